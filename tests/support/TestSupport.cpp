@@ -1,0 +1,73 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tmoxtest {
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tmoxtest.XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = tmpl;
+}
+
+TempDir::~TempDir() { RemoveTree(m_path); }
+
+std::string TempDir::file(const std::string& name) const { return m_path + "/" + name; }
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::string full = file(name);
+    for (size_t pos = m_path.size() + 1; (pos = full.find('/', pos)) != std::string::npos; ++pos)
+        mkdir(full.substr(0, pos).c_str(), 0700);
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return full;
+}
+
+std::string TempDir::read(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool RemoveTree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return true;
+    if (S_ISDIR(st.st_mode)) {
+        chmod(path.c_str(), 0700);
+        if (DIR* d = opendir(path.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                RemoveTree(path + "/" + n);
+            }
+            closedir(d);
+        }
+        return rmdir(path.c_str()) == 0;
+    }
+    return unlink(path.c_str()) == 0;
+}
+
+TempHome::TempHome() {
+    const char* old = std::getenv("HOME");
+    m_hadOld = old != nullptr;
+    if (old) m_old = old;
+    setenv("HOME", m_dir.path().c_str(), 1);
+}
+
+TempHome::~TempHome() {
+    if (m_hadOld)
+        setenv("HOME", m_old.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+}  // namespace tmoxtest

@@ -1,0 +1,44 @@
+// Shared test fixtures: temporary folders and a temporary HOME.
+#pragma once
+
+#include <string>
+
+namespace tmoxtest {
+
+// A fresh folder under $TMPDIR, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+    // Writes bytes to path()/name, creating parent folders; returns the full path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+    // Reads a whole file; empty when it cannot be read.
+    static std::string read(const std::string& fullPath);
+
+private:
+    std::string m_path;
+};
+
+// Points HOME at a temporary folder for the life of the object.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    const std::string& path() const { return m_dir.path(); }
+
+private:
+    TempDir m_dir;
+    std::string m_old;
+    bool m_hadOld;
+};
+
+// Removes a file or folder tree; true when nothing is left.
+bool RemoveTree(const std::string& path);
+
+}  // namespace tmoxtest
