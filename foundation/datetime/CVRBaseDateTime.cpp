@@ -498,3 +498,15 @@ void CVRBaseDateTime::ChangeTimeValueToLastSecondOfDay() {
     if (!m_isSet || !ConvertToZQTmStructGMT(tm)) return;
     SetFromFields(tm.tm_year, tm.tm_mon + 1, tm.tm_mday, 86399);
 }
+
+// ---------------------------------------------------------------------------
+// Wire form
+
+bool CVRBaseDateTime::WriteToReqBuffer(CZQReqBuffer&) const {
+    return false;
+}
+
+bool CVRBaseDateTime::ReadFromReqBuffer(CZQReqBuffer&) {
+    UnsetDateTime();
+    return false;
+}
