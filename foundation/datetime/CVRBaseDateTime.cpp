@@ -5,6 +5,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "foundation/text/CZQString.h"
+#include "protocol/CZQReqBuffer.h"
+
 namespace {
 
 const int kCumulativeDays[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
@@ -502,11 +505,209 @@ void CVRBaseDateTime::ChangeTimeValueToLastSecondOfDay() {
 // ---------------------------------------------------------------------------
 // Wire form
 
-bool CVRBaseDateTime::WriteToReqBuffer(CZQReqBuffer&) const {
-    return false;
+bool CVRBaseDateTime::WriteToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_isSet;
+    buffer += m_seconds;
+    return true;
 }
 
-bool CVRBaseDateTime::ReadFromReqBuffer(CZQReqBuffer&) {
+bool CVRBaseDateTime::ReadFromReqBuffer(CZQReqBuffer& buffer) {
+    bool set = false;
+    double seconds = 0.0;
+    bool ok = buffer.GetDetail(&set);
+    ok = buffer.GetDetail(&seconds) && ok;
+    if (!ok) {
+        UnsetDateTime();
+        return false;
+    }
+    // Values from outside are checked: a set value must lie in the valid
+    // range, and an unset one keeps its seconds only when they are finite.
+    if (set && !InRange(seconds)) {
+        UnsetDateTime();
+        return false;
+    }
+    m_isSet = set;
+    m_seconds = std::isfinite(seconds) ? seconds : 0.0;
+    return true;
+}
+
+CZQReqBuffer& CZQReqBuffer::operator+=(const CVRBaseDateTime& value) {
+    value.WriteToReqBuffer(*this);
+    return *this;
+}
+
+bool CZQReqBuffer::GetDetail(CVRBaseDateTime& value) {
+    return value.ReadFromReqBuffer(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Text forms
+
+namespace {
+
+const char* const kShortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kShortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+const char* const kLongWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+                                      "Friday", "Saturday", "Sunday"};
+const char* const kShortWeekdays[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool InSet(char c, char lo, char hi) { return c >= lo && c <= hi; }
+int Digits(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (p[i] - '0');
+    return v;
+}
+
+void ToTm(const ZQtmStruct& z, struct tm& t) {
+    std::memset(&t, 0, sizeof t);
+    t.tm_sec = z.tm_sec;
+    t.tm_min = z.tm_min;
+    t.tm_hour = z.tm_hour;
+    t.tm_mday = z.tm_mday;
+    t.tm_mon = z.tm_mon;
+    t.tm_year = z.tm_year - 1900;
+    t.tm_wday = z.tm_wday;
+    t.tm_yday = z.tm_yday - 1;
+    t.tm_isdst = 0;
+}
+
+}  // namespace
+
+CZQString& CVRBaseDateTime::GetElapsedTimeStr(const CVRBaseDateTime& other, CZQString& out,
+                                              const char* separator) const {
+    unsigned h = 0, m = 0, s = 0;
+    GetElapsedTimeBetween(other, h, m, s);
+    if (separator == nullptr) separator = ":";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02u%s%02u%s%02u", h, separator, m, separator, s);
+    out = buf;
+    return out;
+}
+
+CZQString& CVRBaseDateTime::GetDateTime16CharFormatGMT(CZQString& out) const {
+    ZQtmStruct tm;
+    if (!ConvertToZQTmStructGMT(tm)) {
+        out = "                ";
+        return out;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d:%02d:%02d", tm.tm_year, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    out = buf;
+    return out;
+}
+
+bool CVRBaseDateTime::SetBaseDateTimeFrom16CharFormat(const char* text, bool withTime) {
     UnsetDateTime();
-    return false;
+    if (text == nullptr) return true;
+    size_t n = std::strlen(text);
+    if (n < 16) return false;
+    if (std::strncmp(text, "                ", 16) == 0) return true;
+    const char* p = text;
+    if (!IsDigit(p[0]) || !IsDigit(p[1]) || !IsDigit(p[2]) || !IsDigit(p[3]) || !InSet(p[4], '0', '1') ||
+        !IsDigit(p[5]) || !InSet(p[6], '0', '3') || !IsDigit(p[7]) || !InSet(p[8], '0', '2') ||
+        !IsDigit(p[9]) || p[10] != ':' || !InSet(p[11], '0', '5') || !IsDigit(p[12]) || p[13] != ':' ||
+        !InSet(p[14], '0', '5') || !IsDigit(p[15]))
+        return false;
+    int year = Digits(p, 4), month = Digits(p + 4, 2), day = Digits(p + 6, 2);
+    int hour = 0, minute = 0, second = 0;
+    if (withTime) {
+        hour = Digits(p + 8, 2);
+        minute = Digits(p + 11, 2);
+        second = Digits(p + 14, 2);
+        if (hour > 23 || minute > 59 || second > 59) return false;
+    }
+    return SetFromFields(year, month, day, hour * 3600 + minute * 60 + second);
+}
+
+CZQString& CVRBaseDateTime::GetDate8CharFormatGMT(CZQString& out) const {
+    ZQtmStruct tm;
+    if (!ConvertToZQTmStructGMT(tm)) {
+        out = "";
+        return out;
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year, tm.tm_mon + 1, tm.tm_mday);
+    out = buf;
+    return out;
+}
+
+CZQString& CVRBaseDateTime::GetDate16CharFormatGMT(CZQString& out) const {
+    GetDate8CharFormatGMT(out);
+    if (!out.IsEmpty()) out += "00:00:00";
+    return out;
+}
+
+bool CVRBaseDateTime::SetDateFrom8CharFormat(const char* text) {
+    UnsetDateTime();
+    if (text == nullptr || std::strlen(text) != 8) return false;
+    const char* p = text;
+    if (!IsDigit(p[0]) || !IsDigit(p[1]) || !IsDigit(p[2]) || !IsDigit(p[3]) || !InSet(p[4], '0', '1') ||
+        !IsDigit(p[5]) || !InSet(p[6], '0', '3') || !IsDigit(p[7]))
+        return false;
+    return SetFromFields(Digits(p, 4), Digits(p + 4, 2), Digits(p + 6, 2), 0);
+}
+
+CZQString& CVRBaseDateTime::GetGMTDateTimeInHTTPFormat(CZQString& out) const {
+    ZQtmStruct tm;
+    if (!ConvertToZQTmStructGMT(tm)) {
+        out = "";
+        return out;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d GMT", kShortDays[tm.tm_wday % 7], tm.tm_mday,
+                  kShortMonths[tm.tm_mon % 12], tm.tm_year, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    out = buf;
+    return out;
+}
+
+bool CVRBaseDateTime::IsValidWeekday(const Weekday& day) {
+    return day >= kMonday && day <= kSunday;
+}
+
+bool CVRBaseDateTime::IsValidMonth(const Month& month) {
+    return month >= kJanuary && month <= kDecember;
+}
+
+CZQString& CVRBaseDateTime::GetWeekdayStr(CZQString& out, const Weekday& day, bool fullName) {
+    if (!IsValidWeekday(day))
+        out = "<invalid>";
+    else
+        out = fullName ? kLongWeekdays[day - 1] : kShortWeekdays[day - 1];
+    return out;
+}
+
+CZQString& CVRBaseDateTime::GetMonthStr(CZQString& out, const Month& month, bool abbreviated) {
+    if (!IsValidMonth(month))
+        out = "<invalid>";
+    else
+        out = abbreviated ? kShortMonths[month - 1] : kLongMonths[month - 1];
+    return out;
+}
+
+CZQString& CVRBaseDateTime::GetInternationalMonthYearGMT(CZQString& out) const {
+    out = "";
+    ZQtmStruct z;
+    if (!ConvertToZQTmStructGMT(z)) return out;
+    struct tm t;
+    ToTm(z, t);
+    char buf[128];
+    size_t n = strftime(buf, sizeof buf, "%B %Y", &t);
+    if (n > 0) out.SetFromLocal8Bit(buf, static_cast<unsigned int>(n));
+    return out;
+}
+
+bool CVRBaseDateTime::SetFromInternationalMonthYearGMT(const CZQString& text) {
+    UnsetDateTime();
+    struct tm t;
+    std::memset(&t, 0, sizeof t);
+    t.tm_mon = -1;
+    t.tm_year = -1900 - 1;
+    const char* end = strptime(text.GetLocal8BitPtr(), "%B %Y", &t);
+    if (end == nullptr || t.tm_mon < 0 || t.tm_mon > 11) return false;
+    return SetFromFields(static_cast<int64_t>(t.tm_year) + 1900, t.tm_mon + 1, 1, 0);
 }
