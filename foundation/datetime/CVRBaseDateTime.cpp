@@ -356,27 +356,27 @@ bool CVRBaseDateTime::HasDateNotEqualTo(const CVRBaseDateTime& other) const {
     return DayPart() != other.DayPart();
 }
 
-int CVRBaseDateTime::CompareValues(const CVRBaseDateTime& other, bool withTime) const {
-    if (m_isSet == other.m_isSet && m_seconds == other.m_seconds) return 0;
-    if (!m_isSet) return -1;
-    if (!other.m_isSet) return 1;
-    if (withTime) return m_seconds > other.m_seconds ? 1 : -1;
+CompareResult CVRBaseDateTime::CompareValues(const CVRBaseDateTime& other, bool withTime) const {
+    if (m_isSet == other.m_isSet && m_seconds == other.m_seconds) return kCompareEqual;
+    if (!m_isSet) return kCompareLess;
+    if (!other.m_isSet) return kCompareGreater;
+    if (withTime) return m_seconds > other.m_seconds ? kCompareGreater : kCompareLess;
     int64_t a = DayPart(), b = other.DayPart();
-    return a == b ? 0 : (a > b ? 1 : -1);
+    return a == b ? kCompareEqual : (a > b ? kCompareGreater : kCompareLess);
 }
 
-int CompareDates(const CVRBaseDateTime& a, const CVRBaseDateTime& b, bool withTime) {
-    if (a == b) return 0;
-    if (a.IsDateTimeSet() && !b.IsDateTimeSet()) return 1;
-    if (!a.IsDateTimeSet() && b.IsDateTimeSet()) return -1;
-    if (withTime) return a > b ? 1 : -1;
-    if (a.HasDateEqualTo(b)) return 0;
-    return a.HasDateGreaterThan(b) ? 1 : -1;
+CompareResult CompareDates(const CVRBaseDateTime& a, const CVRBaseDateTime& b, bool withTime) {
+    if (a == b) return kCompareEqual;
+    if (a.IsDateTimeSet() && !b.IsDateTimeSet()) return kCompareGreater;
+    if (!a.IsDateTimeSet() && b.IsDateTimeSet()) return kCompareLess;
+    if (withTime) return a > b ? kCompareGreater : kCompareLess;
+    if (a.HasDateEqualTo(b)) return kCompareEqual;
+    return a.HasDateGreaterThan(b) ? kCompareGreater : kCompareLess;
 }
 
-int CompareDates(const CVRBaseDateTime* a, const CVRBaseDateTime* b, bool withTime) {
-    if (a == nullptr) return b == nullptr ? 0 : -1;
-    if (b == nullptr) return 1;
+CompareResult CompareDates(const CVRBaseDateTime* a, const CVRBaseDateTime* b, bool withTime) {
+    if (a == nullptr) return b == nullptr ? kCompareEqual : kCompareLess;
+    if (b == nullptr) return kCompareGreater;
     return CompareDates(*a, *b, withTime);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/containers/USortedList.h"
+
 class CZQString;
 class CZQReqBuffer;
 
@@ -152,7 +154,7 @@ public:
     bool HasDateEqualTo(const CVRBaseDateTime& other) const;
     bool HasDateNotEqualTo(const CVRBaseDateTime& other) const;
     // -1, 0 or 1; unset sorts first; without time, by calendar day.
-    int CompareValues(const CVRBaseDateTime& other, bool withTime) const;
+    CompareResult CompareValues(const CVRBaseDateTime& other, bool withTime) const;
 
     // ---- differences ----
     // 0 when either side is unset; whole days, truncated toward zero.
@@ -240,6 +242,6 @@ protected:
 };
 
 // -1, 0 or 1: unset values first; without time, by calendar date.
-int CompareDates(const CVRBaseDateTime& a, const CVRBaseDateTime& b, bool withTime);
+CompareResult CompareDates(const CVRBaseDateTime& a, const CVRBaseDateTime& b, bool withTime);
 // Null sorts first, two nulls equal, else the reference form.
-int CompareDates(const CVRBaseDateTime* a, const CVRBaseDateTime* b, bool withTime);
+CompareResult CompareDates(const CVRBaseDateTime* a, const CVRBaseDateTime* b, bool withTime);

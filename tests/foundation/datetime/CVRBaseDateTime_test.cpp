@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "foundation/text/CZQString.h"
+#include "protocol/CZQReqBuffer.h"
+
 namespace {
 
 CVRBaseDateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -265,6 +272,137 @@ TEST(CVRBaseDateTime, RawValuesOutsideTheRangeGiveNoFields) {
         v.IncrementByMonths(1);  // must not crash
         v.ChangeDayValueToFirstDayOfWeek();
     }
+}
+
+// ---- wire form ----
+
+std::string DetailBytes(const CZQReqBuffer& b) {
+    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
+                       b.GetLength() - CZQReqBuffer::kHeaderSize);
+}
+
+TEST(CVRBaseDateTimeWire, ExactBytes) {
+    CZQReqBuffer b;
+    CVRBaseDateTime unset;
+    b += unset;
+    EXPECT_EQ(DetailBytes(b), std::string(9, '\0'));
+
+    CZQReqBuffer c;
+    c += Make(1970, 1, 1);
+    double d = 62167219200.0;
+    unsigned char le[8];
+    std::memcpy(le, &d, 8);  // the test machine is little-endian
+    EXPECT_EQ(DetailBytes(c), std::string("\x01", 1) + std::string(reinterpret_cast<char*>(le), 8));
+}
+
+TEST(CVRBaseDateTimeWire, RoundTripAndHostileInput) {
+    CVRBaseDateTime overflowed = Make(9999, 12, 31, 12);
+    overflowed.IncrementByDays(1);  // unset, seconds kept
+    for (const CVRBaseDateTime& v : {Make(2024, 2, 29, 23, 59, 59), CVRBaseDateTime(), overflowed}) {
+        CZQReqBuffer b;
+        b += v;
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        CVRBaseDateTime back = Make(2000, 1, 1);
+        EXPECT_TRUE(b.GetDetail(back));
+        EXPECT_TRUE(back == v);
+    }
+
+    struct Row {
+        unsigned char flag;
+        double seconds;
+        bool ok;
+        bool set;
+    } rows[] = {
+        {2, 62167219200.0, true, true},   // any non-zero flag is set
+        {1, -1.0, false, false},          {1, 0.0, false, false},
+        {1, 1e300, false, false},         {1, std::nan(""), false, false},
+        {1, 315569520000.0, false, false}, {0, std::nan(""), true, false},
+    };
+    for (const Row& r : rows) {
+        CZQReqBuffer b;
+        b += static_cast<char>(r.flag);
+        b += r.seconds;
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        CVRBaseDateTime v = Make(2000, 1, 1);
+        EXPECT_EQ(b.GetDetail(v), r.ok) << r.seconds;
+        EXPECT_EQ(v.IsDateTimeSet(), r.set);
+        EXPECT_FALSE(std::isnan(v.GetDateTimeAsDouble()));
+    }
+
+    // Truncated: only the flag and part of the double.
+    CZQReqBuffer t;
+    t += true;
+    t += 7;
+    t.SetCursor(CZQReqBuffer::kHeaderSize);
+    CVRBaseDateTime v = Make(2000, 1, 1);
+    EXPECT_FALSE(t.GetDetail(v));
+    EXPECT_FALSE(v.IsDateTimeSet());
+    EXPECT_EQ(v.GetDateTimeAsDouble(), 0.0);
+}
+
+// ---- text forms ----
+
+TEST(CVRBaseDateTimeText, SixteenCharForm) {
+    CZQString s;
+    EXPECT_EQ(Make(2024, 3, 15, 9, 5, 7).GetDateTime16CharFormatGMT(s), "2024031509:05:07");
+    EXPECT_EQ(CVRBaseDateTime().GetDateTime16CharFormatGMT(s), "                ");
+
+    struct Row {
+        const char* text;
+        bool withTime;
+        bool ok;
+        bool set;
+        const char* back;  // 16-char form of the result when set
+    } rows[] = {
+        {"2024031509:05:07", true, true, true, "2024031509:05:07"},
+        {"2024031509:05:07", false, true, true, "2024031500:00:00"},
+        {"2024031509:05:07trailing", true, true, true, "2024031509:05:07"},
+        {nullptr, true, true, false, nullptr},
+        {"                ", true, true, false, nullptr},
+        {"2024031509:05:0", true, false, false, nullptr},
+        {"2024021909:05:07", true, true, true, "2024021909:05:07"},
+        {"2023022909:05:07", true, false, false, nullptr},  // not a leap year
+        {"2024031529:05:07", true, false, false, nullptr},  // hour 29
+        {"2024031529:05:07", false, true, true, "2024031500:00:00"},
+        {"2024031509-05:07", true, false, false, nullptr},
+        {"2024231509:05:07", true, false, false, nullptr},
+        {"0000010100:00:00", true, false, false, nullptr},
+    };
+    for (const Row& r : rows) {
+        CVRBaseDateTime v = Make(2000, 1, 1);
+        EXPECT_EQ(v.SetBaseDateTimeFrom16CharFormat(r.text, r.withTime), r.ok) << (r.text ? r.text : "null");
+        EXPECT_EQ(v.IsDateTimeSet(), r.set) << (r.text ? r.text : "null");
+        if (r.back) EXPECT_EQ(v.GetDateTime16CharFormatGMT(s), r.back);
+    }
+}
+
+TEST(CVRBaseDateTimeText, OtherFixedForms) {
+    CZQString s;
+    CVRBaseDateTime v = Make(1994, 11, 6, 8, 49, 37);
+    EXPECT_EQ(v.GetGMTDateTimeInHTTPFormat(s), "Sun, 6 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(v.GetDate8CharFormatGMT(s), "19941106");
+    EXPECT_EQ(v.GetDate16CharFormatGMT(s), "1994110600:00:00");
+    EXPECT_EQ(CVRBaseDateTime().GetDate8CharFormatGMT(s), "");
+    EXPECT_EQ(CVRBaseDateTime().GetGMTDateTimeInHTTPFormat(s), "");
+
+    EXPECT_TRUE(v.SetDateFrom8CharFormat("20000229"));
+    EXPECT_EQ(v.GetDate8CharFormatGMT(s), "20000229");
+    EXPECT_FALSE(v.SetDateFrom8CharFormat("2000022"));
+    EXPECT_FALSE(v.SetDateFrom8CharFormat("200002290"));
+    EXPECT_FALSE(v.SetDateFrom8CharFormat("19000229"));
+    EXPECT_FALSE(v.IsDateTimeSet());
+
+    EXPECT_EQ(CVRBaseDateTime::GetWeekdayStr(s, CVRBaseDateTime::kSunday, true), "Sunday");
+    EXPECT_EQ(CVRBaseDateTime::GetWeekdayStr(s, CVRBaseDateTime::kMonday, false), "Mon");
+    CVRBaseDateTime::Weekday bad = static_cast<CVRBaseDateTime::Weekday>(8);
+    EXPECT_EQ(CVRBaseDateTime::GetWeekdayStr(s, bad, true), "<invalid>");
+    EXPECT_EQ(CVRBaseDateTime::GetMonthStr(s, CVRBaseDateTime::kSeptember, false), "September");
+    EXPECT_EQ(CVRBaseDateTime::GetMonthStr(s, CVRBaseDateTime::kSeptember, true), "Sep");
+    EXPECT_EQ(CVRBaseDateTime::GetMonthStr(s, CVRBaseDateTime::kInvalidMonth, true), "<invalid>");
+
+    CVRBaseDateTime a = Make(2024, 1, 1), b = Make(2024, 1, 3, 1, 2, 3);
+    EXPECT_EQ(a.GetElapsedTimeStr(b, s, nullptr), "49:02:03");
+    EXPECT_EQ(b.GetElapsedTimeStr(a, s, "-"), "49-02-03");
 }
 
 }  // namespace
