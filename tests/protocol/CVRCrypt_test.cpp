@@ -1,0 +1,312 @@
+#include "protocol/CVRCrypt.h"
+
+#include <gtest/gtest.h>
+#include <openssl/bn.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+CZQBuffer Bytes(const std::string& s) {
+    CZQBuffer b;
+    b.AppendToBuffer(s.data(), static_cast<uint32_t>(s.size()));
+    return b;
+}
+
+std::string Str(const CZQBuffer& b) {
+    return b.GetLength() ? std::string(reinterpret_cast<const char*>(b.GetData()), b.GetLength()) : std::string();
+}
+
+std::string Hex(const CZQBuffer& b) {
+    CZQString h;
+    CVRCrypt_Base::Bin2Hex(b.GetData(), static_cast<int>(b.GetLength()), h);
+    return h.GetSafeStringPtr();
+}
+
+// Restores the process-wide downgrade permission after a test.
+struct LegacyAllowed {
+    explicit LegacyAllowed(bool on) : m_old(CVRCrypt_Base::IsLegacyKeyAgreementAllowed()) {
+        CVRCrypt_Base::SetLegacyKeyAgreementAllowed(on);
+    }
+    ~LegacyAllowed() { CVRCrypt_Base::SetLegacyKeyAgreementAllowed(m_old); }
+    bool m_old;
+};
+
+// Two ciphers that agreed a key over the 2048-bit group.
+struct AgreedPair {
+    CVRCrypt_AES256 client, server;
+    bool Agree() {
+        CZQBuffer pc, ps;
+        client.GetPublicKey(pc);
+        server.GetPublicKey(ps);
+        return pc.GetLength() && ps.GetLength() && client.SetSecretKeyFromPublic(ps) &&
+               server.SetSecretKeyFromPublic(pc);
+    }
+};
+
+}  // namespace
+
+TEST(CVRDiffieHellmanLegacy, KeyRangesAndAgreement) {
+    CVRDiffieHellman_Legacy a;
+    ASSERT_TRUE(a.SetPrivateAndPublicKeys(1));
+    EXPECT_EQ(a.GetPublicKey(), 5u);
+
+    struct { uint32_t priv; bool ok; } privRows[] = {{0, false}, {1, true}, {30975, true}, {30976, false}};
+    for (auto& r : privRows) EXPECT_EQ(CVRDiffieHellman_Legacy().SetPrivateAndPublicKeys(r.priv), r.ok) << r.priv;
+
+    struct { uint32_t peer; bool ok; } peerRows[] = {{0, false}, {1, true}, {30976, true}, {30977, false}, {69880, false}};
+    for (auto& r : peerRows) EXPECT_EQ(a.SetSecretKeyFromPublic(r.peer), r.ok) << r.peer;
+
+    // Square-and-multiply must not overflow: residues near the modulus square past 32 bits.
+    uint64_t expect = 1;
+    for (int i = 0; i < 30000; ++i) expect = expect * 69879 % 69880;
+    EXPECT_EQ(CVRDiffieHellman_Legacy::ModPow(69879, 30000), expect);
+
+    // Two parties whose public keys are in the accepted peer range agree.
+    CVRDiffieHellman_Legacy x, y;
+    ASSERT_TRUE(x.SetPrivateAndPublicKeys(7));    // 5^7 = 78125 mod 69880 = 8245
+    ASSERT_TRUE(y.SetPrivateAndPublicKeys(3));    // 125
+    ASSERT_TRUE(x.SetSecretKeyFromPublic(y.GetPublicKey()));
+    ASSERT_TRUE(y.SetSecretKeyFromPublic(x.GetPublicKey()));
+    EXPECT_EQ(x.GetSecretKey(), y.GetSecretKey());
+    EXPECT_TRUE(x.IsEncryptionKeySet());
+
+    CVRDiffieHellman_Legacy fresh;
+    uint32_t pub = fresh.GetPublicKey();
+    EXPECT_GE(fresh.GetPrivateKey(), 1u);
+    EXPECT_LE(fresh.GetPrivateKey(), 30974u);
+    EXPECT_EQ(pub, CVRDiffieHellman_Legacy::ModPow(5, fresh.GetPrivateKey()));
+}
+
+TEST(CVRCryptLegacy, RefusedUnlessTheDowngradeIsAllowed) {
+    {
+        LegacyAllowed off(false);
+        CVRCrypt_AES256 c;
+        EXPECT_EQ(c.GetPublicKey(), 0u);
+        EXPECT_FALSE(c.SetPrivateAndPublicKeys(3));
+        EXPECT_NE(std::string(c.GetDiagnosticText().GetSafeStringPtr()).find(kMOXAllowInsecureDowngradeKey),
+                  std::string::npos);
+    }
+    LegacyAllowed on(true);
+    CVRCrypt_AES256 a, b;
+    ASSERT_TRUE(a.SetPrivateAndPublicKeys(7));
+    ASSERT_TRUE(b.SetPrivateAndPublicKeys(3));
+    ASSERT_TRUE(a.SetSecretKeyFromPublic(b.GetPublicKey()));
+    ASSERT_TRUE(b.SetSecretKeyFromPublic(a.GetPublicKey()));
+    EXPECT_TRUE(a.GetKeyConst().BufferCompare(b.GetKeyConst()));
+    EXPECT_EQ(a.GetKeyConst().GetLength(), 4u);
+
+    // Out of range: refused, and the diagnostic shows neither private key nor secret.
+    EXPECT_FALSE(a.SetSecretKeyFromPublic(69880u));
+    std::string diag = a.GetDiagnosticText().GetSafeStringPtr();
+    EXPECT_NE(diag.find("69880"), std::string::npos);
+    EXPECT_EQ(diag.find("privkey (7)"), std::string::npos);
+
+    // Permission withdrawn later: the agreement is refused again.
+    CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false);
+    EXPECT_FALSE(b.SetSecretKeyFromPublic(a.GetPublicKey()));
+
+    struct { const char* value; bool allows; } rows[] = {{"1", true}, {"true", true}, {"YES", true},
+                                                         {"0", false}, {"", false}, {"no", false}};
+    for (auto& r : rows) EXPECT_EQ(CVRCrypt_Base::IsDowngradeSettingValueAllowing(r.value), r.allows) << r.value;
+}
+
+TEST(CVRCryptAES256, KnownAnswerAndSameIVRestart) {
+    CVRCrypt_AES256 c;
+    c.SetKey(CZQString("session-key"));
+    const std::string plain = "Tavrin MOX known answer";
+    CZQBuffer b = Bytes(plain);
+    ASSERT_TRUE(c.EncryptBuffer(b, 0, false));
+    EXPECT_EQ(Hex(b), "38370b2dc84800e0be12cfd559033fcf781fc8de4569dc");
+
+    // Every call restarts the key stream: the same plain bytes give the same
+    // ciphertext, and a prefix encrypts to a prefix.
+    CZQBuffer again = Bytes(plain);
+    ASSERT_TRUE(c.EncryptBuffer(again, 0, false));
+    EXPECT_TRUE(again.BufferCompare(b));
+    CZQBuffer prefix = Bytes(plain.substr(0, 5));
+    ASSERT_TRUE(c.EncryptBuffer(prefix, 0, false));
+    EXPECT_EQ(Hex(prefix), Hex(b).substr(0, 10));
+
+    ASSERT_TRUE(c.DecryptBuffer(b, static_cast<uint32_t>(plain.size()), false));
+    EXPECT_EQ(Str(b), plain);
+}
+
+TEST(CVRCryptAES256, LengthsAndFailuresLeaveTheBufferAlone) {
+    CVRCrypt_AES256 c;
+    CZQBuffer b = Bytes("0123456789");
+    EXPECT_FALSE(c.EncryptBuffer(b, 0, false)) << "no key: nothing is encrypted";
+    EXPECT_EQ(Str(b), "0123456789");
+
+    c.SetKey(0x01020304u);
+    EXPECT_EQ(Hex(c.GetKeyConst()), "04030201");
+    ASSERT_TRUE(c.EncryptBuffer(b, 0, false));
+    EXPECT_EQ(b.GetLength(), 10u);
+    CZQBuffer cipher = b;
+    EXPECT_FALSE(c.DecryptBuffer(b, 11, false));
+    EXPECT_TRUE(b.BufferCompare(cipher));
+    ASSERT_TRUE(c.DecryptBuffer(b, 10, false));
+    EXPECT_EQ(Str(b), "0123456789");
+
+    // A length shorter than the buffer keeps only that many bytes.
+    CZQBuffer part = Bytes("abcdefghij");
+    ASSERT_TRUE(c.EncryptBuffer(part, 4, false));
+    EXPECT_EQ(part.GetLength(), 4u);
+    ASSERT_TRUE(c.DecryptBuffer(part, 0, false));
+    EXPECT_EQ(Str(part), "abcd");
+
+    CZQBuffer empty;
+    EXPECT_TRUE(c.EncryptBuffer(empty, 0, false));
+    EXPECT_EQ(empty.GetLength(), 0u);
+}
+
+TEST(CVRCryptAES256, BufferWithLength) {
+    CVRCrypt_AES256 c;
+    c.SetKey(Bytes("k"));
+    CZQBuffer b = Bytes("0123456789");
+    ASSERT_TRUE(c.EncryptBufferWithLength(b, 0, false));
+    ASSERT_EQ(b.GetLength(), 14u);
+    EXPECT_EQ(Hex(b).substr(20), "0a000000");
+    CZQBuffer copy = b;
+    uint32_t n = 99;
+    ASSERT_TRUE(c.DecryptBufferWithLength(b, n, false));
+    EXPECT_EQ(n, 10u);
+    EXPECT_EQ(Str(b), "0123456789");
+
+    CZQString text;
+    ASSERT_TRUE(c.DecryptBufferToStr(copy, text));
+    EXPECT_STREQ(text.GetSafeStringPtr(), "0123456789");
+
+    struct { std::string bytes; bool ok; uint32_t length; } rows[] = {
+        {"", true, 0},
+        {std::string("\x01\x02\x03", 3), false, 0},
+        {std::string("abc\x04\x00\x00\x00", 7), false, 0},  // declares more than it holds
+        {std::string("abc\xff\xff\xff\xff", 7), false, 0},
+        {std::string("abc\x00\x00\x00\x00", 7), true, 0},
+    };
+    for (auto& r : rows) {
+        CZQBuffer in = Bytes(r.bytes);
+        uint32_t len = 77;
+        EXPECT_EQ(c.DecryptBufferWithLength(in, len, false), r.ok) << Hex(Bytes(r.bytes));
+        EXPECT_EQ(len, r.length);
+    }
+}
+
+TEST(CVRCrypt2014, AgreementRoundTripAndExternalKeyPair) {
+    AgreedPair p;
+    ASSERT_TRUE(p.Agree());
+    EXPECT_EQ(p.client.GetKeyConst().GetLength(), 256u);
+    EXPECT_TRUE(p.client.GetKeyConst().BufferCompare(p.server.GetKeyConst()));
+
+    CZQBuffer body = Bytes("a message body");
+    ASSERT_TRUE(p.client.EncryptBuffer(body, 0, false));
+    ASSERT_TRUE(p.server.DecryptBuffer(body, 0, false));
+    EXPECT_EQ(Str(body), "a message body");
+
+    // A second cipher computes the secret with the server's key pair.
+    CZQBuffer clientPub;
+    p.client.GetPublicKey(clientPub);
+    CVRCrypt_AES256 other;
+    ASSERT_TRUE(other.SetSecretKeyFromExternalSPCrypt(clientPub, p.server));
+    EXPECT_TRUE(other.GetKeyConst().BufferCompare(p.client.GetKeyConst()));
+
+    // CopyKeys clones the agreement and its secret.
+    CVRCrypt_AES256 copy;
+    copy.CopyKeys(p.client);
+    EXPECT_TRUE(copy.GetKeyConst().BufferCompare(p.client.GetKeyConst()));
+    ASSERT_NE(copy.GetDiffieHellman(), nullptr);
+    EXPECT_TRUE(copy.GetDiffieHellman()->IsEncryptionKeySet());
+
+    CVRCrypt_AES256 noPair;
+    CVRCrypt_AES256 plain;
+    EXPECT_FALSE(noPair.SetSecretKeyFromExternalSPCrypt(clientPub, plain));
+    EXPECT_STREQ(noPair.GetDiagnosticText().GetSafeStringPtr(), "SetSecretKeyFromExternalSPCrypt failed.");
+}
+
+TEST(CVRCrypt2014, BadPeerKeysAreRefused) {
+    BIGNUM* p = BN_get_rfc3526_prime_2048(nullptr);
+    ASSERT_NE(p, nullptr);
+    CZQBuffer prime(256), primeMinus1(256);
+    BN_bn2bin(p, prime.GetData());
+    BN_sub_word(p, 1);
+    BN_bn2bin(p, primeMinus1.GetData());
+    BN_free(p);
+
+    struct { const char* name; CZQBuffer key; } rows[] = {
+        {"empty", CZQBuffer()},
+        {"zero", Bytes(std::string(1, '\0'))},
+        {"one", Bytes("\x01")},
+        {"p-1", primeMinus1},
+        {"p", prime},
+        {"too long", Bytes(std::string(257, '\x02'))},
+    };
+    for (auto& r : rows) {
+        CVRCrypt_AES256 c;
+        CZQBuffer own;
+        c.GetPublicKey(own);
+        ASSERT_EQ(own.GetLength() > 200, true);
+        EXPECT_FALSE(c.SetSecretKeyFromPublic(r.key)) << r.name;
+        EXPECT_STREQ(c.GetDiagnosticText().GetSafeStringPtr(), "SetSecretKeyFromPublic failed.");
+        EXPECT_EQ(c.GetKeyConst().GetLength(), 0u) << r.name;
+    }
+    // Without a key pair of its own, a cipher cannot agree.
+    CVRCrypt_AES256 none;
+    CZQBuffer two = Bytes("\x02");
+    EXPECT_FALSE(none.SetSecretKeyFromPublic(two));
+}
+
+TEST(CVRCrypt2014, ShortSecretsArePaddedAtTheEnd) {
+    CVRDiffieHellman_2014 a;
+    CZQBuffer pa;
+    a.GetPublicKey(pa);
+    ASSERT_GT(pa.GetLength(), 0u);
+    // A shared value with a leading zero byte occurs about once in 256
+    // agreements; it is written from the start, so the key's first byte is
+    // never zero and its last byte is zero then.
+    int trailingZero = 0;
+    for (int i = 0; i < 5000 && trailingZero == 0; ++i) {
+        CVRDiffieHellman_2014 b;
+        CZQBuffer pb;
+        b.GetPublicKey(pb);
+        ASSERT_TRUE(a.SetSecretKeyFromPublic(pb));
+        ASSERT_TRUE(b.SetSecretKeyFromPublic(pa));
+        ASSERT_TRUE(a.GetSecretKey().BufferCompare(b.GetSecretKey()));
+        const CZQBuffer& s = a.GetSecretKey();
+        ASSERT_EQ(s.GetLength(), 256u);
+        ASSERT_NE(s.GetData()[0], 0) << "the shared value must not be left-padded";
+        if (s.GetData()[255] == 0) ++trailingZero;
+    }
+    bool found = trailingZero > 0;
+    EXPECT_TRUE(found);
+}
+
+TEST(CVRCryptHelpers, HexDigestsFactoryAndNoSecretsInDiagnostics) {
+    CZQString s;
+    const unsigned char b[] = {0x00, 0xAB, 0xFF};
+    CVRCrypt_Base::Bin2Hex(b, 3, s);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "00abff");
+    CVRCrypt_Base::Bin2Hex(b, 0, s);
+    EXPECT_TRUE(s.IsEmpty());
+    CVRCrypt_Base::GenerateSHA1("abc", 3, s);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "a9993e364706816aba3e25717850c26c9cd0d89d");
+
+    CZQBuffer key;
+    ASSERT_TRUE(CVRCrypt_Base::GenerateRandomKeyBuffer(key, 256));
+    EXPECT_EQ(key.GetLength(), 32u);
+    ASSERT_TRUE(CVRCrypt_Base::GenerateRandomKeyBuffer(key, 3));
+    EXPECT_EQ(key.GetLength(), 1u);
+
+    std::unique_ptr<CVRCrypt_Base> c(CVRCrypt_Factory::EncryptionClassFactory(1));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetEncryptionType(), 1);
+    EXPECT_EQ(CVRCrypt_Factory::EncryptionClassFactory(0), nullptr);
+    EXPECT_EQ(CVRCrypt_Factory::EncryptionClassFactory(2), nullptr);
+
+    c->SetKey(CZQString("topsecret"));
+    CZQString shown;
+    c->DEBUG_GetKeyAsString(shown);
+    std::string text = shown.GetSafeStringPtr();
+    EXPECT_EQ(text, "[9-byte key]");
+    EXPECT_EQ(text.find("dG9wc2VjcmV0"), std::string::npos);  // Base64 of the key
+}
