@@ -246,3 +246,144 @@ int punycode_decode(unsigned int inputLength, const char* input, unsigned int* o
     *outputLength = out;
     return punycode_success;
 }
+
+// ---------------------------------------------------------------------------
+// Forms on strings and buffers
+
+#include <string>
+#include <vector>
+
+#include "foundation/containers/CZQBuffer.h"
+#include "foundation/text/CZQString.h"
+
+namespace Base64 {
+
+uint32_t CalculateBase64DataSize(const CZQString& text) {
+    return CalculateBase64DataSize(text.GetSafeStringPtr(), text.GetLength());
+}
+
+bool DecodeBase64(const CZQString& text, unsigned char* target, unsigned int size) {
+    return DecodeBase64(text.GetSafeStringPtr(), text.GetLength(), target, size);
+}
+
+bool DecodeBase64(const CZQString& text, CZQBuffer& buffer) {
+    if (text.GetLength() == 0) return true;
+    const uint32_t size = CalculateBase64DataSize(text);
+    if (static_cast<const CZQBuffer*>(&text) == &buffer) {
+        // Decoding a string into itself: the string keeps its text unless the
+        // whole of it decodes, and its length stays consistent with its bytes.
+        if (size == 0) return false;
+        CZQBuffer scratch(size);
+        uint32_t written = 0;
+        if (!DecodeBase64(text.GetSafeStringPtr(), text.GetLength(), scratch.GetData(), size, &written)) return false;
+        CZQString& self = static_cast<CZQString&>(buffer);
+        self.SetFromUTF8WithLength(scratch.GetData(), written);
+        return true;
+    }
+    buffer.FreeBuffer();
+    if (size == 0) return false;
+    buffer.Alloc(size);
+    std::memset(buffer.GetData(), 0, size);
+    return DecodeBase64(text.GetSafeStringPtr(), text.GetLength(), buffer.GetData(), size);
+}
+
+}  // namespace Base64
+
+// ---------------------------------------------------------------------------
+// Host names
+
+namespace {
+
+constexpr char kAcePrefix[] = "xn--";
+constexpr unsigned int kAcePrefixLength = 4;
+constexpr unsigned int kEncodeScratch = 500;
+
+bool IsAsciiBytes(const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+// Calls f(label, length) for every "."-separated label, empty ones included.
+template <typename F>
+void ForEachLabel(const char* text, size_t length, F f) {
+    size_t start = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i == length || text[i] == '.') {
+            f(text + start, i - start);
+            start = i + 1;
+        }
+    }
+}
+
+// "xn--" and the Punycode of a label's code points; false when it does not fit.
+bool EncodeLabel(const char* label, size_t length, std::string& out) {
+    CZQString text;
+    text.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(label), static_cast<unsigned int>(length));
+    const unsigned int* cps = text.GetUTF32Ptr();
+    unsigned int count = 0;
+    while (cps[count] != 0 && count < length) ++count;
+    char scratch[kEncodeScratch] = {};
+    unsigned int outLength = kEncodeScratch;
+    if (punycode_encode(count, cps, nullptr, &outLength, scratch) != punycode_success) return false;
+    out.append(kAcePrefix, kAcePrefixLength);
+    out.append(scratch, outLength);
+    return true;
+}
+
+// The UTF-8 text of the Punycode after "xn--"; false when it does not decode
+// to a non-empty run of valid, non-NUL code points.
+bool DecodeLabel(const char* label, size_t length, std::string& out) {
+    const char* puny = label + kAcePrefixLength;
+    const unsigned int punyLength = static_cast<unsigned int>(length - kAcePrefixLength);
+    // Every code point takes at least one input character.
+    std::vector<unsigned int> cps(punyLength + 1, 0);
+    unsigned int count = punyLength;
+    if (punycode_decode(punyLength, puny, &count, cps.data(), nullptr) != punycode_success || count == 0) return false;
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned int cp = cps[i];
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    }
+    CZQString text;
+    text.SetFromUTF32(cps.data(), count);
+    out.append(text.GetSafeStringPtr(), text.GetLength());
+    return true;
+}
+
+}  // namespace
+
+void InternationalizedDomainName(const CZQString& hostName, CZQString& target) {
+    const char* host = hostName.GetSafeStringPtr();
+    const size_t length = hostName.GetLength();
+    if (IsAsciiBytes(host, length)) {
+        if (&target != &hostName) target = hostName;
+        return;
+    }
+    std::string out;
+    out.reserve(length + 100);
+    bool first = true;
+    ForEachLabel(host, length, [&](const char* label, size_t n) {
+        if (!first) out += '.';
+        first = false;
+        if (IsAsciiBytes(label, n) || !EncodeLabel(label, n, out)) out.append(label, n);
+    });
+    target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(out.data()),
+                                 static_cast<unsigned int>(out.size()));
+}
+
+void LocalizeInternationalizedDomainName(const CZQString& hostName, CZQString& target) {
+    const char* host = hostName.GetSafeStringPtr();
+    const size_t length = hostName.GetLength();
+    std::string out;
+    out.reserve(length + 100);
+    bool first = true;
+    ForEachLabel(host, length, [&](const char* label, size_t n) {
+        if (!first) out += '.';
+        first = false;
+        const bool ace = n >= kAcePrefixLength && std::memcmp(label, kAcePrefix, kAcePrefixLength) == 0 &&
+                         IsAsciiBytes(label, n);
+        if (!ace || !DecodeLabel(label, n, out)) out.append(label, n);
+    });
+    target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(out.data()),
+                                 static_cast<unsigned int>(out.size()));
+}
