@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "foundation/datetime/CVRDateTime.h"
+
 namespace {
 
 const char* P(const CZQString& s) { return s.GetSafeStringPtr(); }
@@ -294,6 +296,22 @@ bool zq_stat_setmodifiedseconds(const CZQString& path, int64_t seconds) {
     tv[0].tv_usec = 0;
     tv[1] = tv[0];
     return ::utimes(P(path), tv) == 0;
+}
+
+bool zq_stat_getmodifiedtime(const CZQString& path, CVRDateTime& out) {
+    int64_t secs = 0;
+    if (!zq_stat_getmodifiedseconds(path, secs)) return false;
+    return out.SetDateTimeFromSeconds(static_cast<long>(secs));
+}
+
+bool zq_lstat_getmodifiedtime(const CZQString& path, CVRDateTime& out) {
+    int64_t secs = 0;
+    if (!zq_lstat_getmodifiedseconds(path, secs)) return false;
+    return out.SetDateTimeFromSeconds(static_cast<long>(secs));
+}
+
+bool zq_stat_setmodifiedtime(const CZQString& path, const CVRDateTime& when) {
+    return zq_stat_setmodifiedseconds(path, when.GetSecondsSince1970GMT());
 }
 
 bool zq_isfullpath(const CZQString& path) { return P(path)[0] == '/'; }

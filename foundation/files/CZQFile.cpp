@@ -1,0 +1,1076 @@
+#include "foundation/files/CZQFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+
+const uint32_t crc32_table[256] = {
+    0x00000000, 0x77073096, 0xee0e612c, 0x990951ba, 0x076dc419, 0x706af48f, 0xe963a535, 0x9e6495a3, 0x0edb8832,
+    0x79dcb8a4, 0xe0d5e91e, 0x97d2d988, 0x09b64c2b, 0x7eb17cbd, 0xe7b82d07, 0x90bf1d91, 0x1db71064, 0x6ab020f2,
+    0xf3b97148, 0x84be41de, 0x1adad47d, 0x6ddde4eb, 0xf4d4b551, 0x83d385c7, 0x136c9856, 0x646ba8c0, 0xfd62f97a,
+    0x8a65c9ec, 0x14015c4f, 0x63066cd9, 0xfa0f3d63, 0x8d080df5, 0x3b6e20c8, 0x4c69105e, 0xd56041e4, 0xa2677172,
+    0x3c03e4d1, 0x4b04d447, 0xd20d85fd, 0xa50ab56b, 0x35b5a8fa, 0x42b2986c, 0xdbbbc9d6, 0xacbcf940, 0x32d86ce3,
+    0x45df5c75, 0xdcd60dcf, 0xabd13d59, 0x26d930ac, 0x51de003a, 0xc8d75180, 0xbfd06116, 0x21b4f4b5, 0x56b3c423,
+    0xcfba9599, 0xb8bda50f, 0x2802b89e, 0x5f058808, 0xc60cd9b2, 0xb10be924, 0x2f6f7c87, 0x58684c11, 0xc1611dab,
+    0xb6662d3d, 0x76dc4190, 0x01db7106, 0x98d220bc, 0xefd5102a, 0x71b18589, 0x06b6b51f, 0x9fbfe4a5, 0xe8b8d433,
+    0x7807c9a2, 0x0f00f934, 0x9609a88e, 0xe10e9818, 0x7f6a0dbb, 0x086d3d2d, 0x91646c97, 0xe6635c01, 0x6b6b51f4,
+    0x1c6c6162, 0x856530d8, 0xf262004e, 0x6c0695ed, 0x1b01a57b, 0x8208f4c1, 0xf50fc457, 0x65b0d9c6, 0x12b7e950,
+    0x8bbeb8ea, 0xfcb9887c, 0x62dd1ddf, 0x15da2d49, 0x8cd37cf3, 0xfbd44c65, 0x4db26158, 0x3ab551ce, 0xa3bc0074,
+    0xd4bb30e2, 0x4adfa541, 0x3dd895d7, 0xa4d1c46d, 0xd3d6f4fb, 0x4369e96a, 0x346ed9fc, 0xad678846, 0xda60b8d0,
+    0x44042d73, 0x33031de5, 0xaa0a4c5f, 0xdd0d7cc9, 0x5005713c, 0x270241aa, 0xbe0b1010, 0xc90c2086, 0x5768b525,
+    0x206f85b3, 0xb966d409, 0xce61e49f, 0x5edef90e, 0x29d9c998, 0xb0d09822, 0xc7d7a8b4, 0x59b33d17, 0x2eb40d81,
+    0xb7bd5c3b, 0xc0ba6cad, 0xedb88320, 0x9abfb3b6, 0x03b6e20c, 0x74b1d29a, 0xead54739, 0x9dd277af, 0x04db2615,
+    0x73dc1683, 0xe3630b12, 0x94643b84, 0x0d6d6a3e, 0x7a6a5aa8, 0xe40ecf0b, 0x9309ff9d, 0x0a00ae27, 0x7d079eb1,
+    0xf00f9344, 0x8708a3d2, 0x1e01f268, 0x6906c2fe, 0xf762575d, 0x806567cb, 0x196c3671, 0x6e6b06e7, 0xfed41b76,
+    0x89d32be0, 0x10da7a5a, 0x67dd4acc, 0xf9b9df6f, 0x8ebeeff9, 0x17b7be43, 0x60b08ed5, 0xd6d6a3e8, 0xa1d1937e,
+    0x38d8c2c4, 0x4fdff252, 0xd1bb67f1, 0xa6bc5767, 0x3fb506dd, 0x48b2364b, 0xd80d2bda, 0xaf0a1b4c, 0x36034af6,
+    0x41047a60, 0xdf60efc3, 0xa867df55, 0x316e8eef, 0x4669be79, 0xcb61b38c, 0xbc66831a, 0x256fd2a0, 0x5268e236,
+    0xcc0c7795, 0xbb0b4703, 0x220216b9, 0x5505262f, 0xc5ba3bbe, 0xb2bd0b28, 0x2bb45a92, 0x5cb36a04, 0xc2d7ffa7,
+    0xb5d0cf31, 0x2cd99e8b, 0x5bdeae1d, 0x9b64c2b0, 0xec63f226, 0x756aa39c, 0x026d930a, 0x9c0906a9, 0xeb0e363f,
+    0x72076785, 0x05005713, 0x95bf4a82, 0xe2b87a14, 0x7bb12bae, 0x0cb61b38, 0x92d28e9b, 0xe5d5be0d, 0x7cdcefb7,
+    0x0bdbdf21, 0x86d3d2d4, 0xf1d4e242, 0x68ddb3f8, 0x1fda836e, 0x81be16cd, 0xf6b9265b, 0x6fb077e1, 0x18b74777,
+    0x88085ae6, 0xff0f6a70, 0x66063bca, 0x11010b5c, 0x8f659eff, 0xf862ae69, 0x616bffd3, 0x166ccf45, 0xa00ae278,
+    0xd70dd2ee, 0x4e048354, 0x3903b3c2, 0xa7672661, 0xd06016f7, 0x4969474d, 0x3e6e77db, 0xaed16a4a, 0xd9d65adc,
+    0x40df0b66, 0x37d83bf0, 0xa9bcae53, 0xdebb9ec5, 0x47b2cf7f, 0x30b5ffe9, 0xbdbdf21c, 0xcabac28a, 0x53b39330,
+    0x24b4a3a6, 0xbad03605, 0xcdd70693, 0x54de5729, 0x23d967bf, 0xb3667a2e, 0xc4614ab8, 0x5d681b02, 0x2a6f2b94,
+    0xb40bbe37, 0xc30c8ea1, 0x5a05df1b, 0x2d02ef8d};
+
+namespace {
+
+const char* P(const CZQString& s) { return s.GetSafeStringPtr(); }
+
+std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+inline uint32_t CrcStep(uint32_t c, uint8_t b) { return crc32_table[(c ^ b) & 0xFF] ^ (c >> 8); }
+
+mode_t CurrentUmask() {
+    mode_t mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return mask;
+}
+
+bool WriteAllFd(int fd, const void* data, size_t n, size_t* written) {
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (w == 0) {
+            errno = EIO;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (written) *written = done;
+    return ok;
+}
+
+}  // namespace
+
+CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
+    if (n < 2) return CZQFile::fbNone;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return CZQFile::fbUTF8;
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) return CZQFile::fbUTF32LE;
+    if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) return CZQFile::fbUTF32BE;
+    if (b[0] == 0xFF && b[1] == 0xFE) return CZQFile::fbUTF16LE;
+    if (b[0] == 0xFE && b[1] == 0xFF) return CZQFile::fbUTF16BE;
+    return CZQFile::fbNone;
+}
+
+namespace {
+const char kUnsafeFilenameChars[] = ":;*?+|<>/\\\"";
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+CZQFile::CZQFile() = default;
+
+CZQFile::CZQFile(const CZQString& name) : m_name(name) {}
+
+CZQFile::CZQFile(const char* name) : m_name(name) {}
+
+CZQFile::~CZQFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void CZQFile::Initialize(const CZQString& name) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = kNotOpen;
+    m_name = name;
+    m_eof = false;
+}
+
+bool CZQFile::Close() {
+    bool ok = true;
+    if (m_fd >= 0 && ::close(m_fd) != 0) {
+        SetError(feErrno);
+        ok = false;
+    }
+    m_fd = kNotOpen;
+    m_eof = false;
+    return ok;
+}
+
+bool CZQFile::OpenDescriptor(int oflags, mode_t mode) {
+    if (IsOpen()) return false;
+    m_eof = false;
+    if (m_name.IsEmpty()) {
+        errno = ENOENT;
+        SetError(feErrno);
+        return false;
+    }
+    int fd;
+    do fd = ::open(P(m_name), oflags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        SetError(feErrno);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool CZQFile::Open(int flags) {
+    if (IsOpen()) return false;
+    int oflags;
+    if (flags & kOpenReadOnly) {
+        oflags = O_RDONLY;
+    } else {
+        oflags = O_WRONLY | O_CREAT;
+        if (!(flags & kOpenNoTruncate)) oflags |= O_TRUNC;
+        if (flags & kOpenAppend) oflags |= O_APPEND;
+    }
+    return OpenDescriptor(oflags, 0666);
+}
+
+bool CZQFile::Open(CZQString& name, int flags) {
+    if (IsOpen()) Close();
+    m_name = name;
+    return Open(flags);
+}
+
+bool CZQFile::OpenReadWrite() { return OpenDescriptor(O_RDWR, 0666); }
+
+bool CZQFile::OpenReadWriteWithReadShare() { return OpenReadWrite(); }
+
+bool CZQFile::OpenReadWrite(const CZQString& name) {
+    if (IsOpen()) Close();
+    m_name = name;
+    return OpenReadWrite();
+}
+
+bool CZQFile::OpenReadWriteCreate() { return OpenDescriptor(O_RDWR | O_CREAT | O_TRUNC, 0666); }
+
+bool CZQFile::OpenReadOnly() { return Open(kOpenReadOnly); }
+
+bool CZQFile::OpenReadWriteAppend() {
+    if (!Exists()) return OpenReadWriteCreate();
+    if (!OpenReadWrite()) return false;
+    SeekToEnd(0);
+    return true;
+}
+
+bool CZQFile::Exists() {
+    if (IsOpen()) return true;
+    if (!OpenReadOnly()) return false;
+    Close();
+    return true;
+}
+
+bool CZQFile::Remove() {
+    if (IsOpen()) Close();
+    if (m_name.IsEmpty()) return true;
+    if (zq_remove(m_name)) return true;
+    SetError(feErrno);
+    return false;
+}
+
+// ---------------------------------------------------------------- positions
+
+bool CZQFile::SeekToBegin() {
+    if (!IsOpen()) return false;
+    m_eof = false;
+    ::lseek(m_fd, 0, SEEK_SET);
+    return true;
+}
+
+bool CZQFile::SeekTo(unsigned int offset) { return SeekTo64(static_cast<long long>(offset)); }
+
+bool CZQFile::SeekTo64(long long offset) {
+    if (!IsOpen()) return false;
+    m_eof = false;
+    if (offset < 0) return false;
+    return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+}
+
+bool CZQFile::SeekToEnd(int offset) { return SeekToEnd64(offset); }
+
+bool CZQFile::SeekToEnd64(long long offset) {
+    if (!IsOpen()) return false;
+    m_eof = false;
+    ::lseek(m_fd, static_cast<off_t>(offset), SEEK_END);
+    return true;
+}
+
+unsigned int CZQFile::GetPosition() {
+    long long p = GetPosition64();
+    return p < 0 ? 0 : (p > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<unsigned int>(p));
+}
+
+long long CZQFile::GetPosition64() {
+    if (!IsOpen()) return 0;
+    off_t p = ::lseek(m_fd, 0, SEEK_CUR);
+    return p < 0 ? 0 : static_cast<long long>(p);
+}
+
+int64_t CZQFile::GetLength64() {
+    struct stat st;
+    if (IsOpen()) {
+        if (::fstat(m_fd, &st) != 0) {
+            SetError(feErrno);
+            return 0;
+        }
+        return static_cast<int64_t>(st.st_size);
+    }
+    int fd = ::open(P(m_name), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int64_t n = 0;
+    if (::fstat(fd, &st) == 0) n = static_cast<int64_t>(st.st_size);
+    else SetError(feErrno);
+    ::close(fd);
+    return n;
+}
+
+uint32_t CZQFile::GetLength() {
+    int64_t n = GetLength64();
+    return n > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(n);
+}
+
+bool CZQFile::IsEmpty() { return GetLength64() == 0; }
+
+// ---------------------------------------------------------------- reading and writing
+
+unsigned int CZQFile::Read(void* buffer, unsigned int n) {
+    if (m_fd < 0 || !buffer) return 0;
+    unsigned int got = 0;
+    char* p = static_cast<char*>(buffer);
+    while (got < n) {
+        ssize_t r = ::read(m_fd, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            SetError(feErrno);
+            return 0;
+        }
+        if (r == 0) break;
+        got += static_cast<unsigned int>(r);
+    }
+    if (got < n) m_eof = true;
+    return got;
+}
+
+unsigned int CZQFile::Read(CZQBuffer& buffer, unsigned int n) {
+    try {
+        buffer.GrowTo(n, false);
+    } catch (...) {
+        SetError(feMemory);
+        return 0;
+    }
+    if (buffer.GetAllocatedLength() < n) {
+        SetError(feMemory);
+        return 0;
+    }
+    return Read(buffer.GetData(), n);
+}
+
+unsigned int CZQFile::Write(const void* buffer, unsigned int n) {
+    if (m_fd < 0 || !buffer) return 0;
+    size_t written = 0;
+    if (!WriteAllFd(m_fd, buffer, n, &written)) SetError(feErrno);
+    return static_cast<unsigned int>(written);
+}
+
+unsigned int CZQFile::Write(const CZQBuffer& buffer, unsigned int n) {
+    if (n > buffer.GetAllocatedLength()) n = buffer.GetAllocatedLength();
+    return Write(buffer.GetData(), n);
+}
+
+unsigned int CZQFile::WriteString(const char* text, unsigned int width) {
+    unsigned int written = 0;
+    if (text) {
+        unsigned int len = static_cast<unsigned int>(std::strlen(text));
+        written = Write(text, len);
+        if (written != len) return written;
+    }
+    if (written < width) {
+        std::string blanks(width - written, ' ');
+        written += Write(blanks.data(), static_cast<unsigned int>(blanks.size()));
+    }
+    return written;
+}
+
+unsigned int CZQFile::WriteString(const CZQString& text, unsigned int width) {
+    unsigned int len = text.GetLength();
+    unsigned int written = len ? Write(text.GetSafeStringPtr(), len) : 0;
+    if (written != len) return written;
+    if (written < width) {
+        std::string blanks(width - written, ' ');
+        written += Write(blanks.data(), static_cast<unsigned int>(blanks.size()));
+    }
+    return written;
+}
+
+unsigned int CZQFile::ReadString(CZQString& line) {
+    line = "";
+    if (!IsOpen()) return 0;
+    long long start = GetPosition64();
+    std::string acc;
+    char chunk[255];
+    bool atEnd = false;
+    for (;;) {
+        unsigned int n = Read(chunk, sizeof chunk);
+        if (n == 0) {
+            atEnd = m_eof;  // otherwise a read error, with its text set
+            break;
+        }
+        const char* lf = static_cast<const char*>(std::memchr(chunk, '\n', n));
+        const char* end = lf ? lf : static_cast<const char*>(std::memchr(chunk, '\r', n));
+        if (end) {
+            acc.append(chunk, static_cast<size_t>(end - chunk) + 1);
+            break;
+        }
+        acc.append(chunk, n);
+        if (n < sizeof chunk) {
+            atEnd = true;
+            break;
+        }
+    }
+    SeekTo64(start + static_cast<long long>(acc.size()));
+    m_eof = atEnd;
+    if (!acc.empty()) line.Initialize(acc.data(), static_cast<unsigned int>(acc.size()));
+    return line.GetLength();
+}
+
+int CZQFile::LockRange(int offset, int length) {
+    if (m_fd < 0) return -1;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    return ::fcntl(m_fd, F_SETLK, &fl) == 0 ? 0 : -1;
+}
+
+int CZQFile::UnlockRange(int offset, int length) {
+    if (m_fd < 0) return -1;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    return ::fcntl(m_fd, F_SETLK, &fl) == 0 ? 0 : -1;
+}
+
+int CZQFile::Flush() {
+    if (m_fd < 0) return -1;
+    return ::fsync(m_fd) == 0 ? 0 : -1;
+}
+
+// ---------------------------------------------------------------- errors and names
+
+void CZQFile::SetError(int kind) {
+    switch (kind) {
+        case feClearError: m_error = ""; break;
+        case feErrno: m_error = std::strerror(errno); break;
+        case feAlreadyOpen: m_error = "File already open."; break;
+        case feMemory: m_error = "Memory allocation error."; break;
+        default: break;
+    }
+}
+
+void CZQFile::GetNameWithoutPath(CZQString& name) const {
+    name = m_name;
+    RemovePathFromName(name);
+}
+
+bool CZQFile::SetHiddenAttribute(bool) { return true; }
+bool CZQFile::CheckForWindowsReservedName() { return true; }
+bool CZQFile::CheckForWindowsReservedName(const CZQString&) { return true; }
+bool CZQFile::IsMemFile() { return false; }
+bool CZQFile::IsSubFile() { return false; }
+
+// ---------------------------------------------------------------- read-only handling
+
+bool CZQFile::DoesFileExist(const CZQString& path, bool noLinkCheck) {
+    if (zq_access(path, 'f')) return true;
+    return !noLinkCheck && zq_issymlink(path);
+}
+
+bool CZQFile::IsFileReadOnly(const CZQString& path) { return !(zq_access(path, 'w') && zq_access(path, 'r')); }
+
+bool CZQFile::IsFileReadOnlyStat(const CZQString& path) {
+    struct stat st;
+    return zq_stat(path, &st) == 0 && (st.st_mode & 0400) && !(st.st_mode & 0200);
+}
+
+bool CZQFile::SetFileReadOnly(const CZQString& path) { return zq_chmod_readonly(path) == 0; }
+bool CZQFile::SetFileReadWrite(const CZQString& path) { return zq_chmod_readwrite(path) == 0; }
+bool CZQFile::IsReadOnly() { return IsFileReadOnly(m_name); }
+bool CZQFile::SetReadOnly() { return SetFileReadOnly(m_name); }
+bool CZQFile::SetReadWrite() { return SetFileReadWrite(m_name); }
+
+bool CZQFile::SetGMTDateTime(const CVRDateTime& when) { return zq_stat_setmodifiedtime(m_name, when); }
+
+// ---------------------------------------------------------------- byte-order marks
+
+uint32_t CZQFile::GetFileBOMLength(int kind) {
+    switch (kind) {
+        case fbUTF8: return 3;
+        case fbUTF16LE: case fbUTF16BE: return 2;
+        case fbUTF32LE: case fbUTF32BE: return 4;
+        default: return 0;
+    }
+}
+
+CZQFile::fileBOM CZQFile::GetFileBOM() {
+    bool opened = false;
+    long long pos = 0;
+    if (!IsOpen()) {
+        if (!OpenReadOnly()) return fbNone;
+        opened = true;
+    } else {
+        pos = GetPosition64();
+    }
+    uint8_t head[4] = {0, 0, 0, 0};
+    unsigned int n = 0;
+    if (SeekToBegin()) n = Read(head, 4);
+    if (opened) {
+        Close();
+    } else {
+        SeekTo64(pos);
+        m_eof = false;
+    }
+    return DetectFileBOM(head, n);
+}
+
+CZQFile::fileBOM CZQFile::GetFileBOM(const CZQString& path) {
+    CZQFile f(path);
+    return f.GetFileBOM();
+}
+
+bool CZQFile::WriteFileBOM(fileBOM kind) {
+    static const uint8_t marks[6][4] = {
+        {0, 0, 0, 0}, {0xEF, 0xBB, 0xBF, 0}, {0xFF, 0xFE, 0, 0}, {0xFE, 0xFF, 0, 0}, {0xFF, 0xFE, 0, 0}, {0, 0, 0xFE, 0xFF}};
+    uint32_t len = GetFileBOMLength(kind);
+    if (len == 0) return true;
+    return Write(marks[kind], len) == len;
+}
+
+// ---------------------------------------------------------------- checksums
+
+unsigned int CZQFile::baseCRC32(const char* bytes, int n, unsigned int& crc) {
+    uint32_t c = ~crc;
+    for (int i = 0; i < n; ++i) c = CrcStep(c, static_cast<uint8_t>(bytes[i]));
+    crc = ~c;
+    return crc;
+}
+
+void CZQFile::baseCRC32(char byte, unsigned int& crc) { crc = ~CrcStep(~crc, static_cast<uint8_t>(byte)); }
+
+unsigned int CZQFile::baseTextCRC32(const char* bytes, int n, textcrcContext& ctx, unsigned int& crc) {
+    if (ctx == tcBinary) {
+        crc = 0;
+        return 0;
+    }
+    uint32_t c = ~crc;
+    for (int i = 0; i < n; ++i) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        if (b == '\n') {
+            if (ctx == tcNormal) c = CrcStep(c, '\r');
+            ctx = tcNormal;
+        } else if (b == 0) {
+            ctx = tcBinary;
+            crc = 0;
+            return 0;
+        } else {
+            c = CrcStep(c, b);
+            ctx = b == '\r' ? tcAfterCR : tcNormal;
+        }
+    }
+    crc = ~c;
+    return crc;
+}
+
+void CZQFile::baseTextCRC32(char byte, textcrcContext& ctx, unsigned int& crc) { baseTextCRC32(&byte, 1, ctx, crc); }
+
+unsigned int CZQFile::baseCRC32andTextCRC32(const char* bytes, int n, unsigned int& crc, textcrcContext& ctx,
+                                            unsigned int& textCrc) {
+    uint32_t c = ~crc;
+    uint32_t t = ~textCrc;
+    bool text = ctx != tcBinary;
+    for (int i = 0; i < n; ++i) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        c = CrcStep(c, b);
+        if (!text) continue;
+        if (b == '\n') {
+            if (ctx == tcNormal) t = CrcStep(t, '\r');
+            ctx = tcNormal;
+        } else {
+            t = CrcStep(t, b);
+            ctx = b == '\r' ? tcAfterCR : tcNormal;
+        }
+    }
+    crc = ~c;
+    if (text) textCrc = ~t;
+    return crc;
+}
+
+unsigned int CZQFile::ComputeCRCs(uint32_t chunk, CZQBuffer* work, bool wantCrc, unsigned int* textCrcOut,
+                                  bool stopAtNul) {
+    bool opened = false;
+    long long pos = 0;
+    if (!IsOpen()) {
+        if (!OpenReadOnly()) return 0xFFFFFFFFu;
+        opened = true;
+    } else {
+        pos = GetPosition64();
+    }
+    auto finish = [&]() {
+        if (opened) {
+            Close();
+        } else {
+            SeekTo64(pos);
+            m_eof = false;
+        }
+    };
+    if (!SeekToBegin()) {
+        if (textCrcOut) *textCrcOut = 0;
+        finish();
+        return 0;
+    }
+    CZQBuffer local;
+    CZQBuffer& buf = work ? *work : local;
+    try {
+        buf.GrowTo(chunk, false);
+    } catch (...) {
+        SetError(feMemory);
+        finish();
+        return 0xFFFFFFFFu;
+    }
+    unsigned int crc = 0, textCrc = 0;
+    textcrcContext ctx = tcNormal;
+    bool failed = false;
+    for (;;) {
+        unsigned int n = Read(buf.GetData(), chunk);
+        if (n > 0) {
+            const char* p = reinterpret_cast<const char*>(buf.GetData());
+            if (wantCrc) baseCRC32(p, static_cast<int>(n), crc);
+            if (textCrcOut || stopAtNul) baseTextCRC32(p, static_cast<int>(n), ctx, textCrc);
+            if (stopAtNul && ctx == tcBinary) break;
+        }
+        if (m_eof) break;
+        if (n == 0) {
+            failed = true;  // a read error, with its text set
+            break;
+        }
+    }
+    finish();
+    if (failed) return 0xFFFFFFFFu;
+    if (textCrcOut) *textCrcOut = textCrc;
+    return wantCrc ? crc : textCrc;
+}
+
+unsigned int CZQFile::GetCRC32(bool, CZQBuffer* work, unsigned int* textCrcOut) {
+    // No resource forks on this platform: the CRC is always over the data.
+    return ComputeCRCs(kChunkSize, work, true, textCrcOut, false);
+}
+
+unsigned int CZQFile::GetCRC32Using8kBuffer() { return ComputeCRCs(8192, nullptr, true, nullptr, false); }
+
+unsigned int CZQFile::GetTextCRC32(CZQBuffer* work) { return ComputeCRCs(kChunkSize, work, false, nullptr, true); }
+
+unsigned int buildCRC32(const char* path) {
+    CZQFile f{CZQString(path)};
+    return f.GetCRC32(false, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- whole-file replacement
+
+int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
+                             bool followLink) {
+    std::string final = Str(target);
+    struct stat lst;
+    if (followLink && ::lstat(final.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        // The user's own link: replace the file it points to, not the link.
+        if (char* real = ::realpath(final.c_str(), nullptr)) {
+            final = real;
+            std::free(real);
+        }
+    }
+    size_t slash = final.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : final.substr(0, slash);
+    std::string base = slash == std::string::npos ? final : final.substr(slash + 1);
+    if (folder.empty()) folder = "/";
+    std::string tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
+    int fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    mode_t m;
+    if (mode >= 0) {
+        m = static_cast<mode_t>(mode);
+    } else if (::stat(final.c_str(), &st) == 0) {
+        m = st.st_mode & 07777;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // Not ours to give away; the file keeps our ownership.
+            }
+        }
+    } else {
+        m = 0666 & ~CurrentUmask();
+    }
+    ::fchmod(fd, m);
+    ZQSetBytes(tempPath, tmpl.data(), tmpl.size());
+    ZQSetBytes(finalPath, final.data(), final.size());
+    return fd;
+}
+
+bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath) {
+    bool ok = ::fsync(fd) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && ::rename(P(tempPath), P(finalPath)) != 0) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(P(tempPath));
+        errno = e;
+    }
+    return ok;
+}
+
+void CZQFile::AbandonReplacement(int fd, const CZQString& tempPath) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(P(tempPath));
+    errno = e;
+}
+
+bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
+    if (IsOpen()) Close();
+    if (m_name.IsEmpty()) {
+        errno = ENOENT;
+        SetError(feErrno);
+        return false;
+    }
+    CZQString temp, final;
+    int fd = OpenReplacement(m_name, temp, final, -1, false);
+    if (fd < 0) {
+        SetError(feErrno);
+        return false;
+    }
+    uint32_t n = source.GetLength();
+    size_t written = 0;
+    bool ok = n == 0 || WriteAllFd(fd, source.GetContents(), n, &written);
+    if (!ok) {
+        SetError(feErrno);
+        AbandonReplacement(fd, temp);
+        return false;
+    }
+    if (!CommitReplacement(fd, temp, final)) {
+        SetError(feErrno);
+        return false;
+    }
+    if (n > 0 && crcOut) *crcOut = source.GetCRC32(false, nullptr, nullptr);
+    return true;
+}
+
+bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
+    if (&source == this) return false;
+    if (source.IsOpen()) source.Close();
+    if (!source.OpenReadOnly()) return false;
+    if (IsOpen()) Close();
+    CZQString temp, final;
+    int fd = m_name.IsEmpty() ? -1 : OpenReplacement(m_name, temp, final, -1, false);
+    if (fd < 0) {
+        if (m_name.IsEmpty()) errno = ENOENT;
+        SetError(feErrno);
+        source.Close();
+        return false;
+    }
+    unsigned int crc = 0;
+    CZQBuffer buf;
+    bool ok = true;
+    try {
+        buf.GrowTo(kChunkSize, false);
+    } catch (...) {
+        SetError(feMemory);
+        ok = false;
+    }
+    while (ok) {
+        unsigned int n = source.Read(buf.GetData(), kChunkSize);
+        if (n > 0) {
+            if (!WriteAllFd(fd, buf.GetData(), n, nullptr)) {
+                SetError(feErrno);
+                ok = false;
+                break;
+            }
+            baseCRC32(reinterpret_cast<const char*>(buf.GetData()), static_cast<int>(n), crc);
+        }
+        if (source.IsEOF()) break;
+        if (n == 0) {
+            m_error = source.GetErrorText();
+            ok = false;
+        }
+    }
+    source.Close();
+    if (!ok) {
+        AbandonReplacement(fd, temp);
+        return false;
+    }
+    if (!CommitReplacement(fd, temp, final)) {
+        SetError(feErrno);
+        return false;
+    }
+    if (crcOut) *crcOut = crc;
+    return true;
+}
+
+bool CZQFile::ReplaceCharSequence(const char* find, const char* replacement) {
+    if (!find || !*find) return false;
+    if (IsOpen()) Close();
+    if (!Open(kOpenReadOnly | 0x800)) return false;
+    CZQMemFile mem;
+    mem.OpenReadWriteCreate();
+    bool changed = false;
+    CZQString line;
+    m_error = "";
+    for (;;) {
+        unsigned int n = ReadString(line);
+        if (!m_error.IsEmpty() || n == 0) break;
+        std::string s = Str(line);
+        std::string f(find), r(replacement ? replacement : "");
+        size_t pos = 0;
+        while ((pos = s.find(f, pos)) != std::string::npos) {
+            s.replace(pos, f.size(), r);
+            pos += r.size();
+            changed = true;
+        }
+        mem.Write(s.data(), static_cast<unsigned int>(s.size()));
+        if (m_eof) break;
+    }
+    bool readFailed = !m_error.IsEmpty();
+    Close();
+    if (!changed || readFailed) return false;
+    return CreateFromMemFile(mem, nullptr);
+}
+
+// ---------------------------------------------------------------- renaming
+
+bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
+    m_error = "";
+    if (m_name.IsEmpty()) {
+        m_error = "Unable to rename file with no name.";
+        return false;
+    }
+    if (IsOpen()) Close();
+    bool replacing = zq_isfile(newPath, 'r');
+    if (replacing && !overwrite) {
+        m_error = "Error copying Mac files.";
+        return false;
+    }
+    // Copy beside the target and rename over it, so a failed copy leaves the
+    // target as it was. A new file gets mode 0700, a replaced one keeps its mode.
+    CZQString temp, final;
+    int fd = OpenReplacement(newPath, temp, final, replacing ? -1 : 0700, false);
+    bool ok = fd >= 0;
+    if (ok) {
+        int in = ::open(P(m_name), O_RDONLY | O_CLOEXEC);
+        ok = in >= 0;
+        if (ok) {
+            std::string buf(131072, '\0');
+            for (;;) {
+                ssize_t r = ::read(in, &buf[0], buf.size());
+                if (r < 0 && errno == EINTR) continue;
+                if (r < 0) {
+                    ok = false;
+                    break;
+                }
+                if (r == 0) break;
+                if (!WriteAllFd(fd, buf.data(), static_cast<size_t>(r), nullptr)) {
+                    ok = false;
+                    break;
+                }
+            }
+            ::close(in);
+        }
+        if (ok) ok = CommitReplacement(fd, temp, final);
+        else AbandonReplacement(fd, temp);
+    }
+    if (!ok) {
+        m_error = "Error copying Mac files.";
+        return false;
+    }
+    Remove();
+    m_name = newPath;
+    return true;
+}
+
+bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink) {
+    if (!isSymLink) return Rename(localPath, true);
+    if (IsOpen()) Close();
+    if (!OpenReadOnly()) return false;
+    CZQString target;
+    ReadString(target);
+    Close();
+    zq_remove(localPath);
+    if (::symlink(P(target), P(localPath)) != 0) {
+        SetError(feErrno);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- temporary files
+
+bool CZQFile::GetTempFilename(CZQString& name, const CZQString& folder) {
+    std::string f = Str(folder);
+    while (!f.empty() && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    std::string tmpl = (folder.IsEmpty() ? std::string("/tmp") : f) + "/ZQfXXXXXX";
+    int fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+    if (fd < 0) {
+        // The folder refused: fall back to an unpredictable name in /tmp.
+        int e = errno;
+        tmpl = "/tmp/ZQtempXXXXXX";
+        fd = ::mkostemp(&tmpl[0], O_CLOEXEC);
+        if (fd < 0) {
+            errno = e;
+            ZQSetBytes(name, tmpl.data(), tmpl.size());
+            return false;
+        }
+    }
+    ::close(fd);
+    ZQSetBytes(name, tmpl.data(), tmpl.size());
+    return true;
+}
+
+bool CZQFile::CreateTemporaryFileWithExtension(CZQString& name, const char* extension) {
+    std::string tmpl = "/tmp/ZQfXXXXXX";
+    int suffix = 0;
+    if (extension && *extension) {
+        tmpl += ".";
+        tmpl += extension;
+        suffix = static_cast<int>(std::strlen(extension)) + 1;
+    }
+    if (std::strchr(extension ? extension : "", '/')) {
+        name = "";
+        return false;
+    }
+    int fd = ::mkostemps(&tmpl[0], suffix, O_CLOEXEC);
+    if (fd < 0) {
+        name = "";
+        return false;
+    }
+    ::close(fd);
+    ZQSetBytes(name, tmpl.data(), tmpl.size());
+    return true;
+}
+
+void CZQFile::GetTempDirectoryPath(CZQString& path) { path = "/tmp/"; }
+
+bool CZQFile::CreateTempDirectory(CZQString& name, const CZQString& folder) {
+    name = "";
+    std::string f = Str(folder);
+    while (!f.empty() && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    if (folder.IsEmpty()) f = "/tmp";
+    if (!f.empty()) {
+        CZQString fs;
+        ZQSetBytes(fs, f.data(), f.size());
+        if (!zq_isdir(fs, 'f')) zq_mkdir(fs, true);
+    }
+    std::string tmpl = f + "/ZQfXXXXXX";
+    if (!::mkdtemp(&tmpl[0])) return false;
+    tmpl += "/";
+    ZQSetBytes(name, tmpl.data(), tmpl.size());
+    return true;
+}
+
+bool CZQFile::CreateTempFile(const CZQString& folder) {
+    Close();
+    CZQString n;
+    errno = 0;
+    if (!GetTempFilename(n, folder)) {
+        if (errno) SetError(feErrno);
+        return false;
+    }
+    m_name = n;
+    m_eof = false;
+    return true;
+}
+
+bool CZQFile::CreateTempFile(const CZQString* folder) {
+    if (folder) return CreateTempFile(*folder);
+    CZQString empty;
+    return CreateTempFile(empty);
+}
+
+// ---------------------------------------------------------------- name checks
+
+void CZQFile::MakeStringSafeForFilename(CZQString& text) {
+    text.StripWhiteSpace();
+    text.ReplaceChar(kUnsafeFilenameChars, '_');
+}
+
+bool CZQFile::IsStringSafeForFilename(const CZQString& text) {
+    CZQString copy(text);
+    MakeStringSafeForFilename(copy);
+    return copy == text;
+}
+
+bool CZQFile::IsStringAWindowsRelativePath(const CZQString& text) {
+    std::string s = Str(text);
+    if (s.empty()) return true;
+    if (s.find("..") != std::string::npos) return true;
+    if (s.size() >= 2 && s[1] == ':' && (s.size() < 3 || (s[2] != '\\' && s[2] != '/'))) return true;
+    if (s[0] == '.' && (s.size() == 1 || s[1] == '\\' || s[1] == '/')) return true;
+    return false;
+}
+
+bool CZQFile::GetWindowsFullPathFromRelativePath(const CZQString&, CZQString&) { return false; }
+
+CZQString CZQFile::GetExtensionFromName(const CZQString& name) {
+    std::string s = Str(name);
+    size_t dot = s.rfind('.');
+    CZQString out;
+    if (dot == std::string::npos) return out;
+    s = s.substr(dot);
+    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.pop_back();
+    ZQSetBytes(out, s.data(), s.size());
+    return out;
+}
+
+bool CZQFile::GetDirectorySize(const CZQString& folder, double& total, bool recurse) {
+    if (!zq_isdir(folder, 'r')) return true;
+    std::string base = Str(folder);
+    if (base.empty() || base.back() != '/') base += '/';
+    CZQString name;
+    DIR* d = zq_startscandir(folder, name);
+    if (!d) return true;
+    bool ok = true;
+    do {
+        std::string n(name.GetSafeStringPtr(), name.GetLength());
+        if (n == "." || n == ".." || n.empty()) continue;
+        std::string full = base + n;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            struct stat lst;
+            // Links to folders are not descended, so a link loop cannot recurse forever.
+            if (recurse && ::lstat(full.c_str(), &lst) == 0 && !S_ISLNK(lst.st_mode)) {
+                CZQString sub;
+                ZQSetBytes(sub, full.data(), full.size());
+                ok = GetDirectorySize(sub, total, true);
+            }
+        } else {
+            total += static_cast<double>(st.st_size);
+        }
+    } while (ok && zq_scandirnext(d, name));
+    bool closed = zq_scandirclose(d);
+    return ok && closed;
+}
+
+const char* CZQFile::RemovePathFromName(CZQString& path) {
+    CZQString copy(path);
+    return GetFilenameFromFullFilePathname(copy, path);
+}
+
+void CZQFile::AddDirSeperator(CZQString& path, char sep) {
+    if (sep == 0) return;
+    uint32_t n = path.GetLength();
+    if (n > 0 && path.GetSafeStringPtr()[n - 1] == sep) return;
+    path.Append(sep);
+}
+
+// ---------------------------------------------------------------- loading text files into strings
+
+bool CZQString::LoadFromFile(const CZQString& path, bool* convertedFromLocal, int* markKind) {
+    CZQFile f(path);
+    return LoadFromFile(f, convertedFromLocal, markKind);
+}
+
+bool CZQString::LoadFromFile(CZQFile& file, bool* convertedFromLocal, int* markKind) {
+    DropCache();
+    if (file.IsOpen()) file.Close();
+    if (!file.OpenReadOnly()) return false;
+    int64_t len = file.GetLength64();
+    if (len >= 0xFFFFFFFFLL) {
+        file.Close();
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(len), '\0');
+    file.SeekToBegin();
+    unsigned int got = len ? file.Read(&bytes[0], static_cast<unsigned int>(len)) : 0;
+    bytes.resize(got);
+    int kind = file.GetFileBOM();
+    if (markKind) *markKind = kind;
+    file.Close();
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (IsLegalUTF8String(u, static_cast<unsigned int>(bytes.size()))) {
+        if (convertedFromLocal) *convertedFromLocal = false;
+        if (bytes.empty()) *this = "";
+        else SetFromUTF8WithLength(u, static_cast<unsigned int>(bytes.size()));
+        return true;
+    }
+    if (convertedFromLocal) *convertedFromLocal = kind == 0;
+    switch (kind) {
+        case CZQFile::fbUTF8:
+            SetFromUTF8WithLength(u, static_cast<unsigned int>(bytes.size()));
+            return true;
+        case CZQFile::fbUTF16LE:
+        case CZQFile::fbUTF16BE: {
+            size_t units = bytes.size() / 2;
+            std::basic_string<unsigned short> w(units, 0);
+            std::memcpy(&w[0], bytes.data(), units * 2);
+            SetFromUCS2(w.data(), static_cast<unsigned int>(units), kind == CZQFile::fbUTF16BE);
+            return true;
+        }
+        case CZQFile::fbUTF32LE:
+        case CZQFile::fbUTF32BE:
+            *this = "";
+            return false;
+        default:
+            SetFromLocal8Bit(bytes.c_str(), static_cast<unsigned int>(bytes.size()));
+            return GetLength() != 0;
+    }
+}

@@ -1,0 +1,195 @@
+// CZQFile: a local file addressed by path, with the system's CRC-32 and
+// line-end-independent text CRC-32, byte-order marks and temporary files.
+// CZQMemFile and CZQSubFile (CZQMemFile.h) answer the same virtual interface.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "foundation/containers/CZQBuffer.h"
+#include "foundation/text/CZQString.h"
+
+class CZQMemFile;
+class CVRDateTime;
+
+// The standard CRC-32 table (reflected, polynomial 0xEDB88320).
+extern "C" const uint32_t crc32_table[256];
+
+class CZQFile {
+public:
+    enum fileBOM {
+        fbNone = 0,
+        fbUTF8 = 1,
+        fbUTF16LE = 2,
+        fbUTF16BE = 3,
+        fbUTF32LE = 4,
+        fbUTF32BE = 5
+    };
+    enum fileErrors {
+        feClearError = 1,
+        feErrno = 2,
+        feAlreadyOpen = 8,
+        feMemory = 16
+    };
+    // Running state of a text CRC between chunks; callers start at tcNormal.
+    enum textcrcContext : uint32_t {
+        tcNormal = 0,
+        tcAfterCR = 1,
+        tcBinary = 2
+    };
+
+    // Open flags.
+    enum : int {
+        kOpenNoTruncate = 0x02,
+        kOpenReadOnly = 0x04,
+        kOpenWrite = 0x10,
+        kOpenAppend = 0x8000
+    };
+    static const uint32_t kChunkSize = 32768;
+
+    CZQFile();
+    explicit CZQFile(const CZQString& name);
+    explicit CZQFile(const char* name);
+    virtual ~CZQFile();
+    CZQFile(const CZQFile&) = delete;
+    CZQFile& operator=(const CZQFile&) = delete;
+
+    // ---- the virtual interface, in slot order ----
+    // Stands for another path; an open descriptor is closed first.
+    virtual void Initialize(const CZQString& name);
+    virtual bool Close();
+    // 0x04 read-only; otherwise write-only, created (0666 before umask),
+    // truncated unless 0x02, appended with 0x8000. False when already open.
+    virtual bool Open(int flags);
+    virtual bool Open(CZQString& name, int flags);
+    virtual bool OpenReadWrite();
+    virtual bool OpenReadWriteWithReadShare();
+    virtual bool OpenReadWrite(const CZQString& name);
+    virtual bool OpenReadWriteCreate();
+    virtual bool OpenReadOnly();
+    virtual bool Exists();
+    virtual bool Remove();
+    virtual bool SeekToBegin();
+    // Copies the file to the new path (replacing a readable target when
+    // overwrite is set), deletes the old one and takes the new name.
+    virtual bool Rename(const CZQString& newPath, bool overwrite);
+    virtual bool IsEmpty();
+    virtual uint32_t GetLength();
+    virtual int64_t GetLength64();
+    virtual bool CreateTempFile(const CZQString& folder);
+    virtual bool CreateTempFile(const CZQString* folder);
+    virtual bool IsReadOnly();
+    virtual bool SetReadOnly();
+    virtual bool SetReadWrite();
+    virtual bool IsMemFile();
+    virtual bool IsSubFile();
+    virtual int Flush();
+    virtual bool SetGMTDateTime(const CVRDateTime& when);
+    virtual fileBOM GetFileBOM();
+    virtual bool SeekTo(unsigned int offset);
+    virtual bool SeekToEnd(int offset);
+    virtual bool SeekTo64(long long offset);
+    virtual bool SeekToEnd64(long long offset);
+    // Replace this file's contents; a disk file is written to a temporary file
+    // beside it and renamed into place, so a failure leaves the old contents.
+    virtual bool CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut);
+    virtual bool CreateFromFile(CZQFile& source, unsigned int* crcOut);
+    virtual unsigned int Read(void* buffer, unsigned int n);
+    virtual unsigned int Read(CZQBuffer& buffer, unsigned int n);
+    // Writes all n bytes (retrying short writes); returns the count written.
+    virtual unsigned int Write(const void* buffer, unsigned int n);
+    virtual unsigned int Write(const CZQBuffer& buffer, unsigned int n);
+    // CRC-32 of the whole file, and the text CRC-32 in the same pass when
+    // textCrcOut is given. 0xFFFFFFFF when the file cannot be opened or read.
+    virtual unsigned int GetCRC32(bool useMacForm, CZQBuffer* work, unsigned int* textCrcOut);
+    virtual unsigned int GetTextCRC32(CZQBuffer* work);
+    virtual unsigned int WriteString(const char* text, unsigned int width);
+    virtual unsigned int WriteString(const CZQString& text, unsigned int width);
+    // One line from the current position, line end included; 0 at the end.
+    virtual unsigned int ReadString(CZQString& line);
+    virtual int LockRange(int offset, int length);
+    virtual int UnlockRange(int offset, int length);
+    virtual unsigned int GetPosition();
+    virtual long long GetPosition64();
+
+    // ---- other members ----
+    bool OpenReadWriteAppend();
+    bool MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink);
+    bool ReplaceCharSequence(const char* find, const char* replacement);
+    unsigned int GetCRC32Using8kBuffer();
+    bool WriteFileBOM(fileBOM kind);
+    void SetError(int kind);
+    void GetNameWithoutPath(CZQString& name) const;
+    bool SetHiddenAttribute(bool hidden);
+    bool CheckForWindowsReservedName();
+
+    const CZQString& GetFileName() const { return m_name; }
+    const CZQString& GetErrorText() const { return m_error; }
+    bool IsOpen() const { return m_fd != kNotOpen; }
+    bool IsEOF() const { return m_eof; }
+    int GetDescriptor() const { return m_fd; }
+
+    // ---- statics ----
+    static bool DoesFileExist(const CZQString& path, bool noLinkCheck);
+    static bool IsFileReadOnly(const CZQString& path);
+    static bool IsFileReadOnlyStat(const CZQString& path);
+    static bool SetFileReadOnly(const CZQString& path);
+    static bool SetFileReadWrite(const CZQString& path);
+    static fileBOM GetFileBOM(const CZQString& path);
+    static uint32_t GetFileBOMLength(int kind);
+    // The mark at the start of n bytes (fewer than 2 bytes: none).
+    static fileBOM DetectFileBOM(const uint8_t* bytes, size_t n);
+    static bool CheckForWindowsReservedName(const CZQString& name);
+
+    static bool GetTempFilename(CZQString& name, const CZQString& folder);
+    static bool CreateTemporaryFileWithExtension(CZQString& name, const char* extension);
+    static void GetTempDirectoryPath(CZQString& path);
+    static bool CreateTempDirectory(CZQString& name, const CZQString& folder);
+
+    static void MakeStringSafeForFilename(CZQString& text);
+    static bool IsStringSafeForFilename(const CZQString& text);
+    static bool IsStringAWindowsRelativePath(const CZQString& text);
+    static bool GetWindowsFullPathFromRelativePath(const CZQString& relative, CZQString& full);
+    static CZQString GetExtensionFromName(const CZQString& name);
+    static bool GetDirectorySize(const CZQString& folder, double& total, bool recurse);
+    static const char* RemovePathFromName(CZQString& path);
+    static void AddDirSeperator(CZQString& path, char sep);
+
+    // Streaming checksums: a new CRC starts at 0 and each call continues it.
+    static unsigned int baseCRC32(const char* bytes, int n, unsigned int& crc);
+    static void baseCRC32(char byte, unsigned int& crc);
+    static unsigned int baseTextCRC32(const char* bytes, int n, textcrcContext& ctx, unsigned int& crc);
+    static void baseTextCRC32(char byte, textcrcContext& ctx, unsigned int& crc);
+    // Both at once; NUL bytes are fed to both (no binary state).
+    static unsigned int baseCRC32andTextCRC32(const char* bytes, int n, unsigned int& crc, textcrcContext& ctx,
+                                              unsigned int& textCrc);
+
+    // Replacing a file whole: a temporary file in the target's folder, renamed into place by
+    // CommitReplacement. mode < 0 keeps an existing file's mode, else
+    // 0666 less the umask; mode >= 0 is applied always. -1 on failure.
+    // followLink: a symbolic link at the target is resolved and the file it
+    // points to replaced; otherwise the link itself is replaced.
+    static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
+                               bool followLink);
+    // fsync, close and rename; on failure the temporary file is removed.
+    static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath);
+    static void AbandonReplacement(int fd, const CZQString& tempPath);
+
+protected:
+    static const int kNotOpen = -1;
+    static const int kMemOpen = -2;  // the open marker of a memory file
+
+    bool OpenDescriptor(int oflags, mode_t mode);
+    // Shared body of the checksums over the virtual Read.
+    unsigned int ComputeCRCs(uint32_t chunk, CZQBuffer* work, bool wantCrc, unsigned int* textCrcOut, bool stopAtNul);
+    void SetErrorText(const char* text) { m_error = text; }
+
+    int m_fd = kNotOpen;
+    CZQString m_name;
+    CZQString m_error;
+    bool m_eof = false;
+};
+
+// CRC-32 of the file at a path (no Mac form, no text CRC).
+extern "C" unsigned int buildCRC32(const char* path);

@@ -1,0 +1,505 @@
+#include "foundation/files/CZQFile.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/files/CZQMemFile.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::TempDir;
+
+namespace {
+
+CZQString S(const std::string& s) { return CZQString(s.c_str()); }
+
+unsigned int Crc(const std::string& bytes) {
+    unsigned int crc = 0;
+    return CZQFile::baseCRC32(bytes.data(), static_cast<int>(bytes.size()), crc);
+}
+
+unsigned int TextCrc(const std::string& bytes) {
+    unsigned int crc = 0;
+    CZQFile::textcrcContext ctx = CZQFile::tcNormal;
+    return CZQFile::baseTextCRC32(bytes.data(), static_cast<int>(bytes.size()), ctx, crc);
+}
+
+// Makes writes beyond `limit` bytes fail with EFBIG for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = m_old;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_oldHandler)(int);
+};
+
+TEST(CZQFileCRC, KnownValuesAndStreaming) {
+    struct Row {
+        std::string bytes;
+        unsigned int crc;
+    } rows[] = {
+        {"", 0u},
+        {"abc", 0x352441C2u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+        {std::string("\0", 1), 0xD202EF8Du},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Crc(r.bytes), r.crc) << r.bytes;
+        // Continuing over every split point gives the one-pass value.
+        for (size_t cut = 0; cut <= r.bytes.size(); ++cut) {
+            unsigned int crc = 0;
+            CZQFile::baseCRC32(r.bytes.data(), static_cast<int>(cut), crc);
+            CZQFile::baseCRC32(r.bytes.data() + cut, static_cast<int>(r.bytes.size() - cut), crc);
+            EXPECT_EQ(crc, r.crc) << r.bytes << " cut " << cut;
+        }
+    }
+    unsigned int crc = 0;
+    for (char c : std::string("abc")) CZQFile::baseCRC32(c, crc);
+    EXPECT_EQ(crc, 0x352441C2u);
+}
+
+TEST(CZQFileCRC, TextCRCCountsEveryLineEndAsOneCR) {
+    const unsigned int aCRb = Crc("a\rb");
+    struct Row {
+        std::string bytes;
+        unsigned int expected;
+    } rows[] = {
+        {"a\r\nb", aCRb},
+        {"a\nb", aCRb},
+        {"a\rb", aCRb},
+        {"a\r\n\nb", Crc("a\r\rb")},
+        {"a\n\rb", Crc("a\r\rb")},
+        {"a\r\r\nb", Crc("a\r\rb")},
+        {"line1\r\nline2\nline3\rend\r\n", Crc("line1\rline2\rline3\rend\r")},
+        {"\n", Crc("\r")},
+        {"", 0u},
+        {std::string("a\0b", 3), 0u},
+        {std::string("abc\n\0", 5), 0u},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(TextCrc(r.bytes), r.expected) << testing::PrintToString(r.bytes);
+        for (size_t cut = 0; cut <= r.bytes.size(); ++cut) {
+            unsigned int crc = 0;
+            CZQFile::textcrcContext ctx = CZQFile::tcNormal;
+            CZQFile::baseTextCRC32(r.bytes.data(), static_cast<int>(cut), ctx, crc);
+            CZQFile::baseTextCRC32(r.bytes.data() + cut, static_cast<int>(r.bytes.size() - cut), ctx, crc);
+            EXPECT_EQ(crc, r.expected) << testing::PrintToString(r.bytes) << " cut " << cut;
+        }
+    }
+    // Once binary, always binary.
+    unsigned int crc = 0;
+    CZQFile::textcrcContext ctx = CZQFile::tcNormal;
+    CZQFile::baseTextCRC32('\0', ctx, crc);
+    CZQFile::baseTextCRC32('x', ctx, crc);
+    EXPECT_EQ(crc, 0u);
+    EXPECT_EQ(ctx, CZQFile::tcBinary);
+}
+
+TEST(CZQFileCRC, CombinedFormFeedsNulBytes) {
+    std::string bytes("a\r\nb\0c\n", 7);
+    unsigned int crc = 0, text = 0;
+    CZQFile::textcrcContext ctx = CZQFile::tcNormal;
+    CZQFile::baseCRC32andTextCRC32(bytes.data(), 4, crc, ctx, text);
+    CZQFile::baseCRC32andTextCRC32(bytes.data() + 4, 3, crc, ctx, text);
+    EXPECT_EQ(crc, Crc(bytes));
+    EXPECT_EQ(text, Crc(std::string("a\rb\0c\r", 6)));
+    EXPECT_NE(ctx, CZQFile::tcBinary);
+}
+
+TEST(CZQFileCRC, WholeFileChecksumsMatchTheStreamingForms) {
+    TempDir t;
+    std::string big;
+    for (int i = 0; i < 100000; ++i) big += (i % 37 == 0) ? (i % 2 ? "\r\n" : "\n") : std::string(1, 'a' + i % 26);
+    big += '\r';
+    struct Row {
+        std::string name, bytes;
+    } rows[] = {{"empty", ""}, {"crlf", "a\r\nb"}, {"nul", std::string("a\0b", 3)}, {"big", big}};
+    for (const Row& r : rows) {
+        std::string path = t.write(r.name, r.bytes);
+        CZQFile f(S(path));
+        unsigned int text = 1;
+        EXPECT_EQ(f.GetCRC32(true, nullptr, &text), Crc(r.bytes)) << r.name;
+        EXPECT_EQ(text, TextCrc(r.bytes)) << r.name;
+        EXPECT_EQ(f.GetTextCRC32(nullptr), TextCrc(r.bytes)) << r.name;
+        EXPECT_EQ(f.GetCRC32Using8kBuffer(), Crc(r.bytes)) << r.name;
+        EXPECT_EQ(buildCRC32(path.c_str()), Crc(r.bytes)) << r.name;
+        EXPECT_FALSE(f.IsOpen());
+    }
+    CZQFile missing(S(t.file("missing")));
+    unsigned int text = 7;
+    EXPECT_EQ(missing.GetCRC32(false, nullptr, &text), 0xFFFFFFFFu);
+    EXPECT_EQ(text, 7u);
+    EXPECT_EQ(missing.GetTextCRC32(nullptr), 0xFFFFFFFFu);
+
+    // An open file keeps its position.
+    CZQFile open(S(t.file("crlf")));
+    ASSERT_TRUE(open.OpenReadOnly());
+    ASSERT_TRUE(open.SeekTo(2));
+    EXPECT_EQ(open.GetCRC32(false, nullptr, nullptr), Crc("a\r\nb"));
+    EXPECT_EQ(open.GetPosition(), 2u);
+    EXPECT_TRUE(open.IsOpen());
+}
+
+TEST(CZQFileBOM, DetectionAndWriting) {
+    TempDir t;
+    struct Row {
+        std::string bytes;
+        CZQFile::fileBOM kind;
+    } rows[] = {
+        {"\xEF\xBB\xBFx", CZQFile::fbUTF8},
+        {"\xEF\xBB", CZQFile::fbNone},
+        {"\xFF\xFE", CZQFile::fbUTF16LE},
+        {"\xFF\xFEx\0", CZQFile::fbUTF16LE},
+        {std::string("\xFF\xFE\0\0", 4), CZQFile::fbUTF32LE},
+        {std::string("\0\0\xFE\xFF", 4), CZQFile::fbUTF32BE},
+        {"\xFE\xFF", CZQFile::fbUTF16BE},
+        {"\xFF", CZQFile::fbNone},
+        {"", CZQFile::fbNone},
+        {"abcd", CZQFile::fbNone},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        std::string path = t.write("bom" + std::to_string(i++), r.bytes);
+        EXPECT_EQ(CZQFile::GetFileBOM(S(path)), r.kind) << testing::PrintToString(r.bytes);
+        CZQMemFile mem;
+        mem.Write(r.bytes.data(), static_cast<unsigned int>(r.bytes.size()));
+        EXPECT_EQ(mem.GetFileBOM(), r.kind) << testing::PrintToString(r.bytes);
+    }
+    for (int kind = 0; kind <= 6; ++kind) {
+        CZQString p = S(t.file("w" + std::to_string(kind)));
+        CZQFile f(p);
+        ASSERT_TRUE(f.Open(0x10));
+        EXPECT_TRUE(f.WriteFileBOM(static_cast<CZQFile::fileBOM>(kind)));
+        f.Close();
+        EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()).size(), CZQFile::GetFileBOMLength(kind));
+        if (kind >= 1 && kind <= 5) EXPECT_EQ(CZQFile::GetFileBOM(p), kind);
+    }
+    // An open file's position survives.
+    CZQFile f(S(t.file("bom0")));
+    ASSERT_TRUE(f.OpenReadOnly());
+    f.SeekTo(1);
+    EXPECT_EQ(f.GetFileBOM(), CZQFile::fbUTF8);
+    EXPECT_EQ(f.GetPosition(), 1u);
+}
+
+TEST(CZQFileIO, OpenModesReadWriteAndSeek) {
+    TempDir t;
+    CZQString p = S(t.file("f"));
+    CZQFile f(p);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(f.Read(nullptr, 0), 0u);
+    char buf[16];
+    EXPECT_EQ(f.Read(buf, 4), 0u);
+    EXPECT_EQ(f.Write("x", 1), 0u);
+    EXPECT_FALSE(f.SeekToBegin());
+    EXPECT_FALSE(f.Exists());
+
+    ASSERT_TRUE(f.Open(0x10));
+    int fd = f.GetDescriptor();
+    EXPECT_FALSE(f.Open(0x10)) << "a second open fails";
+    EXPECT_EQ(f.GetDescriptor(), fd);
+    EXPECT_EQ(f.WriteString("ab", 5), 5u);
+    EXPECT_EQ(f.WriteString(S("cd"), 1), 2u);
+    EXPECT_EQ(f.WriteString(static_cast<const char*>(nullptr), 2), 2u);
+    f.Close();
+    EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()), "ab   cd  ");
+    EXPECT_EQ(f.GetLength(), 9u);
+    EXPECT_TRUE(f.Exists());
+
+    // 0x02 keeps the contents, 0x8000 appends.
+    ASSERT_TRUE(f.Open(0x10 | 0x02 | 0x8000));
+    EXPECT_EQ(f.Write("Z", 1), 1u);
+    f.Close();
+    EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()), "ab   cd  Z");
+
+    ASSERT_TRUE(f.OpenReadOnly());
+    EXPECT_EQ(f.GetLength(), 10u);
+    EXPECT_EQ(f.Read(buf, 4), 4u);
+    EXPECT_FALSE(f.IsEOF());
+    EXPECT_EQ(f.GetPosition(), 4u);
+    EXPECT_EQ(f.Read(buf, 16), 6u);
+    EXPECT_TRUE(f.IsEOF());
+    EXPECT_TRUE(f.SeekToEnd(-1));
+    EXPECT_FALSE(f.IsEOF());
+    EXPECT_EQ(f.Read(buf, 1), 1u);
+    EXPECT_EQ(buf[0], 'Z');
+    EXPECT_TRUE(f.SeekTo64(2));
+    EXPECT_EQ(f.GetPosition64(), 2);
+    EXPECT_EQ(f.Write("q", 1), 0u) << "read-only descriptor";
+    EXPECT_FALSE(f.GetErrorText().IsEmpty());
+    f.Close();
+
+    CZQFile missing(S(t.file("nope")));
+    EXPECT_FALSE(missing.OpenReadOnly());
+    EXPECT_FALSE(missing.GetErrorText().IsEmpty());
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_FALSE(missing.OpenReadWrite()) << "read-write does not create";
+
+    CZQFile rw(S(t.file("rw")));
+    ASSERT_TRUE(rw.OpenReadWriteCreate());
+    rw.Write("hello", 5);
+    rw.SeekToBegin();
+    EXPECT_EQ(rw.Read(buf, 5), 5u);
+    rw.Close();
+    ASSERT_TRUE(rw.OpenReadWriteAppend());
+    rw.Write("!", 1);
+    rw.Close();
+    EXPECT_EQ(TempDir::read(t.file("rw")), "hello!");
+    EXPECT_TRUE(rw.Remove());
+    EXPECT_FALSE(rw.Exists());
+    EXPECT_FALSE(rw.Remove());
+}
+
+TEST(CZQFileIO, DescriptorZeroIsAnOpenFile) {
+    TempDir t;
+    std::string path = t.write("f", "data");
+    int saved = ::dup(0);
+    ::close(0);
+    CZQFile f(S(path));
+    bool opened = f.OpenReadOnly();
+    int fd = f.GetDescriptor();
+    char buf[4];
+    unsigned int got = f.Read(buf, 4);
+    f.Close();
+    ::dup2(saved, 0);
+    ::close(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fd, 0);
+    EXPECT_EQ(got, 4u);
+}
+
+TEST(CZQFileIO, ReadStringSplitsLines) {
+    TempDir t;
+    std::string longLine(600, 'x');
+    struct Row {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"one\r\ntwo", {"one\r\n", "two"}},
+        {"a\rb\rc", {"a\r", "b\r", "c"}},
+        {"a\rb\nc", {"a\rb\n", "c"}},
+        {longLine + "\nz\n", {longLine + "\n", "z\n"}},
+        {"", {}},
+        {"caf\xe9\n", {"caf\xc3\xa9\n"}},
+    };
+    int i = 0;
+    for (const Row& r : rows) {
+        CZQFile f(S(t.write("l" + std::to_string(i++), r.bytes)));
+        ASSERT_TRUE(f.OpenReadOnly());
+        std::vector<std::string> got;
+        CZQString line;
+        while (f.ReadString(line) > 0) {
+            got.push_back(line.GetSafeStringPtr());
+            if (f.IsEOF()) break;
+        }
+        EXPECT_EQ(got, r.lines) << testing::PrintToString(r.bytes);
+        EXPECT_EQ(f.ReadString(line), 0u);
+        EXPECT_TRUE(f.IsEOF());
+    }
+}
+
+TEST(CZQFileTemp, TemporaryFilesAndFolders) {
+    TempDir t;
+    CZQString name;
+    ASSERT_TRUE(CZQFile::GetTempFilename(name, S(t.path() + "/")));
+    std::string n = name.GetSafeStringPtr();
+    EXPECT_EQ(n.substr(0, t.path().size() + 4), t.path() + "/ZQf");
+    EXPECT_EQ(n.size(), t.path().size() + 10);
+    struct stat st;
+    ASSERT_EQ(::stat(n.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    CZQString dir;
+    ASSERT_TRUE(CZQFile::CreateTempDirectory(dir, S(t.file("made/here"))));
+    std::string d = dir.GetSafeStringPtr();
+    EXPECT_EQ(d.back(), '/');
+    ASSERT_EQ(::stat(d.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(d.substr(0, t.file("made/here/ZQf").size()), t.file("made/here/ZQf"));
+
+    CZQString ext;
+    ASSERT_TRUE(CZQFile::CreateTemporaryFileWithExtension(ext, "txt"));
+    std::string e = ext.GetSafeStringPtr();
+    EXPECT_EQ(e.substr(0, 8), "/tmp/ZQf");
+    EXPECT_EQ(e.substr(e.size() - 4), ".txt");
+    EXPECT_EQ(::access(e.c_str(), R_OK), 0);
+    ::unlink(e.c_str());
+
+    CZQFile f;
+    CZQString folder = S(t.path());
+    ASSERT_TRUE(f.CreateTempFile(&folder));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_TRUE(f.Exists());
+    EXPECT_TRUE(f.IsEmpty());
+}
+
+TEST(CZQFileNames, ChecksAndReadOnlyFlags) {
+    TempDir t;
+    CZQString s = S("  a:b;c*d?e+f|g<h>i/j\\k\"l  ");
+    EXPECT_FALSE(CZQFile::IsStringSafeForFilename(s));
+    CZQFile::MakeStringSafeForFilename(s);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "a_b_c_d_e_f_g_h_i_j_k_l");
+    EXPECT_TRUE(CZQFile::IsStringSafeForFilename(s));
+
+    struct Row {
+        const char* text;
+        bool relative;
+    } rows[] = {{"", true},      {"a/../b", true}, {"C:x", true},  {"C:\\x", false}, {"C:/x", false},
+                {".", true},     {".\\x", true},   {"./x", true},  {".x", false},    {"/abs", false}};
+    for (const Row& r : rows) EXPECT_EQ(CZQFile::IsStringAWindowsRelativePath(S(r.text)), r.relative) << r.text;
+
+    EXPECT_STREQ(CZQFile::GetExtensionFromName(S("a.b.txt  ")).GetSafeStringPtr(), ".txt");
+    EXPECT_TRUE(CZQFile::GetExtensionFromName(S("noext")).IsEmpty());
+
+    EXPECT_TRUE(CZQFile::IsFileReadOnly(S(t.file("missing"))));
+    std::string f = t.write("f", "x");
+    ::chmod(f.c_str(), 0644);
+    EXPECT_FALSE(CZQFile::IsFileReadOnly(S(f)));
+    EXPECT_FALSE(CZQFile::IsFileReadOnlyStat(S(f)));
+    EXPECT_TRUE(CZQFile::SetFileReadOnly(S(f)));
+    EXPECT_TRUE(CZQFile::IsFileReadOnlyStat(S(f)));
+    EXPECT_TRUE(CZQFile::SetFileReadWrite(S(f)));
+    EXPECT_FALSE(CZQFile::IsFileReadOnlyStat(S(f)));
+
+    ::symlink("missing", t.file("dangling").c_str());
+    EXPECT_TRUE(CZQFile::DoesFileExist(S(t.file("dangling")), false));
+    EXPECT_FALSE(CZQFile::DoesFileExist(S(t.file("dangling")), true));
+    EXPECT_TRUE(CZQFile::DoesFileExist(S(f), true));
+
+    CZQString withPath = S("/a/b\\c.txt");
+    EXPECT_STREQ(CZQFile::RemovePathFromName(withPath), "c.txt");
+    CZQString d = S("/a");
+    CZQFile::AddDirSeperator(d, '/');
+    CZQFile::AddDirSeperator(d, '/');
+    EXPECT_STREQ(d.GetSafeStringPtr(), "/a/");
+
+    t.write("sz/a", "12345");
+    t.write("sz/sub/b", "123");
+    double total = 1;
+    EXPECT_TRUE(CZQFile::GetDirectorySize(S(t.file("sz")), total, true));
+    EXPECT_EQ(total, 9);
+    total = 0;
+    EXPECT_TRUE(CZQFile::GetDirectorySize(S(t.file("sz")), total, false));
+    EXPECT_EQ(total, 5);
+}
+
+TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
+    TempDir t;
+    std::string target = t.write("target", "old contents");
+    ::chmod(target.c_str(), 0640);
+    CZQMemFile mem;
+    std::string big(4096, 'n');
+    mem.Write(big.data(), static_cast<unsigned int>(big.size()));
+
+    CZQFile f(S(target));
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(f.CreateFromMemFile(mem, nullptr));
+    }
+    EXPECT_FALSE(f.GetErrorText().IsEmpty());
+    EXPECT_EQ(TempDir::read(target), "old contents");
+    EXPECT_TRUE(f.GetFileName() == S(target));
+
+    unsigned int crc = 0;
+    ASSERT_TRUE(f.CreateFromMemFile(mem, &crc));
+    EXPECT_EQ(crc, Crc(big));
+    EXPECT_EQ(TempDir::read(target), big);
+    struct stat st;
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its mode";
+
+    // Nothing but the target is left behind in the folder.
+    int entries = 0;
+    DIR* d = ::opendir(t.path().c_str());
+    while (dirent* e = ::readdir(d)) entries += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+    ::closedir(d);
+    EXPECT_EQ(entries, 1);
+
+    std::string src = t.write("src", std::string(100000, 's'));
+    CZQFile copy(S(t.file("copy")));
+    CZQFile source(S(src));
+    crc = 0;
+    ASSERT_TRUE(copy.CreateFromFile(source, &crc));
+    EXPECT_EQ(crc, Crc(std::string(100000, 's')));
+    EXPECT_EQ(TempDir::read(t.file("copy")), std::string(100000, 's'));
+    CZQFile none(S(t.file("none")));
+    EXPECT_FALSE(copy.CreateFromFile(none, nullptr));
+    EXPECT_EQ(TempDir::read(t.file("copy")), std::string(100000, 's'));
+}
+
+TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
+    TempDir t;
+    std::string path = t.write("r", "alpha beta\nbeta gamma\n");
+    CZQFile f(S(path));
+    EXPECT_TRUE(f.ReplaceCharSequence("beta", "BETA"));
+    EXPECT_EQ(TempDir::read(path), "alpha BETA\nBETA gamma\n");
+    EXPECT_FALSE(f.ReplaceCharSequence("zzz", "y"));
+    EXPECT_EQ(TempDir::read(path), "alpha BETA\nBETA gamma\n");
+
+    std::string other = t.write("other", "keep");
+    EXPECT_FALSE(f.Rename(S(other), false));
+    EXPECT_EQ(TempDir::read(other), "keep");
+    ASSERT_TRUE(f.Rename(S(other), true));
+    EXPECT_EQ(TempDir::read(other), "alpha BETA\nBETA gamma\n");
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    EXPECT_TRUE(f.GetFileName() == S(other));
+
+    CZQFile noName;
+    EXPECT_FALSE(noName.Rename(S(t.file("x")), true));
+    EXPECT_STREQ(noName.GetErrorText().GetSafeStringPtr(), "Unable to rename file with no name.");
+
+    std::string linkText = t.write("linktmp", "target/path\n");
+    std::string local = t.write("local", "regular");
+    CZQFile tmp(S(linkText));
+    ASSERT_TRUE(tmp.MoveMOXTempFileToLocalFile(S(local), true));
+    char buf[64] = {0};
+    ASSERT_GT(::readlink(local.c_str(), buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "target/path\n");
+}
+
+TEST(CZQStringLoad, LoadFromFileByMark) {
+    TempDir t;
+    CZQString s;
+    bool local = true;
+    int kind = -1;
+    ASSERT_TRUE(s.LoadFromFile(S(t.write("empty", "")), &local, &kind));
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(local);
+
+    ASSERT_TRUE(s.LoadFromFile(S(t.write("utf16", std::string("\xFF\xFEh\0i\0", 6))), &local, &kind));
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "\xEF\xBB\xBFhi");
+
+    ASSERT_TRUE(s.LoadFromFile(S(t.write("utf16be", std::string("\xFE\xFF\0h\0i", 6))), nullptr, nullptr));
+    EXPECT_STREQ(s.GetSafeStringPtr(), "\xEF\xBB\xBFhi");
+
+    EXPECT_FALSE(s.LoadFromFile(S(t.write("utf32", std::string("\xFF\xFE\0\0h\0\0\0", 8))), nullptr, nullptr));
+    EXPECT_FALSE(s.LoadFromFile(S(t.file("missing")), nullptr, nullptr));
+
+    ASSERT_TRUE(s.LoadFromFile(S(t.write("plain", "k:v\n")), &local, &kind));
+    EXPECT_STREQ(s.GetSafeStringPtr(), "k:v\n");
+}
+
+}  // namespace
