@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/files/CZQFile.h"
 #include "foundation/text/CZQString.h"
+#include "foundation/text/PasswordScrambler.h"
 
 namespace {
 
@@ -11,6 +13,10 @@ constexpr uint32_t kOffsetId = 1;
 constexpr uint32_t kOffsetType = 5;
 constexpr uint32_t kOffsetFlags = 7;
 constexpr uint32_t kDefaultFlags = CZQReqBuffer::kFlagUTF8;
+
+// Scrambler parameters of passwords inside requests; both ends use the same.
+constexpr uint32_t kPasswordMinLength = 32;
+constexpr int32_t kPasswordKey = 1931;
 
 template <typename T>
 inline T ByteSwap(T v) {
@@ -439,6 +445,28 @@ uint32_t CZQReqBuffer::LoadBufferFromBuffer(const CZQReqBuffer& source) {
     return size;
 }
 
+uint32_t CZQReqBuffer::LoadBufferFromFile(CZQFile& file, uint32_t length) {
+    if (length < kHeaderSize) return 0;
+    GrowTo(length, false);
+    uint32_t got = file.Read(m_data, length);
+    if (got > length) got = length;
+    m_used = got;
+    m_cursor = kHeaderSize;
+    // Fewer bytes than a header are no buffer, whatever the storage held before.
+    return got >= kHeaderSize && m_data[0] == kRequestVersion ? got : 0;
+}
+
+uint32_t CZQReqBuffer::LoadDetailFromFile(CZQFile& file, uint32_t length) {
+    const uint64_t want = uint64_t(length) + kHeaderSize;
+    if (want > UINT32_MAX) throw std::bad_alloc();
+    GrowTo(static_cast<uint32_t>(want), true);
+    uint32_t got = length ? file.Read(m_data + kHeaderSize, length) : 0;
+    if (got > length) got = length;
+    m_used = kHeaderSize + got;
+    m_cursor = kHeaderSize;
+    return got;
+}
+
 uint32_t CZQReqBuffer::GetChecksum() const {
     if (!m_data || static_cast<int32_t>(m_used) <= 0) return 0;
     const uint32_t n = ValidEnd();
@@ -467,4 +495,16 @@ void PadRequestBufferToMinLengthOf(CZQReqBuffer& buffer, uint32_t minimum) {
         if (now <= have) break;  // a storage override that counts nothing
         have = now;
     }
+}
+
+void EncryptAndAddPasswordStringToRequestBuffer(CZQReqBuffer& buffer, const CZQString& password) {
+    CZQString scrambled;
+    EncryptString(password.GetSafeStringPtr(), scrambled, kPasswordMinLength, kPasswordKey);
+    buffer += scrambled;
+}
+
+void GetAndDecryptPasswordStringFromRequestBuffer(CZQReqBuffer& buffer, CZQString& password) {
+    CZQString scrambled;
+    buffer.GetDetail(scrambled);
+    DecryptString(scrambled.GetSafeStringPtr(), password, kPasswordKey);
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/CZQFile.h"
 #include "foundation/text/CZQString.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -526,6 +528,62 @@ TEST(CZQReqBuffer, WritesChainAndAWriteAfterMovingTheCursorBackTruncates) {
     b.SetCursor(11);
     b += 'x';
     EXPECT_EQ(b.GetLength(), 12u);
+}
+
+TEST(CZQReqBuffer, PasswordsTravelScrambled) {
+    CZQReqBuffer b;
+    EncryptAndAddPasswordStringToRequestBuffer(b, CZQString("s3cret pass"));
+    EncryptAndAddPasswordStringToRequestBuffer(b, CZQString());
+    EXPECT_EQ(Details(b).find("s3cret"), std::string::npos);
+    b.SetCursor(11);
+    CZQString first("x"), second("x");
+    GetAndDecryptPasswordStringFromRequestBuffer(b, first);
+    GetAndDecryptPasswordStringFromRequestBuffer(b, second);
+    EXPECT_STREQ(first.GetSafeStringPtr(), "s3cret pass");
+    EXPECT_TRUE(second.IsEmpty());
+    // Past the end the password is empty.
+    CZQString none("x");
+    GetAndDecryptPasswordStringFromRequestBuffer(b, none);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(CZQReqBuffer, LoadingFromFiles) {
+    tmoxtest::TempDir dir;
+    CZQReqBuffer written;
+    written += 0x11223344;
+    written += "text";
+    const std::string whole = dir.write("whole", Used(written));
+    const std::string details = dir.write("details", Details(written));
+    const std::string tiny = dir.write("tiny", std::string("\x67\0\0", 3));
+
+    {
+        CZQFile f(whole.c_str());
+        ASSERT_TRUE(f.OpenReadOnly());
+        CZQReqBuffer b;
+        EXPECT_EQ(b.LoadBufferFromFile(f, 10), 0u);
+        EXPECT_EQ(b.LoadBufferFromFile(f, 1000), written.GetLength());
+        EXPECT_EQ(Used(b), Used(written));
+        EXPECT_EQ(b.GetCursor(), 11u);
+        EXPECT_EQ(b.GetDetailEnumAsInt(), 0x11223344);
+    }
+    {
+        CZQFile f(tiny.c_str());
+        ASSERT_TRUE(f.OpenReadOnly());
+        CZQReqBuffer b;
+        EXPECT_EQ(b.LoadBufferFromFile(f, 100), 0u);
+        EXPECT_EQ(b.GetLength(), 3u);
+        int v = 5;
+        EXPECT_FALSE(b.GetDetail(&v));
+    }
+    {
+        CZQFile f(details.c_str());
+        ASSERT_TRUE(f.OpenReadOnly());
+        CZQReqBuffer b(7, 0x0102, 0x400);
+        EXPECT_EQ(b.LoadDetailFromFile(f, 1000), written.GetDetailLength());
+        EXPECT_EQ(b.GetHeaderRequestId(), 7u);
+        EXPECT_EQ(Details(b), Details(written));
+        EXPECT_EQ(b.GetCursor(), 11u);
+    }
 }
 
 }  // namespace
