@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "foundation/containers/CZQBuffer.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
 #include "foundation/text/CZQString.h"
 
 namespace {
@@ -173,4 +176,203 @@ TEST(CVRDecompressorBuffer, ZipBombsStopAtTheDeclaredSizeOrTheLimit) {
     dec.SetMaxMemorySize(CVRDecompressor::kDefaultMaxMemorySize);
     EXPECT_EQ(0, dec.DecompressBuffer(bomb, out));
     EXPECT_EQ(zeros.size(), out.GetLength());
+}
+
+namespace {
+
+class CompressorFiles : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes) { return dir.write(name, bytes); }
+    static std::string Read(const std::string& path) { return tmoxtest::TempDir::read(path); }
+    static std::string MemBytes(CZQMemFile& f) {
+        return std::string(reinterpret_cast<const char*>(f.GetContents()), static_cast<size_t>(f.GetLength64()));
+    }
+    // Compresses bytes with the given mode into a file; returns its path.
+    std::string Pack(const std::string& bytes, compressorMode mode, const std::string& name = "packed") {
+        CZQFile in(CZQString(Write(name + ".in", bytes).c_str()));
+        CZQFile out(CZQString(dir.file(name).c_str()));
+        CVRCompressor comp;
+        comp.SetMode(mode);
+        EXPECT_EQ(0, comp.CompressFile(in, out));
+        return dir.file(name);
+    }
+    tmoxtest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(CompressorFiles, RoundTripsInBothForms) {
+    struct Row {
+        const char* name;
+        std::string data;
+    };
+    const Row rows[] = {
+        {"empty", ""},
+        {"one byte", "z"},
+        {"abab", "abababab"},
+        {"text", TextBytes(200000)},
+        {"random", RandomBytes(70000)},
+        {"runs", std::string(100000, 'q') + TextBytes(5000) + std::string(40000, '\0')},
+    };
+    for (compressorMode mode : {compressorModeLZW12, compressorModeZLIB}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (mode == compressorModeZLIB ? " zlib" : " lzw12"));
+            const std::string packed = Pack(row.data, mode);
+            const std::string bytes = Read(packed);
+            ASSERT_GE(bytes.size(), 6u);
+            EXPECT_EQ(0, std::memcmp(bytes.data(), mode == compressorModeZLIB ? "KZLIB\0" : "LZW12\0", 6));
+            CZQFile packedFile(CZQString(packed.c_str()));
+            EXPECT_TRUE(CVRDecompressor::IsFileCompressed(packedFile));
+
+            // To a disk file.
+            CZQFile out(CZQString(dir.file("unpacked").c_str()));
+            CVRDecompressor dec;
+            ASSERT_EQ(0, dec.DecompressFile(packedFile, out));
+            EXPECT_EQ(row.data, Read(dir.file("unpacked")));
+            EXPECT_EQ(row.data.size(), dec.GetOutputSize());
+            EXPECT_EQ(crc32(0L, reinterpret_cast<const Bytef*>(row.data.data()), row.data.size()), dec.GetOutputCRC());
+            // To a memory file.
+            CZQMemFile mem;
+            ASSERT_EQ(0, dec.DecompressFile(packedFile, mem));
+            EXPECT_EQ(row.data, MemBytes(mem));
+        }
+    }
+}
+
+TEST_F(CompressorFiles, Lzw12EmptyInputIsTwoEndCodes) {
+    EXPECT_EQ(std::string("LZW12\0\x10\x01\x00", 9), Read(Pack("", compressorModeLZW12)));
+}
+
+TEST_F(CompressorFiles, Lzw12RandomInputRestartsTheDictionary) {
+    CZQFile in(CZQString(Write("random", RandomBytes(12000)).c_str()));
+    CZQFile out(CZQString(dir.file("random.lzw").c_str()));
+    CVRCompressor comp;
+    comp.SetMode(compressorModeLZW12);
+    ASSERT_EQ(0, comp.CompressFile(in, out));
+    EXPECT_GT(comp.GetLastWindowRatio(), 100u);  // random data expands
+    EXPECT_EQ(100u, comp.GetBestWindowRatio());
+    EXPECT_EQ(12000u, comp.GetTotalBytesIn());
+    EXPECT_EQ(Read(dir.file("random.lzw")).size(), comp.GetTotalBytesOut() + 6);
+    // The stream carries a clear code: decode the codes and look for 257.
+    const std::string b = Read(dir.file("random.lzw")).substr(6);
+    bool sawClear = false;
+    for (size_t i = 0; i + 2 < b.size(); i += 3) {
+        const unsigned c1 = (uint8_t(b[i]) << 4) | (uint8_t(b[i + 1]) >> 4);
+        const unsigned c2 = ((uint8_t(b[i + 1]) & 0xF) << 8) | uint8_t(b[i + 2]);
+        sawClear = sawClear || c1 == 257 || c2 == 257;
+    }
+    EXPECT_TRUE(sawClear);
+}
+
+TEST_F(CompressorFiles, MaxCompressedSizeOnFiles) {
+    for (compressorMode mode : {compressorModeLZW12, compressorModeZLIB}) {
+        CZQFile in(CZQString(Write("random", RandomBytes(10 * 1024)).c_str()));
+        CZQFile out(CZQString(dir.file("out").c_str()));
+        CVRCompressor comp;
+        comp.SetMode(mode);
+        comp.SetMaxCompressedSize(100);
+        EXPECT_EQ(5, comp.CompressFile(in, out));
+        EXPECT_EQ("Max compressed size exceeded.", ErrorText(comp.GetErrorText()));
+    }
+}
+
+TEST_F(CompressorFiles, FileCandidates) {
+    struct Row {
+        const char* name;
+        std::string head;
+        size_t size;
+        bool lzw, zlib;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    const Row rows[] = {
+        {"text 511", "plain", 511, false, false},
+        {"text 512", "plain", 512, true, true},
+        {"png", png, 600, false, false},
+        {"gif89a", "GIF89a", 600, false, true},
+        {"gif87a", "GIF87a", 600, false, true},
+        {"jfif", std::string("\xFF\xD8\xFF\xE0\x00", 5), 600, false, true},
+        {"exif", std::string("\xFF\xD8\xFF\xE1\x17", 5), 600, false, false},
+        {"zip", "PK\x03\x04", 600, false, false},
+        {"gzip", "\x1F\x8B\x08", 600, false, false},
+        {"compound", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 600, false, false},
+        {"quicktime", std::string("\0\0\0\x20moov", 8), 600, false, false},
+        {"id3", std::string("ID3\x03\x00\x00\x00\x00\x10\x7F", 10), 600, false, false},
+        {"id3 bad size", std::string("ID3\x03\x00\x00\x00\x00\x10\x80", 10), 600, true, true},
+        {"mp3", std::string("\xFF\xFB\x90\x00", 4), 600, false, false},
+        {"mp3 bad rate", std::string("\xFF\xFB\xF0\x00", 4), 600, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string bytes = row.head + TextBytes(row.size - row.head.size());
+        CZQFile f(CZQString(Write("cand", bytes).c_str()));
+        EXPECT_EQ(row.lzw, CVRCompressor::IsFileCandidateForCompression(f, compressorModeLZW12));
+        EXPECT_EQ(row.zlib, CVRCompressor::IsFileCandidateForCompression(f, compressorModeZLIB));
+        EXPECT_FALSE(f.IsOpen());
+    }
+    CZQFile missing(CZQString(dir.file("missing").c_str()));
+    EXPECT_FALSE(CVRCompressor::IsFileCandidateForCompression(missing, compressorModeZLIB));
+}
+
+TEST_F(CompressorFiles, HostileCompressedFilesFailCleanly) {
+    const std::string data = TextBytes(50000);
+    const std::string zlibGood = Read(Pack(data, compressorModeZLIB, "z"));
+    const std::string lzwGood = Read(Pack(data, compressorModeLZW12, "l"));
+    auto withDeclared = [&](uint32_t declared) {
+        std::string s = zlibGood;
+        for (int i = 0; i < 4; ++i) s[6 + i] = static_cast<char>((declared >> (8 * i)) & 0xFF);
+        return s;
+    };
+    // An LZW12 stream: 'a', then code 0xFFF (far above the next free code), then end.
+    const std::string lzwBadCode = std::string("LZW12\0", 6) + std::string("\x06\x1F\xFF\x10\x00", 5);
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int expected;
+    };
+    const Row rows[] = {
+        {"empty", "", 1},
+        {"short tag", "KZLI", 1},
+        {"unknown tag", "NOTAG\0xxxxxxxxxxxxx", 1},
+        {"zlib without length", std::string("KZLIB\0\x01\x02", 8), 1},
+        {"zlib declared smaller", withDeclared(49999), 1},
+        {"zlib declared larger", withDeclared(50001), 1},
+        {"zlib truncated", zlibGood.substr(0, zlibGood.size() / 2), 1},
+        {"zlib beyond any ratio", withDeclared(0x7FFFFFFF), 1},
+        {"lzw truncated", lzwGood.substr(0, lzwGood.size() / 2), 3},
+        {"lzw tag only", std::string("LZW12\0", 6), 3},
+        {"lzw code above next", lzwBadCode, 1},
+        {"lzw first code not a literal", std::string("LZW12\0\x20\x01\x00", 9), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQFile in(CZQString(Write("hostile", row.bytes).c_str()));
+        CZQFile out(CZQString(dir.file("hostile.out").c_str()));
+        CVRDecompressor dec;
+        EXPECT_EQ(row.expected, dec.DecompressFile(in, out));
+        EXPECT_NE(nullptr, dec.GetErrorText());
+        EXPECT_FALSE(in.IsOpen());
+        EXPECT_FALSE(out.IsOpen());
+        if (row.expected == 1 && std::string(row.name) == "unknown tag") {
+            EXPECT_EQ("General error.", ErrorText(dec.GetErrorText()));
+        }
+    }
+}
+
+TEST_F(CompressorFiles, BombsStopAtTheLimit) {
+    const std::string zeros(8u * 1024u * 1024u, '\0');
+    for (compressorMode mode : {compressorModeLZW12, compressorModeZLIB}) {
+        SCOPED_TRACE(mode);
+        CZQFile packed(CZQString(Pack(zeros, mode).c_str()));
+        CVRDecompressor dec;
+        dec.SetMaxFileSize(1024u * 1024u);
+        CZQFile out(CZQString(dir.file("bomb.out").c_str()));
+        EXPECT_EQ(4, dec.DecompressFile(packed, out));
+        EXPECT_LE(Read(dir.file("bomb.out")).size(), 1024u * 1024u);
+        // Memory files obey the memory limit.
+        dec.SetMaxFileSize(CVRDecompressor::kDefaultMaxFileSize);
+        dec.SetMaxMemorySize(1024u * 1024u);
+        CZQMemFile mem;
+        EXPECT_EQ(4, dec.DecompressFile(packed, mem));
+        EXPECT_LE(mem.GetAllocatedSize(), 2u * 1024u * 1024u);
+    }
 }

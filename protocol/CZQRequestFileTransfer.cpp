@@ -1,0 +1,283 @@
+#include "protocol/CZQRequestFileTransfer.h"
+
+#include <memory>
+
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CVRCompressor.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+const int64_t kMinCompressSize = 513;
+const int64_t kMaxCompressSize = 0x7FFFFFFE;
+
+// Size of a file's packed native form. This platform keeps no resource forks
+// in the file itself, so packing finds nothing and the socket sends the plain
+// file: its plain length is what goes on the wire.
+int64_t PackedNativeFileSize(const CZQString& path) {
+    CZQFile file(path);
+    return file.GetLength64();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CZQFileTransferInfo
+
+CZQFileTransferInfo::CZQFileTransferInfo() = default;
+
+CZQFileTransferInfo::~CZQFileTransferInfo() { ReleaseFiles(); }
+
+void CZQFileTransferInfo::ReleaseFiles() {
+    if (m_localFileIsTemporary && !m_localPath.IsEmpty()) {
+        if (m_localFile && m_localFile->GetFileName().Compare(m_localPath, false) == 0) {
+            m_localFile->Remove();
+        } else {
+            zq_remove(m_localPath);
+        }
+    }
+    m_localFileIsTemporary = false;
+    if (m_ownsLocalFile) delete m_localFile;
+    m_localFile = nullptr;
+    m_ownsLocalFile = false;
+    if (m_compressedCopy) {
+        m_compressedCopy->Remove();
+        delete m_compressedCopy;
+        m_compressedCopy = nullptr;
+    }
+}
+
+void CZQFileTransferInfo::ClearTransferFields() {
+    // Clearing forgets the files without removing the received one.
+    m_localFileIsTemporary = false;
+    ReleaseFiles();
+    m_size = 0;
+    m_offset = 0;
+    m_fileCRC = 0;
+    m_resourceFork = false;
+    m_compressed = false;
+    m_compressionTried = false;
+}
+
+void CZQFileTransferInfo::SetLocalFile(CZQFile* file, bool owns) {
+    if (file != m_localFile && m_ownsLocalFile) delete m_localFile;
+    m_localFile = file;
+    m_ownsLocalFile = file != nullptr && owns;
+    m_localFileIsTemporary = false;
+}
+
+CZQFile* CZQFileTransferInfo::ReleaseLocalFile() {
+    CZQFile* file = m_localFile;
+    m_localFile = nullptr;
+    m_ownsLocalFile = false;
+    m_localFileIsTemporary = false;
+    return file;
+}
+
+void CZQFileTransferInfo::EnsureLocalFile() {
+    if (m_localFile) {
+        m_localPath = m_localFile->GetFileName();
+    } else {
+        m_localFile = new CZQFile(m_localPath);
+        m_ownsLocalFile = true;
+    }
+}
+
+void CZQFileTransferInfo::ClearLocalFilename() {
+    m_localPath.Empty(0);
+    if (m_localFile) m_localFile->Initialize(CZQString());
+}
+
+bool CZQFileTransferInfo::AttemptToCompressFileForTransfer(CVRCompressor* compressor) {
+    if (m_compressionTried) return m_compressed;
+    m_compressionTried = true;
+    m_compressed = false;
+    if (m_resourceFork || m_offset != 0 || m_size < kMinCompressSize || m_size > kMaxCompressSize || !m_localFile)
+        return false;
+
+    std::unique_ptr<CVRCompressor> own;
+    if (!compressor) {
+        own.reset(new CVRCompressor());
+        compressor = own.get();
+    }
+    if (!CVRCompressor::IsFileCandidateForCompression(*m_localFile, compressor->GetMode())) return false;
+
+    std::unique_ptr<CZQFile> copy;
+    if (CopyInMemory()) {
+        copy.reset(new CZQMemFile());
+    } else {
+        copy.reset(new CZQFile());
+        if (!copy->CreateTempFile(CZQString())) return false;
+    }
+    const uint32_t size = static_cast<uint32_t>(m_size);
+    const uint32_t previousLimit = compressor->GetMaxCompressedSize();
+    compressor->SetMaxCompressedSize(size - size / 4);
+    const int err = compressor->CompressFile(*m_localFile, *copy);
+    compressor->SetMaxCompressedSize(previousLimit);
+    const uint64_t packed = uint64_t(compressor->GetTotalBytesOut()) + 6;
+    if (err != 0 || packed >= uint64_t(size)) {
+        copy->Remove();
+        return false;
+    }
+    m_compressedCopy = copy.release();
+    m_size = static_cast<int64_t>(packed);
+    m_compressed = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// CZQRequestFileTransfer
+
+CZQRequestFileTransfer::CZQRequestFileTransfer(uint16_t type) : CZQRequest(type) {
+    m_flags |= CZQReqBuffer::kFlagFileFollows;
+    CZQRequestFileTransfer::ClearRequestDetails();
+}
+
+CZQRequestFileTransfer::~CZQRequestFileTransfer() = default;
+
+void CZQRequestFileTransfer::ClearFileFollowsFlag() { m_flags &= ~CZQReqBuffer::kFlagFileFollows; }
+
+bool CZQRequestFileTransfer::ClearRequestDetails() {
+    ClearTransferFields();
+    return true;
+}
+
+bool CZQRequestFileTransfer::ValidateRequestDetails() {
+    EnsureLocalFile();
+    if (m_resourceFork && !m_localPath.IsEmpty()) m_size = PackedNativeFileSize(m_localPath);
+    if (!m_localPath.IsEmpty() && m_localFile->Exists()) {
+        if (m_size == 0 && m_offset == 0) m_size = m_localFile->GetLength64();
+        return true;
+    }
+    m_size = 0;
+    ClearFileFollowsFlag();
+    return true;
+}
+
+int CZQRequestFileTransfer::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_fileName;
+    buffer += m_localPath;
+    buffer += static_cast<long long>(m_size);
+    buffer += static_cast<long long>(m_offset);
+    buffer += m_resourceFork;
+    buffer += m_compressed;
+    return 0;
+}
+
+int CZQRequestFileTransfer::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_fileName);
+    buffer.GetDetail(m_localPath);
+    long long v = 0;
+    buffer.GetDetail(&v);
+    m_size = v;
+    v = 0;
+    buffer.GetDetail(&v);
+    m_offset = v;
+    buffer.GetDetail(&m_resourceFork);
+    buffer.GetDetail(&m_compressed);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CZQRequestFileTransferResponse
+
+CZQRequestFileTransferResponse::CZQRequestFileTransferResponse(uint16_t type) : CZQRequestResponse(type) {
+    m_flags |= CZQReqBuffer::kFlagFileFollows;
+    CZQRequestFileTransferResponse::ClearRequestDetails();
+}
+
+CZQRequestFileTransferResponse::~CZQRequestFileTransferResponse() = default;
+
+void CZQRequestFileTransferResponse::ClearFileFollowsFlag() { m_flags &= ~CZQReqBuffer::kFlagFileFollows; }
+
+bool CZQRequestFileTransferResponse::CopyInMemory() const { return m_localFile && m_localFile->IsMemFile(); }
+
+bool CZQRequestFileTransferResponse::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    ClearTransferFields();
+    return true;
+}
+
+bool CZQRequestFileTransferResponse::ValidateRequestDetails() {
+    EnsureLocalFile();
+    if (m_size == 0 && m_offset == 0 && !m_localPath.IsEmpty()) {
+        m_size = m_localFile->GetLength64();
+        return true;
+    }
+    if (!m_localPath.IsEmpty() && m_localFile->Exists()) return true;
+    m_size = 0;
+    ClearFileFollowsFlag();
+    return true;
+}
+
+int CZQRequestFileTransferResponse::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_fileName;
+    buffer += CZQString();  // the sender's local path is never sent
+    if (UsesShortSizes()) {
+        buffer += static_cast<unsigned int>(m_size);
+        buffer += static_cast<unsigned int>(m_offset);
+    } else {
+        buffer += static_cast<long long>(m_size);
+        buffer += static_cast<long long>(m_offset);
+    }
+    buffer += m_resourceFork;
+    buffer += m_compressed;
+    return 0;
+}
+
+int CZQRequestFileTransferResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_fileName);
+    // The receiving side names its own files: a local path from the wire is
+    // read past and dropped, never used as a path.
+    CZQString ignored;
+    buffer.GetDetail(ignored);
+    if (UsesShortSizes()) {
+        unsigned int v = 0;
+        buffer.GetDetail(&v);
+        m_size = v;
+        v = 0;
+        buffer.GetDetail(&v);
+        m_offset = v;
+    } else {
+        long long v = 0;
+        buffer.GetDetail(&v);
+        m_size = v;
+        v = 0;
+        buffer.GetDetail(&v);
+        m_offset = v;
+    }
+    buffer.GetDetail(&m_resourceFork);
+    buffer.GetDetail(&m_compressed);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CZQRequestFileTransferWithMIMEResponse
+
+CZQRequestFileTransferWithMIMEResponse::CZQRequestFileTransferWithMIMEResponse()
+    : CZQRequestFileTransferResponse(0) {
+    m_flags |= CZQReqBuffer::kFlagFileFollows;
+}
+
+bool CZQRequestFileTransferWithMIMEResponse::ValidateRequestDetails() {
+    CZQRequestFileTransferResponse::ValidateRequestDetails();
+    return true;
+}
+
+int CZQRequestFileTransferWithMIMEResponse::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestFileTransferResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_mimeType;
+    buffer += m_mimeInfo;
+    return 0;
+}
+
+int CZQRequestFileTransferWithMIMEResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestFileTransferResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_mimeType);
+    buffer.GetDetail(m_mimeInfo);
+    return 0;
+}
