@@ -30,7 +30,7 @@ uint32_t ConvertDoubleToUnsignedLong(double x);
 
 class CVRBaseDateTime {
 public:
-    enum Weekday {
+    enum Weekday : int {
         kInvalidWeekday = 0,
         kMonday = 1,
         kTuesday = 2,
@@ -40,7 +40,7 @@ public:
         kSaturday = 6,
         kSunday = 7
     };
-    enum Month {
+    enum Month : int {
         kInvalidMonth = 0,
         kJanuary = 1,
         kFebruary,
