@@ -36,9 +36,7 @@ std::string PadWithZeros(const std::string& digits, unsigned width) {
 }  // namespace
 
 bool VRStlUtils::CompareByPtrContents::operator()(const CZQString* a, const CZQString* b) const {
-    size_t la = a->GetLength(), lb = b->GetLength();
-    int c = std::memcmp(a->GetSafeStringPtr(), b->GetSafeStringPtr(), la < lb ? la : lb);
-    return c != 0 ? c < 0 : la < lb;
+    return a->Compare(*b) < 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -189,10 +187,20 @@ CVRDateFormat::CVRDateFormat(CVRAutoPtr<CVRDateFormatFragments> fragments) : m_f
 CVRDateFormat::~CVRDateFormat() = default;
 
 bool CVRDateFormat::SanitizeInput(CZQString& text) const {
+    unsigned typedYearDigits;
+    return SanitizeInput(text, typedYearDigits);
+}
+
+bool CVRDateFormat::SanitizeInput(CZQString& text, unsigned& typedYearDigits) const {
+    typedYearDigits = 0;
     CVRDateTextStream in(ToStd(text));
     CZQString result;
     for (const CVRAbstractDateTimeFormatFragment* f : *m_fragments) {
         if (f->RequiresLocalization()) return false;
+        if (f->RequiresTwoDigitYearAdjustment() || f->RequiresFourDigitYearAdjustment()) {
+            CVRDateTextStream ahead = in;
+            typedYearDigits = CVRParsedDateDigits(ahead).GetCount();
+        }
         if (!f->SanitizeTextToMatchFormat(in, result)) return false;
     }
     text = result;

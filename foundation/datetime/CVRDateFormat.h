@@ -196,8 +196,6 @@ private:
 
 typedef CVRVector<CVRAbstractDateTimeFormatFragment> CVRDateFormatFragments;
 
-class QLocale;
-
 // The fragments of one short date pattern.
 class CVRDateFormat {
 public:
@@ -210,6 +208,10 @@ public:
     // Rewrites text into the pattern's shape; false and text unchanged when it
     // cannot be done.
     bool SanitizeInput(CZQString& text) const;
+    // The same, also giving the number of digits the year was typed with
+    // (0 when the pattern has no year), so that a caller folds only years
+    // typed with two digits into a century.
+    bool SanitizeInput(CZQString& text, unsigned& typedYearDigits) const;
     bool RequiresLocalization() const;
     bool RequiresTwoDigitYearAdjustment() const;
     bool RequiresFourDigitYearAdjustment() const;

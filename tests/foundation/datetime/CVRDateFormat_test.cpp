@@ -61,6 +61,30 @@ TEST(CVRDateFormat, SanitizesTypedTextIntoThePattern) {
     }
 }
 
+TEST(CVRDateFormat, ReportsHowManyDigitsTheYearWasTypedWith) {
+    struct Row {
+        const char* pattern;
+        const char* typed;
+        const char* result;
+        unsigned digits;
+    } rows[] = {
+        {"dd.MM.yyyy", "1.2.1950", "01.02.1950", 4},  // a caller keeps 1950
+        {"dd.MM.yyyy", "1.2.50", "01.02.2050", 2},
+        {"M/d/yy", "1/5/2085", "1/5/85", 4},
+        {"M/d/yy", "1/5/85", "1/5/85", 2},
+        {"d.M.", "1.5.", "1.5.", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.pattern) + " / " + r.typed);
+        CVRDateFormat format(ParseDate(r.pattern));
+        CZQString text(r.typed);
+        unsigned digits = 99;
+        ASSERT_TRUE(format.SanitizeInput(text, digits));
+        EXPECT_EQ(Str(text), r.result);
+        EXPECT_EQ(digits, r.digits);
+    }
+}
+
 TEST(CVRDateFormat, PatternsWithoutAFragmentCannotBeParsed) {
     for (const char* p : {"yyy-MM-dd", "y/M/d", "MMMMM/d/yy", "ddddd"}) {
         SCOPED_TRACE(p);
