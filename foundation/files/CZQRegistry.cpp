@@ -1,0 +1,432 @@
+#include "foundation/files/CZQRegistry.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/containers/LArray.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+
+const CZQString CZQRegistryInd::kDefaultMaxNumTRsToGen("5000");
+
+namespace {
+
+struct FileRow {
+    uint32_t id;
+    CZQRegistryInd::RegKeyLocation location;
+    const char* relativePath;
+};
+
+const FileRow kFiles[] = {
+    {0, CZQRegistryInd::kLocationUser, ".corvane/vrmoxclient.conf"},
+    {10, CZQRegistryInd::kLocationUser, ".corvane/vrmoxdialogs.conf"},
+    {11, CZQRegistryInd::kLocationSystem, "vrmox.conf"},
+    {14, CZQRegistryInd::kLocationUser, ".corvane/vrmoxbrowsepaths.conf"},
+    {17, CZQRegistryInd::kLocationSystem, "vrmox.conf"},
+    {18, CZQRegistryInd::kLocationUser, ".corvane/vrmoxbookmarks.conf"},
+};
+
+const char kCorvane[] = ".corvane";
+
+std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+CZQString FromBytes(const std::string& s) {
+    CZQString out;
+    ZQSetBytes(out, s.data(), s.size());
+    return out;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+
+// Writes bytes whole through a temporary file; errno tells a failure.
+bool WriteWhole(const CZQString& path, const std::string& bytes, int mode, bool& openFailed) {
+    CZQString temp, final;
+    openFailed = false;
+    int fd = CZQFile::OpenReplacement(path, temp, final, mode, true);
+    if (fd < 0) {
+        openFailed = true;
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            CZQFile::AbandonReplacement(fd, temp);
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return CZQFile::CommitReplacement(fd, temp, final);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CZQRegistryInd
+
+CZQRegistryInd::CZQRegistryInd(ClientID id, RegKeyLocation location, const char* fileName)
+    : m_cache(true), m_clientID(id), m_location(location), m_givenName(fileName ? fileName : "") {}
+
+CZQRegistryInd::~CZQRegistryInd() = default;
+
+bool CZQRegistryInd::Init() { return CommonInit(nullptr); }
+
+bool CZQRegistryInd::Init(LList* cgiOverrides) { return CommonInit(cgiOverrides); }
+
+bool CZQRegistryInd::CommonInit(LList* cgiOverrides) {
+    InitRegState();
+    return ProtectedInit(cgiOverrides);
+}
+
+CZQString CZQRegistryInd::MakeKey(const char* name, int index) {
+    CZQString key(name ? name : "");
+    if (index != 0) {
+        key.Append('.');
+        key.Append(std::to_string(index).c_str());
+    }
+    return key;
+}
+
+bool CZQRegistryInd::IsStorablePair(const CZQString& key, const CZQString& value) {
+    const char* k = key.GetSafeStringPtr();
+    for (uint32_t i = 0; i < key.GetLength(); ++i)
+        if (k[i] == ':' || k[i] == '\r' || k[i] == '\n' || k[i] == 0) return false;
+    const char* v = value.GetSafeStringPtr();
+    for (uint32_t i = 0; i < value.GetLength(); ++i)
+        if (v[i] == '\r' || v[i] == '\n' || v[i] == 0) return false;
+    return true;
+}
+
+bool CZQRegistryInd::UpdatePropertyInCache(const CZQString& key, const CZQString& value) {
+    m_dirty = true;
+    if (key.IsEmpty() || !IsStorablePair(key, value)) return false;
+    return m_cache.SetValue(key, value);
+}
+
+void CZQRegistryInd::CopyForUnitTests(CZQRegistryInd& target) {
+    if (&target == this) return;
+    while (target.m_cache.GetCount() > 0) {
+        NamedPair* p = nullptr;
+        target.m_cache.GetNamedPairAtIndex(1, &p);
+        CZQString k = p ? p->GetKey() : CZQString();
+        if (!p || !target.m_cache.DeletePair(k)) {
+            target.m_cache.RemoveItemsAt(1, 1);
+            delete p;
+        }
+    }
+    target.m_clientID = m_clientID;
+    target.m_location = m_location;
+    target.m_path = m_path;
+    target.m_givenName = m_givenName;
+    target.SetOnlyWriteSettingsToCache(m_onlyCache);
+    target.m_dirty = m_dirty;
+    target.m_error = m_error;
+    // The pairs themselves change hands.
+    for (uint32_t i = 1; i <= m_cache.GetCount(); ++i) {
+        NamedPair* p = nullptr;
+        if (m_cache.FetchItemAt(i, &p) && p) target.m_cache.InsertItemsAt(1, LArray::index_Last, &p);
+    }
+    m_cache.RemoveItemsAt(m_cache.GetCount(), 1);
+    m_onlyCache = false;
+    m_dirty = false;
+    m_error = "";
+}
+
+void CZQRegistryInd::SetOnlyWriteSettingsToCache(bool onlyCache) { m_onlyCache = onlyCache; }
+
+bool CZQRegistryInd::GetOnlyWriteSettingsToCache() { return m_onlyCache; }
+
+// ---------------------------------------------------------------- CZQRegistry
+
+CZQRegistry::CZQRegistry(ClientID id, RegKeyLocation location, const char* fileName)
+    : CZQRegistryInd(id, location, fileName) {}
+
+CZQRegistry::~CZQRegistry() {
+    if (m_onlyCache && m_dirty) SaveProperties(m_cache);
+}
+
+bool CZQRegistry::GetHomeFolder(CZQString& home) {
+    const char* h = std::getenv("HOME");
+    if (h && *h) {
+        home = CZQString::fromUTF8(h);
+        return true;
+    }
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    std::string buf(16384, '\0');
+    if (::getpwuid_r(::getuid(), &pw, &buf[0], buf.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir) {
+        home = CZQString::fromUTF8(found->pw_dir);
+        return true;
+    }
+    home = "";
+    return false;
+}
+
+bool CZQRegistry::InitRegState() {
+    CZQString home;
+    if (m_givenName.IsEmpty()) {
+        const FileRow* row = nullptr;
+        for (const FileRow& r : kFiles)
+            if (r.id == static_cast<uint32_t>(m_clientID)) row = &r;
+        m_path = "";
+        if (!row) return false;  // no file of its own
+        m_location = row->location;
+        if (m_location == kLocationUser) {
+            if (!GetHomeFolder(home)) return false;
+            m_path = home;
+            m_path.Append('/');
+            m_path.Append(row->relativePath);
+        } else {
+            m_path = "/etc/";
+            m_path.Append(row->relativePath);
+        }
+        return true;
+    }
+    if (m_clientID == kProjectFile) {
+        m_path = "";
+        if (!GetHomeFolder(home)) return false;
+        m_path = home;
+        m_path.Append("/.corvane/projects/");
+        m_path.Append(m_givenName);
+        return true;
+    }
+    m_path = m_givenName;
+    if (m_location == kLocationByClientID) m_location = kLocationSystem;
+    return true;
+}
+
+bool CZQRegistry::ProtectedInit(LList* cgiOverrides) {
+    if (m_path.IsEmpty()) return false;
+    if (!IfRequiredCreateConfFileIfNotExist()) return false;
+    return InitFromFile(m_path, m_cache, cgiOverrides) != 0;
+}
+
+bool CZQRegistry::IfRequiredCreateConfFileIfNotExist() {
+    uint32_t id = m_clientID;
+    bool applies = (id == 0 && m_location == kLocationUser) || id == 1 || id == 2 || id == 3 || id == 4 || id == 7 ||
+                   id == 9 || id == 15;
+    if (!applies) return true;
+    if (CreateConfFile()) return true;
+    m_error = "The configuration file <";
+    m_error.Append(m_path);
+    m_error.Append("> did not exist and could not be created.");
+    return false;
+}
+
+int CZQRegistry::FileModeForSave() const { return m_location == kLocationUser ? 0600 : -1; }
+
+bool CZQRegistry::CreateConfFile() {
+    std::string path = Str(m_path);
+    bool inCorvane = path.find(kCorvane) != std::string::npos;
+    if (inCorvane) {
+        size_t slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            CZQString folder = FromBytes(path.substr(0, slash + 1));
+            if (!zq_access(folder, 'w') && zq_mkdir(folder, false)) zq_chmod(folder, 0700);
+        }
+    }
+    if (zq_access(m_path, 'f')) return true;
+    bool openFailed = false;
+    if (inCorvane) {
+        CZQString home;
+        if (GetHomeFolder(home)) {
+            CZQString name;
+            GetFilenameFromFullFilePathname(m_path, name);
+            CZQString old = home;
+            old.Append('/');
+            old.Append(name);
+            if (zq_isfile(old, 'r')) {
+                CZQFile in(old);
+                if (!in.OpenReadOnly()) return false;
+                int64_t len = in.GetLength64();
+                if (len < 0 || len > 64 * 1024 * 1024) return false;
+                std::string bytes(static_cast<size_t>(len), '\0');
+                unsigned int got = len ? in.Read(&bytes[0], static_cast<unsigned int>(len)) : 0;
+                in.Close();
+                if (got != static_cast<uint64_t>(len)) return false;
+                return WriteWhole(m_path, bytes, 0600, openFailed);
+            }
+        }
+    }
+    return WriteWhole(m_path, std::string(), inCorvane || m_location == kLocationUser ? 0600 : -1, openFailed);
+}
+
+int32_t CZQRegistry::InitFromFile(const CZQString& path, LList* cgiOverrides) {
+    return InitFromFile(path, m_cache, cgiOverrides);
+}
+
+int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LList* cgiOverrides) {
+    if (path.IsEmpty()) {
+        m_error = "There was an error initializing the configuration file. The configuration file name was missing.";
+        return 0;
+    }
+    {
+        CZQFile probe(path);
+        if (!probe.OpenReadOnly() || !zq_isfile(path, 'r')) {
+            m_error = "Could not read configuration file: ";
+            m_error.Append(path);
+            m_error.Append("\n");
+            return 0;
+        }
+    }
+    CZQString text;
+    text.LoadFromFile(path, nullptr, nullptr);
+    if (text.IsEmpty()) {
+        m_error = path;
+        m_error.Append(" could not be read or is blank.\n");
+        return 0;
+    }
+    const char* p = text.GetSafeStringPtr();
+    uint32_t n = text.GetLength();
+    std::string key, value;
+    bool inKey = true;
+    for (uint32_t i = 0; i <= n; ++i) {
+        char c = i < n ? p[i] : '\n';
+        if (c == '\r') continue;
+        if (c != '\n') {
+            if (inKey && c == ':') inKey = false;
+            else (inKey ? key : value) += c;
+            continue;
+        }
+        CZQString k = FromBytes(key), v = FromBytes(value);
+        k.StripWhiteSpace();
+        v.StripWhiteSpace();
+        if (!k.IsEmpty() && IsStorablePair(k, v)) {
+            cache.SetValue(k, v);
+            if (cgiOverrides) {
+                std::string ks = Str(k);
+                const char* rest = nullptr;
+                if (StartsWith(ks, "FormsPath.")) rest = k.GetSafeStringPtr() + 10;
+                else if (StartsWith(ks, "HTMLPath.")) rest = k.GetSafeStringPtr() + 9;
+                if (rest) {
+                    // Written wide so that 4- and 8-byte item lists both take it.
+                    int64_t number = static_cast<int32_t>(std::strtol(rest, nullptr, 10));
+                    cgiOverrides->InsertItemsAt(1, LArray::index_Last, &number);
+                }
+            }
+        }
+        key.clear();
+        value.clear();
+        inKey = true;
+    }
+    return static_cast<int32_t>(cache.GetCount());
+}
+
+bool CZQRegistry::GetProperty(const char* name, CZQString& value, int index) const {
+    if (m_cache.GetCount() == 0) return false;
+    CZQString key = MakeKey(name, index);
+    if (key.IsEmpty()) return false;
+    return m_cache.GetValue(key, value);
+}
+
+bool CZQRegistry::GetProperty(const char* name, CZQString& value, const CZQString& defaultValue, int index) const {
+    if (GetProperty(name, value, index)) return true;
+    value = defaultValue;
+    return false;
+}
+
+bool CZQRegistry::SetProperty(const char* name, const char* value, int index) {
+    CZQString key = MakeKey(name, index);
+    CZQString v(value ? value : "");
+    CZQString old;
+    bool hadOld = !key.IsEmpty() && m_cache.GetValue(key, old);
+    if (!UpdatePropertyInCache(key, v)) {
+        m_error = "Unable to set property with key ";
+        m_error.Append(key);
+        if (!key.IsEmpty() && !IsStorablePair(key, v))
+            m_error.Append(": keys may not hold ':' or line ends, nor values line ends");
+        m_error.Append(".\n");
+        return false;
+    }
+    if (m_onlyCache) return true;
+    if (SaveProperties()) return true;
+    // The file still holds the old value: so does the cache.
+    if (hadOld) m_cache.SetValue(key, old);
+    else m_cache.DeletePair(key);
+    return false;
+}
+
+bool CZQRegistry::DeleteProperty(const CZQString& key, bool deferSave) {
+    CZQString old;
+    if (key.IsEmpty() || !m_cache.GetValue(key, old)) {
+        m_error = "Unable to delete property with key ";
+        m_error.Append(key);
+        m_error.Append(".\n");
+        return false;
+    }
+    m_cache.DeletePair(key);
+    if (deferSave || m_onlyCache) {
+        m_dirty = true;
+        return true;
+    }
+    if (SaveProperties()) return true;
+    m_cache.SetValue(key, old);
+    return false;
+}
+
+bool CZQRegistry::DeleteProperty(const char* key, bool deferSave) { return DeleteProperty(CZQString(key ? key : ""), deferSave); }
+
+bool CZQRegistry::DeleteCGIOverride(int n) {
+    const char* prefixes[2] = {"FormsPath.", "HTMLPath."};
+    for (const char* prefix : prefixes) {
+        CZQString key(prefix);
+        key.Append(std::to_string(n).c_str());
+        if (!DeleteProperty(key, false)) {
+            m_error = "Unable to delete property with key ";
+            m_error.Append(key);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CZQRegistry::SaveProperties() { return SaveProperties(m_cache); }
+
+bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
+    std::string text;
+    text.reserve(static_cast<size_t>(pairs.GetCount()) * 30);
+    for (uint32_t i = pairs.GetCount(); i >= 1; --i) {
+        NamedPair* p = nullptr;
+        if (!pairs.GetNamedPairAtIndex(i, &p) || !p || p->GetKey().IsEmpty()) continue;
+        if (!IsStorablePair(p->GetKey(), p->GetValue())) {
+            m_error = "Configuration file error [";
+            m_error.Append(m_path);
+            m_error.Append("]: the key ");
+            m_error.Append(p->GetKey());
+            m_error.Append(" cannot be stored");
+            return false;
+        }
+        text.append(p->GetKey().GetSafeStringPtr(), p->GetKey().GetLength());
+        text += ':';
+        text.append(p->GetValue().GetSafeStringPtr(), p->GetValue().GetLength());
+        text += '\n';
+    }
+    if (m_path.IsEmpty()) {
+        m_error = "Configuration file error []: no file";
+        return false;
+    }
+    bool openFailed = false;
+    if (!WriteWhole(m_path, text, FileModeForSave(), openFailed)) {
+        const char* sys = std::strerror(errno);
+        if (openFailed) {
+            m_error = "Configuration file error [";
+            m_error.Append(m_path);
+            m_error.Append("]: ");
+            m_error.Append(sys);
+        } else {
+            m_error = sys;
+        }
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
