@@ -85,7 +85,8 @@ void RunOps(CZQReqBuffer& b, const uint8_t* ops, size_t opCount) {
             }
         }
         if (ok) Check(b.GetCursor() > before || (op & 0x0F) == 7 || (op & 0x0F) >= 8);
-        Check(!ok || b.GetCursor() <= b.GetLength());
+        // A read that moved the cursor stayed within the data.
+        Check(b.GetCursor() == before || b.GetCursor() <= b.GetLength());
     }
 }
 
