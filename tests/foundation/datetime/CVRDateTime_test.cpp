@@ -369,6 +369,9 @@ TEST_F(ZoneTest, LastSecondOfTheStoredMonth) {
         {{2023, 2, 28, 23, 59, 59}, {2023, 2, 28, 23, 59, 59}},
         {{2024, 12, 1, 0, 0, 0}, {2024, 12, 31, 23, 59, 59}},
         {{2024, 10, 31, 3, 0, 0}, {2024, 10, 31, 23, 59, 59}},
+        // Berlin left summer time on 2021-10-31: stepping back a day with a
+        // zone correction would land on the 30th.
+        {{2021, 10, 5, 0, 0, 0}, {2021, 10, 31, 23, 59, 59}},
         {{9999, 12, 5, 0, 0, 0}, {9999, 12, 31, 23, 59, 59}},
     };
     for (const Row& r : rows) {
