@@ -1,5 +1,7 @@
 #include "protocol/CVRCrypt.h"
 
+#include "foundation/files/CZQRegistry.h"
+
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -230,6 +232,14 @@ bool CVRCrypt_Base::IsLegacyKeyAgreementAllowed() { return gLegacyAllowed; }
 
 bool CVRCrypt_Base::IsDowngradeSettingValueAllowing(const CZQString& value) {
     return value == "1" || value.Compare("true", true) == 0 || value.Compare("yes", true) == 0;
+}
+
+bool CVRCrypt_Base::ApplyDowngradeSetting(const CZQRegistryInd& settings) {
+    CZQString value;
+    bool allowed = settings.GetProperty(kMOXAllowInsecureDowngradeKey, value, 0) &&
+                   IsDowngradeSettingValueAllowing(value);
+    SetLegacyKeyAgreementAllowed(allowed);
+    return allowed;
 }
 
 bool CVRCrypt_Base::RefuseLegacy() {
@@ -468,6 +478,7 @@ bool CVRCrypt_AES256::AES256_DecryptInit() {
 
 bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
     uint32_t avail = buffer.GetLength();
+    if (avail > buffer.GetAllocatedLength()) avail = buffer.GetAllocatedLength();
     if (encrypt) {
         if (length == 0 || length > avail) length = avail;
     } else {

@@ -17,6 +17,7 @@
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/text/CZQString.h"
 
+class CZQRegistryInd;
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
@@ -164,6 +165,9 @@ public:
     static bool IsLegacyKeyAgreementAllowed();
     // Reads a settings value ("1", "true", "yes" allow).
     static bool IsDowngradeSettingValueAllowing(const CZQString& value);
+    // Sets the permission from the downgrade key of the given settings;
+    // returns it.
+    static bool ApplyDowngradeSetting(const CZQRegistryInd& settings);
 
 protected:
     CVRDiffieHellman_Legacy* EnsureLegacy();

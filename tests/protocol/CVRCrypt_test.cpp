@@ -1,5 +1,8 @@
 #include "protocol/CVRCrypt.h"
 
+#include "foundation/files/CZQRegistry.h"
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <openssl/bn.h>
 
@@ -309,4 +312,17 @@ TEST(CVRCryptHelpers, HexDigestsFactoryAndNoSecretsInDiagnostics) {
     std::string text = shown.GetSafeStringPtr();
     EXPECT_EQ(text, "[9-byte key]");
     EXPECT_EQ(text.find("dG9wc2VjcmV0"), std::string::npos);  // Base64 of the key
+}
+
+TEST(CVRCryptLegacy, PermissionComesFromTheClientSettings) {
+    tmoxtest::TempHome home;
+    LegacyAllowed restore(false);
+    struct { const char* value; bool allowed; } rows[] = {{nullptr, false}, {"1", true}, {"0", false}, {"true", true}};
+    for (auto& r : rows) {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        if (r.value) ASSERT_TRUE(settings.SetProperty(kMOXAllowInsecureDowngradeKey, r.value, 0));
+        EXPECT_EQ(CVRCrypt_Base::ApplyDowngradeSetting(settings), r.allowed) << (r.value ? r.value : "absent");
+        EXPECT_EQ(CVRCrypt_Base::IsLegacyKeyAgreementAllowed(), r.allowed);
+    }
 }
