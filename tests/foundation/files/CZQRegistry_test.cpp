@@ -1,0 +1,298 @@
+#include "foundation/files/CZQRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/containers/LArray.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::TempDir;
+using tmoxtest::TempHome;
+
+namespace {
+
+std::string Get(const CZQRegistry& r, const char* key, int index = 0) {
+    CZQString v;
+    if (!r.GetProperty(key, v, index)) return "<absent>";
+    return v.GetSafeStringPtr();
+}
+
+unsigned Mode(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = m_old;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_oldHandler)(int);
+};
+
+TEST(CZQRegistry, ParsesLinesLeniently) {
+    TempDir t;
+    std::string path = t.write("s.conf",
+                               "  key one : value: with colon  \r\n"
+                               "ke\ry:x\n"
+                               "\n"
+                               ":ignored\n"
+                               "dup:1\n"
+                               "dup:2\n"
+                               "bare\n"
+                               "last:no newline");
+    CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationByClientID, path.c_str());
+    ASSERT_TRUE(r.Init());
+    EXPECT_EQ(r.GetLocation(), CZQRegistryInd::kLocationSystem);
+    EXPECT_EQ(Get(r, "key one"), "value: with colon");
+    EXPECT_EQ(Get(r, "key"), "x");
+    EXPECT_EQ(Get(r, "dup"), "2");
+    EXPECT_EQ(Get(r, "bare"), "");
+    EXPECT_EQ(Get(r, "last"), "no newline");
+    EXPECT_EQ(r.GetCache().GetCount(), 5u);
+    CZQString v;
+    EXPECT_FALSE(r.GetProperty("missing", v, CZQString("def"), 0));
+    EXPECT_STREQ(v.GetSafeStringPtr(), "def");
+}
+
+TEST(CZQRegistry, SavesWholeFileInDescendingKeyOrder) {
+    TempDir t;
+    std::string path = t.file("s.conf");
+    CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    EXPECT_FALSE(r.Init());
+    EXPECT_TRUE(r.SetProperty("b", "2", 0));
+    EXPECT_TRUE(r.SetProperty("a", "1", 0));
+    EXPECT_TRUE(r.SetProperty("c", "3", 0));
+    EXPECT_TRUE(r.SetProperty("Connection", "x", 2));
+    EXPECT_EQ(TempDir::read(path), "c:3\nb:2\na:1\nConnection.2:x\n");
+    EXPECT_EQ(Get(r, "Connection", 2), "x");
+    EXPECT_EQ(Get(r, "Connection.2"), "x");
+    EXPECT_FALSE(r.IsDirty());
+
+    EXPECT_TRUE(r.DeleteProperty("b", false));
+    EXPECT_EQ(TempDir::read(path), "c:3\na:1\nConnection.2:x\n");
+    EXPECT_FALSE(r.DeleteProperty("b", false));
+    EXPECT_STREQ(r.GetErrorText().GetSafeStringPtr(), "Unable to delete property with key b.\n");
+
+    EXPECT_FALSE(r.SetProperty("", "v", 0));
+    EXPECT_STREQ(r.GetErrorText().GetSafeStringPtr(), "Unable to set property with key .\n");
+
+    CZQRegistry again(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    ASSERT_TRUE(again.Init());
+    EXPECT_EQ(Get(again, "a"), "1");
+    EXPECT_EQ(Get(again, "c"), "3");
+}
+
+TEST(CZQRegistry, HostileKeysAndValuesCannotInjectKeys) {
+    TempDir t;
+    std::string path = t.file("s.conf");
+    CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    EXPECT_FALSE(r.Init());
+    ASSERT_TRUE(r.SetProperty("safe", "ok", 0));
+    struct Row {
+        const char* key;
+        const char* value;
+    } rows[] = {
+        {"Password:evil", "x"},
+        {"name", "v\nPassword:evil"},
+        {"name", "v\rPassword:evil"},
+        {"line\nPassword", "evil"},
+        {"cr\rkey", "v"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_FALSE(r.SetProperty(row.key, row.value, 0)) << row.key;
+        EXPECT_FALSE(r.GetErrorText().IsEmpty());
+    }
+    EXPECT_EQ(TempDir::read(path), "safe:ok\n");
+    EXPECT_EQ(Get(r, "name"), "<absent>");
+
+    // Values that are merely unusual round-trip unchanged.
+    const char* values[] = {"a:b:c", "with = and ; and #", "caf\xc3\xa9", "%DFLS_L%", "\\n literally"};
+    for (const char* v : values) {
+        ASSERT_TRUE(r.SetProperty("k", v, 0)) << v;
+        CZQRegistry back(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(back.Init());
+        EXPECT_EQ(Get(back, "k"), v);
+        EXPECT_EQ(Get(back, "Password"), "<absent>");
+        EXPECT_EQ(back.GetCache().GetCount(), 2u);
+    }
+
+    // The same rule holds in only-cache mode.
+    r.SetOnlyWriteSettingsToCache(true);
+    EXPECT_FALSE(r.SetProperty("x", "1\n2", 0));
+}
+
+TEST(CZQRegistry, FailedSaveKeepsTheOldFileAndTheCachedValue) {
+    TempDir t;
+    std::string path = t.file("s.conf");
+    CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    EXPECT_FALSE(r.Init());
+    ASSERT_TRUE(r.SetProperty("key", "old", 0));
+    ASSERT_TRUE(r.SetProperty("other", "o", 0));
+    const std::string before = TempDir::read(path);
+
+    std::string big(5000, 'n');
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(r.SetProperty("key", big.c_str(), 0));
+        EXPECT_FALSE(r.SetProperty("brandnew", big.c_str(), 0));
+    }
+    EXPECT_FALSE(r.GetErrorText().IsEmpty());
+    EXPECT_EQ(TempDir::read(path), before);
+    EXPECT_EQ(Get(r, "key"), "old");
+    EXPECT_EQ(Get(r, "brandnew"), "<absent>");
+    EXPECT_EQ(Get(r, "other"), "o");
+
+    if (::geteuid() != 0) {
+        ::chmod(path.c_str(), 0400);
+        ::chmod(t.path().c_str(), 0500);
+        EXPECT_FALSE(r.SetProperty("key", "new", 0));
+        ::chmod(t.path().c_str(), 0700);
+        EXPECT_EQ(TempDir::read(path), before);
+        EXPECT_EQ(Get(r, "key"), "old");
+    }
+
+    // A save into a missing folder reports the path.
+    CZQRegistry nowhere(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem,
+                        t.file("no/such/dir/s.conf").c_str());
+    EXPECT_FALSE(nowhere.Init());
+    EXPECT_FALSE(nowhere.SetProperty("a", "b", 0));
+    std::string err = nowhere.GetErrorText().GetSafeStringPtr();
+    EXPECT_EQ(err.rfind("Configuration file error [" + t.file("no/such/dir/s.conf") + "]: ", 0), 0u) << err;
+}
+
+TEST(CZQRegistry, OnlyCacheModeWritesOnceOnDestruction) {
+    TempDir t;
+    std::string path = t.write("s.conf", "keep:1\n");
+    {
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(r.Init());
+        r.SetOnlyWriteSettingsToCache(true);
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(r.SetProperty("k", std::to_string(i).c_str(), i));
+        EXPECT_EQ(TempDir::read(path), "keep:1\n");
+        EXPECT_TRUE(r.IsDirty());
+    }
+    CZQRegistry back(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    ASSERT_TRUE(back.Init());
+    EXPECT_EQ(Get(back, "k"), "0");
+    EXPECT_EQ(Get(back, "k", 9), "9");
+    EXPECT_EQ(Get(back, "keep"), "1");
+
+    // A deferred delete without a later save is not stored.
+    {
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(r.Init());
+        EXPECT_TRUE(r.DeleteProperty("keep", true));
+    }
+    EXPECT_NE(TempDir::read(path).find("keep:1\n"), std::string::npos);
+}
+
+TEST(CZQRegistry, UserFilesLiveInTheCorvaneFolderAndArePrivate) {
+    TempHome home;
+    CZQRegistry r(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    EXPECT_FALSE(r.Init()) << "a freshly created file is empty";
+    std::string file = home.path() + "/.corvane/vrmoxclient.conf";
+    EXPECT_STREQ(r.GetFilePath().GetSafeStringPtr(), file.c_str());
+    EXPECT_EQ(Mode(home.path() + "/.corvane"), 0700u);
+    EXPECT_EQ(Mode(file), 0600u);
+    ASSERT_TRUE(r.SetProperty("Password", "scrambled", 0));
+    EXPECT_EQ(Mode(file), 0600u);
+
+    // Ids without creation fail on a missing file and create it on the first save.
+    CZQRegistry dialogs(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationByClientID, nullptr);
+    EXPECT_FALSE(dialogs.Init());
+    std::string err = dialogs.GetErrorText().GetSafeStringPtr();
+    EXPECT_EQ(err, "Could not read configuration file: " + home.path() + "/.corvane/vrmoxdialogs.conf\n");
+    ASSERT_TRUE(dialogs.SetProperty("w", "1", 0));
+    EXPECT_EQ(TempDir::read(home.path() + "/.corvane/vrmoxdialogs.conf"), "w:1\n");
+
+    CZQRegistry system(CZQRegistryInd::kSystemSettings, CZQRegistryInd::kLocationUser, nullptr);
+    system.InitRegState();
+    EXPECT_STREQ(system.GetFilePath().GetSafeStringPtr(), "/etc/vrmox.conf");
+    EXPECT_EQ(system.GetLocation(), CZQRegistryInd::kLocationSystem);
+
+    CZQRegistry project(CZQRegistryInd::kProjectFile, CZQRegistryInd::kLocationByClientID, "p1");
+    project.InitRegState();
+    project.InitRegState();
+    EXPECT_EQ(std::string(project.GetFilePath().GetSafeStringPtr()), home.path() + "/.corvane/projects/p1");
+}
+
+TEST(CZQRegistry, OldHomeFileIsCopiedIntoTheCorvaneFolder) {
+    TempHome home;
+    std::string old = home.path() + "/vrmoxclient.conf";
+    {
+        FILE* f = std::fopen(old.c_str(), "w");
+        std::fputs("Server:host\n", f);
+        std::fclose(f);
+    }
+    CZQRegistry r(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    ASSERT_TRUE(r.Init());
+    EXPECT_EQ(Get(r, "Server"), "host");
+    EXPECT_EQ(TempDir::read(home.path() + "/.corvane/vrmoxclient.conf"), "Server:host\n");
+    EXPECT_EQ(TempDir::read(old), "Server:host\n");
+}
+
+TEST(CZQRegistry, UnsetHomeFallsBackToThePasswordDatabase) {
+    TempHome home;
+    ::unsetenv("HOME");
+    CZQString folder;
+    ASSERT_TRUE(CZQRegistry::GetHomeFolder(folder));
+    EXPECT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.GetSafeStringPtr()[0], '/');
+    CZQRegistry r(CZQRegistryInd::kBookmarks, CZQRegistryInd::kLocationByClientID, nullptr);
+    r.InitRegState();
+    std::string expected = std::string(folder.GetSafeStringPtr()) + "/.corvane/vrmoxbookmarks.conf";
+    EXPECT_STREQ(r.GetFilePath().GetSafeStringPtr(), expected.c_str());
+}
+
+TEST(CZQRegistry, EmptyFileAndOverridesAndCopy) {
+    TempDir t;
+    std::string empty = t.write("empty.conf", "");
+    CZQRegistry e(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, empty.c_str());
+    EXPECT_FALSE(e.Init());
+    EXPECT_EQ(std::string(e.GetErrorText().GetSafeStringPtr()), empty + " could not be read or is blank.\n");
+    EXPECT_EQ(Get(e, "anything"), "<absent>");
+
+    std::string path = t.write("cgi.conf", "FormsPath.12:/a\nHTMLPath.12:/b\nHTMLPath.7:/c\nOther:1\n");
+    CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+    LList numbers(4, 0);
+    ASSERT_TRUE(r.Init(&numbers));
+    ASSERT_EQ(numbers.GetCount(), 3u);
+    int32_t v = 0;
+    numbers.FetchItemAt(1, &v);
+    EXPECT_EQ(v, 12);
+
+    EXPECT_TRUE(r.DeleteCGIOverride(12));
+    EXPECT_EQ(TempDir::read(path), "Other:1\nHTMLPath.7:/c\n");
+    EXPECT_FALSE(r.DeleteCGIOverride(12));
+    EXPECT_STREQ(r.GetErrorText().GetSafeStringPtr(), "Unable to delete property with key FormsPath.12");
+
+    CZQRegistry target(CZQRegistryInd::kBookmarks, CZQRegistryInd::kLocationUser, nullptr);
+    target.UpdatePropertyInCache(CZQString("gone"), CZQString("x"));
+    r.CopyForUnitTests(target);
+    EXPECT_EQ(Get(target, "Other"), "1");
+    EXPECT_EQ(Get(target, "gone"), "<absent>");
+    EXPECT_EQ(r.GetCache().GetCount(), 0u);
+    EXPECT_STREQ(target.GetFilePath().GetSafeStringPtr(), path.c_str());
+}
+
+}  // namespace
