@@ -1,0 +1,282 @@
+#include "protocol/CZQRequestFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <typeinfo>
+#include <vector>
+
+#include "protocol/CClientAuthData.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetExternalReportList.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestAuthData.h"
+#include "protocol/CZQRequestStatusResponse.h"
+
+namespace {
+
+std::vector<uint8_t> Serialise(CZQRequest& r) {
+    CZQReqBuffer* b = nullptr;
+    EXPECT_EQ(0, r.ConvertRequestToBuffer(&b, true));
+    std::unique_ptr<CZQReqBuffer> owned(b);
+    return std::vector<uint8_t>(b->GetData(), b->GetData() + b->GetLength());
+}
+
+std::unique_ptr<CZQReqBuffer> BufferOf(const std::vector<uint8_t>& bytes) {
+    std::unique_ptr<CZQReqBuffer> b(new CZQReqBuffer());
+    CZQBuffer raw;
+    raw.ReAlloc(static_cast<uint32_t>(bytes.size()));
+    std::memcpy(raw.GetData(), bytes.data(), bytes.size());
+    b->LoadBufferFromBuffer(raw);
+    return b;
+}
+
+// A class registered by this test at a type of its own; its constructor
+// stores another type so that the header's type must win.
+class ProbeRequest : public CZQRequest {
+public:
+    static constexpr uint16_t kRegisteredType = 60001;
+    ProbeRequest() : CZQRequest(5) {}
+    bool ClearRequestDetails() override { return true; }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& b) const override {
+        b += value;
+        return 0;
+    }
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& b) override {
+        b.GetDetail(&value);
+        return 0;
+    }
+    unsigned int value = 0;
+};
+TMOX_REGISTER_REQUEST(ProbeRequest, ProbeRequest::kRegisteredType);
+
+struct Row {
+    const char* name;
+    std::function<CZQRequest*()> make;  // a filled message of the class expected back
+};
+
+}  // namespace
+
+TEST(CZQRequestFactory, RoundTripsEveryBuiltClass) {
+    const Row rows[] = {
+        {"cancel", [] { return new CZQRequestCancelCurrentTransaction(); }},
+        {"auth data without credentials", [] { return new CZQRequestAuthData(); }},
+        {"get file",
+         [] {
+             auto* r = new CMOXRequestGetFile();
+             r->m_filePath = "main/a.c";
+             r->m_branchId = 17;
+             r->m_version = "4";
+             r->m_eolFormat = 2;
+             r->m_proxyAllowed = 1;
+             r->m_proxyServerName = "proxy1";
+             return r;
+         }},
+        {"get file response",
+         [] {
+             auto* r = new CMOXRequestGetFileResp();
+             r->SetFileName(CZQString("a.c"));
+             r->SetFileSize(12345);
+             r->SetCompressed(true);
+             r->m_workingDirectory = "/w";
+             r->m_modified.SetBaseDateTimeFromDouble(63000000000.0);
+             r->m_fileType = 7;
+             r->m_proxyServerAddress = "10.0.0.2";
+             r->m_proxyServerPort = 7000;
+             r->m_proxyFileKey = "key";
+             r->m_firstFileId = 3;
+             return r;
+         }},
+        {"proxy get",
+         [] {
+             auto* r = new CMOXRequestClientToProxyGetFile();
+             r->m_proxyFileKey = "key";
+             r->m_eolFormat = 3;
+             return r;
+         }},
+        {"proxy get response",
+         [] {
+             auto* r = new CMOXRequestClientToProxyGetFileResp();
+             r->SetFileSize(99);
+             return r;
+         }},
+        {"bundle",
+         [] {
+             auto* r = new CMOXRequestBundledRequests();
+             r->AddRequest(new CMOXRequestGetFile());
+             r->AddRequest(new CMOXRequestGetFile());
+             r->SetBundleFlag(false);
+             return r;
+         }},
+        {"bundle response",
+         [] {
+             auto* r = new CMOXRequestBundledRequestsResp();
+             r->AddResponse(new CZQRequestResponse(3));
+             r->SetCommandStatus(16);
+             r->SetErrorText("one failed");
+             return r;
+         }},
+        {"external report list",
+         [] {
+             auto* r = new CMOXRequestGetExternalReportList();
+             r->m_serviceId = "{guid}";
+             return r;
+         }},
+        {"report plug-in info",
+         [] {
+             auto* r = new CMOXRequestGetReportPluginInfo();
+             r->m_serviceId = "{guid2}";
+             return r;
+         }},
+        {"status response",
+         [] {
+             auto* r = new CZQRequestStatusResponse();
+             r->SetRequestType(1234);
+             r->SetErrorText("12 of 40 KB  file.c");
+             r->SetFirstCount(12);
+             r->SetSecondCount(40);
+             return r;
+         }},
+        {"plain response of an unknown type",
+         [] {
+             auto* r = new CZQRequestResponse(1234);
+             r->SetCommandStatus(3);
+             r->SetErrorText("no such thing");
+             return r;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CZQRequest> original(row.make());
+        original->SetRequestId(CZQRequest::GenerateRequestId());
+        original->SetSessionId(0x5E55);
+        original->AddRequestFlags(0x40);
+        const std::vector<uint8_t> bytes = Serialise(*original);
+        auto buffer = BufferOf(bytes);
+        std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(*buffer));
+        ASSERT_NE(nullptr, built);
+        EXPECT_EQ(typeid(*original), typeid(*built));
+        EXPECT_EQ(original->GetRequestType(), built->GetRequestType());
+        EXPECT_EQ(original->GetRequestId(), built->GetRequestId());
+        EXPECT_EQ(original->GetRequestFlags(), built->GetRequestFlags());
+        EXPECT_EQ(0x5E55u, built->GetSessionId());
+        EXPECT_EQ(bytes, Serialise(*built));
+    }
+}
+
+TEST(CZQRequestFactory, AuthDataCarriesCredentials) {
+    CZQRequestAuthData sent;
+    CClientAuthData credentials;
+    sent.SetAuthData(&credentials);  // not owned
+    auto buffer = BufferOf(Serialise(sent));
+    std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(*buffer));
+    auto* auth = dynamic_cast<CZQRequestAuthData*>(built.get());
+    ASSERT_NE(nullptr, auth);
+    EXPECT_NE(nullptr, auth->GetAuthData());  // owned by the received message
+}
+
+TEST(CZQRequestFactory, UnknownAndFixedTypes) {
+    struct Case {
+        const char* name;
+        uint16_t type;
+        uint32_t flags;
+        const std::type_info& expected;
+    };
+    const Case cases[] = {
+        {"unknown response", 1234, 0x401, typeid(CZQRequestResponse)},
+        {"unknown interim response", 1234, 0x405, typeid(CZQRequestStatusResponse)},
+        {"92 is always plain", 92, 0x405, typeid(CZQRequestResponse)},
+        {"1739 is always plain", 1739, 0x405, typeid(CZQRequestResponse)},
+        {"auth data is only a request", 0xEEEF, 0x401, typeid(CZQRequestResponse)},
+        {"unknown request", 1234, 0x400, typeid(CZQRequestUndefined)},
+        {"type 0 request", 0, 0x400, typeid(CZQRequestUndefined)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZQReqBuffer b(77, c.type, c.flags);
+        b += 0xABCDu;                          // session id
+        b += static_cast<unsigned char>(9);    // command status
+        b += 0xABCDu;                          // session id again
+        b += CZQString("server says no");      // error text
+        std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(b));
+        ASSERT_NE(nullptr, built);
+        EXPECT_EQ(c.expected, typeid(*built));
+        EXPECT_EQ(0xABCDu, built->GetSessionId());
+        if (c.flags & 1) {
+            auto* resp = static_cast<CZQRequestResponse*>(built.get());
+            EXPECT_EQ(c.type, resp->GetRequestType());
+            EXPECT_EQ(77u, resp->GetRequestId());
+            EXPECT_EQ(c.flags, resp->GetRequestFlags());
+            EXPECT_EQ(9, resp->GetCommandStatus());
+            EXPECT_STREQ("server says no", resp->GetErrorText()->GetSafeStringPtr());
+        } else {
+            // Only the session id is taken: no header values.
+            EXPECT_EQ(0, built->GetRequestType());
+            EXPECT_EQ(0u, built->GetRequestId());
+            EXPECT_EQ(0x400u, built->GetRequestFlags());
+            EXPECT_EQ(nullptr, built->GetCachedBuffer());
+        }
+    }
+    // An unknown request without a session id reads 0.
+    CZQReqBuffer bare(1, 4321, 0x400);
+    std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(bare));
+    ASSERT_NE(nullptr, built);
+    EXPECT_EQ(0u, built->GetSessionId());
+}
+
+TEST(CZQRequestFactory, RegistrationAndTheHeaderWins) {
+    EXPECT_NE(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kRequest, ProbeRequest::kRegisteredType));
+    EXPECT_EQ(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kResponse, ProbeRequest::kRegisteredType));
+
+    CZQReqBuffer b(31, ProbeRequest::kRegisteredType, 0x10442);
+    b += 8u;
+    b += 0x1234u;
+    std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(b));
+    auto* probe = dynamic_cast<ProbeRequest*>(built.get());
+    ASSERT_NE(nullptr, probe);
+    EXPECT_EQ(ProbeRequest::kRegisteredType, probe->GetRequestType());
+    EXPECT_EQ(31u, probe->GetRequestId());
+    EXPECT_EQ(0x10442u, probe->GetRequestFlags());
+    EXPECT_EQ(8u, probe->GetSessionId());
+    EXPECT_EQ(0x1234u, probe->value);
+
+    // A taken type and the fixed plain-response types refuse a second class.
+    auto create = []() -> CZQRequest* { return new ProbeRequest(); };
+    EXPECT_FALSE(CZQRequestFactory::Register(CZQRequestFactory::kRequest, ProbeRequest::kRegisteredType, create));
+    EXPECT_FALSE(CZQRequestFactory::Register(CZQRequestFactory::kResponse, 92, create));
+    EXPECT_FALSE(CZQRequestFactory::Register(CZQRequestFactory::kRequest, 60002, nullptr));
+    EXPECT_TRUE(CZQRequestFactory::Register(CZQRequestFactory::kRequest, 60002, create));
+    EXPECT_TRUE(CZQRequestFactory::Unregister(CZQRequestFactory::kRequest, 60002));
+    EXPECT_FALSE(CZQRequestFactory::Unregister(CZQRequestFactory::kRequest, 60002));
+    CZQReqBuffer gone(1, 60002, 0x400);
+    std::unique_ptr<CZQRequest> undefined(CZQRequest::ConstructRequestFromBuffer(gone));
+    EXPECT_EQ(typeid(CZQRequestUndefined), typeid(*undefined));
+}
+
+TEST(CZQRequestFactory, TruncatedAndGarbageBuffersNeverCrash) {
+    const uint16_t types[] = {0, 1, 92, 490, 1234, 1558, 1601, 1723, 1762, 1763, 0xEEEE, 0xEEEF,
+                              ProbeRequest::kRegisteredType};
+    std::mt19937 rng(11);
+    for (uint16_t type : types) {
+        for (uint32_t flags : {0x400u, 0x401u, 0x405u, 0x80000401u}) {
+            // Header only.
+            CZQReqBuffer bare(1, type, flags);
+            std::unique_ptr<CZQRequest> a(CZQRequest::ConstructRequestFromBuffer(bare));
+            ASSERT_NE(nullptr, a);
+            // Random details, including huge length fields.
+            for (int round = 0; round < 20; ++round) {
+                CZQReqBuffer junk(1, type, flags);
+                const int n = static_cast<int>(rng() % 64);
+                for (int i = 0; i < n; ++i) junk += static_cast<unsigned char>(rng() & 0xFF);
+                std::unique_ptr<CZQRequest> b(CZQRequest::ConstructRequestFromBuffer(junk));
+                ASSERT_NE(nullptr, b);
+            }
+        }
+    }
+}
