@@ -70,13 +70,15 @@ TEST(PasswordScrambler, KnownForms) {
         const char* scrambled;
     } cases[] = {
         {"a", 0, 1, 0, "AmCqPbSfa"},
-        {"pw", 0, 10, 3, nullptr},
-        {"secret", 8, 99, 51, nullptr},
+        {"pw", 0, 10, 3, "HoCsLoOfd"},
+        {"secret", 8, 99, 51, "FrGfOoSmDlFlNoLrAkCpNbLfZ"},
     };
     for (const Case& c : cases) {
         CZQString s, back;
         scrambler_detail::EncryptStringWithSalt(c.password, s, c.minLength, c.key, c.salt);
-        if (c.scrambled) EXPECT_EQ(Str(s), c.scrambled);
+        if (c.scrambled) {
+            EXPECT_EQ(Str(s), c.scrambled);
+        }
         // The marker carries the salt.
         char marker = Str(s).back();
         EXPECT_EQ(marker, c.salt < 26 ? 'a' + c.salt : 'A' + c.salt - 26);
