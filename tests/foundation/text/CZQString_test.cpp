@@ -1,0 +1,462 @@
+// Storage, construction, encodings and the UTF-8 helpers of CZQString.
+#include "foundation/text/CZQString.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Bytes(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Exposes the protected state for checks of the buffer discipline.
+class Probe : public CZQString {
+public:
+    using CZQString::CZQString;
+    using CZQString::operator=;
+    uint16_t Flags() const { return m_flags; }
+    bool HasCache() const { return m_cache != nullptr; }
+    bool Terminated() const { return !m_data || m_data[m_byteLength] == 0; }
+};
+
+struct DetectCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+TEST(CZQStringEncoding, CStringDetectionRule) {
+    const std::vector<DetectCase> cases = {
+        {"ascii kept", "abc", "abc"},
+        {"legal utf8 kept", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {"lone E9 is latin1", "caf\xE9", "caf\xC3\xA9"},
+        {"0x93 triggers win1252", "say \x93hi\x94", "say \xE2\x80\x9Chi\xE2\x80\x9D"},
+        {"win1252 converts whole text", "\xC3\xA9\x93", "\xC3\x83\xC2\xA9\xE2\x80\x9C"},
+        {"0x81 alone is latin1", "a\x81", "a\xC2\x81"},
+        {"0x80 is euro", "\x80", "\xE2\x82\xAC"},
+        {"overlong C0 80", "\xC0\x80", "\xC3\x80\xE2\x82\xAC"},
+        {"overlong E0 80 80", "\xE0\x80\x80", "\xC3\xA0\xE2\x82\xAC\xE2\x82\xAC"},
+        {"encoded surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"above 10FFFF", "\xF4\x90\xBF\xBF", "\xC3\xB4\xC2\x90\xC2\xBF\xC2\xBF"},
+        {"lead F5", "\xF5", "\xC3\xB5"},
+        {"lead FF", "x\xFF", "x\xC3\xBF"},
+        {"truncated last sequence", "ok\xC3", "ok\xC3\x83"},
+        {"truncated 3-byte with 0x82 flag", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},
+        {"4-byte legal kept", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        CZQString s(c.input.c_str());
+        EXPECT_EQ(Bytes(s), c.expected) << c.name;
+        CZQString t;
+        t = c.input.c_str();
+        EXPECT_EQ(Bytes(t), c.expected) << c.name;
+        CZQString u("x");
+        u.Append(c.input.c_str());
+        EXPECT_EQ(Bytes(u), "x" + c.expected) << c.name;
+    }
+}
+
+TEST(CZQStringEncoding, Windows1252AllHighBytes) {
+    // Every byte 0x80-0xFF maps to its published character; undefined bytes to "?".
+    const unsigned undefinedBytes[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    const std::pair<unsigned, const char*> known[] = {
+        {0x80, "\xE2\x82\xAC"}, {0x82, "\xE2\x80\x9A"}, {0x83, "\xC6\x92"}, {0x8A, "\xC5\xA0"},
+        {0x8C, "\xC5\x92"},     {0x8E, "\xC5\xBD"},     {0x91, "\xE2\x80\x98"}, {0x96, "\xE2\x80\x93"},
+        {0x99, "\xE2\x84\xA2"}, {0x9F, "\xC5\xB8"},     {0xA0, "\xC2\xA0"},     {0xFF, "\xC3\xBF"},
+    };
+    for (unsigned b : undefinedBytes) {
+        char in[2] = {static_cast<char>(b), 0};
+        CZQString s;
+        s.SetFromWindows1252(in);
+        EXPECT_EQ(Bytes(s), "?") << std::hex << b;
+        EXPECT_FALSE(CZQString::gbProbableWin1252Char[b]);
+    }
+    for (auto& k : known) {
+        char in[2] = {static_cast<char>(k.first), 0};
+        CZQString s;
+        s.SetFromWindows1252(in);
+        EXPECT_EQ(Bytes(s), k.second) << std::hex << k.first;
+    }
+    int flagged = 0;
+    for (int b = 0; b < 256; ++b) flagged += CZQString::gbProbableWin1252Char[b] ? 1 : 0;
+    EXPECT_EQ(flagged, 27);
+}
+
+TEST(CZQStringEncoding, Latin1AllHighBytesRoundTrip) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    CZQString s;
+    s.SetFromLatin1(all.c_str());
+    EXPECT_TRUE(CZQString::IsLegalUTF8String(reinterpret_cast<const unsigned char*>(s.GetSafeStringPtr())));
+    EXPECT_EQ(s.GetCharLength(), 255u);
+    EXPECT_EQ(std::string(s.GetLatin1Ptr()), all);
+}
+
+TEST(CZQStringEncoding, Latin1Form) {
+    CZQString g("Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(std::string(g.GetLatin1Ptr()), "Gr\xFC\xDF" "e");
+    CZQString euro("a\xE2\x82\xAC" "b");
+    EXPECT_EQ(std::string(euro.GetLatin1Ptr()), "a???b");
+    CZQString ascii("plain");
+    EXPECT_EQ(ascii.GetLatin1Ptr(), ascii.GetSafeStringPtr());
+    Probe p("plain");
+    p.GetLatin1Ptr();
+    EXPECT_FALSE(p.HasCache());
+}
+
+TEST(CZQStringEncoding, UTF16RoundTripAndErrors) {
+    CZQString s("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    const unsigned short* u = s.GetUCS2Ptr();
+    const unsigned short expect[] = {0x61, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(u[i], expect[i]) << i;
+    CZQString back;
+    back.SetFromUCS2(u);
+    EXPECT_EQ(Bytes(back), Bytes(s));
+
+    const unsigned short lone[] = {0x41, 0xD800, 0x42, 0};
+    back.SetFromUCS2(lone);
+    EXPECT_EQ(Bytes(back), "A");
+    const unsigned short lowFirst[] = {0x41, 0xDC00, 0x42, 0};
+    back.SetFromUCS2(lowFirst, 3, false);
+    EXPECT_EQ(Bytes(back), "A");
+    const unsigned short highAtEnd[] = {0x41, 0xD83D};
+    back.SetFromUCS2(highAtEnd, 2, false);
+    EXPECT_EQ(Bytes(back), "A");
+    const unsigned short swapped[] = {0x4100, 0xE900};
+    back.SetFromUCS2(swapped, 2, true);
+    EXPECT_EQ(Bytes(back), "A\xC3\xA9");
+
+    // The conversion out stops at the first illegal sequence.
+    CZQString bad;
+    bad.SetFromUTF8(reinterpret_cast<const unsigned char*>("ab\xFF" "cd"));
+    const unsigned short* ub = bad.GetUCS2Ptr();
+    EXPECT_EQ(ub[0], 'a');
+    EXPECT_EQ(ub[1], 'b');
+    EXPECT_EQ(ub[2], 0);
+    CZQString truncated;
+    truncated.SetFromUTF8(reinterpret_cast<const unsigned char*>("x\xE2\x82"));
+    EXPECT_EQ(truncated.GetUCS2Ptr()[1], 0);
+}
+
+TEST(CZQStringEncoding, UTF32RoundTripAndErrors) {
+    const unsigned int cps[] = {0x41, 0x110000, 0x42, 0};
+    CZQString s;
+    s.SetFromUTF32(cps);
+    EXPECT_EQ(Bytes(s), "A\xEF\xBF\xBD" "B");
+    const unsigned int sur[] = {0x41, 0xD800, 0x42};
+    s.SetFromUTF32(sur, 3);
+    EXPECT_EQ(Bytes(s), "A");
+    CZQString t("\xF0\x9F\x98\x80z");
+    const unsigned int* u = t.GetUTF32Ptr();
+    EXPECT_EQ(u[0], 0x1F600u);
+    EXPECT_EQ(u[1], static_cast<unsigned>('z'));
+    EXPECT_EQ(u[2], 0u);
+    CZQString back;
+    back.SetFromUTF32(u);
+    EXPECT_EQ(Bytes(back), Bytes(t));
+}
+
+TEST(CZQStringEncoding, Local8BitInUTF8Locale) {
+    const char* prev = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = prev ? prev : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+    CZQString s("\xC3\xA9t\xC3\xA9");
+    EXPECT_STREQ(s.GetLocal8BitPtr(), "\xC3\xA9t\xC3\xA9");
+    CZQString back;
+    back.SetFromLocal8Bit("a\xFF" "b");
+    EXPECT_EQ(Bytes(back), "a@b");
+    back.SetFromLocal8Bit("\xE2\x82\xAC");
+    EXPECT_EQ(Bytes(back), "\xE2\x82\xAC");
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(CZQStringEncoding, TypedConstructorsAndFactories) {
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctLatin1, "\xE9t\xE9", 0xFFFFFFFF)), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctWindows1252, "\x93", 1)), "\xE2\x80\x9C");
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctUTF8, "ab\xFF", 2)), "ab");
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctUTF8, "ab\xFF", 3)), "ab\xFF");  // unchecked
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctNone, "abc", 3)), "");
+    EXPECT_EQ(Bytes(CZQString(static_cast<CZQString::ConstructorType>(9), "abc", 3)), "");
+    EXPECT_EQ(Bytes(CZQString(CZQString::ctLatin1, nullptr, 3)), "");
+    EXPECT_EQ(Bytes(CZQString::fromLatin1("\xFC")), "\xC3\xBC");
+    EXPECT_EQ(Bytes(CZQString::fromUTF8("hello", 4)), "hell");
+    // The counted constructor keeps NUL bytes of legal UTF-8.
+    CZQString counted("a\0b", 3);
+    EXPECT_EQ(counted.GetLength(), 3u);
+    CZQString counted2("a\0\xE9", 3);
+    EXPECT_EQ(Bytes(counted2), "a");
+}
+
+TEST(CZQStringEncoding, LegalityHelpers) {
+    auto u = [](const char* s) { return reinterpret_cast<const unsigned char*>(s); };
+    EXPECT_FALSE(CZQString::IsLegalUTF8String(nullptr, 0));
+    EXPECT_TRUE(CZQString::IsLegalUTF8String(u(""), 0));
+    EXPECT_TRUE(CZQString::IsLegalUTF8String(u("a\0b"), 3));
+    EXPECT_TRUE(CZQString::IsLegalUTF8Sequence(u("\xC3\xA9"), 2));
+    EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xC3\xA9"), 1));
+    EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xF8\x88\x80\x80\x80"), 5));
+    EXPECT_TRUE(CZQString::IsLegalUTF8Sequence(u("\xF4\x8F\xBF\xBF"), 4));
+    EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xF4\x90\x80\x80"), 4));
+
+    unsigned short out = 0;
+    EXPECT_EQ(CZQString::UTF8CharToUCS2Char(u("\xC3\xA9"), 3, &out), 2);
+    EXPECT_EQ(out, 0xE9);
+    EXPECT_EQ(CZQString::UTF8CharToUCS2Char(u("\xC3\xA9"), 1, &out), -1);  // sequence cut by the bound
+    EXPECT_EQ(out, 0xFFFD);
+    EXPECT_EQ(CZQString::UTF8CharToUCS2Char(u("\xF0\x9F\x98\x80"), 5, &out), 4);
+    EXPECT_EQ(out, 0xFFFD);
+    EXPECT_EQ(CZQString::UTF8CharToUCS2Char(u("\x80"), 2, &out), -1);
+    EXPECT_EQ(CZQString::UTF8CharToUCS2Char(nullptr, 2, &out), -1);
+
+    EXPECT_EQ(CZQString::CalculateCharIndexForByteIndex(u("ab"), 2), 0xFFFFFFFFu);
+    EXPECT_EQ(CZQString::CalculateCharIndexForByteIndex(u("a\xC3\xA9 b"), 3), 2u);
+    EXPECT_EQ(CZQString::CalculateCharIndexForByteIndex(u("a\xC3\xA9 b"), 2), 0xFFFFFFFFu);
+    EXPECT_EQ(CZQString::CalculateCharIndexForByteIndex(u("ab"), 0), 0u);
+    EXPECT_EQ(CZQString::CalculateByteIndexForCharIndex(u("a\xC3\xA9 b"), 2), 3u);
+    EXPECT_EQ(CZQString::CalculateByteIndexForCharIndex(u("ab"), 9), 2u);
+    unsigned bytes = 0, chars = 0;
+    CZQString::CalculateByteAndCharLengths(u("h\xC3\xA9llo"), bytes, chars);
+    EXPECT_EQ(bytes, 6u);
+    EXPECT_EQ(chars, 5u);
+    EXPECT_EQ(CZQString::strnlenCompat("abc", 2), 2ul);
+    EXPECT_EQ(CZQString::strnlenCompat("abc", 10), 3ul);
+}
+
+TEST(CZQStringEncoding, ForceValidUTF8KeepsOtherBytes) {
+    CZQString s;
+    s.SetFromUTF8(reinterpret_cast<const unsigned char*>("a\xFF" "b\xC3"));
+    EXPECT_TRUE(s.ForceValidUTF8String());
+    EXPECT_EQ(Bytes(s), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    CZQString ok("caf\xC3\xA9");
+    EXPECT_FALSE(ok.ForceValidUTF8String());
+    EXPECT_EQ(Bytes(ok), "caf\xC3\xA9");
+}
+
+TEST(CZQStringStorage, CopyMoveAndAssign) {
+    CZQString empty;
+    EXPECT_EQ(empty.GetData(), nullptr);
+    EXPECT_STREQ(empty.GetSafeStringPtr(), "");
+    CZQString a("hello");
+    CZQString b(a);
+    EXPECT_EQ(Bytes(b), "hello");
+    EXPECT_NE(b.GetData(), a.GetData());
+    EXPECT_EQ(b.GetAllocatedLength(), 6u);
+    CZQString c(std::move(b));
+    EXPECT_EQ(Bytes(c), "hello");
+    EXPECT_EQ(b.GetData(), nullptr);
+    EXPECT_EQ(b.GetLength(), 0u);
+    c = c;
+    EXPECT_EQ(Bytes(c), "hello");
+    c = empty;
+    EXPECT_EQ(c.GetLength(), 0u);
+    EXPECT_NE(c.GetData(), nullptr);
+    CZQString ch('x');
+    EXPECT_EQ(Bytes(ch), "x");
+    CZQString nul('\0');
+    EXPECT_EQ(nul.GetLength(), 0u);
+    ch = '\0';
+    EXPECT_EQ(ch.GetLength(), 0u);
+    CZQString fromNull(static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.GetLength(), 0u);
+}
+
+TEST(CZQStringStorage, CacheDroppedOnEveryChange) {
+    // Each change followed by a conversion yields the new text, never the cached one.
+    struct Change {
+        const char* name;
+        void (*apply)(CZQString&);
+        const char* expected;
+    };
+    const Change changes[] = {
+        {"assign char", [](CZQString& s) { s = 'Z'; }, "Z"},
+        {"append", [](CZQString& s) { s += "!"; }, "abc!"},
+        {"append number", [](CZQString& s) { s += 7; }, "abc7"},
+        {"insert", [](CZQString& s) { s.Insert("X", 1); }, "aXbc"},
+        {"upper", [](CZQString& s) { s.MakeUpper(); }, "ABC"},
+        {"truncate", [](CZQString& s) { s.TruncateAfterByte(1); }, "a"},
+        {"replace char", [](CZQString& s) { s.ReplaceChar('b', 'q'); }, "aqc"},
+        {"replace seq", [](CZQString& s) { s.ReplaceCharSequence("bc", "BCD"); }, "aBCD"},
+        {"format", [](CZQString& s) { s.Format(0, "%d", 12); }, "12"},
+        {"trim", [](CZQString& s) { s.TrimLeftAscii("a"); }, "bc"},
+        {"escape", [](CZQString& s) { s.EscForCSV(true); }, "\"abc\""},
+        {"clear", [](CZQString& s) { s.ClearBuffer(); }, ""},
+        {"copy from", [](CZQString& s) { CZQString o("q"); s.CopyFrom(&o); }, "q"},
+        {"scan", [](CZQString& s) { s.ScanFrom(" tok x", false, CZQString::ctUTF8); }, "tok"},
+    };
+    for (const auto& c : changes) {
+        Probe s("abc");
+        s.GetUCS2Ptr();
+        EXPECT_TRUE(s.HasCache());
+        c.apply(s);
+        EXPECT_FALSE(s.HasCache()) << c.name;
+        EXPECT_EQ(s.Flags() & CZQString::kCacheMask, 0) << c.name;
+        CZQString expected(c.expected);
+        const unsigned short* u = s.GetUCS2Ptr();
+        CZQString back;
+        back.SetFromUCS2(u);
+        EXPECT_EQ(Bytes(back), c.expected) << c.name;
+        EXPECT_TRUE(s.Terminated()) << c.name;
+    }
+}
+
+TEST(CZQStringStorage, ConversionKindsShareOneCache) {
+    CZQString s("\xC3\xA9");
+    const unsigned short* u = s.GetUCS2Ptr();
+    EXPECT_EQ(u[0], 0xE9);
+    EXPECT_EQ(s.GetUCS2Ptr(), u);  // cached
+    const unsigned int* w = s.GetUTF32Ptr();
+    EXPECT_EQ(w[0], 0xE9u);
+    EXPECT_STREQ(s.GetLatin1Ptr(), "\xE9");
+}
+
+TEST(CZQStringStorage, BorrowedBufferIsCopiedOnChange) {
+    CZQString lender("shared text");
+    lender.SetShareable(true);
+    CZQString borrower(lender);
+    EXPECT_TRUE(borrower.IsBorrowed());
+    EXPECT_EQ(borrower.GetData(), lender.GetData());
+    borrower += "!";
+    EXPECT_FALSE(borrower.IsBorrowed());
+    EXPECT_EQ(Bytes(borrower), "shared text!");
+    EXPECT_EQ(Bytes(lender), "shared text");
+
+    CZQString b2;
+    b2 = lender;
+    EXPECT_TRUE(b2.IsBorrowed());
+    b2.MakeUpper();
+    EXPECT_EQ(Bytes(b2), "SHARED TEXT");
+    EXPECT_EQ(Bytes(lender), "shared text");
+
+    CZQString b3(lender);
+    b3 = "new";  // replacing the whole text releases the borrowed buffer
+    EXPECT_FALSE(b3.IsBorrowed());
+    EXPECT_EQ(Bytes(lender), "shared text");
+
+    CZQString b4(lender);
+    b4.GrowTo(100, false);
+    EXPECT_EQ(b4.GetLength(), 0u);
+    EXPECT_EQ(Bytes(lender), "shared text");
+
+    CZQString b5(lender);
+    CZQString* sub = b5.SubStr(0, 6);
+    EXPECT_EQ(Bytes(*sub), "shared");
+    delete sub;
+    b5.GetSubStrInto(b5, 7, 0, true);
+    EXPECT_EQ(Bytes(b5), "text");
+    EXPECT_EQ(Bytes(lender), "shared text");
+    b5.FreeBuffer();
+    EXPECT_EQ(Bytes(lender), "shared text");
+}
+
+TEST(CZQStringStorage, BufferControl) {
+    CZQString s("hello");
+    s.Empty(50);
+    EXPECT_EQ(s.GetLength(), 0u);
+    EXPECT_GE(s.GetAllocatedLength(), 50u);
+    s = "abc";
+    EXPECT_GE(s.GetAllocatedLength(), 50u);  // never shrinks
+    s.ClearBuffer();
+    EXPECT_EQ(s.GetLength(), 0u);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "");
+    s.FreeString();
+    EXPECT_EQ(s.GetData(), nullptr);
+    s.GrowTo(10, true);
+    EXPECT_STREQ(s.GetSafeStringPtr(), "");
+}
+
+TEST(CZQStringStorage, Stealing) {
+    CZQString a("first"), b("second");
+    b.GetUCS2Ptr();
+    a.StealCZQStringFromCZQString(b);
+    EXPECT_EQ(Bytes(a), "second");
+    EXPECT_EQ(b.GetData(), nullptr);
+    a.StealCZQStringFromCZQString(a);
+    EXPECT_EQ(Bytes(a), "second");
+
+    CZQString c("old");
+    c.GetLocal8BitPtr();
+    CZQBuffer buf;
+    buf = "new text";
+    c.StealCZQStringFromCZQBuffer(buf);
+    EXPECT_EQ(Bytes(c), "new text");
+    EXPECT_EQ(buf.GetData(), nullptr);
+    EXPECT_STREQ(c.GetLocal8BitPtr(), "new text");
+    // A block without a terminator is cut, never read past.
+    CZQBuffer raw(3);
+    std::memcpy(raw.GetData(), "xyz", 3);
+    c.StealCZQStringFromCZQBuffer(raw);
+    EXPECT_EQ(Bytes(c), "xy");
+}
+
+TEST(CZQStringStorage, CopyFromAndSetters) {
+    CZQString t("x");
+    CZQString noBuffer;
+    t.CopyFrom(&noBuffer);
+    EXPECT_EQ(t.GetLength(), 0u);
+    t = "abc";
+    t.CopyFrom(nullptr);
+    EXPECT_EQ(t.GetData(), nullptr);
+    t.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>("a\0b"), 3);
+    EXPECT_EQ(t.GetLength(), 3u);
+    t.SetFromUTF8(reinterpret_cast<const unsigned char*>("abcdef"), 3);
+    EXPECT_EQ(Bytes(t), "abc");
+    t.Initialize("\xE9t\xE9", 3);
+    EXPECT_EQ(Bytes(t), "\xC3\xA9t\xC3\xA9");
+    t.SetFromLatin1(nullptr);
+    EXPECT_EQ(t.GetLength(), 0u);
+}
+
+TEST(CZQStringStorage, Appending) {
+    CZQString s;
+    s.Append("a");
+    s.Append('b');
+    s.Append('\0');
+    s.AppendUTF8(reinterpret_cast<const unsigned char*>("c"));
+    s.AppendLatin1("\xE9");
+    s.AppendWindows1252("\x80");
+    s.AppendUCS2(static_cast<unsigned short>(0x263A));
+    s.AppendUCS2(static_cast<unsigned short>(0xD800));
+    const unsigned short units[] = {0x41, 0};
+    s.AppendUCS2(units);
+    s.AppendRawBytes("x\0y", 3);
+    s.AppendRawBytes("z", 0);
+    s.Append(static_cast<const CZQString*>(nullptr));
+    s.Append(static_cast<const char*>(nullptr));
+    EXPECT_EQ(Bytes(s), std::string("abc\xC3\xA9\xE2\x82\xAC\xE2\x98\xBA" "Ax\0y", 15));
+    // Appending a string to itself.
+    CZQString self("ab");
+    self += self;
+    self.Append(self.GetSafeStringPtr() + 1);
+    EXPECT_EQ(Bytes(self), "ababbab");
+}
+
+TEST(CZQStringStorage, ScanFrom) {
+    CZQString s;
+    s.ScanFrom("  alpha beta", false, CZQString::ctNone);
+    EXPECT_EQ(Bytes(s), "alpha");
+    s.ScanFrom("  alpha beta", true, CZQString::ctNone);
+    EXPECT_EQ(Bytes(s), "alpha beta");
+    s.ScanFrom("x\r\ny", true, CZQString::ctNone);
+    EXPECT_EQ(Bytes(s), "x\r");
+    s.ScanFrom("\xE9t\xE9 x", false, CZQString::ctLatin1);
+    EXPECT_EQ(Bytes(s), "\xC3\xA9t\xC3\xA9");
+    s.ScanFrom(nullptr, false, CZQString::ctNone);
+    EXPECT_EQ(s.GetLength(), 0u);
+    s = "keep this";
+    s.ScanFrom(s.GetSafeStringPtr() + 5, false, CZQString::ctUTF8);
+    EXPECT_EQ(Bytes(s), "this");
+}
+
+TEST(CZQStringStorage, StaticValues) {
+    EXPECT_EQ(CZQString::kEmptyString.GetLength(), 0u);
+    EXPECT_EQ(Bytes(CZQString::kGenericPasswordStr), "********");
+    EXPECT_EQ(CZQString::kMaxLenOfULongAsStr, 20);
+    EXPECT_EQ(CZQString::kMaxLenOfInt16AsStr, 5);
+    EXPECT_EQ(CZQString::kMaxLenOfInt32AsStr, 10);
+    EXPECT_EQ(CZQString::GetMaxCharsNeededForRange(0, 0), 1);
+}
+
+}  // namespace
