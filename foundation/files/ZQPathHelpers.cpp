@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#if __has_include("foundation/containers/CZQStringList.h")
 #include "foundation/containers/CZQStringList.h"
-#define ZQ_HAVE_STRINGLIST 1
-#endif
 #include "foundation/files/ZQFileSystem.h"
 
 namespace {
@@ -36,7 +33,6 @@ std::string StripLeadingSeps(const std::string& s) {
 
 bool IsDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
-#ifdef ZQ_HAVE_STRINGLIST
 bool Append(CZQStringList& list, const std::string& s) {
     CZQString item;
     ZQSetBytes(item, s.data(), s.size());
@@ -102,8 +98,6 @@ bool ListByKind(const CZQString& folder, CZQStringList& list, bool wantFolders, 
     bool closed = zq_scandircloseExt(h);
     return ok && closed;
 }
-
-#endif
 
 }  // namespace
 
@@ -195,7 +189,6 @@ const char* GetFilenameFromFullRepoPath(const CZQString& repoPath, CZQString& na
     return Set(name, s);
 }
 
-#ifdef ZQ_HAVE_STRINGLIST
 bool GetFileAndDirectoryListFromPath(const CZQString& path, CZQStringList& list, bool recurse, bool listFolders) {
     std::vector<std::pair<dev_t, ino_t>> active;
     return ListFolder(Str(path), list, recurse, listFolders, active);
@@ -209,4 +202,3 @@ bool GetFileListForDirectory(const CZQString& folder, CZQStringList& list, const
 bool GetDirListForDirectory(const CZQString& folder, CZQStringList& list) {
     return ListByKind(folder, list, true, nullptr);
 }
-#endif
