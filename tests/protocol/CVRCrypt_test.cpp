@@ -321,7 +321,9 @@ TEST(CVRCryptLegacy, PermissionComesFromTheClientSettings) {
     for (auto& r : rows) {
         CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
         settings.Init();
-        if (r.value) ASSERT_TRUE(settings.SetProperty(kMOXAllowInsecureDowngradeKey, r.value, 0));
+        if (r.value) {
+            ASSERT_TRUE(settings.SetProperty(kMOXAllowInsecureDowngradeKey, r.value, 0));
+        }
         EXPECT_EQ(CVRCrypt_Base::ApplyDowngradeSetting(settings), r.allowed) << (r.value ? r.value : "absent");
         EXPECT_EQ(CVRCrypt_Base::IsLegacyKeyAgreementAllowed(), r.allowed);
     }

@@ -250,7 +250,9 @@ TEST(RSAHelpers, DigestsHexAndRandomNumbers) {
         ASSERT_EQ(key.GetLength(), 32u) << "session keys are always 32 bytes";
         ASSERT_TRUE(RSAUtils::RandomBigNum(big, 256));
         ASSERT_LE(big.GetLength(), 32u);
-        if (big.GetLength()) ASSERT_NE(big.GetData()[0], 0) << "minimal big-endian bytes";
+        if (big.GetLength()) {
+            ASSERT_NE(big.GetData()[0], 0) << "minimal big-endian bytes";
+        }
     }
     CZQString version;
     CVRPublicKeyCryptBase::GetLibVersion(version);
