@@ -115,6 +115,12 @@ void CZQReqBuffer::AddDetail(const void* bytes, unsigned int length) {
     }
     // The bytes may lie in our own storage, which growing can move.
     const bool inside = PointsInto(bytes, m_data, m_length);
+    if (!inside && uint64_t(m_cursor) + length < m_length) {
+        std::memcpy(m_data + m_cursor, bytes, length);
+        m_cursor += length;
+        m_used = m_cursor;
+        return;
+    }
     const size_t offset = inside ? static_cast<const uint8_t*>(bytes) - m_data : 0;
     PrepareWrite(length);
     const uint8_t* src = inside ? m_data + offset : static_cast<const uint8_t*>(bytes);
@@ -127,7 +133,7 @@ void CZQReqBuffer::AddDetailWithLen(const void* bytes, unsigned int length) {
     if (!bytes) length = 0;
     const bool inside = length && PointsInto(bytes, m_data, m_length);
     const size_t offset = inside ? static_cast<const uint8_t*>(bytes) - m_data : 0;
-    PrepareWrite(uint64_t(length) + 4);
+    if (uint64_t(m_cursor) + length + 4 >= m_length) PrepareWrite(uint64_t(length) + 4);
     StoreLE<uint32_t>(m_data + m_cursor, length);
     if (length) {
         const uint8_t* src = inside ? m_data + offset : static_cast<const uint8_t*>(bytes);
@@ -310,6 +316,7 @@ void CZQReqBuffer::Underrun() const {
 }
 
 bool CZQReqBuffer::ReadRaw(void* out, uint32_t n) {
+    if (n == 0) return true;
     if (n > GetRemaining()) return false;
     if (out) std::memcpy(out, m_data + m_cursor, n);
     m_cursor += n;
@@ -340,29 +347,24 @@ bool CZQReqBuffer::GetDetail(bool* v) {
     return false;
 }
 
-namespace {
-// Reads an n-byte little-endian integer detail into an output of the same width.
-template <typename U, typename Out>
-bool ReadInteger(CZQReqBuffer& buffer, Out* v, bool (CZQReqBuffer::*raw)(void*, uint32_t)) {
-    uint8_t b[sizeof(U)];
-    if ((buffer.*raw)(b, sizeof(U))) {
-        if (v) {
-            U u = LoadLE<U>(b);
-            std::memcpy(v, &u, sizeof(U));
-        }
-        return true;
-    }
-    if (v) *v = 0;
-    return false;
+template <typename U>
+bool CZQReqBuffer::ReadWord(U* out) {
+    const uint32_t end = ValidEnd();
+    if (m_cursor > end || end - m_cursor < sizeof(U)) return false;
+    *out = LoadLE<U>(m_data + m_cursor);
+    m_cursor += sizeof(U);
+    return true;
 }
-}  // namespace
 
-#define TMOX_INTEGER_READER(OutType, WireType)                                     \
-    bool CZQReqBuffer::GetDetail(OutType* v) {                                     \
-        static_assert(sizeof(OutType) == sizeof(WireType), "detail width");        \
-        if (ReadInteger<WireType>(*this, v, &CZQReqBuffer::ReadRaw)) return true;  \
-        Underrun();                                                                \
-        return false;                                                              \
+// The output is 0 on an underrun, set before the strict mode throws.
+#define TMOX_INTEGER_READER(OutType, WireType)                              \
+    bool CZQReqBuffer::GetDetail(OutType* v) {                              \
+        static_assert(sizeof(OutType) == sizeof(WireType), "detail width"); \
+        WireType w = 0;                                                     \
+        const bool ok = ReadWord(&w);                                       \
+        if (v) std::memcpy(v, &w, sizeof w);                                \
+        if (!ok) Underrun();                                                \
+        return ok;                                                          \
     }
 
 TMOX_INTEGER_READER(short, uint16_t)
@@ -373,15 +375,8 @@ TMOX_INTEGER_READER(long, uint64_t)
 TMOX_INTEGER_READER(unsigned long, uint64_t)
 TMOX_INTEGER_READER(long long, uint64_t)
 TMOX_INTEGER_READER(unsigned long long, uint64_t)
+TMOX_INTEGER_READER(double, uint64_t)
 #undef TMOX_INTEGER_READER
-
-bool CZQReqBuffer::GetDetail(double* v) {
-    uint64_t bits = 0;
-    const bool ok = ReadInteger<uint64_t>(*this, &bits, &CZQReqBuffer::ReadRaw);
-    if (v) std::memcpy(v, &bits, 8);
-    if (!ok) Underrun();
-    return ok;
-}
 
 bool CZQReqBuffer::GetDetail(void* bytes, unsigned int length) {
     if (ReadRaw(bytes, length)) return true;

@@ -185,6 +185,9 @@ protected:
     void Underrun() const;
     // Reads n bytes at the cursor into out; false (and no move) on underrun.
     bool ReadRaw(void* out, uint32_t n);
+    // Reads a little-endian word at the cursor; false (and no move) on underrun.
+    template <typename U>
+    bool ReadWord(U* out);
     // Storage bytes that are meaningful: min(used length, allocated size).
     uint32_t ValidEnd() const { return m_used < m_length ? m_used : m_length; }
 
