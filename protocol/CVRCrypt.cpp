@@ -329,6 +329,8 @@ void CVRCrypt_Base::CopyKeys(const CVRCrypt_Base& other) {
     if (!other.m_dh || &other == this) return;
     delete m_dh;
     m_dh = other.m_dh->CloneWithSecretKey();
+    // An agreement without a secret gives no key (never a key of zero bytes).
+    if (!m_dh->IsEncryptionKeySet()) return;
     if (auto* legacy = dynamic_cast<CVRDiffieHellman_Legacy*>(m_dh)) {
         SetKey(legacy->GetSecretKey());
     } else if (auto* dh = dynamic_cast<CVRDiffieHellman_2014*>(m_dh)) {

@@ -221,6 +221,13 @@ TEST(CVRCrypt2014, AgreementRoundTripAndExternalKeyPair) {
     ASSERT_NE(copy.GetDiffieHellman(), nullptr);
     EXPECT_TRUE(copy.GetDiffieHellman()->IsEncryptionKeySet());
 
+    // Copying an agreement that has no secret yet sets no key.
+    CVRCrypt_AES256 pending, target;
+    CZQBuffer pendingPub;
+    pending.GetPublicKey(pendingPub);
+    target.CopyKeys(pending);
+    EXPECT_EQ(target.GetKeyConst().GetLength(), 0u);
+
     CVRCrypt_AES256 noPair;
     CVRCrypt_AES256 plain;
     EXPECT_FALSE(noPair.SetSecretKeyFromExternalSPCrypt(clientPub, plain));
