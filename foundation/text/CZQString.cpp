@@ -212,33 +212,37 @@ uint8_t* PutUTF8(uint8_t* o, uint32_t cp) {
 }
 
 void Latin1ToUTF8(const uint8_t* p, size_t n, std::string& out) {
-    out.clear();
-    out.reserve(n + (n >> 3) + 4);
+    out.resize(n * 2);
+    uint8_t* o = reinterpret_cast<uint8_t*>(&out[0]);
+    uint8_t* start = o;
     for (size_t i = 0; i < n; ++i) {
         uint8_t b = p[i];
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
+            *o++ = b;
         } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+            *o++ = static_cast<uint8_t>(0xC0 | (b >> 6));
+            *o++ = static_cast<uint8_t>(0x80 | (b & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(o - start));
 }
 
 void Windows1252ToUTF8(const uint8_t* p, size_t n, std::string& out) {
-    out.clear();
-    out.reserve(n + (n >> 3) + 4);
+    out.resize(n * 3);
+    uint8_t* o = reinterpret_cast<uint8_t*>(&out[0]);
+    uint8_t* start = o;
     for (size_t i = 0; i < n; ++i) {
         uint8_t b = p[i];
         if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
+            *o++ = b;
             continue;
         }
         const unsigned char* row = CZQString::Win1252SpecialChars[b - 0x80];
-        out.push_back(static_cast<char>(row[0]));
-        if (row[0] > 0xBF) out.push_back(static_cast<char>(row[1]));
-        if (row[0] > 0xDF) out.push_back(static_cast<char>(row[2]));
+        *o++ = row[0];
+        if (row[0] > 0xBF) *o++ = row[1];
+        if (row[0] > 0xDF) *o++ = row[2];
     }
+    out.resize(static_cast<size_t>(o - start));
 }
 
 // Code points to UTF-8: a surrogate ends the text, a value above U+10FFFF
@@ -502,6 +506,13 @@ void CZQString::StealCZQStringFromCZQString(CZQString& other) {
 
 void CZQString::StealCZQStringFromCZQBuffer(CZQBuffer& buffer) {
     if (&buffer == static_cast<CZQBuffer*>(this)) return;
+    if (CZQString* other = dynamic_cast<CZQString*>(&buffer)) {
+        // A string hands over its own text (a borrowed one is copied first).
+        other->PrepareForChange();
+        StealCZQStringFromCZQString(*other);
+        m_flags = 0;
+        return;
+    }
     FreeBuffer();
     m_flags = 0;
     uint32_t cap = buffer.GetAllocatedLength();
@@ -511,11 +522,11 @@ void CZQString::StealCZQStringFromCZQBuffer(CZQBuffer& buffer) {
     m_length = cap;
     m_byteLength = 0;
     if (block && cap) {
-        // A block without a terminator is cut at its last byte.
         m_byteLength = static_cast<uint32_t>(strnlenCompat(reinterpret_cast<char*>(block), cap));
+        // A block without a terminator gets one.
         if (m_byteLength == cap) {
-            m_byteLength = cap - 1;
-            block[m_byteLength] = 0;
+            ReAlloc(CheckedLength(static_cast<size_t>(cap) + 1));
+            m_data[cap] = 0;
         }
     } else if (block) {
         std::free(block);
@@ -984,9 +995,9 @@ void WalkCodePoints(const uint8_t* p, uint32_t n, F f) {
         }
         unsigned len = static_cast<unsigned>(CZQString::trailingBytesForUTF8[b]) + 1;
         if (len > 4 || len > n - i || !IsLegalSequence(p + i, len)) break;
-        uint32_t cp = 0;
-        DecodeOne(p + i, len, &cp);
-        f(cp);
+        uint32_t cp = b;
+        for (unsigned k = 1; k < len; ++k) cp = (cp << 6) + p[i + k];
+        f(cp - CZQString::offsetsFromUTF8[len - 1]);
         i += len;
     }
 }
@@ -1068,17 +1079,19 @@ const char* CZQString::GetLocal8BitPtr() const {
 // Token scanning
 
 void CZQString::ScanFrom(const char* text, bool toLineEnd, ConstructorType type) {
+    // The token may lie inside this string's own buffer: take it first.
+    std::string token;
+    if (text) {
+        while (*text == ' ') ++text;
+        const char* e = text;
+        while (*e && *e != '\n' && (toLineEnd || *e != ' ')) ++e;
+        token.assign(text, static_cast<size_t>(e - text));
+    }
     DropCache();
     ReleaseBorrowed();
     SetLengthAndTerminate(0);
-    if (!text || !*text) return;
-    while (*text == ' ') ++text;
-    const char* e = text;
-    while (*e && *e != '\n' && (toLineEnd || *e != ' ')) ++e;
-    uint32_t n = CheckedLength(static_cast<size_t>(e - text));
+    uint32_t n = CheckedLength(token.size());
     if (n == 0) return;
-    // The token may lie inside this string's own buffer.
-    std::string token(text, n);
     switch (type) {
     case ctLatin1: SetFromLatin1(token.c_str(), n); break;
     case ctUTF8: SetBytes(token.data(), n); break;

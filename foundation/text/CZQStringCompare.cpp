@@ -100,6 +100,19 @@ int CZQString::CompareUTF8Buffers(const unsigned char* left, const unsigned char
         uint32_t a, b;
         unsigned na, nb;
         uint8_t la = leftSize ? *left : 0xFF, rb = rightSize ? *right : 0xFF;
+        if (la == rb && la < 0x80) {
+            if (la == 0) return 0;
+            na = nb = 1;
+            goto next;
+        }
+        if (la == rb && la >= 0xC2 && la <= 0xF4) {
+            // Identical legal sequences fold alike: skip the table lookups.
+            na = DecodeForCompare(left, leftSize, &a);
+            if (na > 1 && na <= rightSize && std::memcmp(left, right, na) == 0) {
+                nb = na;
+                goto next;
+            }
+        }
         if (la < 0x80 && rb < 0x80) {
             a = FoldAscii(la);
             b = FoldAscii(rb);
@@ -112,6 +125,7 @@ int CZQString::CompareUTF8Buffers(const unsigned char* left, const unsigned char
         }
         if (a != b) return static_cast<int>(a) - static_cast<int>(b);
         if (leftSize && *left == 0) return 0;
+    next:
         if (limit > 0) {
             total += na;
             if (total >= limit) return 0;
@@ -180,8 +194,9 @@ int CZQString::LocaleAwareCompare(const CZQString& other) const {
         (IsAscii(reinterpret_cast<const uint8_t*>(a), m_byteLength) &&
          IsAscii(reinterpret_cast<const uint8_t*>(b), other.m_byteLength)))
         return std::strcmp(a, b);
-    std::string la = GetLocal8BitPtr();
-    int r = std::strcoll(la.c_str(), other.GetLocal8BitPtr());
+    // Each string has its own cache, so both forms stay valid together.
+    const char* la = GetLocal8BitPtr();
+    int r = std::strcoll(la, other.GetLocal8BitPtr());
     if (r != 0) return r;
     return std::strcmp(a, b);
 }

@@ -405,21 +405,12 @@ bool CZQString::HasNonWhitespaceData() const {
 // ---------------------------------------------------------------------------
 // Case
 
-namespace {
-
-void MapCase(CZQString& s, const uint8_t* data, uint32_t len, int mode, std::string& out) {
-    CaseMapUTF8(data, len, mode, out);
-    (void)s;
-}
-
-}  // namespace
-
 #define CZQ_CASE_MAP(mode)                                                                       \
     do {                                                                                         \
         PrepareForChange();                                                                      \
         if (m_byteLength == 0) return;                                                           \
         std::string out_;                                                                        \
-        MapCase(*this, m_data, m_byteLength, mode, out_);                                        \
+        CaseMapUTF8(m_data, m_byteLength, mode, out_);                                                \
         if (out_.size() != m_byteLength || std::memcmp(out_.data(), m_data, m_byteLength) != 0) \
             SetBytes(out_.data(), CheckedLength(out_.size()));                                   \
     } while (0)

@@ -384,11 +384,19 @@ TEST(CZQStringStorage, Stealing) {
     EXPECT_EQ(Bytes(c), "new text");
     EXPECT_EQ(buf.GetData(), nullptr);
     EXPECT_STREQ(c.GetLocal8BitPtr(), "new text");
-    // A block without a terminator is cut, never read past.
+    // A block without a terminator gets one; nothing is read past it.
     CZQBuffer raw(3);
     std::memcpy(raw.GetData(), "xyz", 3);
     c.StealCZQStringFromCZQBuffer(raw);
-    EXPECT_EQ(Bytes(c), "xy");
+    EXPECT_EQ(Bytes(c), "xyz");
+    // A string passed as a buffer hands over its text and is left empty.
+    CZQString lender("lent");
+    lender.SetShareable(true);
+    CZQString borrowed(lender);
+    c.StealCZQStringFromCZQBuffer(borrowed);
+    EXPECT_EQ(Bytes(c), "lent");
+    EXPECT_EQ(borrowed.GetLength(), 0u);
+    EXPECT_NE(c.GetData(), lender.GetData());
 }
 
 TEST(CZQStringStorage, CopyFromAndSetters) {
@@ -447,6 +455,8 @@ TEST(CZQStringStorage, ScanFrom) {
     EXPECT_EQ(s.GetLength(), 0u);
     s = "keep this";
     s.ScanFrom(s.GetSafeStringPtr() + 5, false, CZQString::ctUTF8);
+    EXPECT_EQ(Bytes(s), "this");
+    s.ScanFrom(s.GetSafeStringPtr(), false, CZQString::ctNone);
     EXPECT_EQ(Bytes(s), "this");
 }
 
