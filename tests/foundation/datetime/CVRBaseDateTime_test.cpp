@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "foundation/text/CZQString.h"
@@ -372,7 +374,9 @@ TEST(CVRBaseDateTimeText, SixteenCharForm) {
         CVRBaseDateTime v = Make(2000, 1, 1);
         EXPECT_EQ(v.SetBaseDateTimeFrom16CharFormat(r.text, r.withTime), r.ok) << (r.text ? r.text : "null");
         EXPECT_EQ(v.IsDateTimeSet(), r.set) << (r.text ? r.text : "null");
-        if (r.back) EXPECT_EQ(v.GetDateTime16CharFormatGMT(s), r.back);
+        if (r.back) {
+            EXPECT_EQ(v.GetDateTime16CharFormatGMT(s), r.back);
+        }
     }
 }
 
@@ -403,6 +407,56 @@ TEST(CVRBaseDateTimeText, OtherFixedForms) {
     CVRBaseDateTime a = Make(2024, 1, 1), b = Make(2024, 1, 3, 1, 2, 3);
     EXPECT_EQ(a.GetElapsedTimeStr(b, s, nullptr), "49:02:03");
     EXPECT_EQ(b.GetElapsedTimeStr(a, s, "-"), "49-02-03");
+}
+
+// ---- process time zone and locale ----
+
+// Sets TZ for the life of the object.
+class ScopedTZ {
+public:
+    explicit ScopedTZ(const char* tz) {
+        const char* old = getenv("TZ");
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTZ() {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+TEST(CVRBaseDateTimeZone, WholeHoursOfTheFullOffset) {
+    struct Row {
+        const char* tz;
+        int hours;
+    } rows[] = {
+        {"UTC0", 0}, {"XST-5:30", 5}, {"YST+9:30", -9}, {"ZST-13", 13}, {"WST+11", -11},
+    };
+    for (const Row& r : rows) {
+        ScopedTZ tz(r.tz);
+        EXPECT_EQ(CVRBaseDateTime::GetHoursBetweenLocalAndGMT(), r.hours) << r.tz;
+    }
+}
+
+TEST(CVRBaseDateTimeText, MonthYearInTheCLocale) {
+    CZQString s;
+    CVRBaseDateTime v = Make(2024, 3, 15, 10);
+    EXPECT_EQ(v.GetInternationalMonthYearGMT(s), "March 2024");
+    CVRBaseDateTime back;
+    EXPECT_TRUE(back.SetFromInternationalMonthYearGMT(s));
+    EXPECT_TRUE(back == Make(2024, 3, 1));
+    EXPECT_FALSE(back.SetFromInternationalMonthYearGMT(CZQString("Smarch 2024")));
+    EXPECT_FALSE(back.IsDateTimeSet());
+    EXPECT_EQ(CVRBaseDateTime().GetInternationalMonthYearGMT(s), "");
 }
 
 }  // namespace
