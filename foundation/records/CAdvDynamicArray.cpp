@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/containers/CStringTokenizer.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -172,15 +173,12 @@ void CAdvDynamicArray::AddTokenValue(const char* token, bool unique) {
 
 namespace {
 
-// Splits a private copy of the text at any delimiter byte, skipping empty
-// tokens, and hands each token to the callback.
+// Hands each token (runs of delimiters separate; no empty tokens) to f.
 template <typename F>
 void ForEachToken(const char* text, const char* delimiters, F f) {
     if (text == nullptr || *text == '\0' || delimiters == nullptr) return;
-    std::string copy(text);
-    char* save = nullptr;
-    for (char* t = strtok_r(&copy[0], delimiters, &save); t != nullptr; t = strtok_r(nullptr, delimiters, &save))
-        f(t);
+    CStringTokenizer tokens(text, delimiters);
+    for (const char* t = tokens.NextToken(); t != nullptr; t = tokens.NextToken()) f(t);
 }
 
 }  // namespace

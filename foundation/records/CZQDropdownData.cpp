@@ -6,6 +6,7 @@
 
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/CZQStringSortedList.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
@@ -696,6 +697,15 @@ void CZQDropdownData::FromJSON(const CZQString& text) {
 void CZQDropdownData::FromStringList(const CZQStringList& list, const CZQString* selected) {
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         const CZQString* s = list.GetStringAt(i);
+        if (s == nullptr) continue;
+        uint32_t at = AddEntry(0, *s);
+        if (selected != nullptr && *s == *selected) m_selectedIndex = at;
+    }
+}
+
+void CZQDropdownData::FromStringList(const CZQStringSortedList& list, const CZQString* selected) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CZQString* s = list.GetAt(i);
         if (s == nullptr) continue;
         uint32_t at = AddEntry(0, *s);
         if (selected != nullptr && *s == *selected) m_selectedIndex = at;

@@ -11,6 +11,7 @@
 class CZQString;
 class CZQReqBuffer;
 class CZQStringList;
+class CZQStringSortedList;
 
 class CZQDropdownData {
 public:
@@ -99,6 +100,7 @@ public:
     // AddEntry(0, string) for each string; a string equal to selected (exact)
     // becomes the selected entry (the last equal one wins).
     void FromStringList(const CZQStringList& list, const CZQString* selected);
+    void FromStringList(const CZQStringSortedList& list, const CZQString* selected);
 
     int32_t GetTotalTextLength() const { return m_totalTextLength; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/CZQStringSortedList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -302,6 +303,14 @@ TEST(CZQDropdownData, FromStringListAndDropdownLists) {
     d.FromStringList(strings, &sel);
     EXPECT_EQ(Texts(d), (std::vector<std::string>{"red", "green", "red"}));
     EXPECT_EQ(d.GetSelectedIndex(), 3u);
+
+    CZQStringSortedList sorted;
+    for (const char* s : {"pear", "apple"}) sorted.AddString(CZQString(s), false);
+    CZQDropdownData fromSorted;
+    CZQString pear("pear");
+    fromSorted.FromStringList(sorted, &pear);
+    EXPECT_EQ(Texts(fromSorted), (std::vector<std::string>{"apple", "pear"}));
+    EXPECT_EQ(fromSorted.GetSelectedIndex(), 2u);
 
     CZQDropdownDataList list;
     EXPECT_FALSE(list.AddDropdownDataToList(nullptr));
