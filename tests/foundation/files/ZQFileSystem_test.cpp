@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "support/TestSupport.h"
 
 using tmoxtest::TempDir;
@@ -171,6 +172,16 @@ TEST(ZQFileSystem, ModesAndTimes) {
     EXPECT_TRUE(zq_stat_getmodifiedseconds(S(f), secs));
     EXPECT_EQ(secs, 1000000000);
     EXPECT_FALSE(zq_stat_getmodifiedseconds(S(t.file("missing")), secs));
+
+    CVRDateTime when;
+    ASSERT_TRUE(when.SetDateTimeFromSeconds(1234567890));
+    EXPECT_TRUE(zq_stat_setmodifiedtime(S(f), when));
+    CVRDateTime back;
+    EXPECT_TRUE(zq_stat_getmodifiedtime(S(f), back));
+    EXPECT_EQ(back.GetSecondsSince1970GMT(), 1234567890);
+    ::symlink("f", t.file("l").c_str());
+    EXPECT_TRUE(zq_lstat_getmodifiedtime(S(t.file("l")), back));
+    EXPECT_FALSE(zq_stat_getmodifiedtime(S(t.file("missing")), back));
 }
 
 TEST(ZQFileSystem, TempFileAndEnvironment) {
