@@ -842,6 +842,124 @@ uint32_t CZQDropdownDataExtended::AddEntrySortedByText(uint32_t data, const char
 }
 
 // ---------------------------------------------------------------------------
+// CZQDropdownData_UsingPtrs
+
+CZQDropdownData_UsingPtrs::CZQDropdownData_UsingPtrs() : CZQDropdownData() {}
+
+CZQDropdownData_UsingPtrs::~CZQDropdownData_UsingPtrs() {
+    m_texts.Clear();  // the strings belong to the caller
+}
+
+void CZQDropdownData_UsingPtrs::ClearEntries() {
+    m_texts.Clear();
+    m_data.Clear();
+    m_selectedIndex = 0;
+    m_totalTextLength = 0;
+}
+
+bool CZQDropdownData_UsingPtrs::RemoveEntryAt(uint32_t index) {
+    if (index == kAppend) index = GetCount();
+    if (index == 0 || index > GetCount()) return false;
+    if (m_selectedIndex == index) m_selectedIndex = 0;
+    const CZQString* t = TextAt(index);
+    m_data.RemoveItemsAt(1, index);
+    m_texts.RemoveItemsAt(1, index);
+    if (t != nullptr) m_totalTextLength -= static_cast<int32_t>(t->GetLength());
+    return true;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::AddEntryAt(uint32_t index, uint32_t data, const CZQString& text) {
+    CZQString* p = const_cast<CZQString*>(&text);
+    uint32_t at = m_data.InsertItemsAt(1, index, &data);
+    try {
+        m_texts.InsertItemsAt(1, at, &p);
+    } catch (...) {
+        m_data.RemoveItemsAt(1, at);
+        throw;
+    }
+    m_totalTextLength += static_cast<int32_t>(text.GetLength());
+    return at;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::FindIndexOfData(uint32_t data) const {
+    for (uint32_t i = GetCount(); i >= 1; --i) {
+        uint32_t v = 0;
+        if (m_data.FetchItemAt(i, &v) && v == data) return i;
+    }
+    return 0;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::FindIndexOfText(const CZQString& text) const {
+    return CZQDropdownData::FindIndexOfText(text);
+}
+
+void CZQDropdownData_UsingPtrs::AppendDropdownData(const CZQDropdownData* other) {
+    if (other == nullptr || other == this) return;
+    for (uint32_t i = 1; i <= other->GetCount(); ++i) {
+        const CZQString* t = nullptr;
+        uint32_t v = 0;
+        if (!other->GetEntryTextPtrAt(i, &t) || !other->GetEntryDataAt(i, &v)) continue;
+        AddEntrySortedByText(v, *t);
+    }
+}
+
+bool CZQDropdownData_UsingPtrs::ReadFromReqBuffer(CZQReqBuffer&) {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::SetTextAt(uint32_t, const CZQString&) {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::SetTextAt(uint32_t, const char*) {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::XtoE() {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::EtoX() {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::CR_LFtoCR() {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::ReplaceCharSequence(const CZQString&, const CZQString&) {
+    return false;
+}
+
+bool CZQDropdownData_UsingPtrs::ReplaceCharSequence(const char*, const char*) {
+    return false;
+}
+
+CZQDropdownData* CZQDropdownData_UsingPtrs::Clone() const {
+    return nullptr;
+}
+
+bool CZQDropdownData_UsingPtrs::Clone(CZQDropdownData*) const {
+    return false;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::AddEntry(uint32_t, const char*) {
+    return 0;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::AddEntryAt(uint32_t, uint32_t, const char*) {
+    return 0;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::AddEntrySortedByText(uint32_t, const char*) {
+    return 0;
+}
+
+uint32_t CZQDropdownData_UsingPtrs::FindIndexOfText(const char*) const {
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
 // CZQDropdownDataList
 
 CZQDropdownDataList::CZQDropdownDataList() : LList() {}

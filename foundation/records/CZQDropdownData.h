@@ -165,6 +165,47 @@ protected:
     CAdvDynamicArray m_extended;
 };
 
+// A dropdown whose texts are the caller's strings: it stores their addresses
+// and never copies, changes or deletes them, so they must outlive it.
+class CZQDropdownData_UsingPtrs : public CZQDropdownData {
+public:
+    CZQDropdownData_UsingPtrs();
+    ~CZQDropdownData_UsingPtrs() override;
+
+    using CZQDropdownData::AddEntry;
+    using CZQDropdownData::AddEntryAt;
+    using CZQDropdownData::AddEntrySortedByText;
+    using CZQDropdownData::FindIndexOfText;
+    using CZQDropdownData::SetTextAt;
+    using CZQDropdownData::ReplaceCharSequence;
+    using CZQDropdownData::Clone;
+
+    void ClearEntries() override;
+    bool RemoveEntryAt(uint32_t index) override;
+    uint32_t AddEntryAt(uint32_t index, uint32_t data, const CZQString& text) override;
+    // Search from the last entry and return the last match.
+    uint32_t FindIndexOfData(uint32_t data) const override;
+    uint32_t FindIndexOfText(const CZQString& text) const override;
+    // Adds each of other's entries that has a text, pointing at other's string.
+    void AppendDropdownData(const CZQDropdownData* other) override;
+
+    // These do nothing: false, 0 or null.
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
+    bool SetTextAt(uint32_t index, const CZQString& text) override;
+    bool SetTextAt(uint32_t index, const char* text) override;
+    bool XtoE() override;
+    bool EtoX() override;
+    bool CR_LFtoCR() override;
+    bool ReplaceCharSequence(const CZQString& from, const CZQString& to) override;
+    bool ReplaceCharSequence(const char* from, const char* to) override;
+    CZQDropdownData* Clone() const override;
+    bool Clone(CZQDropdownData* target) const override;
+    uint32_t AddEntry(uint32_t data, const char* text) override;
+    uint32_t AddEntryAt(uint32_t index, uint32_t data, const char* text) override;
+    uint32_t AddEntrySortedByText(uint32_t data, const char* text) override;
+    uint32_t FindIndexOfText(const char* text) const override;
+};
+
 // Owning list of dropdowns; travels as a u32 count and each dropdown in the
 // base form, and reads every element back as a plain CZQDropdownData.
 class CZQDropdownDataList : public LList {

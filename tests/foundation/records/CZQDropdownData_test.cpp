@@ -336,4 +336,44 @@ TEST(CZQDropdownData, FromStringListAndDropdownLists) {
     EXPECT_EQ(h.GetCount(), 0u);
 }
 
+TEST(CZQDropdownData, UsingPtrsBorrowsTheCallersStrings) {
+    CZQString red("red"), blue("blue"), red2("RED");
+    {
+        CZQDropdownData_UsingPtrs d;
+        d.AddEntry(1, red);
+        d.AddEntrySortedByText(2, blue);
+        d.AddEntry(1, red2);
+        const CZQString* p = nullptr;
+        ASSERT_TRUE(d.GetEntryTextPtrAt(1, &p));
+        EXPECT_EQ(p, &blue);
+        EXPECT_EQ(d.FindIndexOfData(1), 3u);  // last match
+        EXPECT_EQ(d.FindIndexOfText(CZQString("red")), 3u);
+        EXPECT_EQ(d.AddEntry(5, "literal"), 0u);
+        EXPECT_FALSE(d.SetTextAt(1, blue));
+        EXPECT_FALSE(d.XtoE());
+        EXPECT_EQ(d.Clone(), nullptr);
+
+        // Same wire form as the base; it cannot read one itself.
+        CZQReqBuffer b;
+        d.WriteToReqBuffer(b);
+        b.SetCursor(11);
+        CZQDropdownData copy;
+        copy.ReadFromReqBuffer(b);
+        EXPECT_EQ(Texts(copy), (std::vector<std::string>{"blue", "red", "RED"}));
+        b.SetCursor(11);
+        EXPECT_FALSE(d.ReadFromReqBuffer(b));
+
+        EXPECT_TRUE(d.RemoveEntryAt(1));
+        EXPECT_EQ(d.GetTotalTextLength(), 6);
+        CZQDropdownData_UsingPtrs view;
+        view.AppendDropdownData(&copy);
+        ASSERT_TRUE(view.GetEntryTextPtrAt(1, &p));
+        const CZQString* inCopy = nullptr;
+        copy.GetEntryTextPtrAt(1, &inCopy);
+        EXPECT_EQ(p, inCopy);
+    }  // destruction leaves the strings alone
+    EXPECT_EQ(red, "red");
+    EXPECT_EQ(blue, "blue");
+}
+
 }  // namespace
