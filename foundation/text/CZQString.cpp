@@ -81,15 +81,6 @@ const uint16_t CZQString::kMaxLenOfULongAsStr = CZQString::GetMaxCharsNeededForR
 const uint16_t CZQString::kMaxLenOfInt16AsStr = CZQString::GetMaxCharsNeededForRange(0, 32767);
 const uint16_t CZQString::kMaxLenOfInt32AsStr = CZQString::GetMaxCharsNeededForRange(0, 2147483647);
 
-uint16_t CZQString::GetMaxCharsNeededForRange(uint64_t a, uint64_t b) {
-    uint64_t v = a > b ? a : b;
-    uint16_t n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
-}
 
 // ---------------------------------------------------------------------------
 // Internal helpers shared by the CZQString sources
@@ -342,6 +333,16 @@ void CZQString::DropCache() const {
     m_flags &= static_cast<uint16_t>(~kCacheMask);
 }
 
+bool CZQString::PointsIntoSelf(const void* p) const {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    if (!b) return false;
+    if (m_data && b >= m_data && b < m_data + m_length) return true;
+    if (m_cache && m_cache->GetData() && b >= m_cache->GetData() &&
+        b < m_cache->GetData() + m_cache->GetAllocatedLength())
+        return true;
+    return false;
+}
+
 void CZQString::ReleaseBorrowed() {
     if (m_flags & kBorrowed) {
         m_data = nullptr;
@@ -412,6 +413,13 @@ void CZQString::AdoptBlock(uint8_t* block, uint32_t capacity, uint32_t n) {
 
 void CZQString::SetBytes(const void* bytes, uint32_t n) {
     const uint8_t* src = static_cast<const uint8_t*>(bytes);
+    if (n && m_cache && m_cache->GetData() && src >= m_cache->GetData() &&
+        src < m_cache->GetData() + m_cache->GetAllocatedLength()) {
+        // A piece of our own conversion cache, which is about to go.
+        std::string copy(reinterpret_cast<const char*>(src), n);
+        SetBytes(copy.data(), n);
+        return;
+    }
     DropCache();
     if (!(m_flags & kBorrowed) && m_data && src >= m_data && src < m_data + m_length) {
         // A piece of our own text: it fits where it is.
@@ -432,6 +440,11 @@ void CZQString::SetBytes(const void* bytes, uint32_t n) {
 void CZQString::AppendBytes(const void* bytes, uint32_t n) {
     if (!bytes || n == 0) return;
     const uint8_t* src = static_cast<const uint8_t*>(bytes);
+    if (m_cache && PointsIntoSelf(src) && !(m_data && src >= m_data && src < m_data + m_length)) {
+        std::string copy(reinterpret_cast<const char*>(src), n);
+        AppendBytes(copy.data(), n);
+        return;
+    }
     PrepareForChange();
     if (n > UINT32_MAX - 16 - m_byteLength) throw std::bad_alloc();
     uint32_t old = m_byteLength;
@@ -966,7 +979,7 @@ const char* CZQString::GetLatin1Ptr() const {
         if (b < 0x80) {
             *o++ = b;
             ++i;
-        } else if ((b == 0xC2 || b == 0xC3) && p[i + 1] != 0) {
+        } else if ((b == 0xC2 || b == 0xC3) && (p[i + 1] & 0xC0) == 0x80) {
             *o++ = static_cast<uint8_t>((b << 6) | (p[i + 1] & 0x3F));
             i += 2;
         } else {

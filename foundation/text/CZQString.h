@@ -97,7 +97,15 @@ public:
     static const uint16_t kMaxLenOfULongAsStr;   // 20
     static const uint16_t kMaxLenOfInt16AsStr;   // 5
     static const uint16_t kMaxLenOfInt32AsStr;   // 10
-    static uint16_t GetMaxCharsNeededForRange(uint64_t a, uint64_t b);
+    static constexpr uint16_t GetMaxCharsNeededForRange(uint64_t a, uint64_t b) {
+        uint64_t v = a > b ? a : b;
+        uint16_t n = 1;
+        while (v >= 10) {
+            v /= 10;
+            ++n;
+        }
+        return n;
+    }
 
     // Encoding tables (reference UTF conversion code, Windows-1252).
     static const char trailingBytesForUTF8[256];
@@ -436,6 +444,9 @@ protected:
 
     // Deletes the conversion cache and clears its kind bits.
     void DropCache() const;
+    // True when p points into this string's buffer or its conversion cache,
+    // which a change may move or free.
+    bool PointsIntoSelf(const void* p) const;
     // Forgets a borrowed buffer without freeing it (no buffer afterwards).
     void ReleaseBorrowed();
     // Drops the cache and makes a borrowed buffer an own copy.

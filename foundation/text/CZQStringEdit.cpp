@@ -10,11 +10,6 @@ using namespace czqstring_detail;
 
 namespace {
 
-bool PointsInto(const void* p, const uint8_t* block, uint32_t size) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return block && b >= block && b < block + size;
-}
-
 // Decodes the character at p for the white-space rules: code point and byte
 // count, or -1 for an illegal byte (never white space).
 inline int DecodeAt(const uint8_t* p, size_t available, uint32_t* cp) {
@@ -39,15 +34,15 @@ inline bool IsSpaceAt(const uint8_t* p, size_t available, int* len) {
 
 void CZQString::Protected_ReplaceBytesAtByte(unsigned int pos, unsigned int count, const unsigned char* bytes,
                                              unsigned int byteCount) {
-    PrepareForChange();
-    if (pos > m_byteLength) pos = m_byteLength;
-    if (count > m_byteLength - pos) count = m_byteLength - pos;
     if (!bytes) byteCount = 0;
     std::string copy;
-    if (byteCount && PointsInto(bytes, m_data, m_length)) {
+    if (byteCount && PointsIntoSelf(bytes)) {
         copy.assign(reinterpret_cast<const char*>(bytes), byteCount);
         bytes = reinterpret_cast<const unsigned char*>(copy.data());
     }
+    PrepareForChange();
+    if (pos > m_byteLength) pos = m_byteLength;
+    if (count > m_byteLength - pos) count = m_byteLength - pos;
     uint64_t newLen64 = static_cast<uint64_t>(m_byteLength) - count + byteCount;
     uint32_t newLen = CheckedLength(newLen64);
     uint32_t oldLen = m_byteLength;
@@ -77,6 +72,11 @@ void CZQString::InsertUTF8(const unsigned char* text, unsigned int pos) {
     if (pos >= m_byteLength) {
         AppendBytes(text, n);
         return;
+    }
+    std::string copy;
+    if (PointsIntoSelf(text)) {
+        copy.assign(reinterpret_cast<const char*>(text), n);
+        text = reinterpret_cast<const unsigned char*>(copy.data());
     }
     PrepareForChange();
     while (pos < m_byteLength && IsContinuation(m_data[pos])) ++pos;
@@ -158,19 +158,19 @@ void CZQString::InsertUCS2(const unsigned short* units, unsigned int pos) {
 // Replacing
 
 bool CZQString::ReplaceCharSequence(const char* find, const char* replacement, int maximum, unsigned int start) {
-    PrepareForChange();
     if (!replacement) replacement = "";
-    if (start >= m_byteLength || !find || !*find) return false;
-    // Either text may lie inside this buffer.
+    // Either text may lie inside this buffer or its cache.
     std::string findCopy, replCopy;
-    if (PointsInto(find, m_data, m_length)) {
+    if (PointsIntoSelf(find)) {
         findCopy = find;
         find = findCopy.c_str();
     }
-    if (PointsInto(replacement, m_data, m_length)) {
+    if (PointsIntoSelf(replacement)) {
         replCopy = replacement;
         replacement = replCopy.c_str();
     }
+    PrepareForChange();
+    if (start >= m_byteLength || !find || !*find) return false;
     size_t flen = std::strlen(find), rlen = std::strlen(replacement);
     uint8_t* p = m_data;
     size_t len = m_byteLength;
@@ -231,13 +231,14 @@ bool CZQString::ReplaceChar(char from, char to, bool) {
 }
 
 bool CZQString::ReplaceChar(const char* set, char to) {
-    PrepareForChange();
-    if (!set || !*set || m_byteLength == 0) return false;
     bool inSet[256] = {};
-    for (const uint8_t* s = reinterpret_cast<const uint8_t*>(set); *s; ++s) {
-        if (IsContinuation(*s)) return false;
+    bool usable = set && *set;
+    for (const uint8_t* s = reinterpret_cast<const uint8_t*>(usable ? set : ""); *s; ++s) {
+        if (IsContinuation(*s)) usable = false;
         inSet[*s] = true;
     }
+    PrepareForChange();
+    if (!usable || m_byteLength == 0) return false;
     bool any = false;
     for (uint32_t i = 0; i < m_byteLength; ++i) {
         if (!inSet[m_data[i]]) continue;
@@ -252,8 +253,11 @@ bool CZQString::ReplaceChar(const char* set, char to) {
 }
 
 bool CZQString::ReplaceStringsInString(const char** finds, const char** replacements, int count) {
-    PrepareForChange();
-    if (m_byteLength == 0 || !finds || count <= 0) return true;
+    // The patterns may lie in the conversion cache: it is dropped only at the end.
+    if (m_byteLength == 0 || !finds || count <= 0) {
+        PrepareForChange();
+        return true;
+    }
     std::string cur(reinterpret_cast<const char*>(m_data), m_byteLength), next;
     bool changed = false;
     for (int i = 0; i < count; ++i) {
@@ -276,6 +280,7 @@ bool CZQString::ReplaceStringsInString(const char** finds, const char** replacem
         cur.swap(next);
         changed = true;
     }
+    PrepareForChange();
     if (changed) SetBytes(cur.data(), CheckedLength(cur.size()));
     return true;
 }
@@ -356,6 +361,8 @@ void CZQString::StripWhiteSpace() {
 }
 
 void CZQString::TrimLeftAscii(const char* set) {
+    std::string copy;
+    if (PointsIntoSelf(set)) set = (copy = set).c_str();
     PrepareForChange();
     if (!set || m_byteLength == 0) return;
     uint32_t i = 0;
@@ -366,6 +373,8 @@ void CZQString::TrimLeftAscii(const char* set) {
 }
 
 void CZQString::TrimRightAscii(const char* set) {
+    std::string copy;
+    if (PointsIntoSelf(set)) set = (copy = set).c_str();
     PrepareForChange();
     if (!set || m_byteLength == 0) return;
     uint32_t end = m_byteLength;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "foundation/text/CZQString.h"
@@ -70,7 +71,9 @@ char FetchLocaleChar(bool grouping) {
     if (std::setlocale(LC_NUMERIC, "")) {
         const struct lconv* lc = std::localeconv();
         const char* s = grouping ? lc->thousands_sep : lc->decimal_point;
-        if (s) c = s[0];
+        // A multi-byte separator (such as U+202F) cannot stand in one byte of
+        // UTF-8: the default is used instead.
+        if (s && static_cast<unsigned char>(s[0]) < 0x80) c = s[0];
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     return c;
@@ -467,9 +470,14 @@ unsigned int CZQString::CalculateByteLengthForFormat(const char* format, va_list
         }
         case 'c':
             (void)va_arg(args, int);
-            count = 1;
+            count = wide ? MB_CUR_MAX : 1;
             break;
         case 's': {
+            if (wide) {
+                const wchar_t* ws = va_arg(args, const wchar_t*);
+                count = ws ? std::wcslen(ws) * MB_CUR_MAX : 6;
+                break;
+            }
             const char* s = va_arg(args, const char*);
             if (!s)
                 count = 6;
@@ -551,7 +559,7 @@ int CZQString::Format(unsigned int size, const char* format, ...) {
 }
 
 int CZQString::SafeFormat(const char* format, ...) {
-    DropCache();
+    // The cache goes when the result is installed: arguments may point into it.
     if (!format || !*format) {
         SetBytes("", 0);
         if (!m_data) GrowTo(1, false);

@@ -460,6 +460,33 @@ TEST(CZQStringStorage, ScanFrom) {
     EXPECT_EQ(Bytes(s), "this");
 }
 
+TEST(CZQStringStorage, ArgumentsFromOwnCacheOrBuffer) {
+    // "Ã©" in UTF-8: its Latin-1 form C3 A9 is itself legal UTF-8 ("é"), and
+    // lives in the conversion cache that every change drops.
+    const char* text = "\xC3\x83\xC2\xA9";
+    struct Case {
+        const char* name;
+        void (*apply)(CZQString&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"assign", [](CZQString& s) { s = s.GetLatin1Ptr(); }, "\xC3\xA9"},
+        {"append", [](CZQString& s) { s.Append(s.GetLatin1Ptr()); }, "\xC3\x83\xC2\xA9\xC3\xA9"},
+        {"insert", [](CZQString& s) { s.Insert(s.GetLatin1Ptr(), 0); }, "\xC3\xA9\xC3\x83\xC2\xA9"},
+        {"replace", [](CZQString& s) { s.ReplaceCharSequence("\xC2", s.GetLatin1Ptr()); },
+         "\xC3\x83\xC3\xA9\xA9"},
+        {"safe format", [](CZQString& s) { s.SafeFormat("%s!", s.GetLatin1Ptr()); }, "\xC3\xA9!"},
+        {"format", [](CZQString& s) { s.Format(0, "%s%s", s.GetSafeStringPtr(), s.GetLatin1Ptr()); },
+         "\xC3\x83\xC2\xA9\xC3\xA9"},
+        {"trim set", [](CZQString& s) { s.TrimLeftAscii(s.GetLatin1Ptr()); }, "\x83\xC2\xA9"},
+    };
+    for (const auto& c : cases) {
+        CZQString s(text);
+        c.apply(s);
+        EXPECT_EQ(Bytes(s), c.expected) << c.name;
+    }
+}
+
 TEST(CZQStringStorage, StaticValues) {
     EXPECT_EQ(CZQString::kEmptyString.GetLength(), 0u);
     EXPECT_EQ(Bytes(CZQString::kGenericPasswordStr), "********");
