@@ -83,6 +83,13 @@ struct CVRCompressor::Dictionary {
     }
 };
 
+struct CVRCompressor::DeflateStream {
+    DeflateStream() { std::memset(&strm, 0, sizeof strm); }
+    ~DeflateStream() { deflateEnd(&strm); }
+    z_stream strm;
+    int level = 0;
+};
+
 CVRCompressor::CVRCompressor() = default;
 CVRCompressor::~CVRCompressor() = default;
 
@@ -117,9 +124,20 @@ int CVRCompressor::CompressBufferZLIB(const CZQBuffer& input, CZQBuffer& output)
     std::memcpy(out.data(), kCompressTagZLIB, kTagSize);
     PutU32LE(out.data() + kTagSize, inLen);
 
-    z_stream strm;
-    std::memset(&strm, 0, sizeof strm);
-    if (deflateInit(&strm, m_level) != Z_OK) return compressorGeneralErr;
+    // The stream is kept between bodies: setting one up costs more than
+    // compressing a small body.
+    if (!m_bufferStream || m_bufferStream->level != m_level) {
+        m_bufferStream.reset(new DeflateStream());
+        if (deflateInit(&m_bufferStream->strm, m_level) != Z_OK) {
+            m_bufferStream.reset();
+            return compressorGeneralErr;
+        }
+        m_bufferStream->level = m_level;
+    } else if (deflateReset(&m_bufferStream->strm) != Z_OK) {
+        m_bufferStream.reset();
+        return compressorGeneralErr;
+    }
+    z_stream& strm = m_bufferStream->strm;
 
     std::vector<uint8_t> block(kBlockSize);
     strm.next_in = const_cast<Bytef*>(inData ? inData : reinterpret_cast<const uint8_t*>(""));
@@ -153,7 +171,6 @@ int CVRCompressor::CompressBufferZLIB(const CZQBuffer& input, CZQBuffer& output)
         }
     }
     const uLong deflated = strm.total_out;
-    deflateEnd(&strm);
     if (result != compressorNoErr) return result;
     if (m_maxCompressedSize != 0 && deflated > m_maxCompressedSize) return compressorMaxCompressedSizeExceeded;
 
@@ -419,6 +436,12 @@ bool CVRCompressor::IsMP3Header(const unsigned char* b) {
 // ---------------------------------------------------------------------------
 // CVRDecompressor
 
+struct CVRDecompressor::InflateStream {
+    InflateStream() { std::memset(&strm, 0, sizeof strm); }
+    ~InflateStream() { inflateEnd(&strm); }
+    z_stream strm;
+};
+
 CVRDecompressor::CVRDecompressor() = default;
 CVRDecompressor::~CVRDecompressor() = default;
 
@@ -458,9 +481,17 @@ int CVRDecompressor::DecompressBufferZLIB(const CZQBuffer& input, CZQBuffer& out
         return decompressorMemoryErr;
     }
 
-    z_stream strm;
-    std::memset(&strm, 0, sizeof strm);
-    if (inflateInit(&strm) != Z_OK) return decompressorGeneralErr;
+    if (!m_bufferStream) {
+        m_bufferStream.reset(new InflateStream());
+        if (inflateInit(&m_bufferStream->strm) != Z_OK) {
+            m_bufferStream.reset();
+            return decompressorGeneralErr;
+        }
+    } else if (inflateReset(&m_bufferStream->strm) != Z_OK) {
+        m_bufferStream.reset();
+        return decompressorGeneralErr;
+    }
+    z_stream& strm = m_bufferStream->strm;
     uint8_t dummy = 0;
     strm.next_in = const_cast<Bytef*>(in + kZlibHeadSize);
     strm.avail_in = inLen - kZlibHeadSize;
@@ -468,7 +499,6 @@ int CVRDecompressor::DecompressBufferZLIB(const CZQBuffer& input, CZQBuffer& out
     strm.avail_out = declared;
     int ret = inflate(&strm, Z_FINISH);
     const uLong produced = strm.total_out;
-    inflateEnd(&strm);
     if (ret != Z_STREAM_END || produced != declared) return decompressorGeneralErr;
     m_outputSize = declared;
     m_outputCRC = declared ? static_cast<uint32_t>(crc32(0L, output.GetData(), declared)) : 0;

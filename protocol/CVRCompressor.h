@@ -97,6 +97,7 @@ protected:
 
 private:
     struct Dictionary;
+    struct DeflateStream;
     // The slot for (prefix, ch) in the LZW12 dictionary: its own or an empty one.
     static unsigned LZWFind(const Dictionary& dict, uint16_t prefix, uint8_t ch);
 
@@ -115,6 +116,7 @@ private:
     uint32_t m_inputLength = 0;
     CZQFile* m_out = nullptr;
     std::vector<uint8_t> m_outBlock;
+    std::unique_ptr<DeflateStream> m_bufferStream;
 };
 
 class CVRDecompressor {
@@ -170,6 +172,7 @@ protected:
     int EmitBytes(const uint8_t* bytes, uint32_t count, uint32_t limit);
 
 private:
+    struct InflateStream;
     uint32_t OutputLimit(CZQFile& output) const;
 
     std::unique_ptr<uint8_t[]> m_bucket;
@@ -185,4 +188,5 @@ private:
     CZQFile* m_in = nullptr;
     CZQFile* m_out = nullptr;
     std::vector<uint8_t> m_outBlock;
+    std::unique_ptr<InflateStream> m_bufferStream;
 };

@@ -96,6 +96,33 @@ TEST(CVRCompressorBuffer, RoundTripsThroughTheZlibForm) {
 }
 
 
+TEST(CVRCompressorBuffer, OneCompressorServesManyBodies) {
+    // A socket keeps one compressor and one decompressor: each body must come
+    // out as a fresh pair would produce it, also after a failure and a level change.
+    CVRCompressor comp;
+    CVRDecompressor dec;
+    const std::string bodies[] = {TextBytes(5000), RandomBytes(3000), "", TextBytes(70000)};
+    for (int level : {9, 1, 9}) {
+        comp.SetCompressionLevel(level);
+        for (const std::string& body : bodies) {
+            CZQBuffer in = MakeBuffer(body), packed, fresh, unpacked;
+            ASSERT_EQ(0, comp.CompressBuffer(in, packed));
+            CVRCompressor once;
+            once.SetCompressionLevel(level);
+            ASSERT_EQ(0, once.CompressBuffer(in, fresh));
+            EXPECT_EQ(BufferBytes(fresh), BufferBytes(packed));
+            ASSERT_EQ(0, dec.DecompressBuffer(packed, unpacked));
+            EXPECT_EQ(body, BufferBytes(unpacked));
+            CZQBuffer garbage = MakeBuffer(std::string("KZLIB\0\x05\0\0\0junk!", 15)), out;
+            EXPECT_EQ(1, dec.DecompressBuffer(garbage, out));
+        }
+        comp.SetMaxCompressedSize(10);
+        CZQBuffer in = MakeBuffer(RandomBytes(100000)), out;
+        EXPECT_EQ(5, comp.CompressBuffer(in, out));
+        comp.SetMaxCompressedSize(0);
+    }
+}
+
 TEST(CVRCompressorBuffer, CandidatesStartAt1024Bytes) {
     EXPECT_FALSE(CVRCompressor::IsBufferCandidateForCompression(MakeBuffer(TextBytes(1023))));
     EXPECT_TRUE(CVRCompressor::IsBufferCandidateForCompression(MakeBuffer(TextBytes(1024))));
