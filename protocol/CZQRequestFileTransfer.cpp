@@ -30,8 +30,16 @@ CZQFileTransferInfo::CZQFileTransferInfo() = default;
 
 CZQFileTransferInfo::~CZQFileTransferInfo() { ReleaseFiles(); }
 
+void CZQFileTransferInfo::SetLocalFileIsTemporary(bool on) {
+    m_localFileIsTemporary = on && !m_localPath.IsEmpty();
+    if (m_localFileIsTemporary)
+        m_temporaryPath = m_localPath;
+    else
+        m_temporaryPath.Empty(0);
+}
+
 void CZQFileTransferInfo::ReleaseFiles() {
-    if (m_localFileIsTemporary && !m_localPath.IsEmpty()) {
+    if (m_localFileIsTemporary && !m_localPath.IsEmpty() && m_localPath.Compare(m_temporaryPath, false) == 0) {
         if (m_localFile && m_localFile->GetFileName().Compare(m_localPath, false) == 0) {
             m_localFile->Remove();
         } else {
@@ -39,6 +47,7 @@ void CZQFileTransferInfo::ReleaseFiles() {
         }
     }
     m_localFileIsTemporary = false;
+    m_temporaryPath.Empty(0);
     if (m_ownsLocalFile) delete m_localFile;
     m_localFile = nullptr;
     m_ownsLocalFile = false;
@@ -51,7 +60,7 @@ void CZQFileTransferInfo::ReleaseFiles() {
 
 void CZQFileTransferInfo::ClearTransferFields() {
     // Clearing forgets the files without removing the received one.
-    m_localFileIsTemporary = false;
+    SetLocalFileIsTemporary(false);
     ReleaseFiles();
     m_size = 0;
     m_offset = 0;
@@ -65,14 +74,14 @@ void CZQFileTransferInfo::SetLocalFile(CZQFile* file, bool owns) {
     if (file != m_localFile && m_ownsLocalFile) delete m_localFile;
     m_localFile = file;
     m_ownsLocalFile = file != nullptr && owns;
-    m_localFileIsTemporary = false;
+    SetLocalFileIsTemporary(false);
 }
 
 CZQFile* CZQFileTransferInfo::ReleaseLocalFile() {
     CZQFile* file = m_localFile;
     m_localFile = nullptr;
     m_ownsLocalFile = false;
-    m_localFileIsTemporary = false;
+    SetLocalFileIsTemporary(false);
     return file;
 }
 

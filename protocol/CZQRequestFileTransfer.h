@@ -57,9 +57,10 @@ public:
     // The temporary compressed copy, when one was made.
     CZQFile* GetCompressedCopy() const { return m_compressedCopy; }
 
-    // For a file that the receiving side created for this message: removed
-    // from disk with the message unless ClearLocalFilename was called first.
-    void SetLocalFileIsTemporary(bool on) { m_localFileIsTemporary = on; }
+    // Marks the file now at the local path as one that the receiving side
+    // created for this message: it is removed from disk with the message,
+    // unless ClearLocalFilename was called first or the local path changed.
+    void SetLocalFileIsTemporary(bool on);
     bool GetLocalFileIsTemporary() const { return m_localFileIsTemporary; }
 
 protected:
@@ -86,6 +87,7 @@ protected:
     CZQFile* m_compressedCopy = nullptr;
     bool m_compressionTried = false;
     bool m_localFileIsTemporary = false;
+    CZQString m_temporaryPath;
 };
 
 class CZQRequestFileTransfer : public CZQRequest, public CZQFileTransferInfo {

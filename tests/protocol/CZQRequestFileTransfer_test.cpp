@@ -266,6 +266,16 @@ TEST_F(FileTransfer, TemporaryReceivedFileIsRemovedUnlessKept) {
         }
         EXPECT_EQ(keep, Exists(path.GetSafeStringPtr()));
     }
+    // A local path changed after the mark is not removed.
+    const CZQString temp = WriteFile("temp", "t");
+    const CZQString working = WriteFile("working", "w");
+    {
+        CZQRequestFileTransferResponse resp(1558);
+        resp.SetLocalFilename(temp);
+        resp.SetLocalFileIsTemporary(true);
+        resp.SetLocalFilename(working);
+    }
+    EXPECT_TRUE(Exists(working.GetSafeStringPtr()));
     // A file the message did not create is never removed.
     const CZQString mine = WriteFile("mine", "data");
     {
