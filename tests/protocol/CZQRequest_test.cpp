@@ -101,6 +101,17 @@ TEST(CZQRequest, RoundTripsThroughABuffer) {
     }
 }
 
+TEST(CZQRequest, PresizingAllocatesOnceToTheMeasuredSize) {
+    TestRequest r(5);
+    r.text = std::string(100000, 'x').c_str();
+    auto sized = ToBuffer(r, true);
+    EXPECT_EQ(11u + 4 + 4 + 4 + 100000, sized->GetLength());
+    EXPECT_EQ(sized->GetLength() + 1, sized->GetAllocatedLength());
+    auto grown = ToBuffer(r, false);
+    EXPECT_EQ(sized->GetLength(), grown->GetLength());
+    EXPECT_EQ(0, std::memcmp(sized->GetData(), grown->GetData(), sized->GetLength()));
+}
+
 TEST(CZQRequest, CachedBufferIsHandedOverOnce) {
     TestRequest r;
     EXPECT_EQ(0u, r.GetRequestBufferDataLength());
