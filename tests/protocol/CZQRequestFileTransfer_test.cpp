@@ -136,7 +136,9 @@ TEST_F(FileTransfer, ResponseNeverSendsOrTakesALocalPath) {
         const uint8_t* d = b->GetData() + 11 + 4 + 1 + 4 + 4 + 4 + 1;
         EXPECT_EQ(0, std::memcmp(d, "\0\0\0\0", 4));
         EXPECT_EQ(0, std::memcmp(d + 4, "\x70\x11\x01\x00", 4));
-        if (row.sizeBytes == 8) EXPECT_EQ(0, std::memcmp(d + 8, "\0\0\0\0", 4));
+        if (row.sizeBytes == 8) {
+            EXPECT_EQ(0, std::memcmp(d + 8, "\0\0\0\0", 4));
+        }
         EXPECT_EQ(d + 4 + 2 * row.sizeBytes + 2, b->GetData() + b->GetLength());
 
         // A hostile peer names a local path: it is dropped.
@@ -234,7 +236,9 @@ TEST_F(FileTransfer, CompressionAttempt) {
             req.SetResourceForkFile(false);
             EXPECT_EQ(row.compressed, req.AttemptToCompressFileForTransfer(nullptr));
         }
-        if (!copyPath.empty()) EXPECT_FALSE(Exists(copyPath));  // removed with the message
+        if (!copyPath.empty()) {
+            EXPECT_FALSE(Exists(copyPath));  // removed with the message
+        }
         EXPECT_TRUE(Exists(dir.file("c")));                        // the local file stays
     }
 }
