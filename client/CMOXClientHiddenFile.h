@@ -1,0 +1,176 @@
+// CMOXClientHiddenFile: the metadata file ".MyMOXServerInfo" of a working
+// folder. It records the branch and repository the folder belongs to, the
+// mainline id and the repository's id in the branch, and one line per file the
+// client put there:
+//   name;checksum;version;seconds-since-1970;local-merge-version|archive-id|second-id
+//
+// Every operation opens the file anew. Reads are lenient (a missing or
+// unreadable file reads as empty; lines that do not split, or whose name could
+// leave the folder, are skipped). Writes replace the file whole through a
+// temporary file in the same folder, never through a symbolic link, under an
+// exclusive lock on the folder so that two writers do not lose each other's
+// lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/text/CZQString.h"
+
+class CVRDateTime;
+
+// True for ".MyMOXServerInfo" and "vssver", ignoring case.
+bool IsHiddenFile(const CZQString& name);
+
+class CMOXClientHiddenFile {
+public:
+    static const char* const kHiddenFileName;  // ".MyMOXServerInfo"
+    static const uint32_t kNoId = 0xFFFFFFFFu;
+    // Larger metadata files are not read.
+    static const uint32_t kMaxFileBytes = 512u * 1024u * 1024u;
+
+    CMOXClientHiddenFile();
+    explicit CMOXClientHiddenFile(const CZQString& workingDir);
+    virtual ~CMOXClientHiddenFile();
+    CMOXClientHiddenFile(const CMOXClientHiddenFile&) = delete;
+    CMOXClientHiddenFile& operator=(const CMOXClientHiddenFile&) = delete;
+
+    // A regular file at the metadata path (a symbolic link does not count).
+    virtual bool DoesHiddenFileExist();
+    virtual bool DoesHiddenFileNeedUpgrade();
+    virtual const CZQString& GetHiddenFilename() const;
+    virtual const CZQString& GetWorkingDir() const;
+    // A new file with the four header lines and no file lines. False when a
+    // value holds a line end or NUL, or something other than a regular file
+    // is in the way.
+    virtual bool CreateHiddenFile(const CZQString& branch, const CZQString& repository,
+                                  const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool GetMOXBranchAndRepository(CZQString& branch, CZQString& repository);
+    virtual bool GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository,
+                                                 CZQString& mainlineId, uint32_t& branchRepoId);
+    virtual bool GetMOXMainlineUUIDAndBranchRepoID(CZQString& mainlineId, uint32_t& branchRepoId);
+    // Records one file's line (moved to the end). Only the part of the path
+    // after the last "/" or "\" is used; a name that could leave the folder,
+    // or a version holding ";", "|" or a line end, is refused.
+    virtual bool UpdateServerFileInfo(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
+                                      const CZQString* version = nullptr,
+                                      const CZQString* localMergeVersion = nullptr,
+                                      const uint32_t* archiveId = nullptr, const uint32_t* secondFileId = nullptr);
+    virtual bool IsMOXFileUnchanged(const CZQString& file, uint64_t checksum, const CVRDateTime* modified);
+    virtual bool GetMOXFileInfo(const CZQString& file, uint64_t& checksum, CVRDateTime* modified = nullptr,
+                                CZQString* version = nullptr, CZQString* localMergeVersion = nullptr,
+                                uint32_t* archiveId = nullptr, uint32_t* secondFileId = nullptr);
+    // index is 1-based over the lines after the header.
+    virtual bool GetMOXFileInfoForFileAt(uint32_t index, CZQString& name, uint64_t& checksum,
+                                         CVRDateTime* modified = nullptr, CZQString* version = nullptr,
+                                         CZQString* localMergeVersion = nullptr, uint32_t* archiveId = nullptr,
+                                         uint32_t* secondFileId = nullptr);
+    virtual bool IsForBranchAndRepo(const CZQString& branch, const CZQString& repository);
+    virtual bool IsForBranchAndRepo(const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool IsForBranchAndRepoUpdateIfNeeded(const CZQString& branch, const CZQString& repository,
+                                                  const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool UpdateHiddenFilePathsIDsIfNeeded(const CZQString& branch, const CZQString& repository,
+                                                  const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool Remove();
+    virtual bool RemoveFile(const CZQString& file);
+    virtual bool SetWorkingDirectory(const CZQString& branch, const CZQString& repository,
+                                     const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool SetWorkingDirectorySwitch(const CZQString& branch, const CZQString& repository,
+                                           const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository);
+    virtual bool UpdateHiddenFileIDs(const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool UpdateHiddenFilePathsAndIDs(const CZQString& branch, const CZQString& repository,
+                                             const CZQString& mainlineId, uint32_t branchRepoId);
+    virtual bool DoesHiddenFileNeedUpgradePrivate();
+    virtual bool UpdateHiddenFilePathsAndIDsPrivate(const CZQString& branch, const CZQString& repository,
+                                                    const CZQString& mainlineId, uint32_t branchRepoId,
+                                                    bool writePaths, bool writeIds);
+
+protected:
+    // The fields of one file line.
+    struct FileLine {
+        CZQString name;
+        bool hasChecksum = false;
+        uint64_t checksum = 0;
+        CZQString version;
+        bool hasTime = false;
+        int64_t seconds = 0;
+        CZQString localMergeVersion;
+        bool hasArchiveId = false;
+        uint32_t archiveId = 0;
+        bool hasSecondFileId = false;
+        uint32_t secondFileId = 0;
+    };
+
+    // Lines of loaded bytes, each up to and including the next "\n" (the next
+    // "\r" when no "\n" follows), as the memory file reads them.
+    class LineReader {
+    public:
+        explicit LineReader(const std::string& bytes) : m_bytes(bytes) {}
+        // The raw bytes of the next line; false at the end.
+        bool Next(std::string& raw);
+        bool AtEnd() const { return m_pos >= m_bytes.size(); }
+        size_t Position() const { return m_pos; }
+        void SetPosition(size_t pos) { m_pos = pos; }
+
+    private:
+        const std::string& m_bytes;
+        size_t m_pos = 0;
+    };
+
+    enum LoadResult { kLoadMissing, kLoadOK, kLoadUnreadable };
+
+    // A line's text as UTF-8 (other encodings detected as the memory file does).
+    static std::string LineText(const std::string& raw);
+    // The name of a file line by the position rule (k ";" and k > 4: the
+    // (k-3)-th, else the first); false when the line has no ";".
+    static bool NameEndByPosition(const std::string& line, size_t& nameEnd);
+    // Splits the fields after the ";" at nameEnd; false when the line does not match.
+    static bool SplitFileLine(const std::string& line, size_t nameEnd, FileLine& out);
+    // Name by position, then split; false as well when the name could leave the folder.
+    static bool ParseFileLine(const std::string& line, FileLine& out);
+    // A header value: no line end, no NUL.
+    static bool IsStorableHeaderValue(const CZQString& value);
+    // A version text of a file line: no ";", "|", line end or NUL.
+    static bool IsStorableFieldValue(const CZQString& value);
+    static void AppendHeader(std::string& out, const char* key, const CZQString& value);
+    static std::string Bytes(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+    static CZQString FromBytes(const std::string& s);
+    // Trimmed value after key when line begins with it.
+    static bool HeaderValue(const std::string& line, const char* key, CZQString& value);
+    static int64_t ReadSignedDecimal(const std::string& text);
+
+    // Reads the metadata file (never through a symbolic link).
+    LoadResult LoadBytes(std::string& bytes) const;
+    // Replaces the metadata file with bytes through a temporary file; false
+    // when anything but a regular file is in the way.
+    bool WriteBytes(const std::string& bytes) const;
+
+    // Exclusive lock on the working folder for the life of the object; nests.
+    class FolderLock {
+    public:
+        explicit FolderLock(CMOXClientHiddenFile& owner);
+        ~FolderLock();
+        bool Held() const { return m_held; }
+
+    private:
+        CMOXClientHiddenFile& m_owner;
+        bool m_held;
+    };
+    bool AcquireFolderLock();
+    void ReleaseFolderLock();
+
+    bool m_upgradeNeeded = false;
+    bool m_upgradeKnown = false;
+    CZQString m_workingDir;
+    CZQString m_hiddenFilePath;
+
+private:
+    // Lines 3-4 from reader; sets the upgrade state from line 3.
+    bool GetMOXMainlineUUIDAndBranchRepoIDFrom(LineReader& reader, CZQString& mainlineId, uint32_t& branchRepoId);
+    // Copies the header lines (two or four) of reader into out.
+    void CopyHeader(LineReader& reader, const std::string& bytes, std::string& out);
+
+    int m_lockFd = -1;
+    int m_lockDepth = 0;
+};

@@ -1,0 +1,22 @@
+// The one check that decides whether a name from outside (the server, a
+// metadata file, a link) stays inside the folder it is joined to.
+#pragma once
+
+#include <cstddef>
+
+#include "foundation/text/CZQString.h"
+
+// The name of the per-folder metadata file; never a name a caller may write.
+extern const char* const kZQMetadataFileName;  // ".MyMOXServerInfo"
+
+// True when name, taken relative to a folder, names something inside it:
+// not empty, not absolute, no NUL or control characters (below 0x20, 0x7F),
+// no "." or ".." component, no component equal to the metadata file's name
+// (ignoring case). With allowSubfolders "/" separates components (runs of "/"
+// and one trailing "/" are harmless); without it a "/" is refused.
+bool ZQIsSafeRelativeName(const CZQString& name, bool allowSubfolders);
+bool ZQIsSafeRelativeName(const char* bytes, size_t n, bool allowSubfolders);
+
+// folder + "/" + relative when relative passes ZQIsSafeRelativeName (with
+// subfolders); otherwise false and out is left empty.
+bool ZQJoinInsideFolder(const CZQString& folder, const CZQString& relative, CZQString& out);
