@@ -51,6 +51,21 @@ namespace {
 
 const char* P(const CZQString& s) { return s.GetSafeStringPtr(); }
 
+// The path with its folder resolved and its last component kept as it is, so
+// that two spellings of one directory entry compare equal.
+std::string EntryPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (folder.empty()) folder = "/";
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return path;
+    std::string out = real;
+    std::free(real);
+    if (out.back() != '/') out += '/';
+    return out + base;
+}
+
 std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
 inline uint32_t CrcStep(uint32_t c, uint8_t b) { return crc32_table[(c ^ b) & 0xFF] ^ (c >> 8); }
@@ -805,6 +820,11 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
         return false;
     }
     if (IsOpen()) Close();
+    if (EntryPath(Str(m_name)) == EntryPath(Str(newPath))) {
+        // Copying a file onto itself and deleting the source would lose it.
+        m_name = newPath;
+        return zq_access(m_name, 'f');
+    }
     bool replacing = zq_isfile(newPath, 'r');
     if (replacing && !overwrite) {
         m_error = "Error copying Mac files.";

@@ -465,6 +465,11 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     EXPECT_NE(::access(path.c_str(), F_OK), 0);
     EXPECT_TRUE(f.GetFileName() == S(other));
 
+    // Renaming a file onto itself, however spelled, keeps it.
+    std::string spelled = t.path() + "/./other";
+    ASSERT_TRUE(f.Rename(S(spelled), true));
+    EXPECT_EQ(TempDir::read(other), "alpha BETA\nBETA gamma\n");
+
     CZQFile noName;
     EXPECT_FALSE(noName.Rename(S(t.file("x")), true));
     EXPECT_STREQ(noName.GetErrorText().GetSafeStringPtr(), "Unable to rename file with no name.");
