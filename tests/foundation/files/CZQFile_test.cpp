@@ -192,7 +192,9 @@ TEST(CZQFileBOM, DetectionAndWriting) {
         EXPECT_TRUE(f.WriteFileBOM(static_cast<CZQFile::fileBOM>(kind)));
         f.Close();
         EXPECT_EQ(TempDir::read(p.GetSafeStringPtr()).size(), CZQFile::GetFileBOMLength(kind));
-        if (kind >= 1 && kind <= 5) EXPECT_EQ(CZQFile::GetFileBOM(p), kind);
+        if (kind >= 1 && kind <= 5) {
+            EXPECT_EQ(CZQFile::GetFileBOM(p), kind);
+        }
     }
     // An open file's position survives.
     CZQFile f(S(t.file("bom0")));

@@ -59,7 +59,9 @@ TEST(ZQPathHelpers, LocalPathsApart) {
         CZQString folder, name;
         const char* f = GetDirectoryFromFullFilePathname(S(r.path), folder, r.sep);
         EXPECT_STREQ(f, r.folder) << r.path;
-        if (*f) EXPECT_EQ(f, folder.GetSafeStringPtr());
+        if (*f) {
+            EXPECT_EQ(f, folder.GetSafeStringPtr());
+        }
         EXPECT_STREQ(GetFilenameFromFullFilePathname(S(r.path), name), r.name) << r.path;
     }
     // The out string may be the input itself.
