@@ -330,38 +330,51 @@ bool zq_isdirempty(const CZQString& path) {
     return empty;
 }
 
-bool zq_rmdir_recursive(const CZQString& folder, bool makeWritable) {
-    CZQString name;
-    bool isDir = false;
-    std::string base(P(folder));
-    bool ok = true;
-    zq_scandirExtHandle* h = zq_startscandirExt(folder, name, isDir);
-    if (h) {
-        bool more = true;
-        while (more && ok) {
-            const char* n = name.GetSafeStringPtr();
-            if (!IsDotOrDotDot(n)) {
-                std::string full = base;
-                if (full.empty() || full.back() != '/') full += '/';
-                full += n;
-                CZQString fullPath;
-                SetName(fullPath, full.c_str());
-                if (makeWritable) {
-                    // Never through a link: chmod would change the link's target.
-                    struct stat st;
-                    if (::lstat(full.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
-                        ::chmod(full.c_str(), (st.st_mode & 07777) | 0200);
-                }
-                ok = isDir ? zq_rmdir_recursive(fullPath, makeWritable) : ::unlink(full.c_str()) == 0;
-            }
-            if (ok) more = zq_scandirnextExt(h, name, isDir);
-        }
+namespace {
+
+// Removes everything in the open folder dfd (closed here), working relative to
+// its descriptor so that no entry is reached through a symbolic link.
+bool RemoveContentsAt(int dfd, bool makeWritable) {
+    DIR* d = ::fdopendir(dfd);
+    if (!d) {
         int e = errno;
-        zq_scandircloseExt(h);
+        ::close(dfd);
         errno = e;
+        return false;
     }
-    if (!ok) return false;
-    return ::rmdir(base.c_str()) == 0;
+    bool ok = true;
+    while (ok) {
+        errno = 0;
+        struct dirent* e = ::readdir(d);
+        if (!e) break;
+        if (IsDotOrDotDot(e->d_name)) continue;
+        int fd = dirfd(d);
+        struct stat st;
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            break;
+        }
+        // chmod on a link would change its target.
+        if (makeWritable && !S_ISLNK(st.st_mode)) ::fchmodat(fd, e->d_name, (st.st_mode & 07777) | 0200, 0);
+        if (S_ISDIR(st.st_mode)) {
+            int sub = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ok = sub >= 0 && RemoveContentsAt(sub, makeWritable) && ::unlinkat(fd, e->d_name, AT_REMOVEDIR) == 0;
+        } else {
+            ok = ::unlinkat(fd, e->d_name, 0) == 0;
+        }
+    }
+    int err = errno;
+    ::closedir(d);
+    errno = err;
+    return ok;
+}
+
+}  // namespace
+
+bool zq_rmdir_recursive(const CZQString& folder, bool makeWritable) {
+    int fd = ::open(P(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && !RemoveContentsAt(fd, makeWritable)) return false;
+    return ::rmdir(P(folder)) == 0;
 }
 
 bool zq_getenv(const CZQString& name, CZQString& value) {

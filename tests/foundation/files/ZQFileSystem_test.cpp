@@ -93,11 +93,15 @@ TEST(ZQFileSystem, RecursiveRemovalHandlesReadOnlyEntriesAndNeverFollowsLinks) {
     TempDir t;
     TempDir outside;
     std::string keep = outside.write("keep.txt", "precious");
+    ::chmod(keep.c_str(), 0444);
     t.write("tree/a.txt", "a");
     t.write("tree/sub/b.txt", "b");
     ::chmod(t.file("tree/a.txt").c_str(), 0444);
     ::chmod(t.file("tree/sub").c_str(), 0555);
     ::symlink(outside.path().c_str(), t.file("tree/linkdir").c_str());
+    t.write("tree/d1/d2/c.txt", "c");
+    ::symlink(outside.path().c_str(), t.file("tree/d1/d2/deeplink").c_str());
+    ::symlink(keep.c_str(), t.file("tree/d1/filelink").c_str());
 
     if (::geteuid() != 0) {
         // Without the flag the read-only sub-folder stops the walk.
@@ -110,6 +114,9 @@ TEST(ZQFileSystem, RecursiveRemovalHandlesReadOnlyEntriesAndNeverFollowsLinks) {
     struct stat st;
     ASSERT_EQ(::stat(outside.path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the link's target must keep its mode";
+    ASSERT_EQ(::stat(keep.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_FALSE(zq_rmdir_recursive(S(t.file("tree")), true)) << "already gone";
 }
 
 TEST(ZQFileSystem, ScansListEntriesWithoutChangingTheWorkingFolder) {
