@@ -1,0 +1,246 @@
+#include "foundation/files/CVRZip.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/files/ZQFileSystem.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString S(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+struct Entry {
+    std::string name;
+    std::string bytes;
+};
+
+// Builds an archive with minizip's own writer, names taken as given.
+void WriteArchive(const std::string& path, const std::vector<Entry>& entries, int year = 2021) {
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& e : entries) {
+        zip_fileinfo zi;
+        std::memset(&zi, 0, sizeof zi);
+        zi.tmz_date.tm_year = static_cast<uInt>(year);
+        zi.tmz_date.tm_mon = 5;
+        zi.tmz_date.tm_mday = 14;
+        zi.tmz_date.tm_hour = 12;
+        ASSERT_EQ(zipOpenNewFileInZip64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        if (!e.bytes.empty())
+            ASSERT_EQ(zipWriteInFileInZip(zf, e.bytes.data(), static_cast<unsigned>(e.bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+std::vector<std::string> EntryNames(const std::string& path) {
+    std::vector<std::string> names;
+    unzFile uf = unzOpen64(path.c_str());
+    if (!uf) return names;
+    for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+        char name[300];
+        unzGetCurrentFileInfo64(uf, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+        names.push_back(name);
+    }
+    unzClose(uf);
+    return names;
+}
+
+// The extraction folder is removed with the test.
+class ZipTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (!m_zip.GetExtractionFolder().IsEmpty()) tmoxtest::RemoveTree(Str(m_zip.GetExtractionFolder()));
+    }
+    tmoxtest::TempDir m_dir;
+    CVRZip m_zip;
+};
+
+}  // namespace
+
+TEST_F(ZipTest, ExtractsFoldersFilesAndDates) {
+    std::string archive = m_dir.file("a.zip");
+    WriteArchive(archive, {{"docs/", ""}, {"docs/a.txt", "alpha\n"}, {"top.bin", std::string("\0\1\2", 3)}});
+    CZQString path = S(archive), folder;
+    ASSERT_TRUE(m_zip.UnzipFile(path, folder)) << Str(m_zip.GetErrorText());
+    std::string f = Str(folder);
+    ASSERT_EQ(f.compare(0, 5, "/tmp/"), 0);
+    ASSERT_EQ(f.back(), '/');
+    struct stat st;
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "the extraction folder is private";
+    EXPECT_EQ(tmoxtest::TempDir::read(f + "docs/a.txt"), "alpha\n");
+    EXPECT_EQ(tmoxtest::TempDir::read(f + "top.bin"), std::string("\0\1\2", 3));
+    ASSERT_EQ(stat((f + "docs/a.txt").c_str(), &st), 0);
+    struct tm t;
+    localtime_r(&st.st_mtime, &t);
+    EXPECT_EQ(t.tm_year, 121);
+    EXPECT_EQ(t.tm_mon, 5);
+    EXPECT_EQ(t.tm_mday, 14);
+    EXPECT_EQ(t.tm_hour, 12);
+}
+
+TEST_F(ZipTest, SecondArchiveSameFolderAndTruncates) {
+    std::string a = m_dir.file("a.zip"), b = m_dir.file("b.zip");
+    WriteArchive(a, {{"x.txt", "a much longer first version\n"}});
+    WriteArchive(b, {{"x.txt", "short\n"}, {"y.txt", "y"}});
+    CZQString pa = S(a), pb = S(b), f1, f2;
+    ASSERT_TRUE(m_zip.UnzipFile(pa, f1));
+    ASSERT_TRUE(m_zip.UnzipFile(pb, f2));
+    EXPECT_EQ(Str(f1), Str(f2));
+    EXPECT_EQ(tmoxtest::TempDir::read(Str(f2) + "x.txt"), "short\n");
+    EXPECT_EQ(tmoxtest::TempDir::read(Str(f2) + "y.txt"), "y");
+}
+
+TEST_F(ZipTest, HostileEntryNamesAreRefused) {
+    const char* names[] = {"../x.txt", "/x.txt", "a/../../x.txt", "..\\x.txt", "a\\..\\..\\x.txt", "..", "a\x01b"};
+    for (const char* name : names) {
+        CVRZip zip;
+        std::string archive = m_dir.file("h.zip");
+        WriteArchive(archive, {{"ok.txt", "fine"}, {name, "escaped"}});
+        CZQString path = S(archive), folder;
+        EXPECT_FALSE(zip.UnzipFile(path, folder)) << name;
+        std::string err = Str(zip.GetErrorText());
+        EXPECT_NE(err.find("outside the extraction folder"), std::string::npos) << name << ": " << err;
+        // The entry before it was extracted; nothing landed beside or above the folder.
+        std::string f = Str(folder);
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(tmoxtest::TempDir::read(f + "ok.txt"), "fine");
+        EXPECT_NE(access("/tmp/x.txt", F_OK) == 0 && tmoxtest::TempDir::read("/tmp/x.txt") == "escaped", true);
+        EXPECT_NE(access("/x.txt", F_OK), 0);
+        tmoxtest::RemoveTree(f);
+    }
+}
+
+TEST_F(ZipTest, NeverWritesThroughALink) {
+    std::string a = m_dir.file("a.zip"), b = m_dir.file("b.zip");
+    WriteArchive(a, {{"sub/", ""}});
+    CZQString pa = S(a), f;
+    ASSERT_TRUE(m_zip.UnzipFile(pa, f));
+    std::string victim = m_dir.write("victim.txt", "keep");
+    ASSERT_EQ(symlink(victim.c_str(), (Str(f) + "sub/x.txt").c_str()), 0);
+    WriteArchive(b, {{"sub/x.txt", "overwritten"}});
+    CZQString pb = S(b);
+    EXPECT_FALSE(m_zip.UnzipFile(pb, f));
+    EXPECT_EQ(tmoxtest::TempDir::read(victim), "keep");
+}
+
+TEST_F(ZipTest, DamagedArchivesFailCleanly) {
+    std::string good = m_dir.file("good.zip");
+    std::string payload;
+    for (int i = 0; i < 4000; ++i) payload += std::to_string(i * 7919) + ",";
+    WriteArchive(good, {{"data.txt", payload}});
+    std::string bytes = tmoxtest::TempDir::read(good);
+    ASSERT_GT(bytes.size(), 200u);
+
+    struct Row {
+        const char* what;
+        std::string content;
+        const char* message;
+    };
+    std::string flipped = bytes;
+    for (size_t i = 60; i < 120; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    std::vector<Row> rows = {
+        {"not a zip", "plain text, no archive here", "Zip module: Unable to open zip file for decompression."},
+        {"cut short", bytes.substr(0, bytes.size() / 2), "Zip module: Unable to open zip file for decompression."},
+        {"empty file", "", "Zip module: Unable to open zip file for decompression."},
+        {"corrupt data", flipped, "Zip module: "},
+    };
+    for (const auto& r : rows) {
+        CVRZip zip;
+        std::string path = m_dir.write("bad.zip", r.content);
+        CZQString p = S(path), folder;
+        EXPECT_FALSE(zip.UnzipFile(p, folder)) << r.what;
+        EXPECT_EQ(Str(zip.GetErrorText()).compare(0, std::strlen(r.message), r.message), 0)
+            << r.what << ": " << Str(zip.GetErrorText());
+        // No unverified file is left behind.
+        if (!folder.IsEmpty()) {
+            EXPECT_NE(access((Str(folder) + "data.txt").c_str(), F_OK), 0) << r.what;
+            tmoxtest::RemoveTree(Str(folder));
+        }
+    }
+    CZQString blank, folder;
+    EXPECT_FALSE(m_zip.UnzipFile(blank, folder));
+    EXPECT_EQ(Str(m_zip.GetErrorText()), "Zip module: A blank filename was given for decompression.");
+}
+
+TEST_F(ZipTest, RoundTripWithRelativeNames) {
+    std::string src = m_dir.path() + "/src";
+    m_dir.write("src/a.txt", "A");
+    m_dir.write("src/sub/b.txt", std::string(100000, 'b'));
+    std::string archive = m_dir.file("out.zip");
+    m_dir.write("out.zip", "old content that must go");
+    ASSERT_TRUE(m_zip.ZipFile(S(src), S(archive), true, true)) << Str(m_zip.GetErrorText());
+    auto names = EntryNames(archive);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "sub/", "sub/b.txt"}));
+
+    CZQString p = S(archive), folder;
+    ASSERT_TRUE(m_zip.UnzipFile(p, folder)) << Str(m_zip.GetErrorText());
+    EXPECT_EQ(tmoxtest::TempDir::read(Str(folder) + "a.txt"), "A");
+    EXPECT_EQ(tmoxtest::TempDir::read(Str(folder) + "sub/b.txt"), std::string(100000, 'b'));
+}
+
+TEST_F(ZipTest, ZipNamesAndSources) {
+    std::string src = m_dir.path() + "/w";
+    m_dir.write("w/a.txt", "A");
+    m_dir.write("w/sub/b.txt", "B");
+    struct Row {
+        const char* what;
+        std::string source;
+        bool relative, folders;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"last components", src, false, true, {"a.txt", "b.txt", "sub/"}},
+        {"files only", src + "/", true, false, {"a.txt", "sub/b.txt"}},
+        {"one file", src + "/a.txt", true, true, {"a.txt"}},
+        {"missing", src + "/none", true, true, {}},
+    };
+    for (const auto& r : rows) {
+        std::string archive = m_dir.file("n.zip");
+        CVRZip zip;
+        ASSERT_TRUE(zip.ZipFile(S(r.source), S(archive), r.relative, r.folders)) << r.what;
+        auto names = EntryNames(archive);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, r.names) << r.what;
+    }
+    CVRZip zip;
+    EXPECT_FALSE(zip.ZipFile(S(src), S(m_dir.path() + "/no/such/dir/x.zip"), true, true));
+    const std::string expected = "Zip module: Unable to open zip file for compression.";
+    EXPECT_EQ(Str(zip.GetErrorText()).substr(0, expected.size()), expected);
+}
+
+TEST(ZipFileTime, DatesOfPaths) {
+    tmoxtest::TempDir dir;
+    std::string f = dir.write("f", "x");
+    struct timeval tv[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(utimes(f.c_str(), tv), 0);
+    tm_zip date;
+    ASSERT_TRUE(CVRZip::FileTime(S(f), &date, nullptr));
+    time_t when = 1600000000;
+    struct tm t;
+    localtime_r(&when, &t);
+    EXPECT_EQ(date.tm_year, static_cast<uInt>(t.tm_year));
+    EXPECT_EQ(date.tm_min, static_cast<uInt>(t.tm_min));
+    EXPECT_FALSE(CVRZip::FileTime(S(dir.file("missing")), &date, nullptr));
+    EXPECT_FALSE(CVRZip::FileTime(S("-"), &date, nullptr));
+    when = 0;
+    localtime_r(&when, &t);
+    EXPECT_EQ(date.tm_year, static_cast<uInt>(t.tm_year));
+}
