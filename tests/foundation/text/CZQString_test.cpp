@@ -200,6 +200,9 @@ TEST(CZQStringEncoding, LegalityHelpers) {
     EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xF8\x88\x80\x80\x80"), 5));
     EXPECT_TRUE(CZQString::IsLegalUTF8Sequence(u("\xF4\x8F\xBF\xBF"), 4));
     EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xF4\x90\x80\x80"), 4));
+    // After the leads with a tighter upper bound the second byte must still be a continuation.
+    EXPECT_FALSE(CZQString::IsLegalUTF8String(u("a:\xED\x0A\xBB"), 5));
+    EXPECT_FALSE(CZQString::IsLegalUTF8Sequence(u("\xF4\x0A\x80\x80"), 4));
 
     unsigned short out = 0;
     EXPECT_EQ(CZQString::UTF8CharToUCS2Char(u("\xC3\xA9"), 3, &out), 2);
