@@ -1,0 +1,67 @@
+// TCP transport under the framing layer: IPv4 and IPv6 stream sockets,
+// connecting by name, sending everything with a stall limit, receiving with an
+// inactivity timeout (both wait with poll), accepting and listening for the
+// server role. Descriptor -1 means "none". Sends never raise SIGPIPE.
+#pragma once
+
+#include <sys/socket.h>
+
+#include "protocol/CZQSocketInd.h"
+
+class CZQSocket : public CZQSocketInd {
+public:
+    static constexpr uint32_t kSendStallSeconds = 300;
+    static constexpr int kConnectWaitMs = 5000;
+    static constexpr int kListenBacklog = 128;
+
+    CZQSocket();
+    ~CZQSocket() override;
+
+    using CZQSocketInd::Receive;
+    using CZQSocketInd::Send;
+
+    // Port not 0: a server socket bound to the wildcard address; port 0: a
+    // client socket of the family chosen by flags 0x40 / 0x80 (none: nothing
+    // is created and true is returned).
+    bool Create(uint16_t port, int socketType) override;
+    // Without a descriptor: ConnectToServer. With one (made by Create): tries
+    // the resolved addresses of its family.
+    bool Connect(const CZQString& host, uint32_t port) override;
+    // Resolves the host and tries each address in the resolver's order. A
+    // descriptor that is already connected is kept; an unconnected one is
+    // replaced by a real connection.
+    bool ConnectToServer(const CZQString& host, uint32_t port) override;
+    void Close() override;
+    int Receive(void* bytes, uint32_t length, int flags, uint32_t timeoutSeconds) override;
+    int ReceiveRawWithNoWait(void* bytes, uint32_t size, int flags) override;
+    int Send(const void* bytes, uint32_t length, int flags) override;
+    bool Accept(CZQSocket& other) override;
+    bool GetPeerSocketIPStr(CZQString& out) override;
+    bool GetPeerSocketHostNameStr(CZQString& out) override;
+    bool GetSocketIPStr(CZQString& out) override;
+    bool GetSocketHostNameStr(CZQString& out) override;
+    bool GetSocketPortNumber(uint16_t& out) override;
+    int Detach() override;
+    bool Listen() override;
+    bool SetBlockingMode(bool blocking) override;
+    uint32_t CheckPendingReadData() override;
+    int FlushPendingReadData() override;
+    bool SetSendBufferSize(int bytes) override;
+    bool SetReceiveBufferSize(int bytes) override;
+
+    bool Bind(const struct sockaddr* address, socklen_t length);
+    bool Connect(const struct sockaddr* address, socklen_t length);
+    static void GetSocketErrorText(CZQString& out);
+
+    // Takes over a descriptor (a connected stream socket); the socket then
+    // counts as connected. Any previous descriptor is closed first.
+    void Attach(int descriptor);
+    int GetDescriptor() const { return m_socket; }
+
+private:
+    bool GetAddressText(bool peer, bool numeric, CZQString& out);
+    bool SetBufferSize(int option, int bytes);
+    void SetResolverError(int rc);
+
+    int m_socket = -1;
+};

@@ -1,0 +1,409 @@
+// File contents after a frame: streaming in 8 KiB chunks with a CRC-32 word,
+// progress reports, cancel blocks, filler, temporary files.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/containers/CZQBuffer.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
+#include "protocol/CVRCompressor.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestFileTransfer.h"
+#include "protocol/CZQRequestStatusResponse.h"
+#include "protocol/CZQSocketInd.h"
+
+namespace {
+
+// A zero byte, the 30 characters, a zero byte.
+const char kAbortBlock[32] = "\0Corvane file transfer aborted.";
+const uint32_t kAbortBlockSize = 32;
+const uint32_t kMemoryDownloadLimit = 0x3FFF;
+const uint32_t kReceiveReportEvery = 16;
+
+// A chunk buffer of exactly n bytes (the cipher resizes what it works on).
+void EnsureChunk(CZQBuffer& chunk, uint32_t n) {
+    if (chunk.GetAllocatedLength() != n) chunk.ReAlloc(n);
+}
+
+void PutU32(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// helpers
+
+void CZQSocketInd::SetBufferToAbortFileTransfer(CZQBuffer& buffer) {
+    const uint32_t n = buffer.GetAllocatedLength();
+    for (uint32_t at = 0; at + kAbortBlockSize <= n; at += kAbortBlockSize)
+        std::memcpy(buffer.GetData() + at, kAbortBlock, kAbortBlockSize);
+}
+
+bool CZQSocketInd::CheckBytesForAbortFileTransfer(const unsigned char* bytes, uint32_t length) {
+    if (!bytes || length < kAbortBlockSize) return false;
+    for (uint32_t at = 0; at + kAbortBlockSize <= length; at += kAbortBlockSize)
+        if (std::memcmp(bytes + at, kAbortBlock, kAbortBlockSize) != 0) return false;
+    return true;
+}
+
+bool CZQSocketInd::CheckBufferForAbortFileTransfer(const CZQBuffer& buffer) {
+    return CheckBytesForAbortFileTransfer(buffer.GetData(), buffer.GetAllocatedLength());
+}
+
+const char* CZQSocketInd::FindStartOfTruncatedFilenameForProgressReport(const char* name) {
+    if (!name) return nullptr;
+    const char* last = nullptr;
+    const char* secondLast = nullptr;
+    for (const char* p = name; *p; ++p) {
+        if (*p == '/' || *p == '\\') {
+            secondLast = last;
+            last = p;
+        }
+    }
+    if (!secondLast || secondLast == name) return nullptr;
+    return secondLast;
+}
+
+void CZQSocketInd::BuildFileTransferProgressMessage(CZQString& out, int64_t done, int64_t total,
+                                                    const CZQString& displayName) {
+    const char* name = displayName.GetSafeStringPtr();
+    const char* tail = FindStartOfTruncatedFilenameForProgressReport(name);
+    const long doneKB = static_cast<long>(done / 1024);
+    const long totalKB = static_cast<long>(total / 1024);
+    if (tail) {
+        out.SafeFormat("%ld of %ld KB  ...%s", doneKB, totalKB, tail);
+    } else {
+        out.SafeFormat("%ld of %ld KB  %s", doneKB, totalKB, name);
+    }
+}
+
+void CZQSocketInd::ReportProgress(ZQSocketCallback callback, const CZQString& message, int64_t done, int64_t total,
+                                  uint8_t* statusOut) {
+    if (!callback) return;
+    CZQRequestStatusResponse record;
+    record.SetErrorText(message);
+    record.SetFirstCount(done);
+    record.SetSecondCount(total);
+    callback(&record);
+    if (statusOut) *statusOut = record.GetCommandStatus();
+}
+
+CZQFile* CZQSocketInd::CreateTempFile() {
+    std::unique_ptr<CZQFile> file(new CZQFile());
+    if (file->CreateTempFile(m_tempPrefix)) return file.release();
+    const bool hadPrefix = !m_tempPrefix.IsEmpty();
+    m_tempPrefix.Empty(0);
+    if (hadPrefix && file->CreateTempFile(CZQString())) return file.release();
+    CZQString prefix("Unable to create temporary file: ");
+    if (!file->GetFileName().IsEmpty()) {
+        prefix += file->GetFileName();
+        prefix += " - ";
+    }
+    SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
+    return nullptr;
+}
+
+void CZQSocketInd::SendResyncString(int64_t count) {
+    // Sent in band: the peer counts these bytes as file contents. With the
+    // out-of-band flag a TCP peer would lose one byte of every send and fall
+    // out of step.
+    std::vector<char> filler(kFileChunk, '?');
+    while (count > 0 && !IsErrorLatched()) {
+        const uint32_t n = count < kFileChunk ? static_cast<uint32_t>(count) : kFileChunk;
+        if (Send(filler.data(), n, 0) != static_cast<int>(n)) break;
+        count -= kFileChunk;
+    }
+}
+
+bool CZQSocketInd::SendFileCRC(uint32_t crc) {
+    unsigned char word[4];
+    PutU32(word, crc);
+    return Send(word, 4, 0) == 4;
+}
+
+// ---------------------------------------------------------------------------
+// sending contents
+
+int64_t CZQSocketInd::SendFromFile(CZQFile& file, int64_t offset, int64_t size, uint32_t* crc,
+                                   ZQSocketCallback callback, const CZQString& displayName) {
+    if (!file.OpenReadOnly()) return 0;
+    if (offset != 0 && !file.SeekTo64(offset)) {
+        file.Close();
+        if (crc) *crc = 1;
+        return 0;
+    }
+    unsigned int c = 0;
+    int64_t remaining = size;
+    int64_t count = 0;
+    uint32_t sinceReport = 0;
+    bool reported = false;
+    CZQBuffer chunk;
+    while (remaining > 0 && !IsErrorLatched()) {
+        const uint32_t want = remaining < kFileChunk ? static_cast<uint32_t>(remaining) : kFileChunk;
+        EnsureChunk(chunk, want);
+        if (file.Read(chunk.GetData(), want) != want) {
+            c = 1;
+            break;
+        }
+        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
+        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->EncryptBuffer(chunk, want, false))) {
+            SetError(socketErrFileTransfer, "Encryption failed. ");
+            break;
+        }
+        count += want;
+        remaining -= want;
+        ++sinceReport;
+        const bool last = remaining == 0;
+        uint8_t status = 0;
+        if (callback && (reported || !last) && (last || sinceReport >= m_progressInterval)) {
+            CZQString message;
+            BuildFileTransferProgressMessage(message, count, size, displayName);
+            ReportProgress(callback, message, count, size, &status);
+            reported = true;
+            sinceReport = 0;
+        }
+        if (want == kFileChunk && status == 76) {
+            SetBufferToAbortFileTransfer(chunk);
+            count = size;
+            Send(chunk.GetData(), want, 0);
+            break;
+        }
+        Send(chunk.GetData(), want, 0);
+    }
+    file.Close();
+    if (crc) *crc = c;
+    return count;
+}
+
+int64_t CZQSocketInd::SendFromMacFile(CZQFile& file, uint32_t offset, uint32_t size, uint32_t* crc,
+                                      ZQSocketCallback callback, const CZQString& displayName) {
+    // This platform keeps no resource forks in files, so there is nothing to
+    // pack: the plain contents go out, as when packing fails.
+    return SendFromFile(file, offset, size, crc, callback, displayName);
+}
+
+bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callback) {
+    CZQFileTransferInfo* info = nullptr;
+    if (request.IsResponse()) {
+        auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(&request);
+        if (!response) {
+            SetError(socketErrFileTransfer, "Not a file transfer response. ");
+            return false;
+        }
+        info = response;
+    } else {
+        auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(&request);
+        if (!transfer) {
+            SetError(socketErrFileTransfer, "Not a file transfer request. ");
+            return false;
+        }
+        info = transfer;
+        if (callback) ReportProgress(callback, info->GetFileName(), 0, 0, nullptr);
+    }
+    CZQFile* file = info->GetLocalFile();
+    CZQFile* packed = info->GetCompressedCopy();
+    if (packed && (packed->IsMemFile() || packed->Exists())) file = packed;
+    const int64_t size = info->GetFileSize() < 0 ? 0 : info->GetFileSize();
+    uint32_t crc = 0;
+    int64_t sent = 0;
+    if (file) {
+        if (!request.IsResponse() && info->IsResourceForkFile() && file != packed) {
+            sent = SendFromMacFile(*file, static_cast<uint32_t>(info->GetFileOffset()), static_cast<uint32_t>(size),
+                                   &crc, callback, info->GetFileName());
+        } else {
+            sent = SendFromFile(*file, info->GetFileOffset(), size, &crc, callback, info->GetFileName());
+        }
+    }
+    if (sent < size) {
+        // The peer counts on exactly size bytes; the CRC word 1 makes it
+        // reject what it got.
+        crc = 1;
+        if (m_errorCode != socketErrSystem || !IsErrorLatched()) {
+            SendResyncString(size - sent);
+            SetError(socketErrFileTransfer, "Error reading from file. ");
+        }
+    }
+    SendFileCRC(crc);
+    return !IsErrorLatched();
+}
+
+// ---------------------------------------------------------------------------
+// receiving contents
+
+int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, uint32_t timeoutSeconds,
+                                    ZQSocketCallback callback, const CZQString& displayName) {
+    const bool opened = file.Open(0x1010);
+    const uint32_t bufferLength = size < kFileChunk ? static_cast<uint32_t>(size > 0 ? size : 1) : kFileChunk;
+    CZQBuffer chunk;
+    unsigned int c = 0;
+    int64_t remaining = size;
+    int64_t count = 0;
+    uint32_t sinceReport = 0;
+    bool reported = false;
+    while (remaining > 0 && !IsErrorLatched()) {
+        const uint32_t want = remaining < bufferLength ? static_cast<uint32_t>(remaining) : bufferLength;
+        EnsureChunk(chunk, want);
+        int n = Receive(chunk.GetData(), want, 0, timeoutSeconds);
+        if (n != static_cast<int>(want)) {
+            count = 0;
+            break;
+        }
+        remaining -= want;
+        if (CheckBytesForAbortFileTransfer(chunk.GetData(), want)) {
+            SetError(socketErrAborted);
+            break;
+        }
+        if (!opened) continue;
+        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->DecryptBuffer(chunk, want, false))) {
+            SetError(socketErrFileTransfer, "Decryption failed. ");
+            break;
+        }
+        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
+        const unsigned written = file.Write(chunk.GetData(), want);
+        count += written;
+        if (written != want) {
+            // The rest is still read, so that the stream stays in step.
+            file.Close();
+            continue;
+        }
+        ++sinceReport;
+        if (callback && sinceReport >= kReceiveReportEvery && (reported || remaining > 0)) {
+            CZQString message;
+            BuildFileTransferProgressMessage(message, count, size, displayName);
+            ReportProgress(callback, message, 0, 0, nullptr);
+            reported = true;
+            sinceReport = 0;
+        }
+    }
+    file.Close();
+    if (count != size && opened) file.Remove();
+    if (crc) *crc = c;
+    return count;
+}
+
+int64_t CZQSocketInd::ReceiveToMacFile(CZQFile& file, uint32_t size, uint32_t* crc, uint32_t timeoutSeconds,
+                                       ZQSocketCallback callback, const CZQString& displayName) {
+    // No native packed form on this platform: the bytes are kept as a plain
+    // file, as when unpacking fails.
+    return ReceiveToFile(file, size, crc, timeoutSeconds, callback, displayName);
+}
+
+bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSeconds, ZQSocketCallback callback) {
+    auto* info = dynamic_cast<CZQFileTransferInfo*>(&object);
+    if (!info) {
+        SetError(socketErrFileTransfer,
+                 object.IsResponse() ? "Not a file transfer response. " : "Not a file transfer request. ");
+        return false;
+    }
+    const int64_t size = info->GetFileSize();
+    if (size < 0 || size > m_maxFileSize) {
+        SetError(socketErrFileTransfer, "File size out of range. ");
+        return false;
+    }
+    const bool isResponse = object.IsResponse();
+    auto* response = isResponse ? dynamic_cast<CZQRequestResponse*>(&object) : nullptr;
+    std::unique_ptr<CZQFile> destination;
+    if (isResponse) {
+        info->SetFileOffset(0);
+        if (callback) ReportProgress(callback, info->GetFileName(), 0, 0, nullptr);
+        if (info->IsCompressed() && size <= kMemoryDownloadLimit) {
+            destination.reset(new CZQMemFile());
+        } else {
+            destination.reset(CreateTempFile());
+        }
+    } else {
+        destination.reset(CreateTempFile());
+    }
+    if (!destination) return false;
+    const bool inMemory = destination->IsMemFile();
+    const CZQString path = destination->GetFileName();
+
+    uint32_t computed = 0;
+    int64_t got = 0;
+    if (isResponse && info->IsResourceForkFile() && size <= 0xFFFFFFFFll) {
+        got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, kContentTimeout, callback,
+                               info->GetFileName());
+    } else {
+        got = ReceiveToFile(*destination, size, &computed, kContentTimeout, callback, info->GetFileName());
+    }
+
+    bool cancelled = false;
+    if (isResponse && m_errorCode == socketErrAborted && IsErrorLatched()) {
+        // The sender cancelled: the connection stays usable.
+        response->SetCommandStatus(76);
+        response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        computed = 0;
+        ClearErrorLatch();
+        cancelled = true;
+    } else if (got != size && !IsErrorLatched()) {
+        CZQString prefix;
+        if (!destination->GetErrorText().IsEmpty()) {
+            prefix = destination->GetErrorText();
+            prefix += ": ";
+            prefix += path;
+            prefix += " - ";
+        }
+        if (!inMemory) destination->Remove();
+        SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
+        return false;
+    } else if (got != size) {
+        if (!inMemory) destination->Remove();
+        return false;
+    }
+
+    // The CRC word follows the contents, never encrypted.
+    unsigned char word[4];
+    int n = Receive(word, 4, 0, timeoutSeconds);
+    if (n != 4) {
+        if (!inMemory) destination->Remove();
+        SetError(socketErrFileTransfer);
+        return false;
+    }
+    const uint32_t received = uint32_t(word[0]) | (uint32_t(word[1]) << 8) | (uint32_t(word[2]) << 16) |
+                              (uint32_t(word[3]) << 24);
+    info->SetFileCRC(received);
+    if (!cancelled && received != computed && received != 0 && computed != 0) {
+        if (!inMemory && destination->GetCRC32Using8kBuffer() == received) {
+            info->SetFileCRC(computed);
+        } else {
+            // A corrupted file is never handed on.
+            if (!inMemory) destination->Remove();
+            SetError(socketErrFileTransfer, "CRC mismatch. ");
+            return false;
+        }
+    }
+    if (cancelled) {
+        if (!inMemory) destination->Remove();
+        return true;
+    }
+
+    if (info->IsCompressed()) {
+        std::unique_ptr<CZQFile> plain(CreateTempFile());
+        if (plain) {
+            CVRDecompressor* inflater = GetSocketDecompressor();
+            if (inflater->DecompressFile(*destination, *plain) == 0) {
+                info->SetFileCRC(inflater->GetOutputCRC());
+                info->SetFileSize(inflater->GetOutputSize());
+                destination->Remove();
+                destination.reset(plain.release());
+            } else {
+                plain->Remove();
+            }
+        } else {
+            ClearErrorLatch();
+        }
+    }
+    const CZQString finalPath = destination->GetFileName();
+    const bool temporary = !destination->IsMemFile();
+    info->SetLocalFile(destination.release(), true);
+    info->SetLocalFilename(finalPath);
+    info->SetLocalFileIsTemporary(temporary);
+    return true;
+}

@@ -1,0 +1,245 @@
+#include "protocol/ZQConnectUtils.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "protocol/CMOXRequestLogon.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/VRLoginUtils.h"
+
+const char* const ZQConnectUtils::kUnencryptedSessionRefusedText =
+    "The server did not agree on an encrypted session. "
+    "Set MOXAllowInsecureDowngrade=1 in the client settings to allow unencrypted sessions.";
+const char* const ZQConnectUtils::kPasswordLogonRefusedText =
+    "The server asks for the password instead of a password proof. "
+    "Set MOXAllowInsecureDowngrade=1 in the client settings to allow it.";
+
+namespace {
+
+const char* const kProofFailedText = "The server could not prove that it knows the password.";
+const char* const kSRPFailedText = "The password proof could not be computed.";
+const char* const kNoReplyText = "No reply from the server.";
+
+}  // namespace
+
+ZQConnectOptions::ZQConnectOptions() : allowInsecureDowngrade(CVRCrypt_Base::IsLegacyKeyAgreementAllowed()) {}
+
+ZQSessionResult::ZQSessionResult() = default;
+ZQSessionResult::~ZQSessionResult() = default;
+
+// ---------------------------------------------------------------------------
+// CZQSocketRSAChannel
+
+CZQSocketRSAChannel::CZQSocketRSAChannel(CZQSocket& socket, uint32_t timeoutSeconds)
+    : m_socket(socket), m_timeout(timeoutSeconds) {}
+
+bool CZQSocketRSAChannel::ExchangeKey(const CZQBuffer& encryptedKey, CZQBuffer& signature, bool* responded,
+                                      CZQString* errorText) {
+    CZQRequestNegotiateRSAKey request;
+    request.m_encryptedKey = encryptedKey;
+    request.SetRequestId(CZQRequest::GenerateRequestId());
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString text;
+    uint8_t status = ZQConnectUtils::Exchange(m_socket, request, m_timeout, reply, text);
+    if (responded) *responded = reply != nullptr;
+    if (errorText) *errorText = text;
+    auto* answer = dynamic_cast<CZQRequestNegotiateRSAKeyResp*>(reply.get());
+    if (status != 0 || !answer) return false;
+    signature = answer->m_signature;
+    return true;
+}
+
+void CZQSocketRSAChannel::Disconnect() { ZQConnectUtils::Disconnect(m_socket, CZQRequest::kNoSession); }
+
+void CZQSocketRSAChannel::SetSessionKey(const CZQBuffer& key) { m_socket.SetEncryptionKey(key); }
+
+// ---------------------------------------------------------------------------
+// exchanges
+
+uint8_t ZQConnectUtils::Exchange(CZQSocket& socket, CZQRequest& request, uint32_t timeoutSeconds,
+                                 std::unique_ptr<CZQRequestResponse>& reply, CZQString& errorText) {
+    reply.reset();
+    errorText = "";
+    if (!socket.SendRequest(&request, nullptr)) {
+        errorText = socket.GetErrorText();
+        return 10;
+    }
+    CZQRequestResponse* received = nullptr;
+    socket.ReceiveRequest(&received, timeoutSeconds, true, nullptr);
+    reply.reset(received);
+    if (!reply) {
+        errorText = socket.IsErrorLatched() ? socket.GetErrorText() : CZQString(kNoReplyText);
+        return 10;
+    }
+    if (reply->IsValidResponseFor(request) && reply->GetCommandStatus() == 0) return 0;
+    if (reply->GetRequestType() == request.GetRequestType() &&
+        ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) || reply->GetCommandStatus() != 0)) {
+        errorText = reply->GetErrorTextRef();
+        return reply->GetCommandStatus() != 0 ? reply->GetCommandStatus() : 16;
+    }
+    errorText = "Unexpected reply from the server.";
+    return 255;
+}
+
+void ZQConnectUtils::Disconnect(CZQSocket& socket, uint32_t sessionId) {
+    if (socket.IsConnected()) {
+        CZQRequestDisconnect bye;
+        bye.SetSessionId(sessionId);
+        bye.SetRequestId(CZQRequest::GenerateRequestId());
+        socket.SendRequest(&bye, nullptr);
+    }
+    socket.Close();
+}
+
+namespace {
+
+bool Fail(ZQSessionResult& result, uint8_t status, const CZQString& text) {
+    result.status = status;
+    result.errorText = text;
+    return false;
+}
+
+// One connect exchange of the given kind on a fresh connection.
+uint8_t RunConnect(CZQSocket& socket, const ZQConnectOptions& options, bool legacy, CZQString& errorText) {
+    if (!socket.ConnectToServer(options.host, options.port)) {
+        errorText = socket.IsErrorLatched() ? socket.GetErrorText() : CZQString("Unable to connect to the server.");
+        return 10;
+    }
+    socket.SetReceiveBufferSize(65536);
+    std::unique_ptr<CZQRequest> request;
+    const uint16_t kind = options.clientKind ? options.clientKind : uint16_t(CZQRequest::clientMOXGUI);
+    if (legacy) {
+        auto* connect = new CZQRequestConnect();
+        connect->SetClientType(kind);
+        connect->SetClientText("ip unknown");
+        request.reset(connect);
+    } else {
+        auto* connect = new CZQRequestExtensibleConnect();
+        connect->SetClientType(kind);
+        connect->SetClientText("ip unknown");
+        request.reset(connect);
+    }
+    request->SetSessionId(CZQRequest::kNoSession);
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    if (options.serverPublicKey.IsEmpty()) request->AddRequestFlags(CZQReqBuffer::kFlagNoStoredServerKey);
+    std::unique_ptr<CZQRequestResponse> reply;
+    return ZQConnectUtils::Exchange(socket, *request, options.replyTimeout, reply, errorText);
+}
+
+}  // namespace
+
+bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options, ZQSessionResult& result) {
+    result.status = 0;
+    result.errorText = "";
+    result.keyPinned = false;
+    CZQString text;
+    uint8_t status = RunConnect(socket, options, false, text);
+    if (status == 17 || (status == 10 && !socket.IsConnected())) {
+        // The server does not know the extensible connect: only the legacy
+        // connect remains, whose key agreement protects nothing.
+        socket.Close();
+        if (!options.allowInsecureDowngrade) return Fail(result, 16, kMOXInsecureDowngradeRefusedText);
+        CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
+        status = RunConnect(socket, options, true, text);
+    }
+    if (status != 0) {
+        socket.Close();
+        return Fail(result, status, text);
+    }
+    if (!socket.IsEncrypted() && !options.allowInsecureDowngrade) {
+        Disconnect(socket, CZQRequest::kNoSession);
+        return Fail(result, 16, kUnencryptedSessionRefusedText);
+    }
+    if (!options.serverPublicKey.IsEmpty()) {
+        CZQSocketRSAChannel channel(socket, options.replyTimeout);
+        CZQString rsaText;
+        if (!RSAUtils::NegotiateRSAKey(options.serverPublicKey, channel, nullptr, &rsaText)) {
+            socket.Close();
+            if (rsaText.IsEmpty()) rsaText = "The server could not prove that it holds the stored server key.";
+            return Fail(result, 16, rsaText);
+        }
+        result.keyPinned = true;
+    }
+    return true;
+}
+
+bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, bool allowInsecureDowngrade,
+                           ZQSessionResult& result) {
+    result.status = 0;
+    result.errorText = "";
+    result.sessionId = CZQRequest::kNoSession;
+    result.logonReply.reset();
+    auto fail = [&](uint8_t status, const CZQString& text) {
+        Disconnect(socket, CZQRequest::kNoSession);
+        return Fail(result, status, text);
+    };
+
+    CMOXRequestBeginLogon begin;
+    begin.m_userName = options.userName;
+    begin.SetRequestId(CZQRequest::GenerateRequestId());
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString text;
+    uint8_t status = Exchange(socket, begin, 120, reply, text);
+    auto* beginReply = dynamic_cast<CMOXRequestBeginLogonResp*>(reply.get());
+    if (status != 0) return fail(status, text);
+    if (!beginReply) return fail(255, "Unexpected reply from the server.");
+
+    CMOXRequestCompleteLogon complete;
+    std::unique_ptr<VRLoginUtils::SRPClientPublicData> clientData;
+    CZQBuffer srpKey;
+    const bool srp = beginReply->m_serverData != nullptr;
+    if (srp) {
+        clientData.reset(new VRLoginUtils::SRPClientPublicData());
+        const CZQString user = options.userName.IsEmpty() ? CZQString(VRLoginUtils::kSuperUserUsername) : options.userName;
+        if (!VRLoginUtils::SRPClientStepOne(user, options.password, *clientData, *beginReply->m_serverData, srpKey))
+            return fail(16, kSRPFailedText);
+        complete.m_method = CMOXRequestCompleteLogon::kMethodSRP;
+        complete.SetClientData(new VRLoginUtils::SRPClientPublicData(*clientData));
+    } else {
+        if (!result.keyPinned && !allowInsecureDowngrade) return fail(16, kPasswordLogonRefusedText);
+        complete.m_method = CMOXRequestCompleteLogon::kMethodPassword;
+        complete.m_userName = options.userName;
+        complete.m_passwordOrToken = options.password;
+    }
+    if (options.hostName.IsEmpty()) {
+        char host[256];
+        if (gethostname(host, sizeof host) == 0) {
+            host[sizeof host - 1] = '\0';
+            complete.m_hostName = CZQString::fromLocal8Bit(host);
+        }
+    } else {
+        complete.m_hostName = options.hostName;
+    }
+    if (options.firstLogon) {
+        ZQPhoneHomeUtils::GetClientOSLabel(complete.m_clientOS);
+        complete.m_callerText = options.callerText;
+    }
+    complete.m_firstLogon = options.firstLogon ? 1 : 0;
+    complete.m_defaultUserOptionsWanted = options.defaultUserOptionsWanted;
+    complete.SetSessionId(CZQRequest::kNoSession);
+    complete.SetRequestId(CZQRequest::GenerateRequestId());
+
+    status = Exchange(socket, complete, 120, reply, text);
+    // A non-zero status is a failed logon whether or not the failure flag is set.
+    if (status != 0) return fail(status, text);
+    std::unique_ptr<CMOXRequestCompleteLogonResp> done(dynamic_cast<CMOXRequestCompleteLogonResp*>(reply.get()));
+    if (!done) return fail(255, "Unexpected reply from the server.");
+    reply.release();
+
+    if (srp && !VRLoginUtils::SRPClientStepTwo(*clientData, srpKey, done->m_serverProof))
+        return fail(16, kProofFailedText);
+    if (done->m_keepEncryption == 0) {
+        if (!allowInsecureDowngrade) return fail(16, kUnencryptedSessionRefusedText);
+        socket.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    } else if (srp) {
+        socket.SetEncryptionKey(srpKey);
+    }
+    srpKey.ClearBuffer();
+    result.sessionId = done->GetSessionId();
+    result.logonReply = std::move(done);
+    return true;
+}

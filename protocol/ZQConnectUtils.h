@@ -1,0 +1,94 @@
+// The client's side of opening a session on a socket: the connect exchange
+// (extensible connect with key agreement, the legacy connect only when
+// allowed), the RSA key negotiation when a server key is stored, and the
+// two-step logon with the SRP-6a proof. The communications layer and the
+// command-line client drive these steps and keep the session.
+//
+// Downgrades (legacy connect, an unencrypted session, a logon that sends the
+// password instead of the SRP proof) are refused unless the caller allows
+// them; the refusal text names the client setting that allows them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/containers/CZQBuffer.h"
+#include "foundation/text/CZQString.h"
+#include "protocol/CVRPublicKeyCrypt.h"
+
+class CZQSocket;
+class CZQRequest;
+class CZQRequestResponse;
+class CMOXRequestCompleteLogonResp;
+
+// The RSA negotiation over a connected socket (request type 706).
+class CZQSocketRSAChannel : public CVRRSANegotiationChannel {
+public:
+    explicit CZQSocketRSAChannel(CZQSocket& socket, uint32_t timeoutSeconds = 120);
+    bool ExchangeKey(const CZQBuffer& encryptedKey, CZQBuffer& signature, bool* responded,
+                     CZQString* errorText) override;
+    void Disconnect() override;
+    void SetSessionKey(const CZQBuffer& key) override;
+
+private:
+    CZQSocket& m_socket;
+    uint32_t m_timeout;
+};
+
+struct ZQConnectOptions {
+    CZQString host;
+    uint32_t port = 0;
+    uint16_t clientKind = 13;  // 0 also means the desktop client
+    // The server's RSA public key text as saved with the connection; empty
+    // when none is stored.
+    CZQString serverPublicKey;
+    // Defaults to the process-wide downgrade permission of the ciphers.
+    bool allowInsecureDowngrade;
+    uint32_t replyTimeout = 120;
+
+    ZQConnectOptions();
+};
+
+struct ZQLogonOptions {
+    CZQString userName;
+    CZQString password;  // never logged
+    CZQString hostName;  // empty: this machine's name
+    CZQString callerText;
+    bool firstLogon = true;
+    int32_t defaultUserOptionsWanted = 0;
+};
+
+struct ZQSessionResult {
+    uint8_t status = 0;  // command status; 0 = success
+    CZQString errorText;
+    bool keyPinned = false;  // the RSA negotiation with the stored key succeeded
+    uint32_t sessionId = 0xFFFFFFFFu;
+    std::unique_ptr<CMOXRequestCompleteLogonResp> logonReply;
+
+    ZQSessionResult();
+    ~ZQSessionResult();
+};
+
+namespace ZQConnectUtils {
+
+extern const char* const kUnencryptedSessionRefusedText;
+extern const char* const kPasswordLogonRefusedText;
+
+// Sends a request and waits for its reply (resync on). Status 0 for a valid
+// response; the reply's status and text for a reply flagged as failed (or
+// with a non-zero status); 255 for any other reply; 10 without one.
+uint8_t Exchange(CZQSocket& socket, CZQRequest& request, uint32_t timeoutSeconds,
+                 std::unique_ptr<CZQRequestResponse>& reply, CZQString& errorText);
+
+// Opens the connection and runs the connect exchange and, with a stored
+// server key, the RSA negotiation. result.status 0 on success.
+bool Connect(CZQSocket& socket, const ZQConnectOptions& options, ZQSessionResult& result);
+
+// Runs the logon on a connected socket. A failed logon disconnects. On
+// success result.sessionId and result.logonReply are set.
+bool Logon(CZQSocket& socket, const ZQLogonOptions& options, bool allowInsecureDowngrade, ZQSessionResult& result);
+
+// Sends the disconnect request (no reply is awaited) and closes the socket.
+void Disconnect(CZQSocket& socket, uint32_t sessionId);
+
+}  // namespace ZQConnectUtils
