@@ -1,4 +1,5 @@
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQNativeMacFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -623,8 +624,16 @@ unsigned int CZQFile::ComputeCRCs(uint32_t chunk, CZQBuffer* work, bool wantCrc,
     return wantCrc ? crc : textCrc;
 }
 
-unsigned int CZQFile::GetCRC32(bool, CZQBuffer* work, unsigned int* textCrcOut) {
-    // No resource forks on this platform: the CRC is always over the data.
+unsigned int CZQFile::GetCRC32(bool useMacForm, CZQBuffer* work, unsigned int* textCrcOut) {
+    if (useMacForm && !IsMemFile() && !IsSubFile() && IsFileNativeMac(m_name)) {
+        // A file with a resource fork is checksummed in its packed form.
+        CZQMemFile* packed = nullptr;
+        if (!ConvertNativeMacToBuffer(m_name, packed) || !packed) return 0xFFFFFFFFu;
+        unsigned int crc = packed->GetCRC32(false, work, nullptr);
+        delete packed;
+        if (textCrcOut) *textCrcOut = 0;
+        return crc;
+    }
     return ComputeCRCs(kChunkSize, work, true, textCrcOut, false);
 }
 
@@ -825,44 +834,12 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
         m_name = newPath;
         return zq_access(m_name, 'f');
     }
-    bool replacing = zq_isfile(newPath, 'r');
-    if (replacing && !overwrite) {
+    // rename() first, then a copy written beside the target and renamed over
+    // it, so a failure leaves the target as it was; forks travel with the data.
+    if (!MacSafeFileRename(m_name, newPath, overwrite)) {
         m_error = "Error copying Mac files.";
         return false;
     }
-    // Copy beside the target and rename over it, so a failed copy leaves the
-    // target as it was. A new file gets mode 0700, a replaced one keeps its mode.
-    CZQString temp, final;
-    int fd = OpenReplacement(newPath, temp, final, replacing ? -1 : 0700, false);
-    bool ok = fd >= 0;
-    if (ok) {
-        int in = ::open(P(m_name), O_RDONLY | O_CLOEXEC);
-        ok = in >= 0;
-        if (ok) {
-            std::string buf(131072, '\0');
-            for (;;) {
-                ssize_t r = ::read(in, &buf[0], buf.size());
-                if (r < 0 && errno == EINTR) continue;
-                if (r < 0) {
-                    ok = false;
-                    break;
-                }
-                if (r == 0) break;
-                if (!WriteAllFd(fd, buf.data(), static_cast<size_t>(r), nullptr)) {
-                    ok = false;
-                    break;
-                }
-            }
-            ::close(in);
-        }
-        if (ok) ok = CommitReplacement(fd, temp, final);
-        else AbandonReplacement(fd, temp);
-    }
-    if (!ok) {
-        m_error = "Error copying Mac files.";
-        return false;
-    }
-    Remove();
     m_name = newPath;
     return true;
 }
@@ -870,13 +847,11 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
 bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink) {
     if (!isSymLink) return Rename(localPath, true);
     if (IsOpen()) Close();
-    if (!OpenReadOnly()) return false;
-    CZQString target;
-    ReadString(target);
-    Close();
-    zq_remove(localPath);
-    if (::symlink(P(target), P(localPath)) != 0) {
-        SetError(feErrno);
+    // The link target is checked to stay inside the link's folder and replaces
+    // what is at the path in one step.
+    CZQString error;
+    if (!MakeSymbolicLinkFromFile(m_name, localPath, nullptr, error)) {
+        m_error = error;
         return false;
     }
     return true;

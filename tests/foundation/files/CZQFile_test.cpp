@@ -482,7 +482,14 @@ TEST(CZQFileCopy, ReplaceCharSequenceAndRename) {
     ASSERT_TRUE(tmp.MoveMOXTempFileToLocalFile(S(local), true));
     char buf[64] = {0};
     ASSERT_GT(::readlink(local.c_str(), buf, sizeof buf), 0);
-    EXPECT_STREQ(buf, "target/path\n");
+    EXPECT_STREQ(buf, "target/path");  // the line end is not part of the target
+
+    // A target that leaves the link's folder is refused and the file stays.
+    std::string escaping = t.write("linktmp2", "../../etc/passwd\n");
+    std::string keep = t.write("keep", "mine");
+    CZQFile bad(S(escaping));
+    EXPECT_FALSE(bad.MoveMOXTempFileToLocalFile(S(keep), true));
+    EXPECT_EQ(TempDir::read(keep), "mine");
 }
 
 TEST(CZQStringLoad, LoadFromFileByMark) {
