@@ -225,6 +225,12 @@ bool CMOXCachedClientHiddenFile::RemoveFile(const CZQString& file) {
     return m_records.size() == before ? true : CMOXClientHiddenFile::RemoveFile(name);
 }
 
+bool CMOXCachedClientHiddenFile::Remove() {
+    if (!CMOXClientHiddenFile::Remove()) return false;
+    CleanCache();
+    return true;
+}
+
 bool CMOXCachedClientHiddenFile::UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository) {
     if (!CMOXClientHiddenFile::UpdateHiddenFilePaths(branch, repository)) return false;
     m_branch = branch;

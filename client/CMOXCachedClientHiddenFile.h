@@ -43,6 +43,8 @@ public:
     bool IsForBranchAndRepoUpdateIfNeeded(const CZQString& branch, const CZQString& repository,
                                           const CZQString& mainlineId, uint32_t branchRepoId) override;
     bool RemoveFile(const CZQString& file) override;
+    // The file is gone: so is the cache (DoesHiddenFileExist stops claiming it).
+    bool Remove() override;
     bool SetWorkingDirectorySwitch(const CZQString& branch, const CZQString& repository, const CZQString& mainlineId,
                                    uint32_t branchRepoId) override;
     bool UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository) override;

@@ -144,3 +144,10 @@ TEST_F(CachedHiddenFileTest, MissingFileOrLinkGivesEmptyCache) {
     EXPECT_FALSE(linked.UpdateHiddenFileContents());
     EXPECT_EQ(tmoxtest::TempDir::read(dir.file("elsewhere")), std::string(kHeader) + "a;1;;0;|0|0\n");
 }
+
+TEST_F(CachedHiddenFileTest, SetWorkingDirectoryForAnotherMainlineRecreatesTheFile) {
+    Put(std::string(kHeader) + "a;1;3;10;2|17|42\n");
+    CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+    ASSERT_TRUE(c.SetWorkingDirectory(Z("B"), Z("Main/P"), Z("Other"), 9));
+    EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=Main/P\nMOXMainlineUUID=Other\nMOXBranchRepositoryID=9\n");
+}
