@@ -676,6 +676,9 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
     body.FreeBuffer();
 
     const uint16_t type = buffer.GetHeaderRequestType();
+    m_lastReceivedType = type;
+    m_lastReceivedId = buffer.GetHeaderRequestId();
+    m_lastReceivedFlags = buffer.GetHeaderRequestFlags();
     if (CZQRequest::IsConnectRequest(type)) {
         if (buffer.IsUTF8Encoded()) {
             m_flags |= kFlagPeerUTF8;

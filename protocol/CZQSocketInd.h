@@ -206,6 +206,11 @@ public:
     bool GetProxyBypass() const { return m_proxyBypass; }
     const CZQString& GetProxyErrorText() const { return m_proxyErrorText; }
     uint32_t GetGetFileOption() const { return m_getFileOption; }
+    // Header values of the last frame whose body was read (also when no
+    // object could be built from it).
+    uint16_t GetLastReceivedType() const { return m_lastReceivedType; }
+    uint32_t GetLastReceivedRequestId() const { return m_lastReceivedId; }
+    uint32_t GetLastReceivedFlags() const { return m_lastReceivedFlags; }
     // Downloads are redirected only to proxies configured here; a server that
     // names any other address gets the proxy failure.
     void AddConfiguredProxy(const CZQString& host, uint32_t port);
@@ -271,4 +276,7 @@ protected:
     uint32_t m_maxBodyLength = kDefaultMaxBodyLength;
     int64_t m_maxFileSize = kDefaultMaxFileSize;
     std::vector<std::pair<std::string, uint32_t>> m_configuredProxies;
+    uint16_t m_lastReceivedType = 0;
+    uint32_t m_lastReceivedId = 0;
+    uint32_t m_lastReceivedFlags = 0;
 };

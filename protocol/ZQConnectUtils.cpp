@@ -69,9 +69,9 @@ uint8_t ZQConnectUtils::Exchange(CZQSocket& socket, CZQRequest& request, uint32_
         return 10;
     }
     CZQRequestResponse* received = nullptr;
-    socket.ReceiveRequest(&received, timeoutSeconds, true, nullptr);
+    const bool ok = socket.ReceiveRequest(&received, timeoutSeconds, true, nullptr);
     reply.reset(received);
-    if (!reply) {
+    if (!reply || (!ok && socket.IsErrorLatched())) {
         errorText = socket.IsErrorLatched() ? socket.GetErrorText() : CZQString(kNoReplyText);
         return 10;
     }

@@ -1,0 +1,32 @@
+// The development server's state: users and sessions, kept in memory and
+// shared by all connection threads behind one lock. Later handlers add what
+// they need here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+class DevModel {
+public:
+    // Adds or replaces a user; names compare ignoring ASCII case.
+    void AddUser(const std::string& name, const std::string& password);
+    // The stored name (its own case) and password of a user.
+    bool FindUser(const std::string& name, std::string* storedName, std::string* password) const;
+
+    // A new session for a user; ids start at 1 and never repeat.
+    uint32_t CreateSession(const std::string& user);
+    bool IsSession(uint32_t id) const;
+    std::string SessionUser(uint32_t id) const;
+    void EndSession(uint32_t id);
+    size_t SessionCount() const;
+
+    static std::string Fold(const std::string& name);
+
+private:
+    mutable std::mutex m_lock;
+    std::map<std::string, std::pair<std::string, std::string>> m_users;  // folded -> (name, password)
+    std::map<uint32_t, std::string> m_sessions;
+    uint32_t m_nextSession = 1;
+};

@@ -1,0 +1,280 @@
+#include "devserver/DevServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "protocol/CVRPublicKeyCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/VRLoginUtils.h"
+
+namespace {
+
+// Twenty bytes without "BR" at an even offset, so a resynchronising reader
+// steps over them.
+const char kGarbage[20] = {'j', 'u', 'n', 'k', '-', 'j', 'u', 'n', 'k', '-',
+                           'j', 'u', 'n', 'k', '-', 'j', 'u', 'n', 'k', '-'};
+const uint32_t kIdleTimeoutSeconds = 3600;
+
+bool ParseNumber(const std::string& text, int64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// faults
+
+bool DevFaults::Parse(const std::string& spec, std::string& error) {
+    const size_t eq = spec.find('=');
+    const std::string name = spec.substr(0, eq);
+    const std::string value = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
+    int64_t n = 0;
+    if (name == "drop-after" && ParseNumber(value, n)) {
+        dropAfterBytes = n;
+    } else if (name == "garbage" && value.empty()) {
+        garbageBeforeFrames = true;
+    } else if (name == "bad-crc" && value.empty()) {
+        badCRC = true;
+    } else if (name == "delay" && ParseNumber(value, n) && n <= 600000) {
+        delayMs = static_cast<uint32_t>(n);
+    } else if (name == "encryption-off" && value.empty()) {
+        encryptionOff = true;
+    } else if (name == "connect-17" && value.empty()) {
+        connectWith17 = true;
+    } else if (name == "no-srp" && value.empty()) {
+        noSRPData = true;
+    } else if (name == "lie-length" && value.empty()) {
+        lieLength = true;
+    } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        errorTypes.insert(static_cast<uint16_t>(n));
+    } else {
+        error = "unknown fault: " + spec;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// DevSocket
+
+int DevSocket::SendCounted(const void* bytes, uint32_t length, int flags) {
+    if (m_faults.dropAfterBytes < 0) return CZQSocket::Send(bytes, length, flags);
+    const int64_t allowed = m_faults.dropAfterBytes - m_sent;
+    int n = 0;
+    if (allowed > 0) {
+        const uint32_t part = allowed < int64_t(length) ? static_cast<uint32_t>(allowed) : length;
+        n = CZQSocket::Send(bytes, part, flags);
+        if (n > 0) m_sent += n;
+        if (part == length) return n;
+    }
+    Close();
+    SetError(socketErrClosed, "Send(): ");
+    return n;
+}
+
+int DevSocket::Send(const void* bytes, uint32_t length, int flags) {
+    if (m_lieNext && length >= kHeadSize && std::memcmp(bytes, "BRIN", 4) == 0) {
+        m_lieNext = false;
+        std::vector<unsigned char> copy(static_cast<const unsigned char*>(bytes),
+                                        static_cast<const unsigned char*>(bytes) + length);
+        CZQSocketWrapperHeadStruct_tag head;
+        DecodeHead(copy.data(), head);
+        head.length = head.length >= 4 ? head.length - 4 : 0;
+        EncodeHead(head, copy.data());
+        return SendCounted(copy.data(), length, flags);
+    }
+    return SendCounted(bytes, length, flags);
+}
+
+bool DevSocket::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
+    if (request && m_faults.garbageBeforeFrames) Send(kGarbage, sizeof kGarbage, 0);
+    if (request && m_faults.lieLength) m_lieNext = true;
+    return CZQSocket::SendRequest(request, callback);
+}
+
+bool DevSocket::SendFileCRC(uint32_t crc) {
+    return CZQSocket::SendFileCRC(m_faults.badCRC ? (crc ^ 0x5A5A5A5Au) | 0x10u : crc);
+}
+
+// ---------------------------------------------------------------------------
+// DevConnection
+
+DevConnection::DevConnection(DevServer& server, int descriptor) : m_server(server), m_socket(server.Faults()) {
+    m_socket.Attach(descriptor);
+}
+
+DevConnection::~DevConnection() = default;
+
+bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
+    response.PrepareFor(request);
+    response.SetSessionId(m_session);
+    response.ValidateRequestDetails();
+    const uint32_t delay = m_server.Faults().delayMs;
+    if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return m_socket.SendRequest(&response, nullptr);
+}
+
+bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::string& text) {
+    CZQRequestResponse response;
+    response.PrepareFor(request);
+    // An unknown request is built without its header: answer the one read.
+    response.SetRequestType(m_socket.GetLastReceivedType());
+    response.SetRequestId(m_socket.GetLastReceivedRequestId());
+    response.SetSessionId(m_session);
+    response.SetCommandStatus(status);
+    response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    response.SetErrorText(CZQString::fromUTF8(text.c_str()));
+    const uint32_t delay = m_server.Faults().delayMs;
+    if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return m_socket.SendRequest(&response, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// DevServer
+
+DevServer::DevServer(const DevOptions& options) : m_options(options) {
+    for (const auto& user : options.users) m_model.AddUser(user.first, user.second);
+    RegisterSessionHandlers(*this);
+}
+
+DevServer::~DevServer() = default;
+
+void DevServer::Register(uint16_t type, bool needsSession, DevHandler handler) {
+    m_handlers[type] = Entry{handler, needsSession};
+}
+
+bool DevServer::LoadRSAKey(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the key file " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string key = text.str();
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    std::unique_ptr<CVRRSAKeyExchangeServer> server(new CVRRSAKeyExchangeServer());
+    if (!server->SetPrivateKeyFromString(CZQString::fromLatin1(key.c_str()))) {
+        error = "the key file does not hold a private key: " + path;
+        return false;
+    }
+    m_rsaKey = std::move(server);
+    return true;
+}
+
+bool DevServer::Listen(std::string& error) {
+    const int family = m_options.ipv6 ? AF_INET6 : AF_INET;
+    int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    int rc;
+    // Loopback only: the development server is never reachable from elsewhere.
+    if (m_options.ipv6) {
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        struct sockaddr_in6 a;
+        std::memset(&a, 0, sizeof a);
+        a.sin6_family = AF_INET6;
+        a.sin6_addr = in6addr_loopback;
+        a.sin6_port = htons(m_options.port);
+        rc = ::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a);
+    } else {
+        struct sockaddr_in a;
+        std::memset(&a, 0, sizeof a);
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(m_options.port);
+        rc = ::bind(fd, reinterpret_cast<struct sockaddr*>(&a), sizeof a);
+    }
+    if (rc != 0) {
+        error = std::string("bind: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    m_listener.Attach(fd);
+    if (!m_listener.Listen()) {
+        error = std::string(m_listener.GetErrorText().GetSafeStringPtr());
+        return false;
+    }
+    if (!m_listener.GetSocketPortNumber(m_port)) {
+        error = "cannot read the listening port";
+        return false;
+    }
+    return true;
+}
+
+void DevServer::Run() {
+    for (;;) {
+        CZQSocket accepted;
+        m_listener.ClearErrorLatch();
+        if (!m_listener.Accept(accepted)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const int fd = accepted.Detach();
+        std::thread([this, fd]() { Serve(fd); }).detach();
+    }
+}
+
+void DevServer::Serve(int descriptor) {
+    DevConnection connection(*this, descriptor);
+    DevSocket& socket = connection.Socket();
+    while (!connection.m_closing && socket.IsConnected()) {
+        CZQRequest* received = nullptr;
+        bool ok = socket.ReceiveRequest(&received, kIdleTimeoutSeconds, true, nullptr);
+        std::unique_ptr<CZQRequest> request(received);
+        if (!request) {
+            // A sequence error is answered; a broken stream ends the connection.
+            if (socket.GetErrorCode() == socketErrSequence) {
+                CZQRequestResponse dummy;
+                connection.ReplyError(dummy, 17, "Not logged in: connect first.");
+                continue;
+            }
+            break;
+        }
+        if (!ok || request->IsResponse()) continue;
+        Dispatch(connection, *request);
+    }
+    if (connection.m_session != 0xFFFFFFFFu) m_model.EndSession(connection.m_session);
+    socket.Close();
+}
+
+void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
+    const uint16_t type = connection.Socket().GetLastReceivedType();
+    if (m_options.faults.errorTypes.count(type)) {
+        connection.ReplyError(request, 16, "Fault switch: error reply for request type " + std::to_string(type) + ".");
+        return;
+    }
+    auto it = m_handlers.find(type);
+    if (it == m_handlers.end()) {
+        connection.ReplyError(request, 15,
+                              "The development server does not handle request type " + std::to_string(type) + ".");
+        return;
+    }
+    if (it->second.needsSession &&
+        (request.GetSessionId() != connection.m_session || !m_model.IsSession(request.GetSessionId()))) {
+        connection.ReplyError(request, 17, "Not logged in.");
+        return;
+    }
+    it->second.handler(connection, request);
+}

@@ -1,0 +1,145 @@
+// The development server: accepts loopback connections, one thread each,
+// reads requests through the client's own framing code and answers them from
+// a table of handlers keyed by request type. State lives in DevModel.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/DevModel.h"
+#include "protocol/CZQSocket.h"
+
+class CZQRequest;
+class CZQRequestResponse;
+class CVRRSAKeyExchangeServer;
+namespace VRLoginUtils {
+class SRPServerPrivateData;
+class SRPServerPublicData;
+}  // namespace VRLoginUtils
+
+// Fault switches for tests (--fault NAME).
+struct DevFaults {
+    int64_t dropAfterBytes = -1;   // drop-after=N: close a connection after N bytes sent
+    bool garbageBeforeFrames = false;  // garbage: 20 bytes of junk before every frame
+    bool badCRC = false;           // bad-crc: streamed contents end with a wrong CRC word
+    uint32_t delayMs = 0;          // delay=MS: wait before every reply
+    bool encryptionOff = false;    // encryption-off: the connect reply carries no usable key
+    bool connectWith17 = false;    // connect-17: answer the extensible connect with status 17
+    bool noSRPData = false;        // no-srp: the begin-logon reply carries no SRP data
+    bool lieLength = false;        // lie-length: frame heads announce 4 bytes less than sent
+    std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
+
+    // Parses one switch; false with a message for an unknown one.
+    bool Parse(const std::string& spec, std::string& error);
+};
+
+struct DevOptions {
+    uint16_t port = 0;
+    bool ipv6 = false;
+    std::vector<std::pair<std::string, std::string>> users;
+    std::string rsaKeyFile;
+    DevFaults faults;
+};
+
+// The connection's socket with the fault switches applied.
+class DevSocket : public CZQSocket {
+public:
+    explicit DevSocket(const DevFaults& faults) : m_faults(faults) {}
+
+    using CZQSocket::Send;
+    int Send(const void* bytes, uint32_t length, int flags) override;
+    bool SendRequest(CZQRequest* request, ZQSocketCallback callback) override;
+    // A server answers what it reads; pending input is never discarded.
+    int FlushPendingReadData() override { return 0; }
+
+protected:
+    bool SendFileCRC(uint32_t crc) override;
+
+private:
+    int SendCounted(const void* bytes, uint32_t length, int flags);
+
+    const DevFaults& m_faults;
+    int64_t m_sent = 0;
+    bool m_lieNext = false;
+};
+
+class DevServer;
+
+// One client connection and its session state.
+class DevConnection {
+public:
+    DevConnection(DevServer& server, int descriptor);
+    ~DevConnection();
+
+    DevServer& Server() { return m_server; }
+    DevSocket& Socket() { return m_socket; }
+
+    // Prepares the response for the request (id, type, flags, this
+    // connection's session) and sends it.
+    bool Reply(CZQRequest& request, CZQRequestResponse& response);
+    // A plain response with the failure flag, a status and a text.
+    bool ReplyError(CZQRequest& request, uint8_t status, const std::string& text);
+
+    uint32_t m_session = 0xFFFFFFFFu;
+    std::string m_user;
+    bool m_closing = false;
+    // Between begin logon and complete logon.
+    std::unique_ptr<VRLoginUtils::SRPServerPrivateData> m_srpPrivate;
+    std::unique_ptr<VRLoginUtils::SRPServerPublicData> m_srpPublic;
+    std::string m_pendingUser;
+
+private:
+    DevServer& m_server;
+    DevSocket m_socket;
+};
+
+typedef void (*DevHandler)(DevConnection& connection, CZQRequest& request);
+
+class DevServer {
+public:
+    explicit DevServer(const DevOptions& options);
+    ~DevServer();
+
+    // Binds the loopback address and listens; false with a message.
+    bool Listen(std::string& error);
+    uint16_t Port() const { return m_port; }
+    // Accepts connections until the process ends.
+    void Run();
+
+    // needsSession: the request must carry this connection's session id.
+    void Register(uint16_t type, bool needsSession, DevHandler handler);
+
+    DevModel& Model() { return m_model; }
+    const DevFaults& Faults() const { return m_options.faults; }
+    // The server's RSA key (null without --rsa-key) and the lock around its use.
+    CVRRSAKeyExchangeServer* RSAKey() { return m_rsaKey.get(); }
+    std::mutex& RSALock() { return m_rsaLock; }
+    bool LoadRSAKey(const std::string& path, std::string& error);
+
+    // Serves one accepted connection until it closes.
+    void Serve(int descriptor);
+
+private:
+    struct Entry {
+        DevHandler handler;
+        bool needsSession;
+    };
+    void Dispatch(DevConnection& connection, CZQRequest& request);
+
+    DevOptions m_options;
+    DevModel m_model;
+    std::map<uint16_t, Entry> m_handlers;
+    std::unique_ptr<CVRRSAKeyExchangeServer> m_rsaKey;
+    std::mutex m_rsaLock;
+    CZQSocket m_listener;
+    uint16_t m_port = 0;
+};
+
+// Handler groups; each later area adds one such function.
+void RegisterSessionHandlers(DevServer& server);

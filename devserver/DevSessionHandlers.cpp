@@ -1,0 +1,196 @@
+// Handlers that open, probe and close a session: connect (legacy and
+// extensible), RSA key negotiation, begin and complete logon, disconnect,
+// handshake, about text, OS type and the support file.
+#include <openssl/crypto.h>
+
+#include <memory>
+#include <string>
+
+#include "devserver/DevServer.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestLogon.h"
+#include "protocol/CVRPublicKeyCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestFactory.h"
+#include "protocol/CZQRequestFileTransfer.h"
+#include "protocol/VRLoginUtils.h"
+
+namespace {
+
+const char* const kServerName = "Tavrin MOX development server";
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
+    auto* connect = dynamic_cast<CZQRequestExtensibleConnect*>(&request);
+    if (!connect) return (void)c.ReplyError(request, 11, "Malformed connect request.");
+    if (c.Server().Faults().connectWith17)
+        return (void)c.ReplyError(request, 17, "Request type 707 is not recognised.");
+    CZQRequestExtensibleConnectResp response;
+    response.m_serverText1 = kServerName;
+    if (c.Server().Faults().encryptionOff || !connect->IsPublicKeySet()) {
+        response.SetIgnorePublicKey(true);
+    } else {
+        CZQBuffer own;
+        if (!c.Socket().SetupEncryptionWithClientsPublicKey(connect->GetPublicKey(), own))
+            return (void)c.ReplyError(request, 16, "Key agreement failed.");
+        response.SetPublicKey(own);
+    }
+    c.Reply(request, response);
+}
+
+void HandleLegacyConnect(DevConnection& c, CZQRequest& request) {
+    auto* connect = dynamic_cast<CZQRequestConnect*>(&request);
+    if (!connect) return (void)c.ReplyError(request, 11, "Malformed connect request.");
+    CZQRequestConnectResp response;
+    response.m_serverText1 = kServerName;
+    if (c.Server().Faults().encryptionOff || !connect->IsPublicKeySet()) {
+        response.SetIgnorePublicKey(true);
+    } else {
+        const uint32_t own = c.Socket().SetupEncryptionWithClientsPublicKey(connect->GetPublicKey());
+        if (own == 0) return (void)c.ReplyError(request, 16, "Key agreement failed.");
+        response.SetPublicKey(own);
+    }
+    c.Reply(request, response);
+}
+
+void HandleNegotiateRSAKey(DevConnection& c, CZQRequest& request) {
+    auto* negotiate = dynamic_cast<CZQRequestNegotiateRSAKey*>(&request);
+    CVRRSAKeyExchangeServer* key = c.Server().RSAKey();
+    if (!negotiate || !key) return (void)c.ReplyError(request, 16, "The server has no key pair.");
+    CZQBuffer sessionKey;
+    CZQRequestNegotiateRSAKeyResp response;
+    bool ok;
+    {
+        std::lock_guard<std::mutex> guard(c.Server().RSALock());
+        ok = key->ReceiveEncryptedKey(negotiate->m_encryptedKey, sessionKey, response.m_signature);
+    }
+    if (!ok) return (void)c.ReplyError(request, 16, "Key negotiation failed.");
+    response.m_serverText = kServerName;
+    // The reply travels under the old key; both sides switch afterwards.
+    if (c.Reply(request, response)) c.Socket().SetEncryptionKey(sessionKey);
+    OPENSSL_cleanse(sessionKey.GetData(), sessionKey.GetLength());
+}
+
+void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
+    auto* begin = dynamic_cast<CMOXRequestBeginLogon*>(&request);
+    if (!begin) return (void)c.ReplyError(request, 11, "Malformed logon request.");
+    c.m_srpPrivate.reset();
+    c.m_srpPublic.reset();
+    c.m_pendingUser.clear();
+    const std::string sent = begin->m_userName.IsEmpty() ? std::string(VRLoginUtils::kSuperUserUsername)
+                                                         : Text(begin->m_userName);
+    std::string stored, password;
+    if (!c.Server().Model().FindUser(sent, &stored, &password)) return (void)c.ReplyError(request, 3, "Unknown user");
+    c.m_pendingUser = stored;
+    CMOXRequestBeginLogonResp response;
+    if (!c.Server().Faults().noSRPData) {
+        std::unique_ptr<VRLoginUtils::SRPServerPrivateData> priv(new VRLoginUtils::SRPServerPrivateData());
+        std::unique_ptr<VRLoginUtils::SRPServerPublicData> pub(new VRLoginUtils::SRPServerPublicData());
+        // The proof covers the name as the client typed it.
+        if (!VRLoginUtils::SRPServerStepOne(CZQString::fromUTF8(sent.c_str()), CZQString::fromUTF8(password.c_str()),
+                                            *priv, *pub))
+            return (void)c.ReplyError(request, 16, "SRP setup failed.");
+        response.m_serverData.reset(new VRLoginUtils::SRPServerPublicData(*pub));
+        c.m_srpPrivate = std::move(priv);
+        c.m_srpPublic = std::move(pub);
+    }
+    c.Reply(request, response);
+}
+
+bool SamePassword(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
+    auto* complete = dynamic_cast<CMOXRequestCompleteLogon*>(&request);
+    if (!complete) return (void)c.ReplyError(request, 11, "Malformed logon request.");
+    CMOXRequestCompleteLogonResp response;
+    CZQBuffer srpKey;
+    std::string user;
+    if (complete->m_method == CMOXRequestCompleteLogon::kMethodSRP) {
+        if (!c.m_srpPrivate || !c.m_srpPublic || !complete->GetClientData())
+            return (void)c.ReplyError(request, 4, "Invalid password");
+        if (!VRLoginUtils::SRPServerStepTwo(*c.m_srpPrivate, *c.m_srpPublic, *complete->GetClientData(),
+                                            response.m_serverProof, srpKey))
+            return (void)c.ReplyError(request, 4, "Invalid password");
+        user = c.m_pendingUser;
+    } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodPassword) {
+        std::string stored, password;
+        if (!c.Server().Model().FindUser(Text(complete->m_userName), &stored, &password))
+            return (void)c.ReplyError(request, 3, "Unknown user");
+        if (!SamePassword(password, Text(complete->m_passwordOrToken)))
+            return (void)c.ReplyError(request, 4, "Invalid password");
+        user = stored;
+    } else {
+        return (void)c.ReplyError(request, 15, "Logon method " + std::to_string(complete->m_method) +
+                                                   " is not supported by the development server.");
+    }
+    c.m_srpPrivate.reset();
+    c.m_srpPublic.reset();
+    if (c.m_session != 0xFFFFFFFFu) c.Server().Model().EndSession(c.m_session);
+    c.m_session = c.Server().Model().CreateSession(user);
+    c.m_user = user;
+    response.m_userName = CZQString::fromUTF8(user.c_str());
+    response.m_keepEncryption = 1;
+    response.m_passwordMayChange = 1;
+    if (c.Reply(request, response) && srpKey.GetLength() != 0) c.Socket().SetEncryptionKey(srpKey);
+    OPENSSL_cleanse(srpKey.GetData(), srpKey.GetLength());
+}
+
+void HandleDisconnect(DevConnection& c, CZQRequest&) {
+    if (c.m_session != 0xFFFFFFFFu) c.Server().Model().EndSession(c.m_session);
+    c.m_session = 0xFFFFFFFFu;
+    c.m_closing = true;
+}
+
+void HandleHandshake(DevConnection& c, CZQRequest& request) {
+    CZQRequestHandshakeResp response;
+    c.Reply(request, response);
+}
+
+void HandleAboutText(DevConnection& c, CZQRequest& request) {
+    CZQRequestGetAboutTextResp response;
+    response.m_aboutText = kServerName;
+    c.Reply(request, response);
+}
+
+void HandleServerOSType(DevConnection& c, CZQRequest& request) {
+    CZQRequestServerOSTypeResp response;
+    c.Reply(request, response);
+}
+
+void HandleSupportFile(DevConnection& c, CZQRequest& request) {
+    CZQRequestCreator create = CZQRequestFactory::Find(CZQRequestFactory::kResponse, CMOXRequestGetSupportFile::kType);
+    std::unique_ptr<CZQRequest> made(create ? create() : nullptr);
+    auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(made.get());
+    if (!response) return (void)c.ReplyError(request, 16, "No support file response class.");
+    CZQFile file;
+    if (!file.CreateTempFile(CZQString()) || !file.Open(CZQFile::kOpenWrite))
+        return (void)c.ReplyError(request, 16, "Cannot create the support file.");
+    std::string text = std::string(kServerName) + "\nuser: " + c.m_user + "\n";
+    // Large enough for several chunks and a short last one.
+    for (int i = 0; i < 1200; ++i) text += "support line " + std::to_string(i) + "\n";
+    file.Write(text.data(), static_cast<unsigned>(text.size()));
+    file.Close();
+    response->SetFileName("supportinfo.txt");
+    response->SetLocalFilename(file.GetFileName());
+    response->SetLocalFileIsTemporary(true);
+    c.Reply(request, *response);
+}
+
+}  // namespace
+
+void RegisterSessionHandlers(DevServer& server) {
+    server.Register(CZQRequestConnect::kType, false, HandleLegacyConnect);
+    server.Register(CZQRequestExtensibleConnect::kType, false, HandleExtensibleConnect);
+    server.Register(CZQRequestNegotiateRSAKey::kType, false, HandleNegotiateRSAKey);
+    server.Register(CMOXRequestBeginLogon::kType, false, HandleBeginLogon);
+    server.Register(CMOXRequestCompleteLogon::kType, false, HandleCompleteLogon);
+    server.Register(CZQRequestDisconnect::kType, false, HandleDisconnect);
+    server.Register(CZQRequestHandshake::kType, false, HandleHandshake);
+    server.Register(CZQRequestGetAboutText::kType, false, HandleAboutText);
+    server.Register(CZQRequestServerOSType::kType, false, HandleServerOSType);
+    server.Register(CMOXRequestGetSupportFile::kType, true, HandleSupportFile);
+}

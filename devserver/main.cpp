@@ -1,0 +1,68 @@
+// tmox-devserver: the stand-in version-control server for tests.
+//
+//   tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] [--fault NAME]...
+//
+// Listens on the loopback address only. With --port 0 (the default) a free
+// port is chosen and "port N" is printed on standard output.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "devserver/DevServer.h"
+#include "protocol/CVRCrypt.h"
+
+namespace {
+
+int Usage(const char* message) {
+    std::fprintf(stderr, "tmox-devserver: %s\n", message);
+    std::fprintf(stderr,
+                 "usage: tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] "
+                 "[--fault NAME]...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::signal(SIGPIPE, SIG_IGN);
+    DevOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            unsigned long port = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || port > 65535) return Usage("bad port");
+            options.port = static_cast<uint16_t>(port);
+        } else if (arg == "--ipv6") {
+            options.ipv6 = true;
+        } else if (arg == "--user" && hasValue) {
+            const std::string v = argv[++i];
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos || colon == 0) return Usage("--user needs NAME:PASSWORD");
+            options.users.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+        } else if (arg == "--rsa-key" && hasValue) {
+            options.rsaKeyFile = argv[++i];
+        } else if (arg == "--fault" && hasValue) {
+            std::string error;
+            if (!options.faults.Parse(argv[++i], error)) return Usage(error.c_str());
+        } else {
+            return Usage(("unknown argument: " + arg).c_str());
+        }
+    }
+
+    // Old clients speak the legacy agreement; the client decides whether to.
+    CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
+
+    DevServer server(options);
+    std::string error;
+    if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());
+    if (!server.Listen(error)) return Usage(error.c_str());
+    std::printf("port %u\n", static_cast<unsigned>(server.Port()));
+    std::fflush(stdout);
+    server.Run();
+    return 0;
+}

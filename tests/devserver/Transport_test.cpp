@@ -1,0 +1,293 @@
+// End to end on loopback: the client's transport against tmox-devserver.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestLogon.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CVRPublicKeyCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestFileTransfer.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/ZQConnectUtils.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::vector<std::string> Files(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+class TransportTest : public ::testing::Test {
+protected:
+    void TearDown() override { CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false); }
+
+    void StartServer(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--user", "ann:open sesame", "--user", "Bob:builder"});
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+
+    ZQConnectOptions Options(bool allowDowngrade = false) {
+        ZQConnectOptions o;
+        o.host = "127.0.0.1";
+        o.port = m_server.port();
+        o.clientKind = 14;
+        o.allowInsecureDowngrade = allowDowngrade;
+        o.replyTimeout = 20;
+        return o;
+    }
+
+    // Connects and logs on; the result's status is 0 on success.
+    bool Open(CZQSocket& socket, const std::string& user, const std::string& password, ZQSessionResult& result,
+              bool allowDowngrade = false, const CZQString& serverKey = CZQString()) {
+        ZQConnectOptions options = Options(allowDowngrade);
+        options.serverPublicKey = serverKey;
+        if (!ZQConnectUtils::Connect(socket, options, result)) return false;
+        ZQLogonOptions logon;
+        logon.userName = CZQString::fromUTF8(user.c_str());
+        logon.password = CZQString::fromUTF8(password.c_str());
+        return ZQConnectUtils::Logon(socket, logon, allowDowngrade, result);
+    }
+
+    // The about text through the session: a plain round trip.
+    void ExpectAboutText(CZQSocket& socket, uint32_t session) {
+        CZQRequestGetAboutText about;
+        about.SetSessionId(session);
+        about.SetRequestId(CZQRequest::GenerateRequestId());
+        std::unique_ptr<CZQRequestResponse> reply;
+        CZQString text;
+        ASSERT_EQ(ZQConnectUtils::Exchange(socket, about, 20, reply, text), 0) << Text(text);
+        auto* answer = dynamic_cast<CZQRequestGetAboutTextResp*>(reply.get());
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(Text(answer->m_aboutText), "Tavrin MOX development server");
+    }
+
+    // Requests the support file; returns its contents ("" on failure).
+    std::string FetchSupportFile(CZQSocket& socket, uint32_t session, CZQString* error = nullptr) {
+        CMOXRequestGetSupportFile get;
+        get.SetSessionId(session);
+        get.SetRequestId(CZQRequest::GenerateRequestId());
+        std::unique_ptr<CZQRequestResponse> reply;
+        CZQString text;
+        uint8_t status = ZQConnectUtils::Exchange(socket, get, 20, reply, text);
+        if (error) *error = text;
+        auto* file = dynamic_cast<CZQRequestFileTransferResponse*>(reply.get());
+        if (status != 0 || !file) return std::string();
+        std::string bytes = tmoxtest::TempDir::read(Text(file->GetLocalFilename()));
+        EXPECT_EQ(static_cast<int64_t>(bytes.size()), file->GetFileSize());
+        return bytes;
+    }
+
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(TransportTest, SRPLogonGivesAnEncryptedSessionAndRoundTripsWithAndWithoutCompression) {
+    StartServer({});
+    for (bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        CZQSocket socket;
+        ZQSessionResult result;
+        ASSERT_TRUE(Open(socket, "ann", "open sesame", result)) << Text(result.errorText);
+        EXPECT_TRUE(socket.IsEncrypted());
+        EXPECT_NE(result.sessionId, CZQRequest::kNoSession);
+        ASSERT_NE(result.logonReply, nullptr);
+        EXPECT_EQ(Text(result.logonReply->m_userName), "ann");
+        if (compress) socket.AddFlags(CZQSocketInd::kFlagCompressAll);
+
+        ExpectAboutText(socket, result.sessionId);
+        std::string contents = FetchSupportFile(socket, result.sessionId);
+        EXPECT_NE(contents.find("user: ann\n"), std::string::npos);
+        EXPECT_NE(contents.find("support line 1199\n"), std::string::npos);
+
+        // A large request body (compressed when asked) of a type the server
+        // does not handle: the error reply names the type.
+        CZQRequestTestEmailConnection mail;
+        mail.m_host = CZQString::fromLatin1(std::string(5000, 'm').c_str());
+        mail.SetSessionId(result.sessionId);
+        mail.SetRequestId(CZQRequest::GenerateRequestId());
+        std::unique_ptr<CZQRequestResponse> reply;
+        CZQString text;
+        EXPECT_EQ(ZQConnectUtils::Exchange(socket, mail, 20, reply, text), 15);
+        EXPECT_NE(Text(text).find("request type 581"), std::string::npos) << Text(text);
+        ZQConnectUtils::Disconnect(socket, result.sessionId);
+    }
+}
+
+TEST_F(TransportTest, LogonFailuresCarryTheServersStatus) {
+    StartServer({});
+    struct Case {
+        const char* user;
+        const char* password;
+        uint8_t status;
+        const char* text;
+    } cases[] = {
+        {"ann", "wrong", 4, "Invalid password"},
+        {"nobody", "open sesame", 3, "Unknown user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        CZQSocket socket;
+        ZQSessionResult result;
+        EXPECT_FALSE(Open(socket, c.user, c.password, result));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(Text(result.errorText), c.text);
+        EXPECT_FALSE(socket.IsConnected());
+        EXPECT_EQ(result.sessionId, CZQRequest::kNoSession);
+    }
+}
+
+TEST_F(TransportTest, RequestsWithAnUnknownSessionAreRefused) {
+    StartServer({});
+    CZQSocket socket;
+    ZQSessionResult result;
+    ASSERT_TRUE(Open(socket, "Bob", "builder", result)) << Text(result.errorText);
+    CZQString error;
+    EXPECT_EQ(FetchSupportFile(socket, result.sessionId + 77, &error), "");
+    EXPECT_EQ(Text(error), "Not logged in.");
+    ExpectAboutText(socket, result.sessionId);
+}
+
+TEST_F(TransportTest, BrokenStreamsGiveClearErrors) {
+    struct Case {
+        const char* fault;
+        const char* text;
+    } cases[] = {
+        {"drop-after=100", "Socket closed."},
+        {"lie-length", "Tail/Checksum Error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        m_server.Stop();
+        StartServer({"--fault", c.fault});
+        CZQSocket socket;
+        ZQSessionResult result;
+        EXPECT_FALSE(ZQConnectUtils::Connect(socket, Options(), result));
+        EXPECT_EQ(result.status, 10);
+        EXPECT_EQ(Text(result.errorText), c.text);
+    }
+}
+
+TEST_F(TransportTest, GarbageBeforeEveryFrameIsSkipped) {
+    StartServer({"--fault", "garbage"});
+    CZQSocket socket;
+    ZQSessionResult result;
+    ASSERT_TRUE(Open(socket, "ann", "open sesame", result)) << Text(result.errorText);
+    ExpectAboutText(socket, result.sessionId);
+}
+
+TEST_F(TransportTest, ContentsWithAWrongCRCAreDiscarded) {
+    StartServer({"--fault", "bad-crc"});
+    tmoxtest::TempDir temp;
+    CZQSocket socket;
+    socket.SetTempFilePrefix(CZQString::fromUTF8(temp.path().c_str()));
+    ZQSessionResult result;
+    ASSERT_TRUE(Open(socket, "ann", "open sesame", result)) << Text(result.errorText);
+    CZQString error;
+    EXPECT_EQ(FetchSupportFile(socket, result.sessionId, &error), "");
+    EXPECT_EQ(Text(error), "CRC mismatch. File Transfer Error.");
+    EXPECT_TRUE(Files(temp.path()).empty());
+}
+
+TEST_F(TransportTest, DowngradesNeedTheSetting) {
+    struct Case {
+        const char* fault;
+        const char* refusal;
+    } cases[] = {
+        {"connect-17", kMOXInsecureDowngradeRefusedText},
+        {"encryption-off", ZQConnectUtils::kUnencryptedSessionRefusedText},
+        {"no-srp", ZQConnectUtils::kPasswordLogonRefusedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        m_server.Stop();
+        StartServer({"--fault", c.fault});
+        {
+            CZQSocket socket;
+            ZQSessionResult result;
+            EXPECT_FALSE(Open(socket, "ann", "open sesame", result));
+            EXPECT_EQ(result.status, 16);
+            EXPECT_EQ(Text(result.errorText), c.refusal);
+            EXPECT_NE(Text(result.errorText).find("MOXAllowInsecureDowngrade"), std::string::npos);
+        }
+        {
+            // The legacy agreement accepts only part of its own key range, so
+            // a legacy connect may need several tries.
+            bool opened = false;
+            CZQString lastError;
+            for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+                CZQSocket socket;
+                ZQSessionResult result;
+                opened = Open(socket, "ann", "open sesame", result, true);
+                lastError = result.errorText;
+                if (opened) ExpectAboutText(socket, result.sessionId);
+            }
+            EXPECT_TRUE(opened) << Text(lastError);
+        }
+        CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false);
+    }
+}
+
+TEST_F(TransportTest, StoredServerKeyIsNegotiatedAndPinsThePasswordLogon) {
+    CVRRSAKeyExchangeServer key;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    CZQString privateText, publicText;
+    key.GetPrivateKeyString(privateText);
+    key.GetPublicKeyString(publicText);
+    tmoxtest::TempDir temp;
+    const std::string keyFile = temp.write("server.key", Text(privateText));
+    StartServer({"--rsa-key", keyFile, "--fault", "no-srp"});
+
+    CZQSocket socket;
+    ZQSessionResult result;
+    ASSERT_TRUE(Open(socket, "ann", "open sesame", result, false, publicText)) << Text(result.errorText);
+    EXPECT_TRUE(result.keyPinned);
+    ExpectAboutText(socket, result.sessionId);
+
+    // A stored key that is not the server's fails the connect.
+    CVRRSAKeyExchangeServer other;
+    ASSERT_TRUE(other.GenerateKeyPair());
+    CZQString otherPublic;
+    other.GetPublicKeyString(otherPublic);
+    CZQSocket second;
+    ZQSessionResult refused;
+    ZQConnectOptions options = Options();
+    options.serverPublicKey = otherPublic;
+    EXPECT_FALSE(ZQConnectUtils::Connect(second, options, refused));
+    EXPECT_EQ(refused.status, 16);
+    EXPECT_FALSE(second.IsConnected());
+}
+
+TEST_F(TransportTest, ConnectsOverIPv6Loopback) {
+    tmoxtest::DevServer server;
+    if (!server.Start({"--ipv6", "--user", "ann:pw"})) GTEST_SKIP() << "no IPv6 loopback: " << server.error();
+    CZQSocket socket;
+    ZQConnectOptions options;
+    options.host = "::1";
+    options.port = server.port();
+    options.allowInsecureDowngrade = false;
+    ZQSessionResult result;
+    ASSERT_TRUE(ZQConnectUtils::Connect(socket, options, result)) << Text(result.errorText);
+    ZQLogonOptions logon;
+    logon.userName = "ann";
+    logon.password = "pw";
+    EXPECT_TRUE(ZQConnectUtils::Logon(socket, logon, false, result)) << Text(result.errorText);
+}
+
+}  // namespace

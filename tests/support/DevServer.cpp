@@ -1,0 +1,94 @@
+#include "support/DevServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace tmoxtest {
+
+std::string DevServer::ProgramPath() { return std::string(TMOX_BUILD_DIR) + "/devserver/tmox-devserver"; }
+
+DevServer::~DevServer() { Stop(); }
+
+bool DevServer::Start(const std::vector<std::string>& args) {
+    Stop();
+    m_error.clear();
+    const std::string program = ProgramPath();
+    if (::access(program.c_str(), X_OK) != 0) {
+        m_error = "no devserver program at " + program;
+        return false;
+    }
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        m_error = "pipe failed";
+        return false;
+    }
+    std::vector<std::string> all{program, "--port", "0"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        m_error = std::string("spawn failed: ") + std::strerror(rc);
+        return false;
+    }
+    m_pid = pid;
+
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        struct pollfd p = {out[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        char buffer[128];
+        ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    unsigned port = 0;
+    if (std::sscanf(line.c_str(), "port %u", &port) != 1 || port == 0 || port > 65535) {
+        m_error = "the devserver printed no port line: " + line;
+        Stop();
+        return false;
+    }
+    m_port = static_cast<uint16_t>(port);
+    return true;
+}
+
+void DevServer::Stop() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_port = 0;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    m_port = 0;
+}
+
+}  // namespace tmoxtest
