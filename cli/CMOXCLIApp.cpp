@@ -1,0 +1,257 @@
+#include "cli/CMOXCLIApp.h"
+
+#include <cstring>
+#include <memory>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIReplyFactory.h"
+#include "cli/vr_outstream.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRBaseDateTime.h"
+
+CMOXCLIApp theCLIapp;
+
+namespace {
+
+const char kGeneralHelp[] =
+    "Tavrin MOX CLI commands use the following syntax:\n"
+    "tmox command [arguments] [options]\n"
+    "\n"
+    "To view help for a specific command, enter:\n"
+    "tmox <command> -h\n"
+    "\n"
+    "To view the Tavrin MOX version, enter:\n"
+    "tmox version\n"
+    "\n"
+    "All commands require user login and Tavrin MOX Server connection \n"
+    "information. To configure default values for this information, use the \n"
+    "setclient command or the -y and -z options.\n"
+    "\n"
+    "Most commands that have branch (-b) and repository path (-p) options use\n"
+    "default values retrieved from the current directory if it is configured\n"
+    "as a working directory for a branch.\n"
+    "\n"
+    "For additional help, go to:\n"
+    "https://www.tavrin.com/mox/help/cli/\n"
+    "\n"
+    "Available commands\n"
+    "==================\n"
+    "\n"
+    "File commands\n"
+    "-------------\n"
+    "add, annotate, breakshare (bs), checkin (ci), checkout (co), cpfile (cpf),\n"
+    "diff, diffreport (dr), findinfiles (fif), get, history, ls, merge,\n"
+    "mkrepository (mkrepo, mr), move, promotefile (pf), property, \n"
+    "rebasefile (rf), rename, restore, rm, rollback (rbk), \n"
+    "setcustomfield (scf), setstate (ss), share, uncheckout (uco), \n"
+    "voidcheckout (vco)\n"
+    "\n"
+    "Branch commands\n"
+    "---------------\n"
+    "branchdiff (bd), branchhistory (bh), branchproperty (bp), branchtree (bt) \n"
+    "changebranchattrib (cba), changebranchtype (cbt), duplicatechanges (dc),\n"
+    "lsbranch (lb), lsmainline (lml), mkbranch (mb), promote, rebase, \n"
+    "renamebranch, restorebranch, rmbranch (rb) \n"
+    "\n"
+    "Shelf commands\n"
+    "--------------\n"
+    "addshelf (as), lsshelf, rmshelf, shelf, unshelf \n"
+    "\n"
+    "Changelist commands\n"
+    "-------------------\n"
+    "commitchangelist (ccl), editchangelist (ecl), lschangelist (lcl)\n"
+    "\n"
+    "Label commands\n"
+    "-------------\n"
+    "addlabel (albl), editlabel (elbl), label, labeledfilesreport (lfr),\n"
+    "lslabel (llbl), rmlabel (rmlbl), unlabel (unl)\n"
+    "\n"
+    "Client configuration commands\n"
+    "-----------------------------\n"
+    "cloak (ck), lscloak (lck), rmworkdir (rmwd), setclient (sc), \n"
+    "showworkdirs (swd), uncloak (uck), workdir (wd), workdirinfo (wdi)\n"
+    "\n"
+    "Administrative commands\n"
+    "-----------------------\n"
+    "Custom fields:\n"
+    "addcustomfield (acf), editcustomfield (ecf), lscustomfield (lcf),\n"
+    "rmcustomfield (rcf)\n"
+    "\n"
+    "Database and server management:\n"
+    "analyzedb (adb), dblock (dbl), editmailqueue (emq), lsmailqueue (lmq),\n"
+    "lsserverlog (lsl), rmserverlog (rsl),\n"
+    "servercacheoption (sco), servercheckforupdate (scfu),\n"
+    "servercomplianceoption (scoo), serveremailoption (seo), \n"
+    "serverlogoption (slo), serveroption (so), serverrdbmsoption (sro),\n"
+    "serverunicodeoption (suo), serverupdatecheckoption (suco)\n"
+    "\n"
+    "Mainline branches:\n"
+    "addexistingmainline (aeml), exportrepository (er), mainlineoption (mo),\n"
+    "mainlinecomplianceoption (mcoo), mainlineunicodeoption (muo),\n"
+    "mkmainline (mml), rmmainline (rml), upgrademainline (uml)\n"
+    "\n"
+    "Proxy servers:\n"
+    "addproxy (ap), editproxy (ep), lsproxy (lp), rmproxy (rp)\n"
+    "\n"
+    "Security and users:\n"
+    "addgroup (ag), adduser (au), editgroup (eg), edituser (eu), lsgroup (lg),\n"
+    "lsuser (lu), renamegroup, retrieveuser (rtu), rmgroup (rg), rmuser (ru),\n"
+    "securerepository (sr)\n"
+    "\n"
+    "Shadow folders:\n"
+    "editshadow (es), lsshadow (lss), mkshadow (mks), rmshadow (rms)\n"
+    "\n"
+    "Pelcor ALM and issue tracking integration:\n"
+    "fetchzqdb (fzq), lsissue (li), lsissuefilter (lif), lszqdb (lzq), rmzqdb (rzq),\n"
+    "setzqdb (szq)\n"
+    "\n"
+    "\n"
+    "Other commands\n"
+    "--------------\n"
+    "addcodereview (acr), batch, bulkcustomfieldchange (bcfc), \n"
+    "cruisecontrol (cc), lscodereview (lcr), lsfilter (lf), \n"
+    "lsreport (lr), lsstate (lst), passwd (pw), runreport (rr), \n"
+    "version";
+
+// Writes a buffer with control characters made harmless (server texts end up
+// in these buffers).
+void WriteBuffer(vr_outstream& stream, const CZQString& text) { VRWriteConsoleSafe(stream, text); }
+
+}  // namespace
+
+CMOXCLIApp::CMOXCLIApp() = default;
+
+CMOXCLIApp::~CMOXCLIApp() { DisconnectAndCloseSocket(); }
+
+const char* CMOXCLIApp::GetClientVersionText() { return "2018.2.0 Build 06 (Mac OS X/Intel 64)"; }
+
+const char* CMOXCLIApp::GetGeneralHelpText() { return kGeneralHelp; }
+
+void CMOXCLIApp::OutputTMOXHelp(bool toStderr) const { (toStderr ? vrcerr : vrcout) << kGeneralHelp; }
+
+void BuildCLIArgumentList(int argc, const char* const* argv, CZQStringList& list) {
+    for (int i = 0; i < argc; ++i) {
+        const char* a = argv[i] ? argv[i] : "";
+        // Only the Unicode output switch itself is dropped; "+update.c" is a name.
+        if (a[0] == '+' && (a[1] == 'u' || a[1] == 'U') && (a[2] == '\0' || (a[2] == '-' && a[3] == '\0')))
+            continue;
+        CZQString s;
+        s.SetFromUTF8(reinterpret_cast<const unsigned char*>(a));
+        list.AddStringToList(s);
+    }
+}
+
+int CMOXCLIApp::Main(const CZQStringList& list) {
+    MOXCLIRestrictReplyFactory();
+    const CZQString* name = list.GetStringAt(2);
+    if (!name) {
+        OutputTMOXHelp(true);
+        return 1;
+    }
+    const char* n = name->GetSafeStringPtr();
+    if (n[0] == '-' && (n[1] == 'h' || n[1] == 'H')) {
+        OutputTMOXHelp(false);
+        return 0;
+    }
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(*name));
+    if (!command) {
+        vrcerr << "Error: ";
+        WriteBuffer(vrcerr, *name);
+        vrcerr << " is not a command." << vr_endl;
+        OutputTMOXHelp(true);
+        return 1;
+    }
+    if (!command->Parse(list)) {
+        const bool notAvailable = dynamic_cast<CMOXCLINotAvailable*>(command.get()) != nullptr;
+        if (!notAvailable && name->Compare("batch", true) == 0) {
+            if (!ProcessBatchMessage(command.get())) vrcerr << "Batch processing failed!" << vr_endl;
+        } else if (!command->GetHelpOutMessage().IsEmpty()) {
+            WriteBuffer(vrcout, command->GetHelpOutMessage());
+            vrcout.flush();
+        } else if (!command->GetMessage().IsEmpty()) {
+            WriteBuffer(vrcerr, command->GetMessage());
+            vrcerr << vr_endl;
+        }
+        return 1;
+    }
+    command->EmptyBuffers();
+    if (!command->IsCommandServerRelated()) {
+        if (command->ProcessCommand()) {
+            WriteBuffer(vrcout, command->GetHelpOutMessage());
+            vrcout << vr_endl;
+        } else {
+            WriteBuffer(vrcerr, command->GetMessage());
+            vrcerr << vr_endl;
+        }
+        // A local command's object lives until the process ends.
+        command.release();
+        return 0;
+    }
+    CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();
+    if (!command->GetServerAddress().IsEmpty() && command->GetServerPort() != 0) return ProcessCommand(command.get());
+    if (name->Compare("version", true) == 0) {
+        vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+        vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
+    }
+    vrcerr << "Either Tavrin MOX server address or port number is not specified." << vr_endl;
+    vrcerr << "Please specify it using -z option or store it locally on the computer using " << vr_endl;
+    vrcerr << "setclient command." << vr_endl;
+    return 1;
+}
+
+int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
+    if (!command) return 0;
+    if (m_sessionCookie == 0xFFFFFFFF) {
+        uint8_t status = 0;
+        CZQString errorText;
+        int code = Connect(*command, status, errorText);
+        if (code != 0 && !command->IsVersion()) return code;
+        if (status != 0) {
+            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+            if (command->IsVersion()) {
+                vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+                vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
+            }
+            WriteBuffer(vrcerr, errorText);
+            vrcerr << vr_endl;
+            return 1;
+        }
+        if (code != 0) return code;
+    }
+    if ((command->GetUseSSO() || command->GetUseExAuth()) && command->GetUserName().IsEmpty())
+        command->SetTMOXUserName(m_logonUserName);
+    int code = 0;
+    if (!command->VerifyCommentMeetsRequiredLength(0) || !command->ProcessCommand()) {
+        code = 1;
+        if (!command->GetMessage().IsEmpty()) {
+            WriteBuffer(vrcerr, command->GetMessage());
+            vrcerr << vr_endl;
+        }
+    }
+    if (!command->GetHelpOutMessage().IsEmpty()) {
+        WriteBuffer(vrcout, command->GetHelpOutMessage());
+        vrcout << vr_endl;
+    }
+    return code;
+}
+
+bool CMOXCLIApp::ProcessBatchMessage(CMOXCLICommand* command) const {
+    // The batch command is not part of this build yet: nothing is a batch.
+    (void)command;
+    return false;
+}
+
+int CMOXCLIApp::Connect(CMOXCLICommand& command, uint8_t& status, CZQString& errorText) {
+    // Connecting and logging on are not part of this build yet.
+    (void)command;
+    status = 0;
+    errorText = CZQString();
+    vrcerr << "Error: connecting to a Tavrin MOX server is not available in this build." << vr_endl;
+    return 1;
+}
+
+void CMOXCLIApp::DisconnectAndCloseSocket() {
+    // No connection is made in this build; the session ends here.
+    m_sessionCookie = 0xFFFFFFFF;
+}

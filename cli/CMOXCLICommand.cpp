@@ -1,0 +1,212 @@
+#include "cli/CMOXCLICommand.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/text/PasswordScrambler.h"
+
+const char* const kCLIUserOptionHelpToken = "USEROPTIONHELP";
+const char* const kCLIUserOptionParameterToken = "USEROPTIONPARAMETER";
+const char* const kCLIUserOptionHelpText =
+    "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
+    "      Use = to specify directory for external authentication plugin.";
+const char* const kCLIUserOptionParameterText = "[-y[Username:Password|+|=]]";
+const char* const kCLIHelpOptionLine = "-h:   Display online help for this command.";
+const char* const kCLIServerOptionLines =
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.";
+const char* const kCLIUnicodeOptionLines =
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.";
+const char* const kCLIUsageLineEnd = "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]";
+
+CMOXCLICommand::CMOXCLICommand() = default;
+
+CMOXCLICommand::~CMOXCLICommand() {
+    // The password never outlives the command in memory it owned.
+    if (m_password.GetLength() > 0) {
+        CZQString blank;
+        blank.AppendMultiple(' ', static_cast<int>(m_password.GetLength()));
+        m_password = blank;
+    }
+}
+
+void CMOXCLICommand::RetrieveClientOptions() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString value;
+    if (settings.GetProperty("ServerAddress", value, 0)) m_serverAddress = value;
+    if (settings.GetProperty("ServerPort", value, 0))
+        m_serverPort = static_cast<uint32_t>(std::atoi(value.GetSafeStringPtr()));
+    if (settings.GetProperty("ServerPublicKey", value, 0)) m_serverPublicKey = value;
+    if (settings.GetProperty("Compression", value, 0)) m_compression = std::strcmp(value.GetSafeStringPtr(), "on") == 0;
+    if (settings.GetProperty("EOLFormat", value, 0))
+        m_eolFormat = static_cast<eEOLFormat>(std::atoi(value.GetSafeStringPtr()));
+    else if (settings.GetProperty("WindowsTextFormat", value, 0))
+        m_eolFormat = std::strcmp(value.GetSafeStringPtr(), "true") == 0 ? kEOLWindows : kEOLUnix;
+    if (settings.GetProperty("CLIUseIntegratedDiffMerge", value, 0))
+        m_useIntegratedDiffMerge = std::strcmp(value.GetSafeStringPtr(), "true") == 0;
+    if (settings.GetProperty("JavaRuntimePath", value, 0)) m_javaRuntimePath = value;
+    if (settings.GetProperty("GuiffyPath", value, 0)) m_guiffyPath = value;
+    m_guiffyMaxSize = settings.GetProperty("GuiffyCLIMaxSize", value, 0)
+                          ? static_cast<int16_t>(std::atoi(value.GetSafeStringPtr()))
+                          : 128;
+    m_guiffyAdditionalCmdLine = settings.GetProperty("GuiffyAdditionalCmdLine", value, 0) ? value : CZQString();
+    if (settings.GetProperty("Username", value, 0)) m_userName = value;
+    if (settings.GetProperty("Password", value, 0)) {
+        CZQString plain;
+        DecryptString(value.GetSafeStringPtr(), plain, kCLISettingsPasswordKey);
+        m_password = plain;
+    }
+    m_useSSO = settings.GetProperty("UseSSO", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
+    m_useExAuth = settings.GetProperty("UseExAuth", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
+    m_exAuthDir = settings.GetProperty("ExAuthDir", value, 0) ? value : CZQString();
+    if (settings.GetProperty("OverrideHostname", value, 0) && !value.IsEmpty()) {
+        m_machineName = value;
+    } else {
+        char host[256];
+        std::memset(host, 0, sizeof host);
+        if (gethostname(host, 255) == 0) {
+            m_machineName.SetFromUTF8(reinterpret_cast<const unsigned char*>(host));
+        } else {
+            vrcerr << "Cannot get the local machine name!" << vr_endl;
+            m_machineName = CZQString();
+        }
+    }
+}
+
+void CMOXCLICommand::SubstituteUserOptionHelp(CZQString& text) {
+    text.ReplaceCharSequence(kCLIUserOptionHelpToken, kCLIUserOptionHelpText);
+    text.ReplaceCharSequence(kCLIUserOptionParameterToken, kCLIUserOptionParameterText);
+}
+
+const CZQString& CMOXCLICommand::GetMessage() {
+    SubstituteUserOptionHelp(m_message);
+    return m_message;
+}
+
+const CZQString& CMOXCLICommand::GetHelpOutMessage() {
+    SubstituteUserOptionHelp(m_helpOut);
+    return m_helpOut;
+}
+
+void CMOXCLICommand::EmptyBuffers() {
+    m_message = CZQString();
+    m_helpOut = CZQString();
+}
+
+void CMOXCLICommand::FlushOutput() {
+    if (!m_outputToBatchFile) {
+        SubstituteUserOptionHelp(m_helpOut);
+        VRWriteConsoleSafe(vrcout, m_helpOut);
+        vrcout.flush();
+    }
+    SubstituteUserOptionHelp(m_message);
+    VRWriteConsoleSafe(vrcerr, m_message);
+    vrcerr.flush();
+    m_message = CZQString();
+    // Inside a batch that writes to a file the help-out text stays for the
+    // batch to collect.
+    if (!m_outputToBatchFile) m_helpOut = CZQString();
+}
+
+namespace {
+bool IsBreakChar(char c) { return c == ' ' || c == '/' || c == '\\'; }
+}  // namespace
+
+void CMOXCLICommand::FormatOutput(const CZQString& text, CZQString& out) {
+    const char* s = text.GetSafeStringPtr();
+    const uint32_t len = text.GetLength();
+    uint32_t start = 0;
+    while (start < len) {
+        const char* nl = static_cast<const char*>(std::memchr(s + start, '\n', len - start));
+        uint32_t p = nl ? static_cast<uint32_t>(nl - s) : len;
+        if (nl && p < start + 80) {
+            // The line with its newline and the byte after it (when there is one).
+            uint32_t end = p + 2 <= len ? p + 2 : len;
+            out.AppendRawBytes(s + start, static_cast<int>(end - start));
+            start = p + 2;
+            continue;
+        }
+        uint32_t i = start + 78;
+        if (i >= len) {
+            out.AppendRawBytes(s + start, static_cast<int>(len - start));
+            return;
+        }
+        while (!IsBreakChar(s[i]) && i > start) --i;
+        uint32_t lineEnd;
+        if (i > start) {
+            lineEnd = i;
+        } else {
+            lineEnd = start + 79;
+            while (lineEnd < len && !IsBreakChar(s[lineEnd])) ++lineEnd;
+        }
+        out.AppendRawBytes(s + start, static_cast<int>(lineEnd - start));
+        out.Append("\n");
+        start = lineEnd + 1;
+    }
+}
+
+void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
+                                             const CZQString& branch, const CZQString& prefix) {
+    m_lastCommandStatus = status;
+    m_message.Append(prefix);
+    if (status == 45) {
+        m_message.Append(branch);
+        m_message.Append(" - ");
+        m_message.Append(errorText);
+        return;
+    }
+    if (status == 1) {
+        unsigned int pos = 0;
+        if (path.InStr("\\", &pos) || path.InStr("/", &pos)) {
+            m_message.Append("Unable to find repository ");
+            m_message.Append(path);
+            m_message.Append(" in the branch ");
+        } else {
+            m_message.Append("Unable to find mainline ");
+            m_message.Append(path);
+            m_message.Append(" with branch ");
+        }
+        m_message.Append(branch);
+        m_message.Append(".\n");
+        return;
+    }
+    m_message.Append(errorText);
+    if (status != 0 && errorText.IsEmpty()) {
+        CZQString def;
+        MOXGetDefaultErrorTextForCmdStatus(status, def);
+        m_message.Append(def);
+        uint32_t n = def.GetLength();
+        char last = n ? def.GetSafeStringPtr()[n - 1] : '\0';
+        if (last != '.' && last != '!' && last != '?') m_message.Append("!");
+    }
+}
+
+const char* CMOXCLICommand::PromoteRebaseHeader() {
+    return "File                Action                        Reason\n";
+}
+
+void CMOXCLICommand::AppendPromoteRebaseResultRow(CZQString& out, const CZQString& path, enumBranchActions action,
+                                                  enumBranchReasons reason, const CZQString& extra, bool preview,
+                                                  bool isFile, bool isPromote) {
+    CZQString actionText;
+    CZQString reasonText;
+    CMOXCLIParseUtils::GetTextForPromoteRebaseAction(action, preview, actionText);
+    CMOXCLIParseUtils::GetTextForPromoteRebaseActionReason(action, reason, extra, preview, isFile, isPromote,
+                                                           reasonText);
+    out.Append(path);
+    out.Append("\n");
+    out.AppendMultiple(' ', 20);
+    out.Append(actionText);
+    out.AppendMultiple(' ', 30 - static_cast<int>(actionText.GetLength()));
+    out.Append(reasonText);
+    out.Append("\n");
+}

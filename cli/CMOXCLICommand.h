@@ -1,0 +1,125 @@
+// CMOXCLICommand: the abstract base of every command of the command-line
+// client. It holds the connection settings of the run (read from the client
+// settings at construction, overridden by -y and -z), the message buffer
+// (errors, standard error) and the help-out buffer (results and help,
+// standard output), and the last command status.
+#pragma once
+
+#include <cstdint>
+
+#include "client/MOXOptionEnums.h"
+#include "client/MOX_Constants.h"
+#include "foundation/text/CZQGrowString.h"
+#include "foundation/text/CZQString.h"
+
+class CZQStringList;
+
+// Scrambler parameter of the "Password" client setting (reader and writer).
+constexpr int32_t kCLISettingsPasswordKey = 1931;
+
+// Shared help lines of every command.
+extern const char* const kCLIUserOptionHelpToken;       // "USEROPTIONHELP"
+extern const char* const kCLIUserOptionParameterToken;  // "USEROPTIONPARAMETER"
+extern const char* const kCLIUserOptionHelpText;
+extern const char* const kCLIUserOptionParameterText;
+extern const char* const kCLIHelpOptionLine;     // "-h:   Display online help for this command."
+extern const char* const kCLIServerOptionLines;  // "-z:   ..."
+extern const char* const kCLIUnicodeOptionLines; // "+u:   ..."
+extern const char* const kCLIUsageLineEnd;       // "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]"
+
+class CMOXCLICommand {
+public:
+    CMOXCLICommand();
+    virtual ~CMOXCLICommand();
+    CMOXCLICommand(const CMOXCLICommand&) = delete;
+    CMOXCLICommand& operator=(const CMOXCLICommand&) = delete;
+
+    // list is 1-based: 1 the program, 2 the command name, 3 on the arguments.
+    virtual bool Parse(const CZQStringList& list) = 0;
+    virtual bool ProcessCommand() = 0;
+    virtual bool IsCommandServerRelated() const { return true; }
+    virtual void SetTMOXUserName(const CZQString& name) { m_userName = name; }
+    virtual void SetTMOXPassWord(const CZQString& password) { m_password = password; }
+    virtual void SetTMOXServerAddr(const CZQString& address) { m_serverAddress = address; }
+    virtual void SetTMOXServerPort(uint32_t port) { m_serverPort = port; }
+    virtual void SetServerPublicKey(const CZQString& key) { m_serverPublicKey = key; }
+    virtual void SetClientDescription(const CZQString& text) { m_clientDescription = text; }
+    virtual bool VerifyCommentMeetsRequiredLength(int16_t /*minimum*/) { return true; }
+    virtual bool IsVersion() { return false; }
+    // Writes and empties both buffers (help-out to standard output unless the
+    // output goes to a batch file, messages to standard error).
+    virtual void FlushOutput();
+    // Records a failed server exchange in the message buffer.
+    virtual void AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
+                                         const CZQString& branch, const CZQString& prefix);
+
+    // Reads the client settings into the fields; every command class calls it
+    // last in its constructor.
+    void RetrieveClientOptions();
+
+    // The buffers after the user-option substitution (which changes them).
+    const CZQString& GetMessage();
+    const CZQString& GetHelpOutMessage();
+    CZQGrowString& MessageBuffer() { return m_message; }
+    CZQGrowString& HelpOutBuffer() { return m_helpOut; }
+    void EmptyBuffers();
+
+    // Appends text to out wrapped for an 80-column console.
+    static void FormatOutput(const CZQString& text, CZQString& out);
+    // Replaces "USEROPTIONHELP" and "USEROPTIONPARAMETER" in text.
+    static void SubstituteUserOptionHelp(CZQString& text);
+
+    // One row of the promote/rebase result table (header: PromoteRebaseHeader).
+    static const char* PromoteRebaseHeader();
+    static void AppendPromoteRebaseResultRow(CZQString& out, const CZQString& path, enumBranchActions action,
+                                             enumBranchReasons reason, const CZQString& extra, bool preview,
+                                             bool isFile, bool isPromote);
+
+    // Connection settings of the run.
+    const CZQString& GetMachineName() const { return m_machineName; }
+    const CZQString& GetClientDescription() const { return m_clientDescription; }
+    const CZQString& GetUserName() const { return m_userName; }
+    const CZQString& GetPassword() const { return m_password; }
+    const CZQString& GetServerAddress() const { return m_serverAddress; }
+    const CZQString& GetServerPublicKey() const { return m_serverPublicKey; }
+    uint32_t GetServerPort() const { return m_serverPort; }
+    bool GetCompression() const { return m_compression; }
+    bool GetUseSSO() const { return m_useSSO; }
+    bool GetUseExAuth() const { return m_useExAuth; }
+    const CZQString& GetExAuthDir() const { return m_exAuthDir; }
+    eEOLFormat GetEOLFormat() const { return m_eolFormat; }
+    bool GetUseIntegratedDiffMerge() const { return m_useIntegratedDiffMerge; }
+    const CZQString& GetJavaRuntimePath() const { return m_javaRuntimePath; }
+    const CZQString& GetGuiffyPath() const { return m_guiffyPath; }
+    int16_t GetGuiffyMaxSize() const { return m_guiffyMaxSize; }
+    const CZQString& GetGuiffyAdditionalCmdLine() const { return m_guiffyAdditionalCmdLine; }
+    uint8_t GetLastCommandStatus() const { return m_lastCommandStatus; }
+    void SetOutputToBatchFile(bool on) { m_outputToBatchFile = on; }
+    bool IsOutputToBatchFile() const { return m_outputToBatchFile; }
+
+protected:
+    CZQString m_machineName;
+    CZQString m_clientDescription;
+    CZQString m_userName;
+    CZQString m_password;
+    CZQString m_serverAddress;
+    CZQString m_serverPublicKey;
+    uint32_t m_serverPort = 0;
+    CZQGrowString m_message;
+    CZQGrowString m_helpOut;
+    bool m_outputToBatchFile = false;
+    bool m_compression = false;
+    eEOLFormat m_eolFormat = kEOLUnix;
+    bool m_useIntegratedDiffMerge = false;
+    CZQString m_javaRuntimePath;
+    CZQString m_guiffyPath;
+    int16_t m_guiffyMaxSize = 128;
+    CZQString m_guiffyAdditionalCmdLine;
+    bool m_updateVersionIfNoChanges = false;
+    bool m_deleteLocalFileOnCheckin = false;
+    bool m_supportUnicodeOutput = false;
+    bool m_useSSO = false;
+    bool m_useExAuth = false;
+    CZQString m_exAuthDir;
+    uint8_t m_lastCommandStatus = 1;
+};

@@ -1,0 +1,77 @@
+#include "cli/vr_outstream.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/text/CZQString.h"
+
+vr_outstream vrcout(vr_outstream::vrstream_stdout);
+vr_outstream vrcerr(vr_outstream::vrstream_stderr);
+
+void vr_outstream::WriteBytes(const char* bytes, unsigned long count) {
+    if (count == 0) return;
+    std::fwrite(bytes, 1, count, m_type == vrstream_stderr ? stderr : stdout);
+}
+
+vr_outstream& vr_outstream::operator<<(const CZQString& text) {
+    WriteBytes(text.GetSafeStringPtr(), std::strlen(text.GetSafeStringPtr()));
+    return *this;
+}
+
+vr_outstream& vr_outstream::operator<<(const char* text) {
+    if (text) WriteBytes(text, std::strlen(text));
+    return *this;
+}
+
+vr_outstream& vr_outstream::operator<<(char c) {
+    WriteBytes(&c, 1);
+    return *this;
+}
+
+vr_outstream& vr_outstream::operator<<(unsigned short n) {
+    char buf[8];
+    int len = std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(n));
+    WriteBytes(buf, static_cast<unsigned long>(len));
+    return *this;
+}
+
+vr_outstream& vr_outstream::operator<<(vr_outconst c) {
+    if (c == vr_endl) {
+        WriteBytes("\n", 1);
+        flush();
+    }
+    return *this;
+}
+
+vr_outstream& vr_outstream::operator<<(vr_outstream&) { return *this; }
+
+vr_outstream& vr_outstream::flush() {
+    std::fflush(m_type == vrstream_stderr ? stderr : stdout);
+    return *this;
+}
+
+void VRMakeConsoleSafe(const CZQString& text, CZQString& out) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.GetSafeStringPtr());
+    uint32_t n = text.GetLength();
+    std::string s;
+    s.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        unsigned char c = p[i];
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+            s += '?';
+        } else if (c == 0xC2 && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0x9F) {
+            s += '?';  // a C1 control in UTF-8
+            ++i;
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
+}
+
+void VRWriteConsoleSafe(vr_outstream& stream, const CZQString& text) {
+    CZQString safe;
+    VRMakeConsoleSafe(text, safe);
+    stream << safe;
+}

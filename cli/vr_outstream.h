@@ -1,0 +1,39 @@
+// Console output streams of the command-line client: vrcout writes to the
+// process's standard output, vrcerr to standard error. Neither keeps a buffer.
+#pragma once
+
+class CZQString;
+
+enum vr_outconst { vr_endl = 0 };
+
+class vr_outstream {
+public:
+    enum vrstream_type { vrstream_stdout = 0, vrstream_stderr = 1 };
+
+    constexpr explicit vr_outstream(vrstream_type type) : m_type(type) {}
+
+    vr_outstream& operator<<(const CZQString& text);
+    vr_outstream& operator<<(const char* text);
+    vr_outstream& operator<<(char c);
+    vr_outstream& operator<<(unsigned short n);
+    // vr_endl writes a line feed and flushes; other values write nothing.
+    vr_outstream& operator<<(vr_outconst c);
+    vr_outstream& operator<<(vr_outstream& other);
+    vr_outstream& flush();
+
+    vrstream_type GetType() const { return m_type; }
+
+private:
+    void WriteBytes(const char* bytes, unsigned long count);
+    vrstream_type m_type;
+};
+
+extern vr_outstream vrcout;
+extern vr_outstream vrcerr;
+
+// Copies text with every control character except line feed and tab (C0,
+// DEL and the C1 range) replaced by "?", so that text from a server or a
+// file cannot drive the terminal.
+void VRMakeConsoleSafe(const CZQString& text, CZQString& out);
+// Writes text through VRMakeConsoleSafe.
+void VRWriteConsoleSafe(vr_outstream& stream, const CZQString& text);

@@ -1,0 +1,101 @@
+// The run cycle of tmox, through the program itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::ProgramResult;
+using tmoxtest::RunProgram;
+using tmoxtest::TmoxProgramPath;
+
+namespace {
+
+class TmoxRun : public ::testing::Test {
+protected:
+    ProgramResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
+        return RunProgram(TmoxProgramPath(), args, input);
+    }
+    tmoxtest::TempHome home;
+    const std::string help = CMOXCLIApp::GetGeneralHelpText();
+};
+
+const char kRetiredNotice[] =
+    "The selected command is no longer accessible from the Tavrin MOX command\n"
+    "line interface.  Please use the graphical Tavrin MOX client to perform\n"
+    "this operation.\n";
+
+TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{}, 1, "", help},
+        {{"-h"}, 0, help, ""},
+        {{"-help"}, 0, help, ""},
+        {{"-Hx"}, 0, help, ""},
+        {{"+u"}, 1, "", help},  // the switch alone leaves no command
+        {{"nosuch"}, 1, "", "Error: nosuch is not a command.\n" + help},
+        {{""}, 1, "", "Error:  is not a command.\n" + help},
+        {{"ge"}, 1, "", "Error: ge is not a command.\n" + help},  // no abbreviations
+        {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
+        {{"CheckOutReport"}, 1, "", kRetiredNotice},
+        {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
+        {{"GET", "-bMain"}, 1, "", "Error: GET is not available in this build.\n"},
+        {{"lsdefect"}, 1, "", "Error: lsdefect is not available in this build.\n"},
+        {{"batch", "file"}, 1, "", "Error: batch is not available in this build.\n"},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        for (const std::string& a : c.args) label += "[" + a + "]";
+        SCOPED_TRACE(label);
+        ProgramResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(TmoxRun, HelpTextShape) {
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help.rfind("Tavrin MOX CLI commands use the following syntax:\ntmox command [arguments] [options]\n", 0),
+              0u);
+    EXPECT_NE(help.back(), '\n');
+    EXPECT_EQ(help.substr(help.size() - 8), "\nversion");
+    EXPECT_NE(help.find("\nAvailable commands\n==================\n\nFile commands\n"), std::string::npos);
+    EXPECT_NE(help.find("Server connection \ninformation. To configure default values for this information, use the \n"),
+              std::string::npos);  // trailing blanks belong to the lines
+    size_t lines = 1;
+    for (char c : help) lines += c == '\n';
+    EXPECT_EQ(lines, 98u);
+}
+
+TEST_F(TmoxRun, ServerTextsCannotDriveTheTerminal) {
+    ProgramResult r = Run({"no\x1b[2Jsuch"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(r.err.find("Error: no?[2Jsuch is not a command.\n"), std::string::npos);
+}
+
+TEST(CLIArguments, OnlyTheUnicodeSwitchIsDropped) {
+    const char* argv[] = {"tmox", "+u", "get", "+update.c", "+U", "+u-", "+U-", "+u--", "+uX", "-u"};
+    CZQStringList list;
+    BuildCLIArgumentList(static_cast<int>(sizeof argv / sizeof argv[0]), argv, list);
+    std::vector<std::string> got;
+    for (uint32_t i = 1; const CZQString* s = list.GetStringAt(i); ++i) got.emplace_back(s->GetSafeStringPtr());
+    EXPECT_EQ(got, (std::vector<std::string>{"tmox", "get", "+update.c", "+u--", "+uX", "-u"}));
+}
+
+TEST_F(TmoxRun, ProgramNameSwitchAndUtf8ArgumentsSurvive) {
+    ProgramResult r = Run({"+u", "n\xc3\xa4me"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.rfind("Error: n\xc3\xa4me is not a command.\n", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Command base: settings read at construction, buffers and their help
+// substitution, console wrapping, failed-exchange messages, the name table.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIReplyFactory.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/text/PasswordScrambler.h"
+#include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class TestCommand : public CMOXCLICommand {
+public:
+    TestCommand() { RetrieveClientOptions(); }
+    bool Parse(const CZQStringList&) override { return true; }
+    bool ProcessCommand() override { return true; }
+};
+
+std::string S(const CZQString& s) { return s.GetSafeStringPtr(); }
+
+void WriteSettings(const std::vector<std::pair<const char*, std::string>>& values) {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();  // false while the file does not exist yet
+    for (const auto& kv : values) ASSERT_TRUE(settings.SetProperty(kv.first, kv.second.c_str(), 0));
+}
+
+TEST(CommandSettings, DefaultsWithoutSettingsFile) {
+    tmoxtest::TempHome home;
+    TestCommand c;
+    EXPECT_EQ(c.GetEOLFormat(), kEOLUnix);
+    EXPECT_EQ(c.GetGuiffyMaxSize(), 128);
+    EXPECT_FALSE(c.GetMachineName().IsEmpty());
+    EXPECT_TRUE(c.GetServerAddress().IsEmpty());
+    EXPECT_EQ(c.GetServerPort(), 0u);
+    EXPECT_EQ(c.GetLastCommandStatus(), 1);
+}
+
+TEST(CommandSettings, ValuesFromTheSettingsFile) {
+    tmoxtest::TempHome home;
+    CZQString scrambled;
+    EncryptString("s3cret", scrambled, 128, kCLISettingsPasswordKey);
+    WriteSettings({{"ServerAddress", "mox.example"},
+                   {"ServerPort", "4900"},
+                   {"Compression", "ON"},
+                   {"EOLFormat", "2"},
+                   {"WindowsTextFormat", "true"},
+                   {"UseSSO", "True"},
+                   {"UseExAuth", "true"},
+                   {"Username", "ann"},
+                   {"Password", S(scrambled)},
+                   {"OverrideHostname", "build-box"},
+                   {"GuiffyCLIMaxSize", "64"}});
+    TestCommand c;
+    EXPECT_EQ(S(c.GetServerAddress()), "mox.example");
+    EXPECT_EQ(c.GetServerPort(), 4900u);
+    EXPECT_FALSE(c.GetCompression());  // only exactly "on"
+    EXPECT_EQ(c.GetEOLFormat(), kEOLMac);  // EOLFormat wins
+    EXPECT_FALSE(c.GetUseSSO());
+    EXPECT_TRUE(c.GetUseExAuth());
+    EXPECT_EQ(S(c.GetUserName()), "ann");
+    EXPECT_EQ(S(c.GetPassword()), "s3cret");
+    EXPECT_EQ(S(c.GetMachineName()), "build-box");
+    EXPECT_EQ(c.GetGuiffyMaxSize(), 64);
+}
+
+TEST(CommandSettings, WindowsTextFormatWithoutEOLFormat) {
+    for (const char* v : {"true", "false"}) {
+        tmoxtest::TempHome home;
+        WriteSettings({{"WindowsTextFormat", v}});
+        TestCommand c;
+        EXPECT_EQ(c.GetEOLFormat(), std::string(v) == "true" ? kEOLWindows : kEOLUnix);
+    }
+}
+
+TEST(CommandBuffers, UserOptionPlaceholdersAreReplacedEverywhere) {
+    tmoxtest::TempHome home;
+    TestCommand c;
+    c.MessageBuffer() = "a USEROPTIONHELP b USEROPTIONHELP\ntmox get USEROPTIONPARAMETER";
+    std::string m = S(c.GetMessage());
+    EXPECT_EQ(m.find("USEROPTION"), std::string::npos);
+    size_t first = m.find("-y:   Tavrin MOX username and password.");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(m.find("-y:   Tavrin MOX username", first + 1), std::string::npos);
+    EXPECT_NE(m.find("tmox get [-y[Username:Password|+|=]]"), std::string::npos);
+}
+
+TEST(CommandOutput, FormatOutputWrapsForTheConsole) {
+    std::string word200(200, 'w');
+    std::string path = std::string(70, 'a') + "/" + std::string(30, 'b');
+    std::string spaced;
+    for (int i = 0; i < 20; ++i) spaced += "word ";
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {word200, word200 + "\n"},
+        {path, std::string(70, 'a') + "\n" + std::string(30, 'b')},
+        {"short line\nnext", "short line\nnext"},
+        {"ends with newline\n", "ends with newline\n"},  // nothing read past the end
+        {"\n", "\n"},
+        {spaced, spaced.substr(0, 74) + "\n" + spaced.substr(75)},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        CZQString out("");
+        CMOXCLICommand::FormatOutput(CZQString(c.in.c_str()), out);
+        EXPECT_EQ(S(out), c.out);
+    }
+}
+
+TEST(CommandOutput, CommunicationMessages) {
+    tmoxtest::TempHome home;
+    struct Case {
+        uint8_t status;
+        const char* text;
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {1, "", "Main", "get error: Unable to find mainline Main with branch Dev.\n"},
+        {1, "", "Main/src", "get error: Unable to find repository Main/src in the branch Dev.\n"},
+        {1, "", "Main\\src", "get error: Unable to find repository Main\\src in the branch Dev.\n"},
+        {45, "no such branch", "x", "get error: Dev - no such branch"},
+        {0, "", "x", "get error: "},
+        {7, "server says no", "x", "get error: server says no"},
+    };
+    for (const Case& c : cases) {
+        TestCommand cmd;
+        cmd.AddCommunicationMessage(c.status, CZQString(c.text), CZQString(c.path), CZQString("Dev"),
+                                    CZQString("get error: "));
+        EXPECT_EQ(S(cmd.GetMessage()), c.expected);
+        EXPECT_EQ(cmd.GetLastCommandStatus(), c.status);
+    }
+    // A default status text gets "!" unless it already ends a sentence.
+    TestCommand cmd;
+    cmd.AddCommunicationMessage(3, CZQString(), CZQString("x"), CZQString("Dev"), CZQString());
+    CZQString def;
+    MOXGetDefaultErrorTextForCmdStatus(3, def);
+    std::string d = S(def);
+    char last = d.empty() ? 0 : d.back();
+    EXPECT_EQ(S(cmd.GetMessage()), d + (last == '.' || last == '!' || last == '?' ? "" : "!"));
+}
+
+TEST(CommandOutput, PromoteRebaseRow) {
+    CZQString out;
+    CMOXCLICommand::AppendPromoteRebaseResultRow(out, CZQString("Main/a.c"), kBranchActionPromote,
+                                                 kBranchReasonModified, CZQString(), false, true, true);
+    EXPECT_EQ(S(out), "Main/a.c\n" + std::string(20, ' ') + "Promoted" + std::string(22, ' ') + "Modified file\n");
+    out = CZQString();
+    CMOXCLICommand::AppendPromoteRebaseResultRow(out, CZQString("p"), kBranchActionCannotDuplicate,
+                                                 kBranchReasonError, CZQString(), false, true, true);
+    EXPECT_EQ(S(out), "p\n" + std::string(20, ' ') + "Could not duplicate changes" + "   " + "Error\n");
+}
+
+TEST(CommandFactory, EveryNameOnce) {
+    uint32_t count = 0;
+    const CMOXCLICommandEntry* table = GetCLICommandTable(count);
+    EXPECT_EQ(count, 137u);
+    std::set<std::string> names;
+    size_t total = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        for (const char* const* n = table[i].names; *n; ++n) {
+            ++total;
+            std::string lower(*n);
+            for (char& ch : lower) ch = static_cast<char>(tolower(ch));
+            EXPECT_TRUE(names.insert(lower).second) << *n;
+        }
+    EXPECT_EQ(total, 265u);
+}
+
+TEST(CommandFactory, MatchingAndClasses) {
+    struct Case {
+        const char* name;
+        const char* className;  // null: no command
+    } cases[] = {
+        {"GET", "CMOXCLIGet"},
+        {"BranchTree", "CMOXCLIBranchTree"},
+        {"bt", "CMOXCLIBranchTree"},
+        {"ld", "CMOXCLILsissue"},
+        {"lsdefectfilter", "CMOXCLILsissuefilter"},
+        {"acf", "CMOXCLIAddEditCustomField (add)"},
+        {"editcustomfield", "CMOXCLIAddEditCustomField (edit)"},
+        {"checkoutREPORT", "CMOXCLICmdNoLongerValid"},
+        {"", nullptr},
+        {"lsbranc", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMOXCLICommandEntry* e = FindCLICommandEntry(CZQString(c.name));
+        if (!c.className) {
+            EXPECT_EQ(e, nullptr);
+            EXPECT_EQ(CreateCommand(CZQString(c.name)), nullptr);
+            continue;
+        }
+        ASSERT_NE(e, nullptr);
+        EXPECT_STREQ(e->className, c.className);
+    }
+    tmoxtest::TempHome home;
+    CZQStringList args;
+    CMOXCLICommand* retired = CreateCommand(CZQString("rmemailnotification"));
+    ASSERT_NE(retired, nullptr);
+    EXPECT_FALSE(retired->Parse(args));
+    EXPECT_EQ(S(retired->GetMessage()), CMOXCLICmdNoLongerValid::NoticeText());
+    EXPECT_FALSE(retired->ProcessCommand());
+    EXPECT_TRUE(retired->IsCommandServerRelated());
+    delete retired;
+}
+
+TEST(CommandLineReplyFactory, RemovedTypesBuildPlainResponses) {
+    EXPECT_TRUE(MOXCLIIsRemovedReplyType(true, 1792));
+    EXPECT_TRUE(MOXCLIIsRemovedReplyType(false, 1793));
+    EXPECT_FALSE(MOXCLIIsRemovedReplyType(true, 1793));
+    EXPECT_TRUE(MOXCLIIsRemovedReplyType(true, 404));
+    EXPECT_FALSE(MOXCLIIsRemovedReplyType(false, 404));
+    MOXCLIRestrictReplyFactory();
+    for (uint16_t t : {196, 1762, 1792, 1841}) {
+        EXPECT_EQ(CZQRequestFactory::Find(CZQRequestFactory::kResponse, t), nullptr) << t;
+        EXPECT_EQ(CZQRequestFactory::Find(CZQRequestFactory::kRequest, t), nullptr) << t;
+    }
+}
+
+TEST(CommandLineNumbers, Commatize) {
+    CZQString s;
+    s.Commatize(999);
+    EXPECT_EQ(S(s), "999");
+    s.Commatize(4294967295u);
+    std::string t = S(s);
+    // The separator is the locale's; the tests run in the C locale.
+    EXPECT_EQ(t, "4,294,967,295");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Console prompts fed from a pipe and from an empty input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "cli/CMOXCLIParseUtils.h"
+
+using P = CMOXCLIParseUtils;
+
+namespace {
+
+// Points the prompts at a pipe holding the given bytes (then closed, so the
+// input ends after them), and captures standard error.
+class PromptInput : public ::testing::Test {
+protected:
+    void Feed(const std::string& bytes) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fds[1]);
+        m_fd = fds[0];
+        P::SetConsoleInput(m_fd);
+        ::testing::internal::CaptureStderr();
+    }
+    std::string Err() { return ::testing::internal::GetCapturedStderr(); }
+    void TearDown() override {
+        P::SetConsoleInput(0);
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+};
+
+TEST_F(PromptInput, FreeTextAnswers) {
+    struct Case {
+        std::string input;
+        bool allowEmpty;
+        bool ok;
+        std::string answer;
+        std::string err;
+        std::string error;
+    } cases[] = {
+        {"  my comment \nnext\n", false, true, "my comment", "Comment: ", ""},
+        {"\n", true, true, "", "Comment: ", ""},
+        {"", true, true, "", "Comment: ", ""},
+        {"\n\nthird\n", false, true, "third",
+         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: ", ""},
+        {"\n \n\t\n", false, false, "",
+         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: Empty string not allowed.\n",
+         "Invalid input.\n"},
+        // The input ends: no further questions.
+        {"", false, false, "", "Comment: Empty string not allowed.\n", "Invalid input.\n"},
+        {"last line without end", false, true, "last line without end", "Comment: ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Feed(c.input);
+        CZQString answer("old"), error;
+        bool ok = P::PromptForInput("Comment: ", answer, error, c.allowEmpty);
+        std::string err = Err();
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(std::string(answer.GetSafeStringPtr()), c.answer);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(std::string(error.GetSafeStringPtr()), c.error);
+        TearDown();
+    }
+}
+
+TEST_F(PromptInput, YesNoQuestionsWithoutATerminalAnswerNo) {
+    for (const std::string& input : {std::string("y\n"), std::string("")}) {
+        SCOPED_TRACE(input);
+        Feed(input);
+        EXPECT_FALSE(P::PromptForConfirmation("Continue? (y/n): "));
+        EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
+        EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
+        EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
+        EXPECT_TRUE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFileReplace));
+        EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFileSkip));
+        Err();
+        TearDown();
+    }
+}
+
+TEST_F(PromptInput, PasswordsAreNotReadWithoutATerminal) {
+    Feed("secret\n");
+    CZQString password("old");
+    EXPECT_TRUE(P::PromptForPasswd("Password: ", password));
+    EXPECT_EQ(Err(), "Password: Could not set attributes\n\n");
+    EXPECT_TRUE(password.IsEmpty());
+    TearDown();
+
+    Feed("a\nb\n");
+    CZQString error;
+    EXPECT_FALSE(P::RepeatPasswdInput("New: ", "Again: ", "Mismatch", password, error));
+    Err();
+    EXPECT_EQ(std::string(error.GetSafeStringPtr()), "Too many failures - try later.\n");
+}
+
+TEST_F(PromptInput, ElectronicSignature) {
+    Feed("ann\nbecause\n");
+    CZQString user, password, reason, error;
+    EXPECT_TRUE(P::PromptForElectronicSignature(CZQString("Header"), CZQString("Approve"), true, user, password,
+                                                reason, error));
+    std::string err = Err();
+    EXPECT_EQ(std::string(user.GetSafeStringPtr()), "ann");
+    // Without a terminal the password is not read, so the next line is the reason.
+    EXPECT_EQ(std::string(reason.GetSafeStringPtr()), "because");
+    EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: Password: ", 0), 0u);
+    TearDown();
+
+    Feed("");
+    user = password = reason = CZQString();
+    error = "x";
+    EXPECT_FALSE(P::PromptForElectronicSignature(CZQString(), CZQString("Approve"), false, user, password, reason,
+                                                 error));
+    Err();
+    EXPECT_EQ(std::string(error.GetSafeStringPtr()), "Signature canceled.");
+}
+
+}  // namespace

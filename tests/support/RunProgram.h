@@ -1,0 +1,26 @@
+// Runs a program as a child process with arguments and standard input bytes,
+// capturing its standard output, standard error and exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tmoxtest {
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when the program could not be run or was killed
+    std::string out;
+    std::string err;
+};
+
+// args excludes the program name (the path is passed as argv[0]). The child
+// inherits the environment (so a TempHome applies), with extraEnv ("NAME=value")
+// added. stdinBytes are written to its standard input, which is then closed.
+ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                         const std::string& stdinBytes = std::string(),
+                         const std::vector<std::string>& extraEnv = {});
+
+// The built tmox program.
+std::string TmoxProgramPath();
+
+}  // namespace tmoxtest
