@@ -296,7 +296,12 @@ bool CItemToTrackList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         if (buffer.GetRemaining() == 0) break;
         CItemToTrack* item = NewItemToTrack();
         if (item == nullptr) break;
+        uint32_t before = buffer.GetCursor();
         item->ReadMembersFromReqBuffer(buffer);
+        if (buffer.GetCursor() == before) {
+            delete item;
+            break;
+        }
         void* p = item;
         InsertItemsAt(1, index_Last, &p);
     }

@@ -214,7 +214,13 @@ bool CItemWithDBRecordIdList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         if (buffer.GetRemaining() == 0) break;  // nothing left: no further records
         CItemWithDBRecordId* r = CreateNewItem();
         if (r == nullptr) continue;
+        uint32_t before = buffer.GetCursor();
         r->ReadMembersFromReqBuffer(buffer);
+        if (buffer.GetCursor() == before) {
+            // Too few bytes for any field: the rest of the count cannot follow.
+            delete r;
+            break;
+        }
         AddItem(&r);
     }
     return true;

@@ -354,8 +354,10 @@ bool CZQDropdownData::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         if (buffer.GetRemaining() == 0) break;
         unsigned int v = 0;
         CZQString text;
+        uint32_t before = buffer.GetCursor();
         buffer.GetDetail(&v);
         buffer.GetDetail(text);
+        if (buffer.GetCursor() == before) break;  // too few bytes for an entry
         AddEntry(v, text);
     }
     return true;
@@ -1013,7 +1015,11 @@ bool CZQDropdownDataList::ReadItemsFromReqBuffer(CZQReqBuffer& buffer) {
     for (uint32_t i = 0; i < count; ++i) {
         if (buffer.GetRemaining() == 0) break;
         CZQDropdownData* d = new CZQDropdownData();
-        d->ReadFromReqBuffer(buffer);
+        uint32_t before = buffer.GetCursor();
+        if (!d->ReadFromReqBuffer(buffer) || buffer.GetCursor() == before) {
+            delete d;
+            break;
+        }
         AddDropdownDataToList(d);
     }
     return true;

@@ -175,10 +175,11 @@ TEST(CItemToTrackList, WireFormAppendsAndKeepsSettings) {
     h += true;
     h += static_cast<short>(1);
     NamedItem(5, "e").WriteMembersToReqBuffer(h);
+    h += static_cast<char>(0);  // one byte of a further item: read with zeroed fields
     h.SetCursor(11);
     NamedList hostile;
     hostile.ReadFromReqBuffer(h);
-    EXPECT_EQ(Ids(hostile), (std::vector<uint32_t>{5}));
+    EXPECT_EQ(Ids(hostile), (std::vector<uint32_t>{5, 0}));
 }
 
 TEST(CItemToTrackList, ClonesShareOrCopy) {

@@ -135,6 +135,35 @@ TEST_F(RecordListTest, HostileAndTruncatedCounts) {
     }
 }
 
+// Records whose fields are all 4 bytes wide, so a short tail moves nothing.
+struct WideRecord : Counted {
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& b) override {
+        unsigned int id = 0;
+        b.GetDetail(&id);
+        m_recordID = id;
+        return true;
+    }
+};
+
+class WideList : public CItemWithDBRecordIdList {
+public:
+    CItemWithDBRecordId* CreateNewItem() override { return new WideRecord(); }
+};
+
+TEST_F(RecordListTest, ShortTailEndsTheRead) {
+    CZQReqBuffer b;
+    b += 0x7FFFFFFF;
+    b += 21u;
+    b += static_cast<char>(1);
+    b += static_cast<char>(2);
+    b += static_cast<char>(3);
+    b.SetCursor(11);
+    WideList list;
+    EXPECT_TRUE(list.ReadFromReqBuffer(b));
+    EXPECT_EQ(Ids(list), (std::vector<uint32_t>{21}));
+    list.EmptyListAndDeleteContents();
+}
+
 TEST_F(RecordListTest, DeletionBookkeeping) {
     CountedList list;
     CItemWithDBRecordId* fresh = Add(list, CItemWithDBRecordId::kNewRecordID);

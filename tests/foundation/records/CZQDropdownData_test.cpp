@@ -146,6 +146,7 @@ TEST(CZQDropdownData, ReadingAppendsAndCloneReplaces) {
     hostile += 0u;
     hostile += 4u;
     hostile += CZQString("only");
+    hostile += static_cast<short>(7);  // a tail too short for another entry
     hostile.SetCursor(11);
     CZQDropdownData h;
     EXPECT_TRUE(h.ReadFromReqBuffer(hostile));
@@ -330,6 +331,7 @@ TEST(CZQDropdownData, FromStringListAndDropdownLists) {
 
     CZQReqBuffer hostile;
     hostile += 0x7FFFFFFFu;
+    hostile += static_cast<short>(1);
     hostile.SetCursor(11);
     CZQDropdownDataList h;
     EXPECT_TRUE(h.ReadItemsFromReqBuffer(hostile));
