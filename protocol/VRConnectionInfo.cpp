@@ -1,0 +1,331 @@
+#include "protocol/VRConnectionInfo.h"
+
+#include <string>
+
+#include "foundation/files/CZQRegistry.h"
+
+const CZQString g_zqstringTotalConnections("TotalConnection");
+const CZQString g_zqstringConnectionName("ConnectionName");
+const CZQString g_zqstringConnectionAddress("ConnectionAddress");
+const CZQString g_zqstringConnectionPort("ConnectionPort");
+const CZQString g_zqstringConnectionOrder("ConnectionOrder");
+const CZQString g_zqstringConnectionDefaultSSO("ConnectionSSO");
+const CZQString g_zqstringConnectionPublicKey("ConnectionPublicKey");
+
+namespace {
+
+std::unique_ptr<CZQRegistry> OpenUserStore(bool* loaded) {
+    std::unique_ptr<CZQRegistry> store(new CZQRegistry(
+        static_cast<CZQRegistryInd::ClientID>(CVRConnectionInfo::GetClientIDForRegAccess()),
+        CZQRegistryInd::kLocationByClientID, nullptr));
+    const bool ok = store->Init();
+    if (loaded) *loaded = ok;
+    return store;
+}
+
+// "ConnectionName" + 3 -> "ConnectionName3"
+std::string SlotKey(const CZQString& name, uint32_t number) {
+    return std::string(name.GetSafeStringPtr()) + std::to_string(number);
+}
+
+std::string Decimal(uint32_t v) { return std::to_string(v); }
+
+bool ReadKey(CZQRegistryInd& store, const std::string& key, CZQString& value) {
+    return store.GetProperty(key.c_str(), value, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CVRConnectionInfo
+
+CVRConnectionInfo::CVRConnectionInfo() = default;
+
+CVRConnectionInfo::CVRConnectionInfo(uint32_t number) : m_number(number) {}
+
+CVRConnectionInfo::CVRConnectionInfo(const CZQString& name, const CZQString& address, uint16_t port,
+                                     const CZQString& publicKey, uint32_t order, uint32_t number,
+                                     uint32_t singleSignOn)
+    : m_name(name),
+      m_address(address),
+      m_publicKey(publicKey),
+      m_port(port),
+      m_order(order),
+      m_number(number),
+      m_singleSignOn(singleSignOn) {}
+
+CVRConnectionInfo::~CVRConnectionInfo() = default;
+
+bool CVRConnectionInfo::Add() {
+    std::unique_ptr<CZQRegistry> store = OpenUserStore(nullptr);
+    CZQString total;
+    uint32_t number = 1;
+    if (store->GetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), total, 0) && !total.IsEmpty())
+        number = total.AtoUI() + 1;
+    if (!store->SetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), Decimal(number).c_str(), 0)) {
+        store->SaveProperties();
+        return false;
+    }
+    m_number = number;
+    return Update(store.get());
+}
+
+bool CVRConnectionInfo::Update(CZQRegistryInd* given) {
+    std::unique_ptr<CZQRegistry> own;
+    CZQRegistryInd* store = given;
+    if (!store) {
+        own = OpenUserStore(nullptr);
+        store = own.get();
+    }
+    const bool wasCacheOnly = store->GetOnlyWriteSettingsToCache();
+    store->SetOnlyWriteSettingsToCache(true);
+    const std::string port = Decimal(m_port);
+    const std::string order = Decimal(m_order);
+    const std::string sso = Decimal(m_singleSignOn);
+    const struct {
+        const CZQString& name;
+        const char* value;
+    } writes[] = {
+        {g_zqstringConnectionName, m_name.GetSafeStringPtr()},
+        {g_zqstringConnectionAddress, m_address.GetSafeStringPtr()},
+        {g_zqstringConnectionPublicKey, m_publicKey.GetSafeStringPtr()},
+        {g_zqstringConnectionPort, port.c_str()},
+        {g_zqstringConnectionOrder, order.c_str()},
+        {g_zqstringConnectionDefaultSSO, sso.c_str()},
+    };
+    bool ok = true;
+    for (const auto& w : writes) {
+        if (!store->SetProperty(SlotKey(w.name, m_number).c_str(), w.value, 0)) {
+            ok = false;
+            break;
+        }
+    }
+    store->SetOnlyWriteSettingsToCache(wasCacheOnly);
+    if (!store->SaveProperties()) ok = false;
+    return ok;
+}
+
+bool CVRConnectionInfo::Retrieve(CZQRegistryInd& store) {
+    if (store.GetCache().GetCount() == 0) return true;
+    CZQString value;
+    if (!ReadKey(store, SlotKey(g_zqstringConnectionName, m_number), value)) return false;
+    m_name = value;
+    if (!ReadKey(store, SlotKey(g_zqstringConnectionAddress, m_number), value)) return false;
+    m_address = value;
+    if (!ReadKey(store, SlotKey(g_zqstringConnectionPort, m_number), value)) return false;
+    m_port = static_cast<uint16_t>(value.AtoUI());
+    if (!ReadKey(store, SlotKey(g_zqstringConnectionOrder, m_number), value)) return false;
+    m_order = value.AtoUI();
+    if (!ReadKey(store, SlotKey(g_zqstringConnectionDefaultSSO, m_number), value)) return false;
+    m_singleSignOn = value.AtoUI();
+    if (ReadKey(store, SlotKey(g_zqstringConnectionPublicKey, m_number), value)) m_publicKey = value;
+    return true;
+}
+
+bool CVRConnectionInfo::Delete() {
+    bool loaded = false;
+    std::unique_ptr<CZQRegistry> store = OpenUserStore(&loaded);
+    if (!loaded) {
+        store->SaveProperties();
+        return false;
+    }
+    CZQString total;
+    if (!store->GetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), total, 0)) {
+        store->SaveProperties();
+        return false;
+    }
+    const uint32_t count = total.AtoUI();
+    if (!store->SetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), Decimal(count ? count - 1 : 0).c_str(), 0)) {
+        store->SaveProperties();
+        return false;
+    }
+    bool ok = true;
+    for (const CZQString* name : {&g_zqstringConnectionName, &g_zqstringConnectionAddress,
+                                  &g_zqstringConnectionPublicKey, &g_zqstringConnectionPort,
+                                  &g_zqstringConnectionOrder, &g_zqstringConnectionDefaultSSO}) {
+        if (!store->DeleteProperty(SlotKey(*name, m_number).c_str(), false)) ok = false;
+    }
+    store->SaveProperties();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// CVRConnectionInfoList
+
+CVRConnectionInfoList::CVRConnectionInfoList(bool startEmpty) {
+    if (!startEmpty) Retrieve();
+}
+
+CVRConnectionInfoList::~CVRConnectionInfoList() = default;
+
+void CVRConnectionInfoList::Empty() { m_items.clear(); }
+
+bool CVRConnectionInfoList::Retrieve() {
+    bool loaded = false;
+    std::unique_ptr<CZQRegistry> store = OpenUserStore(&loaded);
+    if (!loaded) return false;
+    CZQString total;
+    if (!store->GetProperty(g_zqstringTotalConnections.GetSafeStringPtr(), total, 0)) return false;
+    Empty();
+    const uint32_t count = total.AtoUI();
+    bool ok = true;
+    // Every slot needs its own keys, so the count cannot outgrow the file.
+    const uint32_t limit = store->GetCache().GetCount();
+    for (uint32_t i = 1; i <= count && i <= limit; ++i) {
+        std::unique_ptr<CVRConnectionInfo> item(new CVRConnectionInfo(i));
+        if (!item->Retrieve(*store)) ok = false;
+        m_items.push_back(std::move(item));
+    }
+    if (count > limit) ok = false;
+    SortList();
+    return ok;
+}
+
+void CVRConnectionInfoList::SortList() {
+    const size_t n = m_items.size();
+    auto insertionPass = [this, n](size_t gap) {
+        for (size_t i = gap; i < n; ++i) {
+            std::unique_ptr<CVRConnectionInfo> item = std::move(m_items[i]);
+            size_t j = i;
+            while (j >= gap && m_items[j - gap]->m_order > item->m_order) {
+                m_items[j] = std::move(m_items[j - gap]);
+                j -= gap;
+            }
+            m_items[j] = std::move(item);
+        }
+    };
+    if (n < 18) {
+        insertionPass(1);
+        return;
+    }
+    size_t gap = 4;
+    while (gap < n / 9) gap = gap * 3 + 1;
+    for (; gap >= 1; gap /= 3) insertionPass(gap);
+}
+
+bool CVRConnectionInfoList::Add(CVRConnectionInfo* connection, bool assignOrder, bool save) {
+    if (!connection) return true;
+    std::unique_ptr<CVRConnectionInfo> item(connection);
+    if (assignOrder) {
+        uint32_t largest = 0;
+        for (const auto& existing : m_items)
+            if (existing->m_order > largest) largest = existing->m_order;
+        item->m_order = largest + 1;
+    }
+    const bool ok = save ? item->Add() : true;
+    m_items.push_back(std::move(item));
+    return ok;
+}
+
+CVRConnectionInfo* CVRConnectionInfoList::Find(const CZQString& name) const {
+    for (const auto& item : m_items)
+        if (item->m_name.Compare(name, true) == 0) return item.get();
+    return nullptr;
+}
+
+uint32_t CVRConnectionInfoList::FindIndex(const CZQString& name) const {
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->m_name.Compare(name, true) == 0) return static_cast<uint32_t>(i + 1);
+    return 0;
+}
+
+CVRConnectionInfo* CVRConnectionInfoList::Find(uint32_t number) const {
+    for (const auto& item : m_items)
+        if (item->m_number == number) return item.get();
+    return nullptr;
+}
+
+CVRConnectionInfo* CVRConnectionInfoList::Find(const CZQString& address, uint16_t port) const {
+    for (const auto& item : m_items)
+        if (item->m_address == address && item->m_port == port) return item.get();
+    return nullptr;
+}
+
+CVRConnectionInfo* CVRConnectionInfoList::Find(const CZQString& address, uint16_t port,
+                                               const CZQString& publicKey) const {
+    for (const auto& item : m_items)
+        if (item->m_address == address && item->m_port == port && item->m_publicKey == publicKey) return item.get();
+    return nullptr;
+}
+
+bool CVRConnectionInfoList::IsDuplicate(const CZQString& name) const {
+    CZQString trimmed(name);
+    trimmed.TrimLeft();
+    trimmed.TrimRight();
+    if (trimmed.IsEmpty()) return false;
+    for (const auto& item : m_items)
+        if (item->m_name == trimmed) return true;
+    return false;
+}
+
+CVRConnectionInfo* CVRConnectionInfoList::GetAt(uint32_t index) const {
+    if (index == 0 || index > m_items.size()) return nullptr;
+    return m_items[index - 1].get();
+}
+
+bool CVRConnectionInfoList::Update() {
+    bool ok = true;
+    for (const auto& item : m_items)
+        if (!item->Update()) ok = false;
+    return ok;
+}
+
+bool CVRConnectionInfoList::Update(uint32_t index) {
+    if (index == 0) return true;
+    CVRConnectionInfo* item = GetAt(index);
+    return item && item->Update();
+}
+
+bool CVRConnectionInfoList::Delete(uint32_t index) {
+    CVRConnectionInfo* victim = GetAt(index);
+    if (!victim) return false;
+    const uint32_t count = GetCount();
+    if (CVRConnectionInfo* highest = Find(count)) highest->Delete();
+    for (uint32_t j = victim->m_number + 1; j <= count; ++j) {
+        CVRConnectionInfo* later = Find(j);
+        if (!later) return false;
+        later->m_number = j - 1;
+        if (!later->Update()) return false;
+    }
+    m_items.erase(m_items.begin() + (index - 1));
+    SortList();
+    return true;
+}
+
+bool CVRConnectionInfoList::Swap(uint32_t a, uint32_t b) {
+    if (a == b && a != 0 && a <= GetCount()) return true;
+    if (a == 0 || b == 0 || a > GetCount() || b > GetCount()) return false;
+    std::swap(m_items[a - 1], m_items[b - 1]);
+    std::swap(m_items[a - 1]->m_order, m_items[b - 1]->m_order);
+    const bool first = m_items[a - 1]->Update();
+    const bool second = m_items[b - 1]->Update();
+    return first && second;
+}
+
+void CVRConnectionInfoList::MoveItemTo(uint32_t from, uint32_t to, bool save) {
+    if (from == 0 || from > GetCount() || !m_items[from - 1]) return;
+    std::unique_ptr<CVRConnectionInfo> item = std::move(m_items[from - 1]);
+    m_items.erase(m_items.begin() + (from - 1));
+    uint32_t position = from < to ? to - 1 : to;
+    if (position == 0) position = 1;
+    if (position > m_items.size()) {
+        m_items.push_back(std::move(item));
+    } else {
+        m_items.insert(m_items.begin() + (position - 1), std::move(item));
+    }
+    ReorderList(save);
+}
+
+void CVRConnectionInfoList::MoveToTop(uint32_t index, bool save) { MoveItemTo(index, 1, save); }
+
+void CVRConnectionInfoList::MoveToBottom(uint32_t index, bool save) { MoveItemTo(index, 0x7FFFFFFF, save); }
+
+void CVRConnectionInfoList::ReorderList(bool save) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const uint32_t position = static_cast<uint32_t>(i + 1);
+        if (m_items[i]->m_order != position) {
+            m_items[i]->m_order = position;
+            if (save) m_items[i]->Update();
+        }
+    }
+}
