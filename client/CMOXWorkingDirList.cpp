@@ -119,7 +119,7 @@ void CMOXWorkingDirList::SetSortKeys(uint16_t direction, uint16_t primary, uint1
     m_secondaryKey = secondary;
 }
 
-CompareResult CMOXWorkingDirList::CompareBy(const CMOXWorkingDirListObj& a, const CMOXWorkingDirListObj& b,
+CompareResult CMOXWorkingDirList::CompareItemsBy(const CMOXWorkingDirListObj& a, const CMOXWorkingDirListObj& b,
                                             uint16_t key) const {
     switch (key) {
         case kSortRepositoryPath: {
@@ -141,8 +141,8 @@ CompareResult CMOXWorkingDirList::CompareBy(const CMOXWorkingDirListObj& a, cons
 
 CompareResult CMOXWorkingDirList::Compare(void* a, void* b) const {
     if (!a || !b) return a == b ? kCompareEqual : (a ? kCompareGreater : kCompareLess);
-    CompareResult r = CompareBy(*Obj(a), *Obj(b), m_primaryKey);
-    if (r == kCompareEqual && m_secondaryKey != kSortNone) r = CompareBy(*Obj(a), *Obj(b), m_secondaryKey);
+    CompareResult r = CompareItemsBy(*Obj(a), *Obj(b), m_primaryKey);
+    if (r == kCompareEqual && m_secondaryKey != kSortNone) r = CompareItemsBy(*Obj(a), *Obj(b), m_secondaryKey);
     return m_sortDirection == 2 ? OppositeCompareResult(r) : r;
 }
 

@@ -109,7 +109,11 @@ public:
     // character stays as it is.
     static void NormalizeWorkingDir(CZQString& localDirectory);
 
+    // Direction 1 ascending, 2 descending; kSortNone as secondary key for none.
     void SetSortKeys(uint16_t direction, uint16_t primary, uint16_t secondary);
+    // One key's order, always ascending.
+    CompareResult CompareItemsBy(const CMOXWorkingDirListObj& a, const CMOXWorkingDirListObj& b,
+                                 uint16_t key) const;
     uint32_t GetRememberedIndex() const { return m_remembered; }
 
 private:
@@ -120,7 +124,6 @@ private:
     bool UsableForShelf(const CZQString& localDir, const CZQString& repository, bool anyBranch, uint32_t branchId,
                         CZQString& localDirectory);
     void RemoveAndDeleteAt(uint32_t index);
-    CompareResult CompareBy(const CMOXWorkingDirListObj& a, const CMOXWorkingDirListObj& b, uint16_t key) const;
 
     uint32_t m_remembered = 0;
     uint16_t m_sortDirection = 1;

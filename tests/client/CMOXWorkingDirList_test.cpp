@@ -141,6 +141,12 @@ TEST(WorkingDirList, SettingAndRemovingMappings) {
     EXPECT_EQ(S(list.FetchMOXWorkingDirListObjAt(1)->m_repositoryPath), "Main");
     EXPECT_EQ(list.FetchMOXWorkingDirListObjAt(3)->m_branchId, 2u);
 
+    list.SetSortKeys(2, CMOXWorkingDirList::kSortLocalDirectory, CMOXWorkingDirList::kSortNone);
+    list.Sort();
+    EXPECT_EQ(S(list.FetchMOXWorkingDirListObjAt(1)->m_localDirectory), "x");
+    list.SetSortKeys(1, CMOXWorkingDirList::kSortRepositoryPath, CMOXWorkingDirList::kSortBranchId);
+    list.Sort();
+
     EXPECT_FALSE(list.RemoveWorkingDirectory(Z("Main/none"), false, 1, kHost, true));
     EXPECT_TRUE(list.RemoveWorkingDirectory(Z("Main/a"), false, 1, kHost, true));
     EXPECT_EQ(list.GetCount(), 3u);  // Main, Main/ab and the other branch's Main/a remain
