@@ -286,8 +286,11 @@ bool CItemToTrackList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_primarySortColumn = primaryColumn;
     m_secondarySortColumn = secondaryColumn;
     m_entityType = entityType;
-    m_ownsItems = owns;
     m_secondarySortDirection = secondaryDirection;
+    // The flag describes the sender's list; items this list creates from the
+    // wire have no other owner, so it owns them whatever the flag says.
+    bool ownedBefore = m_ownsItems || m_itemCount == 0;
+    m_ownsItems = owns;
     if (count <= 0) return true;
     // Every item takes at least the base record's bytes.
     uint32_t fit = buffer.GetRemaining() / CItemWithDBRecordId::kBaseWireSize;
@@ -304,6 +307,7 @@ bool CItemToTrackList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         }
         void* p = item;
         InsertItemsAt(1, index_Last, &p);
+        if (ownedBefore) m_ownsItems = true;
     }
     return true;
 }

@@ -165,6 +165,25 @@ TEST(CItemToTrackList, WireFormAppendsAndKeepsSettings) {
     EXPECT_EQ(back.GetEntityType(), kTest);
     EXPECT_EQ(static_cast<NamedItem*>(back.GetItemAt(3))->m_name, "a");
 
+    // Items created from the wire are owned even when the sender's flag says not.
+    NamedList shared;
+    shared.SetOwnsItems(false);
+    shared.AddItemToTrack(new NamedItem(8, "h"));
+    CZQReqBuffer sb;
+    shared.WriteToReqBuffer(sb);
+    delete shared.GetItemAt(1);
+    shared.RemoveItemsAt(1, 1);
+    sb.SetCursor(11);
+    NamedList receiver;
+    receiver.ReadFromReqBuffer(sb);
+    EXPECT_TRUE(receiver.GetOwnsItems());
+    NamedList emptyReceiver;
+    CZQReqBuffer headerOnly;
+    NamedList().WriteToReqBuffer(headerOnly);
+    headerOnly.SetCursor(11);
+    emptyReceiver.ReadFromReqBuffer(headerOnly);
+    EXPECT_TRUE(emptyReceiver.GetOwnsItems());
+
     // A hostile count reads only what the bytes hold.
     CZQReqBuffer h;
     h += 0x7FFFFFFF;
