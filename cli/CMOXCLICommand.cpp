@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
@@ -209,4 +210,59 @@ void CMOXCLICommand::AppendPromoteRebaseResultRow(CZQString& out, const CZQStrin
     out.AppendMultiple(' ', 30 - static_cast<int>(actionText.GetLength()));
     out.Append(reasonText);
     out.Append("\n");
+}
+
+// ---------------------------------------------------------------- parse helpers
+
+void CMOXCLICommand::BeginParse(const char* commandName) {
+    m_message = commandName;
+    m_message.Append(" error: ");
+}
+
+char CMOXCLICommand::OptionLetter(const CZQString& arg) {
+    const char* s = arg.GetSafeStringPtr();
+    if (s[0] != '-' || s[1] == '\0') return 0;
+    char c = s[1];
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+CZQString CMOXCLICommand::OptionValue(const CZQString& arg) {
+    CZQString value;
+    if (arg.GetLength() > 2)
+        value.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(arg.GetSafeStringPtr() + 2),
+                                    arg.GetLength() - 2);
+    return value;
+}
+
+void CMOXCLICommand::AppendUnsupportedOption(const CZQString& arg) {
+    m_message.Append("The entered -");
+    if (arg.GetLength() > 1) m_message.Append(arg.GetSafeStringPtr()[1]);
+    m_message.Append(" option is not supported.\n");
+}
+
+void CMOXCLICommand::AppendSyntaxBlock(const char* usageLines, bool rewrap) {
+    if (rewrap) {
+        CZQString copy(m_message);
+        CZQString wrapped;
+        FormatOutput(copy, wrapped);
+        m_message = wrapped;
+    }
+    m_message.Append("\nSyntax:\n");
+    m_message.Append(usageLines);
+}
+
+void CMOXCLICommand::SetHelp(const char* help) { m_helpOut = help; }
+
+bool CMOXCLICommand::ParseUserOption(const CZQString& value) {
+    return CMOXCLIParseUtils::ParseUser(value, m_userName, &m_password, m_useSSO, m_useExAuth, m_exAuthDir,
+                                        m_message);
+}
+
+bool CMOXCLICommand::ParseServerOption(const CZQString& value) {
+    return CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey, m_message);
+}
+
+bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
+    std::string prompt = std::string("Comment for ") + words + ": ";
+    return CMOXCLIParseUtils::PromptForInput(prompt.c_str(), comment, m_message, true);
 }

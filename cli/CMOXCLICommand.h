@@ -98,6 +98,27 @@ public:
     bool IsOutputToBatchFile() const { return m_outputToBatchFile; }
 
 protected:
+    // ---- parse helpers shared by the command classes ----
+    // Starts the message buffer with the command's prefix ("name error: ").
+    void BeginParse(const char* commandName);
+    // The option letter of an argument in lower case, 0 for a positional one.
+    static char OptionLetter(const CZQString& arg);
+    // The value of an option: the bytes after its letter.
+    static CZQString OptionValue(const CZQString& arg);
+    // "The entered -x option is not supported.\n"
+    void AppendUnsupportedOption(const CZQString& arg);
+    // Appends "\nSyntax:\n" and the usage lines; with rewrap the whole
+    // message buffer is first wrapped for the console.
+    void AppendSyntaxBlock(const char* usageLines, bool rewrap = false);
+    // Puts the command's full help into the help-out buffer (Parse then
+    // returns false).
+    void SetHelp(const char* help);
+    // -y and -z: the logon user and the server of the run.
+    bool ParseUserOption(const CZQString& value);
+    bool ParseServerOption(const CZQString& value);
+    // Asks "Comment for " + words + ": " (an empty answer is allowed).
+    bool PromptForComment(const char* words, CZQString& comment);
+
     CZQString m_machineName;
     CZQString m_clientDescription;
     CZQString m_userName;

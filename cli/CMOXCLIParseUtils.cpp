@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/CMOXDateTimeMediator.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -1143,6 +1144,50 @@ bool CMOXCLIParseUtils::ParsePurgeServerOption(const CZQString& value, int16_t& 
     time.SetDateTime(now.GetBaseYearGMT(), now.GetBaseMonthGMT(), now.GetBaseDayGMT(), static_cast<short>(h),
                      static_cast<short>(m), 0);
     return true;
+}
+
+bool CMOXCLIParseUtils::ParseDateTimeCustomFieldDefault(const CZQString& value, CMOXDateTimeMediator& rule,
+                                                        CZQString& error) {
+    if (EqI(value, "Current")) {
+        rule.SetDateType(kMOXDTDateCurrent);
+        rule.SetTimeType(kMOXDTTimeCurrent);
+        return true;
+    }
+    CZQString word(value), number;
+    int colon = FindByte(value, ':');
+    if (colon >= 0) {
+        word = Bytes(value, 0, static_cast<uint32_t>(colon));
+        number = Bytes(value, static_cast<uint32_t>(colon) + 1);
+    }
+    static const Keyword kUnits[] = {{"Days", kMOXDTRelativeDays},
+                                     {"Weeks", kMOXDTRelativeWeeks},
+                                     {"Months", kMOXDTRelativeMonths},
+                                     {"Years", kMOXDTRelativeYears}};
+    int32_t unit;
+    if (colon >= 0 && EqI(word, "Hours")) {
+        rule.SetDateType(kMOXDTDateCurrent);
+        rule.SetTimeType(kMOXDTTimeOffset);
+        rule.SetMinuteOffset(number.AtoI() * 60);
+        return true;
+    }
+    if (colon >= 0 && LookUp(word, kUnits, unit)) {
+        rule.SetDateType(kMOXDTDateRelative);
+        rule.SetTimeType(kMOXDTTimeCurrent);
+        rule.SetRelativeOption(unit);
+        rule.SetRelativeAmount(number.AtoI());
+        return true;
+    }
+    CVRDateTime fixed;
+    if (ParseLocal16(value, fixed)) {
+        rule.SetDateType(kMOXDTDateFixed);
+        rule.SetTimeType(kMOXDTTimeFixed);
+        rule.SetFixedDateTime(fixed);
+        return true;
+    }
+    error.Append("Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n");
+    rule.SetDateType(kMOXDTDateNotSet);
+    rule.SetTimeType(kMOXDTTimeCurrent);
+    return false;
 }
 
 bool CMOXCLIParseUtils::ParseVersionByParameter(const CZQString& value, const char* name, CZQString& version,

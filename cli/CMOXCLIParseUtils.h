@@ -13,6 +13,7 @@ class CZQStringList;
 class CZQFile;
 class LArray;
 class CVRDateTime;
+class CMOXDateTimeMediator;
 
 class CMOXCLIParseUtils {
 public:
@@ -108,6 +109,10 @@ public:
                                               CZQString& error);
     static bool ParsePurgeServerOption(const CZQString& value, int16_t& mode, int16_t& day, CVRDateTime& time,
                                        CZQString& error);
+    // The default of a date/time custom field: "Current", Hours:n, Days:n,
+    // Weeks:n, Months:n, Years:n or a yyyymmddhh:mm:ss local time.
+    static bool ParseDateTimeCustomFieldDefault(const CZQString& value, CMOXDateTimeMediator& rule,
+                                                CZQString& error);
     static bool ParseVersionByParameter(const CZQString& value, const char* name, CZQString& version,
                                         CZQString& label, CZQString& stateId, CVRDateTime& timestamp,
                                         CZQString& error);

@@ -43,6 +43,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"+u"}, 1, "", help},  // the switch alone leaves no command
         {{"nosuch"}, 1, "", "Error: nosuch is not a command.\n" + help},
         {{""}, 1, "", "Error:  is not a command.\n" + help},
+        {{"-x"}, 1, "", "Error: -x is not a command.\n" + help},
         {{"ge"}, 1, "", "Error: ge is not a command.\n" + help},  // no abbreviations
         {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
         {{"CheckOutReport"}, 1, "", kRetiredNotice},

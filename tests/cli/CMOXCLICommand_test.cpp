@@ -7,6 +7,7 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIReplyFactory.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
@@ -24,6 +25,52 @@ public:
 };
 
 std::string S(const CZQString& s) { return s.GetSafeStringPtr(); }
+
+// A command that reads its options with the shared helpers, the way the
+// command classes do.
+class DemoCommand : public CMOXCLICommand {
+public:
+    DemoCommand() { RetrieveClientOptions(); }
+    bool Parse(const CZQStringList& list) override {
+        BeginParse("demo");
+        const char* syntax = "tmox demo [-bBranch] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+        bool ok = true;
+        for (uint32_t i = 3; ok && list.GetStringAt(i); ++i) {
+            const CZQString& arg = *list.GetStringAt(i);
+            switch (OptionLetter(arg)) {
+                case 0:
+                    m_message.Append("Too many arguments.\n");
+                    ok = false;
+                    break;
+                case 'h':
+                    SetHelp("\nSyntax:\ntmox demo\n\nDescription:\nUSEROPTIONHELP\n");
+                    return false;
+                case 'b': ok = CMOXCLIParseUtils::ParseBranch(OptionValue(arg), m_branch, nullptr, m_message); break;
+                case 'y': ok = ParseUserOption(OptionValue(arg)); break;
+                case 'z': ok = ParseServerOption(OptionValue(arg)); break;
+                case 'c': ok = CMOXCLIParseUtils::ParseComment(OptionValue(arg), m_comment, m_message);
+                    m_hasComment = true;
+                    break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                    break;
+            }
+        }
+        if (ok && !m_hasComment) ok = PromptForComment("demo", m_comment);
+        if (!ok) AppendSyntaxBlock(syntax);
+        return ok;
+    }
+    bool ProcessCommand() override { return true; }
+    CZQString m_branch, m_comment;
+    bool m_hasComment = false;
+};
+
+void Args(CZQStringList& list, std::initializer_list<const char*> args) {
+    list.AddStringToList("tmox");
+    list.AddStringToList("demo");
+    for (const char* a : args) list.AddStringToList(a);
+}
 
 void WriteSettings(const std::vector<std::pair<const char*, std::string>>& values) {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
@@ -234,6 +281,71 @@ TEST(CommandLineNumbers, Commatize) {
     std::string t = S(s);
     // The separator is the locale's; the tests run in the C locale.
     EXPECT_EQ(t, "4,294,967,295");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandParse, SharedOptionsAndErrors) {
+    tmoxtest::TempHome home;
+    const std::string syntax =
+        "\nSyntax:\ntmox demo [-bBranch] [-y[Username:Password|+|=]] [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        std::string message;
+    } cases[] = {
+        {{"-bMain", "-yann:pw", "-zhost:4900", "-c-"}, true, "demo error: "},
+        {{"-BMain", "-x", "-c-"}, false, "demo error: The entered -x option is not supported.\n" + syntax},
+        {{"-Q1"}, false, "demo error: The entered -Q option is not supported.\n" + syntax},
+        {{"stray", "-c-"}, false, "demo error: Too many arguments.\n" + syntax},
+        {{"-b", "-c-"}, false, "demo error: Branch name expected.\n" + syntax},
+        {{"-y:", "-c-"}, false, "demo error: Both username and password cannot be empty.\n" + syntax},
+        {{"-zhost:0", "-c-"}, false, "demo error: Port number of server expected.\n" + syntax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DemoCommand cmd;
+        CZQStringList list;
+        list.AddStringToList("tmox");
+        list.AddStringToList("demo");
+        for (const char* a : c.args) list.AddStringToList(a);
+        EXPECT_EQ(cmd.Parse(list), c.ok);
+        EXPECT_EQ(S(cmd.GetMessage()), c.message);
+        if (c.ok) {
+            EXPECT_EQ(S(cmd.m_branch), "Main");
+            EXPECT_EQ(S(cmd.GetUserName()), "ann");
+            EXPECT_EQ(S(cmd.GetPassword()), "pw");
+            EXPECT_EQ(S(cmd.GetServerAddress()), "host");
+            EXPECT_EQ(cmd.GetServerPort(), 4900u);
+        }
+    }
+}
+
+TEST(CommandParse, HelpGoesToTheHelpOutBuffer) {
+    tmoxtest::TempHome home;
+    DemoCommand cmd;
+    CZQStringList list;
+    Args(list, {"-H"});
+    EXPECT_FALSE(cmd.Parse(list));
+    std::string help = S(cmd.GetHelpOutMessage());
+    EXPECT_EQ(help.rfind("\nSyntax:\ntmox demo\n\nDescription:\n-y:   Tavrin MOX username", 0), 0u);
+}
+
+TEST(CommandParse, SingleSignOnAndExternalAuthenticationFromY) {
+    tmoxtest::TempHome home;
+    DemoCommand a;
+    CZQStringList la, lb;
+    Args(la, {"-y+", "-c-"});
+    Args(lb, {"-y=/opt/xauth", "-c-"});
+    EXPECT_TRUE(a.Parse(la));
+    EXPECT_TRUE(a.GetUseSSO());
+    EXPECT_FALSE(a.GetUseExAuth());
+    DemoCommand b;
+    EXPECT_TRUE(b.Parse(lb));
+    EXPECT_TRUE(b.GetUseExAuth());
+    EXPECT_EQ(S(b.GetExAuthDir()), "/opt/xauth");
 }
 
 }  // namespace

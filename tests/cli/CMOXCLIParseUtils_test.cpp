@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXDateTimeMediator.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -366,6 +367,14 @@ TEST(OptionGrammar, DatesAndTimes) {
         out = S(from.GetDate8CharFormatGMT(a)) + "-" + S(to.GetDate8CharFormatGMT(b));
         return ok;
     };
+    const Parser cfDefault = [](const CZQString& v, std::string& out, CZQString& e) {
+        CMOXDateTimeMediator m;
+        bool ok = P::ParseDateTimeCustomFieldDefault(v, m, e);
+        out = std::to_string(m.GetDateType()) + "," + std::to_string(m.GetTimeType()) + "," +
+              std::to_string(m.GetRelativeOption()) + "," + std::to_string(m.GetRelativeAmount()) + "," +
+              std::to_string(m.GetMinuteOffset());
+        return ok;
+    };
     const char* rangeError = "Incorrect input format of date time range (-dyyyymmddhh:mm:ss-yyyymmddhh:mm:ss).\n";
     const char* timeError = "Incorrect input format of time (-thh:mm:ss).\n";
     const Row rows[] = {
@@ -381,6 +390,11 @@ TEST(OptionGrammar, DatesAndTimes) {
         {"-t", timeOnly, "7:00:00", false, "", timeError},
         {"-t", timeOnly, "ab:cd:ef", false, "", timeError},
         {"-d date", dateRange, "20200101:20201231", true, "20200101-20201231", ""},
+        {"cf default", cfDefault, "current", true, "2,2,0,0,0", ""},
+        {"cf default", cfDefault, "Hours:3", true, "2,1,0,0,180", ""},
+        {"cf default", cfDefault, "weeks:2", true, "1,2,1,2,0", ""},
+        {"cf default", cfDefault, "2021030412:30:00", true, "0,0,0,0,0", ""},
+        {"cf default", cfDefault, "tomorrow", false, "", "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
         {"-d date", dateRange, "2020010120201231", false, "",
          "Incorrect input format of date range (-dyyyymmdd:yyyymmdd).\n"},
     };
