@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "client/CMOXCustomField.h"
@@ -250,9 +252,63 @@ CompareResult CMOXFileList::Compare(void* a, void* b) const {
     return CompareNames(ia->m_name, ib->m_name);
 }
 
+namespace {
+
+// A sort key of the plain file-list order: the texts as the string comparison
+// sees them (up to the first NUL; ASCII letters folded to lower case when
+// case is ignored), so that byte order of the keys is the comparison's order.
+struct FileListSortKey {
+    std::string path;
+    std::string name;
+    bool file;
+    void* item;
+};
+
+bool MakeKeyText(const CZQString& text, bool fold, std::string& out) {
+    const char* p = text.GetSafeStringPtr();
+    size_t n = 0;
+    while (n < text.GetLength() && p[n] != 0) ++n;
+    out.assign(p, n);
+    if (!fold) return true;
+    for (char& c : out) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x80) return false;  // needs the full Unicode folding
+        if (b >= 'A' && b <= 'Z') c = static_cast<char>(b + 0x20);
+    }
+    return true;
+}
+
+}  // namespace
+
 void CMOXFileList::Sort() {
     if (m_itemCount < 2) return;
     void** items = reinterpret_cast<void**>(m_items);
+    if (typeid(*this) == typeid(CMOXFileList)) {
+        // The plain order on precomputed keys, when every text allows it.
+        std::vector<FileListSortKey> keys(m_itemCount);
+        bool usable = true;
+        for (uint32_t i = 0; i < m_itemCount && usable; ++i) {
+            const CMOXFileListObj* item = static_cast<const CMOXFileListObj*>(items[i]);
+            if (item == nullptr) {
+                usable = false;
+                break;
+            }
+            keys[i].file = item->IsFile();
+            keys[i].item = items[i];
+            usable = MakeKeyText(item->m_repositoryPath, !m_caseSensitive, keys[i].path) &&
+                     MakeKeyText(item->m_name, !m_caseSensitive, keys[i].name);
+        }
+        if (usable) {
+            std::stable_sort(keys.begin(), keys.end(), [](const FileListSortKey& a, const FileListSortKey& b) {
+                int r = a.path.compare(b.path);
+                if (r != 0) return r < 0;
+                if (a.file != b.file) return !a.file;
+                return a.name.compare(b.name) < 0;
+            });
+            for (uint32_t i = 0; i < m_itemCount; ++i) items[i] = keys[i].item;
+            return;
+        }
+    }
     std::stable_sort(items, items + m_itemCount, [this](void* a, void* b) { return Compare(a, b) == kCompareLess; });
 }
 

@@ -677,3 +677,25 @@ TEST(CMOXFileList, DuplicateShares) {
     EXPECT_TRUE(CMOXFileList::AreSharesOfOneFile(*base, *other));
     EXPECT_FALSE(CMOXFileList::AreSharesOfOneFile(*other, *base));  // base is not a shared file
 }
+
+TEST(CMOXFileList, SortAgreesWithSortedInsertForAnyText) {
+    // Non-ASCII letters, characters between the capitals and the small
+    // letters, and a name with a NUL byte.
+    const char* names[] = {"\xC3\x84rger", "\xC3\xA4rger", "zeta", "_under", "Zulu", "a[1]", "A_", "\xC3\xA9t\xC3\xA9"};
+    for (bool caseSensitive : {false, true}) {
+        for (bool ascii : {true, false}) {
+            CMOXFileList inserted(caseSensitive), appended(caseSensitive);
+            for (const char* n : names) {
+                if (ascii && (static_cast<unsigned char>(n[0]) >= 0x80)) continue;
+                inserted.AddMOXFileListObjToList(Item("P", n), true, false);
+                appended.AddMOXFileListObjToList(Item("P", n), false, false);
+            }
+            CMOXFileListObj* nul = Item("P", "");
+            nul->m_name.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>("b\0z"), 3);
+            inserted.AddMOXFileListObjToList(nul, true, false);
+            appended.AddMOXFileListObjToList(nul->Clone(), false, false);
+            appended.Sort();
+            EXPECT_EQ(Names(appended), Names(inserted)) << caseSensitive << ascii;
+        }
+    }
+}
