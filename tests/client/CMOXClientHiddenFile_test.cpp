@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -256,6 +257,36 @@ TEST_F(HiddenFileTest, TwoWritersKeepEachOthersLines) {
             uint64_t crc = 99;
             EXPECT_TRUE(hf.GetMOXFileInfo(Z(std::string(prefix) + std::to_string(i)), crc)) << prefix << i;
             EXPECT_EQ(crc, static_cast<uint64_t>(i));
+        }
+    }
+}
+
+TEST_F(HiddenFileTest, TwoProcessesKeepEachOthersLines) {
+    {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        ASSERT_TRUE(hf.CreateHiddenFile(Z("B"), Z("R"), Z("M"), 1));
+    }
+    const int kPerWriter = 30;
+    auto write = [&](const char* prefix) {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        int failures = 0;
+        for (int i = 0; i < kPerWriter; ++i)
+            failures += !hf.UpdateServerFileInfo(Z(std::string(prefix) + std::to_string(i)), 1, At(i));
+        return failures;
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(write("child") == 0 ? 0 : 1);
+    EXPECT_EQ(write("parent"), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    for (const char* prefix : {"child", "parent"}) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            uint64_t crc = 0;
+            EXPECT_TRUE(hf.GetMOXFileInfo(Z(std::string(prefix) + std::to_string(i)), crc)) << prefix << i;
         }
     }
 }

@@ -119,6 +119,10 @@ TEST(WorkingDirList, WhereARepositoryGoes) {
     CZQString dir;
     bool below, recursive;
     EXPECT_FALSE(list.GetWorkingDirectory(Z("Main/x"), false, 2, kHost, dir, below, recursive));
+    // No separator rewriting: "\\" is an ordinary character in a folder name here.
+    ASSERT_TRUE(list.SetWorkingDirectory(Z("Main/Web"), false, 1, kHost, Z("C:\\src"), true));
+    ASSERT_TRUE(list.GetWorkingDirectory(Z("Main/Web/css/img"), false, 1, kHost, dir, below, recursive));
+    EXPECT_EQ(S(dir), "C:\\src/css/img");
 }
 
 TEST(WorkingDirList, SettingAndRemovingMappings) {
