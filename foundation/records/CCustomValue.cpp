@@ -235,6 +235,12 @@ bool CCustomValueList::AddValueToList(CCustomValue* value) {
     return true;
 }
 
+bool CCustomValueList::AddValueToList(CVRAutoPtr<CCustomValue>& value) {
+    if (!AddValueToList(value.get())) return false;
+    value.release();
+    return true;
+}
+
 const CCustomValue* CCustomValueList::FindByCustomFieldRecordID(uint32_t fieldID, uint32_t* index, int state) const {
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         const CCustomValue* v = ValueAt(i);

@@ -10,6 +10,7 @@
 
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/datetime/VRStlUtils.h"
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/richtext/CZQFormattedString.h"
 #include "foundation/text/CZQString.h"
@@ -116,6 +117,8 @@ public:
     // Takes ownership unless refused (null, or no field id): a held value of
     // the same field (state 0) is replaced and deleted.
     virtual bool AddValueToList(CCustomValue* value);
+    // The same; the pointer gives up the value when the list takes it.
+    virtual bool AddValueToList(CVRAutoPtr<CCustomValue>& value);
     virtual const CCustomValue* FindByCustomFieldRecordID(uint32_t fieldID, uint32_t* index = nullptr,
                                                           int state = CCustomValue::kFieldValue) const;
     virtual CCustomValue* FindByCustomFieldRecordIDNonConstant(uint32_t fieldID, uint32_t* index = nullptr,

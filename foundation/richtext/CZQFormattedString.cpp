@@ -219,12 +219,14 @@ bool CLFAsciiCharStrList<IdxInfo>::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     }
     m_count = count;
     if (!contiguous || expected != m_used) {
-        // Repack: entries that lie inside the pool keep their bytes, others
-        // become empty, and the offsets are made contiguous again.
+        // Repack: entries that lie inside the pool keep their bytes while the
+        // repacked pool stays within the pool's size (overlapping entries
+        // cannot multiply it); others become empty. Offsets become contiguous.
         std::string pool;
         pool.reserve(m_used);
         for (IdxInfo& e : m_index) {
-            if (e.m_offset <= m_used && e.m_length <= m_used - e.m_offset) {
+            if (e.m_offset <= m_used && e.m_length <= m_used - e.m_offset &&
+                e.m_length <= m_used - pool.size()) {
                 pool.append(m_pool + e.m_offset, e.m_length);
             } else {
                 e.m_length = 0;

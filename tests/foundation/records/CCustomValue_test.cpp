@@ -201,6 +201,13 @@ TEST(CCustomValueList, LookupsByFieldAndState) {
     EXPECT_FALSE(list.AddValueToList(refused));
     delete refused;
     EXPECT_FALSE(list.AddValueToList(nullptr));
+    CVRAutoPtr<CCustomValue> owned(new CCustomValue());
+    EXPECT_FALSE(list.AddValueToList(owned));  // refused: still owned by the caller
+    EXPECT_NE(owned.get(), nullptr);
+    owned.Reset(NewValue(50, "fifty"));
+    EXPECT_TRUE(list.AddValueToList(owned));
+    EXPECT_EQ(owned.get(), nullptr);
+    list.RemoveByCustomFieldRecordID(50);
     EXPECT_TRUE(list.AddValueToList(NewValue(10, "new")));
     EXPECT_EQ(list.GetCount(), 3u);
     EXPECT_EQ(S(list.FindByIndex(1)->GetValueStr()), "new");

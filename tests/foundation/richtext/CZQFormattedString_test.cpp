@@ -189,6 +189,7 @@ TEST(CZQFormattedString, HostileRunsFormIsBoundedAndMadeConsistent) {
         {"huge run count", {0x7FFFFFFF}, "<b>", nullptr, false},
         {"huge gap count", {1, 3, 0, 0x7FFFFFFF}, "<b>", nullptr, false},
         {"negative run count", {-5, 0}, "", "hi", true},
+        {"overlapping entries", {3, 3, 0, 3, 0, 3, 0, 3, 0, 1, 1}, "<b>", "hello", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -205,6 +206,7 @@ TEST(CZQFormattedString, HostileRunsFormIsBoundedAndMadeConsistent) {
         }
         EXPECT_LE(sum, static_cast<int64_t>(f.GetPlainText().GetLength()));
         if (r.plain) EXPECT_EQ(S(f.GetPlainText()), r.plain);
+        EXPECT_LE(f.GetRuns().GetUsedSize(), strlen(r.pool));
         Html(f);  // must not read outside anything
     }
     // A pool size larger than the buffer reads nothing.
