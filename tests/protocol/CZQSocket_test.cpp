@@ -1,0 +1,456 @@
+// Framing, key agreement and streamed contents between two sockets of one
+// process (a connected socket pair).
+#include "protocol/CZQSocket.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/files/CZQFile.h"
+#include "protocol/CVRCompressor.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestFactory.h"
+#include "protocol/CZQRequestFileTransfer.h"
+#include "protocol/CZQRequestStatusResponse.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::vector<std::string> Files(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string Random(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+    return s;
+}
+
+// A file-transfer message pair of a type of its own.
+const uint16_t kTestTransferType = 4321;
+class TestUpload : public CZQRequestFileTransfer {
+public:
+    TestUpload() : CZQRequestFileTransfer(kTestTransferType) {}
+};
+class TestDownload : public CZQRequestFileTransferResponse {
+public:
+    TestDownload() : CZQRequestFileTransferResponse(kTestTransferType) {}
+};
+TMOX_REGISTER_REQUEST(TestUpload, kTestTransferType);
+TMOX_REGISTER_RESPONSE(TestDownload, kTestTransferType);
+
+// Records the length of every send call.
+class CountingSocket : public CZQSocket {
+public:
+    using CZQSocket::Send;
+    int Send(const void* bytes, uint32_t length, int flags) override {
+        sizes.push_back(length);
+        return CZQSocket::Send(bytes, length, flags);
+    }
+    std::vector<uint32_t> sizes;
+};
+
+// Two connected sockets; the receiving side behaves as after a connect.
+class SocketPairTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        m_a.Attach(fds[0]);
+        m_b.Attach(fds[1]);
+        m_b.SetTempFilePrefix(CZQString::fromUTF8(m_temp.path().c_str()));
+    }
+
+    // A request whose whole buffer is 11 + 4 + 4 + n bytes.
+    static std::unique_ptr<CZQRequestNegotiateRSAKey> Request(uint32_t n) {
+        std::unique_ptr<CZQRequestNegotiateRSAKey> r(new CZQRequestNegotiateRSAKey());
+        std::string bytes(n, 'a');
+        for (uint32_t i = 0; i < n; ++i) bytes[i] = static_cast<char>('a' + i % 7);
+        r->m_encryptedKey.AppendToBuffer(bytes.data(), n);
+        r->SetRequestId(CZQRequest::GenerateRequestId());
+        return r;
+    }
+
+    std::unique_ptr<CZQRequest> Receive(bool resync = true, uint32_t timeout = 5) {
+        CZQRequest* out = nullptr;
+        m_b.ReceiveRequest(&out, timeout, resync, nullptr);
+        return std::unique_ptr<CZQRequest>(out);
+    }
+
+    // Both sides share a session key, as after a connect exchange.
+    void Encrypt() {
+        CZQBuffer key;
+        key.AppendToBuffer("0123456789abcdef0123456789abcdef", 32);
+        m_a.SetEncryptionKey(key);
+        m_b.SetEncryptionKey(key);
+        m_a.AddFlags(CZQSocketInd::kFlagEncrypted);
+        m_b.AddFlags(CZQSocketInd::kFlagEncrypted);
+    }
+
+    tmoxtest::TempDir m_temp;
+    CountingSocket m_a;
+    CZQSocket m_b;
+};
+
+TEST_F(SocketPairTest, SmallFramesGoOutInOneSendLargeOnesInThree) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    struct Case {
+        uint32_t keyBytes;
+        std::vector<uint32_t> sends;
+    } cases[] = {
+        {1980, {2027}},           // body 1,999 bytes
+        {1981, {16, 2000, 12}},   // body 2,000 bytes
+    };
+    for (const Case& c : cases) {
+        m_a.sizes.clear();
+        auto request = Request(c.keyBytes);
+        ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+        EXPECT_EQ(m_a.sizes, c.sends);
+        auto received = Receive();
+        auto* rsa = dynamic_cast<CZQRequestNegotiateRSAKey*>(received.get());
+        ASSERT_NE(rsa, nullptr);
+        EXPECT_TRUE(rsa->m_encryptedKey.BufferCompare(request->m_encryptedKey));
+        EXPECT_EQ(rsa->GetRequestId(), request->GetRequestId());
+    }
+}
+
+TEST_F(SocketPairTest, CompressionStartsAtOneKilobyteAndKeepsThePlainChecksum) {
+    for (uint32_t total : {1023u, 1024u}) {
+        SCOPED_TRACE(total);
+        auto request = Request(total - 19);
+        request->AddRequestFlags(CZQReqBuffer::kFlagCompress);
+        CZQReqBuffer* plain = nullptr;
+        request->ConvertRequestToBuffer(&plain, true);
+        std::unique_ptr<CZQReqBuffer> owned(plain);
+        ASSERT_EQ(owned->GetLength(), total);
+        ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+
+        unsigned char headBytes[16];
+        ASSERT_EQ(m_b.Receive(headBytes, 16, 0, 5), 16);
+        CZQSocketWrapperHeadStruct_tag head;
+        CZQSocketInd::DecodeHead(headBytes, head);
+        EXPECT_EQ(head.checksum, owned->GetChecksum());
+        std::vector<unsigned char> body(head.length + 12);
+        ASSERT_EQ(m_b.Receive(body.data(), static_cast<uint32_t>(body.size()), 0, 5), static_cast<int>(body.size()));
+        const bool zipped = std::memcmp(body.data(), "KZLIB", 5) == 0;
+        EXPECT_EQ(zipped, total == 1024u);
+        EXPECT_EQ(head.length < total, total == 1024u);
+        CZQSocketWrapperTailStruct_tag tail;
+        CZQSocketInd::DecodeTail(body.data() + head.length, tail);
+        EXPECT_TRUE(CZQSocketInd::IsValidWrapperTailStruct(&tail));
+        EXPECT_EQ(tail.checksum, head.checksum);
+    }
+}
+
+TEST_F(SocketPairTest, GarbageBeforeAFrameIsSkippedOnlyWithResync) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    const std::string garbage = "0123456789abcdefghij";  // 20 bytes
+    for (bool resync : {true, false}) {
+        SCOPED_TRACE(resync);
+        ASSERT_EQ(m_a.Send(garbage.data(), 20, 0), 20);
+        auto request = Request(50);
+        ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+        auto received = Receive(resync);
+        if (resync) {
+            ASSERT_NE(received, nullptr);
+            EXPECT_EQ(received->GetRequestId(), request->GetRequestId());
+        } else {
+            EXPECT_EQ(received, nullptr);
+            EXPECT_FALSE(m_b.IsErrorLatched());
+            m_b.FlushPendingReadData();
+        }
+    }
+}
+
+TEST_F(SocketPairTest, DamagedFramesLatchTheirErrors) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_b.SetMaxBodyLength(4096);
+    struct Case {
+        const char* what;
+        uint32_t announced;   // body length in the head
+        uint32_t tailDelta;   // added to the tail's checksum
+        uint32_t sent;        // body bytes actually sent
+        int code;
+        const char* text;
+    } cases[] = {
+        {"tail checksum differs", 0, 1, 0, 3, "Tail/Checksum Error."},
+        {"length beyond the cap", 5000, 0, 0, 7, "Frame too long. Unrecognized Buffer Format."},
+        {"length shorter than the body", 0, 0, 4, 3, "Tail/Checksum Error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = Request(40);
+        CZQReqBuffer* b = nullptr;
+        request->ConvertRequestToBuffer(&b, true);
+        std::unique_ptr<CZQReqBuffer> buffer(b);
+        CZQSocketWrapperHeadStruct_tag head;
+        CZQSocketInd::InitWrapperHeadStruct(&head);
+        head.length = c.announced ? c.announced : buffer->GetLength() - c.sent;
+        head.checksum = buffer->GetChecksum();
+        CZQSocketWrapperTailStruct_tag tail;
+        CZQSocketInd::InitWrapperTailStruct(&tail);
+        tail.checksum = head.checksum + c.tailDelta;
+        unsigned char h[16], t[12];
+        CZQSocketInd::EncodeHead(head, h);
+        CZQSocketInd::EncodeTail(tail, t);
+        std::string frame(reinterpret_cast<char*>(h), 16);
+        frame.append(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
+        frame.append(reinterpret_cast<char*>(t), 12);
+        ASSERT_EQ(m_a.Send(frame.data(), static_cast<uint32_t>(frame.size()), 0), static_cast<int>(frame.size()));
+        EXPECT_EQ(Receive(false, 2), nullptr);
+        EXPECT_EQ(m_b.GetErrorCode(), c.code);
+        EXPECT_EQ(Text(m_b.GetErrorText()), c.text);
+        usleep(20000);
+        m_b.FlushPendingReadData();
+    }
+}
+
+TEST_F(SocketPairTest, PeerClosingBeforeAHeadIsSocketClosed) {
+    m_a.Close();
+    EXPECT_EQ(Receive(), nullptr);
+    EXPECT_EQ(m_b.GetErrorCode(), 4);
+    EXPECT_EQ(Text(m_b.GetErrorText()), "Socket closed.");
+}
+
+TEST_F(SocketPairTest, OnlyVersionlessTypesBeforeAConnect) {
+    CZQRequestNoFields early(392);
+    early.SetRequestId(7);
+    ASSERT_TRUE(m_a.SendRequest(&early, nullptr));
+    EXPECT_NE(Receive(), nullptr);
+
+    CZQRequestHandshake handshake;
+    ASSERT_TRUE(m_a.SendRequest(&handshake, nullptr));
+    EXPECT_EQ(Receive(), nullptr);
+    EXPECT_EQ(m_b.GetErrorCode(), 9);
+    EXPECT_EQ(Text(m_b.GetErrorText()), "Sequence error. Missing connect request.");
+}
+
+TEST_F(SocketPairTest, ConnectExchangeAgreesOnAKeyAndUnwrapsTheInnerResponse) {
+    CZQRequestExtensibleConnect connect;
+    connect.SetClientType(14);
+    connect.SetRequestId(CZQRequest::GenerateRequestId());
+    ASSERT_TRUE(m_a.SendRequest(&connect, nullptr));
+    EXPECT_TRUE(connect.IsPublicKeySet());
+    auto received = Receive();
+    auto* asServer = dynamic_cast<CZQRequestExtensibleConnect*>(received.get());
+    ASSERT_NE(asServer, nullptr);
+    EXPECT_EQ(asServer->GetClientType(), 14);
+    EXPECT_EQ(asServer->GetReceivedProtocolVersion(), 25617);
+
+    CZQRequestExtensibleConnectResp response;
+    response.PrepareFor(*asServer);
+    response.m_serverText1 = "inner";
+    CZQBuffer own;
+    ASSERT_TRUE(m_b.SetupEncryptionWithClientsPublicKey(asServer->GetPublicKey(), own));
+    response.SetPublicKey(own);
+    ASSERT_TRUE(m_b.SendRequest(&response, nullptr));
+    EXPECT_TRUE(m_b.IsEncrypted());
+
+    CZQRequestResponse* reply = nullptr;
+    ASSERT_TRUE(m_a.ReceiveRequest(&reply, 5, true, nullptr));
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    auto* unwrapped = dynamic_cast<CZQRequestExtensibleConnectResp*>(reply);
+    ASSERT_NE(unwrapped, nullptr);
+    EXPECT_EQ(Text(unwrapped->m_serverText1), "inner");
+    EXPECT_TRUE(unwrapped->IsValidResponseFor(connect));
+    EXPECT_TRUE(m_a.IsEncrypted());
+
+    // Now both ends speak the agreed key.
+    auto request = Request(3000);
+    ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+    auto again = Receive();
+    auto* rsa = dynamic_cast<CZQRequestNegotiateRSAKey*>(again.get());
+    ASSERT_NE(rsa, nullptr);
+    EXPECT_TRUE(rsa->m_encryptedKey.BufferCompare(request->m_encryptedKey));
+}
+
+TEST_F(SocketPairTest, ResponsesWhoseKeyIsMarkedUnusableAgreeNothing) {
+    CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
+    CZQRequestExtensibleConnectResp extensible;
+    CZQBuffer someKey;
+    CVRCrypt_AES256 other;
+    other.GetPublicKey(someKey);
+    extensible.SetPublicKey(someKey);
+    extensible.SetIgnorePublicKey(true);
+    CZQRequestConnectResp legacy;
+    legacy.SetPublicKey(1234);
+    legacy.SetIgnorePublicKey(true);
+    EXPECT_NE(legacy.GetRequestFlags() & 0x200, 0u);
+    for (CZQRequestResponse* response : {static_cast<CZQRequestResponse*>(&extensible),
+                                         static_cast<CZQRequestResponse*>(&legacy)}) {
+        CZQRequestConnect_Base* connect = nullptr;
+        CZQRequestExtensibleConnect c1;
+        CZQRequestConnect c2;
+        connect = response == &legacy ? static_cast<CZQRequestConnect_Base*>(&c2) : &c1;
+        connect->SetRequestId(5);
+        ASSERT_TRUE(m_a.SendRequest(connect, nullptr));  // makes the client's key pair
+        Receive();
+        response->SetRequestId(5);
+        ASSERT_TRUE(m_b.SendRequest(response, nullptr));
+        CZQRequestResponse* reply = nullptr;
+        EXPECT_TRUE(m_a.ReceiveRequest(&reply, 5, true, nullptr));
+        delete reply;
+        EXPECT_FALSE(m_a.IsEncrypted());
+    }
+    CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false);
+}
+
+TEST_F(SocketPairTest, FileContentsStreamWithTheirCRC) {
+    const std::string contents = Random(3 * 8192 + 517, 11);
+    const std::string source = m_temp.write("source.bin", contents);
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted);
+        if (encrypted) Encrypt();
+        TestUpload upload;
+        upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+        upload.SetFileName("source.bin");
+        ASSERT_TRUE(upload.ValidateRequestDetails());
+        ASSERT_TRUE(m_a.SendRequest(&upload, nullptr));
+        auto received = Receive();
+        auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(received.get());
+        ASSERT_NE(transfer, nullptr) << Text(m_b.GetErrorText());
+        const std::string path = Text(transfer->GetLocalFilename());
+        EXPECT_EQ(tmoxtest::TempDir::read(path), contents);
+        EXPECT_EQ(path.rfind(m_temp.path(), 0), 0u);
+        unsigned crc = 0;
+        CZQFile::baseCRC32(contents.data(), static_cast<int>(contents.size()), crc);
+        EXPECT_EQ(transfer->GetFileCRC(), crc);
+        CZQFile(CZQString::fromUTF8(path.c_str())).Remove();
+    }
+}
+
+TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {
+    const std::string source = m_temp.write("short.bin", std::string(100, 'x'));
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    TestUpload upload;
+    upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    upload.SetFileSize(20000);  // more than the file holds
+    upload.ValidateRequestDetails();
+    EXPECT_FALSE(m_a.SendRequest(&upload, nullptr));
+    EXPECT_EQ(Text(m_a.GetErrorText()), "Error reading from file. File Transfer Error.");
+    // The receiver still gets 20,000 bytes, then the CRC word 1: it rejects
+    // the contents and removes its temporary file.
+    auto received = Receive();
+    EXPECT_TRUE(m_b.IsErrorLatched());
+    EXPECT_EQ(m_b.GetErrorCode(), 6);
+    EXPECT_EQ(Files(m_temp.path()), std::vector<std::string>{"short.bin"});
+}
+
+int g_cancelAfter = 0;
+void CancelCallback(void* record) {
+    auto* status = static_cast<CZQRequestStatusResponse*>(record);
+    if (status && status->GetFirstCount() > 0 && --g_cancelAfter <= 0) status->SetCommandStatus(76);
+}
+
+TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
+    const std::string source = m_temp.write("big.bin", Random(40 * 8192, 5));
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_a.SetProgressInterval(1);
+    g_cancelAfter = 2;
+    TestDownload download;
+    download.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    download.ValidateRequestDetails();
+    ASSERT_TRUE(m_a.SendRequest(&download, CancelCallback));
+    auto received = Receive();
+    auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(received.get());
+    ASSERT_NE(response, nullptr) << Text(m_b.GetErrorText());
+    EXPECT_EQ(response->GetCommandStatus(), 76);
+    EXPECT_NE(response->GetRequestFlags() & CZQReqBuffer::kFlagFailure, 0u);
+    EXPECT_FALSE(m_b.IsErrorLatched());
+
+    auto next = Request(10);
+    ASSERT_TRUE(m_a.SendRequest(next.get(), nullptr));
+    auto after = Receive();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
+}
+
+TEST(SocketHelpers, ProgressMessagesShortenLongNames) {
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"/a/b/c.txt", "2 of 10 KB  .../b/c.txt"},
+        {"/c.txt", "2 of 10 KB  /c.txt"},
+        {"c.txt", "2 of 10 KB  c.txt"},
+        {"/b/c.txt", "2 of 10 KB  /b/c.txt"},
+        {"x\\y\\z", "2 of 10 KB  ...\\y\\z"},
+        {"w\\x\\y\\z", "2 of 10 KB  ...\\y\\z"},
+    };
+    for (const Case& c : cases) {
+        CZQString out;
+        CZQSocketInd::BuildFileTransferProgressMessage(out, 2048 + 100, 10 * 1024, c.name);
+        EXPECT_EQ(Text(out), c.message) << c.name;
+    }
+}
+
+TEST(SocketHelpers, AbortBlocksFillWholeBlocksOnly) {
+    CZQBuffer buffer(70);
+    std::memset(buffer.GetData(), 'z', 70);
+    CZQSocketInd::SetBufferToAbortFileTransfer(buffer);
+    EXPECT_EQ(std::memcmp(buffer.GetData() + 1, "Corvane file transfer aborted.", 30), 0);
+    EXPECT_EQ(buffer.GetData()[64], 'z');
+    EXPECT_TRUE(CZQSocketInd::CheckBufferForAbortFileTransfer(buffer));  // the short rest is not looked at
+    CZQBuffer exact(64);
+    CZQSocketInd::SetBufferToAbortFileTransfer(exact);
+    EXPECT_TRUE(CZQSocketInd::CheckBufferForAbortFileTransfer(exact));
+    exact.GetData()[40] ^= 1;
+    EXPECT_FALSE(CZQSocketInd::CheckBufferForAbortFileTransfer(exact));
+    CZQBuffer small(31);
+    EXPECT_FALSE(CZQSocketInd::CheckBufferForAbortFileTransfer(small));
+}
+
+TEST(SocketHelpers, ErrorsLatchTheFirstCode) {
+    CZQSocket socket;
+    socket.SetError(socketErrTimeout, "Receive(): ");
+    socket.SetError(socketErrClosed);
+    EXPECT_EQ(socket.GetErrorCode(), 5);
+    EXPECT_EQ(Text(socket.GetErrorText()), "Receive(): Timeout.");
+    socket.ClearErrorLatch();
+    socket.SetError(42);
+    EXPECT_EQ(Text(socket.GetErrorText()), "Unknown CZQSocket Error.");
+    EXPECT_TRUE(CZQSocketInd::IsVersionlessRequestType(707));
+    EXPECT_FALSE(CZQSocketInd::IsVersionlessRequestType(3));
+    CZQString address = "::0001";
+    ASSERT_TRUE(CZQSocketInd::GetCanonicalIPAddress(address));
+    EXPECT_EQ(Text(address), "::1");
+}
+
+TEST(SocketHelpers, CreateWithNoFamilyMakesNothingAndDetachKeepsTheDescriptor) {
+    CZQSocket socket;
+    EXPECT_TRUE(socket.Create(0, SOCK_STREAM));
+    EXPECT_EQ(socket.GetDescriptor(), -1);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    {
+        CZQSocket owner;
+        owner.Attach(fds[0]);
+        EXPECT_EQ(owner.Detach(), fds[0]);
+    }
+    EXPECT_EQ(write(fds[0], "x", 1), 1);  // still open
+    close(fds[0]);
+    close(fds[1]);
+}
+
+}  // namespace
