@@ -179,7 +179,8 @@ bool CMOXCloakedRepoList::WriteToRegistry(CZQRegistryInd& store) {
         ok = store.SetProperty(Indexed(kKeyUser, i).c_str(), e->m_user.GetSafeStringPtr(), 0) && ok;
     }
     CZQString now;
-    CVRDateTime(kDateTimeNowGMT).GetShortDateTimeGMT(now);
+    // With seconds: two writes in one minute must not leave the same timestamp.
+    CVRDateTime(kDateTimeNowGMT).GetShortDateTimeGMT(now, true);
     store.SetProperty(kKeyTimestamp, now.GetSafeStringPtr(), 0);
     m_timestamp = now;
     return ok;
