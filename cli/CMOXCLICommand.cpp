@@ -69,6 +69,8 @@ void CMOXCLICommand::RetrieveClientOptions() {
     m_useSSO = settings.GetProperty("UseSSO", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
     m_useExAuth = settings.GetProperty("UseExAuth", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
     m_exAuthDir = settings.GetProperty("ExAuthDir", value, 0) ? value : CZQString();
+    m_cloakedRepos.EmptyListAndDeleteContents();
+    m_cloakedRepos.ReadFromRegistry(settings);
     if (settings.GetProperty("OverrideHostname", value, 0) && !value.IsEmpty()) {
         m_machineName = value;
     } else {

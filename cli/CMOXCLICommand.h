@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "client/MOXCloakedRepoList.h"
 #include "client/MOXOptionEnums.h"
 #include "client/MOX_Constants.h"
 #include "foundation/text/CZQGrowString.h"
@@ -94,6 +95,7 @@ public:
     int16_t GetGuiffyMaxSize() const { return m_guiffyMaxSize; }
     const CZQString& GetGuiffyAdditionalCmdLine() const { return m_guiffyAdditionalCmdLine; }
     uint8_t GetLastCommandStatus() const { return m_lastCommandStatus; }
+    const CMOXCloakedRepoList& GetCloakedRepos() const { return m_cloakedRepos; }
     void SetOutputToBatchFile(bool on) { m_outputToBatchFile = on; }
     bool IsOutputToBatchFile() const { return m_outputToBatchFile; }
 
@@ -142,5 +144,6 @@ protected:
     bool m_useSSO = false;
     bool m_useExAuth = false;
     CZQString m_exAuthDir;
+    CMOXCloakedRepoList m_cloakedRepos;
     uint8_t m_lastCommandStatus = 1;
 };

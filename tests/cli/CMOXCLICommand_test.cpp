@@ -117,6 +117,16 @@ TEST(CommandSettings, ValuesFromTheSettingsFile) {
     EXPECT_EQ(c.GetGuiffyMaxSize(), 64);
 }
 
+TEST(CommandSettings, CloakedRepositoriesAreRead) {
+    tmoxtest::TempHome home;
+    WriteSettings({{"CloakedCount", "1"},
+                   {"CloakedBranch1", "Main"},
+                   {"CloakedRepo1", "Main/docs"},
+                   {"CloakedUser1", "ann"}});
+    TestCommand c;
+    EXPECT_TRUE(c.GetCloakedRepos().IsRepoCloaked(CZQString("Main"), CZQString("Main/docs"), CZQString("ann")));
+}
+
 TEST(CommandSettings, WindowsTextFormatWithoutEOLFormat) {
     for (const char* v : {"true", "false"}) {
         tmoxtest::TempHome home;
