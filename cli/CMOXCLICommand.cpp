@@ -8,6 +8,8 @@
 
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "client/CMOXFileListObj.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
 
@@ -267,4 +269,26 @@ bool CMOXCLICommand::ParseServerOption(const CZQString& value) {
 bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
     std::string prompt = std::string("Comment for ") + words + ": ";
     return CMOXCLIParseUtils::PromptForInput(prompt.c_str(), comment, m_message, true);
+}
+
+void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* /*otherFiles*/,
+                                               const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
+                                               bool isPromote, bool preview, CMOXChangeObjectList* /*changes*/) {
+    m_helpOut.Append(PromoteRebaseHeader());
+    if (!files || !actions || !reasons) return;
+    for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+        const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
+        int32_t action = 0, reason = 0;
+        if (!item || !actions->FetchItemAt(i, &action) || !reasons->FetchItemAt(i, &reason)) continue;
+        CZQString path(item->m_repositoryPath);
+        if (item->IsFile()) {
+            path.Append("/");
+            path.Append(item->m_name);
+        }
+        // The preview's "<unknown>" paths of new files are named by the change
+        // objects, which this build does not have yet.
+        AppendPromoteRebaseResultRow(m_helpOut, path, static_cast<enumBranchActions>(action),
+                                     static_cast<enumBranchReasons>(reason), CZQString(), preview, item->IsFile(),
+                                     isPromote);
+    }
 }

@@ -14,6 +14,9 @@
 #include "foundation/text/CZQString.h"
 
 class CZQStringList;
+class CMOXFileList;
+class CAdvDynamicArray;
+class CMOXChangeObjectList;
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = 1931;
@@ -53,6 +56,11 @@ public:
     // Records a failed server exchange in the message buffer.
     virtual void AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
                                          const CZQString& branch, const CZQString& prefix);
+    // Writes the promote/rebase result table into the help-out buffer: one row
+    // per item of files, with its action and reason (one 32-bit value each).
+    virtual void FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* otherFiles,
+                                           const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
+                                           bool isPromote, bool preview, CMOXChangeObjectList* changes);
 
     // Reads the client settings into the fields; every command class calls it
     // last in its constructor.

@@ -9,6 +9,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIReplyFactory.h"
+#include "client/CMOXFileListObj.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
@@ -214,6 +216,35 @@ TEST(CommandOutput, PromoteRebaseRow) {
     CMOXCLICommand::AppendPromoteRebaseResultRow(out, CZQString("p"), kBranchActionCannotDuplicate,
                                                  kBranchReasonError, CZQString(), false, true, true);
     EXPECT_EQ(S(out), "p\n" + std::string(20, ' ') + "Could not duplicate changes" + "   " + "Error\n");
+}
+
+TEST(CommandOutput, PromoteRebaseTable) {
+    tmoxtest::TempHome home;
+    TestCommand cmd;
+    CMOXFileList files;
+    auto* file = new CMOXFileListObj();
+    file->m_repositoryPath = "Main/src";
+    file->m_name = "a.c";
+    auto* repo = new CMOXFileListObj();
+    repo->m_repositoryPath = "Main/lib";
+    repo->m_flags |= CMOXFileListObj::kFlagRepository;
+    auto* third = new CMOXFileListObj();
+    third->m_repositoryPath = "Main";
+    third->m_name = "z.txt";
+    ASSERT_TRUE(files.AddMOXFileListObjToList(file, false, false));
+    ASSERT_TRUE(files.AddMOXFileListObjToList(repo, false, false));
+    ASSERT_TRUE(files.AddMOXFileListObjToList(third, false, false));
+    CAdvDynamicArray actions, reasons;
+    actions.AddUInt32(kBranchActionPromote);
+    actions.AddUInt32(kBranchActionPromote);
+    reasons.AddUInt32(kBranchReasonModified);
+    reasons.AddUInt32(kBranchReasonNew);  // the third item has no action or reason: skipped
+    cmd.FormatPromoteRebaseResult(&files, nullptr, &actions, &reasons, true, true, nullptr);
+    const std::string pad(20, ' ');
+    EXPECT_EQ(S(cmd.GetHelpOutMessage()),
+              "File                Action                        Reason\n"
+              "Main/src/a.c\n" + pad + "Will promote" + std::string(18, ' ') + "Modified file\n" +
+              "Main/lib\n" + pad + "Will promote" + std::string(18, ' ') + "New repository\n");
 }
 
 TEST(CommandFactory, EveryNameOnce) {
