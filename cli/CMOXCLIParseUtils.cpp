@@ -1641,6 +1641,35 @@ bool CMOXCLIParseUtils::ParseVersionForLabel(const CZQString& value, uint32_t& f
     return true;
 }
 
+bool CMOXCLIParseUtils::ParseMinCommentOption(const CZQString& value, CMOXMinCommentLengths& lengths,
+                                              CZQString& error) {
+    static const char* const kActions[CMOXMinCommentLengths::kCount] = {
+        "Checkin", "Add",   "Rename",      "Move",          "Share",           "Remove",         "Restore",
+        "PromoteRebase", "DuplicateChanges", "Label", "StateChange", "BranchActions", "CodeReviewNotes",
+        "CodeReviewComments"};
+    CZQStringList pairs;
+    value.Split(',', pairs, false);
+    for (uint32_t i = 1; const CZQString* pair = pairs.GetStringAt(i); ++i) {
+        int colon = FindByte(*pair, ':');
+        if (colon < 0) {
+            error = "Incorrect format for minimum comment option.";
+            return false;
+        }
+        CZQString action = Trimmed(Bytes(*pair, 0, static_cast<uint32_t>(colon)));
+        int which = -1;
+        for (int k = 0; k < CMOXMinCommentLengths::kCount; ++k)
+            if (EqI(action, kActions[k])) which = k;
+        if (which < 0) {
+            error = "Invalid actionname for minimum comment option: ";
+            error.Append(action);
+            return false;
+        }
+        lengths.set[which] = true;
+        lengths.length[which] = static_cast<int16_t>(Bytes(*pair, static_cast<uint32_t>(colon) + 1).AtoI());
+    }
+    return true;
+}
+
 bool CMOXCLIParseUtils::IsNumericStringArg(const char* text) {
     if (!text) return true;
     for (; *text; ++text)

@@ -15,6 +15,16 @@ class LArray;
 class CVRDateTime;
 class CMOXDateTimeMediator;
 
+// Minimum comment lengths per action, in the order of the option's keywords:
+// Checkin, Add, Rename, Move, Share, Remove, Restore, PromoteRebase,
+// DuplicateChanges, Label, StateChange, BranchActions, CodeReviewNotes,
+// CodeReviewComments.
+struct CMOXMinCommentLengths {
+    static constexpr int kCount = 14;
+    bool set[kCount] = {};
+    int16_t length[kCount] = {};
+};
+
 class CMOXCLIParseUtils {
 public:
     CMOXCLIParseUtils() = default;
@@ -145,6 +155,7 @@ public:
                                        CZQString& text, CZQString& project, CZQString& error);
     static bool ParseVersionForLabel(const CZQString& value, uint32_t& from, uint32_t& to, bool& plus,
                                      bool& minus, CZQString& error);
+    static bool ParseMinCommentOption(const CZQString& value, CMOXMinCommentLengths& lengths, CZQString& error);
     static bool IsNumericStringArg(const char* text);
 
     // ---- console prompts ----

@@ -438,6 +438,21 @@ TEST(OptionGrammar, ReplacingErrorTexts) {
     EXPECT_EQ(S(error), "Incorrect report format option \"pdf\".");
 }
 
+TEST(OptionGrammar, MinimumCommentLengths) {
+    CMOXMinCommentLengths l;
+    CZQString error("x");
+    EXPECT_TRUE(P::ParseMinCommentOption(CZQString("checkin:10,CodeReviewComments:3"), l, error));
+    EXPECT_TRUE(l.set[0]);
+    EXPECT_EQ(l.length[0], 10);
+    EXPECT_TRUE(l.set[13]);
+    EXPECT_EQ(l.length[13], 3);
+    EXPECT_FALSE(l.set[1]);
+    EXPECT_FALSE(P::ParseMinCommentOption(CZQString("Checkin"), l, error));
+    EXPECT_EQ(S(error), "Incorrect format for minimum comment option.");
+    EXPECT_FALSE(P::ParseMinCommentOption(CZQString("Add:1,Delete:2"), l, error));
+    EXPECT_EQ(S(error), "Invalid actionname for minimum comment option: Delete");
+}
+
 TEST(OptionGrammar, PromoteRebaseTexts) {
     CZQString t;
     EXPECT_EQ(S(P::GetTextForPromoteRebaseAction(kBranchActionPromote, true, t)), "Will promote");
