@@ -119,3 +119,85 @@ TEST_F(PromptInput, ElectronicSignature) {
 }
 
 }  // namespace
+
+#include <pty.h>
+#include <termios.h>
+
+#include <thread>
+
+namespace {
+
+// Prompts on a terminal: a pseudo-terminal whose master side types the answers.
+class TerminalInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&m_master, &m_slave, nullptr, nullptr, nullptr), 0);
+        P::SetConsoleInput(m_slave);
+    }
+    void TearDown() override {
+        P::SetConsoleInput(0);
+        if (m_master >= 0) close(m_master);
+        close(m_slave);
+    }
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    int m_master = -1;
+    int m_slave = -1;
+};
+
+TEST_F(TerminalInput, YesNoAnswers) {
+    Type("x\n  Yes please\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(P::PromptForConfirmation("Go? "));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Go? *** Incorrect input. Try again.\nGo? ");
+
+    Type("a\nb\nc\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(P::PromptForConfirmation("Go? "));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Too many failures. Try later!\n"), std::string::npos);
+
+    Type("maybe\nN\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "/w/f.c is writable, replace it? (y/n): *** incorrect input ***\n"
+              "/w/f.c is writable, replace it? (y/n): ");
+
+    Type("y\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(P::IsModifiedFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(TerminalInput, ReplaceQuestionEndsWhenTheTerminalCloses) {
+    Type("what\n");
+    close(m_master);
+    m_master = -1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(TerminalInput, PasswordIsReadWithoutEcho) {
+    ::testing::internal::CaptureStderr();
+    // Types once the prompt has switched echo off (pending input is flushed then).
+    std::thread typist([this] {
+        termios t;
+        do {
+            tcgetattr(m_slave, &t);
+            std::this_thread::yield();
+        } while (t.c_lflag & ECHO);
+        Type("pa\tss\n");
+    });
+    CZQString password;
+    EXPECT_TRUE(P::PromptForPasswd("Password: ", password));
+    typist.join();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Password: ****\n");
+    EXPECT_EQ(std::string(password.GetSafeStringPtr()), "pass");
+    termios after;
+    ASSERT_EQ(tcgetattr(m_slave, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO);  // restored
+}
+
+}  // namespace
