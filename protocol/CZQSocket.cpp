@@ -56,6 +56,15 @@ CZQString SystemErrorText(int error) {
 
 bool IsTryAgain(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// True when the peer has shut down its sending side: no more bytes will come.
+bool PeerHasClosed(int fd) {
+    struct pollfd p;
+    p.fd = fd;
+    p.events = POLLRDHUP;
+    p.revents = 0;
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
 }  // namespace
 
 CZQSocket::CZQSocket() = default;
@@ -289,6 +298,7 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
             if (peek) {
                 // A peek sees the same bytes again: wait until all are there.
                 if (static_cast<uint32_t>(n) >= length) return static_cast<int>(n);
+                if (PeerHasClosed(m_socket)) return static_cast<int>(n);
                 if (NowMs() >= deadline) {
                     SetError(socketErrTimeout, "Receive(): ");
                     return static_cast<int>(n);
