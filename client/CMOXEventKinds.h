@@ -275,6 +275,11 @@ public:
     const CZQString& GetPreviousOwner() const { return m_previousOwner; }
     int16_t GetOldBranchType() const { return m_oldType; }
     int16_t GetNewBranchType() const { return m_newType; }
+    void SetPreviousOwner(const CZQString& owner) { m_previousOwner = owner; }
+    void SetBranchTypes(int16_t oldType, int16_t newType) {
+        m_oldType = oldType;
+        m_newType = newType;
+    }
 
 protected:
     CZQString m_previousOwner;
@@ -295,6 +300,10 @@ public:
 
     const CZQString& GetOldOwner() const { return m_oldOwner; }
     const CZQString& GetNewOwner() const { return m_newOwner; }
+    void SetOwners(const CZQString& oldOwner, const CZQString& newOwner) {
+        m_oldOwner = oldOwner;
+        m_newOwner = newOwner;
+    }
 
 protected:
     CZQString m_oldOwner;
@@ -414,6 +423,10 @@ public:
     }
     const CZQString& GetMovedFrom() const { return m_movedFrom; }
     const CZQString& GetMovedTo() const { return m_movedTo; }
+    void SetMovedFromTo(const CZQString& from, const CZQString& to) {
+        m_movedFrom = from;
+        m_movedTo = to;
+    }
 
 protected:
     explicit CMOXEventMoved(MOXEventType type) : CMOXEvent(type) {}
@@ -525,6 +538,11 @@ public:
     const CZQString& GetSource() const { return m_source; }
     const CZQString& GetImportFrom() const { return m_importFrom; }
     const CZQString& GetImportTo() const { return m_importTo; }
+    void SetSource(const CZQString& source) { m_source = source; }
+    void SetImportFromTo(const CZQString& from, const CZQString& to) {
+        m_importFrom = from;
+        m_importTo = to;
+    }
 
 protected:
     CZQString m_source;
