@@ -1,5 +1,7 @@
 #include "client/CMOXCustomField.h"
 
+#ifndef TMOX_CUSTOM_FIELD_DEFINITIONS
+
 CMOXCustomField::~CMOXCustomField() = default;
 
 CMOXCustomFieldList::CMOXCustomFieldList() : USortedList() {}
@@ -24,3 +26,5 @@ void CMOXCustomFieldList::EmptyListAndDeleteContents() {
     for (uint32_t i = 1; i <= m_itemCount; ++i) delete FetchCustomFieldAt(i);
     RemoveItemsAt(m_itemCount, 1);
 }
+
+#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

@@ -1,7 +1,11 @@
 // Custom field definitions as the file lists use them: a definition's record
 // id and type, the time-of-day rule of date/time definitions, and the list that
-// finds a definition by id. Editing, defaults and the definitions' wire form
-// belong with the rest of the custom-field records.
+// finds a definition by id.
+//
+// These stand in for the full definitions of client/CMOXCustomFieldDefinition.h
+// while those are built only with TMOX_CUSTOM_FIELD_DEFINITIONS: that header is
+// included first, and once it defines the macro (or the macro is defined for
+// the whole build) the classes below step aside and the full ones serve.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,9 @@
 #include "client/CMOXCustomFieldValue.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
+#include "client/CMOXCustomFieldDefinition.h"
+
+#ifndef TMOX_CUSTOM_FIELD_DEFINITIONS
 
 class CMOXCustomField {
 public:
@@ -53,3 +60,5 @@ public:
     CMOXCustomField* FindCustomFieldWithFieldID(uint32_t fieldID) const;
     void EmptyListAndDeleteContents();
 };
+
+#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS
