@@ -184,8 +184,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
             WriteBuffer(vrcerr, command->GetMessage());
             vrcerr << vr_endl;
         }
-        // A local command's object lives until the process ends.
-        command.release();
+        m_localCommand = std::move(command);
         return 0;
     }
     CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 
@@ -12,7 +13,7 @@ class CMOXCLICommand;
 
 class CMOXCLIApp {
 public:
-    CMOXCLIApp();
+    CMOXCLIApp();  // defined with the command type complete
     virtual ~CMOXCLIApp();
     CMOXCLIApp(const CMOXCLIApp&) = delete;
     CMOXCLIApp& operator=(const CMOXCLIApp&) = delete;
@@ -42,6 +43,8 @@ public:
 private:
     uint32_t m_sessionCookie = 0xFFFFFFFF;
     CZQString m_logonUserName;
+    // A local command's object lives as long as the application.
+    std::unique_ptr<CMOXCLICommand> m_localCommand;
 };
 
 extern CMOXCLIApp theCLIapp;

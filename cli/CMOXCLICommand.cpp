@@ -32,14 +32,7 @@ const char* const kCLIUsageLineEnd = "USEROPTIONPARAMETER [-zMOXServerAddr:PortN
 
 CMOXCLICommand::CMOXCLICommand() = default;
 
-CMOXCLICommand::~CMOXCLICommand() {
-    // The password never outlives the command in memory it owned.
-    if (m_password.GetLength() > 0) {
-        CZQString blank;
-        blank.AppendMultiple(' ', static_cast<int>(m_password.GetLength()));
-        m_password = blank;
-    }
-}
+CMOXCLICommand::~CMOXCLICommand() = default;
 
 void CMOXCLICommand::RetrieveClientOptions() {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
