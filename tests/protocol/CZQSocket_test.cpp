@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CZQReqBuffer.h"
@@ -21,6 +22,7 @@
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQRequestStatusResponse.h"
+#include "support/DevServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -384,6 +386,49 @@ TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
     auto after = Receive();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
+}
+
+TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
+    const std::string connectMessage =
+        "Error connecting to proxy server.\n"
+        "Please ensure that the proxy server configuration is correct and that the proxy server is running.";
+    const std::string retrieveMessage =
+        "Error retrieving files from proxy server.\n"
+        "Please ensure that the proxy server configuration is correct and that the proxy server is running.";
+    tmoxtest::DevServer proxy;
+    ASSERT_TRUE(proxy.Start({})) << proxy.error();
+    struct Case {
+        const char* what;
+        const char* address;
+        uint16_t port;
+        bool configure;
+        std::string message;
+    } cases[] = {
+        // Named by the server but not configured: never contacted.
+        {"unconfigured", "127.0.0.1", proxy.port(), false, connectMessage},
+        // Configured: contacted, but it cannot serve the file.
+        {"configured", "127.0.0.1", proxy.port(), true, retrieveMessage},
+    };
+    m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_a.SetProxyBypass(false);
+        m_a.ClearConfiguredProxies();
+        if (c.configure) m_a.AddConfiguredProxy(c.address, c.port);
+        CMOXRequestGetFileResp response;
+        response.m_proxyFileKey = "key-1";
+        response.m_proxyServerAddress = c.address;
+        response.m_proxyServerPort = c.port;
+        response.SetRequestId(3);
+        response.ValidateRequestDetails();
+        ASSERT_TRUE(m_b.SendRequest(&response, nullptr));
+        CZQRequest* out = nullptr;
+        EXPECT_TRUE(m_a.ReceiveRequest(&out, 5, true, nullptr));
+        std::unique_ptr<CZQRequest> owned(out);
+        ASSERT_NE(dynamic_cast<CMOXRequestGetFileResp*>(out), nullptr);
+        EXPECT_TRUE(m_a.GetProxyBypass());
+        EXPECT_EQ(Text(m_a.GetProxyErrorText()), c.message);
+    }
 }
 
 TEST(SocketHelpers, ProgressMessagesShortenLongNames) {
