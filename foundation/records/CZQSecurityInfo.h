@@ -1,0 +1,135 @@
+// Security records: permission bit sets, former passwords, the allowed
+// actions of the logged-in user, and the payload of a repository's security
+// properties (one entry per security group).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/containers/LArray.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+class CZQReqBuffer;
+
+// A set of permission bits held in one u32.
+class CPermissions {
+public:
+    // The constructor keeps the low 15 bits only.
+    explicit CPermissions(uint32_t bits = 0) : m_bits(bits & 0x7FFFu) {}
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    // Reads 4 bytes unmasked (0 on a short buffer).
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    uint32_t GetBits() const { return m_bits; }
+    bool operator==(const CPermissions& o) const { return m_bits == o.m_bits; }
+
+private:
+    uint32_t m_bits;
+};
+
+// A user's former passwords with the dates they were set. The texts are kept
+// only in memory and never logged.
+class COldPasswordList {
+public:
+    void AddOldPassword(const CZQString& password, const CVRDateTime& date);
+    // The first former password equal to password (ignoring case) sets days
+    // to the whole days since its date and gives true; else days 0, false.
+    bool PasswordPreviouslyUsed(const CZQString& password, int& days) const;
+    size_t GetCount() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        CZQString password;
+        CVRDateTime date;
+    };
+    std::vector<Entry> m_entries;
+};
+
+// One allowed-or-denied action.
+class CZQSecurityInfo {
+public:
+    // Bytes of the wire form: i32 type, bool allowed.
+    static constexpr uint32_t kWireSize = 5;
+
+    explicit CZQSecurityInfo(int securityType = 0, bool allowed = false)
+        : m_securityType(securityType), m_allowed(allowed) {}
+    virtual ~CZQSecurityInfo();
+
+    virtual CZQSecurityInfo* Clone() const { return new CZQSecurityInfo(m_securityType, m_allowed); }
+    virtual bool ReadFromRequestBuffer(CZQReqBuffer& buffer);
+    virtual bool WriteToRequestBuffer(CZQReqBuffer& buffer) const;
+
+    int GetSecurityType() const { return m_securityType; }
+    bool IsAllowed() const { return m_allowed; }
+
+private:
+    int m_securityType;
+    bool m_allowed;
+};
+
+class CZQSecurityInfoList : public LList {
+public:
+    CZQSecurityInfoList();
+    CZQSecurityInfoList(const CZQSecurityInfoList&) = delete;
+    CZQSecurityInfoList& operator=(const CZQSecurityInfoList&) = delete;
+    ~CZQSecurityInfoList() override;
+
+    bool AddEntry(CZQSecurityInfo* info);
+    bool IsActionAllowed(int securityType) const;
+    CZQSecurityInfoList* Clone() const;
+    // Replaces the entries; false when the count cannot fit in the bytes
+    // that remain (the list is left empty).
+    bool ReadFromRequestBuffer(CZQReqBuffer& buffer);
+    bool WriteToRequestBuffer(CZQReqBuffer& buffer) const;
+    void EmptyListAndDeleteContents();
+    CZQSecurityInfo* GetEntryAt(uint32_t index) const;
+};
+
+// One security group's entry in a repository's security properties.
+struct CRepositorySecurityEditItem {
+    // Bytes of the smallest wire form (empty group name).
+    static constexpr uint32_t kMinWireSize = 18;
+
+    uint32_t m_value1 = 0;
+    uint32_t m_groupID = 0xFFFFFFFFu;
+    CZQString m_groupName;
+    CPermissions m_permissions;
+    bool m_flag1 = false;
+    bool m_flag2 = false;
+
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+};
+
+class CRepositorySecurityEditItemList : public LList {
+public:
+    CRepositorySecurityEditItemList();
+    CRepositorySecurityEditItemList(const CRepositorySecurityEditItemList&) = delete;
+    CRepositorySecurityEditItemList& operator=(const CRepositorySecurityEditItemList&) = delete;
+    ~CRepositorySecurityEditItemList() override;
+
+    bool AddItem(CRepositorySecurityEditItem* item);
+    const CRepositorySecurityEditItem* GetItemByGroupID(uint32_t groupID, bool secondFlag, uint32_t* index) const;
+    CRepositorySecurityEditItem* GetItemByGroupIDNonConst(uint32_t groupID, bool secondFlag, uint32_t* index);
+    void EmptyListAndDeleteContents();
+    // Name, then replaces the entries; false when the count cannot fit in
+    // the bytes that remain.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    CRepositorySecurityEditItem* GetItemAt(uint32_t index) const;
+
+    CZQString m_name;
+};
+
+// The security properties of one repository as its properties dialog edits them.
+struct CRepositorySecurityEditInfo {
+    uint32_t m_mode = 3;
+    CZQString m_text;
+    uint32_t m_id = 0xFFFFFFFFu;
+    bool m_flag = false;
+    CRepositorySecurityEditItemList m_list1;
+    CRepositorySecurityEditItemList m_list2;
+
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+};
