@@ -62,6 +62,10 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         noSRPData = true;
     } else if (name == "lie-length" && value.empty()) {
         lieLength = true;
+    } else if (name == "logon-unflagged" && value.empty()) {
+        logonUnflagged = true;
+    } else if (name == "bad-proof" && value.empty()) {
+        badProof = true;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else {

@@ -33,6 +33,8 @@ struct DevFaults {
     bool connectWith17 = false;    // connect-17: answer the extensible connect with status 17
     bool noSRPData = false;        // no-srp: the begin-logon reply carries no SRP data
     bool lieLength = false;        // lie-length: frame heads announce 4 bytes less than sent
+    bool logonUnflagged = false;   // logon-unflagged: complete logon fails with a status but no failure flag
+    bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
 
     // Parses one switch; false with a message for an unknown one.

@@ -107,6 +107,12 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     auto* complete = dynamic_cast<CMOXRequestCompleteLogon*>(&request);
     if (!complete) return (void)c.ReplyError(request, 11, "Malformed logon request.");
     CMOXRequestCompleteLogonResp response;
+    if (c.Server().Faults().logonUnflagged) {
+        response.SetCommandStatus(16);
+        response.SetErrorText("Logon refused.");
+        c.Reply(request, response);
+        return;
+    }
     CZQBuffer srpKey;
     std::string user;
     if (complete->m_method == CMOXRequestCompleteLogon::kMethodSRP) {
@@ -127,6 +133,7 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, 15, "Logon method " + std::to_string(complete->m_method) +
                                                    " is not supported by the development server.");
     }
+    if (c.Server().Faults().badProof && response.m_serverProof.GetLength() != 0) response.m_serverProof.GetData()[0] ^= 1;
     c.m_srpPrivate.reset();
     c.m_srpPublic.reset();
     if (c.m_session != 0xFFFFFFFFu) c.Server().Model().EndSession(c.m_session);

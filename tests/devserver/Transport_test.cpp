@@ -153,6 +153,53 @@ TEST_F(TransportTest, LogonFailuresCarryTheServersStatus) {
     }
 }
 
+TEST_F(TransportTest, ALogonIsFailedUnlessTheServerSucceedsAndProvesThePassword) {
+    struct Case {
+        const char* fault;
+        uint8_t status;
+        const char* text;
+    } cases[] = {
+        {"logon-unflagged", 16, "Logon refused."},
+        {"bad-proof", 16, "The server could not prove that it knows the password."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        m_server.Stop();
+        StartServer({"--fault", c.fault});
+        CZQSocket socket;
+        ZQSessionResult result;
+        EXPECT_FALSE(Open(socket, "ann", "open sesame", result));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(Text(result.errorText), c.text);
+        EXPECT_EQ(result.sessionId, CZQRequest::kNoSession);
+        EXPECT_FALSE(socket.IsConnected());
+    }
+}
+
+TEST_F(TransportTest, SlowRepliesTimeOut) {
+    StartServer({"--fault", "delay=2500"});
+    CZQSocket socket;
+    ZQConnectOptions options = Options();
+    options.replyTimeout = 1;
+    ZQSessionResult result;
+    EXPECT_FALSE(ZQConnectUtils::Connect(socket, options, result));
+    EXPECT_EQ(result.status, 10);
+    EXPECT_EQ(Text(result.errorText), "Receive(): Timeout.");
+}
+
+TEST_F(TransportTest, NamesThatResolveToSeveralAddressesTryEachInTurn) {
+    // "localhost" may give ::1 first; the server listens on 127.0.0.1 only.
+    StartServer({});
+    CZQSocket socket;
+    ZQConnectOptions options = Options();
+    options.host = "localhost";
+    ZQSessionResult result;
+    ASSERT_TRUE(ZQConnectUtils::Connect(socket, options, result)) << Text(result.errorText);
+    CZQString peer;
+    ASSERT_TRUE(socket.GetPeerSocketIPStr(peer));
+    EXPECT_EQ(Text(peer), "127.0.0.1");
+}
+
 TEST_F(TransportTest, RequestsWithAnUnknownSessionAreRefused) {
     StartServer({});
     CZQSocket socket;

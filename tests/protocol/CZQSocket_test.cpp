@@ -388,6 +388,37 @@ TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
     EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
 }
 
+std::vector<std::string> g_statusTexts;
+void RecordStatus(void* record) {
+    if (auto* status = static_cast<CZQRequestResponse*>(record)) g_statusTexts.push_back(Text(status->GetErrorTextRef()));
+}
+
+TEST_F(SocketPairTest, StatusMessagesGoToTheCallbackWhileWaiting) {
+    m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    g_statusTexts.clear();
+    for (const char* text : {"working", "still working"}) {
+        CZQRequestStatusResponse status;
+        status.SetRequestType(1600);
+        status.SetErrorText(text);
+        ASSERT_TRUE(m_b.SendRequest(&status, nullptr));
+    }
+    CZQRequestResponse final(4444);
+    final.SetRequestId(12);
+    ASSERT_TRUE(m_b.SendRequest(&final, nullptr));
+    CZQRequestResponse* out = nullptr;
+    ASSERT_TRUE(m_a.ReceiveRequest(&out, 5, true, RecordStatus));
+    std::unique_ptr<CZQRequestResponse> owned(out);
+    EXPECT_EQ(out->GetRequestId(), 12u);
+    EXPECT_EQ(g_statusTexts, (std::vector<std::string>{"working", "still working"}));
+
+    // The response form keeps responses only.
+    auto request = Request(10);
+    ASSERT_TRUE(m_b.SendRequest(request.get(), nullptr));
+    CZQRequestResponse* untouched = reinterpret_cast<CZQRequestResponse*>(0x1);
+    EXPECT_TRUE(m_a.ReceiveRequest(&untouched, 5, true, nullptr));
+    EXPECT_EQ(untouched, reinterpret_cast<CZQRequestResponse*>(0x1));
+}
+
 TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
     const std::string connectMessage =
         "Error connecting to proxy server.\n"
