@@ -150,6 +150,28 @@ TEST(CommandBuffers, UserOptionPlaceholdersAreReplacedEverywhere) {
     EXPECT_NE(m.find("tmox get [-y[Username:Password|+|=]]"), std::string::npos);
 }
 
+TEST(CommandBuffers, FlushOutputWritesBothStreams) {
+    tmoxtest::TempHome home;
+    TestCommand c;
+    c.HelpOutBuffer() = "result USEROPTIONPARAMETER\n";
+    c.MessageBuffer() = "warning \x1b[31mred\n";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    c.FlushOutput();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "result [-y[Username:Password|+|=]]\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning ?[31mred\n");
+    EXPECT_TRUE(c.HelpOutBuffer().IsEmpty());
+    EXPECT_TRUE(c.MessageBuffer().IsEmpty());
+
+    // Inside a batch that writes to a file the results stay for the batch.
+    c.SetOutputToBatchFile(true);
+    c.HelpOutBuffer() = "kept\n";
+    ::testing::internal::CaptureStdout();
+    c.FlushOutput();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(S(c.HelpOutBuffer()), "kept\n");
+}
+
 TEST(CommandOutput, FormatOutputWrapsForTheConsole) {
     std::string word200(200, 'w');
     std::string path = std::string(70, 'a') + "/" + std::string(30, 'b');
