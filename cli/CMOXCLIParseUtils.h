@@ -161,7 +161,8 @@ public:
     // ---- console prompts ----
     // Answers are read from this descriptor (standard input unless a test
     // points it elsewhere); yes/no questions are answered "no" when it is not
-    // a terminal or at its end.
+    // a terminal or at its end. -1 means no console at all (the programming
+    // interface): nothing is read and every question is answered no.
     static void SetConsoleInput(int fd);
     static bool PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty);
     static bool PromptForPasswd(const char* prompt, CZQString& answer);
