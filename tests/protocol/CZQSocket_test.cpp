@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
@@ -386,6 +387,50 @@ TEST_F(SocketPairTest, CancelledDownloadLeavesTheConnectionUsable) {
     auto after = Receive();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->GetRequestId(), next->GetRequestId());
+}
+
+TEST_F(SocketPairTest, BundleMembersFollowTheirBundle) {
+    const std::string contents = Random(9000, 3);
+    const std::string source = m_temp.write("member.bin", contents);
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    CMOXRequestBundledRequests bundle;
+    auto first = Request(30);
+    const uint32_t firstId = first->GetRequestId();
+    bundle.AddRequest(first.release());
+    auto* upload = new TestUpload();
+    upload->SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+    upload->ValidateRequestDetails();
+    bundle.AddRequest(upload);
+    bundle.ValidateRequestDetails();
+    ASSERT_TRUE(m_a.SendRequest(&bundle, nullptr));
+    auto received = Receive();
+    auto* members = dynamic_cast<CZQRequestBundledRequest*>(received.get());
+    ASSERT_NE(members, nullptr) << Text(m_b.GetErrorText());
+    ASSERT_EQ(members->GetRequestCount(), 2u);
+    EXPECT_EQ(members->GetRequestAt(1)->GetRequestId(), firstId);
+    auto* file = dynamic_cast<TestUpload*>(members->GetRequestAt(2));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(tmoxtest::TempDir::read(Text(file->GetLocalFilename())), contents);
+    CZQFile(file->GetLocalFilename()).Remove();
+
+    // The member responses come back the same way, one frame each.
+    m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    CMOXRequestBundledRequestsResp replies;
+    replies.AddResponse(new CZQRequestResponse(4444));
+    auto* failed = new CZQRequestResponse(4444);
+    failed->SetCommandStatus(6);
+    failed->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    replies.AddResponse(failed);
+    replies.ValidateRequestDetails();
+    ASSERT_TRUE(m_b.SendRequest(&replies, nullptr));
+    CZQRequestResponse* out = nullptr;
+    EXPECT_TRUE(m_a.ReceiveRequest(&out, 5, true, nullptr));
+    std::unique_ptr<CZQRequestResponse> owned(out);
+    auto* back = dynamic_cast<CZQRequestBundledRequestResponse*>(out);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetResponseCount(), 2u);
+    EXPECT_EQ(back->GetResponseAt(1)->GetCommandStatus(), 0);
+    EXPECT_EQ(back->GetResponseAt(2)->GetCommandStatus(), 6);
 }
 
 std::vector<std::string> g_statusTexts;
