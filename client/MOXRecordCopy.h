@@ -1,0 +1,43 @@
+// Helpers shared by the record families: copying a record through a scratch
+// request buffer and measuring the smallest wire form of a record type, which
+// bounds how many items a count read from outside may reserve.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/records/CItemWithDBRecordId.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace MOXRecordCopy {
+
+// Writes source's members into a scratch buffer, rewinds to the first detail
+// and reads them into target.
+template <class T>
+void CopyMembers(const T& source, T& target, uint32_t initialSize = 512, uint32_t block = 1024) {
+    CZQReqBuffer buffer(initialSize, block);
+    source.WriteMembersToReqBuffer(buffer);
+    buffer.ResetCursor();
+    target.ReadMembersFromReqBuffer(buffer);
+}
+
+// Bytes that a default-constructed T writes with WriteMembersToReqBuffer.
+template <class T>
+uint32_t MinMembersSize() {
+    static const uint32_t size = [] {
+        CComputeDetailSizeReqBuffer measure;
+        T item;
+        item.WriteMembersToReqBuffer(measure);
+        uint32_t n = measure.GetDetailLength();
+        return n == 0 ? 1u : n;
+    }();
+    return size;
+}
+
+// Reads an item count that the remaining bytes can hold: the smaller of the
+// count and remaining / minItemBytes.
+inline uint32_t Bound(const CZQReqBuffer& buffer, uint32_t count, uint32_t minItemBytes) {
+    uint32_t fit = buffer.GetRemaining() / (minItemBytes ? minItemBytes : 1);
+    return count < fit ? count : fit;
+}
+
+}  // namespace MOXRecordCopy
