@@ -6,9 +6,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "client/CMOXCheckoutInfo.h"
 #include "client/CMOXCustomField.h"
 #include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXState.h"
+#include "client/CMOXVersionInfo.h"
+#include "client/CRepositoryFile.h"
+#include "client/CRepositoryObj.h"
 #include "client/MOXWireLists.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CItemWithDBRecordId.h"
@@ -74,7 +78,96 @@ bool HasShareBase(const CMOXFileListObj& item) {
 
 CMOXFileListObj::CMOXFileListObj() = default;
 
+CMOXFileListObj::CMOXFileListObj(const CRepositoryObj* repository, const CZQString& repositoryPath)
+    : m_flags(kFlagRepository), m_repositoryPath(repositoryPath) {
+    if (repository == nullptr) return;
+    m_archiveID = static_cast<uint32_t>(repository->m_archiveRepositoryID);
+    const CRepositoryObj* parent = repository->GetParent();
+    if (parent != nullptr)
+        m_parentID = parent->GetDBRecordID();
+    else
+        m_flags |= kFlagTopLevel;
+    if (repository->IsExcluded())
+        m_flags |= kFlagExcluded;
+    else if (parent != nullptr && parent->IsExcluded() && parent->GetParent() == nullptr)
+        m_flags |= kFlagParentExcluded;
+    if (repository->HasNonDeletedSubRepository()) m_flags |= kFlagHasSubRepositories;
+    if (repository->HasNonDeletedRepositoryFile()) m_flags |= kFlagHasFiles;
+    if (repository->IsMarkedForDeletion()) m_flags |= kFlagRemoved;
+    m_name = repository->m_name;
+    m_stateID = static_cast<uint32_t>(repository->GetWorkflowID());
+    m_recordID = repository->GetDBRecordID();
+}
+
+CMOXFileListObj::CMOXFileListObj(const CRepositoryFile* file, const CZQString& repositoryPath,
+                                 const CZQString& userName, bool withCustomFields)
+    : m_repositoryPath(repositoryPath), m_stateID(1) {
+    if (file == nullptr) return;
+    m_name = file->m_name;
+    m_archiveID = static_cast<uint32_t>(file->m_archiveFileID);
+    m_fileType = file->m_fileType;
+    m_size = file->m_size;
+    m_version = file->m_currentVersion;
+    m_lastModified = file->m_lastModified;
+    m_lastCheckin = file->m_lastCheckin;
+    if (file->m_fileFlags & CRepositoryFile::kFlagBranched) m_flags |= kFlagBranched;
+    if (file->m_fileFlags & (CRepositoryFile::kFlagShare | CRepositoryFile::kFlagShareBase)) m_flags |= kFlagShared;
+    if (file->m_fileFlags & CRepositoryFile::kFlagShareBase) m_flags |= kFlagShareBase;
+    if (file->IsMarkedForDeletion()) m_flags |= kFlagRemoved;
+    if (file->IsShare() && file->GetBaseFilePath() != nullptr) SetSharedBaseName(*file->GetBaseFilePath());
+
+    const CMOXCheckoutInfoList* checkouts = file->GetCheckoutInfoList();
+    if (checkouts != nullptr && checkouts->GetCount() > 0) {
+        const CMOXCheckoutInfo* shown = nullptr;
+        if (!userName.IsEmpty() && userName != "*") {
+            shown = checkouts->FindMOXCheckoutInfoFor(userName);
+            if (shown != nullptr) {
+                if (shown->m_flags & 0x40)
+                    m_flags |= kFlagUserCheckoutFlag40;
+                else if (shown->m_flags & 0x1E)
+                    m_flags |= kFlagUserCheckoutModified;
+            }
+        }
+        if (shown == nullptr) shown = checkouts->FindOldestMOXCheckoutInfo();
+        if (shown != nullptr) {
+            m_checkedOutBy = shown->m_user;
+            m_checkoutLocation = shown->m_directory;
+            m_checkoutComputer = shown->m_computer;
+            m_checkedOutVersion = shown->m_version;
+            m_checkoutDate = shown->m_date;
+            m_flags |= kFlagCheckedOut;
+            if (shown->IsExclusive())
+                m_flags |= kFlagExclusiveCheckout;
+            else if (checkouts->GetCount() >= 2)
+                m_flags |= kFlagMultipleCheckouts;
+        }
+    }
+    const CMOXVersionInfo* current = file->GetVersions().FetchMOXVersionInfoForLocalVersion(file->m_currentVersion);
+    if (current != nullptr) {
+        m_internalVersionNumber = static_cast<int32_t>(current->m_internalVersionNumber);
+        m_versionRecordID = static_cast<uint32_t>(current->m_versionRecordID);
+    } else if (file->m_currentVersionRecordID != -1) {
+        m_versionRecordID = static_cast<uint32_t>(file->m_currentVersionRecordID);
+    }
+    if (withCustomFields && file->GetCustomFieldValues() != nullptr)
+        m_customFieldValues.reset(file->GetCustomFieldValues()->Clone());
+    m_stateID = file->GetFileState(CZQString());
+    if (file->GetRepository() != nullptr) m_parentID = file->GetRepository()->GetDBRecordID();
+    m_recordID = file->GetDBRecordID();
+}
+
 CMOXFileListObj::~CMOXFileListObj() = default;
+
+void CMOXFileListObj::UpdateFromVersionInfo(const CMOXVersionInfo* version) {
+    if (version == nullptr || IsRepository()) return;
+    m_version = CZQString::fromUInt(version->m_localVersion);
+    m_stateID = version->m_stateID;
+    m_internalVersionNumber = static_cast<int32_t>(version->m_internalVersionNumber);
+    m_versionRecordID = static_cast<uint32_t>(version->m_versionRecordID);
+    m_size = 0;
+    m_lastModified.UnsetDateTime();
+    m_lastCheckin = version->m_date;
+}
 
 bool CMOXFileListObj::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_flags);

@@ -16,6 +16,9 @@ class CZQReqBuffer;
 class CMOXCustomFieldValueList;
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CMOXVersionInfo;
+class CRepositoryObj;
+class CRepositoryFile;
 
 class CMOXFileListObj {
 public:
@@ -41,6 +44,12 @@ public:
     static constexpr uint32_t kMinWireSize = 96;
 
     CMOXFileListObj();
+    // A repository row; repositoryPath is the path the caller shows it under.
+    CMOXFileListObj(const CRepositoryObj* repository, const CZQString& repositoryPath);
+    // A file row showing the check-out of userName (the oldest for "" or "*",
+    // or when that user has none).
+    CMOXFileListObj(const CRepositoryFile* file, const CZQString& repositoryPath, const CZQString& userName,
+                    bool withCustomFields);
     CMOXFileListObj(const CMOXFileListObj&) = delete;
     CMOXFileListObj& operator=(const CMOXFileListObj&) = delete;
     virtual ~CMOXFileListObj();
@@ -65,6 +74,9 @@ public:
     CMOXCustomFieldValueList* GetCustomFieldValues() const { return m_customFieldValues.get(); }
     // Takes ownership; null removes the values.
     void SetCustomFieldValues(CMOXCustomFieldValueList* values);
+
+    // Shows a version of the file; nothing for null or a repository row.
+    void UpdateFromVersionInfo(const CMOXVersionInfo* version);
 
     // A filter field's value: 0/1 for the flag fields 1-3, addresses of the
     // members for 4, 5, 7-11, the custom field value for 1000 and above, 0
