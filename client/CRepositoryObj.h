@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/CMOXCodeReviewRepoSettings.h"
 #include "client/CRepositoryFile.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/containers/USortedList.h"
@@ -21,19 +22,6 @@ class CAdvDynamicArray;
 class CMOXEvent;
 class CMOXEventList;
 class CRepositoryObj;
-
-// Code review modes of a repository: 1 enabled, 2 disabled, 3 required.
-class CMOXCodeReviewRepoSettings {
-public:
-    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
-    bool operator==(const CMOXCodeReviewRepoSettings& o) const {
-        return m_onCheckin == o.m_onCheckin && m_onAddFiles == o.m_onAddFiles;
-    }
-
-    int32_t m_onCheckin = 1;
-    int32_t m_onAddFiles = 1;
-};
 
 // The issue-tracker settings of a repository.
 class CMOXZQProRepositoryIntegration {

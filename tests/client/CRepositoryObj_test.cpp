@@ -287,3 +287,59 @@ TEST(CRepositoryObj, HostileInput) {
     absent.ResetCursor();
     EXPECT_FALSE(list.ReadFromReqBuffer(absent));
 }
+
+TEST(CRepositoryObj, RedirectedTreesAndBranchLists) {
+    // In a tree of branch id -2 a stored sub-repository found by name is
+    // replaced by its unstored twin of the same archive identity.
+    CRepositoryObj root;
+    root.m_name = "Main";
+    root.m_branchID = CRepositoryObj::kRedirectedTreeBranchID;
+    CRepositoryObj* stored = Repo("src", 7);
+    stored->m_archiveDirectoryName = "arch-src";
+    CRepositoryObj* twin = Repo("src-new");
+    twin->m_archiveDirectoryName = "ARCH-SRC";
+    CRepositoryObj* lonely = Repo("other", 8);
+    lonely->m_archiveRepositoryID = 55;
+    ASSERT_TRUE(root.AddSubRepositoryObj(stored, false));
+    ASSERT_TRUE(root.AddSubRepositoryObj(twin, false));
+    ASSERT_TRUE(root.AddSubRepositoryObj(lonely, false));
+    EXPECT_EQ(root.FindRepositoryObj(CZQString("src")), twin);
+    EXPECT_EQ(root.FindRepositoryObj(CZQString("other")), nullptr);  // no twin
+    EXPECT_EQ(root.GetRepositoryObjByArchiveBaseName(CZQString("arch-src")), twin);
+    EXPECT_EQ(root.GetRepositoryObjByBranchRepoID(7), nullptr);
+    EXPECT_EQ(root.GetRepositoryObjByArchiveRepoID(55), nullptr);
+
+    CRepositoryObjBranchList branches;
+    CRepositoryObj* a = Repo("Main");
+    a->m_branchID = 1;
+    CRepositoryObj* b = Repo("main");
+    b->m_branchID = 2;
+    std::unique_ptr<CRepositoryObj> c(Repo("MAIN"));
+    c->m_branchID = 1;
+    EXPECT_TRUE(branches.AddRepositoryObjToList(a));
+    EXPECT_TRUE(branches.AddRepositoryObjToList(b));
+    EXPECT_FALSE(branches.AddRepositoryObjToList(c.get()));
+    EXPECT_EQ(branches.FindRepositoryObj(CZQString("MAIN"), 2), b);
+    EXPECT_EQ(branches.FindRepositoryObj(CZQString("Main"), 3), nullptr);
+}
+
+TEST(CRepositoryObj, IntegrationSettingsTravel) {
+    CMOXZQProRepositoryIntegrationList list;
+    CMOXZQProRepositoryIntegration one;
+    one.m_canOverrideDefaultConnection = false;
+    one.m_defaultConnectionName = "tracker";
+    one.m_testCaseMode = CMOXZQProRepositoryIntegration::kRequired;
+    EXPECT_TRUE(list.AddItemToList(one));
+    EXPECT_FALSE(list.AddItemToList(nullptr));
+    list.AddItemToList(new CMOXZQProRepositoryIntegration());
+    CZQReqBuffer b;
+    list.WriteToReqBuffer(b);
+    EXPECT_EQ(b.GetDetailLength(), 4u + 2 * 17 + 7);  // no flag byte after the count
+    b.ResetCursor();
+    CMOXZQProRepositoryIntegrationList back;
+    EXPECT_TRUE(back.ReadFromReqBuffer(b));
+    ASSERT_EQ(back.GetCount(), 2u);
+    EXPECT_TRUE(*back.GetAt(1) == one);
+    EXPECT_TRUE(*back.GetAt(2) != one);
+    EXPECT_EQ(back.GetAt(3), nullptr);
+}
