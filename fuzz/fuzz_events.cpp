@@ -67,6 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CZQReqBuffer buffer;
     buffer.AddDetail(data + 1, static_cast<unsigned int>(size - 1));
     buffer.ResetCursor();
+    if (data[0] >= 0xF0) {
+        // Strict reading throws on the first underrun; nothing may leak.
+        buffer.SetStrict(true);
+        try {
+            if (data[0] & 1) {
+                CMOXEventList list;
+                list.ReadFromReqBuffer(buffer);
+            } else {
+                CMOXEventContainerList list;
+                list.ReadFromReqBuffer(buffer);
+            }
+        } catch (int) {
+        }
+        return 0;
+    }
     switch (data[0] % 7) {
         case 0:
         case 1:
