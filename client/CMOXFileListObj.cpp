@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -349,26 +350,38 @@ namespace {
 
 // A sort key of the plain file-list order: the texts as the string comparison
 // sees them (up to the first NUL; ASCII letters folded to lower case when
-// case is ignored), so that byte order of the keys is the comparison's order.
+// case is ignored), kept in one shared arena, so that byte order of the keys
+// is the comparison's order.
 struct FileListSortKey {
-    std::string path;
-    std::string name;
+    uint32_t pathOffset, pathLength, nameOffset, nameLength;
     bool file;
     void* item;
 };
 
-bool MakeKeyText(const CZQString& text, bool fold, std::string& out) {
+// Appends the key text of text to arena; false when it needs the full
+// Unicode folding.
+bool AppendKeyText(const CZQString& text, bool fold, std::string& arena, uint32_t& offset, uint32_t& length) {
     const char* p = text.GetSafeStringPtr();
-    size_t n = 0;
+    uint32_t n = 0;
     while (n < text.GetLength() && p[n] != 0) ++n;
-    out.assign(p, n);
-    if (!fold) return true;
-    for (char& c : out) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b >= 0x80) return false;  // needs the full Unicode folding
-        if (b >= 'A' && b <= 'Z') c = static_cast<char>(b + 0x20);
+    offset = static_cast<uint32_t>(arena.size());
+    length = n;
+    for (uint32_t i = 0; i < n; ++i) {
+        unsigned char b = static_cast<unsigned char>(p[i]);
+        if (fold) {
+            if (b >= 0x80) return false;
+            if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 0x20);
+        }
+        arena.push_back(static_cast<char>(b));
     }
     return true;
+}
+
+int CompareKeyTexts(const std::string& arena, uint32_t aOffset, uint32_t aLength, uint32_t bOffset,
+                    uint32_t bLength) {
+    int r = std::memcmp(arena.data() + aOffset, arena.data() + bOffset, std::min(aLength, bLength));
+    if (r != 0) return r;
+    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
 }
 
 }  // namespace
@@ -379,24 +392,32 @@ void CMOXFileList::Sort() {
     if (typeid(*this) == typeid(CMOXFileList)) {
         // The plain order on precomputed keys, when every text allows it.
         std::vector<FileListSortKey> keys(m_itemCount);
-        bool usable = true;
+        std::string arena;
+        size_t bytes = 0;
+        for (uint32_t i = 0; i < m_itemCount; ++i) {
+            const CMOXFileListObj* item = static_cast<const CMOXFileListObj*>(items[i]);
+            if (item != nullptr) bytes += item->m_repositoryPath.GetLength() + item->m_name.GetLength();
+        }
+        bool usable = bytes < UINT32_MAX;
+        if (usable) arena.reserve(bytes);
         for (uint32_t i = 0; i < m_itemCount && usable; ++i) {
             const CMOXFileListObj* item = static_cast<const CMOXFileListObj*>(items[i]);
             if (item == nullptr) {
                 usable = false;
                 break;
             }
-            keys[i].file = item->IsFile();
-            keys[i].item = items[i];
-            usable = MakeKeyText(item->m_repositoryPath, !m_caseSensitive, keys[i].path) &&
-                     MakeKeyText(item->m_name, !m_caseSensitive, keys[i].name);
+            FileListSortKey& key = keys[i];
+            key.file = item->IsFile();
+            key.item = items[i];
+            usable = AppendKeyText(item->m_repositoryPath, !m_caseSensitive, arena, key.pathOffset, key.pathLength) &&
+                     AppendKeyText(item->m_name, !m_caseSensitive, arena, key.nameOffset, key.nameLength);
         }
         if (usable) {
-            std::stable_sort(keys.begin(), keys.end(), [](const FileListSortKey& a, const FileListSortKey& b) {
-                int r = a.path.compare(b.path);
+            std::stable_sort(keys.begin(), keys.end(), [&arena](const FileListSortKey& a, const FileListSortKey& b) {
+                int r = CompareKeyTexts(arena, a.pathOffset, a.pathLength, b.pathOffset, b.pathLength);
                 if (r != 0) return r < 0;
                 if (a.file != b.file) return !a.file;
-                return a.name.compare(b.name) < 0;
+                return CompareKeyTexts(arena, a.nameOffset, a.nameLength, b.nameOffset, b.nameLength) < 0;
             });
             for (uint32_t i = 0; i < m_itemCount; ++i) items[i] = keys[i].item;
             return;
