@@ -1,5 +1,6 @@
 #include "foundation/records/CZQFieldDefinition.h"
 
+#include "foundation/records/CApplicationSpecifics.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
@@ -631,19 +632,20 @@ bool CZQFieldDefinition::GetZQStringForType(int16_t type, uint32_t format, bool 
         else if (!GetZQStringForOption(format, name))
             name = "Edit Box";
         out += name;
-        return true;
-    }
-    if (type == 4) {
+    } else if (type == 4) {
         out += format == 3 ? "Date/Time" : "Date";
-        return true;
+    } else {
+        const TypeName* found = nullptr;
+        for (const TypeName& t : kTypeNames)
+            if (t.type == type) found = &t;
+        if (found == nullptr) {
+            out = "";
+            return false;
+        }
+        out += (calculated && found->calculatedName != nullptr) ? found->calculatedName : found->name;
     }
-    for (const TypeName& t : kTypeNames) {
-        if (t.type != type) continue;
-        out += (calculated && t.calculatedName != nullptr) ? t.calculatedName : t.name;
-        return true;
-    }
-    out = "";
-    return false;
+    ReplaceAppSpecificCodesInCZQString(out);
+    return true;
 }
 
 bool CZQFieldDefinition::GetZQStringForType(CZQString& out) const {
