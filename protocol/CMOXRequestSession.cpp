@@ -1,0 +1,154 @@
+#include "protocol/CMOXRequestSession.h"
+
+#include <memory>
+
+#include "protocol/CClientAuthData.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CZQRequestGetTargetForSSO, CZQRequestGetTargetForSSO::kType);
+TMOX_REGISTER_RESPONSE(CZQRequestGetTargetForSSOResp, CZQRequestGetTargetForSSO::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestLogon, CMOXRequestLogon::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestLogoff, CMOXRequestLogoff::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestChangePassword, CMOXRequestChangePassword::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestDoneWithMultipleTransactions, CMOXRequestDoneWithMultipleTransactions::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetConnectionSettingsXML, CMOXRequestGetConnectionSettingsXML::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetConnectionSettingsXMLResp, CMOXRequestGetConnectionSettingsXML::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestRegenKeyPair, CMOXRequestRegenKeyPair::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestRegenKeyPairResp, CMOXRequestRegenKeyPair::kType);
+
+namespace {
+
+// After the last field the reader skips the padding, whatever its length.
+void SkipToEnd(CZQReqBuffer& buffer) {
+    const uint32_t end = buffer.GetLength();
+    if (buffer.GetCursor() < end) buffer.SetCursor(end);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CMOXRequestOneTextResp
+
+bool CMOXRequestOneTextResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_text = "";
+    return true;
+}
+
+int CMOXRequestOneTextResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_text;
+    return 0;
+}
+
+int CMOXRequestOneTextResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_text);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CMOXRequestLogon
+
+CMOXRequestLogon::CMOXRequestLogon() : CZQRequest(kType) {}
+
+CMOXRequestLogon::~CMOXRequestLogon() { SetAuthData(nullptr, false); }
+
+void CMOXRequestLogon::SetAuthData(CClientAuthData* data, bool owns) {
+    if (m_ownsAuthData && data != m_authData) delete m_authData;
+    m_authData = data;
+    m_ownsAuthData = data != nullptr && owns;
+}
+
+bool CMOXRequestLogon::ClearRequestDetails() {
+    m_firstText = "";
+    m_password = "";
+    m_secondText = "";
+    m_firstValue = 0;
+    m_thirdText = "";
+    m_secondValue = 0;
+    m_fourthText = "";
+    SetAuthData(nullptr, false);
+    m_firstNumber = 0;
+    m_secondNumber = 1;
+    m_thirdNumber = 0;
+    m_fifthText = "";
+    m_sixthText = "";
+    m_thirdValue = 0;
+    m_seventhText = "";
+    return true;
+}
+
+int CMOXRequestLogon::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_firstText;
+    EncryptAndAddPasswordStringToRequestBuffer(buffer, m_password);
+    buffer += m_secondText;
+    buffer += static_cast<unsigned char>(m_firstValue);
+    buffer += m_thirdText;
+    buffer += static_cast<unsigned char>(m_secondValue);
+    buffer += m_fourthText;
+    SerializeUtils::WriteIfExists(m_authData, buffer);
+    buffer += static_cast<int>(m_firstNumber);
+    buffer += static_cast<int>(m_secondNumber);
+    buffer += static_cast<int>(m_thirdNumber);
+    buffer += m_fifthText;
+    buffer += m_sixthText;
+    buffer += static_cast<unsigned char>(m_thirdValue);
+    buffer += m_seventhText;
+    PadRequestBufferToMinLengthOf(buffer, kPadding);
+    return 0;
+}
+
+int CMOXRequestLogon::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    SetAuthData(nullptr, false);
+    buffer.GetDetail(m_firstText);
+    GetAndDecryptPasswordStringFromRequestBuffer(buffer, m_password);
+    buffer.GetDetail(m_secondText);
+    buffer.GetDetail(&m_firstValue);
+    buffer.GetDetail(m_thirdText);
+    buffer.GetDetail(&m_secondValue);
+    buffer.GetDetail(m_fourthText);
+    unsigned char present = 0;
+    if (buffer.GetDetail(&present) && present) {
+        std::unique_ptr<CClientAuthData> auth(new CClientAuthData());
+        if (!auth->ReadFromReqBuffer(buffer)) {
+            SkipToEnd(buffer);
+            return 0;
+        }
+        SetAuthData(auth.release(), true);
+    }
+    int v = 0;
+    buffer.GetDetail(&v);
+    m_firstNumber = v;
+    v = 1;
+    buffer.GetDetail(&v);
+    m_secondNumber = v;
+    v = 0;
+    buffer.GetDetail(&v);
+    m_thirdNumber = v;
+    buffer.GetDetail(m_fifthText);
+    buffer.GetDetail(m_sixthText);
+    buffer.GetDetail(&m_thirdValue);
+    buffer.GetDetail(m_seventhText);
+    SkipToEnd(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CMOXRequestChangePassword
+
+bool CMOXRequestChangePassword::ClearRequestDetails() {
+    m_newPassword = "";
+    return true;
+}
+
+int CMOXRequestChangePassword::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    EncryptAndAddPasswordStringToRequestBuffer(buffer, m_newPassword);
+    return 0;
+}
+
+int CMOXRequestChangePassword::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    GetAndDecryptPasswordStringFromRequestBuffer(buffer, m_newPassword);
+    return 0;
+}
