@@ -1,0 +1,56 @@
+// Reads an ed script (the output of "diff -e") one command at a time: append,
+// change, delete and the "s" command that turns a ".." line back into ".".
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/files/CZQFile.h"
+#include "foundation/text/CZQString.h"
+
+class CZQStringList;
+
+class CMOXEdScriptParser {
+public:
+    enum EdScriptCommandType : int32_t {
+        EdScriptAppend = 0,
+        EdScriptChangeEqual = 1,
+        EdScriptChangeGrow = 2,
+        EdScriptChangeShrink = 3,
+        EdScriptDelete = 4,
+        EdScriptRestoreDot = 5,
+        EdScriptDone = 6,
+        EdScriptError = 7,
+    };
+
+    explicit CMOXEdScriptParser(const CZQString& scriptPath);
+    CMOXEdScriptParser(const CMOXEdScriptParser&) = delete;
+    CMOXEdScriptParser& operator=(const CMOXEdScriptParser&) = delete;
+    virtual ~CMOXEdScriptParser();
+
+    // Opens the script; false with the error set when it cannot be read.
+    bool InitParser();
+    // Empties lines, sets start and end to -1 and reads the next command.
+    EdScriptCommandType ParseNextCommand(int& start, int& end, CZQStringList& lines);
+    static bool ValidateEdScriptCommand(EdScriptCommandType type, int start, int end, const CZQStringList& lines);
+    // Removes every trailing CR and LF.
+    static void TrimOffEOL(CZQString& line);
+    // Decimal digits at position, which moves past them.
+    static unsigned ReadInNumber(const CZQString& line, unsigned& position);
+
+    bool IsDone() const { return m_initialised && m_done; }
+    bool HasError() const { return m_error; }
+    const CZQString& GetErrorText() const { return m_errorText; }
+    void SetError(const CZQString& text);
+    void SetError(const char* text);
+    void SetDone();
+
+private:
+    bool ReadInChangeLines(CZQStringList& lines);
+
+    CZQString m_path;
+    CZQFile m_file;
+    bool m_initialised = false;
+    bool m_done = false;
+    bool m_error = false;
+    CZQString m_errorText;
+};
