@@ -4,10 +4,7 @@
 
 #include "protocol/CZQReqBuffer.h"
 
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
-#include "client/CMOXCustomFieldDefinition.h"
 #include "client/MOXWireLists.h"
-#endif
 
 CZQString GetFieldValueAsCZQString(const CMOXCustomFieldValue& value) {
     CZQString text;
@@ -56,8 +53,6 @@ bool RemoveCustomFieldValueWithFieldID(CMOXCustomFieldValueList& list, uint32_t 
     delete old;
     return true;
 }
-
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
 
 namespace {
 
@@ -250,5 +245,3 @@ CMOXBulkCustomFieldValueList* CMOXBulkCustomFieldValueList::Clone() const {
     copy->CopyFrom(*this);
     return copy.release();
 }
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "client/CMOXCustomFieldValue.h"
+#include "client/CMOXCustomFieldDefinition.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
 
@@ -19,10 +20,6 @@ CZQString GetFieldValueAsCZQString(const CMOXCustomFieldValue& value);
 void AddOrReplaceCustomFieldValue(CMOXCustomFieldValueList& list, CMOXCustomFieldValue* value);
 // Removes and deletes the first value with that field id; false when none.
 bool RemoveCustomFieldValueWithFieldID(CMOXCustomFieldValueList& list, uint32_t fieldID);
-
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
-
-class CMOXCustomField;
 
 enum eMOXBulkChangeOption : int32_t {
     kMOXBulkChangeNone = 0,
@@ -87,5 +84,3 @@ public:
     void CopyFrom(const CMOXBulkCustomFieldValueList& other);
     CMOXBulkCustomFieldValueList* Clone() const;
 };
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

@@ -1,7 +1,5 @@
 #include "client/CMOXCustomFieldDefinition.h"
 
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
-
 #include <cstdlib>
 #include <memory>
 
@@ -688,5 +686,3 @@ CMOXCustomFieldList* CMOXCustomFieldList::Clone() const {
     copy->CopyFrom(*this);
     return copy.release();
 }
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

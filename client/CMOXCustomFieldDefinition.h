@@ -3,10 +3,11 @@
 // A definition knows its type, name, field code and order, holds its type's
 // default and limits, checks candidate values, produces a value from its
 // default, and writes itself into the request buffer.
-//
-// Built only with TMOX_CUSTOM_FIELD_DEFINITIONS until the file-list placeholder
-// classes of the same names (client/CMOXCustomField.h) give way to these.
+// Defines TMOX_CUSTOM_FIELD_DEFINITIONS, which tells the file-list stand-ins of
+// client/CMOXCustomField.h to step aside.
 #pragma once
+
+#define TMOX_CUSTOM_FIELD_DEFINITIONS 1
 
 #include <cstdint>
 
@@ -15,8 +16,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/text/CZQString.h"
-
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
 
 class CMOXCustomField : public CItemWithDBRecordId {
 public:
@@ -239,5 +238,3 @@ public:
 
     static CompareResult _CompareCustomFieldByOrderNum(void* a, void* b, void* ascending);
 };
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

@@ -8,9 +8,7 @@
 
 #include "protocol/CZQReqBuffer.h"
 
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
 #include "client/CMOXCustomFieldDefinition.h"
-#endif
 
 namespace {
 
@@ -64,8 +62,6 @@ TEST(CustomFieldValueText, AddOrReplaceKeepsPlaceAndRemoveDeletes) {
     ASSERT_EQ(list.GetCount(), 3u);
     EXPECT_EQ(list.FetchCustomFieldValueAt(1)->GetFieldID(), 2u);
 }
-
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
 
 namespace {
 
@@ -202,5 +198,3 @@ TEST(BulkCustomFieldValue, ListRoundTrips) {
     EXPECT_TRUE(back.ReadFromReqBuffer(huge));
     EXPECT_EQ(back.GetCount(), 0u);
 }
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS

@@ -1,7 +1,5 @@
 #include "client/CMOXCustomFieldDefinition.h"
 
-#ifdef TMOX_CUSTOM_FIELD_DEFINITIONS
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -351,5 +349,3 @@ TEST(CustomFieldDefinition, ListOperations) {
     auto extra = std::make_unique<CMOXCustomTextField>();
     EXPECT_FALSE(list.AddCustomFieldAndSetRecordID(extra.get()));
 }
-
-#endif  // TMOX_CUSTOM_FIELD_DEFINITIONS
