@@ -1,5 +1,7 @@
 #include "foundation/records/CZQPasswordOptions.h"
 
+#include <initializer_list>
+
 #include "foundation/records/CZQSecurityInfo.h"
 #include "protocol/CZQReqBuffer.h"
 
