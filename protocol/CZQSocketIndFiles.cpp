@@ -7,6 +7,7 @@
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQNativeMacFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CZQReqBuffer.h"
@@ -184,9 +185,48 @@ int64_t CZQSocketInd::SendFromFile(CZQFile& file, int64_t offset, int64_t size, 
 
 int64_t CZQSocketInd::SendFromMacFile(CZQFile& file, uint32_t offset, uint32_t size, uint32_t* crc,
                                       ZQSocketCallback callback, const CZQString& displayName) {
-    // This platform keeps no resource forks in files, so there is nothing to
-    // pack: the plain contents go out, as when packing fails.
-    return SendFromFile(file, offset, size, crc, callback, displayName);
+    CZQMemFile* raw = nullptr;
+    std::unique_ptr<CZQMemFile> packed;
+    if (ConvertNativeMacToBuffer(file.GetFileName(), raw)) packed.reset(raw);
+    // The peer counts on size bytes: a packed form of another length (or none)
+    // falls back to the plain contents, as when packing fails.
+    if (!packed || packed->GetLength64() != int64_t(size) || offset != 0)
+        return SendFromFile(file, offset, size, crc, callback, displayName);
+    const unsigned char* bytes = packed->GetContents();
+    unsigned int c = 0;
+    int64_t count = 0;
+    bool reported = false;
+    CZQBuffer chunk;
+    uint32_t done = 0;
+    while (done < size && !IsErrorLatched()) {
+        const uint32_t want = size - done < kFileChunk ? size - done : kFileChunk;
+        EnsureChunk(chunk, want);
+        std::memcpy(chunk.GetData(), bytes + done, want);
+        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
+        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->EncryptBuffer(chunk, want, false))) {
+            SetError(socketErrFileTransfer, "Encryption failed. ");
+            break;
+        }
+        done += want;
+        count += want;
+        const bool last = done == size;
+        uint8_t status = 0;
+        if (callback && (reported || !last)) {
+            CZQString message;
+            BuildFileTransferProgressMessage(message, count, size, displayName);
+            ReportProgress(callback, message, 0, 0, &status);
+            reported = true;
+        }
+        if (want == kFileChunk && status == 76) {
+            SetBufferToAbortFileTransfer(chunk);
+            count = size;
+            Send(chunk.GetData(), want, 0);
+            break;
+        }
+        Send(chunk.GetData(), want, 0);
+    }
+    if (crc) *crc = c;
+    return count;
 }
 
 bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callback) {
@@ -290,9 +330,42 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
 
 int64_t CZQSocketInd::ReceiveToMacFile(CZQFile& file, uint32_t size, uint32_t* crc, uint32_t timeoutSeconds,
                                        ZQSocketCallback callback, const CZQString& displayName) {
-    // No native packed form on this platform: the bytes are kept as a plain
-    // file, as when unpacking fails.
-    return ReceiveToFile(file, size, crc, timeoutSeconds, callback, displayName);
+    CZQMemFile packed;
+    packed.Open(CZQFile::kOpenWrite);
+    if (!packed.GrowTo(size + 10u < size ? size : size + 10u)) return 0;
+    unsigned int c = 0;
+    uint32_t got = 0;
+    bool reported = false;
+    CZQBuffer chunk;
+    while (got < size && !IsErrorLatched()) {
+        const uint32_t want = size - got < kFileChunk ? size - got : kFileChunk;
+        EnsureChunk(chunk, want);
+        int n = Receive(chunk.GetData(), want, 0, timeoutSeconds);
+        if (n != static_cast<int>(want)) break;
+        if (CheckBytesForAbortFileTransfer(chunk.GetData(), want)) {
+            SetError(socketErrAborted);
+            break;
+        }
+        if ((m_flags & kFlagEncrypted) && (!m_cipher || !m_cipher->DecryptBuffer(chunk, want, false))) {
+            SetError(socketErrFileTransfer, "Decryption failed. ");
+            break;
+        }
+        CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
+        packed.Write(chunk.GetData(), want);
+        got += want;
+        if (callback && (reported || got < size)) {
+            CZQString message;
+            BuildFileTransferProgressMessage(message, got, size, displayName);
+            ReportProgress(callback, message, 0, 0, nullptr);
+            reported = true;
+        }
+    }
+    packed.Close();
+    if (crc) *crc = c;
+    if (got == size && ConvertBufferToNativeMac(packed, file.GetFileName())) return got;
+    // Not a packed form (or cut short): the bytes are kept as a plain file.
+    if (!file.CreateFromMemFile(packed, nullptr)) return 0;
+    return got;
 }
 
 bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSeconds, ZQSocketCallback callback) {
@@ -327,7 +400,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
 
     uint32_t computed = 0;
     int64_t got = 0;
-    if (isResponse && info->IsResourceForkFile() && size <= 0xFFFFFFFFll) {
+    if (isResponse && info->IsResourceForkFile() && !inMemory && size <= 0xFFFFFFFFll) {
         got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, kContentTimeout, callback,
                                info->GetFileName());
     } else {

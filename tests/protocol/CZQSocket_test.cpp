@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "platform/MacForkStore.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CVRCompressor.h"
@@ -431,6 +434,38 @@ TEST_F(SocketPairTest, BundleMembersFollowTheirBundle) {
     ASSERT_EQ(back->GetResponseCount(), 2u);
     EXPECT_EQ(back->GetResponseAt(1)->GetCommandStatus(), 0);
     EXPECT_EQ(back->GetResponseAt(2)->GetCommandStatus(), 6);
+}
+
+TEST_F(SocketPairTest, ResourceForkFilesTravelPackedAndArriveWhole) {
+    const std::string data = Random(10000, 8);
+    const std::string original = m_temp.write("mac/file.rsrc", data);
+    ASSERT_TRUE(tmoxmac::SetResourceFork(original, "RESOURCE FORK BYTES", nullptr));
+    CZQMemFile* raw = nullptr;
+    ASSERT_TRUE(ConvertNativeMacToBuffer(CZQString::fromUTF8(original.c_str()), raw));
+    std::unique_ptr<CZQMemFile> packedForm(raw);
+    const std::string packedPath = m_temp.write(
+        "mac/packed.bin", std::string(reinterpret_cast<const char*>(packedForm->GetContents()),
+                                      static_cast<size_t>(packedForm->GetLength64())));
+
+    // A download whose contents are the packed form is unpacked on arrival.
+    m_a.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_a.SetTempFilePrefix(CZQString::fromUTF8(m_temp.path().c_str()));
+    TestDownload download;
+    download.SetLocalFilename(CZQString::fromUTF8(packedPath.c_str()));
+    download.SetResourceForkFile(true);
+    download.ValidateRequestDetails();
+    ASSERT_TRUE(m_b.SendRequest(&download, nullptr));
+    CZQRequestResponse* out = nullptr;
+    ASSERT_TRUE(m_a.ReceiveRequest(&out, 5, true, nullptr)) << Text(m_a.GetErrorText());
+    std::unique_ptr<CZQRequestResponse> owned(out);
+    auto* received = dynamic_cast<TestDownload*>(out);
+    ASSERT_NE(received, nullptr);
+    const std::string arrived = Text(received->GetLocalFilename());
+    EXPECT_EQ(tmoxtest::TempDir::read(arrived), data);
+    std::string fork;
+    ASSERT_TRUE(tmoxmac::ReadResourceFork(arrived, fork, nullptr));
+    EXPECT_EQ(fork, "RESOURCE FORK BYTES");
+    tmoxmac::RemoveForkInfo(arrived);
 }
 
 std::vector<std::string> g_statusTexts;
