@@ -1,0 +1,68 @@
+// The list of files and subrepositories of a repository in a branch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+#include "protocol/CZQRequest.h"
+
+class CMOXFileList;
+
+// Type 1557. Fields: u8 recursive, u8 second flag, u8 third flag, repository,
+// branch, file name, u8 checked-out only, check-out user, label, date-time
+// timestamp, u8 fifth to eighth flags, u32 workflow state id, u8 ninth and
+// tenth flags, u32 number.
+class CMOXRequestGetFileList : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1557;
+
+    CMOXRequestGetFileList();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    uint8_t m_recursive = 0;
+    uint8_t m_secondFlag = 0;
+    uint8_t m_thirdFlag = 0;
+    CZQString m_repository;
+    CZQString m_branch;
+    CZQString m_fileName;
+    uint8_t m_checkedOutOnly = 0;
+    CZQString m_checkoutUser;
+    CZQString m_label;
+    CVRDateTime m_timestamp;
+    uint8_t m_fifthFlag = 0;
+    uint8_t m_sixthFlag = 0;
+    uint8_t m_seventhFlag = 0;
+    uint8_t m_eighthFlag = 0;
+    uint32_t m_stateId = 0;
+    uint8_t m_ninthFlag = 0;
+    uint8_t m_tenthFlag = 0;
+    uint32_t m_number = 0;
+};
+
+// Type 1557: u8 presence of files, the file list, result text, date-time
+// list timestamp.
+class CMOXRequestGetFileListResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetFileListResp();
+    ~CMOXRequestGetFileListResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CMOXFileList* GetFileList() const { return m_files.get(); }
+    // Takes ownership; null removes the list.
+    void SetFileList(CMOXFileList* files);
+    // Hands the list over to the caller.
+    CMOXFileList* ReleaseFileList() { return m_files.release(); }
+
+    CZQString m_resultText;
+    CVRDateTime m_listTimestamp;
+
+private:
+    std::unique_ptr<CMOXFileList> m_files;
+};

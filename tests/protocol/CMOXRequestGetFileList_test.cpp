@@ -1,0 +1,95 @@
+#include "protocol/CMOXRequestGetFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/CMOXFileListObj.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
+    CZQReqBuffer* b = nullptr;
+    EXPECT_EQ(0, r.ConvertRequestToBuffer(&b, true));
+    return std::unique_ptr<CZQReqBuffer>(b);
+}
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+}  // namespace
+
+TEST(CMOXRequestGetFileList, RequestRoundTripKeepsEveryField) {
+    CMOXRequestGetFileList out;
+    out.m_recursive = 1;
+    out.m_secondFlag = 1;
+    out.m_repository = "Main/src";
+    out.m_branch = "Main";
+    out.m_fileName = "a.c";
+    out.m_label = "L1";
+    out.m_stateId = 77;
+    out.m_tenthFlag = 1;
+    out.m_number = 27;
+    auto b = ToBuffer(out);
+    CMOXRequestGetFileList in;
+    in.ConvertBufferToRequest(*b);
+    EXPECT_EQ(1, in.m_recursive);
+    EXPECT_EQ(1, in.m_secondFlag);
+    EXPECT_EQ(0, in.m_thirdFlag);
+    EXPECT_EQ("Main/src", Text(in.m_repository));
+    EXPECT_EQ("Main", Text(in.m_branch));
+    EXPECT_EQ("a.c", Text(in.m_fileName));
+    EXPECT_EQ("L1", Text(in.m_label));
+    EXPECT_EQ(77u, in.m_stateId);
+    EXPECT_EQ(1, in.m_tenthFlag);
+    EXPECT_EQ(27u, in.m_number);
+}
+
+TEST(CMOXRequestGetFileList, ResponseCarriesTheListOrNothing) {
+    CMOXRequestGetFileListResp out;
+    auto* list = new CMOXFileList();
+    auto* repo = new CMOXFileListObj();
+    repo->m_flags = CMOXFileListObj::kFlagRepository;
+    repo->m_repositoryPath = "Main";
+    repo->SetCheckoutWorkDir("/tmp/w");
+    list->AddMOXFileListObjToList(repo, false, false);
+    auto* file = new CMOXFileListObj();
+    file->m_repositoryPath = "Main";
+    file->m_name = "a.txt";
+    file->m_version = "3";
+    list->AddMOXFileListObjToList(file, false, false);
+    out.SetFileList(list);
+    out.m_resultText = "mainline-id";
+    auto b = ToBuffer(out);
+    CMOXRequestGetFileListResp in;
+    in.ConvertBufferToRequest(*b);
+    ASSERT_NE(nullptr, in.GetFileList());
+    ASSERT_EQ(2u, in.GetFileList()->GetCount());
+    EXPECT_EQ("a.txt", Text(in.GetFileList()->FetchMOXFileListObjAt(2)->m_name));
+    EXPECT_EQ("/tmp/w", Text(*in.GetFileList()->FetchMOXFileListObjAt(1)->GetCheckoutWorkDir()));
+    EXPECT_EQ("mainline-id", Text(in.m_resultText));
+
+    CMOXRequestGetFileListResp empty, back;
+    auto e = ToBuffer(empty);
+    back.ConvertBufferToRequest(*e);
+    EXPECT_EQ(nullptr, back.GetFileList());
+}
+
+TEST(CMOXRequestGetFileList, TruncatedResponseReadsWithoutCrashing) {
+    CMOXRequestGetFileListResp out;
+    auto* list = new CMOXFileList();
+    for (int i = 0; i < 3; ++i) {
+        auto* file = new CMOXFileListObj();
+        file->m_name = "f";
+        list->AddMOXFileListObjToList(file, false, false);
+    }
+    out.SetFileList(list);
+    auto b = ToBuffer(out);
+    for (uint32_t cut = 11; cut < b->GetLength(); cut += 7) {
+        CZQReqBuffer part;
+        part.AddDetail(b->GetData() + 11, cut - 11);
+        CMOXRequestGetFileListResp in;
+        in.ConvertBufferToRequest(part);
+    }
+}
