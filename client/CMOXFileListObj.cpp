@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/CMOXCheckoutInfo.h"
-#include "client/CMOXCustomField.h"
+#include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXState.h"
 #include "client/CMOXVersionInfo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXCustomField.h"
+#include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXState.h"
 #include "protocol/CZQReqBuffer.h"
