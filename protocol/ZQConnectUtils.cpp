@@ -138,11 +138,14 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
     result.keyPinned = false;
     CZQString text;
     uint8_t status = RunConnect(socket, options, false, text);
-    if (status == 17 || (status == 10 && !socket.IsConnected())) {
-        // The server does not know the extensible connect: only the legacy
-        // connect remains, whose key agreement protects nothing.
+    const bool gone = status == 10 && (!socket.IsConnected() || socket.GetErrorCode() == socketErrClosed);
+    if (status == 17 || gone) {
+        // The server does not know the extensible connect (it says so, or it
+        // drops the connection): only the legacy connect remains, whose key
+        // agreement protects nothing.
         socket.Close();
-        if (!options.allowInsecureDowngrade) return Fail(result, 16, kMOXInsecureDowngradeRefusedText);
+        if (!options.allowInsecureDowngrade)
+            return status == 17 ? Fail(result, 16, kMOXInsecureDowngradeRefusedText) : Fail(result, status, text);
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
         status = RunConnect(socket, options, true, text);
     }
