@@ -1,5 +1,10 @@
 #include "foundation/records/CFileAttachment.h"
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -58,7 +63,17 @@ bool CFileAttachment::IsPathInsideFolder(const CZQString& path, const CZQString&
     CZQString relative = path.Mid(static_cast<int>(prefix.GetLength()),
                                   static_cast<int>(path.GetLength() - prefix.GetLength()));
     CZQString joined;
-    return ZQJoinInsideFolder(folder, relative, joined);
+    if (!ZQJoinInsideFolder(folder, relative, joined)) return false;
+    // The folder holding the file, with links resolved, must still lie
+    // inside the attachments folder: a linked subfolder cannot lead out.
+    std::string parent(path.GetSafeStringPtr(), path.GetLength());
+    parent.erase(parent.rfind('/'));
+    char realFolder[PATH_MAX];
+    char realParent[PATH_MAX];
+    if (::realpath(folder.GetSafeStringPtr(), realFolder) == nullptr) return false;
+    if (::realpath(parent.c_str(), realParent) == nullptr) return false;
+    const size_t n = std::strlen(realFolder);
+    return std::strncmp(realParent, realFolder, n) == 0 && (realParent[n] == '\0' || realParent[n] == '/');
 }
 
 bool CFileAttachment::IsNewDBRecordID() const { return TopBitSet(m_recordID); }

@@ -28,7 +28,9 @@ TEST(CFileAttachment, DeleteLocalFileStaysInsideTheAttachmentsFolder) {
         bool removed;
         std::string check;
     };
+    ASSERT_EQ(::symlink(dir.path().c_str(), (folder + "/up").c_str()), 0);
     const Case cases[] = {
+        {folder + "/up/elsewhere.txt", false, outside},  // linked subfolder leads out
         {inside, true, inside},
         {outside, false, outside},
         {escape, false, outside},
