@@ -187,7 +187,7 @@ CMOXBranchDiffResultsList::~CMOXBranchDiffResultsList() { EmptyListAndDeleteCont
 
 void CMOXBranchDiffResultsList::KeepSorted() {
     SetComparator(new CMOXBranchDiffResultsListComparator());
-    Sort();
+    SetIsSorted(false);
     SetKeepSorted(true);
 }
 
