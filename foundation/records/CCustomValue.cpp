@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CZQFieldDefinition.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -522,4 +523,10 @@ bool CheckModificationSourceForHistoric(int source) {
 bool CheckModificationTypeForHistoric(int type) {
     return type == 1 || type == 2 || (type >= 4 && type <= 9) || (type >= 12 && type <= 16) || type == 18 ||
            type == 38;
+}
+
+bool CCustomValueList::CustomFieldIsActive(const CZQFieldDefinition* definition) const {
+    if (definition == nullptr) return false;
+    if (definition->m_active) return true;
+    return FindByCustomFieldRecordID(definition->GetDBRecordID()) != nullptr;
 }

@@ -16,6 +16,7 @@
 #include "foundation/text/CZQString.h"
 
 class CAdvDynamicArray;
+class CZQFieldDefinition;
 class CZQReqBuffer;
 
 // Base of the options objects that serialising records accept.
@@ -159,6 +160,9 @@ public:
     bool DoesListContainCoverageVariables() const;
     // Moves every value of other here (last to first); other ends empty.
     void StealValuesFrom(CCustomValueList& other);
+    // False for null; true when the field is active or the list holds a
+    // value for the field's record id.
+    bool CustomFieldIsActive(const CZQFieldDefinition* definition) const;
 
     bool GetOwnsValues() const { return m_ownsValues; }
     void SetOwnsValues(bool owns) { m_ownsValues = owns; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CZQFieldDefinition.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -303,4 +304,17 @@ TEST(CCustomFieldColumn, WireAndPredicates) {
     for (int v : {0, 2, 3, 6, 9, -1}) EXPECT_FALSE(CheckModificationSourceForHistoric(v)) << v;
     for (int v : {1, 2, 4, 9, 12, 16, 18, 38}) EXPECT_TRUE(CheckModificationTypeForHistoric(v)) << v;
     for (int v : {0, 3, 10, 11, 17, 19, 37, 39}) EXPECT_FALSE(CheckModificationTypeForHistoric(v)) << v;
+}
+
+TEST(CCustomValueList, CustomFieldIsActive) {
+    CCustomValueList list;
+    list.SetValueInList(42, CZQString("kept"), false);
+    CZQFieldDefinition field;
+    EXPECT_FALSE(list.CustomFieldIsActive(nullptr));
+    field.SetDBRecordID(7);
+    EXPECT_TRUE(list.CustomFieldIsActive(&field));  // active flag set
+    field.m_active = false;
+    EXPECT_FALSE(list.CustomFieldIsActive(&field));
+    field.SetDBRecordID(42);  // inactive, but a value is held
+    EXPECT_TRUE(list.CustomFieldIsActive(&field));
 }
