@@ -485,8 +485,9 @@ bool CZQFieldDefinitionEditObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(&m_usedInFilters);
     buffer.GetDetail(&m_usage4);
     buffer.GetDetail(&m_usage5);
-    int placement = 1;
-    if (buffer.GetDetail(&placement)) m_windowPlacement = placement;
+    int placement = 0;
+    buffer.GetDetail(&placement);
+    m_windowPlacement = placement;
     for (std::set<uint32_t>* set : {&m_idSet1, &m_idSet2}) {
         uint32_t count = 0;
         buffer.GetDetail(&count);
