@@ -152,6 +152,10 @@ void HandleDisconnect(DevConnection& c, CZQRequest&) {
     c.m_closing = true;
 }
 
+// Cancel and authentication data get no reply of their own; nothing here
+// runs long enough to be cancelled.
+void HandleNoReply(DevConnection&, CZQRequest&) {}
+
 void HandleHandshake(DevConnection& c, CZQRequest& request) {
     CZQRequestHandshakeResp response;
     c.Reply(request, response);
@@ -200,4 +204,6 @@ void RegisterSessionHandlers(DevServer& server) {
     server.Register(CZQRequestGetAboutText::kType, false, HandleAboutText);
     server.Register(CZQRequestServerOSType::kType, false, HandleServerOSType);
     server.Register(CMOXRequestGetSupportFile::kType, true, HandleSupportFile);
+    server.Register(0xEEEE, true, HandleNoReply);
+    server.Register(0xEEEF, true, HandleNoReply);
 }

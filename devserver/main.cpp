@@ -1,6 +1,10 @@
 // tmox-devserver: the stand-in version-control server for tests.
 //
 //   tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] [--fault NAME]...
+//                 [--seed FILE]... [--line DIRECTIVE]...
+//
+// --seed reads a seed file of repository content (format: DevRepository.h,
+// devserver/README.md); --line applies one directive.
 //
 // Listens on the loopback address only. With --port 0 (the default) a free
 // port is chosen and "port N" is printed on standard output.
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CVRCrypt.h"
 
@@ -19,7 +24,7 @@ int Usage(const char* message) {
     std::fprintf(stderr, "tmox-devserver: %s\n", message);
     std::fprintf(stderr,
                  "usage: tmox-devserver [--port N] [--ipv6] [--user NAME:PASSWORD]... [--rsa-key FILE] "
-                 "[--fault NAME]...\n");
+                 "[--fault NAME]... [--seed FILE]... [--line DIRECTIVE]...\n");
     return 2;
 }
 
@@ -46,6 +51,12 @@ int main(int argc, char** argv) {
             options.users.emplace_back(v.substr(0, colon), v.substr(colon + 1));
         } else if (arg == "--rsa-key" && hasValue) {
             options.rsaKeyFile = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            std::string error;
+            if (!DevRepository::Instance().LoadSeed(argv[++i], error)) return Usage(error.c_str());
+        } else if (arg == "--line" && hasValue) {
+            std::string error;
+            if (!DevRepository::Instance().Apply(argv[++i], error)) return Usage(error.c_str());
         } else if (arg == "--fault" && hasValue) {
             std::string error;
             if (!options.faults.Parse(argv[++i], error)) return Usage(error.c_str());
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
     CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
 
     DevServer server(options);
+    RegisterFileHandlers(server);
     std::string error;
     if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());
     if (!server.Listen(error)) return Usage(error.c_str());

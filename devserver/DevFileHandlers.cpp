@@ -1,0 +1,177 @@
+// Handlers for the file list, one file version and bundles of file versions.
+#include <fnmatch.h>
+
+#include <memory>
+#include <string>
+
+#include "client/CMOXFileListObj.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+CVRDateTime TimeOf(int64_t seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return t;
+}
+
+bool IsTextType(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
+
+// Stored LF text in the line-end form asked for; the Append forms end with one
+// more line end.
+std::string ConvertLineEnds(const std::string& in, int32_t type, uint8_t format) {
+    if (type == 8 || type == 10) format = 0;
+    if (type == 9 || type == 11) format = 1;
+    const char* end = (format % 3 == 0) ? "\r\n" : (format % 3 == 1) ? "\n" : "\r";
+    std::string out;
+    out.reserve(in.size() + in.size() / 32);
+    for (char c : in) {
+        if (c == '\n') out += end;
+        else out += c;
+    }
+    if (format >= 3) out += end;
+    return out;
+}
+
+std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, const std::string& text) {
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    r->SetCommandStatus(status);
+    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    r->SetErrorText(Str(text));
+    return r;
+}
+
+// The reply to one get-file request: the version's contents in a temporary
+// file that goes with the response.
+std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& request) {
+    auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
+    if (!get) return ErrorFor(request, 11, "Malformed get file request.");
+    DevFile file;
+    DevFileVersion version;
+    if (!DevRepository::Instance().FindVersion(Text(get->m_filePath), Text(get->m_version), file, version))
+        return ErrorFor(request, 6, "File or version not found: " + Text(get->m_filePath));
+    const std::string body =
+        IsTextType(file.type) ? ConvertLineEnds(*version.bytes, file.type, get->m_eolFormat) : *version.bytes;
+    std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
+    response->PrepareFor(request);
+    CZQFile temp;
+    if (!temp.CreateTempFile(CZQString()) || !temp.Open(CZQFile::kOpenWrite))
+        return ErrorFor(request, 16, "Cannot create a temporary file.");
+    for (size_t done = 0; done < body.size();) {
+        const unsigned n = static_cast<unsigned>(std::min<size_t>(body.size() - done, 1u << 20));
+        if (temp.Write(body.data() + done, n) != n) return ErrorFor(request, 16, "Cannot write a temporary file.");
+        done += n;
+    }
+    temp.Close();
+    response->SetFileName(Str(file.name));
+    response->SetLocalFilename(temp.GetFileName());
+    response->SetLocalFileIsTemporary(true);
+    const std::string path = Text(get->m_filePath);
+    const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
+    response->m_workingDirectory = Str(DevRepository::Instance().WorkingDir(c.m_user, Text(get->m_branch), repo));
+    response->m_modified = TimeOf(version.checkin);
+    response->m_checkedIn = TimeOf(version.checkin);
+    response->m_fileType = file.type;
+    response->m_firstFileId = file.archiveId;
+    response->m_secondFileId = version.recordId;
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+void HandleBundle(DevConnection& c, CZQRequest& request);
+
+void HandleGetFile(DevConnection& c, CZQRequest& request) {
+    // The dispatcher keys on the type of the last frame read, which for a
+    // bundle is its last member's.
+    if (dynamic_cast<CMOXRequestBundledRequests*>(&request)) return HandleBundle(c, request);
+    std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
+}
+
+void HandleBundle(DevConnection& c, CZQRequest& request) {
+    auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request);
+    if (!bundle) return (void)c.ReplyError(request, 11, "Malformed bundle.");
+    CMOXRequestBundledRequestsResp response;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
+        CZQRequest* member = bundle->GetRequestAt(i);
+        std::unique_ptr<CZQRequestResponse> reply = member->GetRequestType() == CMOXRequestGetFile::kType
+                                                        ? GetFileReply(c, *member)
+                                                        : ErrorFor(*member, 15, "Not handled in a bundle.");
+        reply->SetSessionId(c.m_session);
+        response.AddResponse(reply.release());
+    }
+    c.Reply(request, response);
+}
+
+void HandleGetFileList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed file list request.");
+    DevRepository& model = DevRepository::Instance();
+    std::string repoPath = Text(ask->m_repository);
+    while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
+    const std::string mainline = model.MainlineOf(repoPath);
+    std::string branch = Text(ask->m_branch);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    if (branch.empty()) branch = mainline;
+    if (DevRepository::Fold(branch) != DevRepository::Fold(mainline))
+        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
+    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    DevSelect select;
+    select.label = Text(ask->m_label);
+    if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
+    const std::string pattern = Text(ask->m_fileName);
+
+    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    for (const DevRepo* repo : repos) {
+        auto* row = new CMOXFileListObj();
+        row->m_flags = CMOXFileListObj::kFlagRepository;
+        row->m_repositoryPath = Str(repo->path);
+        row->m_name = Str(repo->path.substr(repo->path.rfind('/') == std::string::npos ? 0 : repo->path.rfind('/') + 1));
+        row->m_recordID = repo->id;
+        const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
+        if (!folder.empty()) row->SetCheckoutWorkDir(Str(folder));
+        list->AddMOXFileListObjToList(row, false, false);
+        for (const DevFile& file : repo->files) {
+            if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) continue;
+            const DevFileVersion* v = DevRepository::Pick(file, select);
+            if (!v) continue;
+            auto* f = new CMOXFileListObj();
+            f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
+            f->m_repositoryPath = Str(repo->path);
+            f->m_name = Str(file.name);
+            f->m_archiveID = file.archiveId;
+            f->m_fileType = static_cast<int16_t>(file.type);
+            f->m_size = static_cast<int64_t>(v->bytes->size());
+            f->m_version = Str(v->version);
+            f->m_lastModified = TimeOf(v->checkin);
+            f->m_lastCheckin = TimeOf(v->checkin);
+            f->m_recordID = file.archiveId;
+            f->m_versionRecordID = v->recordId;
+            f->m_parentID = repo->id;
+            list->AddMOXFileListObjToList(f, false, false);
+        }
+    }
+    CMOXRequestGetFileListResp response;
+    response.SetFileList(list.release());
+    response.m_resultText = Str(model.MainlineId(mainline));
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+void RegisterFileHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetFileList::kType, true, HandleGetFileList);
+    server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);
+    server.Register(CMOXRequestBundledRequests::kType, true, HandleBundle);
+}

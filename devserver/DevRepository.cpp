@@ -1,0 +1,298 @@
+#include "devserver/DevRepository.h"
+
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Splits off the next blank-separated word.
+bool NextWord(std::string& rest, std::string& word) {
+    size_t b = rest.find_first_not_of(" \t");
+    if (b == std::string::npos) return false;
+    size_t e = rest.find_first_of(" \t", b);
+    word = rest.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    rest = e == std::string::npos ? std::string() : rest.substr(e + 1);
+    return true;
+}
+
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        char c = s[++i];
+        if (c == 'n') out += '\n';
+        else if (c == 'r') out += '\r';
+        else if (c == 't') out += '\t';
+        else if (c == 'x' && i + 2 < s.size() + 0 && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                 i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else out += c;
+    }
+    return out;
+}
+
+bool ParseType(const std::string& t, int32_t& type) {
+    if (t == "text") type = 2;
+    else if (t == "binary") type = 3;
+    else if (t == "utf8") type = 5;
+    else if (t == "symlink") type = 7;
+    else if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() < 4)
+        type = std::stoi(t);
+    else return false;
+    return true;
+}
+
+bool ParseCount(const std::string& t, uint64_t& n) {
+    if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    n = std::stoull(t);
+    return true;
+}
+
+}  // namespace
+
+const DevFile* DevRepo::Find(const std::string& name) const {
+    for (const DevFile& f : files)
+        if (DevRepository::Fold(f.name) == DevRepository::Fold(name)) return &f;
+    return nullptr;
+}
+
+DevRepository& DevRepository::Instance() {
+    static DevRepository repository;
+    return repository;
+}
+
+std::string DevRepository::Fold(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool DevRepository::LoadSeed(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the seed file " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!Apply(line, error)) {
+            error = path + ":" + std::to_string(number) + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+DevRepo* DevRepository::EnsureRepo(const std::string& path) {
+    auto it = m_repos.find(Fold(path));
+    if (it != m_repos.end()) return it->second.get();
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) EnsureRepo(path.substr(0, slash));
+    std::unique_ptr<DevRepo> repo(new DevRepo());
+    repo->path = path;
+    repo->id = m_nextId++;
+    DevRepo* made = repo.get();
+    m_repos[Fold(path)] = std::move(repo);
+    return made;
+}
+
+bool DevRepository::AddVersion(const std::string& repoPath, const std::string& name, const std::string& typeText,
+                               const std::string& version, const std::string& seconds, const std::string& text,
+                               std::string& error) {
+    int32_t type = 0;
+    uint64_t when = 0;
+    if (!ParseType(typeText, type)) return error = "unknown file type " + typeText, false;
+    if (!ParseCount(seconds, when)) return error = "bad check-in seconds " + seconds, false;
+    if (version.empty()) return error = "missing version", false;
+    if (MainlineOf(repoPath).empty()) return error = "no mainline for " + repoPath, false;
+    DevRepo* repo = EnsureRepo(repoPath);
+    DevFile* file = nullptr;
+    for (DevFile& f : repo->files)
+        if (Fold(f.name) == Fold(name)) file = &f;
+    if (!file) {
+        repo->files.emplace_back();
+        file = &repo->files.back();
+        file->name = name;
+        file->archiveId = m_nextId++;
+    }
+    file->type = type;
+    DevFileVersion v;
+    v.version = version;
+    v.bytes = std::make_shared<const std::string>(text);
+    v.checkin = when ? static_cast<int64_t>(when) : static_cast<int64_t>(std::time(nullptr));
+    v.recordId = m_nextId++;
+    file->versions.push_back(v);
+    return true;
+}
+
+bool DevRepository::Apply(const std::string& input, std::string& error) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string rest = input, cmd;
+    if (!NextWord(rest, cmd) || cmd[0] == '#') return true;
+    std::vector<std::string> w;
+    auto words = [&](size_t n) {
+        w.clear();
+        std::string word;
+        while (w.size() < n && NextWord(rest, word)) w.push_back(word);
+        return w.size() == n;
+    };
+    if (cmd == "mainline") {
+        if (!words(1)) return error = "mainline needs a name", false;
+        std::string id;
+        if (!NextWord(rest, id)) id = "mainline-" + std::to_string(m_nextId++);
+        m_mainlines[Fold(w[0])] = id;
+        EnsureRepo(w[0]);
+        return true;
+    }
+    if (cmd == "repo") {
+        if (!words(1) || MainlineOf(w[0]).empty()) return error = "repo needs a path in a mainline", false;
+        EnsureRepo(w[0]);
+        return true;
+    }
+    if (cmd == "file") {
+        if (!words(4)) return error = "file needs PATH TYPE VERSION SECONDS TEXT", false;
+        const size_t slash = w[0].rfind('/');
+        if (slash == std::string::npos || slash + 1 == w[0].size()) return error = "file path needs a repository", false;
+        return AddVersion(w[0].substr(0, slash), w[0].substr(slash + 1), w[1], w[2], w[3], Unescape(rest), error);
+    }
+    if (cmd == "rawfile") {
+        if (!words(5)) return error = "rawfile needs REPO NAME TYPE VERSION SECONDS TEXT", false;
+        return AddVersion(w[0], Unescape(w[1]), w[2], w[3], w[4], Unescape(rest), error);
+    }
+    if (cmd == "remove" || cmd == "label") {
+        const bool label = cmd == "label";
+        if (!words(label ? 3 : 1)) return error = cmd + ": missing arguments", false;
+        const std::string& path = label ? w[1] : w[0];
+        const size_t slash = path.rfind('/');
+        auto it = slash == std::string::npos ? m_repos.end() : m_repos.find(Fold(path.substr(0, slash)));
+        if (it == m_repos.end()) return error = "no repository for " + path, false;
+        for (DevFile& f : it->second->files) {
+            if (Fold(f.name) != Fold(path.substr(slash + 1))) continue;
+            if (label) f.labels[w[0]] = w[2];
+            else f.removed = true;
+            return true;
+        }
+        return error = "no file " + path, false;
+    }
+    if (cmd == "gen" || cmd == "big") {
+        const bool gen = cmd == "gen";
+        uint64_t count = 1, size = 0;
+        if (!words(gen ? 4 : 3)) return error = cmd + ": missing arguments", false;
+        if ((gen && !ParseCount(w[2], count)) || !ParseCount(w[gen ? 3 : 2], size) || size > (1ull << 32))
+            return error = cmd + ": bad number", false;
+        if (MainlineOf(w[0]).empty()) return error = "no mainline for " + w[0], false;
+        DevRepo* repo = EnsureRepo(w[0]);
+        std::string body;
+        body.reserve(size);
+        for (uint64_t i = 0; i < size; ++i)
+            body += gen ? ((i % 64 == 63) ? '\n' : static_cast<char>('a' + i % 26)) : static_cast<char>((i * 131) & 0xFF);
+        auto shared = std::make_shared<const std::string>(std::move(body));
+        for (uint64_t i = 0; i < count; ++i) {
+            DevFile f;
+            f.name = gen ? w[1] + std::to_string(i) + ".txt" : w[1];
+            f.type = gen ? 2 : 3;
+            f.archiveId = m_nextId++;
+            DevFileVersion v;
+            v.version = "1";
+            v.bytes = shared;
+            v.checkin = static_cast<int64_t>(std::time(nullptr));
+            v.recordId = m_nextId++;
+            f.versions.push_back(v);
+            repo->files.push_back(std::move(f));
+        }
+        return true;
+    }
+    if (cmd == "workdir") {
+        if (!words(3) || rest.empty()) return error = "workdir needs USER BRANCH REPO FOLDER", false;
+        std::string folder = rest;
+        while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) folder.pop_back();
+        m_workdirs[Fold(w[0] + "|" + w[1] + "|" + w[2])] = folder;
+        return true;
+    }
+    error = "unknown directive " + cmd;
+    return false;
+}
+
+std::string DevRepository::MainlineOf(const std::string& path) const {
+    const std::string first = Fold(path.substr(0, path.find('/')));
+    auto it = m_mainlines.find(first);
+    return it == m_mainlines.end() ? std::string() : path.substr(0, path.find('/'));
+}
+
+std::string DevRepository::MainlineId(const std::string& mainline) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_mainlines.find(Fold(mainline));
+    return it == m_mainlines.end() ? std::string() : it->second;
+}
+
+const DevFileVersion* DevRepository::Pick(const DevFile& file, const DevSelect& select) {
+    if (file.versions.empty()) return nullptr;
+    if (!select.label.empty()) {
+        auto it = file.labels.find(select.label);
+        if (it == file.labels.end()) return nullptr;
+        for (const DevFileVersion& v : file.versions)
+            if (v.version == it->second) return &v;
+        return nullptr;
+    }
+    if (select.timestamp >= 0) {
+        const DevFileVersion* best = nullptr;
+        for (const DevFileVersion& v : file.versions)
+            if (v.checkin <= select.timestamp) best = &v;
+        return best;
+    }
+    return &file.versions.back();
+}
+
+bool DevRepository::FindVersion(const std::string& fullPath, const std::string& version, DevFile& file,
+                                DevFileVersion& out) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    // The longest repository prefix holds the file (names may contain "/").
+    for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = fullPath.rfind('/', slash - 1)) {
+        auto it = m_repos.find(Fold(fullPath.substr(0, slash)));
+        if (it == m_repos.end()) continue;
+        const DevFile* f = it->second->Find(fullPath.substr(slash + 1));
+        if (!f || f->versions.empty()) return false;
+        const DevFileVersion* v = version.empty() ? &f->versions.back() : nullptr;
+        for (const DevFileVersion& candidate : f->versions)
+            if (!v && candidate.version == version) v = &candidate;
+        if (!v) return false;
+        file.name = f->name;
+        file.type = f->type;
+        file.archiveId = f->archiveId;
+        out = *v;
+        return true;
+    }
+    return false;
+}
+
+std::string DevRepository::WorkingDir(const std::string& user, const std::string& branch,
+                                      const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_workdirs.find(Fold(user + "|" + branch + "|" + repo));
+    return it == m_workdirs.end() ? std::string() : it->second;
+}
+
+std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool recursive) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<const DevRepo*> out;
+    std::string key = Fold(path);
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    auto it = m_repos.find(key);
+    if (it == m_repos.end()) return out;
+    out.push_back(it->second.get());
+    if (!recursive) return out;
+    const std::string prefix = key + "/";
+    for (it = m_repos.lower_bound(prefix); it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        out.push_back(it->second.get());
+    return out;
+}

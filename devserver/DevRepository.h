@@ -1,0 +1,105 @@
+// The development server's version-control content: mainlines and branches,
+// their repositories, files with versions and their bytes, labels and the
+// users' working-directory mappings. Filled from a seed file and shared by
+// all connection threads behind one lock.
+//
+// Seed file: one directive a line; blank lines and lines starting with "#"
+// are skipped. TEXT is the rest of the line with the escapes \n \r \t \\ \xHH.
+//   mainline NAME [ID]                 a mainline (its root repository NAME)
+//   repo PATH                          a repository (parents are created)
+//   file PATH TYPE VERSION SECONDS TEXT
+//                                      a version of the file PATH (repository
+//                                      part first); TYPE a number or text,
+//                                      binary, symlink, utf8; SECONDS the
+//                                      check-in time (0 = now)
+//   rawfile REPO NAME TYPE VERSION SECONDS TEXT
+//                                      the same with a name taken as it is
+//                                      (for tests of hostile names)
+//   remove PATH                        marks the file removed
+//   gen REPO PREFIX COUNT SIZE         COUNT text files PREFIX0.txt... of SIZE bytes
+//   big REPO NAME SIZE                 one binary file of SIZE bytes
+//   label NAME PATH VERSION            puts a label on a file version
+//   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class DevServer;
+// Registers the file-list and get-file handlers (bundles included).
+void RegisterFileHandlers(DevServer& server);
+
+struct DevFileVersion {
+    std::string version;
+    std::shared_ptr<const std::string> bytes;  // stored with LF line ends for text
+    int64_t checkin = 0;                       // seconds since 1970, UTC
+    uint32_t recordId = 0;
+};
+
+struct DevFile {
+    std::string name;
+    int32_t type = 2;
+    uint32_t archiveId = 0;
+    bool removed = false;
+    std::vector<DevFileVersion> versions;
+    std::map<std::string, std::string> labels;  // label -> version
+};
+
+struct DevRepo {
+    std::string path;
+    uint32_t id = 0;
+    std::vector<DevFile> files;  // in insertion order
+    const DevFile* Find(const std::string& name) const;
+};
+
+// What a file-list question selects.
+struct DevSelect {
+    std::string label;
+    int64_t timestamp = -1;  // -1: latest
+};
+
+class DevRepository {
+public:
+    static DevRepository& Instance();
+
+    // Reads a seed file; false with a message naming the line.
+    bool LoadSeed(const std::string& path, std::string& error);
+    // One seed directive.
+    bool Apply(const std::string& line, std::string& error);
+
+    // The mainline that a path starts with (ignoring case), or empty.
+    std::string MainlineOf(const std::string& path) const;
+    std::string MainlineId(const std::string& mainline) const;
+
+    // The repository at path and, when recursive, those below it, in path
+    // order; empty when the repository is unknown. Repositories live as long
+    // as the process.
+    std::vector<const DevRepo*> Repos(const std::string& path, bool recursive) const;
+
+    // The version of a file that the selection picks; null when none.
+    static const DevFileVersion* Pick(const DevFile& file, const DevSelect& select);
+    // The file and version at a full path (repository + "/" + name); an empty
+    // version is the latest. False when there is none.
+    bool FindVersion(const std::string& fullPath, const std::string& version, DevFile& file,
+                     DevFileVersion& out) const;
+
+    std::string WorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
+
+    static std::string Fold(const std::string& s);
+
+private:
+    DevRepo* EnsureRepo(const std::string& path);
+    bool AddVersion(const std::string& repo, const std::string& name, const std::string& type,
+                    const std::string& version, const std::string& seconds, const std::string& text,
+                    std::string& error);
+
+    mutable std::mutex m_lock;
+    std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
+    std::map<std::string, std::string> m_mainlines;          // folded name -> id
+    std::map<std::string, std::string> m_workdirs;           // folded user|branch|repo -> folder
+    uint32_t m_nextId = 100;
+};
