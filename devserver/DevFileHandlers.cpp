@@ -64,7 +64,11 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
         IsTextType(file.type) ? ConvertLineEnds(*version.bytes, file.type, get->m_eolFormat) : *version.bytes;
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
-    CZQFile temp;
+    // The file object goes with the response: a temporary file lives as long
+    // as its object.
+    CZQFile* tempFile = new CZQFile();
+    response->SetLocalFile(tempFile, true);
+    CZQFile& temp = *tempFile;
     if (!temp.CreateTempFile(CZQString()) || !temp.Open(CZQFile::kOpenWrite))
         return ErrorFor(request, 16, "Cannot create a temporary file.");
     for (size_t done = 0; done < body.size();) {
@@ -84,6 +88,8 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     response->m_fileType = file.type;
     response->m_firstFileId = file.archiveId;
     response->m_secondFileId = version.recordId;
+    // Measures the contents; a bundle's members are not validated on sending.
+    response->ValidateRequestDetails();
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 

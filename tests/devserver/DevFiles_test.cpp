@@ -1,0 +1,143 @@
+// The development server's file handlers through the client's transport.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/CMOXFileListObj.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/ZQConnectUtils.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DevFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                    "file Main/a.txt text 1 1000 one\\ntwo\\n", "--line",
+                                    "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\n", "--line",
+                                    "file Main/sub/b.bin binary 1 1000 \\x00\\x01", "--line",
+                                    "workdir ann Main Main /tmp/ann-work"}))
+            << m_server.error();
+        ZQConnectOptions o;
+        o.host = "127.0.0.1";
+        o.port = m_server.port();
+        o.clientKind = 14;
+        o.replyTimeout = 20;
+        ZQSessionResult result;
+        ASSERT_TRUE(ZQConnectUtils::Connect(m_socket, o, result)) << Text(result.errorText);
+        ZQLogonOptions logon;
+        logon.userName = "ann";
+        logon.password = "pw";
+        ASSERT_TRUE(ZQConnectUtils::Logon(m_socket, logon, false, result)) << Text(result.errorText);
+        m_session = result.sessionId;
+        m_socket.SetTempFilePrefix(CZQString::fromUTF8(m_dir.path().c_str()));
+    }
+
+    uint8_t Send(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
+        request.SetSessionId(m_session);
+        request.SetRequestId(CZQRequest::GenerateRequestId());
+        CZQString error;
+        uint8_t status = ZQConnectUtils::Exchange(m_socket, request, 20, reply, error);
+        if (status) std::cerr << "exchange: " << Text(error) << "\n";
+        return status;
+    }
+
+    tmoxtest::DevServer m_server;
+    tmoxtest::TempDir m_dir;
+    CZQSocket m_socket;
+    uint32_t m_session = 0;
+};
+
+TEST_F(DevFilesTest, FileListIsRecursiveWithWorkingDirectoryAndMainlineId) {
+    CMOXRequestGetFileList ask;
+    ask.m_repository = "Main";
+    ask.m_branch = "Main";
+    ask.m_recursive = 1;
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, Send(ask, reply));
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    ASSERT_NE(nullptr, answer);
+    ASSERT_NE(nullptr, answer->GetFileList());
+    EXPECT_EQ("MID-1", Text(answer->m_resultText));
+    std::vector<std::string> rows;
+    for (uint32_t i = 1; i <= answer->GetFileList()->GetCount(); ++i) {
+        CMOXFileListObj* row = answer->GetFileList()->FetchMOXFileListObjAt(i);
+        rows.push_back((row->IsRepository() ? "R " : "F ") + Text(row->m_repositoryPath) + ":" + Text(row->m_name) +
+                       ":" + Text(row->m_version));
+    }
+    EXPECT_EQ((std::vector<std::string>{"R Main:Main:", "F Main:a.txt:2", "R Main/sub:sub:", "F Main/sub:b.bin:1"}),
+              rows);
+    EXPECT_EQ("/tmp/ann-work", Text(*answer->GetFileList()->FetchMOXFileListObjAt(1)->GetCheckoutWorkDir()));
+
+    CMOXRequestGetFileList old;
+    old.m_repository = "Main";
+    old.m_timestamp.SetDateTimeFromSeconds(1500);
+    ASSERT_EQ(0, Send(old, reply));
+    answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    ASSERT_NE(nullptr, answer);
+    ASSERT_EQ(2u, answer->GetFileList()->GetCount());
+    EXPECT_EQ("1", Text(answer->GetFileList()->FetchMOXFileListObjAt(2)->m_version));
+
+    CMOXRequestGetFileList missing;
+    missing.m_repository = "Nowhere";
+    EXPECT_EQ(1, Send(missing, reply));
+}
+
+TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
+    CMOXRequestBundledRequests bundle;
+    struct Row {
+        const char* path;
+        const char* version;
+        uint8_t eol;
+    } rows[] = {{"Main/a.txt", "", 0}, {"Main/a.txt", "1", 1}, {"Main/sub/b.bin", "", 0}, {"Main/none", "", 1}};
+    for (const Row& r : rows) {
+        auto* get = new CMOXRequestGetFile();
+        get->m_filePath = r.path;
+        get->m_branch = "Main";
+        get->m_version = r.version;
+        get->m_eolFormat = r.eol;
+        get->SetSessionId(m_session);
+        get->SetRequestId(CZQRequest::GenerateRequestId());
+        bundle.AddRequest(get);
+    }
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, Send(bundle, reply));
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    ASSERT_NE(nullptr, answer);
+    ASSERT_EQ(4u, answer->GetResponseCount());
+    const char* expected[] = {"one\r\ntwo\r\nthree\r\n", "one\ntwo\n"};
+    for (int i = 0; i < 3; ++i) {
+        auto* got = dynamic_cast<CMOXRequestGetFileResp*>(answer->GetResponseAt(i + 1));
+        ASSERT_NE(nullptr, got) << i;
+        const std::string path = Text(got->GetLocalFilename());
+        EXPECT_EQ(0u, path.find(m_dir.path())) << path;
+        if (i < 2) EXPECT_EQ(expected[i], ReadAll(path));
+        else EXPECT_EQ(std::string("\0\1", 2), ReadAll(path));
+        EXPECT_NE(0xFFFFFFFFu, got->m_firstFileId);
+        if (i < 2) EXPECT_EQ("/tmp/ann-work", Text(got->m_workingDirectory));
+    }
+    EXPECT_TRUE(answer->GetResponseAt(4)->HasRequestFlags(0x80000000u));
+    EXPECT_EQ(6, answer->GetResponseAt(4)->GetCommandStatus());
+}
+
+}  // namespace
