@@ -127,7 +127,17 @@ uint8_t RunConnect(CZQSocket& socket, const ZQConnectOptions& options, bool lega
     request->SetRequestId(CZQRequest::GenerateRequestId());
     if (options.serverPublicKey.IsEmpty()) request->AddRequestFlags(CZQReqBuffer::kFlagNoStoredServerKey);
     std::unique_ptr<CZQRequestResponse> reply;
-    return ZQConnectUtils::Exchange(socket, *request, options.replyTimeout, reply, errorText);
+    uint8_t status = ZQConnectUtils::Exchange(socket, *request, options.replyTimeout, reply, errorText);
+    if (status != 0) return status;
+    // A key the server offered but this side could not use leaves the two
+    // ends speaking differently: the connection is useless.
+    auto* base = dynamic_cast<CZQRequestConnectResp_Base*>(reply.get());
+    auto* participant = dynamic_cast<CDiffieHellmanParticipant*>(reply.get());
+    if (base && participant && participant->IsPublicKeySet() && !base->GetIgnorePublicKey() && !socket.IsEncrypted()) {
+        errorText = "The key agreement with the server failed.";
+        return 16;
+    }
+    return 0;
 }
 
 }  // namespace
