@@ -3,11 +3,7 @@
 // A definition knows its type, name, field code and order, holds its type's
 // default and limits, checks candidate values, produces a value from its
 // default, and writes itself into the request buffer.
-// Defines TMOX_CUSTOM_FIELD_DEFINITIONS, which tells the file-list stand-ins of
-// client/CMOXCustomField.h to step aside.
 #pragma once
-
-#define TMOX_CUSTOM_FIELD_DEFINITIONS 1
 
 #include <cstdint>
 
