@@ -29,6 +29,23 @@ bool CutBeforeLastSlash(CZQString& text) {
     return true;
 }
 
+// The dropdown form: u32 count, u32 selected index, then per entry u32 data
+// and the text. Replaces what the set held.
+bool ReadPathSet(CZQReqBuffer& buffer, CZQDropdownData& set) {
+    set.ClearEntries();
+    unsigned int count = 0, selected = 0;
+    if (!buffer.GetDetail(&count) || !buffer.GetDetail(&selected)) return false;
+    uint32_t n = MOXRecordCopy::Bound(buffer, count, 8);
+    for (uint32_t i = 0; i < n; ++i) {
+        unsigned int data = 0;
+        CZQString text;
+        if (!buffer.GetDetail(&data) || !buffer.GetDetail(text)) return false;
+        set.AddEntry(data, text);
+    }
+    set.SetSelectedIndex(selected);
+    return n == count;
+}
+
 bool HasSlashAtEnds(const CZQString& text) {
     uint32_t n = text.GetLength();
     return n > 0 && (text[0u] == '/' || text[n - 1] == '/');
@@ -67,8 +84,10 @@ bool CMOXBranchTemplate::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_id = u;
     ok = buffer.GetDetail(&b) && ok;
     m_caseSensitive = b != 0;
-    ok = m_included.ReadFromReqBuffer(buffer) && ok;
-    ok = m_excluded.ReadFromReqBuffer(buffer) && ok;
+    // Reading replaces both sets. Each is read here field by field, so that a
+    // set cut short (fewer entries than its count, a text past the end) is a
+    // failed read rather than a shorter set.
+    for (CZQDropdownData* set : {&m_included, &m_excluded}) ok = ReadPathSet(buffer, *set) && ok;
     return ok;
 }
 

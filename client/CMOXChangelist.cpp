@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CZQReqBuffer.h"
@@ -169,6 +170,13 @@ bool CMOXChangelistEventKind<Options, Type, HasLocalPath>::ReadFromReqBuffer(CZQ
     bool optionsOk = Options::ReadFromReqBuffer(buffer);
     // The options read their own type; the kind's type stays the class's.
     this->m_type = Type;
+    // The options reader is lenient: a record cut short reads as defaults.
+    // In a UTF-8 buffer a whole record takes exactly the bytes it writes.
+    if (buffer.IsUTF8Encoded()) {
+        CComputeDetailSizeReqBuffer measure;
+        Options::WriteToReqBuffer(measure);
+        if (buffer.GetCursor() - before != measure.GetDetailLength()) optionsOk = false;
+    }
     ok = optionsOk && buffer.GetCursor() > before && ok;
     if (HasLocalPath) ok = buffer.GetDetail(m_localFilePath) && ok;
     return ok;
@@ -582,7 +590,7 @@ void CMOXChangelistList::CopyFrom(const CMOXChangelistList& other) {
     ReadFromReqBuffer(buffer);
 }
 
-CMOXChangelistList* CMOXChangelistList::CloneList() const {
+CMOXChangelistList* CMOXChangelistList::Clone() const {
     auto copy = std::make_unique<CMOXChangelistList>();
     copy->CopyFrom(*this);
     return copy.release();

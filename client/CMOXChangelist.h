@@ -211,7 +211,8 @@ public:
                                            bool caseSensitive);
 
     void CopyFrom(const CMOXChangelistList& other);
-    CMOXChangelistList* CloneList() const;
+    // A deep copy with the constructor's settings (hides the sharing Clone of the base).
+    CMOXChangelistList* Clone() const;
 };
 
 // What the server reports for one event of a committed changelist.

@@ -250,7 +250,7 @@ CMOXEnhancedLabel* CMOXEnhancedLabelList::FindMOXLabelByName(const CZQString& na
     return nullptr;
 }
 
-CMOXEnhancedLabelList* CMOXEnhancedLabelList::CloneList() const {
+CMOXEnhancedLabelList* CMOXEnhancedLabelList::Clone() const {
     auto copy = std::make_unique<CMOXEnhancedLabelList>();
     copy->MergeFrom(*this, false);
     return copy.release();

@@ -86,7 +86,8 @@ public:
     // Ignoring case; a binary search when more than 10 labels are held and
     // the caller vouches that the list is sorted by name.
     CMOXEnhancedLabel* FindMOXLabelByName(const CZQString& name, bool listIsSorted) const;
-    CMOXEnhancedLabelList* CloneList() const;
+    // A deep copy with the default sort settings (hides the sharing Clone of the base).
+    CMOXEnhancedLabelList* Clone() const;
     void CopyFrom(const CMOXEnhancedLabelList& other);
     void MergeFrom(const CMOXEnhancedLabelList& other, bool sort);
 };

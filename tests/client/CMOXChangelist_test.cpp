@@ -280,7 +280,7 @@ TEST(CMOXChangelistList, IdsDuplicatesSortAndWire) {
     EXPECT_EQ(dup.GetCount(), 0u);
     EXPECT_EQ(list.GetCount(), 5u);
 
-    std::unique_ptr<CMOXChangelistList> clone(list.CloneList());
+    std::unique_ptr<CMOXChangelistList> clone(list.Clone());
     ASSERT_EQ(clone->GetCount(), 5u);
     EXPECT_EQ(clone->FetchChangelistAt(5)->GetDBRecordID(), 7u);
 

@@ -78,7 +78,7 @@ TEST(CMOXEnhancedLabelList, WireSortedReadAndListOfLists) {
     EXPECT_TRUE(back.FetchMOXLabelAt(3)->m_name == "c");
 
     CMOXEnhancedLabelListList lists;
-    lists.AddMOXLabelListToList(back.CloneList());
+    lists.AddMOXLabelListToList(back.Clone());
     lists.AddMOXLabelListToList(new CMOXEnhancedLabelList());
     CZQReqBuffer b2;
     lists.WriteToReqBuffer(b2);
