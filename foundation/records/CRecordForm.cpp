@@ -60,9 +60,7 @@ std::string NumberText(long long v) {
 // ---------------------------------------------------------------------------
 // CCharOffsetCache
 
-CCharOffsetCache::CCharOffsetCache() : m_offsets(4) {
-    m_offsets.SetKeepSorted(true);
-}
+CCharOffsetCache::CCharOffsetCache() : m_offsets(4) {}
 
 CCharOffsetCache::~CCharOffsetCache() = default;
 
@@ -72,8 +70,9 @@ int32_t CCharOffsetCache::GetOffsetAt(uint32_t index) const {
     return v;
 }
 
+// The offsets stay in ascending order: each is inserted at its sorted place.
 void CCharOffsetCache::AddOffset(int32_t offset) {
-    m_offsets.InsertItemsAt(1, LArray::index_Last, &offset);
+    m_offsets.InsertItemsAt(1, LowerBound(offset), &offset);
 }
 
 void CCharOffsetCache::Protected_BuildOffsetList(const char* text, int32_t length, CAdvDynamicArray& array) const {
@@ -122,20 +121,20 @@ int32_t CCharOffsetCache::FindFieldCodeOffset(const CRecordForm& form, const cha
 void CCharOffsetCache::UpdateOffsetListAfterReplacement(int32_t at, int32_t oldLength, const char* newText) {
     const int32_t newLength = Len(newText);
     const int32_t delta = newLength - oldLength;
-    m_offsets.SetKeepSorted(false);
-    for (uint32_t i = m_offsets.GetCount(); i >= 1; --i) {
-        int32_t offset = GetOffsetAt(i);
-        if (offset < at) break;
-        if (offset >= at + oldLength) {
-            offset += delta;
-            m_offsets.AssignItemsAt(1, i, &offset);
-        } else {
-            m_offsets.RemoveItemsAt(1, i);
-        }
+    // Offsets inside the replaced span go; those behind it move by delta,
+    // which keeps them in order.
+    const uint32_t first = LowerBound(at);
+    const uint32_t behind = LowerBound(at + oldLength);
+    if (behind > first) m_offsets.RemoveItemsAt(behind - first, first);
+    if (delta != 0) {
+        for (uint32_t i = first; i <= m_offsets.GetCount(); ++i) *static_cast<int32_t*>(m_offsets.GetItemPtr(i)) += delta;
     }
-    m_offsets.SetKeepSorted(true);
-    for (int32_t k = 0; k < newLength; ++k)
-        if (newText[k] == kEscape) AddOffset(at + k);
+    uint32_t insertAt = first;
+    for (int32_t k = 0; k < newLength; ++k) {
+        if (newText[k] != kEscape) continue;
+        int32_t offset = at + k;
+        m_offsets.InsertItemsAt(1, insertAt++, &offset);
+    }
 }
 
 bool CCharOffsetCache::ReplaceFieldCode(CRecordForm& form, const char* code, const char* value) {
