@@ -345,6 +345,8 @@ bool CMOXAnnotationEventData::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     std::unique_ptr<CMOXEvent> event(CMOXEvent::ConstructEventOfType(type));
     if (!event) return true;
     bool ok = event->ReadMembersFromReqBuffer(buffer);
+    // The members carry the type again; the class made for the leading type decides.
+    event->SetEventType(static_cast<MOXEventType>(type));
     m_event = event.release();
     return ok;
 }
