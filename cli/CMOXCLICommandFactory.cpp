@@ -1,14 +1,17 @@
 #include "cli/CMOXCLICommandFactory.h"
 
+#include "cli/CMOXCLIGet.h"
+
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
 namespace {
 
 CMOXCLICommand* CreateNoLongerValid() { return new CMOXCLICmdNoLongerValid(); }
+CMOXCLICommand* CreateGet() { return new CMOXCLIGet(); }
 
 const CMOXCLICommandEntry kCommands[] = {
-    {{"get"}, "CMOXCLIGet", nullptr},
+    {{"get"}, "CMOXCLIGet", CreateGet},
     {{"history"}, "CMOXCLIHistory", nullptr},
     {{"ls"}, "CMOXCLILs", nullptr},
     {{"lsbranch", "lb"}, "CMOXCLILsbranch", nullptr},

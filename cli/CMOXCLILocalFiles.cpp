@@ -1,0 +1,273 @@
+#include "cli/CMOXCLILocalFiles.h"
+
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "client/CMOXFileListObj.h"
+#include "client/MOXCloakedRepoList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+const char* const kUnknownVersion = "4294967295";
+
+void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
+    const int slash = path.ReverseFind('/');
+    if (slash < 0) {
+        dir.Empty(0);
+        name = path;
+    } else {
+        dir = path.Left(slash);
+        name = path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
+    }
+}
+
+}  // namespace
+
+CMOXCLILocalFiles::~CMOXCLILocalFiles() = default;
+
+CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& folder) {
+    m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
+    return m_cache.get();
+}
+
+int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& localPathIn,
+                                              const CZQString& serverVersion, CZQString& localVersion,
+                                              const uint32_t* id1, const uint32_t* id2) {
+    if (localPathIn.IsEmpty()) return kLocalUnknown;
+    std::string p = Std(localPathIn);
+    for (char& c : p) if (c == '\\') c = '/';
+    const CZQString localPath = CZQString::fromUTF8(p.c_str());
+    CZQString dir, name;
+    SplitPath(localPath, dir, name);
+    if (!m_cache) SwitchCache(dir);
+    struct stat st;
+    if (zq_lstat(localPath, &st) != 0) return kLocalMissing;
+    uint64_t crc = 0;
+    CVRDateTime recorded;
+    CZQString version;
+    uint32_t a1 = 0, a2 = 0;
+    if (!m_cache->GetMOXFileInfo(name, crc, &recorded, &version, nullptr, &a1, &a2)) return kLocalUnknown;
+    localVersion = version;
+    bool old = false;
+    if (!version.IsEmpty() && !serverVersion.IsEmpty() && !(version == serverVersion)) {
+        if (!(version == kUnknownVersion)) {
+            old = true;
+        } else {
+            const bool idsMatch = id1 && id2 && *id1 == a1 && *id2 == a2 && *id1 != 0 && *id2 != 0 &&
+                                  *id1 != 0xFFFFFFFFu && *id2 != 0xFFFFFFFFu;
+            if (!idsMatch) return kLocalUnknown;
+        }
+    }
+    int64_t seconds = 0;
+    if (!zq_stat_getmodifiedseconds(localPath, seconds)) return old ? kLocalOld : kLocalCurrent;
+    bool modified = false;
+    if (seconds != recorded.GetSecondsSince1970GMT()) {
+        if (method == kComparisonByTimeAndCRC) {
+            CZQFile file(localPath);
+            unsigned int text = 0;
+            const unsigned int now = file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, &text) : 0;
+            modified = now != static_cast<unsigned int>(crc);
+        } else {
+            modified = true;
+        }
+    }
+    if (old && modified) return kLocalOldAndModified;
+    if (modified) return method == kComparisonByTimeAndCRC ? kLocalModifiedByCRC : kLocalModifiedByTime;
+    return old ? kLocalOld : kLocalCurrent;
+}
+
+void CMOXCLILocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
+                                              const CZQString& serverVersion, CZQString& status,
+                                              bool showLocalVersion) {
+    status.Empty(0);
+    CZQString path;
+    if (!directory.IsEmpty()) {
+        path = directory;
+        path += "/";
+        path += fileName;
+    }
+    CZQString local;
+    const int32_t result = GetFileDifferences(method, path, serverVersion, local);
+    switch (result) {
+        case kLocalCurrent: status = "current"; break;
+        case kLocalOld: status = "old"; break;
+        case kLocalMissing: status = "missing"; break;
+        case kLocalOldAndModified: status = "old,modified"; break;
+        case kLocalEOLDiffers:
+        case kLocalModifiedByTime:
+        case kLocalModifiedByCRC: status = "modified"; break;
+        case 7: return;
+        default: status = "unknown status"; return;
+    }
+    if (showLocalVersion && (result == kLocalOld || result == kLocalOldAndModified)) {
+        status += "#";
+        status += local;
+    }
+}
+
+void CMOXCLILocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
+                                                                 uint32_t id1, uint32_t id2) {
+    if (!m_cache) return;
+    uint64_t crc = 0;
+    CVRDateTime when;
+    CZQString recorded, merge;
+    uint32_t r1 = 0, r2 = 0;
+    if (!m_cache->GetMOXFileInfo(localPath, crc, &when, &recorded, &merge, &r1, &r2)) return;
+    const bool idsMissing = r1 == 0 && r2 == 0 && id1 != 0xFFFFFFFFu && id2 != 0xFFFFFFFFu;
+    if (recorded == version && !idsMissing) return;
+    CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
+    writer.UpdateServerFileInfo(localPath, crc, when, &version, &merge, &id1, &id2);
+}
+
+bool CMOXCLILocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {
+    std::ifstream in(Std(path), std::ios::binary);
+    if (!in) return false;
+    if (format <= kEOLMac) {
+        char c, prev = 0;
+        while (in.get(c)) {
+            if (c == '\n') return prev == '\r' ? format == kEOLWindows : format == kEOLUnix;
+            if (prev == '\r') return format == kEOLMac;
+            prev = c;
+        }
+        return prev == '\r' && format == kEOLMac;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    char tail[2] = {0, 0};
+    const std::streamoff from = size >= 2 ? size - 2 : 0;
+    in.seekg(from);
+    in.read(tail + (size >= 2 ? 0 : 1), size >= 2 ? 2 : 1);
+    if (tail[1] == '\r') return format == kEOLMacExtra;
+    if (tail[1] == '\n') return tail[0] == '\r' ? format == kEOLWindowsExtra : format == kEOLUnixExtra;
+    return false;
+}
+
+bool CMOXCLILocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
+                                                    const CZQString& branch, const CZQString& repository,
+                                                    CMOXFileList*& list, bool deleteRemoved) {
+    if (!list || cloaks.IsRepoCloaked(branch, repository, user)) return true;
+    for (uint32_t i = list->GetCount(); i >= 1; --i) {
+        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row || !cloaks.IsRepoCloaked(branch, row->m_repositoryPath, user)) continue;
+        list->RemoveItemsAt(1, static_cast<int32_t>(i));
+        if (deleteRemoved) delete row;
+    }
+    return true;
+}
+
+bool CMOXCLILocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
+                                               bool lastMayBeLink) {
+    out.Empty(0);
+    CZQString joined;
+    if (!ZQJoinInsideFolder(folder, relative, joined)) return false;
+    // Every existing component below the folder must be a real folder.
+    std::string rel = Std(relative), partial = Std(folder);
+    size_t start = 0;
+    while (start < rel.size()) {
+        size_t end = rel.find('/', start);
+        if (end == std::string::npos) end = rel.size();
+        if (end > start) {
+            partial += "/" + rel.substr(start, end - start);
+            struct stat st;
+            const bool last = rel.find_first_not_of('/', end) == std::string::npos;
+            if (::lstat(partial.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !(last && lastMayBeLink)) return false;
+        }
+        start = end + 1;
+    }
+    out = joined;
+    return true;
+}
+
+bool CMOXCLILocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
+                                           const std::string& target) {
+    if (target.empty() || target[0] == '/' || target.find('\0') != std::string::npos) return false;
+    const std::string r = Std(root), l = Std(linkPath);
+    if (l.compare(0, r.size(), r) != 0 || (l.size() > r.size() && l[r.size()] != '/')) return false;
+    // Depth of the link's folder below the root, then walk the target.
+    std::vector<std::string> parts;
+    std::string below = l.substr(r.size());
+    size_t s = 0;
+    while (s < below.size()) {
+        size_t e = below.find('/', s);
+        if (e == std::string::npos) e = below.size();
+        if (e > s) parts.push_back(below.substr(s, e - s));
+        s = e + 1;
+    }
+    if (!parts.empty()) parts.pop_back();  // the link's own name
+    s = 0;
+    while (s <= target.size()) {
+        size_t e = target.find('/', s);
+        if (e == std::string::npos) e = target.size();
+        const std::string c = target.substr(s, e - s);
+        if (c == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!c.empty() && c != ".") {
+            parts.push_back(c);
+        }
+        s = e + 1;
+    }
+    return true;
+}
+
+bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
+                                const CZQString& version, uint32_t archiveId, uint32_t secondFileId) {
+    const int slash = file.ReverseFind('/');
+    const CZQString name = slash < 0 ? file : file.Mid(slash + 1, static_cast<int>(file.GetLength()) - slash - 1);
+    if (!ZQIsSafeRelativeName(name, false) || !IsStorableFieldValue(version)) return false;
+    std::string line = Bytes(name);
+    char num[48];
+    std::snprintf(num, sizeof num, ";%" PRIu64 ";", checksum);
+    line += num;
+    line += Bytes(version);
+    std::snprintf(num, sizeof num, ";%" PRId64 ";", modified.GetSecondsSince1970GMT());
+    line += num;
+    line += "|" + std::to_string(archiveId) + "|" + std::to_string(secondFileId);
+    line += Bytes(g_zqstringEndOfLine);
+    auto it = m_pending.find(Bytes(name));
+    if (it != m_pending.end()) {
+        m_lines[it->second] = line;
+    } else {
+        m_pending[Bytes(name)] = m_lines.size();
+        m_lines.push_back(line);
+    }
+    return true;
+}
+
+bool CMOXHiddenFileBatch::Flush() {
+    if (m_lines.empty()) return true;
+    FolderLock lock(*this);
+    if (!lock.Held()) return false;
+    const bool oldForm = DoesHiddenFileNeedUpgrade();
+    if (!DoesHiddenFileExist()) return false;
+    std::string bytes;
+    if (LoadBytes(bytes) != kLoadOK) return false;
+    LineReader reader(bytes);
+    std::string out, raw;
+    for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
+    size_t kept = 0;
+    while (reader.Next(raw)) {
+        const std::string text = LineText(raw);
+        size_t end = 0;
+        if (NameEndByPosition(text, end) && m_pending.count(text.substr(0, end))) continue;
+        out += raw;
+        ++kept;
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    for (const std::string& line : m_lines) out += line;
+    const bool ok = WriteBytes(out);
+    if (ok) m_recorded = kept + m_lines.size();
+    m_pending.clear();
+    m_lines.clear();
+    return ok;
+}

@@ -1,0 +1,103 @@
+// Local file state of working folders for the file commands: how a local
+// file compares with the metadata file and the server version, line-end
+// checks, cloak filtering of file lists, the stays-inside checks for placing
+// server-named files, and a metadata writer that records many files at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/CMOXCachedClientHiddenFile.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/MOX_Constants.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXFileList;
+class CMOXCloakedRepoList;
+
+// Results of GetFileDifferences (2 is the get command's own "line ends differ").
+enum MOXLocalFileStatus : int32_t {
+    kLocalUnknown = 0,
+    kLocalCurrent = 1,
+    kLocalEOLDiffers = 2,
+    kLocalModifiedByTime = 3,
+    kLocalModifiedByCRC = 4,
+    kLocalOld = 5,
+    kLocalMissing = 6,
+    kLocalOldAndModified = 8,
+};
+
+// 1: compare by time and, when the time differs, by CRC-32; else by time only.
+constexpr int32_t kComparisonByTimeAndCRC = 1;
+
+class CMOXCLILocalFiles {
+public:
+    CMOXCLILocalFiles() = default;
+    ~CMOXCLILocalFiles();
+    CMOXCLILocalFiles(const CMOXCLILocalFiles&) = delete;
+    CMOXCLILocalFiles& operator=(const CMOXCLILocalFiles&) = delete;
+
+    // The cached metadata of the folder being compared (owned; may be null).
+    CMOXCachedClientHiddenFile* Cache() const { return m_cache.get(); }
+    // Replaces the cache by one for folder (no preloading).
+    CMOXCachedClientHiddenFile* SwitchCache(const CZQString& folder);
+    void DropCache() { m_cache.reset(); }
+
+    // The status of a local file against its metadata line and the server
+    // version (see MOXLocalFileStatus). The ids, when both given, stand in
+    // for an unknown recorded version.
+    int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
+                               CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr);
+    // The status text ("current", "old", ...) of a file.
+    void GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
+                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion);
+    // Repairs a file's metadata line whose version or ids are out of date.
+    void HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
+                                                  uint32_t id1, uint32_t id2);
+
+    // Whether the file's line ends have the given form.
+    static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
+    // Removes the cloaked repositories (and their files) of the list unless
+    // the repository itself is cloaked; always true.
+    static bool FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
+                                            const CZQString& branch, const CZQString& repository,
+                                            CMOXFileList*& list, bool deleteRemoved);
+
+    // folder + "/" + relative when the relative path is safe and no existing
+    // component below folder is a symbolic link (the last one may be when
+    // lastMayBeLink is set); false otherwise.
+    static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
+                                       bool lastMayBeLink);
+    // Whether a symbolic link at linkPath with the given target stays inside
+    // root (relative target, resolved lexically, no component leaving root).
+    static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);
+
+private:
+    std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
+};
+
+// Records many files' metadata lines with one rewrite of the metadata file.
+class CMOXHiddenFileBatch : public CMOXClientHiddenFile {
+public:
+    explicit CMOXHiddenFileBatch(const CZQString& workingDir) : CMOXClientHiddenFile(workingDir) {}
+
+    // Queues one line (the same fields as UpdateServerFileInfo); false for a
+    // name or version that cannot be stored.
+    bool Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified, const CZQString& version,
+               uint32_t archiveId, uint32_t secondFileId);
+    size_t Pending() const { return m_pending.size(); }
+    // Lines the metadata file held at the last flush.
+    size_t Recorded() const { return m_recorded; }
+    // Writes the queued lines (replacing lines of the same names); true when
+    // nothing was queued.
+    bool Flush();
+
+private:
+    std::map<std::string, size_t> m_pending;  // name -> index in m_lines
+    std::vector<std::string> m_lines;
+    size_t m_recorded = 0;
+};

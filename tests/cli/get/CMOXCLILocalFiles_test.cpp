@@ -1,0 +1,141 @@
+#include "cli/CMOXCLILocalFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "client/CMOXClientHiddenFile.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+class LocalFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CMOXClientHiddenFile meta(Z(m_dir.path()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID", 5));
+    }
+    // Writes a file and records it with its own time, CRC and version.
+    void Record(const std::string& name, const std::string& bytes, const char* version) {
+        m_dir.write(name, bytes);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(m_dir.file(name).c_str(), &st));
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+        CZQFile file(Z(m_dir.file(name)));
+        ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
+        unsigned int text = 0;
+        const unsigned int crc = file.GetCRC32(false, nullptr, &text);
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        ASSERT_TRUE(batch.Queue(Z(name), crc, when, version, 7, 8));
+        ASSERT_TRUE(batch.Flush());
+    }
+    void Touch(const std::string& name, long seconds) {
+        struct timespec t[2] = {{seconds, 0}, {seconds, 0}};
+        ::utimensat(AT_FDCWD, m_dir.file(name).c_str(), t, 0);
+    }
+    tmoxtest::TempDir m_dir;
+};
+
+TEST_F(LocalFilesTest, DifferencesAgainstMetadataAndServerVersion) {
+    Record("a.txt", "same\n", "3");
+    Record("u.txt", "x", "4294967295");
+    CMOXCLILocalFiles local;
+    CZQString v;
+    const CZQString a = Z(m_dir.file("a.txt"));
+    EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(0, a, "3", v));
+    EXPECT_EQ("3", std::string(v.GetSafeStringPtr()));
+    EXPECT_EQ(kLocalOld, local.GetFileDifferences(0, a, "4", v));
+    EXPECT_EQ(kLocalMissing, local.GetFileDifferences(0, Z(m_dir.file("none")), "1", v));
+    EXPECT_EQ(kLocalUnknown, local.GetFileDifferences(0, Z(m_dir.file("u.txt")), "2", v));
+    const uint32_t id1 = 7, id2 = 8;
+    EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(0, Z(m_dir.file("u.txt")), "2", v, &id1, &id2));
+    // Time differs, contents the same: current by CRC, modified by time.
+    Touch("a.txt", 1000);
+    EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(kComparisonByTimeAndCRC, a, "3", v));
+    EXPECT_EQ(kLocalModifiedByTime, local.GetFileDifferences(0, a, "3", v));
+    EXPECT_EQ(kLocalOldAndModified, local.GetFileDifferences(0, a, "4", v));
+    m_dir.write("a.txt", "changed\n");
+    Touch("a.txt", 1000);
+    EXPECT_EQ(kLocalModifiedByCRC, local.GetFileDifferences(kComparisonByTimeAndCRC, a, "3", v));
+    // A dangling link is not missing.
+    ASSERT_EQ(0, ::symlink("nowhere", m_dir.file("dangling").c_str()));
+    EXPECT_NE(kLocalMissing, local.GetFileDifferences(0, Z(m_dir.file("dangling")), "1", v));
+    CZQString status;
+    local.GetLocalFileStatusStr(0, CZQString(), "a.txt", "3", status, false);
+    EXPECT_EQ("unknown status", std::string(status.GetSafeStringPtr()));
+}
+
+TEST_F(LocalFilesTest, LineEndForms) {
+    struct Row {
+        const char* bytes;
+        eEOLFormat format;
+        bool match;
+    } rows[] = {
+        {"a\r\nb", kEOLWindows, true}, {"a\nb", kEOLUnix, true},       {"a\rb", kEOLMac, true},
+        {"a\nb", kEOLWindows, false},  {"a\r\n", kEOLWindowsExtra, true}, {"a\n", kEOLUnixExtra, true},
+        {"a\r", kEOLMacExtra, true},   {"a", kEOLUnixExtra, false},   {"", kEOLUnix, false},
+    };
+    for (const Row& r : rows) {
+        const std::string path = m_dir.write("eol", r.bytes);
+        EXPECT_EQ(r.match, CMOXCLILocalFiles::DoesEOLFormatMatch(Z(path), r.format)) << r.bytes << " " << r.format;
+    }
+}
+
+TEST_F(LocalFilesTest, PlacementStaysInsideWithoutLinks) {
+    struct Row {
+        const char* link;
+        const char* target;
+        bool inside;
+    } rows[] = {{"a", "b", true},           {"sub/a", "../b", true}, {"a", "../x", false},
+                {"sub/a", "../../x", false}, {"a", "/etc/passwd", false}, {"a", "sub/../../x", false},
+                {"a", "", false}};
+    const std::string root = m_dir.path();
+    for (const Row& r : rows)
+        EXPECT_EQ(r.inside, CMOXCLILocalFiles::IsLinkTargetInside(Z(root), Z(root + "/" + r.link), r.target))
+            << r.link << " -> " << r.target;
+
+    ::mkdir(m_dir.file("real").c_str(), 0755);
+    ASSERT_EQ(0, ::symlink("/tmp", m_dir.file("linked").c_str()));
+    CZQString out;
+    EXPECT_TRUE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "real/x", out, false));
+    EXPECT_FALSE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "linked/x", out, false));
+    EXPECT_FALSE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "../x", out, false));
+    EXPECT_TRUE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "linked", out, true));
+}
+
+TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
+    Record("a.txt", "1", "1");
+    Record("b.txt", "2", "1");
+    CMOXHiddenFileBatch batch(Z(m_dir.path()));
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(5000);
+    ASSERT_TRUE(batch.Queue("a.txt", 99, when, "2", 1, 2));
+    ASSERT_TRUE(batch.Queue("c.txt", 98, when, "1", 3, 4));
+    ASSERT_TRUE(batch.Queue("a.txt", 97, when, "3", 1, 2));
+    EXPECT_FALSE(batch.Queue("../x", 1, when, "1", 1, 1));
+    EXPECT_FALSE(batch.Queue("d", 1, when, "1;2", 1, 1));
+    ASSERT_TRUE(batch.Flush());
+    EXPECT_EQ(3u, batch.Recorded());
+    CMOXClientHiddenFile meta(Z(m_dir.path()));
+    uint64_t crc = 0;
+    CZQString version;
+    ASSERT_TRUE(meta.GetMOXFileInfo("a.txt", crc, nullptr, &version));
+    EXPECT_EQ(97u, crc);
+    EXPECT_EQ("3", std::string(version.GetSafeStringPtr()));
+    ASSERT_TRUE(meta.GetMOXFileInfo("b.txt", crc, nullptr, &version));
+    ASSERT_TRUE(meta.GetMOXFileInfo("c.txt", crc, nullptr, &version));
+    CZQString branch, repo;
+    ASSERT_TRUE(meta.GetMOXBranchAndRepository(branch, repo));
+    EXPECT_EQ("Main", std::string(repo.GetSafeStringPtr()));
+}
+
+}  // namespace
