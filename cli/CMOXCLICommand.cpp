@@ -12,6 +12,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "protocol/CVRCrypt.h"
 
 const char* const kCLIUserOptionHelpToken = "USEROPTIONHELP";
 const char* const kCLIUserOptionParameterToken = "USEROPTIONPARAMETER";
@@ -33,6 +34,8 @@ const char* const kCLIUsageLineEnd = "USEROPTIONPARAMETER [-zMOXServerAddr:PortN
 CMOXCLICommand::CMOXCLICommand() = default;
 
 CMOXCLICommand::~CMOXCLICommand() = default;
+
+const char* const kCLIReplyTimeoutKey = "MOXReplyTimeout";
 
 void CMOXCLICommand::RetrieveClientOptions() {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
@@ -64,6 +67,12 @@ void CMOXCLICommand::RetrieveClientOptions() {
     m_useSSO = settings.GetProperty("UseSSO", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
     m_useExAuth = settings.GetProperty("UseExAuth", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
     m_exAuthDir = settings.GetProperty("ExAuthDir", value, 0) ? value : CZQString();
+    m_allowInsecureDowngrade = CVRCrypt_Base::ApplyDowngradeSetting(settings);
+    m_replyTimeout = 120;
+    if (settings.GetProperty(kCLIReplyTimeoutKey, value, 0)) {
+        const long seconds = std::strtol(value.GetSafeStringPtr(), nullptr, 10);
+        if (seconds > 0 && seconds <= 86400) m_replyTimeout = static_cast<uint32_t>(seconds);
+    }
     m_cloakedRepos.EmptyListAndDeleteContents();
     m_cloakedRepos.ReadFromRegistry(settings);
     if (settings.GetProperty("OverrideHostname", value, 0) && !value.IsEmpty()) {
@@ -251,8 +260,21 @@ void CMOXCLICommand::AppendSyntaxBlock(const char* usageLines, bool rewrap) {
 void CMOXCLICommand::SetHelp(const char* help) { m_helpOut = help; }
 
 bool CMOXCLICommand::ParseUserOption(const CZQString& value) {
-    return CMOXCLIParseUtils::ParseUser(value, m_userName, &m_password, m_useSSO, m_useExAuth, m_exAuthDir,
-                                        m_message);
+    const char* s = value.GetSafeStringPtr();
+    const bool interactive = isatty(STDIN_FILENO) == 1;
+    // A bare user name on a terminal: the password is asked for below.
+    CZQString given(value);
+    if (interactive && s[0] != '+' && s[0] != '=' && s[0] != '"' && s[0] != '\'' && s[0] != '\0' &&
+        std::strchr(s, ':') == nullptr)
+        given.Append(":");
+    if (!CMOXCLIParseUtils::ParseUser(given, m_userName, &m_password, m_useSSO, m_useExAuth, m_exAuthDir,
+                                      m_message))
+        return false;
+    if (interactive && !m_useSSO && !m_useExAuth && !m_userName.IsEmpty() && m_password.IsEmpty()) {
+        std::string prompt = std::string("Password for ") + m_userName.GetSafeStringPtr() + ": ";
+        CMOXCLIParseUtils::PromptForPasswd(prompt.c_str(), m_password);
+    }
+    return true;
 }
 
 bool CMOXCLICommand::ParseServerOption(const CZQString& value) {

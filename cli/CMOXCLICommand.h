@@ -20,6 +20,8 @@ class CMOXChangeObjectList;
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = 1931;
+// Client setting: seconds to wait for a server reply.
+extern const char* const kCLIReplyTimeoutKey;  // "MOXReplyTimeout"
 
 // Shared help lines of every command.
 extern const char* const kCLIUserOptionHelpToken;       // "USEROPTIONHELP"
@@ -96,6 +98,11 @@ public:
     bool GetUseSSO() const { return m_useSSO; }
     bool GetUseExAuth() const { return m_useExAuth; }
     const CZQString& GetExAuthDir() const { return m_exAuthDir; }
+    // Client setting MOXAllowInsecureDowngrade: legacy connect, password logon
+    // without SRP and unencrypted sessions are refused unless it is set.
+    bool GetAllowInsecureDowngrade() const { return m_allowInsecureDowngrade; }
+    // Client setting MOXReplyTimeout: seconds to wait for a reply (120).
+    uint32_t GetReplyTimeout() const { return m_replyTimeout; }
     eEOLFormat GetEOLFormat() const { return m_eolFormat; }
     bool GetUseIntegratedDiffMerge() const { return m_useIntegratedDiffMerge; }
     const CZQString& GetJavaRuntimePath() const { return m_javaRuntimePath; }
@@ -152,6 +159,8 @@ protected:
     bool m_useSSO = false;
     bool m_useExAuth = false;
     CZQString m_exAuthDir;
+    bool m_allowInsecureDowngrade = false;
+    uint32_t m_replyTimeout = 120;
     CMOXCloakedRepoList m_cloakedRepos;
     uint8_t m_lastCommandStatus = 1;
 };

@@ -1,0 +1,139 @@
+#include "cli/VRExternalAuth.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/files/ZQFileSystem.h"
+
+const char* const ExAuthClientAPI_v0::GET_VERSION = "Version";
+const char* const ExAuthClientAPI_v1::IDENTIFY = "Identify";
+const char* const ExAuthClientAPI_v1::GET_CREDENTIALS = "GetCredentials";
+const char* const ExAuthClientAPI_v1::FREE_STRING = "FreeString";
+const char* const kExAuthLibraryFileName = "libcorvane_client_xauth.so";
+
+namespace {
+
+using VersionFunc = int (*)();
+using TextFunc = void (*)(char**);
+using FreeFunc = void (*)(char*);
+
+// Calls a version-1 export that hands back a text, and frees the text.
+CZQString* QueryText(void* handle, const char* exportName) {
+    auto* result = new CZQString();
+    if (VRExternalAuth_v0::version(handle) != 1) return result;
+    auto get = reinterpret_cast<TextFunc>(OSUtils::loadLibraryFunction(handle, exportName));
+    auto release = reinterpret_cast<FreeFunc>(OSUtils::loadLibraryFunction(handle, ExAuthClientAPI_v1::FREE_STRING));
+    if (!get || !release) return result;
+    char* text = nullptr;
+    get(&text);
+    if (text) {
+        result->SetFromUTF8(reinterpret_cast<const unsigned char*>(text));
+        release(text);
+    }
+    return result;
+}
+
+CZQString Join(const char* text, const CZQString& tail) {
+    CZQString out(text);
+    out += tail;
+    return out;
+}
+
+bool SafelyOwned(const struct stat& st) {
+    return (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+void* OSUtils::openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_LAZY); }
+
+void* OSUtils::loadLibraryFunction(void* handle, const std::string& name) {
+    if (!handle) return nullptr;
+    return dlsym(handle, name.c_str());
+}
+
+std::string* OSUtils::error() {
+    const char* text = dlerror();
+    return new std::string(text ? text : "");
+}
+
+CZQString VRExternalAuth::PluginPath(const CZQString& directory) {
+    CZQString path(directory);
+    const uint32_t n = path.GetLength();
+    if (n == 0 || path.GetSafeStringPtr()[n - 1] != '/') path.Append("/");
+    path.Append(kExAuthLibraryFileName);
+    return path;
+}
+
+CZQString VRExternalAuth::RefusalText(const CZQString& directory) {
+    if (directory.IsEmpty())
+        return CZQString(
+            "No external authentication folder is configured (give it after \"=\" in the -y option or in the "
+            "ExAuthDir client setting).");
+    if (directory.GetSafeStringPtr()[0] != '/')
+        return Join("The external authentication folder must be an absolute path: ", directory);
+    const CZQString path = PluginPath(directory);
+    struct stat st;
+    if (stat(path.GetSafeStringPtr(), &st) != 0) return CZQString();  // absent: nothing to say
+    if (!S_ISREG(st.st_mode)) return Join("The external authentication library is not a file: ", path);
+    if (!SafelyOwned(st))
+        return Join(
+            "The external authentication library is not loaded because it is not owned by root or by you, "
+            "or others may change it: ",
+            path);
+    return CZQString();
+}
+
+bool VRExternalAuth::isPluginPresent(const CZQString& directory) {
+    if (directory.IsEmpty() || directory.GetSafeStringPtr()[0] != '/') return false;
+    const CZQString path = PluginPath(directory);
+    struct stat st;
+    if (stat(path.GetSafeStringPtr(), &st) != 0 || !S_ISREG(st.st_mode) || !SafelyOwned(st)) return false;
+    return zq_isfile(path, 'r');
+}
+
+void* VRExternalAuth::loadPlugin(const CZQString& directory) {
+    if (!isPluginPresent(directory)) return nullptr;
+    void* handle = OSUtils::openLibrary(PluginPath(directory).GetSafeStringPtr());
+    if (!handle) {
+        std::string* text = OSUtils::error();
+        std::fprintf(stderr, "%s\n", text->c_str());
+        delete text;
+    }
+    return handle;
+}
+
+void VRExternalAuth::unloadPlugin(void* /*handle*/) {}
+
+CZQString* VRExternalAuth::promptForCredentials(void* handle) {
+    if (!handle) {
+        std::fprintf(stderr, "No plugin was loaded before prompting for credentials.\n");
+        return new CZQString();
+    }
+    return VRExternalAuth_v1::promptForCredentials(handle);
+}
+
+CZQString* VRExternalAuth::authenticationLabel(void* handle) {
+    if (!handle) {
+        std::fprintf(stderr, "No plugin was loaded before retrieveing authentication label.\n");
+        return new CZQString();
+    }
+    return VRExternalAuth_v1::authenticationLabel(handle);
+}
+
+int VRExternalAuth_v0::version(void* handle) {
+    auto get = reinterpret_cast<VersionFunc>(OSUtils::loadLibraryFunction(handle, ExAuthClientAPI_v0::GET_VERSION));
+    return get ? get() : 0;
+}
+
+CZQString* VRExternalAuth_v1::promptForCredentials(void* handle) {
+    return QueryText(handle, ExAuthClientAPI_v1::GET_CREDENTIALS);
+}
+
+CZQString* VRExternalAuth_v1::authenticationLabel(void* handle) {
+    return QueryText(handle, ExAuthClientAPI_v1::IDENTIFY);
+}

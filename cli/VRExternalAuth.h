@@ -1,0 +1,66 @@
+// Loader of the external authentication library of the command line. A site
+// library asks the user for credentials in its own way and hands them back as
+// text; the logon passes that text to the server.
+//
+// The library is loaded only from an absolute, configured folder, and only
+// when the file is a regular file owned by root or by the user and not
+// writable by group or others. It stays loaded until the process ends.
+#pragma once
+
+#include <string>
+
+#include "foundation/text/CZQString.h"
+
+namespace ExAuthClientAPI_v0 {
+extern const char* const GET_VERSION;  // "Version"
+}
+namespace ExAuthClientAPI_v1 {
+extern const char* const IDENTIFY;         // "Identify"
+extern const char* const GET_CREDENTIALS;  // "GetCredentials"
+extern const char* const FREE_STRING;      // "FreeString"
+}
+
+// The library's file name in its folder.
+extern const char* const kExAuthLibraryFileName;  // "libcorvane_client_xauth.so"
+
+namespace OSUtils {
+// Opens with lazy binding; null on failure.
+void* openLibrary(const std::string& path);
+// The symbol's address, or null.
+void* loadLibraryFunction(void* handle, const std::string& name);
+// The loader's text for its last error (caller owns it).
+std::string* error();
+}  // namespace OSUtils
+
+class VRExternalAuth {
+public:
+    // True when the folder is absolute and holds the library as a readable,
+    // safely owned regular file.
+    static bool isPluginPresent(const CZQString& directory);
+    // The handle of the loaded library, or null (with the reason on standard
+    // error when loading failed).
+    static void* loadPlugin(const CZQString& directory);
+    // Libraries stay loaded in this build.
+    static void unloadPlugin(void* handle);
+    // Newly allocated; the credential text or an empty string.
+    static CZQString* promptForCredentials(void* handle);
+    // Newly allocated; the method's label or an empty string.
+    static CZQString* authenticationLabel(void* handle);
+
+    // Why isPluginPresent refused the folder or file; empty when it did not.
+    static CZQString RefusalText(const CZQString& directory);
+    // The library path in the folder.
+    static CZQString PluginPath(const CZQString& directory);
+};
+
+class VRExternalAuth_v0 {
+public:
+    // The library's interface version, 0 without a "Version" export.
+    static int version(void* handle);
+};
+
+class VRExternalAuth_v1 {
+public:
+    static CZQString* promptForCredentials(void* handle);
+    static CZQString* authenticationLabel(void* handle);
+};
