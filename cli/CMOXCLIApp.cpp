@@ -9,6 +9,7 @@
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "protocol/CZQSocket.h"
 
 CMOXCLIApp theCLIapp;
 
@@ -122,7 +123,10 @@ void WriteBuffer(vr_outstream& stream, const CZQString& text) { VRWriteConsoleSa
 
 CMOXCLIApp::CMOXCLIApp() = default;
 
-CMOXCLIApp::~CMOXCLIApp() { DisconnectAndCloseSocket(); }
+CMOXCLIApp::~CMOXCLIApp() {
+    DisconnectAndCloseSocket();
+    if (m_socket && g_pAuthCallbackSocket == m_socket.get()) g_pAuthCallbackSocket = nullptr;
+}
 
 const char* CMOXCLIApp::GetClientVersionText() { return "2018.2.0 Build 06 (Mac OS X/Intel 64)"; }
 
@@ -188,6 +192,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         return 0;
     }
     CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();
+    SetCommandName(*name);
     if (!command->GetServerAddress().IsEmpty() && command->GetServerPort() != 0) return ProcessCommand(command.get());
     if (name->Compare("version", true) == 0) {
         vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
@@ -241,16 +246,3 @@ bool CMOXCLIApp::ProcessBatchMessage(CMOXCLICommand* command) const {
     return false;
 }
 
-int CMOXCLIApp::Connect(CMOXCLICommand& command, uint8_t& status, CZQString& errorText) {
-    // Connecting and logging on are not part of this build yet.
-    (void)command;
-    status = 0;
-    errorText = CZQString();
-    vrcerr << "Error: connecting to a Tavrin MOX server is not available in this build." << vr_endl;
-    return 1;
-}
-
-void CMOXCLIApp::DisconnectAndCloseSocket() {
-    // No connection is made in this build; the session ends here.
-    m_sessionCookie = 0xFFFFFFFF;
-}

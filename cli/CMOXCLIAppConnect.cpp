@@ -1,0 +1,341 @@
+// The connection half of the application object: connect and logon, the
+// request exchange of every command, the status callbacks and the close.
+#include <cstring>
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommand.h"
+#include "cli/VRExternalAuth.h"
+#include "cli/vr_outstream.h"
+#include "client/MOX_Constants.h"
+#include "protocol/CClientAuthData.h"
+#include "protocol/CMOXRequestLogon.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestAuthData.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestStatusResponse.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/ZQConnectUtils.h"
+
+CZQSocketInd* g_pAuthCallbackSocket = nullptr;
+CZQString sTargetForSSO;
+
+namespace {
+
+const char kKeyMismatchText[] =
+    "You cannot log in because there is a key mismatch authentication issue with the Tavrin MOX Server. See help "
+    "for details.";
+const char kSuspiciousText[] =
+    "You cannot log in because Tavrin MOX detected suspicious network activity. Contact your administrator for "
+    "help.";
+const char kBadUserText[] = "Either the username or password you entered is not valid.  Please try again.\n";
+const char kPasswordExpiredText[] = "Your passwd expires. You may change it using command passwd.";
+
+// A status message with this header flag asks for single sign-on credentials.
+constexpr uint32_t kFlagAuthRequest = 0x10000;
+
+using StatusCallback = void (*)(CZQRequestStatusResponse*);
+
+// The socket's callback takes the received object; the exchange in progress
+// names the function that gets the status messages.
+StatusCallback gActiveCallback = nullptr;
+
+void SocketTrampoline(void* record) {
+    if (!gActiveCallback) return;
+    auto* object = static_cast<CZQRequest*>(record);
+    gActiveCallback(object ? dynamic_cast<CZQRequestStatusResponse*>(object) : nullptr);
+}
+
+struct ActiveCallback {
+    explicit ActiveCallback(StatusCallback callback) : m_old(gActiveCallback) { gActiveCallback = callback; }
+    ~ActiveCallback() { gActiveCallback = m_old; }
+    StatusCallback m_old;
+};
+
+void AnswerAuthRequest(CZQRequestStatusResponse& message) {
+    if (!g_pAuthCallbackSocket) return;
+    CZQRequestAuthData answer;
+    answer.SetSessionId(message.GetSessionId());
+    answer.SetRequestId(CZQRequest::GenerateRequestId());
+    std::unique_ptr<CClientAuthData> credentials;
+    if (!sTargetForSSO.IsEmpty()) {
+        credentials.reset(new CClientAuthData());
+        if (credentials->Initialize(sTargetForSSO))
+            answer.SetAuthData(credentials.get());
+        else
+            credentials.reset();
+    }
+    answer.ValidateRequest();
+    g_pAuthCallbackSocket->SendRequest(&answer, nullptr);
+    answer.SetAuthData(nullptr);
+}
+
+bool EndsInSentenceMark(const CZQString& text) {
+    const uint32_t n = text.GetLength();
+    if (n == 0) return false;
+    const char last = text.GetSafeStringPtr()[n - 1];
+    return last == '.' || last == '!' || last == '?';
+}
+
+}  // namespace
+
+void StatusCallbackFunc(CZQRequestStatusResponse* message) {
+    if (!message) return;
+    if (message->GetRequestFlags() & kFlagAuthRequest) {
+        AnswerAuthRequest(*message);
+        return;
+    }
+    VRWriteConsoleSafe(vrcerr, message->GetErrorTextRef());
+    vrcerr << vr_endl;
+}
+
+void StatusCallbackFuncAuthOnly(CZQRequestStatusResponse* message) {
+    if (message && (message->GetRequestFlags() & kFlagAuthRequest)) AnswerAuthRequest(*message);
+}
+
+// ---------------------------------------------------------------------------
+// connect and logon
+
+int CMOXCLIApp::Connect(CMOXCLICommand& command, uint8_t& status, CZQString& errorText) {
+    SetAllowInsecureDowngrade(command.GetAllowInsecureDowngrade());
+    SetReplyTimeout(command.GetReplyTimeout());
+    int exitCode = 0;
+    status = Connect(command.GetServerAddress(), command.GetUserName(), command.GetPassword(),
+                     static_cast<int>(command.GetServerPort()), command.GetServerPublicKey(), command.GetMachineName(),
+                     command.GetClientDescription(), command.GetCompression(), command.GetUseSSO(),
+                     command.GetUseExAuth(), command.GetExAuthDir(), errorText, exitCode);
+    return exitCode;
+}
+
+uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, const CZQString& password, int port,
+                            const CZQString& publicKey, const CZQString& machine, const CZQString& description,
+                            bool compression, bool singleSignOn, bool externalAuth,
+                            const CZQString& externalAuthDir, CZQString& errorText) {
+    int exitCode = 0;
+    return Connect(address, user, password, port, publicKey, machine, description, compression, singleSignOn,
+                   externalAuth, externalAuthDir, errorText, exitCode);
+}
+
+uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, const CZQString& password, int port,
+                            const CZQString& publicKey, const CZQString& machine, const CZQString& description,
+                            bool compression, bool singleSignOn, bool externalAuth,
+                            const CZQString& externalAuthDir, CZQString& errorText, int& exitCode) {
+    if (!m_socket) m_socket.reset(new CZQSocket());
+    g_pAuthCallbackSocket = m_socket.get();
+    uint8_t status = 0;
+    if (!m_socket->IsConnected()) {
+        ZQConnectOptions options;
+        options.host = address;
+        options.port = static_cast<uint32_t>(port);
+        options.clientKind = kCLIClientKind;
+        options.serverPublicKey = publicKey;
+        options.allowInsecureDowngrade = m_allowInsecureDowngrade;
+        options.replyTimeout = m_replyTimeout;
+        CVRCrypt_Base::SetLegacyKeyAgreementAllowed(m_allowInsecureDowngrade);
+        ZQSessionResult result;
+        if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
+            switch (0) {
+            case 1:
+                vrcerr << "A connection to the Tavrin MOX server could not be established." << vr_endl;
+                vrcerr << "Please verify that the Tavrin MOX server at address ";
+                VRWriteConsoleSafe(vrcerr, address);
+                vrcerr << " and " << vr_endl;
+                vrcerr << "port " << static_cast<unsigned short>(port) << " is running." << vr_endl;
+                exitCode = 1;
+                return 10;
+            case 2:
+                errorText = kKeyMismatchText;
+                return 11;
+            default:
+                // An unexpected reply is status 16 here; a missing reply
+                // shows the status table's text.
+                status = result.status == 255 ? 16 : result.status;
+                errorText = status == 10 ? CZQString() : result.errorText;
+                return status;
+            }
+        }
+    }
+    if (!m_socket->IsConnected()) return status;
+    if (compression) m_socket->AddFlags(CZQSocketInd::kFlagCompressAll);
+    return Logon(user, password, machine, description, singleSignOn, externalAuth, externalAuthDir, errorText);
+}
+
+uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, const CZQString& machine,
+                          const CZQString& description, bool singleSignOn, bool externalAuth,
+                          const CZQString& externalAuthDir, CZQString& errorText) {
+    ZQLogonOptions options;
+    options.userName = user;
+    options.password = password;
+    options.hostName = machine;
+    options.callerText = description;
+    options.firstLogon = true;
+    std::unique_ptr<CClientAuthData> credentials;
+    if (externalAuth) {
+        if (VRExternalAuth::isPluginPresent(externalAuthDir)) {
+            void* handle = VRExternalAuth::loadPlugin(externalAuthDir);
+            if (handle) {
+                std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(handle));
+                VRExternalAuth::unloadPlugin(handle);
+            }
+        } else {
+            const CZQString why = VRExternalAuth::RefusalText(externalAuthDir);
+            if (!why.IsEmpty()) {
+                VRWriteConsoleSafe(vrcerr, why);
+                vrcerr << vr_endl;
+            }
+        }
+    } else if (singleSignOn) {
+        CZQRequestGetTargetForSSO target;
+        CZQRequestResponse* reply = nullptr;
+        uint8_t status = 0;
+        if (!SendRequestAndReceiveResponse(&target, &reply, errorText, &status)) {
+            ZQConnectUtils::Disconnect(*m_socket, CZQRequest::kNoSession);
+            return status ? status : 10;
+        }
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        auto* answer = dynamic_cast<CZQRequestGetTargetForSSOResp*>(reply);
+        sTargetForSSO = answer ? answer->GetServiceTarget() : CZQString();
+        credentials.reset(new CClientAuthData());
+        if (!credentials->Initialize(sTargetForSSO)) {
+            errorText = credentials->GetErrorText();
+            ZQConnectUtils::Disconnect(*m_socket, CZQRequest::kNoSession);
+            return 10;
+        }
+    }
+
+    ZQSessionResult result;
+    if (!ZQConnectUtils::Logon(*m_socket, options, m_allowInsecureDowngrade, result)) {
+        uint8_t status = result.status == 255 ? 16 : result.status;
+        if (false) {
+            errorText = kSuspiciousText;
+            return 16;
+        }
+        if (status == 3 || status == 4)
+            errorText = kBadUserText;
+        else
+            errorText = status == 10 ? CZQString() : result.errorText;
+        return status;
+    }
+    CMOXRequestCompleteLogonResp& reply = *result.logonReply;
+    if (credentials)
+        credentials->GetUsername(m_logonUserName);
+    else if (externalAuth)
+        m_logonUserName = reply.m_userName;
+    m_sessionCookie = result.sessionId;
+    if (reply.m_passwordExpired && m_commandName.Compare("passwd", true) != 0 &&
+        m_commandName.Compare("pw", true) != 0) {
+        errorText = kPasswordExpiredText;
+        return 148;
+    }
+    return 0;
+}
+
+void CMOXCLIApp::DisconnectAndCloseSocket() {
+    if (m_socket) {
+        if (m_socket->IsConnected()) {
+            CZQRequestDisconnect bye;
+            bye.SetSessionId(m_sessionCookie);
+            bye.SetRequestId(CZQRequest::GenerateRequestId());
+            bye.ValidateRequest();
+            m_socket->SendRequest(&bye, nullptr);
+        }
+        m_socket->Close();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// request exchange
+
+bool CMOXCLIApp::SendRequestDontWaitForResponse(CZQRequest* request, CZQString& errorText, uint8_t* status,
+                                                StatusCallback callback) {
+    if (status) *status = 0;
+    if (!request) return false;
+    if (!m_socket) m_socket.reset(new CZQSocket());
+    request->SetSessionId(m_sessionCookie);
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    request->ValidateRequest();
+    ActiveCallback active(callback ? callback : StatusCallbackFuncAuthOnly);
+    if (!m_socket->SendRequest(request, SocketTrampoline) || m_socket->IsErrorLatched()) {
+        errorText = "Socket Error: ";
+        errorText += m_socket->GetErrorText();
+        errorText += ".\n";
+        m_socket->ClearErrorLatch();
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLIApp::SendRequestAndReceiveResponse(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
+                                               uint8_t* status, StatusCallback callback, bool keepFailedReply) {
+    if (reply) *reply = nullptr;
+    if (!callback) callback = StatusCallbackFunc;
+    if (!SendRequestDontWaitForResponse(request, errorText, status, callback)) return false;
+    return ReceiveAndJudge(request, reply, errorText, status, callback, keepFailedReply);
+}
+
+bool CMOXCLIApp::SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status) {
+    CZQRequestResponse* reply = nullptr;
+    const bool ok = SendRequestAndReceiveResponse(request, &reply, errorText, status, nullptr, false);
+    delete reply;
+    return ok;
+}
+
+bool CMOXCLIApp::ReceiveResponseForRequest(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
+                                           uint8_t* status, StatusCallback callback) {
+    if (reply) *reply = nullptr;
+    if (status) *status = 0;
+    return ReceiveAndJudge(request, reply, errorText, status, callback ? callback : StatusCallbackFunc, false);
+}
+
+bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
+                                 uint8_t* status, StatusCallback callback, bool keepFailedReply) {
+    if (!request || !m_socket) return false;
+    ActiveCallback active(callback);
+    CZQRequestResponse* received = nullptr;
+    m_socket->ReceiveRequest(&received, m_replyTimeout, true, SocketTrampoline);
+    std::unique_ptr<CZQRequestResponse> answer(received);
+    if (answer && answer->IsValidResponseFor(*request) &&
+        (answer->GetRequestFlags() & CZQReqBuffer::kFlagFailure) == 0) {
+        if (reply)
+            *reply = answer.release();
+        return true;
+    }
+    uint8_t code = 10;
+    CZQString replyText;
+    if (answer) {
+        if (answer->GetRequestFlags() & CZQReqBuffer::kFlagFailure) {
+            code = answer->GetCommandStatus();
+            replyText = answer->GetErrorTextRef();
+        } else {
+            code = 16;
+        }
+        if (code == 0) {
+            if (keepFailedReply && reply) *reply = answer.release();
+            return true;
+        }
+    } else {
+        m_socket->ClearErrorLatch();
+    }
+    if (status) *status = code;
+    if (!replyText.IsEmpty()) {
+        errorText += replyText;
+    } else {
+        MOXGetDefaultErrorTextForCmdStatus(code, errorText);
+    }
+    if (!EndsInSentenceMark(errorText)) errorText += ".";
+    if (keepFailedReply && reply) *reply = answer.release();
+    return false;
+}
+
+void CMOXCLIApp::GetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text) const {
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+}
+
+bool CMOXCLIApp::GetProxyErrorOccurred() const { return m_socket && !m_socket->GetProxyErrorText().IsEmpty(); }
+
+CZQString CMOXCLIApp::GetProxyErrorMessage() const {
+    return GetProxyErrorOccurred() ? m_socket->GetProxyErrorText() : CZQString();
+}
