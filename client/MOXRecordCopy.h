@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/records/CItemWithDBRecordId.h"
+#include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace MOXRecordCopy {
@@ -36,8 +37,7 @@ uint32_t MinMembersSize() {
 // Reads an item count that the remaining bytes can hold: the smaller of the
 // count and remaining / minItemBytes.
 inline uint32_t Bound(const CZQReqBuffer& buffer, uint32_t count, uint32_t minItemBytes) {
-    uint32_t fit = buffer.GetRemaining() / (minItemBytes ? minItemBytes : 1);
-    return count < fit ? count : fit;
+    return ZQBoundCount(count, minItemBytes, buffer);
 }
 
 }  // namespace MOXRecordCopy

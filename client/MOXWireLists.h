@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace MOXWire {
@@ -12,8 +13,7 @@ namespace MOXWire {
 // The smaller of count and the number of items of at least minItemBytes that
 // fit in the bytes left after the cursor.
 inline uint32_t BoundCount(const CZQReqBuffer& buffer, uint32_t count, uint32_t minItemBytes) {
-    uint32_t fit = buffer.GetRemaining() / (minItemBytes ? minItemBytes : 1);
-    return count < fit ? count : fit;
+    return ZQBoundCount(count, minItemBytes, buffer);
 }
 
 // Wire sizes of the smallest details.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/records/RecordListUtils.h"
 #include "foundation/text/CZQString.h"
 
 // ---------------------------------------------------------------------------
@@ -293,8 +294,7 @@ bool CItemToTrackList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_ownsItems = owns;
     if (count <= 0) return true;
     // Every item takes at least the base record's bytes.
-    uint32_t fit = buffer.GetRemaining() / CItemWithDBRecordId::kBaseWireSize;
-    EnsureSpaceForAdditionalItems(static_cast<uint32_t>(count) < fit ? static_cast<uint32_t>(count) : fit);
+    EnsureSpaceForAdditionalItems(ZQBoundCount(static_cast<uint32_t>(count), CItemWithDBRecordId::kBaseWireSize, buffer));
     for (int i = 0; i < count; ++i) {
         if (buffer.GetRemaining() == 0) break;
         CItemToTrack* item = NewItemToTrack();

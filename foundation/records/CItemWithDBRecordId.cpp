@@ -1,5 +1,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 
+#include "foundation/records/RecordListUtils.h"
+
 // ---------------------------------------------------------------------------
 // CItemWithDBRecordId
 
@@ -208,8 +210,7 @@ bool CItemWithDBRecordIdList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (count <= 0) return true;
     // Every record takes at least the base form's bytes, so the remaining
     // bytes bound what a damaged count may reserve.
-    uint32_t fit = buffer.GetRemaining() / CItemWithDBRecordId::kBaseWireSize;
-    EnsureSpaceForAdditionalItems(static_cast<uint32_t>(count) < fit ? static_cast<uint32_t>(count) : fit);
+    EnsureSpaceForAdditionalItems(ZQBoundCount(static_cast<uint32_t>(count), CItemWithDBRecordId::kBaseWireSize, buffer));
     for (int i = 0; i < count; ++i) {
         if (buffer.GetRemaining() == 0) break;  // nothing left: no further records
         CItemWithDBRecordId* r = CreateNewItem();

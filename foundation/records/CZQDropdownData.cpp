@@ -8,6 +8,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/CZQStringSortedList.h"
 #include "foundation/containers/USortedList.h"
+#include "foundation/records/RecordListUtils.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -346,8 +347,7 @@ bool CZQDropdownData::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!ok) return false;
     m_selectedIndex = selected;
     // A damaged count reserves no more than the remaining bytes can hold.
-    uint32_t fit = buffer.GetRemaining() / kMinEntryWireSize;
-    uint32_t reserve = count < fit ? count : fit;
+    uint32_t reserve = ZQBoundCount(count, kMinEntryWireSize, buffer);
     m_data.EnsureSpaceForAdditionalItems(reserve);
     m_texts.EnsureSpaceForAdditionalItems(reserve);
     for (uint32_t i = 0; i < count; ++i) {
@@ -1010,8 +1010,7 @@ bool CZQDropdownDataList::WriteItemsToReqBuffer(CZQReqBuffer& buffer) const {
 bool CZQDropdownDataList::ReadItemsFromReqBuffer(CZQReqBuffer& buffer) {
     unsigned int count = 0;
     if (!buffer.GetDetail(&count)) return false;
-    uint32_t fit = buffer.GetRemaining() / kMinEntryWireSize;
-    EnsureSpaceForAdditionalItems(count < fit ? count : fit);
+    EnsureSpaceForAdditionalItems(ZQBoundCount(count, kMinEntryWireSize, buffer));
     for (uint32_t i = 0; i < count; ++i) {
         if (buffer.GetRemaining() == 0) break;
         CZQDropdownData* d = new CZQDropdownData();

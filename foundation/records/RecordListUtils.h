@@ -34,3 +34,10 @@ void ZQAppendPtr(LArray& list, T* item) {
 inline bool ZQCountFits(uint64_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
     return count * (minBytes == 0 ? 1u : minBytes) <= buffer.GetRemaining();
 }
+
+// The smaller of count and the number of items of at least minBytes each that
+// the buffer can still hold: what a count from outside may reserve.
+inline uint32_t ZQBoundCount(uint32_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
+    uint32_t fit = buffer.GetRemaining() / (minBytes == 0 ? 1u : minBytes);
+    return count < fit ? count : fit;
+}
