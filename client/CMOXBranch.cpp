@@ -229,18 +229,7 @@ CompareResult CMOXBranchList::CompareItemsBy(int32_t column, CItemToTrack* a, CI
 bool CMOXBranchList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
     buffer += m_mainlineUUID;
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CMOXBranch* branch = FetchMOXBranchAt(i);
-        if (branch == nullptr) {
-            // Keep the count honest: an empty slot still writes a record.
-            CMOXBranch().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        branch->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXBranchList::FetchMOXBranchAt);
 }
 
 bool CMOXBranchList::WriteToReqBuffer(const CMOXBranchList* list, CZQReqBuffer& buffer) {
@@ -258,15 +247,10 @@ bool CMOXBranchList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_mainlineUUID);
     uint32_t n = static_cast<uint32_t>(count);
     EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, CMOXBranch::kMinWireSize));
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t before = buffer.GetCursor();
-        if (buffer.GetRemaining() == 0) break;
-        auto branch = std::make_unique<CMOXBranch>();
-        branch->ReadMembersFromReqBuffer(buffer);
+    MOXWire::ReadItemsUntilExhausted<CMOXBranch>(buffer, n, [this](std::unique_ptr<CMOXBranch> branch) {
         void* p = branch.release();
         InsertItemsAt(1, index_Last, &p);
-        if (buffer.GetCursor() == before) break;
-    }
+    });
     return true;
 }
 

@@ -146,17 +146,7 @@ bool CMOXCheckoutInfoList::RemoveMOXCheckoutInfoFor(const CZQString& userName) {
 
 bool CMOXCheckoutInfoList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CMOXCheckoutInfo* c = FetchMOXCheckoutInfoAt(i);
-        if (c == nullptr) {
-            CMOXCheckoutInfo().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        c->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXCheckoutInfoList::FetchMOXCheckoutInfoAt);
 }
 
 bool CMOXCheckoutInfoList::WriteToReqBuffer(const CMOXCheckoutInfoList* list, CZQReqBuffer& buffer) {

@@ -406,17 +406,7 @@ bool CMOXVersionInfoList::AddVersionInfoToList(const CZQString& localVersion, co
 
 bool CMOXVersionInfoList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CMOXVersionInfo* v = FetchMOXVersionInfoAt(i);
-        if (v == nullptr) {
-            CMOXVersionInfo().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        v->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXVersionInfoList::FetchMOXVersionInfoAt);
 }
 
 bool CMOXVersionInfoList::WriteToReqBuffer(const CMOXVersionInfoList* list, CZQReqBuffer& buffer) {

@@ -896,17 +896,7 @@ CRepositoryFile* CRepositoryFileList::TakeRepositoryFileAt(uint32_t index) {
 bool CRepositoryFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
     buffer += static_cast<unsigned char>(m_caseSensitive ? 1 : 0);
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CRepositoryFile* f = FetchRepositoryFileAt(i);
-        if (f == nullptr) {
-            CRepositoryFile().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        f->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CRepositoryFileList::FetchRepositoryFileAt);
 }
 
 bool CRepositoryFileList::WriteToReqBuffer(const CRepositoryFileList* list, CZQReqBuffer& buffer) {
@@ -927,15 +917,10 @@ bool CRepositoryFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_caseSensitive = caseSensitive != 0;
     uint32_t n = static_cast<uint32_t>(count);
     EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, CRepositoryFile::kMinWireSize));
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t before = buffer.GetCursor();
-        if (buffer.GetRemaining() == 0) break;
-        auto file = std::make_unique<CRepositoryFile>();
-        file->ReadMembersFromReqBuffer(buffer);
+    MOXWire::ReadItemsUntilExhausted<CRepositoryFile>(buffer, n, [this](std::unique_ptr<CRepositoryFile> file) {
         void* p = file.release();
         InsertItemsAt(1, index_Last, &p);
-        if (buffer.GetCursor() == before) break;
-    }
+    });
     m_primaryDirection = kNotSorted;
     return true;
 }

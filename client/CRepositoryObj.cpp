@@ -259,17 +259,7 @@ CRepositoryObj* CRepositoryObjList::TakeRepositoryObjAt(uint32_t index) {
 bool CRepositoryObjList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
     buffer += static_cast<unsigned char>(m_caseSensitive ? 1 : 0);
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CRepositoryObj* r = FetchRepositoryObjAt(i);
-        if (r == nullptr) {
-            CRepositoryObj().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        r->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CRepositoryObjList::FetchRepositoryObjAt);
 }
 
 bool CRepositoryObjList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -282,16 +272,10 @@ bool CRepositoryObjList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_caseSensitive = caseSensitive != 0;
     uint32_t n = static_cast<uint32_t>(count);
     EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, CRepositoryObj::kMinWireSize));
-    bool ok = true;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t before = buffer.GetCursor();
-        if (buffer.GetRemaining() == 0) break;
-        auto r = std::make_unique<CRepositoryObj>();
-        ok = r->ReadMembersFromReqBuffer(buffer) && ok;
+    // A repository named twice keeps its first record.
+    return MOXWire::ReadItemsUntilExhausted<CRepositoryObj>(buffer, n, [this](std::unique_ptr<CRepositoryObj> r) {
         if (FindRepositoryObj(r->m_name) == nullptr) Insert(r.release());
-        if (buffer.GetCursor() == before) break;
-    }
-    return ok;
+    });
 }
 
 void CRepositoryObjList::EmptyListAndDeleteContents() {

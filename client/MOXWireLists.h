@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
@@ -14,6 +16,41 @@ namespace MOXWire {
 // fit in the bytes left after the cursor.
 inline uint32_t BoundCount(const CZQReqBuffer& buffer, uint32_t count, uint32_t minItemBytes) {
     return ZQBoundCount(count, minItemBytes, buffer);
+}
+
+// Writes the members of each item of list, fetched by 1-based index. An empty
+// slot still writes a default item so the count the reader sees stays true;
+// the result is then false.
+template <class List, class T>
+bool WriteEachItem(CZQReqBuffer& buffer, const List& list, T* (List::*fetch)(uint32_t) const) {
+    bool ok = true;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const T* item = (list.*fetch)(i);
+        if (item == nullptr) {
+            T().WriteMembersToReqBuffer(buffer);
+            ok = false;
+            continue;
+        }
+        item->WriteMembersToReqBuffer(buffer);
+    }
+    return ok;
+}
+
+// Reads up to count items, handing each to add, which takes ownership. An item
+// that reads badly is still handed over; reading stops once the buffer is
+// exhausted or an item consumes nothing. False when any item read badly.
+template <class T, class Add>
+bool ReadItemsUntilExhausted(CZQReqBuffer& buffer, uint32_t count, Add add) {
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t before = buffer.GetCursor();
+        if (buffer.GetRemaining() == 0) break;
+        auto item = std::make_unique<T>();
+        ok = item->ReadMembersFromReqBuffer(buffer) && ok;
+        add(std::move(item));
+        if (buffer.GetCursor() == before) break;
+    }
+    return ok;
 }
 
 // Wire sizes of the smallest details.
