@@ -121,7 +121,7 @@ TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
     ASSERT_TRUE(batch.Queue("a.txt", 99, when, "2", 1, 2));
     ASSERT_TRUE(batch.Queue("c.txt", 98, when, "1", 3, 4));
     ASSERT_TRUE(batch.Queue("a.txt", 97, when, "3", 1, 2));
-    EXPECT_FALSE(batch.Queue("../x", 1, when, "1", 1, 1));
+    EXPECT_FALSE(batch.Queue("bad\x01name", 1, when, "1", 1, 1));
     EXPECT_FALSE(batch.Queue("d", 1, when, "1;2", 1, 1));
     ASSERT_TRUE(batch.Flush());
     EXPECT_EQ(3u, batch.Recorded());

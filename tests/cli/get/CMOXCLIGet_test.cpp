@@ -1,0 +1,137 @@
+// tmox get end to end against the development server.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+class GetTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/a.txt text 2 2000 one\\ntwo\\n",
+                                         "--line", "file Main/sub/b.bin binary 1 1000 \\x00\\x01\\x02",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Get(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), "get");
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_target;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GetTest, OneFileIntoADirectoryLatestAndOlderVersion) {
+    Start();
+    auto r = Get({"a.txt", "-pMain", "-bMain", "-d" + m_target.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_target.file("a.txt")));
+    EXPECT_TRUE(IsReadOnly(m_target.file("a.txt")));
+    EXPECT_NE(std::string::npos, r.out.find("get from Main:")) << r.out;
+    // An older version over the read-only copy.
+    r = Get({"a.txt", "-pMain", "-bMain", "-v1", "-d" + m_target.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_target.file("a.txt")));
+    EXPECT_EQ((std::vector<std::string>{"a.txt"}), Names(m_target.path()));
+}
+
+TEST_F(GetTest, RepositoryRecursivelyIntoTheRecordedWorkingDirectories) {
+    Start();
+    auto r = Get({"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+    EXPECT_EQ(std::string("\0\1\2", 3), tmoxtest::TempDir::read(m_work.file("sub/b.bin")));
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    EXPECT_NE(std::string::npos, meta.find("a.txt;")) << meta;
+    EXPECT_NE(std::string::npos, meta.find("MID-7")) << meta;
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(m_work.file("sub/.MyMOXServerInfo")).find("b.bin;"));
+    // A second run finds everything current and downloads nothing.
+    r = Get({"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("a.txt - [current]")) << r.out;
+}
+
+TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
+    Start();
+    // Answers on a pipe are not a console: the question counts as refused.
+    struct Row {
+        const char* option;
+        const char* input;
+        const char* expected;
+    } rows[] = {{"-wprompt", "y\n", "mine\n"}, {"-wskip", "", "mine\n"}, {"-wreplace", "", "one\ntwo\n"}};
+    for (const Row& row : rows) {
+        m_target.write("a.txt", "mine\n");
+        ::chmod(m_target.file("a.txt").c_str(), 0644);
+        auto r = Get({"a.txt", "-pMain", "-bMain", row.option, "-d" + m_target.path()}, row.input);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt"))) << row.option;
+        EXPECT_EQ((std::vector<std::string>{"a.txt"}), Names(m_target.path()));
+    }
+}
+
+TEST_F(GetTest, HostileNamesAndLinksFromTheServerAreRefused) {
+    tmoxtest::TempDir outside;
+    const std::string absolute = outside.file("abs");
+    Start({"--line", "rawfile Main ../evil text 1 1000 bad", "--line",
+           "rawfile Main " + absolute + " text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x",
+           "--line", "rawfile Main in symlink 1 1000 a.txt"});
+    auto r = Get({"/", "-pMain", "-bMain", "-d" + m_target.path() + "/t"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("Refused unsafe file name from the server: ../evil")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("outside the working directory")) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"t"}), Names(m_target.path()));
+    EXPECT_TRUE(Names(outside.path()).empty());
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "in"}), Names(m_target.path() + "/t"));
+    char link[64] = {0};
+    EXPECT_GT(::readlink((m_target.path() + "/t/in").c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(std::string("a.txt"), link);
+}
+
+TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
+    Start({"--line", "big Main large.bin 3000000", "--fault", "drop-after=1500000"});
+    m_target.write("large.bin", "old contents");
+    ::chmod(m_target.file("large.bin").c_str(), 0444);
+    auto r = Get({"large.bin", "-pMain", "-bMain", "-d" + m_target.path()});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_EQ("old contents", tmoxtest::TempDir::read(m_target.file("large.bin")));
+    EXPECT_EQ((std::vector<std::string>{"large.bin"}), Names(m_target.path()));
+}
+
+}  // namespace
