@@ -60,17 +60,10 @@ void CMOXDiffMergeSettingsList::PopulateDefaultValues() {
 }
 
 bool CMOXDiffMergeSettingsList::WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool onlyConfigured) const {
-    auto written = [onlyConfigured](const CMOXDiffMergeSettings* row) {
-        return row != nullptr &&
-               (!onlyConfigured || row->m_twoWayType != CMOXDiffMergeSettings::kNotSet ||
-                row->m_threeWayType != CMOXDiffMergeSettings::kNotSet);
-    };
-    uint32_t count = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (written(RowAt(i))) ++count;
-    buffer += static_cast<unsigned int>(count);
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (written(RowAt(i))) RowAt(i)->WriteMembersToReqBuffer(buffer);
+    WriteRowsWhere(buffer, [onlyConfigured](const CMOXDiffMergeSettings& row) {
+        return !onlyConfigured || row.m_twoWayType != CMOXDiffMergeSettings::kNotSet ||
+               row.m_threeWayType != CMOXDiffMergeSettings::kNotSet;
+    });
     return true;
 }
 
@@ -79,20 +72,9 @@ bool CMOXDiffMergeSettingsList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     bool ok = buffer.GetDetail(&count);
     if (count < 1) return ok;
-    const uint32_t fit = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), kMinRowWireSize);
-    if (fit < static_cast<uint32_t>(count)) ok = false;
-    EnsureSpaceForAdditionalItems(fit);
-    for (uint32_t i = 0; i < fit; ++i) {
-        auto* row = new CMOXDiffMergeSettings();
-        ok = row->ReadMembersFromReqBuffer(buffer) && ok;
-        AppendRow(row);
-    }
-    return ok;
+    return ReadRows(buffer, static_cast<uint32_t>(count), kMinRowWireSize) && ok;
 }
 
 void CMOXDiffMergeSettingsList::CopyFrom(const CMOXDiffMergeSettingsList& other) {
-    if (&other == this) return;
-    DeleteRows();
-    for (uint32_t i = 1; i <= other.GetCount(); ++i)
-        if (const CMOXDiffMergeSettings* row = other.RowAt(i)) AppendRow(new CMOXDiffMergeSettings(*row));
+    CopyRowsFrom(other);
 }

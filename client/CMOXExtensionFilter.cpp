@@ -73,12 +73,7 @@ void CMOXExtensionFilterList::PopulateDefaultValues() {
 }
 
 bool CMOXExtensionFilterList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    uint32_t count = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (RowAt(i) != nullptr) ++count;
-    buffer += static_cast<unsigned int>(count);
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (const CMOXExtensionFilter* f = RowAt(i)) f->WriteMembersToReqBuffer(buffer);
+    WriteRowsWhere(buffer, [](const CMOXExtensionFilter&) { return true; });
     return true;
 }
 
@@ -87,20 +82,9 @@ bool CMOXExtensionFilterList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     bool ok = buffer.GetDetail(&count);
     if (count < 1) return ok;
-    const uint32_t fit = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), kMinRowWireSize);
-    if (fit < static_cast<uint32_t>(count)) ok = false;
-    EnsureSpaceForAdditionalItems(fit);
-    for (uint32_t i = 0; i < fit; ++i) {
-        auto* f = new CMOXExtensionFilter();
-        ok = f->ReadMembersFromReqBuffer(buffer) && ok;
-        AppendRow(f);
-    }
-    return ok;
+    return ReadRows(buffer, static_cast<uint32_t>(count), kMinRowWireSize) && ok;
 }
 
 void CMOXExtensionFilterList::CopyFrom(const CMOXExtensionFilterList& other) {
-    if (&other == this) return;
-    DeleteRows();
-    for (uint32_t i = 1; i <= other.GetCount(); ++i)
-        if (const CMOXExtensionFilter* f = other.RowAt(i)) AppendRow(new CMOXExtensionFilter(*f));
+    CopyRowsFrom(other);
 }

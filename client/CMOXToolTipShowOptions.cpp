@@ -71,8 +71,5 @@ bool CMOXPluginDirectoryList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 }
 
 void CMOXPluginDirectoryList::CopyFrom(const CMOXPluginDirectoryList& other) {
-    if (&other == this) return;
-    DeleteRows();
-    for (uint32_t i = 1; i <= other.GetCount(); ++i)
-        if (const CMOXPluginDirectory* d = other.RowAt(i)) AppendRow(new CMOXPluginDirectory(*d));
+    CopyRowsFrom(other);
 }

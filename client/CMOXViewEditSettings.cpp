@@ -55,17 +55,9 @@ void CMOXViewEditSettingsList::PopulateDefaultValues() {
 }
 
 bool CMOXViewEditSettingsList::WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool omitNoDefault) const {
-    uint32_t count = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i) {
-        const CMOXViewEditSettings* row = RowAt(i);
-        if (row != nullptr && !(omitNoDefault && row->m_choice == CMOXViewEditSettings::kNoDefault)) ++count;
-    }
-    buffer += static_cast<unsigned int>(count);
-    for (uint32_t i = 1; i <= GetCount(); ++i) {
-        const CMOXViewEditSettings* row = RowAt(i);
-        if (row != nullptr && !(omitNoDefault && row->m_choice == CMOXViewEditSettings::kNoDefault))
-            row->WriteMembersToReqBuffer(buffer);
-    }
+    WriteRowsWhere(buffer, [omitNoDefault](const CMOXViewEditSettings& row) {
+        return !(omitNoDefault && row.m_choice == CMOXViewEditSettings::kNoDefault);
+    });
     return true;
 }
 
@@ -73,20 +65,9 @@ bool CMOXViewEditSettingsList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     DeleteRows();
     unsigned int count = 0;
     bool ok = buffer.GetDetail(&count);
-    const uint32_t fit = MOXWire::BoundCount(buffer, count, kMinRowWireSize);
-    if (fit < count) ok = false;
-    EnsureSpaceForAdditionalItems(fit);
-    for (uint32_t i = 0; i < fit; ++i) {
-        auto* row = new CMOXViewEditSettings();
-        ok = row->ReadMembersFromReqBuffer(buffer) && ok;
-        AppendRow(row);
-    }
-    return ok;
+    return ReadRows(buffer, count, kMinRowWireSize) && ok;
 }
 
 void CMOXViewEditSettingsList::CopyFrom(const CMOXViewEditSettingsList& other) {
-    if (&other == this) return;
-    DeleteRows();
-    for (uint32_t i = 1; i <= other.GetCount(); ++i)
-        if (const CMOXViewEditSettings* row = other.RowAt(i)) AppendRow(new CMOXViewEditSettings(*row));
+    CopyRowsFrom(other);
 }
