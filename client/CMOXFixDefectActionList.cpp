@@ -1,8 +1,31 @@
 #include "client/CMOXFixDefectActionList.h"
 
+#include <atomic>
 #include <memory>
 
 #include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+std::atomic<CMOXFixDefectActionList::ActionFactory> g_actionFactory{nullptr};
+std::atomic<CMOXExternalIssueAttachmentList::AttachmentFactory> g_attachmentFactory{nullptr};
+
+CMOXFixDefectAction* NewAction() {
+    auto factory = g_actionFactory.load();
+    return factory != nullptr ? factory() : new CMOXFixDefectAction();
+}
+
+CMOXExternalIssueAttachment* NewAttachment() {
+    auto factory = g_attachmentFactory.load();
+    return factory != nullptr ? factory() : new CMOXExternalIssueAttachment();
+}
+
+}  // namespace
+
+void CMOXFixDefectActionList::SetActionFactory(ActionFactory factory) { g_actionFactory = factory; }
+void CMOXExternalIssueAttachmentList::SetAttachmentFactory(AttachmentFactory factory) {
+    g_attachmentFactory = factory;
+}
 
 CMOXFixDefectAction::~CMOXFixDefectAction() = default;
 bool CMOXFixDefectAction::WriteMembersToReqBuffer(CZQReqBuffer&) const { return false; }
@@ -45,8 +68,10 @@ bool CMOXFixDefectActionList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
     for (int i = 0; i < count; ++i) {
-        auto a = std::make_unique<CMOXFixDefectAction>();
+        std::unique_ptr<CMOXFixDefectAction> a(NewAction());
+        uint32_t before = buffer.GetCursor();
         if (buffer.GetRemaining() == 0 || !a->ReadMembersFromReqBuffer(buffer)) return false;
+        if (buffer.GetCursor() == before) return false;  // an element must take bytes
         AddFixDefectAction(a.release());
     }
     return true;
@@ -92,8 +117,10 @@ bool CMOXExternalIssueAttachmentList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     unsigned int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        auto a = std::make_unique<CMOXExternalIssueAttachment>();
+        std::unique_ptr<CMOXExternalIssueAttachment> a(NewAttachment());
+        uint32_t before = buffer.GetCursor();
         if (buffer.GetRemaining() == 0 || !a->ReadMembersFromReqBuffer(buffer)) return false;
+        if (buffer.GetCursor() == before) return false;  // an element must take bytes
         AddIssueAttachmentToList(a.release());
     }
     return true;

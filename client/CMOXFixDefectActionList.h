@@ -23,6 +23,11 @@ public:
 // Owning list of fix actions, 1-based.
 class CMOXFixDefectActionList : public LList {
 public:
+    // Makes the empty action that a read fills; the desktop client installs
+    // one for its full action record. Without one the core's empty action is used.
+    using ActionFactory = CMOXFixDefectAction* (*)();
+    static void SetActionFactory(ActionFactory factory);
+
     CMOXFixDefectActionList();
     CMOXFixDefectActionList(const CMOXFixDefectActionList&) = delete;
     CMOXFixDefectActionList& operator=(const CMOXFixDefectActionList&) = delete;
@@ -53,6 +58,10 @@ public:
 // Owning list of external issue attachments, 1-based.
 class CMOXExternalIssueAttachmentList : public LList {
 public:
+    // As for the fix actions: the desktop client installs its full record.
+    using AttachmentFactory = CMOXExternalIssueAttachment* (*)();
+    static void SetAttachmentFactory(AttachmentFactory factory);
+
     CMOXExternalIssueAttachmentList();
     CMOXExternalIssueAttachmentList(const CMOXExternalIssueAttachmentList&) = delete;
     CMOXExternalIssueAttachmentList& operator=(const CMOXExternalIssueAttachmentList&) = delete;
