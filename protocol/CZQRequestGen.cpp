@@ -1,5 +1,10 @@
 #include "protocol/CZQRequestGen.h"
 
+#include <unistd.h>
+
+#include <cctype>
+
+#include "foundation/files/ZQFileSystem.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
@@ -219,6 +224,39 @@ int CZQRequestReportResultFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
     buffer.GetDetail(m_resultName);
     buffer.GetDetail(m_text2);
     return 0;
+}
+
+bool CZQRequestReportResultFileResp::TakeResultFile(CZQString& outPath, CZQString& error) {
+    outPath.Empty(0);
+    const CZQString local = GetLocalFilename();
+    if (local.GetLength() == 0 || access(local.GetSafeStringPtr(), F_OK) != 0) {
+        error = "No report result file was received.";
+        return false;
+    }
+    const CZQString& extension = GetFileName();
+    const uint32_t n = extension.GetLength();
+    if (n == 0) {
+        ClearLocalFilename();
+        outPath = local;
+        return true;
+    }
+    const char* p = extension.GetSafeStringPtr();
+    bool safe = n <= 16;
+    for (uint32_t i = 0; safe && i < n; ++i) safe = std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '-' || p[i] == '_';
+    if (!safe) {
+        error = "The report result's file type is not acceptable.";
+        return false;
+    }
+    CZQString target = local;
+    target += ".";
+    target += extension;
+    if (!zq_rename(local, target)) {
+        error = "The report result file could not be renamed.";
+        return false;
+    }
+    ClearLocalFilename();
+    outPath = target;
+    return true;
 }
 
 CZQRequestStartExternalReport::CZQRequestStartExternalReport() : CZQRequest(kType) {}
@@ -514,11 +552,7 @@ int CZQRequestGetItemToTrackListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     unsigned int kind = 0;
     buffer.GetDetail(&kind);
-    if (kind != 0 && m_list.Get()) {
-        CItemToTrackList* list = m_list.Take();
-        m_list.Adopt(list);
-        list->ReadFromReqBuffer(buffer);
-    }
+    if (kind != 0 && m_list.Get()) m_list.Get()->ReadFromReqBuffer(buffer);
     return 0;
 }
 

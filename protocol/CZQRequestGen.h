@@ -165,6 +165,12 @@ public:
 class CZQRequestReportResultFileResp : public CZQRequestFileTransferResponse {
 public:
     CZQRequestReportResultFileResp() : CZQRequestFileTransferResponse(CZQRequestReportResultFile::kType) {}
+    // Renames the received file to its path plus "." and the extension the
+    // server named, and gives the new path; the caller then owns the file.
+    // An empty extension keeps the path. False (error set, file left as it
+    // is) without a received file or for an extension other than up to 16
+    // letters, digits, "-" and "_".
+    bool TakeResultFile(CZQString& outPath, CZQString& error);
 };
 
 // Type 492 (answered by a plain response).
@@ -306,8 +312,8 @@ public:
     CAdvDynamicArray m_values{4};
     uint32_t m_value2 = 0xFFFFFFFFu;
 };
-// Reading needs a list of the right kind set beforehand; without one the
-// list's bytes stay unread.
+// Reading needs a list of the right kind set beforehand (Adopt to hand it
+// over, Set to keep it); without one the list's bytes stay unread.
 class CZQRequestGetItemToTrackListResp : public CZQRequestResponse {
 public:
     CZQRequestGetItemToTrackListResp();

@@ -715,4 +715,45 @@ TEST(CZQRequestGen, InstallerIsOnlyTakenAfterLogonWithASafeName) {
     }
 }
 
+TEST(CZQRequestGen, ReportResultTakesOnlyAPlainExtension) {
+    tmoxtest::TempDir dir;
+    const struct {
+        const char* extension;
+        bool taken;
+        const char* suffix;
+    } rows[] = {{"pdf", true, ".pdf"}, {"", true, ""}, {"x/../../y", false, ""}, {"a b", false, ""},
+                {"abcdefghijklmnopq", false, ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.extension);
+        const std::string tmp = dir.path() + "/result";
+        FILE* f = fopen(tmp.c_str(), "wb");
+        fputs("r", f);
+        fclose(f);
+        CZQRequestReportResultFileResp resp;
+        resp.SetLocalFilename(tmp.c_str());
+        resp.SetFileName(row.extension);
+        CZQString path, error;
+        EXPECT_EQ(row.taken, resp.TakeResultFile(path, error));
+        if (row.taken) {
+            EXPECT_EQ(tmp + row.suffix, Text(path));
+            EXPECT_EQ(0, access(Text(path).c_str(), F_OK));
+            remove(Text(path).c_str());
+        } else {
+            EXPECT_GT(error.GetLength(), 0u);
+            EXPECT_EQ(0, access(tmp.c_str(), F_OK));
+            remove(tmp.c_str());
+        }
+    }
+}
+
+TEST(CZQRequestGen, LogonTextsStayOutOfTheRequestLog) {
+    CZQRequestServerLogon logon;
+    logon.m_text1 = "user";
+    logon.m_text2 = "secret";
+    CZQString info;
+    logon.GetAddlInfoForReqLogger(info);
+    EXPECT_FALSE(logon.GetHasAddlInfoForReqLogger());
+    EXPECT_EQ(std::string::npos, Text(info).find("secret"));
+}
+
 }  // namespace
