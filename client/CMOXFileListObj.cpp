@@ -595,18 +595,7 @@ void CMOXFileList::CleanListOfDuplicateSharesAfterFound(uint32_t start, const CM
 bool CMOXFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_itemCount);
     buffer += static_cast<unsigned char>(m_caseSensitive ? 1 : 0);
-    bool ok = true;
-    for (uint32_t i = 1; i <= m_itemCount; ++i) {
-        const CMOXFileListObj* item = FetchMOXFileListObjAt(i);
-        if (item == nullptr) {
-            // Keeps the count true for the reader.
-            CMOXFileListObj().WriteMembersToReqBuffer(buffer);
-            ok = false;
-            continue;
-        }
-        item->WriteMembersToReqBuffer(buffer);
-    }
-    return ok;
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXFileList::FetchMOXFileListObjAt);
 }
 
 bool CMOXFileList::WriteToReqBuffer(const CMOXFileList* list, CZQReqBuffer& buffer) {
@@ -626,15 +615,10 @@ bool CMOXFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_caseSensitive = caseSensitive != 0;
     uint32_t n = static_cast<uint32_t>(count);
     EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, CMOXFileListObj::kMinWireSize));
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t before = buffer.GetCursor();
-        if (buffer.GetRemaining() == 0) break;
-        auto item = std::make_unique<CMOXFileListObj>();
-        item->ReadMembersFromReqBuffer(buffer);
+    MOXWire::ReadItemsUntilExhausted<CMOXFileListObj>(buffer, n, [this](std::unique_ptr<CMOXFileListObj> item) {
         void* p = item.release();
         InsertItemsAt(1, index_Last, &p);
-        if (buffer.GetCursor() == before) break;
-    }
+    });
     return true;
 }
 
