@@ -1,6 +1,8 @@
 // Shared test fixtures: temporary folders and a temporary HOME.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace tmoxtest {
@@ -36,6 +38,20 @@ private:
     TempDir m_dir;
     std::string m_old;
     bool m_hadOld;
+};
+
+// Makes writes beyond `limit` bytes fail with EFBIG (SIGXFSZ ignored) for the
+// life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_old;
+    void (*m_oldHandler)(int);
 };
 
 // Removes a file or folder tree; true when nothing is left.

@@ -15,6 +15,7 @@
 #include "foundation/files/CZQMemFile.h"
 #include "support/TestSupport.h"
 
+using tmoxtest::FileSizeLimit;
 using tmoxtest::TempDir;
 
 namespace {
@@ -31,26 +32,6 @@ unsigned int TextCrc(const std::string& bytes) {
     CZQFile::textcrcContext ctx = CZQFile::tcNormal;
     return CZQFile::baseTextCRC32(bytes.data(), static_cast<int>(bytes.size()), ctx, crc);
 }
-
-// Makes writes beyond `limit` bytes fail with EFBIG for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit r = m_old;
-        r.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
-};
 
 TEST(CZQFileCRC, KnownValuesAndStreaming) {
     struct Row {

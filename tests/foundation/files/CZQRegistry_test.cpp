@@ -13,6 +13,7 @@
 #include "foundation/containers/LArray.h"
 #include "support/TestSupport.h"
 
+using tmoxtest::FileSizeLimit;
 using tmoxtest::TempDir;
 using tmoxtest::TempHome;
 
@@ -29,25 +30,6 @@ unsigned Mode(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 0777;
 }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit r = m_old;
-        r.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
-};
 
 TEST(CZQRegistry, ParsesLinesLeniently) {
     TempDir t;
