@@ -215,8 +215,8 @@ int CZQRequestACUGetInstallerResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buf
     return 0;
 }
 
-bool CZQRequestACUGetInstallerResp::TakeInstaller(bool loggedOn, const CZQString& targetFolder, CZQString& outPath,
-                                                  CZQString& error) {
+bool CZQRequestACUGetInstallerResp::TakeInstaller(bool loggedOn, const CZQString& targetFolder,
+                                                  CZQString& outPath, CZQString& error) {
     outPath.Empty(0);
     if (!loggedOn) {
         error = "An installer received before logon was refused.";

@@ -6,7 +6,8 @@
 TMOX_REGISTER_REQUEST(CZQRequestMailList, CZQRequestMailList::kType);
 TMOX_REGISTER_RESPONSE(CZQRequestMailListResp, CZQRequestMailList::kType);
 TMOX_REGISTER_REQUEST(CZQRequestMailProcess, CZQRequestMailProcess::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestServerAttachMOXChangelistsToDefectResp, CZQRequestServerAttachMOXChangelistsToDefect::kType);
+TMOX_REGISTER_RESPONSE(CZQRequestServerAttachMOXChangelistsToDefectResp,
+                       CZQRequestServerAttachMOXChangelistsToDefect::kType);
 
 namespace {
 bool ReadBytePresence(CZQReqBuffer& buffer) {
@@ -17,7 +18,9 @@ bool ReadShortPresence(CZQReqBuffer& buffer) {
     short present = 0;
     return buffer.GetDetail(&present) && present != 0;
 }
-void AddByte(CAdvDynamicArray& array, uint8_t value) { array.InsertItemsAt(1, LArray::index_Last, &value, 1); }
+void AddByte(CAdvDynamicArray& array, uint8_t value) {
+    array.InsertItemsAt(1, LArray::index_Last, &value, 1);
+}
 uint8_t ByteAt(const CAdvDynamicArray& array, uint32_t index) {
     uint8_t value = 0;
     array.FetchItemAt(index, &value);
@@ -72,7 +75,8 @@ bool CZQRequestServerAttachMOXFileToDefectActionsResp::ClearRequestDetails() {
     m_files.Reset();
     return true;
 }
-int CZQRequestServerAttachMOXFileToDefectActionsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+int CZQRequestServerAttachMOXFileToDefectActionsResp::GetRequestDetailsIntoBuffer(
+    CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     SerializeUtils::WriteIfExists(m_files.Get(), buffer);
     return 0;
@@ -92,7 +96,8 @@ bool CZQRequestServerAttachMOXFileToCoreItemActionsResp::ClearRequestDetails() {
     m_actions.Clear();
     return true;
 }
-int CZQRequestServerAttachMOXFileToCoreItemActionsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+int CZQRequestServerAttachMOXFileToCoreItemActionsResp::GetRequestDetailsIntoBuffer(
+    CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     SerializeUtils::WritePresence(m_hasActions, buffer);
     if (m_hasActions) m_actions.Write(buffer);
@@ -108,8 +113,8 @@ int CZQRequestServerAttachMOXFileToCoreItemActionsResp::GetRequestDetailsFromBuf
 
 CZQRequestServerAttachMOXChangelistsToDefectResp::CZQRequestServerAttachMOXChangelistsToDefectResp()
     : CZQRequestResponse(CZQRequestServerAttachMOXChangelistsToDefect::kType) {}
-void CZQRequestServerAttachMOXChangelistsToDefectResp::AddFailure(uint32_t idA, const CZQString& text, uint32_t idB,
-                                                                  uint8_t flag) {
+void CZQRequestServerAttachMOXChangelistsToDefectResp::AddFailure(uint32_t idA, const CZQString& text,
+                                                                  uint32_t idB, uint8_t flag) {
     m_texts.AddStringToList(text);
     m_idsA.AddUInt32(idA);
     m_idsB.AddUInt32(idB);
@@ -126,7 +131,8 @@ bool CZQRequestServerAttachMOXChangelistsToDefectResp::ClearRequestDetails() {
     m_flags.Clear();
     return true;
 }
-int CZQRequestServerAttachMOXChangelistsToDefectResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+int CZQRequestServerAttachMOXChangelistsToDefectResp::GetRequestDetailsIntoBuffer(
+    CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     m_texts.WriteToReqBuffer(buffer);
     m_idsA.WriteToReqBuffer(buffer);
@@ -144,10 +150,12 @@ int CZQRequestServerAttachMOXChangelistsToDefectResp::GetRequestDetailsFromBuffe
     return 0;
 }
 
-CZQRequestServerAttachMOXChangelistsToCoreItemResp::CZQRequestServerAttachMOXChangelistsToCoreItemResp(uint16_t type)
+CZQRequestServerAttachMOXChangelistsToCoreItemResp::CZQRequestServerAttachMOXChangelistsToCoreItemResp(
+    uint16_t type)
     : CZQRequestResponse(type) {}
-void CZQRequestServerAttachMOXChangelistsToCoreItemResp::AddFailure(uint32_t idA, const CZQString& text, uint32_t idB,
-                                                                    uint32_t idC, uint8_t flag) {
+void CZQRequestServerAttachMOXChangelistsToCoreItemResp::AddFailure(uint32_t idA, const CZQString& text,
+                                                                    uint32_t idB, uint32_t idC,
+                                                                    uint8_t flag) {
     m_texts.AddStringToList(text);
     m_idsA.AddUInt32(idA);
     m_idsB.AddUInt32(idB);
@@ -166,7 +174,8 @@ bool CZQRequestServerAttachMOXChangelistsToCoreItemResp::ClearRequestDetails() {
     m_idsB.Clear();
     return true;
 }
-int CZQRequestServerAttachMOXChangelistsToCoreItemResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+int CZQRequestServerAttachMOXChangelistsToCoreItemResp::GetRequestDetailsIntoBuffer(
+    CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     m_texts.WriteToReqBuffer(buffer);
     m_idsA.WriteToReqBuffer(buffer);

@@ -242,7 +242,8 @@ bool CZQRequestReportResultFileResp::TakeResultFile(CZQString& outPath, CZQStrin
     }
     const char* p = extension.GetSafeStringPtr();
     bool safe = n <= 16;
-    for (uint32_t i = 0; safe && i < n; ++i) safe = std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '-' || p[i] == '_';
+    for (uint32_t i = 0; safe && i < n; ++i)
+        safe = std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '-' || p[i] == '_';
     if (!safe) {
         error = "The report result's file type is not acceptable.";
         return false;

@@ -15,6 +15,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CChangeNotification.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/records/CFieldItemName.h"
@@ -23,19 +24,18 @@
 #include "foundation/records/CRelationalFieldRecord.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/richtext/CCorvaneRecordIdentifier.h"
-#include "protocol/CClientAuthData.h"
-#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
+#include "protocol/CClientAuthData.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFileTransfer.h"
-
 
 namespace ZQGenDetail {
 template <class T, class = void>
 struct HasEmpty : std::false_type {};
 template <class T>
-struct HasEmpty<T, std::void_t<decltype(std::declval<T&>().EmptyListAndDeleteContents())>> : std::true_type {};
+struct HasEmpty<T, std::void_t<decltype(std::declval<T&>().EmptyListAndDeleteContents())>> : std::true_type {
+};
 }  // namespace ZQGenDetail
 
 // A record pointer with an owned flag.
@@ -93,11 +93,11 @@ bool ReadPresence(CZQReqBuffer& buffer);
 }  // namespace ZQGenWire
 
 // A plain request of fixed type with no fields.
-#define TMOX_GEN_EMPTY_REQUEST(Class, type)                        \
-    class Class : public CZQRequestNoFields {                      \
-    public:                                                        \
-        static constexpr uint16_t kType = (type);                  \
-        Class() : CZQRequestNoFields(kType) {}                     \
+#define TMOX_GEN_EMPTY_REQUEST(Class, type)       \
+    class Class : public CZQRequestNoFields {     \
+    public:                                       \
+        static constexpr uint16_t kType = (type); \
+        Class() : CZQRequestNoFields(kType) {}    \
     }
 
 // A request or response with hand-written fields.

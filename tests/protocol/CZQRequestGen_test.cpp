@@ -1,23 +1,21 @@
 #include "protocol/CZQRequestGen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "foundation/files/CZQRegistry.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestAutoClientUpgradeCheck.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/CMOXRequestSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -66,7 +64,7 @@ CAdvDynamicArray* Ids(std::initializer_list<uint32_t> values) {
 
 struct Row {
     const char* name;
-    std::function<CZQRequest*()> make;  // a filled message
+    std::function<CZQRequest*()> make;   // a filled message
     std::function<CZQRequest*()> blank;  // null: the factory builds the class
 };
 
@@ -84,7 +82,8 @@ CZQRequest* Resp(T* r) {
 
 const Row kRows[] = {
     // --- client upgrade
-    {"489 check", [] {
+    {"489 check",
+     [] {
          auto* r = new CZQRequestAutoClientUpgradeCheck();
          r->m_flag1 = true;
          r->m_text1 = "a";
@@ -93,221 +92,289 @@ const Row kRows[] = {
          r->m_flag2 = true;
          r->m_versionBlob.SetToClientVersion();
          return r;
-     }, nullptr},
-    {"489 check with credentials", [] {
+     },
+     nullptr},
+    {"489 check with credentials",
+     [] {
          auto* r = new CZQRequestAutoClientUpgradeCheck();
          static CClientAuthData data;
          r->SetAuthData(&data);
          return r;
-     }, nullptr},
-    {"489 response", [] {
+     },
+     nullptr},
+    {"489 response",
+     [] {
          auto* r = new CZQRequestAutoClientUpgradeCheckResp();
          r->m_upgradeAvailable = true;
          r->m_number = -9;
          r->m_versionBlob.m_bytes = {1, 2, 3};
          return Resp(r);
-     }, nullptr},
-    {"490 installer", [] {
+     },
+     nullptr},
+    {"490 installer",
+     [] {
          auto* r = new CZQRequestACUGetInstaller();
          r->m_versionBlob.SetToClientVersion();
          return r;
-     }, nullptr},
-    {"490 response", [] {
+     },
+     nullptr},
+    {"490 response",
+     [] {
          auto* r = new CZQRequestACUGetInstallerResp();
          r->SetFileName("Setup.pkg");
          r->SetFileSize(1234);
          r->m_versionBlob.m_bytes = {9};
          return Resp(r);
-     }, nullptr},
+     },
+     nullptr},
     // --- updates, reports, news
     {"286 db check", [] { return new CZQRequestVerifyServerDbInited(); }, nullptr},
-    {"286 response", [] {
+    {"286 response",
+     [] {
          auto* r = new CZQRequestVerifyServerDbInitedResp();
          r->m_databaseState = 5;
          return Resp(r);
-     }, Blank<CZQRequestVerifyServerDbInitedResp>()},
-    {"402 item view", [] {
+     },
+     Blank<CZQRequestVerifyServerDbInitedResp>()},
+    {"402 item view",
+     [] {
          auto* r = new CZQRequestFetchZQDefectViewByDefectId();
          r->m_itemNumber = 17;
          r->m_texts.AddStringToList("one");
          r->m_dateTimes.AddDateTime(new CVRDateTime());
          return r;
-     }, Blank<CZQRequestFetchZQDefectViewByDefectId>()},
-    {"402 response", [] {
+     },
+     Blank<CZQRequestFetchZQDefectViewByDefectId>()},
+    {"402 response",
+     [] {
          auto* r = new CZQRequestFetchZQDefectViewByDefectIdResp();
          r->m_text1 = "x";
          r->m_text3 = "z";
          return Resp(r);
-     }, Blank<CZQRequestFetchZQDefectViewByDefectIdResp>()},
+     },
+     Blank<CZQRequestFetchZQDefectViewByDefectIdResp>()},
     {"372 product update", [] { return new CVRRequestGetProductUpdateInformation(); }, nullptr},
-    {"372 response", [] {
+    {"372 response",
+     [] {
          auto* r = new CVRRequestGetProductUpdateInformationResponse();
          r->m_installedVersion = "1.0";
          r->m_availableUpdate = "2.0";
          r->m_releaseNotes = "notes";
          r->m_releaseNotesPreface = "preface";
          return Resp(r);
-     }, nullptr},
-    {"196 result file", [] {
+     },
+     nullptr},
+    {"196 result file",
+     [] {
          auto* r = new CZQRequestReportResultFile();
          r->m_resultName = "result";
          r->m_text2 = "two";
          return r;
-     }, nullptr},
-    {"196 response", [] {
+     },
+     nullptr},
+    {"196 response",
+     [] {
          auto* r = new CZQRequestReportResultFileResp();
          r->SetFileName("pdf");
          return Resp(r);
-     }, nullptr},
-    {"492 start report", [] {
+     },
+     nullptr},
+    {"492 start report",
+     [] {
          auto* r = new CZQRequestStartExternalReport();
          r->m_reportId = "id";
          r->m_parameters = "p=1";
          r->m_outputType = 3;
          return r;
-     }, nullptr},
+     },
+     nullptr},
     {"493 file name", [] { return new CZQRequestFetchExternalReportFileName(); }, nullptr},
-    {"493 response", [] {
+    {"493 response",
+     [] {
          auto* r = new CZQRequestFetchExternalReportFileNameResp();
          r->m_resultName = "r";
          r->m_runOnClient = true;
          return Resp(r);
-     }, nullptr},
-    {"494 plug-in command", [] {
+     },
+     nullptr},
+    {"494 plug-in command",
+     [] {
          auto* r = new CZQRequestExecClientPluginCmd();
          r->m_pluginId = "plug";
          r->m_command = "cmd";
          return r;
-     }, nullptr},
-    {"494 response", [] {
+     },
+     nullptr},
+    {"494 response",
+     [] {
          auto* r = new CZQRequestExecClientPluginCmdResp();
          r->m_result = "ok";
          return Resp(r);
-     }, nullptr},
+     },
+     nullptr},
     {"586 news", [] { return new CZQReqGetCorvaneNews(); }, nullptr},
-    {"586 response", [] {
+    {"586 response",
+     [] {
          auto* r = new CZQReqGetCorvaneNewsResp();
          r->m_news = "hello";
          return Resp(r);
-     }, nullptr},
-    {"590 locale", [] {
+     },
+     nullptr},
+    {"590 locale",
+     [] {
          auto* r = new CZQRequestSetLocale();
          r->m_number1 = -4;
          r->m_number2 = 8;
          return r;
-     }, Blank<CZQRequestSetLocale>()},
+     },
+     Blank<CZQRequestSetLocale>()},
     // --- records, sessions, e-mail, XML, logons
-    {"7 record list", [] {
+    {"7 record list",
+     [] {
          auto* r = new CZQRequestGetRecordList();
          r->m_value1 = 5;
          r->m_value2 = -6;
          r->m_flag = false;
          r->m_ids.AddRecordIdentifier(1, 2, 3, 4, 5, 6);
          return r;
-     }, nullptr},
-    {"31 duplicate", [] {
+     },
+     nullptr},
+    {"31 duplicate",
+     [] {
          auto* r = new CZQRequestDuplicateRecords();
          r->m_ids.Adopt(new CCorvaneRecordIdentifierList())->AddRecordIdentifier(7, 8, 0, 0, 0, 0);
          r->m_signature.Adopt(Signature());
          return r;
-     }, nullptr},
-    {"53 archive", [] {
+     },
+     nullptr},
+    {"53 archive",
+     [] {
          auto* r = new CZQRequestArchiveFile();
          r->SetFileName("a.bin");
          r->SetFileSize(10);
          return r;
-     }, nullptr},
-    {"53 response", [] {
+     },
+     nullptr},
+    {"53 response",
+     [] {
          auto* r = new CZQRequestArchiveFileResp();
          r->m_text = "stored";
          return Resp(r);
-     }, nullptr},
-    {"54 retrieve", [] {
+     },
+     nullptr},
+    {"54 retrieve",
+     [] {
          auto* r = new CZQRequestRetrieveArchivedFile();
          r->m_name = "n";
          r->m_flag2 = true;
          r->m_optionalText.Adopt(new CZQString("opt"));
          r->m_value = 12;
          return r;
-     }, nullptr},
-    {"54 response", [] {
+     },
+     nullptr},
+    {"54 response",
+     [] {
          auto* r = new CZQRequestRetrieveArchivedFileResp();
          r->SetMIMEType("text/plain");
          r->m_flag = true;
          r->m_text = "t";
          return Resp(r);
-     }, nullptr},
-    {"410 retrieve SOAP", [] {
+     },
+     nullptr},
+    {"410 retrieve SOAP",
+     [] {
          auto* r = new CZQRequestRetrieveArchivedFileSOAP();
          r->m_name = "n";
          r->m_soap1 = 1;
          r->m_soap2 = 2;
          r->m_soap3 = 3;
          return r;
-     }, nullptr},
-    {"64 item list", [] {
+     },
+     nullptr},
+    {"64 item list",
+     [] {
          auto* r = new CZQRequestGetItemToTrackList();
          r->m_value1 = 9;
          r->m_values.AddUInt32(4);
          return r;
-     }, nullptr},
+     },
+     nullptr},
     {"64 response without list", [] { return Resp(new CZQRequestGetItemToTrackListResp()); }, nullptr},
-    {"65 name list", [] {
+    {"65 name list",
+     [] {
          auto* r = new CZQRequestGetFieldItemNameEditObjList();
          r->m_value = 3;
          return r;
-     }, nullptr},
-    {"65 response", [] {
+     },
+     nullptr},
+    {"65 response",
+     [] {
          auto* r = new CZQRequestGetFieldItemNameEditObjListResp();
          r->m_flag = true;
          r->m_list.Adopt(new CFieldItemNameEditObjList(0x64666374));
          r->m_lock.Adopt(Lock());
          return Resp(r);
-     }, nullptr},
-    {"66 save names", [] {
+     },
+     nullptr},
+    {"66 save names",
+     [] {
          auto* r = new CZQRequestSaveFieldItemNameEditObjList();
          r->m_list.Adopt(new CFieldItemNameEditObjList(0x72716D74));
          return r;
-     }, nullptr},
-    {"67 unlock", [] {
+     },
+     nullptr},
+    {"67 unlock",
+     [] {
          auto* r = new CZQRequestUnlockItemToTrack();
          r->m_value1 = 1;
          r->m_value2 = 2;
          return r;
-     }, nullptr},
+     },
+     nullptr},
     {"68 notifications", [] { return new CZQRequestGetChangeNotifications(); }, nullptr},
-    {"68 response", [] {
+    {"68 response",
+     [] {
          auto* r = new CZQRequestGetChangeNotificationsResp();
          r->m_list.Adopt(new CChangeNotificationList())->AddNewNotificationToList(5, 0x64666374, 1, 0);
          return Resp(r);
-     }, nullptr},
+     },
+     nullptr},
     {"93 sessions", [] { return new CZQRequestGetActiveSessions(); }, nullptr},
-    {"94 timeout", [] {
+    {"94 timeout",
+     [] {
          auto* r = new CZQRequestTimeoutSessions();
          r->m_values1.AddUInt32(1);
          r->m_values2.AddUInt32(2);
          return r;
-     }, nullptr},
+     },
+     nullptr},
     {"94 response", [] { return Resp(new CZQRequestTimeoutSessionsResp()); }, nullptr},
-    {"95 send e-mail", [] {
+    {"95 send e-mail",
+     [] {
          auto* r = new CZQRequestSendEmail();
          r->m_hasMessage = true;
          r->m_message.m_bytes = {1, 2, 3, 4};
          return r;
-     }, nullptr},
+     },
+     nullptr},
     {"96 templates", [] { return new CZQRequestGetEmailTemplateList(); }, nullptr},
-    {"96 response", [] {
+    {"96 response",
+     [] {
          auto* r = new CZQRequestGetEmailTemplateListResp();
          r->m_list.Adopt(new CEmailTemplateList());
          r->m_lock.Adopt(Lock());
          return Resp(r);
-     }, nullptr},
-    {"97 save templates", [] {
+     },
+     nullptr},
+    {"97 save templates",
+     [] {
          auto* r = new CZQRequestSaveEmailTemplateList();
          r->m_list.Adopt(new CEmailTemplateList());
          return r;
-     }, nullptr},
-    {"108 dynamic report", [] {
+     },
+     nullptr},
+    {"108 dynamic report",
+     [] {
          auto* r = new CZQRequestDynamicReportHTML();
          r->m_value1 = 1;
          r->m_value2 = -2;
@@ -319,13 +386,17 @@ const Row kRows[] = {
          r->m_value3 = 3;
          r->m_flag3 = true;
          return r;
-     }, Blank<CZQRequestDynamicReportHTML>()},
-    {"108 response", [] {
+     },
+     Blank<CZQRequestDynamicReportHTML>()},
+    {"108 response",
+     [] {
          auto* r = new CZQRequestDynamicReportHTMLResp();
          r->m_html = CZQString(std::string(5000, 'h').c_str());
          return Resp(r);
-     }, Blank<CZQRequestDynamicReportHTMLResp>()},
-    {"120 import XML", [] {
+     },
+     Blank<CZQRequestDynamicReportHTMLResp>()},
+    {"120 import XML",
+     [] {
          auto* r = new CZQRequestImportXMLFile();
          r->SetFileName("x.xml");
          r->m_flag1 = true;
@@ -333,155 +404,209 @@ const Row kRows[] = {
          r->m_text = "t";
          r->m_signature.Adopt(Signature());
          return r;
-     }, Blank<CZQRequestImportXMLFile>()},
-    {"122 export", [] {
+     },
+     Blank<CZQRequestImportXMLFile>()},
+    {"122 export",
+     [] {
          auto* r = new CZQRequestExportRecords();
          r->m_flag2 = true;
          r->m_list2.Adopt(Ids({4, 5}));
          return r;
-     }, Blank<CZQRequestExportRecords>()},
-    {"127 relationships", [] { return new CZQRequestGetFieldRelationships(); }, Blank<CZQRequestGetFieldRelationships>()},
-    {"127 response", [] {
+     },
+     Blank<CZQRequestExportRecords>()},
+    {"127 relationships", [] { return new CZQRequestGetFieldRelationships(); },
+     Blank<CZQRequestGetFieldRelationships>()},
+    {"127 response",
+     [] {
          auto* r = new CZQRequestGetFieldRelationshipsResp();
          r->m_list.Adopt(new CRelationalFieldRecordList())->AddRecord(new CRelationalFieldRecord());
          r->m_lock.Adopt(Lock());
          return Resp(r);
-     }, Blank<CZQRequestGetFieldRelationshipsResp>()},
-    {"128 save relationships", [] {
+     },
+     Blank<CZQRequestGetFieldRelationshipsResp>()},
+    {"128 save relationships",
+     [] {
          auto* r = new CZQRequestSaveFieldRelationships();
          r->m_list.Adopt(new CRelationalFieldRecordList())->AddRecord(new CRelationalFieldRecord());
          return r;
-     }, Blank<CZQRequestSaveFieldRelationships>()},
-    {"160 hidden fields", [] {
+     },
+     Blank<CZQRequestSaveFieldRelationships>()},
+    {"160 hidden fields",
+     [] {
          auto* r = new CZQRequestFilterReportListByHiddenFields();
          r->m_list.Adopt(Ids({1, 2, 3}));
          return r;
-     }, Blank<CZQRequestFilterReportListByHiddenFields>()},
-    {"160 response", [] {
+     },
+     Blank<CZQRequestFilterReportListByHiddenFields>()},
+    {"160 response",
+     [] {
          auto* r = new CZQRequestFilterReportListByHiddenFieldsResp();
          r->m_list.Adopt(Ids({8}));
          return Resp(r);
-     }, Blank<CZQRequestFilterReportListByHiddenFieldsResp>()},
-    {"369 XML export file", [] { return new CZQRequestFetchFileForXMLExport(); }, Blank<CZQRequestFetchFileForXMLExport>()},
-    {"370 import results", [] {
+     },
+     Blank<CZQRequestFilterReportListByHiddenFieldsResp>()},
+    {"369 XML export file", [] { return new CZQRequestFetchFileForXMLExport(); },
+     Blank<CZQRequestFetchFileForXMLExport>()},
+    {"370 import results",
+     [] {
          auto* r = new CZQRequestImportXMLResults();
          r->m_flag = true;
          return r;
-     }, Blank<CZQRequestImportXMLResults>()},
-    {"370 response", [] {
+     },
+     Blank<CZQRequestImportXMLResults>()},
+    {"370 response",
+     [] {
          auto* r = new CZQRequestImportXMLResultsResp();
          r->m_resultText = "done";
          r->m_flag2 = true;
          r->m_text = "x";
          return Resp(r);
-     }, Blank<CZQRequestImportXMLResultsResp>()},
-    {"1024 server logon", [] {
+     },
+     Blank<CZQRequestImportXMLResultsResp>()},
+    {"1024 server logon",
+     [] {
          auto* r = new CZQRequestServerLogon();
          r->m_value = 4;
          r->m_text1 = "user";
          r->m_text2 = "secret";
          return r;
-     }, Blank<CZQRequestServerLogon>()},
-    {"1027 server SSO logon", [] {
+     },
+     Blank<CZQRequestServerLogon>()},
+    {"1027 server SSO logon",
+     [] {
          auto* r = new CZQRequestServerSSOLogon();
          r->m_value = 5;
          r->m_authData.Adopt(new CClientAuthData());
          return r;
-     }, Blank<CZQRequestServerSSOLogon>()},
+     },
+     Blank<CZQRequestServerSSOLogon>()},
     {"0xDDDD testing", [] { return new CZQRequestTesting(); }, Blank<CZQRequestTesting>()},
-    {"0xDDDD response", [] {
+    {"0xDDDD response",
+     [] {
          auto* r = new CZQRequestTestingResp();
          r->m_value = 6;
          r->m_text = "t";
          r->m_dropdown.Adopt(new CZQDropdownData())->AddEntry(3, "three");
          return Resp(r);
-     }, Blank<CZQRequestTestingResp>()},
+     },
+     Blank<CZQRequestTestingResp>()},
     // --- activation, attachments, display names, mail queue
-    {"33 activation", [] {
+    {"33 activation",
+     [] {
          auto* r = new CZQRequestChangeActivation();
          r->m_itemKind = 0x64666374;
          r->m_recordIds.AddUInt32(10);
          r->m_activation = -1;
          return r;
-     }, Blank<CZQRequestChangeActivation>()},
-    {"175 file to defect", [] {
+     },
+     Blank<CZQRequestChangeActivation>()},
+    {"175 file to defect",
+     [] {
          auto* r = new CZQRequestServerAttachMOXFileToDefectActions();
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return r;
-     }, Blank<CZQRequestServerAttachMOXFileToDefectActions>()},
-    {"175 response", [] {
+     },
+     Blank<CZQRequestServerAttachMOXFileToDefectActions>()},
+    {"175 response",
+     [] {
          auto* r = new CZQRequestServerAttachMOXFileToDefectActionsResp();
          r->NewMOXFileList()->AddStringToList("f.c");
          return Resp(r);
-     }, Blank<CZQRequestServerAttachMOXFileToDefectActionsResp>()},
-    {"565 file to core item", [] {
+     },
+     Blank<CZQRequestServerAttachMOXFileToDefectActionsResp>()},
+    {"565 file to core item",
+     [] {
          auto* r = new CZQRequestServerAttachMOXFileToCoreItemActions();
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return r;
-     }, Blank<CZQRequestServerAttachMOXFileToCoreItemActions>()},
-    {"565 response", [] {
+     },
+     Blank<CZQRequestServerAttachMOXFileToCoreItemActions>()},
+    {"565 response",
+     [] {
          auto* r = new CZQRequestServerAttachMOXFileToCoreItemActionsResp();
          r->m_hasActions = true;
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return Resp(r);
-     }, Blank<CZQRequestServerAttachMOXFileToCoreItemActionsResp>()},
-    {"404 changelists to defect", [] {
+     },
+     Blank<CZQRequestServerAttachMOXFileToCoreItemActionsResp>()},
+    {"404 changelists to defect",
+     [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToDefect();
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return r;
-     }, Blank<CZQRequestServerAttachMOXChangelistsToDefect>()},
-    {"404 response", [] {
+     },
+     Blank<CZQRequestServerAttachMOXChangelistsToDefect>()},
+    {"404 response",
+     [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToDefectResp();
          r->AddFailure(1, "no", 2, 1);
          return Resp(r);
-     }, nullptr},
-    {"564 changelists to core item", [] {
+     },
+     nullptr},
+    {"564 changelists to core item",
+     [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToCoreItem();
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return r;
-     }, Blank<CZQRequestServerAttachMOXChangelistsToCoreItem>()},
-    {"564 response", [] {
+     },
+     Blank<CZQRequestServerAttachMOXChangelistsToCoreItem>()},
+    {"564 response",
+     [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToCoreItemResp();
          r->AddFailure(1, "a", 2, 3, 1);
          r->AddFailure(4, "b", 5, 6, 0);
          return Resp(r);
-     }, Blank<CZQRequestServerAttachMOXChangelistsToCoreItemResp>()},
-    {"713 attach or detach", [] {
+     },
+     Blank<CZQRequestServerAttachMOXChangelistsToCoreItemResp>()},
+    {"713 attach or detach",
+     [] {
          auto* r = new CZQRequestServerAttachDetachMOXChangelistsToCoreItem();
          r->m_actions.m_bytes = {0, 0, 0, 0};
          return r;
-     }, Blank<CZQRequestServerAttachDetachMOXChangelistsToCoreItem>()},
-    {"713 response", [] {
+     },
+     Blank<CZQRequestServerAttachDetachMOXChangelistsToCoreItem>()},
+    {"713 response",
+     [] {
          auto* r = new CZQRequestServerAttachDetachMOXChangelistsToCoreItemResp();
          r->AddFailure(7, "c", 8, 9, 1);
          return Resp(r);
-     }, Blank<CZQRequestServerAttachDetachMOXChangelistsToCoreItemResp>()},
-    {"176 display names", [] { return new CZQRequestGetFieldDisplayNameList(); }, Blank<CZQRequestGetFieldDisplayNameList>()},
-    {"176 response", [] {
+     },
+     Blank<CZQRequestServerAttachDetachMOXChangelistsToCoreItemResp>()},
+    {"176 display names", [] { return new CZQRequestGetFieldDisplayNameList(); },
+     Blank<CZQRequestGetFieldDisplayNameList>()},
+    {"176 response",
+     [] {
          auto* r = new CZQRequestGetFieldDisplayNameListResp();
          r->m_list.Adopt(new CFieldDisplayNameList())->AddDisplayName(1001, "Severity");
          r->m_lock.Adopt(Lock());
          return Resp(r);
-     }, Blank<CZQRequestGetFieldDisplayNameListResp>()},
-    {"177 save display names", [] {
+     },
+     Blank<CZQRequestGetFieldDisplayNameListResp>()},
+    {"177 save display names",
+     [] {
          auto* r = new CZQRequestSaveFieldDisplayNameList();
          r->m_flag = true;
          r->m_list.Adopt(new CFieldDisplayNameList())->AddDisplayName(1002, "Priority");
          return r;
-     }, Blank<CZQRequestSaveFieldDisplayNameList>()},
+     },
+     Blank<CZQRequestSaveFieldDisplayNameList>()},
     {"91 mail list", [] { return new CZQRequestMailList(); }, nullptr},
-    {"91 response", [] {
+    {"91 response",
+     [] {
          auto* r = new CZQRequestMailListResp();
          r->m_hasList = true;
          r->m_messages.m_bytes = {0, 0, 0, 0};
          return Resp(r);
-     }, nullptr},
-    {"92 mail process", [] {
+     },
+     nullptr},
+    {"92 mail process",
+     [] {
          auto* r = new CZQRequestMailProcess();
          r->m_messageIds.Adopt(Ids({3, 4}));
          r->m_delete = true;
          return r;
-     }, nullptr},
+     },
+     nullptr},
 };
 
 // Every message: written, read back (through the factory where it builds the
@@ -526,9 +651,9 @@ TEST(CZQRequestGen, UnlistedTypesTakeTheFactorysUnknownPath) {
     } const rows[] = {{286, true}, {402, false}, {590, false}, {108, false}, {0xDDDD, false}, {175, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.type);
-        EXPECT_EQ(nullptr, CZQRequestFactory::Find(r.response ? CZQRequestFactory::kResponse
-                                                              : CZQRequestFactory::kRequest,
-                                                   r.type));
+        EXPECT_EQ(nullptr,
+                  CZQRequestFactory::Find(
+                      r.response ? CZQRequestFactory::kResponse : CZQRequestFactory::kRequest, r.type));
     }
     // A response of type 410 is the archived-file response, keeping type 410.
     CZQRequestRetrieveArchivedFileResp resp;
@@ -556,11 +681,13 @@ TEST(CZQRequestGen, DefaultWireForms) {
              return r;
          },
          std::string(6, '\0')},
-        {"hidden-field response without list", [] { return new CZQRequestFilterReportListByHiddenFieldsResp(); },
-         U32(0)},
-        {"mail list response without list", [] { return new CZQRequestMailListResp(); }, std::string(2, '\0')},
+        {"hidden-field response without list",
+         [] { return new CZQRequestFilterReportListByHiddenFieldsResp(); }, U32(0)},
+        {"mail list response without list", [] { return new CZQRequestMailListResp(); },
+         std::string(2, '\0')},
         {"mail process without ids", [] { return new CZQRequestMailProcess(); }, std::string(3, '\0')},
-        {"installer request", [] { return new CZQRequestACUGetInstaller(); }, U32(4) + U32(24030006) + U32(0)},
+        {"installer request", [] { return new CZQRequestACUGetInstaller(); },
+         U32(4) + U32(24030006) + U32(0)},
         {"upgrade check",
          [] {
              auto* r = new CZQRequestAutoClientUpgradeCheck();
@@ -586,7 +713,8 @@ TEST(CZQRequestGen, UpgradeCheckProtocolNumberFollowsTheSetting) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value ? row.value : "absent");
         {
-            CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+            CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID,
+                                 nullptr);
             settings.Init();
             if (row.value)
                 settings.SetProperty("ACUCorvaneQAClientTrxFlag", row.value, 0);
@@ -640,6 +768,20 @@ TEST(CZQRequestGen, ReadersKeepTheirListRules) {
     EXPECT_EQ(1, failuresBack.GetFlagAt(1));
     EXPECT_EQ(0, failuresBack.GetFlagAt(2));
 
+    // Type 64: a list of the right kind set beforehand is filled.
+    CZQRequestGetItemToTrackListResp items;
+    auto* itemNames = new CFieldItemNameEditObjList(0x74737463);
+    auto* item = new CFieldItemNameEditObj();
+    item->m_indexValue = 7;
+    itemNames->AddNameEditObj(item);
+    items.m_list.Adopt(itemNames);
+    auto i = ToBuffer(items);
+    CZQRequestGetItemToTrackListResp itemsBack;
+    itemsBack.m_list.Adopt(new CFieldItemNameEditObjList(0x74737463));
+    itemsBack.ConvertBufferToRequest(*i);
+    EXPECT_EQ(i->GetCursor(), i->GetLength());
+    EXPECT_EQ(1u, itemsBack.m_list.Get()->GetCount());
+
     // A caller's id array stays the caller's.
     CAdvDynamicArray ids(4);
     ids.AddUInt32(9);
@@ -652,7 +794,7 @@ TEST(CZQRequestGen, ReadersKeepTheirListRules) {
 
 TEST(CZQRequestGen, AWireCountBeyondTheBodyReadsNothing) {
     CZQReqBuffer b;
-    b += 0u;                                 // session id
+    b += 0u;                                     // session id
     b += static_cast<unsigned int>(0x40000000);  // count
     b += 1u;
     CZQRequestFilterReportListByHiddenFields r;
@@ -721,7 +863,10 @@ TEST(CZQRequestGen, ReportResultTakesOnlyAPlainExtension) {
         const char* extension;
         bool taken;
         const char* suffix;
-    } rows[] = {{"pdf", true, ".pdf"}, {"", true, ""}, {"x/../../y", false, ""}, {"a b", false, ""},
+    } rows[] = {{"pdf", true, ".pdf"},
+                {"", true, ""},
+                {"x/../../y", false, ""},
+                {"a b", false, ""},
                 {"abcdefghijklmnopq", false, ""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.extension);
