@@ -506,33 +506,35 @@ bool CMOXCLIParseUtils::ParseCustomFieldValue(const CZQString& value, int32_t& f
 }
 
 namespace {
-bool CheckUserPassword(const CZQString& user, const CZQString& password, CZQString& error) {
-    if (HasByte(user, ':') || HasByte(password, ':')) {
+const char* const kUserPasswordFormatText = "Incorrect input format of username/password.\n";
+
+// Splits "user:password" (either part may be quoted); user and password are
+// set only when both parts are valid.
+bool SplitUserPassword(const CZQString& value, CZQString& user, CZQString& password, CZQString& error) {
+    CZQString a, b;
+    if (!SplitPair(value, a, b, kUserPasswordFormatText, "Incorrect quotation of username/password input.\n", error))
+        return false;
+    if (HasByte(a, ':') || HasByte(b, ':')) {
         error.Append("colon character not allowed in username or password.\n");
         return false;
     }
-    if (user.IsEmpty() && password.IsEmpty()) {
+    if (a.IsEmpty() && b.IsEmpty()) {
         error.Append("Both username and password cannot be empty.\n");
         return false;
     }
+    user = a;
+    password = b;
     return true;
 }
 }  // namespace
 
 bool CMOXCLIParseUtils::ParseRDBMSUser(const CZQString& value, CZQString& user, CZQString& password,
                                        CZQString& error) {
-    const char* formatText = "Incorrect input format of username/password.\n";
     if (!HasByte(value, ':')) {
-        error.Append(formatText);
+        error.Append(kUserPasswordFormatText);
         return false;
     }
-    CZQString a, b;
-    if (!SplitPair(value, a, b, formatText, "Incorrect quotation of username/password input.\n", error))
-        return false;
-    if (!CheckUserPassword(a, b, error)) return false;
-    user = a;
-    password = b;
-    return true;
+    return SplitUserPassword(value, user, password, error);
 }
 
 bool CMOXCLIParseUtils::ParseBranchRepositoryList(const CZQString& value, CZQStringList& branches,
@@ -578,18 +580,11 @@ bool CMOXCLIParseUtils::ParseUser(const CZQString& value, CZQString& user, CZQSt
         return true;
     }
     if (password) {
-        const char* formatText = "Incorrect input format of username/password.\n";
         if (value.IsEmpty()) {
-            error.Append(formatText);
+            error.Append(kUserPasswordFormatText);
             return false;
         }
-        CZQString a, b;
-        if (!SplitPair(value, a, b, formatText, "Incorrect quotation of username/password input.\n", error))
-            return false;
-        if (!CheckUserPassword(a, b, error)) return false;
-        user = a;
-        *password = b;
-        return true;
+        return SplitUserPassword(value, user, *password, error);
     }
     CZQString name;
     if (!UnquoteRequire(value, name, "Incorrect quotation for username.\n", "Username expected.\n", error))
