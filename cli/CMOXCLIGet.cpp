@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXWorkingDirList.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -217,7 +219,27 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
     return ok;
 }
 
+void CMOXCLIGet::ReadTransferSettings() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString value;
+    m_comparisonMethod = settings.GetProperty("FileComparisonMethod", value, 0)
+                             ? static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()))
+                             : 0;
+    m_useProxy = true;
+    m_proxyName.Empty(0);
+    if (settings.GetProperty("ProxyUserOption", value, 0)) {
+        const int option = std::atoi(value.GetSafeStringPtr());
+        if (option == 2) m_useProxy = false;
+        if (option == 1 && settings.GetProperty("ProxySpecificName", value, 0)) m_proxyName = value;
+    }
+    const bool compress =
+        settings.GetProperty("ProxyCompressFiles", value, 0) && std::strcmp(value.GetSafeStringPtr(), "true") == 0;
+    theCLIapp.Socket().SetProxyCompression(compress);
+}
+
 bool CMOXCLIGet::ProcessCommand() {
+    ReadTransferSettings();
     if (!m_localDirectory.IsEmpty() && !m_repository.IsEmpty() && !m_branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
@@ -492,6 +514,8 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         }
         auto* get = new CMOXRequestGetFile();
         get->m_eolFormat = static_cast<uint8_t>(m_eolFormat);
+        get->m_proxyAllowed = (m_useProxy && !theCLIapp.GetProxyErrorOccurred()) ? 1 : 0;
+        get->m_proxyServerName = m_proxyName;
         get->m_branch = m_workingBranch;
         get->m_filePath = row->m_repositoryPath;
         get->m_filePath += "/";

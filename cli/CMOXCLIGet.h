@@ -43,6 +43,8 @@ protected:
     // Places one received file; false with a message.
     bool PlaceReceivedFile(size_t index, class CMOXRequestGetFileResp& reply);
     bool FlushMetadata(bool force);
+    // Comparison method and proxy choice from the client settings.
+    void ReadTransferSettings();
 
     CZQStringList m_items;
     CZQString m_branch;
@@ -68,6 +70,8 @@ protected:
     // ---- one run ----
     CMOXCLILocalFiles m_local;
     int32_t m_comparisonMethod = 0;
+    bool m_useProxy = true;
+    CZQString m_proxyName;
     CZQString m_workingBranch;
     CZQString m_lastAnnounced;
     bool m_wholeRepository = false;

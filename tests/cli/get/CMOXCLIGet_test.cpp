@@ -39,7 +39,7 @@ protected:
         std::vector<std::string> args = {"--user", "ann:pw",
                                          "--line", "mainline Main MID-7",
                                          "--line", "file Main/a.txt text 1 1000 one\\n",
-                                         "--line", "file Main/a.txt text 2 2000 one\\ntwo\\n",
+                                         "--line", "file Main/a.txt text 2 200000 one\\ntwo\\n",
                                          "--line", "file Main/sub/b.bin binary 1 1000 \\x00\\x01\\x02",
                                          "--line", "workdir ann Main Main " + m_work.path(),
                                          "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub"};
@@ -122,6 +122,46 @@ TEST_F(GetTest, HostileNamesAndLinksFromTheServerAreRefused) {
     char link[64] = {0};
     EXPECT_GT(::readlink((m_target.path() + "/t/in").c_str(), link, sizeof link - 1), 0);
     EXPECT_EQ(std::string("a.txt"), link);
+}
+
+TEST_F(GetTest, LabelTimestampEditableAndFileTimes) {
+    Start({"--line", "label REL Main/a.txt 1"});
+    struct Row {
+        std::vector<std::string> options;
+        const char* expected;
+        bool readOnly;
+    } rows[] = {{{"-lREL"}, "one\n", true},
+                {{"-s1970010212:00:00"}, "one\n", true},
+                {{"-e", "-tcheckin"}, "one\ntwo\n", false}};
+    for (const Row& row : rows) {
+        tmoxtest::TempDir target;
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain", "-d" + target.path()};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Get(args);
+        ASSERT_EQ(0, r.exitCode) << r.err << row.options[0];
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(target.file("a.txt"))) << row.options[0];
+        EXPECT_EQ(row.readOnly, IsReadOnly(target.file("a.txt"))) << row.options[0];
+        if (!row.readOnly) {
+            struct stat st;
+            ASSERT_EQ(0, ::stat(target.file("a.txt").c_str(), &st));
+            EXPECT_EQ(200000, st.st_mtime);
+        }
+        ::chmod(target.file("a.txt").c_str(), 0644);
+    }
+}
+
+TEST_F(GetTest, FilesThatLeftTheServerAreDeletedFromTheWorkingDirectory) {
+    Start({"--line", "file Main/gone.txt text 1 1000 bye\n"});
+    auto r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_EQ("bye\n", tmoxtest::TempDir::read(m_work.file("gone.txt")));
+    m_server.Stop();
+    Start();
+    r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("gone.txt deleted locally")) << r.out;
+    EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "a.txt"}), Names(m_work.path()));
+    EXPECT_EQ(std::string::npos, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).find("gone.txt"));
 }
 
 TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
