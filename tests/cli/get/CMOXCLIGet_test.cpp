@@ -58,6 +58,32 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+TEST(GetParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{}, "get error: At least 1 input parameter expected for this command."},
+        {{"-r"}, "get error: The first input parameter must be a file or repository name."},
+        {{"a", "-f", "-wprompt"}, "Cannot specify both the -f and -wprompt options"},
+        {{"a", "-f", "-wskip"}, "Cannot specify both the -f and -wskip options"},
+        {{"a", "b", "-v2"}, "-v option cannot be used for multiple files."},
+        {{"a", "-v2", "-lL"}, "only one of the -a, -l, -s, or -v options may be specified."},
+        {{"a", "-k"}, "The entered -k option is not supported."},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.begin(), "get");
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("tmox get Item1 [Item2 ...]")) << r.err;
+    }
+    auto help = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"get", "-h"});
+    EXPECT_NE(std::string::npos, (help.out + help.err).find("Retrieve a read-only copy of files or a repository"));
+}
+
 TEST_F(GetTest, OneFileIntoADirectoryLatestAndOlderVersion) {
     Start();
     auto r = Get({"a.txt", "-pMain", "-bMain", "-d" + m_target.path()});
