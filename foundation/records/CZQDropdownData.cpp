@@ -206,22 +206,32 @@ void CZQDropdownData::RecountTotal() {
     m_totalTextLength = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
-void CZQDropdownData::ClearEntries() {
-    for (uint32_t i = 1; i <= m_texts.GetCount(); ++i) delete TextAt(i);
+void CZQDropdownData::ForgetEntries() {
     m_texts.Clear();
     m_data.Clear();
     m_selectedIndex = 0;
     m_totalTextLength = 0;
 }
 
-bool CZQDropdownData::RemoveEntryAt(uint32_t index) {
+bool CZQDropdownData::DetachEntryAt(uint32_t index, const CZQString*& text) {
     if (index == kAppend) index = GetCount();
     if (index == 0 || index > GetCount()) return false;
     if (m_selectedIndex == index) m_selectedIndex = 0;
-    const CZQString* t = TextAt(index);
+    text = TextAt(index);
     m_data.RemoveItemsAt(1, index);
     m_texts.RemoveItemsAt(1, index);
-    if (t != nullptr) m_totalTextLength -= static_cast<int32_t>(t->GetLength());
+    if (text != nullptr) m_totalTextLength -= static_cast<int32_t>(text->GetLength());
+    return true;
+}
+
+void CZQDropdownData::ClearEntries() {
+    for (uint32_t i = 1; i <= m_texts.GetCount(); ++i) delete TextAt(i);
+    ForgetEntries();
+}
+
+bool CZQDropdownData::RemoveEntryAt(uint32_t index) {
+    const CZQString* t = nullptr;
+    if (!DetachEntryAt(index, t)) return false;
     delete t;
     return true;
 }
@@ -852,22 +862,12 @@ CZQDropdownData_UsingPtrs::~CZQDropdownData_UsingPtrs() {
     m_texts.Clear();  // the strings belong to the caller
 }
 
-void CZQDropdownData_UsingPtrs::ClearEntries() {
-    m_texts.Clear();
-    m_data.Clear();
-    m_selectedIndex = 0;
-    m_totalTextLength = 0;
-}
+// The strings belong to the caller: entries are let go, never deleted.
+void CZQDropdownData_UsingPtrs::ClearEntries() { ForgetEntries(); }
 
 bool CZQDropdownData_UsingPtrs::RemoveEntryAt(uint32_t index) {
-    if (index == kAppend) index = GetCount();
-    if (index == 0 || index > GetCount()) return false;
-    if (m_selectedIndex == index) m_selectedIndex = 0;
-    const CZQString* t = TextAt(index);
-    m_data.RemoveItemsAt(1, index);
-    m_texts.RemoveItemsAt(1, index);
-    if (t != nullptr) m_totalTextLength -= static_cast<int32_t>(t->GetLength());
-    return true;
+    const CZQString* t = nullptr;
+    return DetachEntryAt(index, t);
 }
 
 uint32_t CZQDropdownData_UsingPtrs::AddEntryAt(uint32_t index, uint32_t data, const CZQString& text) {

@@ -115,6 +115,12 @@ protected:
     bool WriteBaseForm(CZQReqBuffer& buffer) const;
     // Recomputes the total from the texts.
     void RecountTotal();
+    // Empties values, texts, selection and total; the texts are not deleted.
+    void ForgetEntries();
+    // Takes the entry at index (kAppend: the last) out of the values, the texts
+    // and the total, clearing a selection of it, and hands back its text
+    // undeleted. False when there is no such entry.
+    bool DetachEntryAt(uint32_t index, const CZQString*& text);
 
     uint32_t m_selectedIndex = 0;
     CAdvDynamicArray m_data;
