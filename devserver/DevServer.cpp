@@ -66,6 +66,10 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonUnflagged = true;
     } else if (name == "bad-proof" && value.empty()) {
         badProof = true;
+    } else if (name == "logon-encryption-off" && value.empty()) {
+        logonEncryptionOff = true;
+    } else if (name == "password-expired" && value.empty()) {
+        passwordExpired = true;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else {

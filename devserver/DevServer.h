@@ -35,6 +35,8 @@ struct DevFaults {
     bool lieLength = false;        // lie-length: frame heads announce 4 bytes less than sent
     bool logonUnflagged = false;   // logon-unflagged: complete logon fails with a status but no failure flag
     bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
+    bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
+    bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
 
     // Parses one switch; false with a message for an unknown one.

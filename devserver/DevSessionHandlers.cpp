@@ -129,6 +129,16 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         if (!SamePassword(password, Text(complete->m_passwordOrToken)))
             return (void)c.ReplyError(request, 4, "Invalid password");
         user = stored;
+    } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal) {
+        // The development server's external credentials are "NAME:PASSWORD".
+        const std::string credentials = Text(complete->m_externalCredentials);
+        const size_t colon = credentials.find(':');
+        std::string stored, password;
+        if (colon == std::string::npos || !c.Server().Model().FindUser(credentials.substr(0, colon), &stored, &password))
+            return (void)c.ReplyError(request, 3, "Unknown user");
+        if (!SamePassword(password, credentials.substr(colon + 1)))
+            return (void)c.ReplyError(request, 4, "Invalid password");
+        user = stored;
     } else {
         return (void)c.ReplyError(request, 15, "Logon method " + std::to_string(complete->m_method) +
                                                    " is not supported by the development server.");
@@ -140,9 +150,14 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     c.m_session = c.Server().Model().CreateSession(user);
     c.m_user = user;
     response.m_userName = CZQString::fromUTF8(user.c_str());
-    response.m_keepEncryption = 1;
+    response.m_keepEncryption = c.Server().Faults().logonEncryptionOff ? 0 : 1;
     response.m_passwordMayChange = 1;
-    if (c.Reply(request, response) && srpKey.GetLength() != 0) c.Socket().SetEncryptionKey(srpKey);
+    response.m_passwordExpired = c.Server().Faults().passwordExpired ? 1 : 0;
+    const bool sent = c.Reply(request, response);
+    if (response.m_keepEncryption == 0)
+        c.Socket().RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    else if (sent && srpKey.GetLength() != 0)
+        c.Socket().SetEncryptionKey(srpKey);
     OPENSSL_cleanse(srpKey.GetData(), srpKey.GetLength());
 }
 

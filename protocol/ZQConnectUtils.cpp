@@ -97,16 +97,21 @@ void ZQConnectUtils::Disconnect(CZQSocket& socket, uint32_t sessionId) {
 
 namespace {
 
-bool Fail(ZQSessionResult& result, uint8_t status, const CZQString& text) {
+bool Fail(ZQSessionResult& result, uint8_t status, const CZQString& text,
+          ZQSessionResult::Step step = ZQSessionResult::kStepConnect) {
     result.status = status;
     result.errorText = text;
+    result.failedStep = step;
     return false;
 }
 
 // One connect exchange of the given kind on a fresh connection.
-uint8_t RunConnect(CZQSocket& socket, const ZQConnectOptions& options, bool legacy, CZQString& errorText) {
+uint8_t RunConnect(CZQSocket& socket, const ZQConnectOptions& options, bool legacy, CZQString& errorText,
+                   bool& tcpFailed) {
+    tcpFailed = false;
     if (!socket.ConnectToServer(options.host, options.port)) {
         errorText = socket.IsErrorLatched() ? socket.GetErrorText() : CZQString("Unable to connect to the server.");
+        tcpFailed = true;
         return 10;
     }
     socket.SetReceiveBufferSize(65536);
@@ -147,7 +152,11 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
     result.errorText = "";
     result.keyPinned = false;
     CZQString text;
-    uint8_t status = RunConnect(socket, options, false, text);
+    result.failedStep = ZQSessionResult::kStepNone;
+    bool tcpFailed = false;
+    uint8_t status = RunConnect(socket, options, false, text, tcpFailed);
+    // No server at the address: nothing to fall back to.
+    if (tcpFailed) return Fail(result, status, text, ZQSessionResult::kStepTCP);
     const bool gone = status == 10 && (!socket.IsConnected() || socket.GetErrorCode() == socketErrClosed);
     if (status == 17 || gone) {
         // The server does not know the extensible connect (it says so, or it
@@ -157,7 +166,7 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
         if (!options.allowInsecureDowngrade)
             return status == 17 ? Fail(result, 16, kMOXInsecureDowngradeRefusedText) : Fail(result, status, text);
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
-        status = RunConnect(socket, options, true, text);
+        status = RunConnect(socket, options, true, text, tcpFailed);
     }
     if (status != 0) {
         socket.Close();
@@ -173,7 +182,7 @@ bool ZQConnectUtils::Connect(CZQSocket& socket, const ZQConnectOptions& options,
         if (!RSAUtils::NegotiateRSAKey(options.serverPublicKey, channel, nullptr, &rsaText)) {
             socket.Close();
             if (rsaText.IsEmpty()) rsaText = "The server could not prove that it holds the stored server key.";
-            return Fail(result, 16, rsaText);
+            return Fail(result, 16, rsaText, ZQSessionResult::kStepRSA);
         }
         result.keyPinned = true;
     }
@@ -184,39 +193,59 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
                            ZQSessionResult& result) {
     result.status = 0;
     result.errorText = "";
+    result.failedStep = ZQSessionResult::kStepNone;
     result.sessionId = CZQRequest::kNoSession;
     result.logonReply.reset();
-    auto fail = [&](uint8_t status, const CZQString& text) {
+    auto fail = [&](uint8_t status, const CZQString& text,
+                    ZQSessionResult::Step step = ZQSessionResult::kStepLogon) {
         Disconnect(socket, CZQRequest::kNoSession);
-        return Fail(result, status, text);
+        return Fail(result, status, text, step);
     };
-
-    CMOXRequestBeginLogon begin;
-    begin.m_userName = options.userName;
-    begin.SetRequestId(CZQRequest::GenerateRequestId());
+    const uint32_t timeout = options.replyTimeout ? options.replyTimeout : 120;
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString text;
-    uint8_t status = Exchange(socket, begin, 120, reply, text);
-    auto* beginReply = dynamic_cast<CMOXRequestBeginLogonResp*>(reply.get());
-    if (status != 0) return fail(status, text);
-    if (!beginReply) return fail(255, "Unexpected reply from the server.");
+    uint8_t status = 0;
 
     CMOXRequestCompleteLogon complete;
     std::unique_ptr<VRLoginUtils::SRPClientPublicData> clientData;
     CZQBuffer srpKey;
-    const bool srp = beginReply->m_serverData != nullptr;
-    if (srp) {
-        clientData.reset(new VRLoginUtils::SRPClientPublicData());
-        const CZQString user = options.userName.IsEmpty() ? CZQString(VRLoginUtils::kSuperUserUsername) : options.userName;
-        if (!VRLoginUtils::SRPClientStepOne(user, options.password, *clientData, *beginReply->m_serverData, srpKey))
-            return fail(16, kSRPFailedText);
-        complete.m_method = CMOXRequestCompleteLogon::kMethodSRP;
-        complete.SetClientData(new VRLoginUtils::SRPClientPublicData(*clientData));
+    bool srp = false;
+    if (options.externalAuth) {
+        complete.m_method = CMOXRequestCompleteLogon::kMethodExternal;
+        if (!options.relogonToken.IsEmpty()) {
+            complete.m_userName = options.userName;
+            complete.m_passwordOrToken = options.relogonToken;
+        } else {
+            complete.m_externalCredentials = options.externalCredentials;
+        }
+    } else if (options.singleSignOn) {
+        complete.m_method = CMOXRequestCompleteLogon::kMethodSingleSignOn;
+        complete.SetAuthData(options.singleSignOn, false);
     } else {
-        if (!result.keyPinned && !allowInsecureDowngrade) return fail(16, kPasswordLogonRefusedText);
-        complete.m_method = CMOXRequestCompleteLogon::kMethodPassword;
-        complete.m_userName = options.userName;
-        complete.m_passwordOrToken = options.password;
+        CMOXRequestBeginLogon begin;
+        begin.m_userName = options.userName;
+        begin.SetSessionId(CZQRequest::kNoSession);
+        begin.SetRequestId(CZQRequest::GenerateRequestId());
+        status = Exchange(socket, begin, timeout, reply, text);
+        auto* beginReply = dynamic_cast<CMOXRequestBeginLogonResp*>(reply.get());
+        if (status != 0) return fail(status, text);
+        if (!beginReply) return fail(255, "Unexpected reply from the server.");
+        srp = beginReply->m_serverData != nullptr;
+        if (srp) {
+            clientData.reset(new VRLoginUtils::SRPClientPublicData());
+            const CZQString user =
+                options.userName.IsEmpty() ? CZQString(VRLoginUtils::kSuperUserUsername) : options.userName;
+            if (!VRLoginUtils::SRPClientStepOne(user, options.password, *clientData, *beginReply->m_serverData,
+                                                srpKey))
+                return fail(16, kSRPFailedText);
+            complete.m_method = CMOXRequestCompleteLogon::kMethodSRP;
+            complete.SetClientData(new VRLoginUtils::SRPClientPublicData(*clientData));
+        } else {
+            if (!result.keyPinned && !allowInsecureDowngrade) return fail(16, kPasswordLogonRefusedText);
+            complete.m_method = CMOXRequestCompleteLogon::kMethodPassword;
+            complete.m_userName = options.userName;
+            complete.m_passwordOrToken = options.password;
+        }
     }
     if (options.hostName.IsEmpty()) {
         char host[256];
@@ -236,7 +265,8 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     complete.SetSessionId(CZQRequest::kNoSession);
     complete.SetRequestId(CZQRequest::GenerateRequestId());
 
-    status = Exchange(socket, complete, 120, reply, text);
+    status = Exchange(socket, complete, timeout, reply, text);
+    complete.SetAuthData(nullptr, false);
     // A non-zero status is a failed logon whether or not the failure flag is set.
     if (status != 0) return fail(status, text);
     std::unique_ptr<CMOXRequestCompleteLogonResp> done(dynamic_cast<CMOXRequestCompleteLogonResp*>(reply.get()));
@@ -244,7 +274,7 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     reply.release();
 
     if (srp && !VRLoginUtils::SRPClientStepTwo(*clientData, srpKey, done->m_serverProof))
-        return fail(16, kProofFailedText);
+        return fail(16, kProofFailedText, ZQSessionResult::kStepProof);
     if (done->m_keepEncryption == 0) {
         if (!allowInsecureDowngrade) return fail(16, kUnencryptedSessionRefusedText);
         socket.RemoveFlags(CZQSocketInd::kFlagEncrypted);

@@ -20,6 +20,7 @@ class CZQSocket;
 class CZQRequest;
 class CZQRequestResponse;
 class CMOXRequestCompleteLogonResp;
+class CClientAuthData;
 
 // The RSA negotiation over a connected socket (request type 706).
 class CZQSocketRSAChannel : public CVRRSANegotiationChannel {
@@ -56,10 +57,25 @@ struct ZQLogonOptions {
     CZQString callerText;
     bool firstLogon = true;
     int32_t defaultUserOptionsWanted = 0;
+    // External authentication (method 3): the credential text of the
+    // external library, or, with a re-logon token kept from an earlier logon,
+    // the user name and that token. No begin logon is sent.
+    bool externalAuth = false;
+    CZQString externalCredentials;  // never logged
+    CZQString relogonToken;         // never logged
+    // Single sign-on (method 2): credentials started for the server's
+    // target; the caller keeps them. No begin logon is sent.
+    CClientAuthData* singleSignOn = nullptr;
+    uint32_t replyTimeout = 120;
 };
 
 struct ZQSessionResult {
+    // The step that failed, so that each caller can give its own status and
+    // text where they differ.
+    enum Step { kStepNone, kStepTCP, kStepConnect, kStepRSA, kStepLogon, kStepProof };
+
     uint8_t status = 0;  // command status; 0 = success
+    Step failedStep = kStepNone;
     CZQString errorText;
     bool keyPinned = false;  // the RSA negotiation with the stored key succeeded
     uint32_t sessionId = 0xFFFFFFFFu;
