@@ -137,8 +137,8 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(m_allowInsecureDowngrade);
         ZQSessionResult result;
         if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
-            switch (0) {
-            case 1:
+            switch (result.failedStep) {
+            case ZQSessionResult::kStepTCP:
                 vrcerr << "A connection to the Tavrin MOX server could not be established." << vr_endl;
                 vrcerr << "Please verify that the Tavrin MOX server at address ";
                 VRWriteConsoleSafe(vrcerr, address);
@@ -146,7 +146,7 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
                 vrcerr << "port " << static_cast<unsigned short>(port) << " is running." << vr_endl;
                 exitCode = 1;
                 return 10;
-            case 2:
+            case ZQSessionResult::kStepRSA:
                 errorText = kKeyMismatchText;
                 return 11;
             default:
@@ -172,12 +172,15 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
     options.hostName = machine;
     options.callerText = description;
     options.firstLogon = true;
+    options.replyTimeout = m_replyTimeout;
     std::unique_ptr<CClientAuthData> credentials;
     if (externalAuth) {
+        options.externalAuth = true;
         if (VRExternalAuth::isPluginPresent(externalAuthDir)) {
             void* handle = VRExternalAuth::loadPlugin(externalAuthDir);
             if (handle) {
                 std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(handle));
+                options.externalCredentials = *text;
                 VRExternalAuth::unloadPlugin(handle);
             }
         } else {
@@ -204,12 +207,13 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
             ZQConnectUtils::Disconnect(*m_socket, CZQRequest::kNoSession);
             return 10;
         }
+        options.singleSignOn = credentials.get();
     }
 
     ZQSessionResult result;
     if (!ZQConnectUtils::Logon(*m_socket, options, m_allowInsecureDowngrade, result)) {
         uint8_t status = result.status == 255 ? 16 : result.status;
-        if (false) {
+        if (result.failedStep == ZQSessionResult::kStepProof) {
             errorText = kSuspiciousText;
             return 16;
         }

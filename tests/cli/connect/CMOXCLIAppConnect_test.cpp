@@ -1,0 +1,463 @@
+// The command line's connect, logon and request exchange against the
+// development server.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <termios.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommand.h"
+#include "cli/VRExternalAuth.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQRegistry.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/ZQConnectUtils.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+const char kBadUserText[] = "Either the username or password you entered is not valid.  Please try again.\n";
+
+// A server-related command that asks for the about text once logged on.
+class AboutCommand : public CMOXCLICommand {
+public:
+    explicit AboutCommand(CMOXCLIApp& app) : m_app(app) { RetrieveClientOptions(); }
+    bool Parse(const CZQStringList&) override { return true; }
+    bool ProcessCommand() override {
+        CZQRequestGetAboutText about;
+        CZQRequestResponse* reply = nullptr;
+        CZQString error;
+        uint8_t status = 0;
+        if (!m_app.SendRequestAndReceiveResponse(&about, &reply, error, &status)) {
+            m_message.Append(error);
+            return false;
+        }
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        auto* text = dynamic_cast<CZQRequestGetAboutTextResp*>(reply);
+        if (!text) return false;
+        m_helpOut.Append(text->m_aboutText);
+        if (m_app.GetSessionCookie() != 0xFFFFFFFFu) m_helpOut.Append("logged on\n");
+        return true;
+    }
+    void UseExternalAuth(const std::string& folder) {
+        m_useExAuth = true;
+        m_exAuthDir = CZQString::fromUTF8(folder.c_str());
+        m_userName = "";
+        m_password = "";
+    }
+
+private:
+    CMOXCLIApp& m_app;
+};
+
+// Exposes the -y parser.
+class UserOptionCommand : public CMOXCLICommand {
+public:
+    bool Parse(const CZQStringList&) override { return true; }
+    bool ProcessCommand() override { return true; }
+    bool ParseY(const char* value) { return ParseUserOption(CZQString::fromUTF8(value)); }
+};
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CLIConnectTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false);
+        unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
+        unsetenv("TMOX_TEST_XAUTH_VERSION");
+    }
+
+    void StartServer(const std::vector<std::string>& faults = {}) {
+        std::vector<std::string> args = {"--user", "ann:open sesame"};
+        for (const std::string& f : faults) {
+            args.push_back("--fault");
+            args.push_back(f);
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        m_port = m_server.port();
+    }
+
+    void SetSetting(const char* name, const char* value) {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        settings.SetProperty(name, value, 0);
+        settings.SaveProperties();
+    }
+
+    // Runs the command through the application object as tmox does,
+    // capturing standard output and standard error.
+    Outcome Run(const std::string& user, const std::string& password,
+                const std::function<void(AboutCommand&)>& adjust = nullptr) {
+        CMOXCLIApp app;
+        AboutCommand command(app);
+        command.SetTMOXServerAddr("127.0.0.1");
+        command.SetTMOXServerPort(m_port);
+        command.SetTMOXUserName(CZQString::fromUTF8(user.c_str()));
+        command.SetTMOXPassWord(CZQString::fromUTF8(password.c_str()));
+        if (adjust) adjust(command);
+        Outcome o;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        o.code = app.ProcessCommand(&command);
+        app.DisconnectAndCloseSocket();
+        o.out = ::testing::internal::GetCapturedStdout();
+        o.err = ::testing::internal::GetCapturedStderr();
+        return o;
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+    uint16_t m_port = 0;
+};
+
+TEST_F(CLIConnectTest, LogsOnWithTheRightPasswordAndRefusesAWrongOneOrUnknownUser) {
+    StartServer();
+    Outcome ok = Run("ann", "open sesame");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_NE(ok.out.find("logged on"), std::string::npos) << ok.out;
+    EXPECT_EQ(ok.err, "");
+
+    struct Case {
+        const char* user;
+        const char* password;
+    } cases[] = {{"ann", "wrong"}, {"nobody", "open sesame"}, {"ANN", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user + std::string(":") + c.password);
+        Outcome bad = Run(c.user, c.password);
+        EXPECT_EQ(bad.code, 1);
+        EXPECT_EQ(bad.err, std::string(kBadUserText) + "\n");
+        EXPECT_EQ(bad.out, "");
+    }
+}
+
+TEST_F(CLIConnectTest, CompressionStillLogsOn) {
+    StartServer();
+    SetSetting("Compression", "on");
+    Outcome ok = Run("ann", "open sesame");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_NE(ok.out.find("logged on"), std::string::npos);
+}
+
+// Each downgrade fails with a text naming the setting, and goes through once
+// the setting allows it.
+TEST_F(CLIConnectTest, DowngradesRefusedUnlessTheSettingAllowsThem) {
+    struct Case {
+        const char* fault;
+        const char* refusal;
+    } cases[] = {
+        {"connect-17", kMOXInsecureDowngradeRefusedText},
+        {"no-srp", ZQConnectUtils::kPasswordLogonRefusedText},
+        {"encryption-off", ZQConnectUtils::kUnencryptedSessionRefusedText},
+        {"logon-encryption-off", ZQConnectUtils::kUnencryptedSessionRefusedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        tmoxtest::TempHome home;
+        m_server.Stop();
+        StartServer({c.fault});
+        Outcome refused = Run("ann", "open sesame");
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, std::string(c.refusal) + "\n");
+        EXPECT_NE(refused.err.find(kMOXAllowInsecureDowngradeKey), std::string::npos);
+
+        SetSetting(kMOXAllowInsecureDowngradeKey, "1");
+        // The legacy agreement accepts only part of its own key range, so a
+        // legacy connect may need several tries.
+        auto runLegacyTolerant = [&](const char* password) {
+            Outcome o;
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                o = Run("ann", password);
+                if (o.err != "Key agreement failed.\n" && o.err != "The key agreement with the server failed.\n" &&
+                    o.err != "Communication error\n")
+                    break;
+            }
+            return o;
+        };
+        Outcome allowed = runLegacyTolerant("open sesame");
+        EXPECT_EQ(allowed.code, 0) << allowed.err;
+        EXPECT_NE(allowed.out.find("logged on"), std::string::npos) << allowed.err;
+        // A wrong password is still refused after the downgrade.
+        Outcome wrong = runLegacyTolerant("nope");
+        EXPECT_EQ(wrong.code, 1);
+        EXPECT_EQ(wrong.err, std::string(kBadUserText) + "\n");
+    }
+}
+
+TEST_F(CLIConnectTest, WrongServerProofIsSuspicious) {
+    StartServer({"bad-proof"});
+    Outcome o = Run("ann", "open sesame");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err,
+              "You cannot log in because Tavrin MOX detected suspicious network activity. Contact your "
+              "administrator for help.\n");
+}
+
+TEST_F(CLIConnectTest, ExpiredPasswordStopsEveryCommandButPasswd) {
+    StartServer({"password-expired"});
+    Outcome o = Run("ann", "open sesame");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "Your passwd expires. You may change it using command passwd.\n");
+    for (const char* name : {"passwd", "PW"}) {
+        SCOPED_TRACE(name);
+        CMOXCLIApp app;
+        app.SetCommandName(name);
+        AboutCommand command(app);
+        command.SetTMOXServerAddr("127.0.0.1");
+        command.SetTMOXServerPort(m_port);
+        command.SetTMOXUserName("ann");
+        command.SetTMOXPassWord("open sesame");
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        int code = app.ProcessCommand(&command);
+        app.DisconnectAndCloseSocket();
+        std::string out = ::testing::internal::GetCapturedStdout();
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << err;
+        EXPECT_NE(out.find("logged on"), std::string::npos);
+    }
+}
+
+TEST_F(CLIConnectTest, NoServerAtTheAddress) {
+    // A port that was free a moment ago.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    close(fd);
+    Outcome o = Run("ann", "open sesame");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err,
+              "A connection to the Tavrin MOX server could not be established.\n"
+              "Please verify that the Tavrin MOX server at address 127.0.0.1 and \n"
+              "port " +
+                  std::to_string(m_port) + " is running.\n");
+}
+
+TEST_F(CLIConnectTest, ServerThatNeverAnswersTimesOut) {
+    // Accepts connections (the kernel does) and never says anything.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    SetSetting(kCLIReplyTimeoutKey, "1");
+    Outcome o = Run("ann", "open sesame");
+    close(fd);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "Communication error\n");
+    EXPECT_EQ(o.out, "");
+}
+
+// The program itself: a server command logs on first.
+TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
+    StartServer();
+    const std::string server = "-z127.0.0.1:" + std::to_string(m_port);
+    tmoxtest::ProgramResult wrong =
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"get", "f.c", "-yann:wrong", server});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_EQ(wrong.err, std::string(kBadUserText) + "\n");
+    EXPECT_EQ(wrong.out, "");
+
+    tmoxtest::ProgramResult right =
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"get", "f.c", "-yann:open sesame", server});
+    EXPECT_EQ(right.err.find(kBadUserText), std::string::npos) << right.err;
+    EXPECT_EQ(right.err.find("could not be established"), std::string::npos) << right.err;
+
+    m_server.Stop();
+    tmoxtest::ProgramResult none =
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"get", "f.c", "-yann:open sesame", server});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err,
+              "A connection to the Tavrin MOX server could not be established.\n"
+              "Please verify that the Tavrin MOX server at address 127.0.0.1 and \n"
+              "port " + std::to_string(m_port) + " is running.\n");
+}
+
+// A user without a password on a terminal is asked for the password; without
+// a terminal the password stays empty.
+TEST(CLIUserOption, AsksForTheMissingPasswordOnATerminal) {
+    tmoxtest::TempHome home;
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    struct Case {
+        const char* value;
+        const char* user;
+        const char* password;
+    } cases[] = {{"ann", "ann", "typed pw"}, {"ann:", "ann", "typed pw"}, {"ann:given", "ann", "given"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(dup2(slave, STDIN_FILENO), STDIN_FILENO);
+        const bool asks = std::string(c.password) == "typed pw";
+        // Types once the prompt has switched echo off (pending input is flushed then).
+        std::thread typist([&] {
+            if (!asks) return;
+            termios t;
+            do {
+                tcgetattr(slave, &t);
+                std::this_thread::yield();
+            } while (t.c_lflag & ECHO);
+            EXPECT_EQ(write(master, "typed pw\n", 9), 9);
+        });
+        UserOptionCommand command;
+        ::testing::internal::CaptureStderr();
+        const bool ok = command.ParseY(c.value);
+        typist.join();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        dup2(saved, STDIN_FILENO);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Text(command.GetUserName()), c.user);
+        EXPECT_EQ(Text(command.GetPassword()), c.password);
+        EXPECT_EQ(err.find("typed pw"), std::string::npos);  // never echoed
+        EXPECT_EQ(err.rfind("Password for ann: ", 0) == 0, asks) << err;
+    }
+    // Not a terminal: no question, the password stays empty.
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    ASSERT_EQ(dup2(pipefd[0], STDIN_FILENO), STDIN_FILENO);
+    UserOptionCommand command;
+    EXPECT_TRUE(command.ParseY("ann:"));
+    EXPECT_TRUE(command.GetPassword().IsEmpty());
+    dup2(saved, STDIN_FILENO);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    close(saved);
+    close(master);
+    close(slave);
+}
+
+// ---------------------------------------------------------------------------
+// external authentication
+
+class ExternalAuthTest : public CLIConnectTest {
+protected:
+    // A folder holding the test library under its expected name.
+    std::string InstallLibrary(mode_t mode = 0755) {
+        const std::string target = m_folder.file(kExAuthLibraryFileName);
+        std::string bytes = m_folder.read(TMOX_XAUTH_TEST_LIBRARY);
+        EXPECT_FALSE(bytes.empty());
+        m_folder.write(kExAuthLibraryFileName, bytes);
+        chmod(target.c_str(), mode);
+        return m_folder.path();
+    }
+    tmoxtest::TempDir m_folder;
+};
+
+TEST_F(ExternalAuthTest, CredentialsOfTheLibraryLogOn) {
+    StartServer();
+    const std::string folder = InstallLibrary();
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:open sesame", 1);
+    Outcome o = Run("", "", [&](AboutCommand& c) { c.UseExternalAuth(folder); });
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("logged on"), std::string::npos);
+
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:wrong", 1);
+    Outcome bad = Run("", "", [&](AboutCommand& c) { c.UseExternalAuth(folder); });
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, std::string(kBadUserText) + "\n");
+}
+
+TEST_F(ExternalAuthTest, LoaderAnswers) {
+    const std::string folder = InstallLibrary();
+    const CZQString dir = CZQString::fromUTF8(folder.c_str());
+    ASSERT_TRUE(VRExternalAuth::isPluginPresent(dir));
+    void* handle = VRExternalAuth::loadPlugin(dir);
+    ASSERT_NE(handle, nullptr);
+    struct Case {
+        const char* version;
+        const char* credentials;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "token-1", "token-1"},
+        {"2", "token-1", ""},   // unknown interface version
+        {nullptr, nullptr, ""},  // the library hands back nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.version) setenv("TMOX_TEST_XAUTH_VERSION", c.version, 1); else unsetenv("TMOX_TEST_XAUTH_VERSION");
+        if (c.credentials) setenv("TMOX_TEST_XAUTH_CREDENTIALS", c.credentials, 1);
+        else unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
+        std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(handle));
+        EXPECT_EQ(Text(*text), c.expected);
+    }
+    unsetenv("TMOX_TEST_XAUTH_VERSION");
+    std::unique_ptr<CZQString> label(VRExternalAuth::authenticationLabel(handle));
+    EXPECT_EQ(Text(*label), "Test authentication");
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<CZQString> none(VRExternalAuth::promptForCredentials(nullptr));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "No plugin was loaded before prompting for credentials.\n");
+    EXPECT_TRUE(none->IsEmpty());
+}
+
+TEST_F(ExternalAuthTest, OnlyAbsoluteFoldersAndSafelyOwnedFiles) {
+    const std::string folder = InstallLibrary();
+    struct Case {
+        std::string folder;
+        mode_t mode;
+        bool present;
+    } cases[] = {
+        {folder, 0755, true},
+        {folder, 0775, false},  // group may replace it
+        {folder, 0757, false},  // anyone may replace it
+        {"", 0755, false},      // no folder is not the current folder
+        {".", 0755, false},
+        {folder + "/missing", 0755, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " " + std::to_string(c.mode));
+        chmod(m_folder.file(kExAuthLibraryFileName).c_str(), c.mode);
+        EXPECT_EQ(VRExternalAuth::isPluginPresent(CZQString::fromUTF8(c.folder.c_str())), c.present);
+    }
+    // Run from inside the folder with an empty setting: still not loaded.
+    chmod(m_folder.file(kExAuthLibraryFileName).c_str(), 0755);
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    EXPECT_FALSE(VRExternalAuth::isPluginPresent(CZQString()));
+    EXPECT_EQ(VRExternalAuth::loadPlugin(CZQString()), nullptr);
+    ASSERT_EQ(chdir(old), 0);
+}
+
+TEST_F(ExternalAuthTest, RefusedLibraryLeavesEmptyCredentialsAndSaysWhy) {
+    StartServer();
+    const std::string folder = InstallLibrary(0777);
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:open sesame", 1);
+    Outcome o = Run("", "", [&](AboutCommand& c) { c.UseExternalAuth(folder); });
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("not owned by root or by you, or others may change it"), std::string::npos) << o.err;
+}
+
+}  // namespace
