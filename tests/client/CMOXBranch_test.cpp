@@ -6,15 +6,13 @@
 #include <string>
 
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 CMOXBranch* MakeBranch(uint32_t id, const char* name, const char* rootPath, int16_t type = 1, uint32_t owner = 0,
                        uint32_t flags = 0) {
@@ -126,12 +124,7 @@ TEST(CMOXBranch, DefaultsAndCopies) {
 }
 
 TEST(CMOXBranch, RoundTripsOfEveryKind) {
-    struct Row {
-        const char* kind;
-        std::function<void(CZQReqBuffer&)> write;
-        // Reads what write wrote and writes it again.
-        std::function<void(CZQReqBuffer& in, CZQReqBuffer& out)> reread;
-    };
+    using Row = tmoxtest::RoundTripRow;
     Row rows[] = {
         {"branch", [](CZQReqBuffer& b) { std::unique_ptr<CMOXBranch>(MakeFullBranch())->WriteMembersToReqBuffer(b); },
          [](CZQReqBuffer& in, CZQReqBuffer& out) {
@@ -190,15 +183,7 @@ TEST(CMOXBranch, RoundTripsOfEveryKind) {
              x.WriteToReqBuffer(out);
          }},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.kind);
-        CZQReqBuffer first, second;
-        r.write(first);
-        first.ResetCursor();
-        r.reread(first, second);
-        EXPECT_EQ(first.GetRemaining(), 0u);
-        EXPECT_EQ(Details(first), Details(second));
-    }
+    tmoxtest::ExpectRoundTrips(rows);
 }
 
 TEST(CMOXBranchList, AbsentAndHostileCounts) {

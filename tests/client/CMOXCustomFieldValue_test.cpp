@@ -5,13 +5,11 @@
 #include <string>
 
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
-
-std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 std::string Ints(std::initializer_list<int> values) {
     CZQReqBuffer b;

@@ -12,15 +12,13 @@
 #include "client/CMOXState.h"
 #include "protocol/CZQReqBuffer.h"
 #include "support/TestSupport.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 CMOXFileListObj* Item(const char* path, const char* name, bool repository = false) {
     auto* item = new CMOXFileListObj();
@@ -139,11 +137,7 @@ TEST(CMOXFileListObj, WireLayoutFieldByField) {
 }
 
 TEST(CMOXFileListObj, RoundTripsOfEveryKind) {
-    struct Row {
-        const char* kind;
-        std::function<void(CZQReqBuffer&)> write;
-        std::function<void(CZQReqBuffer& in, CZQReqBuffer& out)> reread;
-    };
+    using Row = tmoxtest::RoundTripRow;
     auto rereadItem = [](CZQReqBuffer& in, CZQReqBuffer& out) {
         CMOXFileListObj x;
         x.ReadMembersFromReqBuffer(in);
@@ -192,15 +186,7 @@ TEST(CMOXFileListObj, RoundTripsOfEveryKind) {
          rereadTree},
         {"leaf", [](CZQReqBuffer& b) { CMOXRepositoryTreeObj::WriteToReqBuffer(nullptr, b); }, rereadTree},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.kind);
-        CZQReqBuffer first, second;
-        r.write(first);
-        first.ResetCursor();
-        r.reread(first, second);
-        EXPECT_EQ(first.GetRemaining(), 0u);
-        EXPECT_EQ(Details(first), Details(second));
-    }
+    tmoxtest::ExpectRoundTrips(rows);
 }
 
 TEST(CMOXFileListObj, ReadReplacesOptionalMembersAndCopiesAreDeep) {

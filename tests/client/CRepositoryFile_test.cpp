@@ -12,15 +12,13 @@
 #include "client/CRepositoryObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 CMOXVersionInfo* Version(uint32_t local, const char* internal, uint16_t flags = 0, uint32_t promotedTo = 0xFFFFFFFFu) {
     auto* v = new CMOXVersionInfo();
@@ -76,11 +74,7 @@ CRepositoryFile* FullFile() {
 }  // namespace
 
 TEST(CRepositoryFile, RoundTripsOfEveryKind) {
-    struct Row {
-        const char* kind;
-        std::function<void(CZQReqBuffer&)> write;
-        std::function<void(CZQReqBuffer& in, CZQReqBuffer& out)> reread;
-    };
+    using Row = tmoxtest::RoundTripRow;
     auto rereadFile = [](CZQReqBuffer& in, CZQReqBuffer& out) {
         CRepositoryFile x;
         EXPECT_TRUE(x.ReadMembersFromReqBuffer(in));
@@ -114,15 +108,7 @@ TEST(CRepositoryFile, RoundTripsOfEveryKind) {
          rereadList},
         {"empty file list", [](CZQReqBuffer& b) { CRepositoryFileList().WriteToReqBuffer(b); }, rereadList},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.kind);
-        CZQReqBuffer first, second;
-        r.write(first);
-        first.ResetCursor();
-        r.reread(first, second);
-        EXPECT_EQ(first.GetRemaining(), 0u);
-        EXPECT_EQ(Details(first), Details(second));
-    }
+    tmoxtest::ExpectRoundTrips(rows);
 
     CZQReqBuffer none;
     CRepositoryFileList::WriteToReqBuffer(nullptr, none);

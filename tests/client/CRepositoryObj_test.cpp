@@ -9,15 +9,13 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 CRepositoryObj* Repo(const char* name, uint32_t id = 0xFFFFFFFFu) {
     auto* r = new CRepositoryObj();

@@ -1,0 +1,43 @@
+// Round trips through a request buffer, shared by the record tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "protocol/CZQReqBuffer.h"
+
+namespace tmoxtest {
+
+// The details of a request buffer: its bytes after the header.
+inline std::string Details(const CZQReqBuffer& b) {
+    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
+                       b.GetLength() - CZQReqBuffer::kHeaderSize);
+}
+
+// One kind of record: write puts it in a buffer; reread reads what write wrote
+// and writes it again into out.
+struct RoundTripRow {
+    const char* kind;
+    std::function<void(CZQReqBuffer&)> write;
+    std::function<void(CZQReqBuffer& in, CZQReqBuffer& out)> reread;
+};
+
+// For each row: the read consumes all that was written, and writing what was
+// read gives the same details.
+template <std::size_t N>
+void ExpectRoundTrips(const RoundTripRow (&rows)[N]) {
+    for (const RoundTripRow& r : rows) {
+        SCOPED_TRACE(r.kind);
+        CZQReqBuffer first, second;
+        r.write(first);
+        first.ResetCursor();
+        r.reread(first, second);
+        EXPECT_EQ(first.GetRemaining(), 0u);
+        EXPECT_EQ(Details(first), Details(second));
+    }
+}
+
+}  // namespace tmoxtest
