@@ -8,6 +8,9 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
@@ -42,7 +45,7 @@ TEST(CMOXChangeObject, WireFormAndCopies) {
     CMOXChangeObject c("ML", "Dev", 12, "ML/src/a.c", 4, 6, kMOXFileTypeUTF8Text, nullptr);
     CZQReqBuffer b;
     c.WriteToReqBuffer(b);
-    std::string bytes(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
+    std::string bytes = Details(b);
     EXPECT_EQ(bytes.substr(bytes.size() - 3), std::string("\x00\x05\x00", 3));
 
     c.SetVersionToIgnoreWhenTrackingChanges(5);

@@ -7,6 +7,9 @@
 
 #include "client/CMOXEventKinds.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
@@ -94,7 +97,7 @@ TEST(CMOXEventContainerList, ReadSortsAndBoundsCounts) {
     list.AddEventContainer(Make(2, 0, 1));
     CZQReqBuffer b;
     EXPECT_TRUE(list.WriteToReqBuffer(b));
-    std::string bytes(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
+    std::string bytes = Details(b);
     // Stored out of order: the reader puts each at its sorted place.
     b.SetUIntAt(CZQReqBuffer::kHeaderSize, 3);
     b.ResetCursor();

@@ -9,19 +9,18 @@
 #include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXZQDatabaseConfiguration.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
-}
-
 std::string Wire(const CMOXEvent& e) {
     CZQReqBuffer b;
     e.WriteMembersToReqBuffer(b);
-    return Detail(b);
+    return Details(b);
 }
 
 std::string Describe(const CMOXEvent& e) {
@@ -171,7 +170,7 @@ TEST(CMOXEventKinds, EveryKindRoundTrips) {
     // All kinds in one list, in order, keep their classes and bytes.
     CZQReqBuffer b;
     ASSERT_TRUE(all.WriteToReqBuffer(b));
-    std::string written = Detail(b);
+    std::string written = Details(b);
     b.ResetCursor();
     CMOXEventList back;
     ASSERT_TRUE(back.ReadFromReqBuffer(b));
@@ -180,7 +179,7 @@ TEST(CMOXEventKinds, EveryKindRoundTrips) {
         EXPECT_EQ(std::type_index(typeid(*back.FetchMOXEventAt(i))), rows[i - 1].cls) << i;
     CZQReqBuffer again;
     back.WriteToReqBuffer(again);
-    EXPECT_EQ(Detail(again), written);
+    EXPECT_EQ(Details(again), written);
 }
 
 TEST(CMOXEventKinds, Descriptions) {

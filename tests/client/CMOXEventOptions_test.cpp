@@ -8,17 +8,16 @@
 
 #include "client/CMOXCustomFieldValue.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
-
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
-}
 
 std::string Wire(const CMOXEventOptions& o) {
     CZQReqBuffer b;
     o.WriteToReqBuffer(b);
-    return Detail(b);
+    return Details(b);
 }
 
 }  // namespace

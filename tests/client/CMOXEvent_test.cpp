@@ -7,14 +7,13 @@
 
 #include "client/CMOXEventKinds.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
-}
 
 CMOXEvent* MakeEvent(MOXEventType type, const char* version, const char* user = "ann", uint32_t id = 1,
                      int hour = 10, const char* label = "") {
@@ -211,7 +210,7 @@ TEST(CMOXEventList, AbsentListAndMixedKindsRoundTrip) {
     CZQReqBuffer a, b;
     mixed.WriteToReqBuffer(a);
     copy.WriteToReqBuffer(b);
-    EXPECT_EQ(Detail(a), Detail(b));
+    EXPECT_EQ(Details(a), Details(b));
 }
 
 TEST(CMOXEventList, TruncatedAndHostileCounts) {
@@ -219,7 +218,7 @@ TEST(CMOXEventList, TruncatedAndHostileCounts) {
     for (int i = 1; i <= 3; ++i) source.AddMOXEventToList(MakeEvent(kMOXEventCheckedIn, "1", "u", i), false);
     CZQReqBuffer full;
     source.WriteToReqBuffer(full);
-    std::string bytes = Detail(full);
+    std::string bytes = Details(full);
 
     // Every truncation keeps only complete events and reports failure.
     for (size_t cut = 0; cut < bytes.size(); ++cut) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
@@ -144,7 +147,7 @@ TEST(CMOXVersionInfoList, WireFormAndHostileCounts) {
     Fill(list, 3);
     CZQReqBuffer b;
     EXPECT_TRUE(list.WriteToReqBuffer(b));
-    std::string bytes(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
+    std::string bytes = Details(b);
     b.ResetCursor();
     CMOXVersionInfoList back;
     EXPECT_TRUE(back.ReadFromReqBuffer(b));

@@ -13,8 +13,7 @@ namespace tmoxtest {
 
 // The details of a request buffer: its bytes after the header.
 inline std::string Details(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
+    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
 }
 
 // One kind of record: write puts it in a buffer; reread reads what write wrote

@@ -10,6 +10,9 @@
 
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
@@ -278,23 +281,18 @@ TEST(CVRBaseDateTime, RawValuesOutsideTheRangeGiveNoFields) {
 
 // ---- wire form ----
 
-std::string DetailBytes(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
-
 TEST(CVRBaseDateTimeWire, ExactBytes) {
     CZQReqBuffer b;
     CVRBaseDateTime unset;
     b += unset;
-    EXPECT_EQ(DetailBytes(b), std::string(9, '\0'));
+    EXPECT_EQ(Details(b), std::string(9, '\0'));
 
     CZQReqBuffer c;
     c += Make(1970, 1, 1);
     double d = 62167219200.0;
     unsigned char le[8];
     std::memcpy(le, &d, 8);  // the test machine is little-endian
-    EXPECT_EQ(DetailBytes(c), std::string("\x01", 1) + std::string(reinterpret_cast<char*>(le), 8));
+    EXPECT_EQ(Details(c), std::string("\x01", 1) + std::string(reinterpret_cast<char*>(le), 8));
 }
 
 TEST(CVRBaseDateTimeWire, RoundTripAndHostileInput) {

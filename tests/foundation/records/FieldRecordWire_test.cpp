@@ -17,6 +17,9 @@
 #include "foundation/records/CZQPasswordOptions.h"
 #include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
 
@@ -153,10 +156,6 @@ std::vector<Kind> Kinds() {
     return kinds;
 }
 
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize, b.GetDetailLength());
-}
-
 TEST(FieldRecordWire, RoundTripIsByteExact) {
     for (const Kind& k : Kinds()) {
         CZQReqBuffer first;
@@ -165,7 +164,7 @@ TEST(FieldRecordWire, RoundTripIsByteExact) {
         CZQReqBuffer second;
         k.readAndRewrite(first, &second);
         EXPECT_EQ(first.GetRemaining(), 0u) << k.name;
-        EXPECT_EQ(Detail(first), Detail(second)) << k.name;
+        EXPECT_EQ(Details(first), Details(second)) << k.name;
     }
 }
 
@@ -173,7 +172,7 @@ TEST(FieldRecordWire, EveryTruncationReadsLeniently) {
     for (const Kind& k : Kinds()) {
         CZQReqBuffer full;
         k.writeFilled(full);
-        const std::string bytes = Detail(full);
+        const std::string bytes = Details(full);
         for (size_t cut = 0; cut < bytes.size(); ++cut) {
             CZQReqBuffer b;
             b.AddDetail(bytes.data(), static_cast<unsigned>(cut));

@@ -15,13 +15,11 @@
 #include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+using tmoxtest::Details;
 
 namespace {
-
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
 
 // The sample's bytes when input is null; else the bytes of a fresh object
 // read from input and written again.
@@ -42,7 +40,7 @@ Codec MakeCodec(std::function<void(T&)> fill, std::function<void(const T&, CZQRe
         }
         CZQReqBuffer out;
         write(object, out);
-        return Detail(out);
+        return Details(out);
     };
 }
 
