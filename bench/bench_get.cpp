@@ -82,11 +82,14 @@ struct Server {
 
 // Runs one get of the whole mainline; false on failure. peakKb: the child's
 // maximum resident size.
+// An empty target gets into the working directories the server records.
 bool RunGet(const std::string& tmox, int port, const std::string& target, long& peakKb) {
     const int null = ::open("/dev/null", O_WRONLY);
-    const pid_t pid = Spawn({tmox, "get", "/", "-pBench", "-bBench", "-r", "-wreplace", "-d" + target,
-                             "-z127.0.0.1:" + std::to_string(port), "-ybench:bench"},
-                            null, null);
+    std::vector<std::string> args = {tmox, "get", "/", "-pBench", "-bBench", "-r", "-wreplace"};
+    if (!target.empty()) args.push_back("-d" + target);
+    args.push_back("-z127.0.0.1:" + std::to_string(port));
+    args.push_back("-ybench:bench");
+    const pid_t pid = Spawn(args, null, null);
     ::close(null);
     if (pid <= 0) return false;
     int status = 0;
@@ -96,9 +99,12 @@ bool RunGet(const std::string& tmox, int port, const std::string& target, long& 
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Args: number of small files, bytes each, bytes of the large file.
+// Args: number of small files, bytes each, bytes of the large file, and 1 to
+// get into the recorded working directories (metadata files written) instead
+// of a -d folder.
 void BM_GetTree(benchmark::State& state) {
     const long files = state.range(0), small = state.range(1), large = state.range(2);
+    const bool workdirs = state.range(3) != 0;
     const std::string build = BuildDir();
     std::vector<std::string> lines = {"mainline Bench"};
     // Ten subrepositories share the small files.
@@ -106,6 +112,13 @@ void BM_GetTree(benchmark::State& state) {
         lines.push_back("gen Bench/r" + std::to_string(r) + " f " + std::to_string(files / 10) + " " +
                         std::to_string(small));
     if (large > 0) lines.push_back("big Bench large.bin " + std::to_string(large));
+    char tmpl[] = "/tmp/tmox-bench-work-XXXXXX";
+    const std::string work = ::mkdtemp(tmpl) ? tmpl : "";
+    if (workdirs) {
+        lines.push_back("workdir bench Bench Bench " + work + "/w");
+        for (int r = 0; r < 10; ++r)
+            lines.push_back("workdir bench Bench Bench/r" + std::to_string(r) + " " + work + "/w/r" + std::to_string(r));
+    }
     Server server;
     if (!server.Start(build + "/devserver/tmox-devserver", lines)) {
         state.SkipWithError("the devserver did not start");
@@ -117,8 +130,8 @@ void BM_GetTree(benchmark::State& state) {
     long peak = 0;
     int round = 0;
     for (auto _ : state) {
-        const std::string target = server.folder + "/t" + std::to_string(round++);
-        if (!RunGet(build + "/cli/tmox", server.port, target, peak)) {
+        const std::string target = workdirs ? work + "/w" : server.folder + "/t" + std::to_string(round++);
+        if (!RunGet(build + "/cli/tmox", server.port, workdirs ? std::string() : target, peak)) {
             state.SkipWithError("tmox get failed");
             break;
         }
@@ -131,13 +144,16 @@ void BM_GetTree(benchmark::State& state) {
     state.counters["MB_per_s"] = benchmark::Counter(
         static_cast<double>(files / 10 * 10 * small + large) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+    if (!work.empty()) std::system(("rm -rf '" + work + "'").c_str());
 }
 
 BENCHMARK(BM_GetTree)
-    ->Args({2000, 1024, 0})
-    ->Args({4000, 1024, 0})
-    ->Args({0, 0, 64 << 20})
-    ->Iterations(2)
+    ->Args({2000, 1024, 0, 0})
+    ->Args({4000, 1024, 0, 0})
+    ->Args({2000, 1024, 0, 1})
+    ->Args({4000, 1024, 0, 1})
+    ->Args({0, 0, 64 << 20, 0})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -393,12 +393,12 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                         return false;
                     }
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
-                        if (m_wholeRepository && m_local.Cache()->GetNumberOfFilesToDelete()) DeleteLocalFiles();
+                        if (m_wholeRepository && m_local.UnseenCount()) DeleteLocalFiles();
                     }
                     m_local.SwitchCache(target);
                 } else if (i == 1 || m_recursive) {
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-                        m_local.Cache()->GetNumberOfFilesToDelete())
+                        m_local.UnseenCount())
                         DeleteLocalFiles();
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
                         FlushMetadata(true);
@@ -450,7 +450,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             }
         };
         if (m_selector != 1 && list->GetCount() <= 2) SetReturnedVersion(row->m_version);
-        if (m_wholeRepository && cache) cache->UpdateNumberOfFilesToDeleteLocally(row->m_name);
+        if (m_wholeRepository && cache) m_local.MarkSeen(row->m_name);
 
         const CZQString wanted = m_selector == 1 ? m_version : row->m_version;
         int32_t localStatus = kLocalUnknown;
@@ -538,7 +538,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         FlushOutput();
     }
     if (m_bundle && !ProcessBundledFileGets()) failed = true;
-    if (m_wholeRepository && !failed && m_local.Cache() && m_local.Cache()->GetNumberOfFilesToDelete())
+    if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount())
         DeleteLocalFiles();
     FlushOutput();
     return !failed;
@@ -676,11 +676,7 @@ bool CMOXCLIGet::DeleteLocalFiles() {
     FlushMetadata(true);
     const CZQString dir = cache->GetWorkingDir();
     CMOXClientHiddenFile writer(dir);
-    std::vector<CZQString> names;
-    for (uint32_t i = 1; i <= cache->GetRecordCount(); ++i) {
-        const auto* rec = cache->GetRecordAt(i);
-        if (rec && rec->m_notSeen) names.push_back(rec->m_fileName);
-    }
+    const std::vector<CZQString> names = m_local.UnseenNames();
     for (const CZQString& name : names) {
         CZQString path;
         if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(dir, name, path, true) || !ZQIsSafeRelativeName(name, false))

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 namespace {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 const char* const kUnknownVersion = "4294967295";
 
@@ -36,7 +38,49 @@ CMOXCLILocalFiles::~CMOXCLILocalFiles() = default;
 
 CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& folder) {
     m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
+    m_index.clear();
+    const uint32_t count = m_cache->GetRecordCount();
+    m_index.reserve(count);
+    for (uint32_t i = 1; i <= count; ++i) {
+        const auto* rec = m_cache->GetRecordAt(i);
+        if (rec) m_index.emplace(Std(rec->m_fileName), i);  // the first line of a name wins
+    }
+    m_seen.assign(count + 1, false);
+    m_unseen = m_index.size();
     return m_cache.get();
+}
+
+void CMOXCLILocalFiles::DropCache() {
+    m_cache.reset();
+    m_index.clear();
+    m_seen.clear();
+    m_unseen = 0;
+}
+
+const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCLILocalFiles::FindRecord(const CZQString& name) const {
+    if (!m_cache) return nullptr;
+    auto it = m_index.find(Std(name));
+    return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
+}
+
+void CMOXCLILocalFiles::MarkSeen(const CZQString& name) {
+    auto it = m_index.find(Std(name));
+    if (it == m_index.end() || m_seen[it->second]) return;
+    m_seen[it->second] = true;
+    --m_unseen;
+}
+
+std::vector<CZQString> CMOXCLILocalFiles::UnseenNames() const {
+    std::vector<std::pair<uint32_t, CZQString>> found;
+    for (const auto& entry : m_index)
+        if (!m_seen[entry.second]) found.emplace_back(entry.second, Z(entry.first));
+    std::sort(found.begin(), found.end(),
+              [](const std::pair<uint32_t, CZQString>& a, const std::pair<uint32_t, CZQString>& b) {
+                  return a.first < b.first;
+              });
+    std::vector<CZQString> names;
+    for (auto& f : found) names.push_back(f.second);
+    return names;
 }
 
 int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& localPathIn,
@@ -51,11 +95,12 @@ int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& l
     if (!m_cache) SwitchCache(dir);
     struct stat st;
     if (zq_lstat(localPath, &st) != 0) return kLocalMissing;
-    uint64_t crc = 0;
-    CVRDateTime recorded;
-    CZQString version;
-    uint32_t a1 = 0, a2 = 0;
-    if (!m_cache->GetMOXFileInfo(name, crc, &recorded, &version, nullptr, &a1, &a2)) return kLocalUnknown;
+    const auto* rec = FindRecord(name);
+    if (!rec) return kLocalUnknown;
+    const uint64_t crc = rec->m_checksum;
+    const int64_t recordedSeconds = rec->m_modified.GetSecondsSince1970GMT();
+    const CZQString version = rec->m_version;
+    const uint32_t a1 = rec->m_archiveId, a2 = rec->m_secondFileId;
     localVersion = version;
     bool old = false;
     if (!version.IsEmpty() && !serverVersion.IsEmpty() && !(version == serverVersion)) {
@@ -70,7 +115,7 @@ int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& l
     int64_t seconds = 0;
     if (!zq_stat_getmodifiedseconds(localPath, seconds)) return old ? kLocalOld : kLocalCurrent;
     bool modified = false;
-    if (seconds != recorded.GetSecondsSince1970GMT()) {
+    if (seconds != recordedSeconds) {
         if (method == kComparisonByTimeAndCRC) {
             CZQFile file(localPath);
             unsigned int text = 0;
@@ -116,16 +161,16 @@ void CMOXCLILocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& d
 
 void CMOXCLILocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                                  uint32_t id1, uint32_t id2) {
-    if (!m_cache) return;
-    uint64_t crc = 0;
-    CVRDateTime when;
-    CZQString recorded, merge;
-    uint32_t r1 = 0, r2 = 0;
-    if (!m_cache->GetMOXFileInfo(localPath, crc, &when, &recorded, &merge, &r1, &r2)) return;
-    const bool idsMissing = r1 == 0 && r2 == 0 && id1 != 0xFFFFFFFFu && id2 != 0xFFFFFFFFu;
-    if (recorded == version && !idsMissing) return;
+    CZQString dir, name;
+    SplitPath(localPath, dir, name);
+    const auto* rec = FindRecord(name);
+    if (!rec) return;
+    const bool idsMissing = rec->m_archiveId == 0 && rec->m_secondFileId == 0 && id1 != 0xFFFFFFFFu &&
+                            id2 != 0xFFFFFFFFu;
+    if (rec->m_version == version && !idsMissing) return;
     CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
-    writer.UpdateServerFileInfo(localPath, crc, when, &version, &merge, &id1, &id2);
+    writer.UpdateServerFileInfo(name, rec->m_checksum, rec->m_modified, &version, &rec->m_localMergeVersion, &id1,
+                                &id2);
 }
 
 bool CMOXCLILocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/CMOXCachedClientHiddenFile.h"
@@ -45,7 +46,15 @@ public:
     CMOXCachedClientHiddenFile* Cache() const { return m_cache.get(); }
     // Replaces the cache by one for folder (no preloading).
     CMOXCachedClientHiddenFile* SwitchCache(const CZQString& folder);
-    void DropCache() { m_cache.reset(); }
+    void DropCache();
+
+    // The cached line of a file name (by hash, not by scanning); null when none.
+    const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* FindRecord(const CZQString& name) const;
+    // Marks a file of the metadata file as still on the server.
+    void MarkSeen(const CZQString& name);
+    // The names of the metadata file not marked seen, in file order.
+    std::vector<CZQString> UnseenNames() const;
+    size_t UnseenCount() const { return m_unseen; }
 
     // The status of a local file against its metadata line and the server
     // version (see MOXLocalFileStatus). The ids, when both given, stand in
@@ -78,6 +87,9 @@ public:
 
 private:
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
+    std::unordered_map<std::string, uint32_t> m_index;  // name -> 1-based record
+    std::vector<bool> m_seen;
+    size_t m_unseen = 0;
 };
 
 // Records many files' metadata lines with one rewrite of the metadata file.
