@@ -15,44 +15,12 @@
 #include "foundation/records/CZQFieldDefinitionList.h"
 #include "foundation/records/CZQListboxData.h"
 #include "foundation/records/CZQPasswordOptions.h"
+#include "fuzz/FuzzRoundTrip.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-std::string Detail(const CZQReqBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
-                       b.GetLength() - CZQReqBuffer::kHeaderSize);
-}
-
-void Load(CZQReqBuffer& b, const uint8_t* data, size_t size) {
-    b.AddDetail(data, static_cast<unsigned int>(size));
-    b.SetCursor(CZQReqBuffer::kHeaderSize);
-}
-
-template <class T, class R, class W>
-void RoundTrip(const uint8_t* data, size_t size, R read, W write) {
-    std::string first;
-    {
-        T object;
-        CZQReqBuffer in;
-        Load(in, data, size);
-        read(object, in);
-        CZQReqBuffer out;
-        write(object, out);
-        first = Detail(out);
-    }
-    T again;
-    CZQReqBuffer in;
-    Load(in, reinterpret_cast<const uint8_t*>(first.data()), first.size());
-    read(again, in);
-    CZQReqBuffer out;
-    write(again, out);
-    Check(Detail(out) == first);
-}
+using fuzzrt::RoundTrip;
 
 const auto kReadMembers = [](auto& o, auto& b) { o.ReadMembersFromReqBuffer(b); };
 const auto kWriteMembers = [](auto& o, auto& b) { o.WriteMembersToReqBuffer(b); };
