@@ -48,7 +48,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
         {{"CheckOutReport"}, 1, "", kRetiredNotice},
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
-        {{"GET", "-bMain"}, 1, "", "Error: GET is not available in this build.\n"},
+        {{"HISTORY", "-bMain"}, 1, "", "Error: HISTORY is not available in this build.\n"},
         {{"lsdefect"}, 1, "", "Error: lsdefect is not available in this build.\n"},
         {{"batch", "file"}, 1, "", "Error: batch is not available in this build.\n"},
     };
