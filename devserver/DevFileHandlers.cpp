@@ -136,7 +136,7 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     std::string branch = Text(ask->m_branch);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (DevRepository::Fold(branch) != DevRepository::Fold(mainline))
+    if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);

@@ -211,6 +211,11 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         }
         return true;
     }
+    if (cmd == "branch") {
+        if (!words(2) || MainlineOf(w[1]).empty()) return error = "branch needs NAME MAINLINE", false;
+        m_branches[Fold(w[0])] = Fold(w[1]);
+        return true;
+    }
     if (cmd == "workdir") {
         if (!words(3) || rest.empty()) return error = "workdir needs USER BRANCH REPO FOLDER", false;
         std::string folder = rest;
@@ -226,6 +231,13 @@ std::string DevRepository::MainlineOf(const std::string& path) const {
     const std::string first = Fold(path.substr(0, path.find('/')));
     auto it = m_mainlines.find(first);
     return it == m_mainlines.end() ? std::string() : path.substr(0, path.find('/'));
+}
+
+bool DevRepository::IsBranchOf(const std::string& branch, const std::string& mainline) const {
+    if (Fold(branch) == Fold(mainline)) return true;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_branches.find(Fold(branch));
+    return it != m_branches.end() && it->second == Fold(mainline);
 }
 
 std::string DevRepository::MainlineId(const std::string& mainline) const {

@@ -19,6 +19,7 @@
 //   gen REPO PREFIX COUNT SIZE         COUNT text files PREFIX0.txt... of SIZE bytes
 //   big REPO NAME SIZE                 one binary file of SIZE bytes
 //   label NAME PATH VERSION            puts a label on a file version
+//   branch NAME MAINLINE               a branch of a mainline (sharing its content)
 //   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
 #pragma once
 
@@ -74,6 +75,8 @@ public:
     // The mainline that a path starts with (ignoring case), or empty.
     std::string MainlineOf(const std::string& path) const;
     std::string MainlineId(const std::string& mainline) const;
+    // Whether branch names the mainline or one of its branches.
+    bool IsBranchOf(const std::string& branch, const std::string& mainline) const;
 
     // The repository at path and, when recursive, those below it, in path
     // order; empty when the repository is unknown. Repositories live as long
@@ -101,5 +104,6 @@ private:
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
     std::map<std::string, std::string> m_mainlines;          // folded name -> id
     std::map<std::string, std::string> m_workdirs;           // folded user|branch|repo -> folder
+    std::map<std::string, std::string> m_branches;           // folded branch -> folded mainline
     uint32_t m_nextId = 100;
 };

@@ -36,7 +36,7 @@ protected:
                                     "file Main/a.txt text 1 1000 one\\ntwo\\n", "--line",
                                     "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\n", "--line",
                                     "file Main/sub/b.bin binary 1 1000 \\x00\\x01", "--line",
-                                    "workdir ann Main Main /tmp/ann-work"}))
+                                    "workdir ann Main Main /tmp/ann-work", "--line", "branch Dev Main"}))
             << m_server.error();
         ZQConnectOptions o;
         o.host = "127.0.0.1";
@@ -97,6 +97,13 @@ TEST_F(DevFilesTest, FileListIsRecursiveWithWorkingDirectoryAndMainlineId) {
     ASSERT_NE(nullptr, answer);
     ASSERT_EQ(2u, answer->GetFileList()->GetCount());
     EXPECT_EQ("1", Text(answer->GetFileList()->FetchMOXFileListObjAt(2)->m_version));
+
+    CMOXRequestGetFileList onBranch;
+    onBranch.m_repository = "Main";
+    onBranch.m_branch = "dev";
+    EXPECT_EQ(0, Send(onBranch, reply));
+    onBranch.m_branch = "Other";
+    EXPECT_EQ(45, Send(onBranch, reply));
 
     CMOXRequestGetFileList missing;
     missing.m_repository = "Nowhere";
