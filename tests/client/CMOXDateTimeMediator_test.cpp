@@ -8,6 +8,9 @@
 #include <string>
 
 #include "protocol/CZQReqBuffer.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::ScopedTZ;
 
 namespace {
 
@@ -22,26 +25,6 @@ time_t FixedNow() {
     t.tm_sec = 45;
     return timegm(&t);
 }
-
-class ScopedTZ {
-public:
-    explicit ScopedTZ(const char* tz) {
-        const char* old = getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTZ() {
-        if (m_had) setenv("TZ", m_old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 class DateTimeRuleTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -69,6 +70,22 @@ TempHome::~TempHome() {
         setenv("HOME", m_old.c_str(), 1);
     else
         unsetenv("HOME");
+}
+
+ScopedTZ::ScopedTZ(const char* tz) {
+    const char* old = std::getenv("TZ");
+    m_had = old != nullptr;
+    if (m_had) m_old = old;
+    setenv("TZ", tz, 1);
+    tzset();
+}
+
+ScopedTZ::~ScopedTZ() {
+    if (m_had)
+        setenv("TZ", m_old.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t limit) {

@@ -40,6 +40,20 @@ private:
     bool m_hadOld;
 };
 
+// Sets TZ (and calls tzset) for the life of the object; the old value, or its
+// absence, comes back afterwards.
+class ScopedTZ {
+public:
+    explicit ScopedTZ(const char* tz);
+    ~ScopedTZ();
+    ScopedTZ(const ScopedTZ&) = delete;
+    ScopedTZ& operator=(const ScopedTZ&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
 // Makes writes beyond `limit` bytes fail with EFBIG (SIGXFSZ ignored) for the
 // life of the object.
 class FileSizeLimit {

@@ -10,9 +10,11 @@
 
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 #include "support/WireRoundTrip.h"
 
 using tmoxtest::Details;
+using tmoxtest::ScopedTZ;
 
 namespace {
 
@@ -408,29 +410,6 @@ TEST(CVRBaseDateTimeText, OtherFixedForms) {
 }
 
 // ---- process time zone and locale ----
-
-// Sets TZ for the life of the object.
-class ScopedTZ {
-public:
-    explicit ScopedTZ(const char* tz) {
-        const char* old = getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTZ() {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 TEST(CVRBaseDateTimeZone, WholeHoursOfTheFullOffset) {
     struct Row {

@@ -9,6 +9,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -19,28 +20,14 @@ std::string Str(const CZQString& s) {
 // Runs a test in a fixed time zone and restores TZ afterwards.
 class ZoneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        m_hadTZ = old != nullptr;
-        if (old) m_oldTZ = old;
-        UseZone("America/New_York");
-    }
-    void TearDown() override {
-        CVRDateTime::SetCurrentTimeSource(nullptr);
-        if (m_hadTZ)
-            setenv("TZ", m_oldTZ.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    void TearDown() override { CVRDateTime::SetCurrentTimeSource(nullptr); }
     static void UseZone(const char* zone) {
         setenv("TZ", zone, 1);
         tzset();
     }
 
 private:
-    bool m_hadTZ = false;
-    std::string m_oldTZ;
+    tmoxtest::ScopedTZ m_zone{"America/New_York"};
 };
 
 struct YMDHMS {
