@@ -427,8 +427,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             continue;
         }
         const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
-        const bool exists = Exists(localPath);
-        const bool link = IsLink(localPath);
+        bool exists = Exists(localPath);
         std::string line;
         if (!(removalEntry && (!exists || !inWorkDir))) {
             if (!m_quiet && !(row->m_repositoryPath == m_lastAnnounced)) {
@@ -437,11 +436,20 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                 m_helpOut.Append(":\n");
                 m_lastAnnounced = row->m_repositoryPath;
             }
+            if (cache) {
+                bool deleteMode = exists, wasWritable = false;
+                std::string renamed;
+                m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row->m_archiveID,
+                                                    m_comparisonMethod, m_quiet, renamed);
+                m_helpOut.Append(renamed.c_str());
+            }
             if (!m_quiet) {
                 line = "  " + Std(localPath);
                 if (m_displayVersion) line += " v" + Std(row->m_version);
             }
         }
+        exists = Exists(localPath);  // a local rename may have brought the file
+        const bool link = IsLink(localPath);
         auto endLine = [&](const char* ending) {
             if (!line.empty()) {
                 line += ending;

@@ -1,6 +1,7 @@
 #include "cli/CMOXCLILocalFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -39,11 +40,14 @@ CMOXCLILocalFiles::~CMOXCLILocalFiles() = default;
 CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& folder) {
     m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
     m_index.clear();
+    m_byArchive.clear();
     const uint32_t count = m_cache->GetRecordCount();
     m_index.reserve(count);
     for (uint32_t i = 1; i <= count; ++i) {
         const auto* rec = m_cache->GetRecordAt(i);
-        if (rec) m_index.emplace(Std(rec->m_fileName), i);  // the first line of a name wins
+        if (!rec) continue;
+        m_index.emplace(Std(rec->m_fileName), i);  // the first line of a name wins
+        m_byArchive.emplace(rec->m_archiveId, i);
     }
     m_seen.assign(count + 1, false);
     m_unseen = m_index.size();
@@ -53,6 +57,7 @@ CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& fold
 void CMOXCLILocalFiles::DropCache() {
     m_cache.reset();
     m_index.clear();
+    m_byArchive.clear();
     m_seen.clear();
     m_unseen = 0;
 }
@@ -171,6 +176,71 @@ void CMOXCLILocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString
     CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
     writer.UpdateServerFileInfo(name, rec->m_checksum, rec->m_modified, &version, &rec->m_localMergeVersion, &id1,
                                 &id2);
+}
+
+void CMOXCLILocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
+                                                    uint32_t archiveId, int32_t method, bool quiet, std::string& out) {
+    wasWritable = false;
+    if (!m_cache || archiveId == 0xFFFFFFFFu) return;
+    CZQString dir, newName;
+    SplitPath(newPath, dir, newName);
+    // The last line of the archive id under another name.
+    uint32_t found = 0;
+    auto range = m_byArchive.equal_range(archiveId);
+    for (auto it = range.first; it != range.second; ++it) {
+        const auto* rec = m_cache->GetRecordAt(it->second);
+        if (rec && !(rec->m_fileName == newName) && it->second > found) found = it->second;
+    }
+    if (!found) return;
+    const auto* rec = m_cache->GetRecordAt(found);
+    const CZQString oldName = rec->m_fileName;
+    MarkSeen(oldName);
+    CZQString oldPath;
+    if (!JoinInsideWithoutLinks(m_cache->GetWorkingDir(), oldName, oldPath, true)) return;
+    struct stat st;
+    const bool exists = ::lstat(Std(oldPath).c_str(), &st) == 0;
+    const bool isLink = exists && S_ISLNK(st.st_mode);
+    CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
+    if (deleteMode) {
+        if (exists) {
+            if (!quiet) out += "  " + Std(oldPath) + "\n";
+            CZQString local;
+            const bool current = GetFileDifferences(method, oldPath, CZQString(), local) == kLocalCurrent;
+            std::string ending;
+            if (current) {
+                if (!isLink) CZQFile::SetFileReadWrite(oldPath);
+                ending = ::unlink(Std(oldPath).c_str()) == 0 ? " deleted locally\n" : " - unable to delete\n";
+            } else {
+                ending = " not deleted locally\n";
+            }
+            if (!quiet) {
+                if (!out.empty() && out.back() == '\n') out.pop_back();
+                out += ending;
+            }
+        }
+    } else {
+        if (!exists) {
+            deleteMode = false;
+            return;
+        }
+        if (!quiet) out += "  " + Std(oldPath);
+        wasWritable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
+        if (!isLink) CZQFile::SetFileReadWrite(oldPath);
+        if (::rename(Std(oldPath).c_str(), Std(newPath).c_str()) == 0) {
+            const CZQString version = rec->m_version, merge = rec->m_localMergeVersion;
+            const uint32_t id1 = rec->m_archiveId, id2 = rec->m_secondFileId;
+            writer.UpdateServerFileInfo(newName, rec->m_checksum, rec->m_modified, &version, &merge, &id1, &id2);
+            if (!quiet) out += " renamed locally\n";
+            if (!wasWritable && !isLink) CZQFile::SetFileReadOnly(newPath);
+        } else {
+            if (!wasWritable && !isLink) CZQFile::SetFileReadOnly(oldPath);
+            deleteMode = false;
+            wasWritable = false;
+            if (!quiet) out += " - unable to rename locally\n";
+            return;
+        }
+    }
+    writer.RemoveFile(oldName);
 }
 
 bool CMOXCLILocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {

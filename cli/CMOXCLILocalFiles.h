@@ -68,6 +68,14 @@ public:
     void HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                   uint32_t id1, uint32_t id2);
 
+    // A file renamed or removed on the server: the local copy that the
+    // metadata file records under another name with the same archive id is
+    // deleted (deleteMode in: the new name exists; only when current) or
+    // renamed to newPath; its line moves to the new name. Lines for out
+    // unless quiet. deleteMode out: false when there was nothing to rename.
+    void HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable, uint32_t archiveId,
+                                     int32_t method, bool quiet, std::string& out);
+
     // Whether the file's line ends have the given form.
     static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
     // Removes the cloaked repositories (and their files) of the list unless
@@ -88,6 +96,7 @@ public:
 private:
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
     std::unordered_map<std::string, uint32_t> m_index;  // name -> 1-based record
+    std::unordered_multimap<uint32_t, uint32_t> m_byArchive;  // archive id -> record
     std::vector<bool> m_seen;
     size_t m_unseen = 0;
 };

@@ -190,6 +190,23 @@ TEST_F(GetTest, FilesThatLeftTheServerAreDeletedFromTheWorkingDirectory) {
     EXPECT_EQ(std::string::npos, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).find("gone.txt"));
 }
 
+TEST_F(GetTest, FileRenamedOnTheServerIsRenamedLocally) {
+    Start({"--line", "file Main/old.txt text 1 1000 kept\n"});
+    auto r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_server.Stop();
+    // The same archive id under a new name.
+    Start({"--line", "file Main/new.txt text 1 1000 kept\n"});
+    r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("old.txt renamed locally")) << r.out;
+    EXPECT_EQ("kept\n", tmoxtest::TempDir::read(m_work.file("new.txt")));
+    EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "a.txt", "new.txt"}), Names(m_work.path()));
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    EXPECT_EQ(std::string::npos, meta.find("old.txt")) << meta;
+    EXPECT_NE(std::string::npos, meta.find("new.txt;")) << meta;
+}
+
 TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
     Start({"--line", "big Main large.bin 3000000", "--fault", "drop-after=1500000"});
     m_target.write("large.bin", "old contents");
