@@ -1,0 +1,228 @@
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestSetWorkDirectory, CMOXRequestSetWorkDirectory::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestSetWorkDirectoryResp, CMOXRequestSetWorkDirectory::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestRemoveWorkingDirectory, CMOXRequestRemoveWorkingDirectory::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetIDFromPath, CMOXRequestGetIDFromPath::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetIDFromPathResp, CMOXRequestGetIDFromPath::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetPathFromID, CMOXRequestGetPathFromID::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetPathFromIDResp, CMOXRequestGetPathFromID::kType);
+
+namespace {
+
+uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
+    unsigned int v = fallback;
+    buffer.GetDetail(&v);
+    return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestSetWorkDirectory::CMOXRequestSetWorkDirectory() : CZQRequest(kType) {
+    CMOXRequestSetWorkDirectory::ClearRequestDetails();
+}
+
+bool CMOXRequestSetWorkDirectory::ClearRequestDetails() {
+    m_localDirectory.Empty(0);
+    m_branch.Empty(0);
+    m_repository.Empty(0);
+    m_recursive = 0;
+    m_text.Empty(0);
+    m_conflictResolution = 0;
+    return true;
+}
+
+int CMOXRequestSetWorkDirectory::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_localDirectory;
+    buffer += m_branch;
+    buffer += m_repository;
+    buffer += static_cast<unsigned char>(m_recursive);
+    buffer += m_text;
+    buffer += static_cast<unsigned int>(m_conflictResolution);
+    return 0;
+}
+
+int CMOXRequestSetWorkDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_localDirectory);
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_repository);
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    m_recursive = b;
+    buffer.GetDetail(m_text);
+    m_conflictResolution = ReadU32(buffer, 0);
+    return 0;
+}
+
+CMOXRequestSetWorkDirectoryResp::CMOXRequestSetWorkDirectoryResp()
+    : CZQRequestResponse(CMOXRequestSetWorkDirectory::kType) {
+    CMOXRequestSetWorkDirectoryResp::ClearRequestDetails();
+}
+
+bool CMOXRequestSetWorkDirectoryResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_mainlineId.Empty(0);
+    m_branchRepoId = 0xFFFFFFFFu;
+    return true;
+}
+
+int CMOXRequestSetWorkDirectoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_mainlineId;
+    buffer += static_cast<unsigned int>(m_branchRepoId);
+    return 0;
+}
+
+int CMOXRequestSetWorkDirectoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_mainlineId);
+    m_branchRepoId = ReadU32(buffer, 0xFFFFFFFFu);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestRemoveWorkingDirectory::CMOXRequestRemoveWorkingDirectory() : CZQRequest(kType) {
+    CMOXRequestRemoveWorkingDirectory::ClearRequestDetails();
+}
+
+CMOXRequestRemoveWorkingDirectory::CMOXRequestRemoveWorkingDirectory(const CZQString& repository,
+                                                                     const CZQString& third, const CZQString& machine)
+    : CMOXRequestRemoveWorkingDirectory() {
+    m_repository = repository;
+    m_third = third;
+    m_machine = machine;
+}
+
+CMOXRequestRemoveWorkingDirectory::CMOXRequestRemoveWorkingDirectory(const CZQString& repository, uint32_t id,
+                                                                     const CZQString& machine)
+    : CMOXRequestRemoveWorkingDirectory() {
+    m_repository = repository;
+    m_mappingId = id;
+    m_machine = machine;
+}
+
+bool CMOXRequestRemoveWorkingDirectory::ClearRequestDetails() {
+    m_machine.Empty(0);
+    m_repository.Empty(0);
+    m_third.Empty(0);
+    m_mappingId = 0xFFFFFFFFu;
+    return true;
+}
+
+int CMOXRequestRemoveWorkingDirectory::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_machine;
+    buffer += m_repository;
+    buffer += m_third;
+    buffer += static_cast<unsigned int>(m_mappingId);
+    return 0;
+}
+
+int CMOXRequestRemoveWorkingDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_machine);
+    buffer.GetDetail(m_repository);
+    buffer.GetDetail(m_third);
+    m_mappingId = ReadU32(buffer, 0xFFFFFFFFu);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetIDFromPath::CMOXRequestGetIDFromPath() : CZQRequest(kType) {
+    CMOXRequestGetIDFromPath::ClearRequestDetails();
+}
+
+bool CMOXRequestGetIDFromPath::ClearRequestDetails() {
+    m_text.Empty(0);
+    m_mainline.Empty(0);
+    return true;
+}
+
+int CMOXRequestGetIDFromPath::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_text;
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestGetIDFromPath::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_text);
+    buffer.GetDetail(m_mainline);
+    return 0;
+}
+
+CMOXRequestGetIDFromPathResp::CMOXRequestGetIDFromPathResp() : CZQRequestResponse(CMOXRequestGetIDFromPath::kType) {
+    CMOXRequestGetIDFromPathResp::ClearRequestDetails();
+}
+
+bool CMOXRequestGetIDFromPathResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_mainlineId.Empty(0);
+    m_id = 0xFFFFFFFFu;
+    return true;
+}
+
+int CMOXRequestGetIDFromPathResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_mainlineId;
+    buffer += static_cast<unsigned int>(m_id);
+    return 0;
+}
+
+int CMOXRequestGetIDFromPathResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_mainlineId);
+    m_id = ReadU32(buffer, 0xFFFFFFFFu);
+    return 0;
+}
+
+CMOXRequestGetPathFromID::CMOXRequestGetPathFromID() : CZQRequest(kType) {
+    CMOXRequestGetPathFromID::ClearRequestDetails();
+}
+
+bool CMOXRequestGetPathFromID::ClearRequestDetails() {
+    m_mainlineId.Empty(0);
+    m_branchRepoId = 0xFFFFFFFFu;
+    return true;
+}
+
+int CMOXRequestGetPathFromID::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_mainlineId;
+    buffer += static_cast<unsigned int>(m_branchRepoId);
+    return 0;
+}
+
+int CMOXRequestGetPathFromID::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_mainlineId);
+    m_branchRepoId = ReadU32(buffer, 0xFFFFFFFFu);
+    return 0;
+}
+
+CMOXRequestGetPathFromIDResp::CMOXRequestGetPathFromIDResp() : CZQRequestResponse(CMOXRequestGetPathFromID::kType) {
+    CMOXRequestGetPathFromIDResp::ClearRequestDetails();
+}
+
+bool CMOXRequestGetPathFromIDResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_branch.Empty(0);
+    m_repository.Empty(0);
+    return true;
+}
+
+int CMOXRequestGetPathFromIDResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_branch;
+    buffer += m_repository;
+    return 0;
+}
+
+int CMOXRequestGetPathFromIDResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_repository);
+    return 0;
+}
