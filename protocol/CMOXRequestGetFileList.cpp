@@ -1,11 +1,15 @@
 #include "protocol/CMOXRequestGetFileList.h"
 
 #include "client/CMOXFileListObj.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileList, CMOXRequestGetFileList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListResp, CMOXRequestGetFileList::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetSelectFileList, CMOXRequestGetSelectFileList::kSelectType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetSelectFileListResp, CMOXRequestGetSelectFileList::kSelectType);
 
 namespace {
 
@@ -24,6 +28,10 @@ uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
 }  // namespace
 
 CMOXRequestGetFileList::CMOXRequestGetFileList() : CZQRequest(kType) { CMOXRequestGetFileList::ClearRequestDetails(); }
+
+CMOXRequestGetFileList::CMOXRequestGetFileList(uint16_t type) : CZQRequest(type) {
+    CMOXRequestGetFileList::ClearRequestDetails();
+}
 
 bool CMOXRequestGetFileList::ClearRequestDetails() {
     m_recursive = m_secondFlag = m_thirdFlag = 0;
@@ -89,6 +97,10 @@ CMOXRequestGetFileListResp::CMOXRequestGetFileListResp() : CZQRequestResponse(CM
     CMOXRequestGetFileListResp::ClearRequestDetails();
 }
 
+CMOXRequestGetFileListResp::CMOXRequestGetFileListResp(uint16_t type) : CZQRequestResponse(type) {
+    CMOXRequestGetFileListResp::ClearRequestDetails();
+}
+
 CMOXRequestGetFileListResp::~CMOXRequestGetFileListResp() = default;
 
 void CMOXRequestGetFileListResp::SetFileList(CMOXFileList* files) { m_files.reset(files); }
@@ -119,5 +131,72 @@ int CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
     }
     buffer.GetDetail(m_resultText);
     m_listTimestamp.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetSelectFileList::CMOXRequestGetSelectFileList()
+    : CMOXRequestGetFileList(kSelectType), m_selectedFiles(new CZQStringList()) {}
+
+CMOXRequestGetSelectFileList::~CMOXRequestGetSelectFileList() = default;
+
+bool CMOXRequestGetSelectFileList::ClearRequestDetails() {
+    CMOXRequestGetFileList::ClearRequestDetails();
+    if (m_selectedFiles) m_selectedFiles->EmptyListAndDeleteContents();
+    return true;
+}
+
+int CMOXRequestGetSelectFileList::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CMOXRequestGetFileList::GetRequestDetailsIntoBuffer(buffer);
+    m_selectedFiles->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetSelectFileList::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CMOXRequestGetFileList::GetRequestDetailsFromBuffer(buffer);
+    m_selectedFiles.reset(new CZQStringList());
+    m_selectedFiles->ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+CMOXRequestGetSelectFileListResp::CMOXRequestGetSelectFileListResp()
+    : CMOXRequestGetFileListResp(CMOXRequestGetSelectFileList::kSelectType) {}
+
+CMOXRequestGetSelectFileListResp::~CMOXRequestGetSelectFileListResp() = default;
+
+bool CMOXRequestGetSelectFileListResp::ClearRequestDetails() {
+    CMOXRequestGetFileListResp::ClearRequestDetails();
+    m_values.reset();
+    return true;
+}
+
+int CMOXRequestGetSelectFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(buffer);
+    const uint32_t count = m_values ? m_values->GetCount() : 0;
+    buffer += static_cast<int>(count);
+    for (uint32_t i = 1; i <= count; ++i) {
+        int32_t v = 0;
+        m_values->FetchItemAt(i, &v);
+        buffer += static_cast<int>(v);
+    }
+    return 0;
+}
+
+int CMOXRequestGetSelectFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(buffer);
+    m_values.reset();
+    int count = 0;
+    buffer.GetDetail(&count);
+    // A count larger than the bytes left is refused before anything is made.
+    if (count <= 0 || static_cast<uint32_t>(count) > buffer.GetRemaining() / 4) return 0;
+    std::unique_ptr<CAdvDynamicArray> values(new CAdvDynamicArray(4));
+    for (int i = 0; i < count; ++i) {
+        int v = 0;
+        buffer.GetDetail(&v);
+        const int32_t item = v;
+        values->InsertItemsAt(1, values->GetCount() + 1, &item);
+    }
+    m_values = std::move(values);
     return 0;
 }

@@ -20,6 +20,11 @@ public:
 
     CMOXRequestGetFileList();
     bool ClearRequestDetails() override;
+
+protected:
+    explicit CMOXRequestGetFileList(uint16_t type);
+
+public:
     bool ValidateRequestDetails() override { return true; }
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
@@ -50,6 +55,11 @@ class CMOXRequestGetFileListResp : public CZQRequestResponse {
 public:
     CMOXRequestGetFileListResp();
     ~CMOXRequestGetFileListResp() override;
+
+protected:
+    explicit CMOXRequestGetFileListResp(uint16_t type);
+
+public:
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
@@ -65,4 +75,35 @@ public:
 
 private:
     std::unique_ptr<CMOXFileList> m_files;
+};
+
+class CAdvDynamicArray;
+
+// Type 1659: the file-list fields, then the names of the files wanted (always
+// present).
+class CMOXRequestGetSelectFileList : public CMOXRequestGetFileList {
+public:
+    static constexpr uint16_t kSelectType = 1659;
+
+    CMOXRequestGetSelectFileList();
+    ~CMOXRequestGetSelectFileList() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    std::unique_ptr<class CZQStringList> m_selectedFiles;
+};
+
+// Type 1659: the file-list reply fields, then i32 count and as many i32
+// values, one per returned item (count 0 without an array).
+class CMOXRequestGetSelectFileListResp : public CMOXRequestGetFileListResp {
+public:
+    CMOXRequestGetSelectFileListResp();
+    ~CMOXRequestGetSelectFileListResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    // Null when the reply carries no values; owned.
+    std::unique_ptr<CAdvDynamicArray> m_values;
 };

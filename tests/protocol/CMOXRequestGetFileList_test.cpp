@@ -6,6 +6,8 @@
 
 #include "client/CMOXFileListObj.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -92,4 +94,45 @@ TEST(CMOXRequestGetFileList, TruncatedResponseReadsWithoutCrashing) {
         CMOXRequestGetFileListResp in;
         in.ConvertBufferToRequest(part);
     }
+}
+
+TEST(CMOXRequestGetSelectFileList, NamesAndValuesTravelAndAHostileCountIsRefused) {
+    CMOXRequestGetSelectFileList out;
+    out.m_repository = "Main";
+    out.m_selectedFiles->AddStringToList("a.c");
+    out.m_selectedFiles->AddStringToList("b.c");
+    auto b = ToBuffer(out);
+    CMOXRequestGetSelectFileList in;
+    in.ConvertBufferToRequest(*b);
+    ASSERT_EQ(2u, in.m_selectedFiles->GetCount());
+    EXPECT_EQ("b.c", Text(*in.m_selectedFiles->GetStringAt(2)));
+    EXPECT_EQ("Main", Text(in.m_repository));
+
+    CMOXRequestGetSelectFileListResp none;
+    auto nb = ToBuffer(none);
+    CMOXRequestGetSelectFileListResp noneBack;
+    noneBack.ConvertBufferToRequest(*nb);
+    EXPECT_EQ(nullptr, noneBack.m_values.get());
+
+    CMOXRequestGetSelectFileListResp resp;
+    resp.m_values.reset(new CAdvDynamicArray(4));
+    for (int32_t v : {7, -1, 9}) resp.m_values->InsertItemsAt(1, resp.m_values->GetCount() + 1, &v);
+    auto rb = ToBuffer(resp);
+    CMOXRequestGetSelectFileListResp back;
+    back.ConvertBufferToRequest(*rb);
+    ASSERT_NE(nullptr, back.m_values.get());
+    ASSERT_EQ(3u, back.m_values->GetCount());
+    int32_t v = 0;
+    back.m_values->FetchItemAt(2, &v);
+    EXPECT_EQ(-1, v);
+
+    // A count far beyond the bytes that follow reads as no array.
+    CZQReqBuffer hostile;
+    CMOXRequestGetFileListResp plain;
+    auto pb = ToBuffer(plain);
+    hostile.AddDetail(pb->GetData() + 11, pb->GetLength() - 11);
+    hostile += 0x7FFFFFFF;
+    CMOXRequestGetSelectFileListResp h;
+    h.ConvertBufferToRequest(hostile);
+    EXPECT_EQ(nullptr, h.m_values.get());
 }
