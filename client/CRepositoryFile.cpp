@@ -10,6 +10,7 @@
 #include "client/MOXWireLists.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -784,16 +785,10 @@ namespace {
 // (item, key) < 0; the list must be ascending by that key.
 template <class Cmp>
 uint32_t LowerBound(const CRepositoryFileList& list, Cmp cmp) {
-    uint32_t lo = 1, hi = list.GetCount() + 1;
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        const CRepositoryFile* f = list.FetchRepositoryFileAt(mid);
-        if (f != nullptr && cmp(*f) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    return ZQLowerBound(list.GetCount(), [&](uint32_t i) {
+        const CRepositoryFile* f = list.FetchRepositoryFileAt(i);
+        return f != nullptr && cmp(*f) < 0;
+    });
 }
 
 }  // namespace

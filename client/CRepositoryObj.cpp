@@ -9,6 +9,7 @@
 #include "client/MOXWireLists.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQDropdownData.h"
+#include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -224,15 +225,10 @@ CRepositoryObj* CRepositoryObjList::FindRepositoryObj(const char* name, int32_t 
 CRepositoryObj* CRepositoryObjList::FindRepositoryObj(const CZQString& name, uint32_t* index) const {
     if (index != nullptr) *index = 0;
     if (m_direction == kAscending && m_itemCount >= 11) {
-        uint32_t lo = 1, hi = m_itemCount + 1;
-        while (lo < hi) {
-            uint32_t mid = lo + (hi - lo) / 2;
-            const CRepositoryObj* r = FetchRepositoryObjAt(mid);
-            if (r != nullptr && CompareNames(r->m_name, name) == kCompareLess)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
+        uint32_t lo = ZQLowerBound(m_itemCount, [&](uint32_t i) {
+            const CRepositoryObj* r = FetchRepositoryObjAt(i);
+            return r != nullptr && CompareNames(r->m_name, name) == kCompareLess;
+        });
         CRepositoryObj* r = FetchRepositoryObjAt(lo);
         if (r != nullptr && CompareNames(r->m_name, name) == kCompareEqual) {
             if (index != nullptr) *index = lo;

@@ -14,14 +14,7 @@ uint32_t U32At(const LArray& list, uint32_t index) {
 // 1-based position of value in an ascending list of u32, or where it belongs
 // (found says which).
 uint32_t LowerBound(const LArray& list, uint32_t value, bool& found) {
-    uint32_t lo = 1, hi = list.GetCount() + 1;
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (U32At(list, mid) < value)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    uint32_t lo = ZQLowerBound(list.GetCount(), [&](uint32_t i) { return U32At(list, i) < value; });
     found = lo <= list.GetCount() && U32At(list, lo) == value;
     return lo;
 }
@@ -401,14 +394,8 @@ void CRecIDListKeyMap::Clear() {
 }
 
 CRecIDListKeyList* CRecIDListKeyMap::FetchListBy(uint32_t key) const {
-    uint32_t lo = 1, hi = m_lists.GetCount() + 1;
-    while (lo < hi) {
-        uint32_t mid = lo + (hi - lo) / 2;
-        if (m_comparator.CompareToKey(m_lists.GetItemPtr(mid), 8, &key) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    uint32_t lo = ZQLowerBound(m_lists.GetCount(),
+                               [&](uint32_t i) { return m_comparator.CompareToKey(m_lists.GetItemPtr(i), 8, &key) < 0; });
     if (lo <= m_lists.GetCount() && m_comparator.IsEqualToKey(m_lists.GetItemPtr(lo), 8, &key))
         return ZQPtrAt<CRecIDListKeyList>(m_lists, lo);
     return nullptr;

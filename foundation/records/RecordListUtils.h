@@ -35,6 +35,21 @@ inline bool ZQCountFits(uint64_t count, uint32_t minBytes, const CZQReqBuffer& b
     return count * (minBytes == 0 ? 1u : minBytes) <= buffer.GetRemaining();
 }
 
+// On a 1-based sequence of count items ascending by some key: the first index
+// whose item is not before the wanted key (before(index) false), else count + 1.
+template <class Before>
+uint32_t ZQLowerBound(uint32_t count, Before before) {
+    uint32_t lo = 1, hi = count + 1;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // The smaller of count and the number of items of at least minBytes each that
 // the buffer can still hold: what a count from outside may reserve.
 inline uint32_t ZQBoundCount(uint32_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
