@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CClientAuthData.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
@@ -9,6 +10,7 @@
 TMOX_REGISTER_REQUEST(CZQRequestGetTargetForSSO, CZQRequestGetTargetForSSO::kType);
 TMOX_REGISTER_RESPONSE(CZQRequestGetTargetForSSOResp, CZQRequestGetTargetForSSO::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestLogon, CMOXRequestLogon::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestLogonResp, CMOXRequestLogon::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestLogoff, CMOXRequestLogoff::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestChangePassword, CMOXRequestChangePassword::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestDoneWithMultipleTransactions, CMOXRequestDoneWithMultipleTransactions::kType);
@@ -131,6 +133,109 @@ int CMOXRequestLogon::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_sixthText);
     buffer.GetDetail(&m_thirdValue);
     buffer.GetDetail(m_seventhText);
+    SkipToEnd(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// CMOXRequestLogonResp
+
+CMOXRequestLogonResp::CMOXRequestLogonResp() : CZQRequestResponse(CMOXRequestLogon::kType) {}
+
+CMOXRequestLogonResp::~CMOXRequestLogonResp() = default;
+
+bool CMOXRequestLogonResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_firstValue = 0;
+    m_firstDateTimes.reset();
+    m_firstStrings.reset();
+    m_secondDateTimes.reset();
+    m_secondValue = 0;
+    m_thirdValue = 0;
+    m_fourthValue = 0;
+    m_firstText = "";
+    m_fifthValue = 0;
+    m_sixthValue = 0;
+    m_secondStrings.EmptyListAndDeleteContents();
+    m_secondText = "";
+    m_thirdText = "";
+    m_unreadRecords = false;
+    return true;
+}
+
+int CMOXRequestLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<short>(m_firstValue);
+    SerializeUtils::WriteIfExists(m_firstDateTimes.get(), buffer);
+    SerializeUtils::WritePresence(false, buffer);  // security
+    SerializeUtils::WriteIfExists(m_firstStrings.get(), buffer);
+    SerializeUtils::WriteIfExists(m_secondDateTimes.get(), buffer);
+    SerializeUtils::WritePresence(false, buffer);  // branch lists
+    buffer += static_cast<short>(m_secondValue);
+    buffer += static_cast<unsigned char>(m_thirdValue);
+    buffer += static_cast<unsigned char>(m_fourthValue);
+    buffer += m_firstText;
+    buffer += static_cast<unsigned char>(m_fifthValue);
+    buffer += static_cast<unsigned char>(m_sixthValue);
+    m_secondStrings.WriteToReqBuffer(buffer);
+    SerializeUtils::WritePresence(false, buffer);  // custom field definitions
+    SerializeUtils::WritePresence(false, buffer);  // default user options
+    buffer += m_secondText;
+    buffer += m_thirdText;
+    PadRequestBufferToMinLengthOf(buffer, kPadding);
+    return 0;
+}
+
+int CMOXRequestLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_unreadRecords = false;
+    m_firstDateTimes.reset();
+    m_firstStrings.reset();
+    m_secondDateTimes.reset();
+    m_secondStrings.EmptyListAndDeleteContents();
+    // A record this build does not read: what follows cannot be located.
+    auto unread = [&]() {
+        m_unreadRecords = true;
+        SkipToEnd(buffer);
+        return 0;
+    };
+    short s = 0;
+    buffer.GetDetail(&s);
+    m_firstValue = s;
+    unsigned char present = 0;
+    if (buffer.GetDetail(&present) && present) {
+        m_firstDateTimes.reset(new CVRDateTimeList());
+        m_firstDateTimes->ReadFromReqBuffer(buffer);
+    }
+    present = 0;
+    if (buffer.GetDetail(&present) && present) return unread();  // security
+    present = 0;
+    if (buffer.GetDetail(&present) && present) {
+        m_firstStrings.reset(new CZQStringList());
+        m_firstStrings->ReadFromReqBuffer(buffer);
+    }
+    present = 0;
+    if (buffer.GetDetail(&present) && present) {
+        m_secondDateTimes.reset(new CVRDateTimeList());
+        m_secondDateTimes->ReadFromReqBuffer(buffer);
+    }
+    present = 0;
+    if (buffer.GetDetail(&present) && present) return unread();  // branch lists
+    s = 0;
+    buffer.GetDetail(&s);
+    m_secondValue = s;
+    buffer.GetDetail(&m_thirdValue);
+    buffer.GetDetail(&m_fourthValue);
+    buffer.GetDetail(m_firstText);
+    buffer.GetDetail(&m_fifthValue);
+    buffer.GetDetail(&m_sixthValue);
+    m_secondStrings.ReadFromReqBuffer(buffer);
+    for (int i = 0; i < 2; ++i) {  // custom field definitions, default user options
+        present = 0;
+        if (buffer.GetDetail(&present) && present) return unread();
+    }
+    buffer.GetDetail(m_secondText);
+    buffer.GetDetail(m_thirdText);
     SkipToEnd(buffer);
     return 0;
 }

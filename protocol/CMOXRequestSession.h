@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 
 class CClientAuthData;
+class CVRDateTimeList;
 
 // A response whose only field is one text.
 class CMOXRequestOneTextResp : public CZQRequestResponse {
@@ -71,6 +74,40 @@ public:
 private:
     CClientAuthData* m_authData = nullptr;
     bool m_ownsAuthData = false;
+};
+
+// Type 1536: the answer to the one-step logon; read by the factory only.
+// Records this build cannot read (security, branch lists, custom fields,
+// default user options) are written absent; a received one ends the read with
+// HasUnreadRecords() true.
+class CMOXRequestLogonResp : public CZQRequestResponse {
+public:
+    static constexpr uint32_t kPadding = 250;
+
+    CMOXRequestLogonResp();
+    ~CMOXRequestLogonResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    bool HasUnreadRecords() const { return m_unreadRecords; }
+
+    int16_t m_firstValue = 0;
+    std::unique_ptr<CVRDateTimeList> m_firstDateTimes;
+    std::unique_ptr<CZQStringList> m_firstStrings;
+    std::unique_ptr<CVRDateTimeList> m_secondDateTimes;
+    int16_t m_secondValue = 0;
+    uint8_t m_thirdValue = 0;
+    uint8_t m_fourthValue = 0;
+    CZQString m_firstText;
+    uint8_t m_fifthValue = 0;
+    uint8_t m_sixthValue = 0;
+    CZQStringList m_secondStrings;  // always present
+    CZQString m_secondText;
+    CZQString m_thirdText;
+
+private:
+    bool m_unreadRecords = false;
 };
 
 // Type 1538: ends a logged-on session (this client disconnects instead).

@@ -53,6 +53,49 @@ TEST(SessionMessages, OneStepLogonPadsScramblesAndSkipsTrailingBytes) {
     EXPECT_EQ(back->GetAuthData(), nullptr);
 }
 
+TEST(SessionMessages, OneStepLogonReplyRoundTripsAndStopsAtRecordsItCannotRead) {
+    CMOXRequestLogonResp reply;
+    reply.m_firstValue = 3;
+    reply.m_firstStrings.reset(new CZQStringList());
+    reply.m_firstStrings->AddStringToList("Main");
+    reply.m_firstText = "text";
+    reply.m_secondStrings.AddStringToList("old");
+    reply.m_thirdText = "third";
+    auto b = ToBuffer(reply);
+    EXPECT_GT(b->GetDetailLength(), CMOXRequestLogonResp::kPadding);
+    auto read = Read(*b);
+    auto* back = dynamic_cast<CMOXRequestLogonResp*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_firstValue, 3);
+    ASSERT_NE(back->m_firstStrings, nullptr);
+    EXPECT_EQ(Text(*back->m_firstStrings->GetStringAt(1)), "Main");
+    EXPECT_EQ(back->m_firstDateTimes, nullptr);
+    EXPECT_EQ(Text(back->m_firstText), "text");
+    EXPECT_EQ(Text(*back->m_secondStrings.GetStringAt(1)), "old");
+    EXPECT_EQ(Text(back->m_thirdText), "third");
+    EXPECT_FALSE(back->HasUnreadRecords());
+
+    // A security record announced: the rest is skipped, nothing is invented.
+    // Find the security presence byte behind the i16 marker and the absent
+    // first list.
+    CZQReqBuffer* raw = nullptr;
+    CMOXRequestLogonResp marked;
+    marked.m_firstValue = 0x7A7B;
+    marked.ConvertRequestToBuffer(&raw, true);
+    std::unique_ptr<CZQReqBuffer> rb(raw);
+    const std::string bytes(reinterpret_cast<const char*>(rb->GetData()), rb->GetLength());
+    const size_t marker = bytes.find("\x7B\x7A");
+    ASSERT_NE(marker, std::string::npos);
+    const uint32_t at = static_cast<uint32_t>(marker + 2 + 1);
+    ASSERT_EQ(rb->GetData()[at], 0);
+    rb->GetData()[at] = 1;
+    auto r2 = Read(*rb);
+    auto* cut = dynamic_cast<CMOXRequestLogonResp*>(r2.get());
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->HasUnreadRecords());
+    EXPECT_EQ(rb->GetCursor(), rb->GetLength());
+}
+
 TEST(SessionMessages, DefaultsAfterClear) {
     CMOXRequestLogon logon;
     logon.m_secondNumber = 9;
