@@ -24,6 +24,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
@@ -303,6 +304,40 @@ TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
               "A connection to the Tavrin MOX server could not be established.\n"
               "Please verify that the Tavrin MOX server at address 127.0.0.1 and \n"
               "port " + std::to_string(m_port) + " is running.\n");
+}
+
+TEST(CLIStatusCallbacks, ProgressTextsGoToStandardErrorAndAuthCallsAreNotPrinted) {
+    CZQRequestStatusResponse progress;
+    progress.SetErrorText("Scanning 10 files");
+    ::testing::internal::CaptureStderr();
+    StatusCallbackFunc(&progress);
+    StatusCallbackFunc(nullptr);
+    StatusCallbackFuncAuthOnly(&progress);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Scanning 10 files\n");
+
+    CZQRequestStatusResponse authCall;
+    authCall.AddRequestFlags(0x10000);
+    authCall.SetErrorText("not shown");
+    CZQSocketInd* saved = g_pAuthCallbackSocket;
+    g_pAuthCallbackSocket = nullptr;
+    ::testing::internal::CaptureStderr();
+    StatusCallbackFunc(&authCall);
+    StatusCallbackFuncAuthOnly(&authCall);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    g_pAuthCallbackSocket = saved;
+}
+
+TEST(CLIExchange, SendingWithoutAConnectionIsASocketErrorWithStatusZero) {
+    CMOXCLIApp app;
+    CZQRequestGetAboutText about;
+    CZQRequestResponse* reply = nullptr;
+    CZQString error("old text");
+    uint8_t status = 99;
+    EXPECT_FALSE(app.SendRequestAndReceiveResponse(&about, &reply, error, &status));
+    EXPECT_EQ(reply, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Text(error).rfind("Socket Error: ", 0), 0u) << Text(error);
+    EXPECT_EQ(Text(error).back(), '\n');
 }
 
 // A user without a password on a terminal is asked for the password; without
