@@ -233,11 +233,7 @@ bool CMOXBranchList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXBranchList::WriteToReqBuffer(const CMOXBranchList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXBranchList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -6,6 +6,7 @@
 #include "client/CRepositoryFile.h"
 #include "client/CRepositoryObj.h"
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -296,11 +297,7 @@ bool CMOXBranchDiffResultsList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXBranchDiffResultsList::WriteToReqBuffer(const CMOXBranchDiffResultsList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXBranchDiffResultsList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -156,11 +156,7 @@ bool CMOXChangeObjectList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXChangeObjectList::WriteToReqBuffer(const CMOXChangeObjectList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXChangeObjectList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -150,11 +150,7 @@ bool CMOXCheckoutInfoList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXCheckoutInfoList::WriteToReqBuffer(const CMOXCheckoutInfoList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXCheckoutInfoList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -344,11 +344,7 @@ bool CMOXEventList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXEventList::WriteToReqBuffer(const CMOXEventList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

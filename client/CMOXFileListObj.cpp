@@ -599,11 +599,7 @@ bool CMOXFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXFileList::WriteToReqBuffer(const CMOXFileList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

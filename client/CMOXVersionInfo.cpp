@@ -410,11 +410,7 @@ bool CMOXVersionInfoList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXVersionInfoList::WriteToReqBuffer(const CMOXVersionInfoList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXVersionInfoList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

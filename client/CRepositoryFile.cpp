@@ -895,11 +895,7 @@ bool CRepositoryFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CRepositoryFileList::WriteToReqBuffer(const CRepositoryFileList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CRepositoryFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -36,6 +36,16 @@ bool WriteEachItem(CZQReqBuffer& buffer, const List& list, T* (List::*fetch)(uin
     return ok;
 }
 
+// Writes a list that may be absent: -1 stands for none, else the list's own form.
+template <class List>
+bool WriteListOrAbsent(const List* list, CZQReqBuffer& buffer) {
+    if (list == nullptr) {
+        buffer += -1;
+        return true;
+    }
+    return list->WriteToReqBuffer(buffer);
+}
+
 // Reads up to count items, handing each to add, which takes ownership. An item
 // that reads badly is still handed over; reading stops once the buffer is
 // exhausted or an item consumes nothing. False when any item read badly.
