@@ -1,5 +1,7 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 
+#include "client/CMOXBranch.h"
+#include "client/CMOXWorkingDirList.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
@@ -10,8 +12,20 @@ TMOX_REGISTER_REQUEST(CMOXRequestGetIDFromPath, CMOXRequestGetIDFromPath::kType)
 TMOX_REGISTER_RESPONSE(CMOXRequestGetIDFromPathResp, CMOXRequestGetIDFromPath::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetPathFromID, CMOXRequestGetPathFromID::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetPathFromIDResp, CMOXRequestGetPathFromID::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetWorkingDirectories, CMOXRequestGetWorkingDirectories::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetWorkingDirectoriesResp, CMOXRequestGetWorkingDirectories::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestDoesWorkingDirMapToChildOfRepository,
+                      CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp,
+                       CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
 
 namespace {
+
+uint8_t ReadU8(CZQReqBuffer& buffer) {
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    return b;
+}
 
 uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
     unsigned int v = fallback;
@@ -224,5 +238,124 @@ int CMOXRequestGetPathFromIDResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     buffer.GetDetail(m_branch);
     buffer.GetDetail(m_repository);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetWorkingDirectories::CMOXRequestGetWorkingDirectories() : CZQRequest(kType) {
+    CMOXRequestGetWorkingDirectories::ClearRequestDetails();
+}
+
+CMOXRequestGetWorkingDirectories::CMOXRequestGetWorkingDirectories(const CZQString& machine, bool allMachines)
+    : CMOXRequestGetWorkingDirectories() {
+    m_machine = machine;
+    m_allMachines = allMachines ? 1 : 0;
+}
+
+bool CMOXRequestGetWorkingDirectories::ClearRequestDetails() {
+    m_machine.Empty(0);
+    m_allMachines = 1;
+    return true;
+}
+
+int CMOXRequestGetWorkingDirectories::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_machine;
+    buffer += static_cast<unsigned char>(m_allMachines);
+    return 0;
+}
+
+int CMOXRequestGetWorkingDirectories::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_machine);
+    m_allMachines = ReadU8(buffer);
+    return 0;
+}
+
+CMOXRequestGetWorkingDirectoriesResp::CMOXRequestGetWorkingDirectoriesResp()
+    : CZQRequestResponse(CMOXRequestGetWorkingDirectories::kType) {}
+
+CMOXRequestGetWorkingDirectoriesResp::~CMOXRequestGetWorkingDirectoriesResp() = default;
+
+bool CMOXRequestGetWorkingDirectoriesResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_mappings.reset();
+    m_branches.reset();
+    return true;
+}
+
+int CMOXRequestGetWorkingDirectoriesResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_mappings ? 1 : 0);
+    if (m_mappings) m_mappings->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_branches ? 1 : 0);
+    if (m_branches) m_branches->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetWorkingDirectoriesResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_mappings.reset();
+    m_branches.reset();
+    if (ReadU8(buffer)) {
+        std::unique_ptr<CMOXWorkingDirList> list(new CMOXWorkingDirList());
+        if (list->ReadFromReqBuffer(buffer)) m_mappings = std::move(list);
+    }
+    if (ReadU8(buffer)) {
+        std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
+        if (list->ReadFromReqBuffer(buffer)) m_branches = std::move(list);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestDoesWorkingDirMapToChildOfRepository::CMOXRequestDoesWorkingDirMapToChildOfRepository()
+    : CZQRequest(kType) {}
+
+bool CMOXRequestDoesWorkingDirMapToChildOfRepository::ClearRequestDetails() {
+    m_user.Empty(0);
+    m_first.Empty(0);
+    m_second.Empty(0);
+    m_third.Empty(0);
+    return true;
+}
+
+int CMOXRequestDoesWorkingDirMapToChildOfRepository::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_user;
+    buffer += m_first;
+    buffer += m_second;
+    buffer += m_third;
+    return 0;
+}
+
+int CMOXRequestDoesWorkingDirMapToChildOfRepository::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_user);
+    buffer.GetDetail(m_first);
+    buffer.GetDetail(m_second);
+    buffer.GetDetail(m_third);
+    return 0;
+}
+
+CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp()
+    : CZQRequestResponse(CMOXRequestDoesWorkingDirMapToChildOfRepository::kType) {}
+
+bool CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_mapsToChild = 0;
+    m_resultText.Empty(0);
+    return true;
+}
+
+int CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_mapsToChild);
+    buffer += m_resultText;
+    return 0;
+}
+
+int CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_mapsToChild = ReadU8(buffer);
+    buffer.GetDetail(m_resultText);
     return 0;
 }

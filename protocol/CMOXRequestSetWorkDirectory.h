@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
@@ -110,4 +111,65 @@ public:
 
     CZQString m_branch;
     CZQString m_repository;
+};
+
+class CMOXWorkingDirList;
+class CMOXBranchList;
+
+// Type 1635: machine name, u8 all machines (1 with an empty name).
+class CMOXRequestGetWorkingDirectories : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1635;
+
+    CMOXRequestGetWorkingDirectories();
+    CMOXRequestGetWorkingDirectories(const CZQString& machine, bool allMachines);
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQString m_machine;
+    uint8_t m_allMachines = 1;
+};
+
+// Type 1635: u8 presence, mappings, u8 presence, branches. Owns both.
+class CMOXRequestGetWorkingDirectoriesResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetWorkingDirectoriesResp();
+    ~CMOXRequestGetWorkingDirectoriesResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    std::unique_ptr<CMOXWorkingDirList> m_mappings;
+    std::unique_ptr<CMOXBranchList> m_branches;
+};
+
+// Type 1591: user, three texts.
+class CMOXRequestDoesWorkingDirMapToChildOfRepository : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1591;
+
+    CMOXRequestDoesWorkingDirMapToChildOfRepository();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQString m_user;
+    CZQString m_first;
+    CZQString m_second;
+    CZQString m_third;
+};
+
+// Type 1591: u8 maps to child, result text.
+class CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp : public CZQRequestResponse {
+public:
+    CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp();
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    uint8_t m_mapsToChild = 0;
+    CZQString m_resultText;
 };

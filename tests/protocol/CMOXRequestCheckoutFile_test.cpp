@@ -112,6 +112,24 @@ TEST(WorkingDirectoryMessages, RoundTripsKeepTheirFields) {
     ASSERT_TRUE(p);
     EXPECT_EQ("Main/x", Text(p->m_repository));
 
+    CMOXRequestGetWorkingDirectories list(CZQString("host"), false);
+    auto l = RoundTrip<CMOXRequestGetWorkingDirectories>(list, false);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(0, l->m_allMachines);
+    CMOXRequestGetWorkingDirectoriesResp none;
+    auto n = RoundTrip<CMOXRequestGetWorkingDirectoriesResp>(none, true);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(nullptr, n->m_mappings.get());
+    EXPECT_EQ(nullptr, n->m_branches.get());
+
+    CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp maps;
+    maps.m_mapsToChild = 1;
+    maps.m_resultText = "yes";
+    auto m = RoundTrip<CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp>(maps, true);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(1, m->m_mapsToChild);
+    EXPECT_EQ("yes", Text(m->m_resultText));
+
     CMOXRequestGetIDFromPathResp id;
     EXPECT_EQ(0xFFFFFFFFu, id.m_id);
     id.m_mainlineId = "M";
