@@ -47,17 +47,6 @@ void Fill(tm_zip& out, const struct tm& t) {
     out.tm_year = static_cast<uInt>(t.tm_year);
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 }  // namespace
 
 CVRZip::CVRZip() {}
@@ -180,7 +169,7 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
             break;
         }
         if (n == 0) break;
-        if (!WriteAll(fd, buffer.data(), static_cast<size_t>(n))) {
+        if (!zq_writeall(fd, buffer.data(), static_cast<size_t>(n))) {
             SetText(m_error, Message("Writing file [", target, "] from ZIP failed with error code [", errno, "]."));
             result = -1;
             break;

@@ -86,28 +86,6 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-bool WriteAllFd(int fd, const void* data, size_t n, size_t* written) {
-    const char* p = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = true;
-    while (done < n) {
-        ssize_t w = ::write(fd, p + done, n - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (w == 0) {
-            errno = EIO;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (written) *written = done;
-    return ok;
-}
-
 }  // namespace
 
 CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
@@ -328,7 +306,7 @@ unsigned int CZQFile::Read(CZQBuffer& buffer, unsigned int n) {
 unsigned int CZQFile::Write(const void* buffer, unsigned int n) {
     if (m_fd < 0 || !buffer) return 0;
     size_t written = 0;
-    if (!WriteAllFd(m_fd, buffer, n, &written)) SetError(feErrno);
+    if (!zq_writeall(m_fd, buffer, n, &written)) SetError(feErrno);
     return static_cast<unsigned int>(written);
 }
 
@@ -726,7 +704,7 @@ bool CZQFile::CreateFromMemFile(CZQMemFile& source, unsigned int* crcOut) {
     }
     uint32_t n = source.GetLength();
     size_t written = 0;
-    bool ok = n == 0 || WriteAllFd(fd, source.GetContents(), n, &written);
+    bool ok = n == 0 || zq_writeall(fd, source.GetContents(), n, &written);
     if (!ok) {
         SetError(feErrno);
         AbandonReplacement(fd, temp);
@@ -765,7 +743,7 @@ bool CZQFile::CreateFromFile(CZQFile& source, unsigned int* crcOut) {
     while (ok) {
         unsigned int n = source.Read(buf.GetData(), kChunkSize);
         if (n > 0) {
-            if (!WriteAllFd(fd, buf.GetData(), n, nullptr)) {
+            if (!zq_writeall(fd, buf.GetData(), n, nullptr)) {
                 SetError(feErrno);
                 ok = false;
                 break;

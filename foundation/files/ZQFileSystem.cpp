@@ -38,23 +38,6 @@ bool NextExtEntry(DIR* dir, CZQString& name, bool& isDir) {
     return true;
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 template <typename T>
 void ReverseBytes(T* v) {
     unsigned char* b = reinterpret_cast<unsigned char*>(v);
@@ -170,7 +153,7 @@ bool zq_copy(const CZQString& source, const CZQString& target, bool failIfExists
             break;
         }
         if (r == 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(r))) {
+        if (!zq_writeall(out, buf, static_cast<size_t>(r))) {
             if (diskFull) *diskFull = errno == ENOSPC;
             ok = false;
             break;
@@ -188,6 +171,28 @@ bool zq_copy(const CZQString& source, const CZQString& target, bool failIfExists
 }
 
 int zq_open(const CZQString& path, int flags, int mode) { return ::open(P(path), flags, mode); }
+
+bool zq_writeall(int fd, const void* data, size_t n, size_t* written) {
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < n) {
+        ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (w == 0) {
+            errno = EIO;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (written) *written = done;
+    return ok;
+}
 
 bool zq_getcwd(CZQString& out) {
     char buf[1024];

@@ -41,6 +41,9 @@ bool zq_mktemp(CZQString& templ);
 // regular file. diskFull receives whether a failed write was ENOSPC.
 bool zq_copy(const CZQString& source, const CZQString& target, bool failIfExists, bool* diskFull = nullptr);
 int zq_open(const CZQString& path, int flags, int mode);
+// Writes all n bytes to fd, retrying after EINTR; a write of nothing fails with
+// EIO. written (optional) receives how many bytes went out.
+bool zq_writeall(int fd, const void* data, size_t n, size_t* written = nullptr);
 bool zq_getcwd(CZQString& out);
 
 // Plain folder scan; "." and ".." come through.

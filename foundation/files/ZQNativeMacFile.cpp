@@ -35,17 +35,6 @@ std::string LastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 // Copies the whole of the file at source into fd.
 bool CopyInto(const std::string& source, int fd) {
     int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,7 +49,7 @@ bool CopyInto(const std::string& source, int fd) {
             break;
         }
         if (r == 0) break;
-        if (!WriteAll(fd, buf.data(), static_cast<size_t>(r))) {
+        if (!zq_writeall(fd, buf.data(), static_cast<size_t>(r))) {
             ok = false;
             break;
         }
@@ -75,7 +64,7 @@ bool ReplaceFileContents(const CZQString& target, const uint8_t* bytes, size_t n
     CZQString temp;
     int fd = CZQFile::OpenReplacement(target, temp, finalPath, -1, false);
     if (fd < 0) return false;
-    if (n && !WriteAll(fd, reinterpret_cast<const char*>(bytes), n)) {
+    if (n && !zq_writeall(fd, bytes, n)) {
         CZQFile::AbandonReplacement(fd, temp);
         return false;
     }
