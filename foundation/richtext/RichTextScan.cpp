@@ -113,9 +113,13 @@ int ReplaceTableInRange(std::string& s, int start, int end, const char* const* s
     return delta;
 }
 
-bool ReplaceAll(std::string& s, const std::string& find, const std::string& replacement) {
-    if (find.empty()) return false;
-    size_t at = s.find(find);
+namespace {
+
+// Replaces each match of a findSize-byte text that findFrom(from) locates at or
+// after from (npos: no more); false when there is none.
+template <class FindFrom>
+bool ReplaceMatches(std::string& s, size_t findSize, const std::string& replacement, FindFrom findFrom) {
+    size_t at = findFrom(0);
     if (at == std::string::npos) return false;
     std::string out;
     out.reserve(s.size());
@@ -123,12 +127,19 @@ bool ReplaceAll(std::string& s, const std::string& find, const std::string& repl
     while (at != std::string::npos) {
         out.append(s, from, at - from);
         out.append(replacement);
-        from = at + find.size();
-        at = s.find(find, from);
+        from = at + findSize;
+        at = findFrom(from);
     }
     out.append(s, from, std::string::npos);
     s.swap(out);
     return true;
+}
+
+}  // namespace
+
+bool ReplaceAll(std::string& s, const std::string& find, const std::string& replacement) {
+    if (find.empty()) return false;
+    return ReplaceMatches(s, find.size(), replacement, [&](size_t from) { return s.find(find, from); });
 }
 
 size_t FindNoCase(const std::string& s, const std::string& find, size_t from) {
@@ -140,20 +151,7 @@ size_t FindNoCase(const std::string& s, const std::string& find, size_t from) {
 }
 
 bool ReplaceAllNoCase(std::string& s, const std::string& find, const std::string& replacement) {
-    size_t at = FindNoCase(s, find, 0);
-    if (at == std::string::npos) return false;
-    std::string out;
-    out.reserve(s.size());
-    size_t from = 0;
-    while (at != std::string::npos) {
-        out.append(s, from, at - from);
-        out.append(replacement);
-        from = at + find.size();
-        at = FindNoCase(s, find, from);
-    }
-    out.append(s, from, std::string::npos);
-    s.swap(out);
-    return true;
+    return ReplaceMatches(s, find.size(), replacement, [&](size_t from) { return FindNoCase(s, find, from); });
 }
 
 }  // namespace RichTextScan
