@@ -1,6 +1,7 @@
 // Shared vocabulary of the version-control client: default texts of command
-// statuses, the end-of-line, file-date, branch-type and file-type enumerations
-// with their names, fixed option texts, and the client settings key names.
+// statuses, the end-of-line, file-date and file-type enumerations with their
+// names, branch-type names (the values are BranchType, MOXOptionEnums.h), fixed
+// option texts, and the client settings key names.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +21,6 @@ enum FileDate : int32_t {
     kFileDateCurrent = 0,
     kFileDateModified = 1,
     kFileDateCheckIn = 2
-};
-
-enum eMOXBranchType : int16_t {
-    kBranchTypeWorkspace = 0,
-    kBranchTypeBaseline = 1,
-    kBranchTypeSnapshot = 2
 };
 
 enum enumMOXFileType : int32_t {
