@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/CMOXEvent.h"
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -57,10 +58,7 @@ CMOXCheckoutInfo* CMOXCheckoutInfo::Clone() const {
 
 void CMOXCheckoutInfo::CopyFrom(const CMOXCheckoutInfo& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/CMOXEventKinds.h"
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -188,10 +189,7 @@ CMOXEvent* CMOXEvent::ConstructEventOfType(int16_t type) {
 }
 
 void CMOXEvent::CopyThroughBuffer(const CMOXEvent& other) {
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 CMOXEvent* CMOXEvent::Clone() const {

@@ -14,6 +14,7 @@
 #include "client/CMOXVersionInfo.h"
 #include "client/CRepositoryFile.h"
 #include "client/CRepositoryObj.h"
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CItemWithDBRecordId.h"
@@ -253,10 +254,7 @@ CMOXFileListObj* CMOXFileListObj::Clone() const {
 
 void CMOXFileListObj::CopyFrom(const CMOXFileListObj& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 void CMOXFileListObj::SetSharedBaseName(const CZQString& path) {

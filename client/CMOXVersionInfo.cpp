@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/CMOXEvent.h"
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -63,10 +64,7 @@ CMOXVersionInfo* CMOXVersionInfo::Clone() const {
 
 void CMOXVersionInfo::CopyFrom(const CMOXVersionInfo& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 void CMOXVersionInfo::ClearFlagsAfterRollingBackRebase() {
