@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -10,15 +11,6 @@ namespace {
 CompareResult Sign(int r) { return r < 0 ? kCompareLess : (r > 0 ? kCompareGreater : kCompareEqual); }
 
 bool EqualIgnoringCase(const CZQString& a, const CZQString& b) { return a.Compare(b, true) == 0; }
-
-// Writes through a scratch buffer rewound to the first detail and reads back.
-template <class T>
-void CopyThroughBuffer(const T& source, T& target, uint32_t initialSize) {
-    CZQReqBuffer buffer(initialSize, 1024);
-    source.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    target.ReadMembersFromReqBuffer(buffer);
-}
 
 }  // namespace
 
@@ -67,7 +59,7 @@ CMOXBranchIndexInfo* CMOXBranchIndexInfo::Clone() const {
 
 void CMOXBranchIndexInfo::CopyFrom(const CMOXBranchIndexInfo& other) {
     if (&other == this) return;
-    CopyThroughBuffer(other, *this, 512);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,7 +139,7 @@ CMOXBranch* CMOXBranch::Clone() const {
 
 void CMOXBranch::CopyFrom(const CMOXBranch& other) {
     if (&other == this) return;
-    CopyThroughBuffer(other, *this, 512);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 CZQString CMOXBranch::GetMainlineName() const {
