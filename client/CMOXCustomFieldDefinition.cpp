@@ -8,15 +8,6 @@
 
 namespace {
 
-bool ReadByteFlag(CZQReqBuffer& buffer, bool& flag) {
-    char c = 0;
-    bool ok = buffer.GetDetail(&c);
-    flag = c != 0;
-    return ok;
-}
-
-void WriteByteFlag(CZQReqBuffer& buffer, bool flag) { buffer += static_cast<unsigned char>(flag ? 1 : 0); }
-
 // The pieces of text between ";" (empty pieces dropped).
 void SplitNonEmpty(const CZQString& text, char separator, CZQStringList& pieces) {
     text.Split(separator, pieces, false);
@@ -183,7 +174,7 @@ bool CMOXCustomIntField::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_default);
     buffer += static_cast<int>(m_minimum);
     buffer += static_cast<int>(m_maximum);
-    WriteByteFlag(buffer, m_defaultNotSet);
+    buffer += m_defaultNotSet;
     return true;
 }
 
@@ -194,7 +185,7 @@ bool CMOXCustomIntField::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_default = v[0];
     m_minimum = v[1];
     m_maximum = v[2];
-    return ReadByteFlag(buffer, m_defaultNotSet) && ok;
+    return buffer.GetDetail(&m_defaultNotSet) && ok;
 }
 
 bool CMOXCustomIntField::IsDefaultValueSet() const { return !m_defaultNotSet; }
@@ -258,7 +249,7 @@ bool CMOXCustomFloatField::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_default;
     buffer += m_minimum;
     buffer += m_maximum;
-    WriteByteFlag(buffer, m_defaultNotSet);
+    buffer += m_defaultNotSet;
     return true;
 }
 
@@ -267,7 +258,7 @@ bool CMOXCustomFloatField::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     ok = buffer.GetDetail(&m_default) && ok;
     ok = buffer.GetDetail(&m_minimum) && ok;
     ok = buffer.GetDetail(&m_maximum) && ok;
-    return ReadByteFlag(buffer, m_defaultNotSet) && ok;
+    return buffer.GetDetail(&m_defaultNotSet) && ok;
 }
 
 bool CMOXCustomFloatField::IsDefaultValueSet() const { return !m_defaultNotSet; }
@@ -440,13 +431,13 @@ CMOXCustomDateTimeField::CMOXCustomDateTimeField(uint32_t recordID, bool include
 
 bool CMOXCustomDateTimeField::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     CMOXCustomField::WriteMembersToReqBuffer(buffer);
-    WriteByteFlag(buffer, m_includeTime);
+    buffer += m_includeTime;
     return m_defaultRule.WriteMembersToReqBuffer(buffer);
 }
 
 bool CMOXCustomDateTimeField::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CMOXCustomField::ReadMembersFromReqBuffer(buffer);
-    ok = ReadByteFlag(buffer, m_includeTime) && ok;
+    ok = buffer.GetDetail(&m_includeTime) && ok;
     return m_defaultRule.ReadMembersFromReqBuffer(buffer) && ok;
 }
 
@@ -484,13 +475,13 @@ CMOXCustomCheckBoxField::CMOXCustomCheckBoxField(const CZQString& name, const CZ
 
 bool CMOXCustomCheckBoxField::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     CMOXCustomField::WriteMembersToReqBuffer(buffer);
-    WriteByteFlag(buffer, m_defaultChecked);
+    buffer += m_defaultChecked;
     return true;
 }
 
 bool CMOXCustomCheckBoxField::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CMOXCustomField::ReadMembersFromReqBuffer(buffer);
-    return ReadByteFlag(buffer, m_defaultChecked) && ok;
+    return buffer.GetDetail(&m_defaultChecked) && ok;
 }
 
 bool CMOXCustomCheckBoxField::IsDefaultValueSet() const { return m_defaultChecked; }

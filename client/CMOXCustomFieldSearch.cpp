@@ -4,19 +4,6 @@
 
 #include "protocol/CZQReqBuffer.h"
 
-namespace {
-
-bool ReadFlag(CZQReqBuffer& buffer, bool& flag) {
-    char c = 0;
-    bool ok = buffer.GetDetail(&c);
-    flag = c != 0;
-    return ok;
-}
-
-void WriteFlag(CZQReqBuffer& buffer, bool flag) { buffer += static_cast<unsigned char>(flag ? 1 : 0); }
-
-}  // namespace
-
 CMOXCustomFieldSearch* CMOXCustomFieldSearch::CreateCustomeFieldSearch(int32_t type) {
     switch (type) {
         case kMOXCustomFieldTypeText: return new CMOXCustomTextFieldSearch();
@@ -72,14 +59,14 @@ CMOXCustomTextFieldSearch::CMOXCustomTextFieldSearch(uint32_t fieldID, bool flag
     : CMOXCustomFieldSearch(kMOXCustomFieldTypeText, fieldID), m_flag(flag), m_secondFlag(secondFlag), m_text(text) {}
 
 void CMOXCustomTextFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
-    WriteFlag(buffer, m_secondFlag);
+    buffer += m_flag;
+    buffer += m_secondFlag;
     buffer += m_text;
 }
 
 bool CMOXCustomTextFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
-    ok = ReadFlag(buffer, m_secondFlag) && ok;
+    bool ok = buffer.GetDetail(&m_flag);
+    ok = buffer.GetDetail(&m_secondFlag) && ok;
     return buffer.GetDetail(m_text) && ok;
 }
 
@@ -92,14 +79,14 @@ CMOXCustomIntFieldSearch::CMOXCustomIntFieldSearch(uint32_t fieldID, bool flag, 
       m_second(second) {}
 
 void CMOXCustomIntFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
+    buffer += m_flag;
     buffer += static_cast<int>(m_searchType);
     buffer += static_cast<int>(m_first);
     buffer += static_cast<int>(m_second);
 }
 
 bool CMOXCustomIntFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
+    bool ok = buffer.GetDetail(&m_flag);
     int v[3] = {0, 0, 0};
     for (int& x : v) ok = buffer.GetDetail(&x) && ok;
     m_searchType = v[0];
@@ -117,14 +104,14 @@ CMOXCustomFloatFieldSearch::CMOXCustomFloatFieldSearch(uint32_t fieldID, bool fl
       m_second(second) {}
 
 void CMOXCustomFloatFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
+    buffer += m_flag;
     buffer += static_cast<int>(m_searchType);
     buffer += m_first;
     buffer += m_second;
 }
 
 bool CMOXCustomFloatFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
+    bool ok = buffer.GetDetail(&m_flag);
     int type = 0;
     ok = buffer.GetDetail(&type) && ok;
     m_searchType = type;
@@ -136,12 +123,12 @@ CMOXCustomListFieldSearch::CMOXCustomListFieldSearch(uint32_t fieldID, bool flag
     : CMOXCustomFieldSearch(kMOXCustomFieldTypeList, fieldID), m_flag(flag), m_text(text) {}
 
 void CMOXCustomListFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
+    buffer += m_flag;
     buffer += m_text;
 }
 
 bool CMOXCustomListFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
+    bool ok = buffer.GetDetail(&m_flag);
     return buffer.GetDetail(m_text) && ok;
 }
 
@@ -149,12 +136,12 @@ CMOXCustomMOXUserFieldSearch::CMOXCustomMOXUserFieldSearch(uint32_t fieldID, boo
     : CMOXCustomFieldSearch(kMOXCustomFieldTypeMOXUser, fieldID), m_flag(flag), m_userName(userName) {}
 
 void CMOXCustomMOXUserFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
+    buffer += m_flag;
     buffer += m_userName;
 }
 
 bool CMOXCustomMOXUserFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
+    bool ok = buffer.GetDetail(&m_flag);
     return buffer.GetDetail(m_userName) && ok;
 }
 
@@ -167,14 +154,14 @@ CMOXCustomDateTimeFieldSearch::CMOXCustomDateTimeFieldSearch(uint32_t fieldID, b
 }
 
 void CMOXCustomDateTimeFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const {
-    WriteFlag(buffer, m_flag);
+    buffer += m_flag;
     buffer += static_cast<int>(m_searchType);
     buffer += static_cast<const CVRBaseDateTime&>(m_first);
     buffer += static_cast<const CVRBaseDateTime&>(m_second);
 }
 
 bool CMOXCustomDateTimeFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
-    bool ok = ReadFlag(buffer, m_flag);
+    bool ok = buffer.GetDetail(&m_flag);
     int type = 0;
     ok = buffer.GetDetail(&type) && ok;
     m_searchType = type;
@@ -185,6 +172,6 @@ bool CMOXCustomDateTimeFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) {
 CMOXCustomCheckBoxFieldSearch::CMOXCustomCheckBoxFieldSearch(uint32_t fieldID, bool flag)
     : CMOXCustomFieldSearch(kMOXCustomFieldTypeCheckBox, fieldID), m_flag(flag) {}
 
-void CMOXCustomCheckBoxFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const { WriteFlag(buffer, m_flag); }
+void CMOXCustomCheckBoxFieldSearch::WriteOwnMembers(CZQReqBuffer& buffer) const { buffer += m_flag; }
 
-bool CMOXCustomCheckBoxFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) { return ReadFlag(buffer, m_flag); }
+bool CMOXCustomCheckBoxFieldSearch::ReadOwnMembers(CZQReqBuffer& buffer) { return buffer.GetDetail(&m_flag); }
