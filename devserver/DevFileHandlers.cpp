@@ -1,7 +1,6 @@
 // Handlers for the file list, one file version and bundles of file versions.
 #include <fnmatch.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <memory>
@@ -110,10 +109,6 @@ void HandleGetFile(DevConnection& c, CZQRequest& request) {
 void HandleBundle(DevConnection& c, CZQRequest& request) {
     auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request);
     if (!bundle) return (void)c.ReplyError(request, 11, "Malformed bundle.");
-    // A bundle goes out as many small writes (heads, bodies, contents, CRC
-    // words): without this each member can wait for a delayed acknowledgement.
-    const int one = 1;
-    ::setsockopt(c.Socket().GetDescriptor(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     CMOXRequestBundledRequestsResp response;
     for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
         CZQRequest* member = bundle->GetRequestAt(i);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/time.h>
@@ -88,7 +89,7 @@ void CZQSocket::SetResolverError(int rc) {
 void CZQSocket::Attach(int descriptor) {
     if (m_socket >= 0 && m_socket != descriptor) Close();
     m_socket = descriptor;
-    if (descriptor >= 0) m_flags |= kFlagConnected;
+    if (descriptor >= 0) MarkConnected();
 }
 
 bool CZQSocket::Create(uint16_t port, int socketType) {
@@ -147,10 +148,18 @@ bool CZQSocket::Bind(const struct sockaddr* address, socklen_t length) {
     return m_socket >= 0 && ::bind(m_socket, address, length) == 0;
 }
 
+// Requests and replies are small frames written in several sends: without
+// TCP_NODELAY each exchange can wait for a delayed acknowledgement.
+void CZQSocket::MarkConnected() {
+    int one = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_flags |= kFlagConnected;
+}
+
 bool CZQSocket::Connect(const struct sockaddr* address, socklen_t length) {
     if (m_socket < 0) return false;
     if (::connect(m_socket, address, length) == 0) {
-        m_flags |= kFlagConnected;
+        MarkConnected();
         return true;
     }
     int error = errno;
@@ -163,12 +172,12 @@ bool CZQSocket::Connect(const struct sockaddr* address, socklen_t length) {
             int soError = 0;
             socklen_t len = sizeof soError;
             if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0) {
-                m_flags |= kFlagConnected;
+                MarkConnected();
                 return true;
             }
         }
     } else if (error == EISCONN) {
-        m_flags |= kFlagConnected;
+        MarkConnected();
         return true;
     }
     m_flags &= ~(kFlagConnected | kFlagEncrypted);

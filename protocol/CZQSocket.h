@@ -62,6 +62,7 @@ private:
     bool GetAddressText(bool peer, bool numeric, CZQString& out);
     bool SetBufferSize(int option, int bytes);
     void SetResolverError(int rc);
+    void MarkConnected();
 
     int m_socket = -1;
 };
