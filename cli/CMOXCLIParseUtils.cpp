@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -1663,6 +1664,26 @@ bool CMOXCLIParseUtils::ParseMinCommentOption(const CZQString& value, CMOXMinCom
         lengths.length[which] = static_cast<int16_t>(Bytes(*pair, static_cast<uint32_t>(colon) + 1).AtoI());
     }
     return true;
+}
+
+bool CMOXCLIParseUtils::ParseTemplateInformation(const CZQString& value, CMOXBranchTemplate* branchTemplate,
+                                                 CZQString& error) {
+    if (!branchTemplate) {
+        error.Append("Invalid branch template.");
+        return false;
+    }
+    const char kind = value.IsEmpty() ? 0 : value.GetSafeStringPtr()[0];
+    const CZQString rest = Bytes(value, 1);
+    if (kind == 'b') return ParseBranch(rest, branchTemplate->m_name, nullptr, error);
+    if (kind == 'r') {
+        CZQStringList repos;
+        if (!ParseRepositoryList(rest, "excluded repositories", repos, error, true)) return false;
+        for (uint32_t i = 1; const CZQString* path = repos.GetStringAt(i); ++i)
+            if (!branchTemplate->IsPathInExcludedList(*path)) branchTemplate->AddExcludedPath(*path, 0);
+        return true;
+    }
+    error.Append("Invalid format for branch template or excluded repository option.");
+    return false;
 }
 
 bool CMOXCLIParseUtils::IsNumericStringArg(const char* text) {

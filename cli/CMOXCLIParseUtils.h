@@ -14,6 +14,7 @@ class CZQFile;
 class LArray;
 class CVRDateTime;
 class CMOXDateTimeMediator;
+class CMOXBranchTemplate;
 
 // Minimum comment lengths per action, in the order of the option's keywords:
 // Checkin, Add, Rename, Move, Share, Remove, Restore, PromoteRebase,
@@ -156,6 +157,10 @@ public:
     static bool ParseVersionForLabel(const CZQString& value, uint32_t& from, uint32_t& to, bool& plus,
                                      bool& minus, CZQString& error);
     static bool ParseMinCommentOption(const CZQString& value, CMOXMinCommentLengths& lengths, CZQString& error);
+    // "b" + template name, or "r" + repositories to add to the template's
+    // excluded paths (those not excluded yet).
+    static bool ParseTemplateInformation(const CZQString& value, CMOXBranchTemplate* branchTemplate,
+                                         CZQString& error);
     static bool IsNumericStringArg(const char* text);
 
     // ---- console prompts ----

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -207,6 +208,26 @@ TEST(OptionGrammar, ServerSettingsFiles) {
     }
 }
 
+// A template that already excludes "src/old"; the summary is the name and the
+// excluded paths.
+const Parser kTemplate = [](const CZQString& v, std::string& out, CZQString& e) {
+    CMOXBranchTemplate t;
+    t.m_name = "Old";
+    t.AddExcludedPath(CZQString("src/old"), 7);
+    bool ok = P::ParseTemplateInformation(v, &t, e);
+    out = S(t.m_name);
+    for (uint32_t i = 1; i <= t.m_excluded.GetCount(); ++i) {
+        CZQString path;
+        uint32_t id = 0;
+        t.m_excluded.GetEntryAt(i, &id, path);
+        out += " -" + S(path);
+    }
+    return ok;
+};
+const Parser kNoTemplate = [](const CZQString& v, std::string&, CZQString& e) {
+    return P::ParseTemplateInformation(v, nullptr, e);
+};
+
 TEST(OptionGrammar, CommentsBranchesVersionsRepositories) {
     tmoxtest::TempDir dir;
     std::string commentFile = dir.write("c.txt", "  from a file \n\n");
@@ -250,6 +271,16 @@ TEST(OptionGrammar, CommentsBranchesVersionsRepositories) {
         {"custom field", kCustomField, "1001:some text", true, "1001=some text", ""},
         {"custom field", kCustomField, "1001", true, "1001=", ""},
         {"custom field", kCustomField, "999:x", false, "", "Invalid custom field id.\n"},
+        {"template", kTemplate, "bRelease", true, "Release -src/old", ""},
+        {"template", kTemplate, "b'Release 2'", true, "Release 2 -src/old", ""},
+        {"template", kTemplate, "b", false, "", "Branch name expected.\n"},
+        {"template", kTemplate, "r\\src\\new:src/old:/doc", true, "Old -src/old -src/new -doc", ""},
+        {"template", kTemplate, "r:", false, "", "Invalid repository list specified."},
+        {"template", kTemplate, "r", false, "", "excluded repositories expected.\n"},
+        {"template", kTemplate, "xRelease", false, "",
+         "Invalid format for branch template or excluded repository option."},
+        {"template", kTemplate, "", false, "", "Invalid format for branch template or excluded repository option."},
+        {"template", kNoTemplate, "bRelease", false, "", "Invalid branch template."},
     };
     RunRows(rows, sizeof rows / sizeof rows[0]);
 }
