@@ -6,13 +6,16 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "client/CMOXFileListObj.h"
 #include "protocol/CClientAuthData.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestAuthData.h"
@@ -59,6 +62,7 @@ TMOX_REGISTER_REQUEST(ProbeRequest, ProbeRequest::kRegisteredType);
 struct Row {
     const char* name;
     std::function<CZQRequest*()> make;  // a filled message of the class expected back
+    bool sameBytes = true;              // false: a scrambled password differs per send
 };
 
 }  // namespace
@@ -134,6 +138,44 @@ TEST(CZQRequestFactory, RoundTripsEveryBuiltClass) {
              r->m_serviceId = "{guid2}";
              return r;
          }},
+        {"change/convert server database",
+         [] {
+             auto* r = new CMOXRequestChangeConvertServerDB();
+             r->m_convert = 1;
+             r->m_validateOnly = 0;
+             r->m_createTables = 1;
+             r->m_connection.SetConnectionByVRDBType(5);
+             r->m_connection.m_hostName = "db.example";
+             r->m_connection.m_port = "5432";
+             r->m_connection.m_dataSource = "tavrin";
+             r->m_connection.m_userName = "admin";
+             r->m_connection.m_password = "s3cret";
+             return r;
+         },
+         false},
+        {"change/convert server database response",
+         [] {
+             auto* r = new CMOXRequestChangeConvertServerDBResp();
+             r->m_validationResult = 2;
+             r->m_validationFailed = 1;
+             r->m_value = -3;
+             r->SetErrorText("no tables");
+             return r;
+         }},
+        {"advanced filter status without results",
+         [] {
+             auto* r = new CZQRequestAdvancedFilterStatusResponse();
+             r->SetErrorText("10 of 200");
+             r->m_filesSearched = 10;
+             return r;
+         }},
+        {"advanced filter status with results",
+         [] {
+             auto* r = new CZQRequestAdvancedFilterStatusResponse();
+             r->SetFileList(new CMOXFileList());
+             r->m_filesSearched = 7;
+             return r;
+         }},
         {"status response",
          [] {
              auto* r = new CZQRequestStatusResponse();
@@ -166,7 +208,10 @@ TEST(CZQRequestFactory, RoundTripsEveryBuiltClass) {
         EXPECT_EQ(original->GetRequestId(), built->GetRequestId());
         EXPECT_EQ(original->GetRequestFlags(), built->GetRequestFlags());
         EXPECT_EQ(0x5E55u, built->GetSessionId());
-        EXPECT_EQ(bytes, Serialise(*built));
+        if (row.sameBytes)
+            EXPECT_EQ(bytes, Serialise(*built));
+        else
+            EXPECT_EQ(bytes.size(), Serialise(*built).size());
     }
 }
 
@@ -279,4 +324,53 @@ TEST(CZQRequestFactory, TruncatedAndGarbageBuffersNeverCrash) {
             }
         }
     }
+}
+
+TEST(CZQRequestFactory, ChangeConvertServerDatabaseReplyMatchesItsRequest) {
+    CMOXRequestChangeConvertServerDB request;
+    request.SetRequestId(CZQRequest::GenerateRequestId());
+    CMOXRequestChangeConvertServerDBResp reply;
+    reply.PrepareFor(request);
+    auto buffer = BufferOf(Serialise(reply));
+    std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(*buffer));
+    auto* resp = dynamic_cast<CMOXRequestChangeConvertServerDBResp*>(built.get());
+    ASSERT_NE(nullptr, resp);
+    EXPECT_EQ(1744, resp->GetRequestType());
+    EXPECT_TRUE(resp->IsValidResponseFor(request));
+}
+
+TEST(CZQRequestFactory, ChangeConvertServerDatabaseCarriesPasswordScrambledAndPads) {
+    CMOXRequestChangeConvertServerDB request;
+    EXPECT_EQ(0, request.m_convert);
+    EXPECT_EQ(1, request.m_validateOnly);
+    EXPECT_EQ(0, request.m_createTables);
+    request.m_connection.m_password = "PlainSecretText";
+    const std::vector<uint8_t> bytes = Serialise(request);
+    EXPECT_GT(bytes.size(), 11u + 250u);
+    const std::string raw(bytes.begin(), bytes.end());
+    EXPECT_EQ(std::string::npos, raw.find("PlainSecretText"));
+    auto buffer = BufferOf(bytes);
+    std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(*buffer));
+    auto* back = dynamic_cast<CMOXRequestChangeConvertServerDB*>(built.get());
+    ASSERT_NE(nullptr, back);
+    EXPECT_TRUE(back->m_connection.m_password == "PlainSecretText");
+}
+
+TEST(CZQRequestFactory, TypesWithoutTheirOwnClassTakeTheDefaultPaths) {
+    // The 1713 reply reads as a plain response; 1620 has no request class.
+    CMOXRequestDetachMOXChangelistFromDefectsResp detach;
+    detach.SetCommandStatus(4);
+    auto b1 = BufferOf(Serialise(detach));
+    std::unique_ptr<CZQRequest> r1(CZQRequest::ConstructRequestFromBuffer(*b1));
+    ASSERT_NE(nullptr, r1);
+    EXPECT_EQ(typeid(CZQRequestResponse), typeid(*r1));
+    EXPECT_EQ(1713, r1->GetRequestType());
+    EXPECT_EQ(4, static_cast<CZQRequestResponse&>(*r1).GetCommandStatus());
+
+    CZQRequestAdvancedFilterStatusResponse status;
+    status.SetRequestFlags(0x400);  // as a request
+    auto b2 = BufferOf(Serialise(status));
+    std::unique_ptr<CZQRequest> r2(CZQRequest::ConstructRequestFromBuffer(*b2));
+    ASSERT_NE(nullptr, r2);
+    EXPECT_EQ(typeid(CZQRequestUndefined), typeid(*r2));
 }

@@ -1,0 +1,193 @@
+#include "protocol/CMOXRequestServerAdmin.h"
+
+#include "client/CMOXFileListObj.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestChangeConvertServerDB, CMOXRequestChangeConvertServerDB::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestChangeConvertServerDBResp, CMOXRequestChangeConvertServerDB::kType);
+TMOX_REGISTER_RESPONSE(CZQRequestAdvancedFilterStatusResponse, CZQRequestAdvancedFilterStatusResponse::kType);
+// The 1713 reply is deliberately not registered: a plain response reads it.
+
+namespace {
+
+uint8_t ReadU8(CZQReqBuffer& buffer) {
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    return b;
+}
+
+// Record id, modified and deleted flags, pool limits and the extra values of
+// the connection's wire form, which the in-memory record does not hold: they
+// are written with the record's defaults and skipped when read.
+constexpr uint32_t kNewRecordId = 0xFFFFFFFF;
+constexpr int kDefaultMaxConnections = 999;
+constexpr int kDefaultMinConnections = 1;
+
+// The connection's members, with an empty password field.
+void WriteConnectionWithoutPassword(const CZQDbRDBMSConnection& c, CZQReqBuffer& buffer) {
+    buffer += static_cast<unsigned int>(kNewRecordId);
+    buffer += static_cast<unsigned char>(0);
+    buffer += static_cast<unsigned char>(0);
+    buffer += static_cast<int>(c.m_rdbmsType);
+    buffer += c.m_hostName;
+    buffer += c.m_port;
+    buffer += c.m_dataSource;
+    buffer += c.m_userName;
+    buffer += CZQString();
+    buffer += kDefaultMaxConnections;
+    buffer += kDefaultMinConnections;
+    buffer += c.m_port;
+    buffer += CZQString();
+    buffer += CZQDropdownData();
+}
+
+void ReadConnection(CZQDbRDBMSConnection& c, CZQReqBuffer& buffer) {
+    unsigned int recordId = 0;
+    buffer.GetDetail(&recordId);
+    ReadU8(buffer);
+    ReadU8(buffer);
+    int type = 0;
+    buffer.GetDetail(&type);
+    c.m_rdbmsType = static_cast<int16_t>(type);
+    buffer.GetDetail(c.m_hostName);
+    buffer.GetDetail(c.m_port);
+    buffer.GetDetail(c.m_dataSource);
+    buffer.GetDetail(c.m_userName);
+    buffer.GetDetail(c.m_password);
+    int limit = 0;
+    buffer.GetDetail(&limit);
+    buffer.GetDetail(&limit);
+    buffer.GetDetail(c.m_port);  // the second port text is the one kept
+    CZQString extra;
+    buffer.GetDetail(extra);
+    CZQDropdownData dropdown;
+    buffer.GetDetail(dropdown);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestChangeConvertServerDB::CMOXRequestChangeConvertServerDB() : CZQRequest(kType) {
+    CMOXRequestChangeConvertServerDB::ClearRequestDetails();
+}
+
+bool CMOXRequestChangeConvertServerDB::ClearRequestDetails() {
+    m_convert = 0;
+    m_validateOnly = 1;
+    m_createTables = 0;
+    m_connection = CZQDbRDBMSConnection();
+    return true;
+}
+
+bool CMOXRequestChangeConvertServerDB::ValidateRequestDetails() { return true; }
+
+int CMOXRequestChangeConvertServerDB::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_convert);
+    buffer += static_cast<unsigned char>(m_validateOnly);
+    buffer += static_cast<unsigned char>(m_createTables);
+    WriteConnectionWithoutPassword(m_connection, buffer);
+    EncryptAndAddPasswordStringToRequestBuffer(buffer, m_connection.m_password);
+    PadRequestBufferToMinLengthOf(buffer, kMinDetailLength);
+    return 0;
+}
+
+int CMOXRequestChangeConvertServerDB::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_convert = ReadU8(buffer);
+    m_validateOnly = ReadU8(buffer);
+    m_createTables = ReadU8(buffer);
+    ReadConnection(m_connection, buffer);
+    GetAndDecryptPasswordStringFromRequestBuffer(buffer, m_connection.m_password);
+    buffer.SetCursor(buffer.GetLength());  // skip the padding
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestChangeConvertServerDBResp::CMOXRequestChangeConvertServerDBResp()
+    : CZQRequestResponse(CMOXRequestChangeConvertServerDB::kType) {
+    CMOXRequestChangeConvertServerDBResp::ClearRequestDetails();
+}
+
+bool CMOXRequestChangeConvertServerDBResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_validationResult = 0;
+    m_validationFailed = 0;
+    m_value = 0;
+    return true;
+}
+
+int CMOXRequestChangeConvertServerDBResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned int>(m_validationResult);
+    buffer += static_cast<unsigned char>(m_validationFailed);
+    buffer += static_cast<short>(m_value);
+    return 0;
+}
+
+int CMOXRequestChangeConvertServerDBResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    unsigned int result = 0;
+    buffer.GetDetail(&result);
+    m_validationResult = result;
+    m_validationFailed = ReadU8(buffer);
+    short value = 0;
+    buffer.GetDetail(&value);
+    m_value = value;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestDetachMOXChangelistFromDefectsResp::CMOXRequestDetachMOXChangelistFromDefectsResp()
+    : CZQRequestResponse(kType) {}
+
+// ---------------------------------------------------------------------------
+
+CZQRequestAdvancedFilterStatusResponse::CZQRequestAdvancedFilterStatusResponse() {
+    SetRequestType(kType);
+    CZQRequestAdvancedFilterStatusResponse::ClearRequestDetails();
+}
+
+CZQRequestAdvancedFilterStatusResponse::CZQRequestAdvancedFilterStatusResponse(const CZQRequest& request)
+    : CZQRequestAdvancedFilterStatusResponse() {
+    SetRequestId(request.GetRequestId());
+    SetRequestFlags(kStatusResponseFlags |
+                    (request.GetRequestFlags() & CZQReqBuffer::kFlagClientSupportsAES));
+}
+
+CZQRequestAdvancedFilterStatusResponse::~CZQRequestAdvancedFilterStatusResponse() = default;
+
+void CZQRequestAdvancedFilterStatusResponse::SetFileList(CMOXFileList* files) { m_files.reset(files); }
+
+bool CZQRequestAdvancedFilterStatusResponse::ClearRequestDetails() {
+    CZQRequestStatusResponse::ClearRequestDetails();
+    m_files.reset();
+    m_filesSearched = 0;
+    return true;
+}
+
+int CZQRequestAdvancedFilterStatusResponse::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestStatusResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_files ? 1 : 0);
+    if (m_files) m_files->WriteToReqBuffer(buffer);
+    buffer += static_cast<int>(m_filesSearched);
+    buffer += static_cast<unsigned char>(0);  // no named filter
+    return 0;
+}
+
+int CZQRequestAdvancedFilterStatusResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestStatusResponse::GetRequestDetailsFromBuffer(buffer);
+    m_files.reset();
+    if (ReadU8(buffer) == 1) {
+        std::unique_ptr<CMOXFileList> files(new CMOXFileList());
+        if (files->ReadFromReqBuffer(buffer)) m_files = std::move(files);
+    }
+    int searched = 0;
+    buffer.GetDetail(&searched);
+    m_filesSearched = searched;
+    ReadU8(buffer);  // filter presence; the filter itself is not read
+    return 0;
+}
