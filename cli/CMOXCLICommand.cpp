@@ -8,7 +8,10 @@
 
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "client/CMOXChangeObject.h"
+#include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXFileListObj.h"
+#include "client/CMOXState.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
@@ -288,7 +291,7 @@ bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
 
 void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* /*otherFiles*/,
                                                const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
-                                               bool isPromote, bool preview, CMOXChangeObjectList* /*changes*/) {
+                                               bool isPromote, bool preview, CMOXChangeObjectList* changes) {
     m_helpOut.Append(PromoteRebaseHeader());
     if (!files || !actions || !reasons) return;
     for (uint32_t i = 1; i <= files->GetCount(); ++i) {
@@ -300,10 +303,17 @@ void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const 
             path.Append("/");
             path.Append(item->m_name);
         }
-        // The preview's "<unknown>" paths of new files are named by the change
-        // objects, which this build does not have yet.
+        // A preview names a new file "<unknown>"; the change object of the
+        // same row knows its path.
+        if (preview && reason == kBranchReasonNew && item->m_repositoryPath == "<unknown>" && changes &&
+            changes->GetCount() >= i) {
+            if (const CMOXChangeObject* change = changes->FetchChangeObjectAt(i)) path = change->m_filePath;
+        }
+        // The server's message for the row (a trigger's denial) travels in
+        // the check-out working-directory text.
+        const CZQString* extra = item->GetCheckoutWorkDir();
         AppendPromoteRebaseResultRow(m_helpOut, path, static_cast<enumBranchActions>(action),
-                                     static_cast<enumBranchReasons>(reason), CZQString(), preview, item->IsFile(),
-                                     isPromote);
+                                     static_cast<enumBranchReasons>(reason), extra ? *extra : CZQString(), preview,
+                                     item->IsFile(), isPromote);
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "client/MOXCloakedRepoList.h"
 #include "client/MOXOptionEnums.h"
@@ -17,6 +18,8 @@ class CZQStringList;
 class CMOXFileList;
 class CAdvDynamicArray;
 class CMOXChangeObjectList;
+class CMOXCustomFieldList;
+class CMOXStateList;
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = 1931;
@@ -162,5 +165,8 @@ protected:
     bool m_allowInsecureDowngrade = false;
     uint32_t m_replyTimeout = 120;
     CMOXCloakedRepoList m_cloakedRepos;
+    // Server data fetched on demand (owned; null until fetched).
+    std::unique_ptr<CMOXCustomFieldList> m_customFields;
+    std::unique_ptr<CMOXStateList> m_states;
     uint8_t m_lastCommandStatus = 1;
 };

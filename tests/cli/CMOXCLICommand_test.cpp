@@ -9,6 +9,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIReplyFactory.h"
+#include "client/CMOXChangeObject.h"
 #include "client/CMOXFileListObj.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/containers/CZQStringList.h"
@@ -267,6 +268,65 @@ TEST(CommandOutput, PromoteRebaseTable) {
               "File                Action                        Reason\n"
               "Main/src/a.c\n" + pad + "Will promote" + std::string(18, ' ') + "Modified file\n" +
               "Main/lib\n" + pad + "Will promote" + std::string(18, ' ') + "New repository\n");
+}
+
+// Preview rows of new files come as "<unknown>" and are named by the change
+// object of the same row; a row's server message fills the trigger reason.
+TEST(CommandOutput, PromoteRebasePreviewNamesNewFilesFromChanges) {
+    struct Row {
+        const char* repositoryPath;
+        const char* name;
+        enumBranchReasons reason;
+        const char* message;  // null: none sent
+    };
+    const Row rows[] = {
+        {"<unknown>", "", kBranchReasonNew, nullptr},              // named by change 1
+        {"Main/src", "b.c", kBranchReasonNew, nullptr},            // a known path stays
+        {"<unknown>", "", kBranchReasonModified, nullptr},         // not a new file: stays
+        {"Main", "t.c", kBranchReasonTriggerDenied, "no Fridays"},  // the server's message
+        {"<unknown>", "", kBranchReasonNew, nullptr},              // no change object 5: stays
+    };
+    CMOXFileList files;
+    CAdvDynamicArray actions, reasons;
+    CMOXChangeObjectList changes;
+    for (const Row& r : rows) {
+        auto* item = new CMOXFileListObj();
+        item->m_repositoryPath = r.repositoryPath;
+        item->m_name = r.name;
+        if (r.message) item->SetCheckoutWorkDir(CZQString(r.message));
+        ASSERT_TRUE(files.AddMOXFileListObjToList(item, false, false));
+        actions.AddUInt32(kBranchActionPromote);
+        reasons.AddUInt32(r.reason);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        std::string path = "Main/new" + std::to_string(i) + ".c";
+        changes.AddChangeObject(new CMOXChangeObject(CZQString("Main"), CZQString("Dev"), 100 + i,
+                                                     CZQString(path.c_str()), 1, 2, kMOXFileTypeText, nullptr));
+    }
+    const std::string pad(20, ' ');
+    auto row = [&](const std::string& path, const std::string& reason) {
+        return path + "\n" + pad + "Will promote" + std::string(18, ' ') + reason + "\n";
+    };
+    const std::string header = "File                Action                        Reason\n";
+    {
+        tmoxtest::TempHome home;
+        TestCommand cmd;
+        cmd.FormatPromoteRebaseResult(&files, nullptr, &actions, &reasons, true, true, &changes);
+        EXPECT_EQ(S(cmd.GetHelpOutMessage()),
+                  header + row("Main/new1.c", "New file") + row("Main/src/b.c", "New file") +
+                      row("<unknown>/", "Modified file") + row("Main/t.c", "Denied by trigger: no Fridays") +
+                      row("<unknown>/", "New file"));
+    }
+    {
+        // Without change objects, or outside a preview, nothing is renamed.
+        tmoxtest::TempHome home;
+        TestCommand cmd;
+        cmd.FormatPromoteRebaseResult(&files, nullptr, &actions, &reasons, true, true, nullptr);
+        EXPECT_EQ(S(cmd.GetHelpOutMessage()).find("new1.c"), std::string::npos);
+        TestCommand done;
+        done.FormatPromoteRebaseResult(&files, nullptr, &actions, &reasons, true, false, &changes);
+        EXPECT_EQ(S(done.GetHelpOutMessage()).find("new1.c"), std::string::npos);
+    }
 }
 
 TEST(CommandFactory, EveryNameOnce) {
