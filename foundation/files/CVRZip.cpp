@@ -69,6 +69,7 @@ bool CVRZip::UnzipFile(CZQString& archivePath, CZQString& folderOut) {
         return false;
     }
     bool ok = true;
+    m_extractedTotal = 0;
     unz_global_info64 gi;
     if (unzGetGlobalInfo64(zf, &gi) != UNZ_OK) {
         m_error = "Zip module: Unable to get global info from zip file.";
@@ -161,6 +162,7 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
         return -1;
     }
     int result = 0;
+    uint64_t written = 0;
     for (;;) {
         int n = unzReadCurrentFile(zf, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (n < 0) {
@@ -169,6 +171,18 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
             break;
         }
         if (n == 0) break;
+        // The declared size may lie: count what actually inflates.
+        written += static_cast<uint64_t>(n);
+        m_extractedTotal += static_cast<uint64_t>(n);
+        if (written > m_maxFileSize || m_extractedTotal > m_maxTotalSize) {
+            const bool entry = written > m_maxFileSize;
+            SetText(m_error, Message("The file [", name) +
+                                 (entry ? "] is larger than the limit of " : "] takes the archive past its limit of ") +
+                                 std::to_string(entry ? m_maxFileSize : m_maxTotalSize) +
+                                 " bytes; extraction stopped.");
+            result = -1;
+            break;
+        }
         if (!zq_writeall(fd, buffer.data(), static_cast<size_t>(n))) {
             SetText(m_error, Message("Writing file [", target, "] from ZIP failed with error code [", errno, "]."));
             result = -1;

@@ -4,8 +4,12 @@
 // Extraction never writes outside its folder: an entry whose name is absolute,
 // has a "." or ".." component, or holds control characters is refused ('\'
 // counts as '/') and the extraction stops there. Files are created (or truncated) without following symbolic
-// links; a file that fails part-way is removed.
+// links; a file that fails part-way is removed. Inflated sizes are capped per
+// entry and per archive (4 GiB each by default); an entry that passes either
+// cap is removed and the extraction stops.
 #pragma once
+
+#include <cstdint>
 
 #include "foundation/text/CZQString.h"
 
@@ -36,10 +40,22 @@ public:
     // 0 on success.
     static int ChangeFileDate(const CZQString& path, unsigned int unused, tm_unz_s date);
 
+    static constexpr uint64_t kDefaultMaxSize = uint64_t(4) << 30;
+
+    // Limit on the inflated bytes of one entry.
+    void SetMaxFileSize(uint64_t max) { m_maxFileSize = max; }
+    uint64_t GetMaxFileSize() const { return m_maxFileSize; }
+    // Limit on the inflated bytes of all entries of one archive.
+    void SetMaxTotalSize(uint64_t max) { m_maxTotalSize = max; }
+    uint64_t GetMaxTotalSize() const { return m_maxTotalSize; }
+
     const CZQString& GetErrorText() const { return m_error; }
     const CZQString& GetExtractionFolder() const { return m_folder; }
 
 private:
     CZQString m_folder;
     CZQString m_error;
+    uint64_t m_maxFileSize = kDefaultMaxSize;
+    uint64_t m_maxTotalSize = kDefaultMaxSize;
+    uint64_t m_extractedTotal = 0;  // inflated bytes of the current archive
 };

@@ -208,10 +208,11 @@ TEST(CZQRequestFactory, RoundTripsEveryBuiltClass) {
         EXPECT_EQ(original->GetRequestId(), built->GetRequestId());
         EXPECT_EQ(original->GetRequestFlags(), built->GetRequestFlags());
         EXPECT_EQ(0x5E55u, built->GetSessionId());
-        if (row.sameBytes)
+        if (row.sameBytes) {
             EXPECT_EQ(bytes, Serialise(*built));
-        else
+        } else {
             EXPECT_EQ(bytes.size(), Serialise(*built).size());
+        }
     }
 }
 

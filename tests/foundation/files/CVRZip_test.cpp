@@ -244,3 +244,44 @@ TEST(ZipFileTime, DatesOfPaths) {
     localtime_r(&when, &t);
     EXPECT_EQ(date.tm_year, static_cast<uInt>(t.tm_year));
 }
+
+TEST_F(ZipTest, InflatedSizeIsCapped) {
+    EXPECT_EQ(m_zip.GetMaxFileSize(), uint64_t(4) << 30);
+    EXPECT_EQ(m_zip.GetMaxTotalSize(), uint64_t(4) << 30);
+    const std::string big(20000, 'z');  // compresses to far less than it inflates to
+    struct Case {
+        const char* name;
+        uint64_t maxFile;
+        uint64_t maxTotal;
+        const char* errorPart;
+    } cases[] = {
+        {"one entry past the entry limit", 10000, uint64_t(4) << 30, "is larger than the limit of 10000 bytes"},
+        {"entries together past the archive limit", 30000, 30000, "takes the archive past its limit of 30000 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVRZip zip;
+        zip.SetMaxFileSize(c.maxFile);
+        zip.SetMaxTotalSize(c.maxTotal);
+        std::string archive = m_dir.file("bomb.zip");
+        ::unlink(archive.c_str());
+        WriteArchive(archive, {{"small.txt", "ok"}, {"a.bin", big}, {"b.bin", big}, {"after.txt", "never"}});
+        CZQString path = S(archive), folder;
+        EXPECT_FALSE(zip.UnzipFile(path, folder));
+        const std::string error = Str(zip.GetErrorText());
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        const std::string f = Str(folder);
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(tmoxtest::TempDir::read(f + "small.txt"), "ok");
+        struct stat st;
+        const bool firstFits = c.maxFile >= big.size();
+        EXPECT_EQ(stat((f + "a.bin").c_str(), &st) == 0, firstFits) << "a partial file is removed";
+        EXPECT_NE(stat((f + "b.bin").c_str(), &st), 0);
+        EXPECT_NE(stat((f + "after.txt").c_str(), &st), 0) << "extraction stops at the first entry over the limit";
+        tmoxtest::RemoveTree(f);
+    }
+    // A generous limit extracts the same archive.
+    CZQString path = S(m_dir.file("bomb.zip")), folder;
+    ASSERT_TRUE(m_zip.UnzipFile(path, folder)) << Str(m_zip.GetErrorText());
+    EXPECT_EQ(tmoxtest::TempDir::read(Str(folder) + "b.bin"), big);
+}
