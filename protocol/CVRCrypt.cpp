@@ -117,11 +117,15 @@ uint32_t CVRDiffieHellman_Legacy::ModPow(uint32_t base, uint32_t exp) {
 }
 
 uint32_t CVRDiffieHellman_Legacy::GetPublicKey() {
-    if (m_public == 0) {
+    // The peer accepts public keys up to kMaxPeerKey only, while 5^k mod 69880
+    // reaches 69875: draw private keys until the public key is one the peer
+    // takes, or most agreements would fail.
+    for (int attempt = 0; m_public == 0 && attempt < 256; ++attempt) {
         uint32_t r = 0;
         if (RAND_bytes(reinterpret_cast<unsigned char*>(&r), sizeof r) != 1) return 0;
         SetPrivateAndPublicKeys(r % 30974 + 1);
         OPENSSL_cleanse(&r, sizeof r);
+        if (m_public > kMaxPeerKey) m_private = m_public = 0;
     }
     return m_public;
 }
@@ -134,7 +138,7 @@ bool CVRDiffieHellman_Legacy::SetPrivateAndPublicKeys(uint32_t privateKey) {
 }
 
 bool CVRDiffieHellman_Legacy::SetSecretKeyFromPublic(uint32_t peerKey) {
-    if (peerKey < 1 || peerKey > 30976) return false;
+    if (peerKey < 1 || peerKey > kMaxPeerKey) return false;
     m_secret = ModPow(peerKey, m_private);
     return true;
 }

@@ -43,6 +43,7 @@ public:
 class CVRDiffieHellman_Legacy : public CVRDiffieHellman_Base {
 public:
     static const uint32_t kModulus = 69880;
+    static const uint32_t kMaxPeerKey = 30976;
     static const uint32_t kGenerator = 5;
 
     CVRDiffieHellman_Legacy();

@@ -75,11 +75,19 @@ TEST(CVRDiffieHellmanLegacy, KeyRangesAndAgreement) {
     EXPECT_EQ(x.GetSecretKey(), y.GetSecretKey());
     EXPECT_TRUE(x.IsEncryptionKeySet());
 
-    CVRDiffieHellman_Legacy fresh;
-    uint32_t pub = fresh.GetPublicKey();
-    EXPECT_GE(fresh.GetPrivateKey(), 1u);
-    EXPECT_LE(fresh.GetPrivateKey(), 30974u);
-    EXPECT_EQ(pub, CVRDiffieHellman_Legacy::ModPow(5, fresh.GetPrivateKey()));
+    // Generated key pairs always give a public key the peer accepts, so two
+    // fresh parties always agree.
+    for (int i = 0; i < 200; ++i) {
+        CVRDiffieHellman_Legacy fresh, other;
+        uint32_t pub = fresh.GetPublicKey();
+        EXPECT_GE(fresh.GetPrivateKey(), 1u);
+        EXPECT_LE(fresh.GetPrivateKey(), 30974u);
+        EXPECT_EQ(pub, CVRDiffieHellman_Legacy::ModPow(5, fresh.GetPrivateKey()));
+        uint32_t otherPub = other.GetPublicKey();
+        ASSERT_TRUE(other.SetSecretKeyFromPublic(pub)) << pub;
+        ASSERT_TRUE(fresh.SetSecretKeyFromPublic(otherPub)) << otherPub;
+        EXPECT_EQ(fresh.GetSecretKey(), other.GetSecretKey());
+    }
 }
 
 TEST(CVRCryptLegacy, RefusedUnlessTheDowngradeIsAllowed) {
