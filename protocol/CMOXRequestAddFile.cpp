@@ -10,6 +10,7 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestAddFile, CMOXRequestAddFile::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestAddFileResp, CMOXRequestAddFile::kType);
@@ -18,18 +19,6 @@ TMOX_REGISTER_RESPONSE(CMOXRequestCheckinFileResp, CMOXRequestCheckinFile::kType
 
 namespace {
 
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
-
-uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
-    unsigned int v = fallback;
-    buffer.GetDetail(&v);
-    return v;
-}
-
 void WriteSignature(CZQReqBuffer& buffer, const CElectronicSignature* signature) {
     buffer += static_cast<unsigned char>(signature ? 1 : 0);
     if (signature) signature->WriteToReqBuffer(buffer);
@@ -37,7 +26,7 @@ void WriteSignature(CZQReqBuffer& buffer, const CElectronicSignature* signature)
 
 std::unique_ptr<CElectronicSignature> ReadSignature(CZQReqBuffer& buffer) {
     std::unique_ptr<CElectronicSignature> signature;
-    if (!ReadU8(buffer)) return signature;
+    if (!ZQReadU8(buffer)) return signature;
     signature.reset(new CElectronicSignature());
     if (!signature->ReadFromReqBuffer(buffer)) signature.reset();
     return signature;
@@ -109,9 +98,9 @@ int CMOXRequestAddFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const 
 int CMOXRequestAddFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestFileTransfer::GetRequestDetailsFromBuffer(buffer);
     m_event.ReadFromReqBuffer(buffer);
-    m_changelistCommit = ReadU8(buffer);
-    m_attachToIssues = ReadU8(buffer);
-    m_issueTrackerCookie = ReadU32(buffer, 0xFFFFFFFFu);
+    m_changelistCommit = ZQReadU8(buffer);
+    m_attachToIssues = ZQReadU8(buffer);
+    m_issueTrackerCookie = ZQReadU32(buffer, 0xFFFFFFFFu);
     m_attachedSignature = nullptr;
     m_readSignature = ReadSignature(buffer);
     return 0;
@@ -147,14 +136,14 @@ int CMOXRequestAddFileResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
 
 int CMOXRequestAddFileResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestFileTransferResponse::GetRequestDetailsFromBuffer(buffer);
-    m_fileReturned = ReadU8(buffer);
+    m_fileReturned = ZQReadU8(buffer);
     buffer.GetDetail(m_workingDirectory);
     m_modified.ReadFromReqBuffer(buffer);
     m_checkedIn.ReadFromReqBuffer(buffer);
     buffer.GetDetail(m_fileText);
-    m_branchRepoId = ReadU32(buffer, 0xFFFFFFFFu);
-    m_firstFileId = ReadU32(buffer, 0xFFFFFFFFu);
-    m_secondFileId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_branchRepoId = ZQReadU32(buffer, 0xFFFFFFFFu);
+    m_firstFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
+    m_secondFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -202,10 +191,10 @@ int CMOXRequestCheckinFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
 int CMOXRequestCheckinFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestFileTransfer::GetRequestDetailsFromBuffer(buffer);
     m_event.ReadFromReqBuffer(buffer);
-    m_changelistCommit = ReadU8(buffer);
-    m_attachToIssues = ReadU8(buffer);
-    m_issueTrackerCookie = ReadU32(buffer, 0xFFFFFFFFu);
-    m_linkedByCaller = ReadU8(buffer);
+    m_changelistCommit = ZQReadU8(buffer);
+    m_attachToIssues = ZQReadU8(buffer);
+    m_issueTrackerCookie = ZQReadU32(buffer, 0xFFFFFFFFu);
+    m_linkedByCaller = ZQReadU8(buffer);
     short v = 0;
     buffer.GetDetail(&v);
     m_value = v;
@@ -246,13 +235,13 @@ int CMOXRequestCheckinFileResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
 
 int CMOXRequestCheckinFileResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestFileTransferResponse::GetRequestDetailsFromBuffer(buffer);
-    m_fileReturned = ReadU8(buffer);
+    m_fileReturned = ZQReadU8(buffer);
     buffer.GetDetail(m_workingDirectory);
     m_modified.ReadFromReqBuffer(buffer);
     m_checkedIn.ReadFromReqBuffer(buffer);
     buffer.GetDetail(m_fileText);
-    m_value = ReadU8(buffer);
-    m_firstFileId = ReadU32(buffer, 0xFFFFFFFFu);
-    m_secondFileId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_value = ZQReadU8(buffer);
+    m_firstFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
+    m_secondFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }

@@ -2,27 +2,12 @@
 
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestCheckoutFile, CMOXRequestCheckoutFile::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestCheckoutFileResp, CMOXRequestCheckoutFile::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestUncheckoutFile, CMOXRequestUncheckoutFile::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestVoidcheckoutFile, CMOXRequestVoidcheckoutFile::kType);
-
-namespace {
-
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
-
-uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
-    unsigned int v = fallback;
-    buffer.GetDetail(&v);
-    return v;
-}
-
-}  // namespace
 
 CMOXRequestCheckoutFile::CMOXRequestCheckoutFile() : CZQRequest(kType) { CMOXRequestCheckoutFile::ClearRequestDetails(); }
 
@@ -60,13 +45,13 @@ int CMOXRequestCheckoutFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_filePath);
     buffer.GetDetail(m_branch);
     buffer.GetDetail(m_version);
-    m_eolFormat = ReadU8(buffer);
-    m_exclusive = ReadU8(buffer);
+    m_eolFormat = ZQReadU8(buffer);
+    m_exclusive = ZQReadU8(buffer);
     buffer.GetDetail(m_comment);
     buffer.GetDetail(m_localVersion);
     buffer.GetDetail(m_sourceBranch);
     buffer.GetDetail(m_sourceVersion);
-    m_checkoutType = ReadU8(buffer);
+    m_checkoutType = ZQReadU8(buffer);
     return 0;
 }
 
@@ -106,12 +91,12 @@ int CMOXRequestCheckoutFileResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffe
     m_modified.ReadFromReqBuffer(buffer);
     m_checkedIn.ReadFromReqBuffer(buffer);
     buffer.GetDetail(m_fileText);
-    m_fileReturned = ReadU8(buffer);
+    m_fileReturned = ZQReadU8(buffer);
     int type = 0;
     buffer.GetDetail(&type);
     m_fileType = type;
-    m_firstFileId = ReadU32(buffer, 0xFFFFFFFFu);
-    m_secondFileId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_firstFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
+    m_secondFileId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -136,7 +121,7 @@ int CMOXRequestUncheckoutFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer)
 int CMOXRequestUncheckoutFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_filePath);
     buffer.GetDetail(m_branch);
-    m_removeFromChangelist = ReadU8(buffer);
+    m_removeFromChangelist = ZQReadU8(buffer);
     return 0;
 }
 

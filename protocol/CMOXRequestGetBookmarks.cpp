@@ -3,6 +3,7 @@
 #include "client/CMOXAuditLogEvent.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetBookmarks, CMOXRequestGetBookmarks::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetBookmarksResp, CMOXRequestGetBookmarks::kType);
@@ -13,12 +14,6 @@ TMOX_REGISTER_REQUEST(CMOXRequestDeleteBookmark, CMOXRequestDeleteBookmark::kTyp
 
 namespace {
 
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
-
 void WriteList(CZQReqBuffer& buffer, const CMOXBookmarkList* list) {
     buffer += static_cast<unsigned char>(list ? 1 : 0);
     if (list) list->WriteToReqBuffer(buffer);
@@ -26,7 +21,7 @@ void WriteList(CZQReqBuffer& buffer, const CMOXBookmarkList* list) {
 
 std::unique_ptr<CMOXBookmarkList> ReadList(CZQReqBuffer& buffer) {
     std::unique_ptr<CMOXBookmarkList> list;
-    if (!ReadU8(buffer)) return list;
+    if (!ZQReadU8(buffer)) return list;
     list.reset(new CMOXBookmarkList());
     if (!list->ReadFromReqBuffer(buffer)) list.reset();
     return list;
@@ -39,7 +34,7 @@ void WriteOne(CZQReqBuffer& buffer, const CMOXBookmark* bookmark) {
 
 std::unique_ptr<CMOXBookmark> ReadOne(CZQReqBuffer& buffer) {
     std::unique_ptr<CMOXBookmark> bookmark;
-    if (!ReadU8(buffer)) return bookmark;
+    if (!ZQReadU8(buffer)) return bookmark;
     bookmark.reset(new CMOXBookmark());
     if (!bookmark->ReadMembersFromReqBuffer(buffer)) bookmark.reset();
     return bookmark;
@@ -85,7 +80,7 @@ int CMOXRequestSetBookmarks::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) c
 }
 
 int CMOXRequestSetBookmarks::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_mode = ReadU8(buffer);
+    m_mode = ZQReadU8(buffer);
     m_attached = nullptr;
     m_read = ReadList(buffer);
     return 0;

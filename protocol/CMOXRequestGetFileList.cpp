@@ -5,27 +5,12 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileList, CMOXRequestGetFileList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListResp, CMOXRequestGetFileList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetSelectFileList, CMOXRequestGetSelectFileList::kSelectType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetSelectFileListResp, CMOXRequestGetSelectFileList::kSelectType);
-
-namespace {
-
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
-
-uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
-    unsigned int v = fallback;
-    buffer.GetDetail(&v);
-    return v;
-}
-
-}  // namespace
 
 CMOXRequestGetFileList::CMOXRequestGetFileList() : CZQRequest(kType) { CMOXRequestGetFileList::ClearRequestDetails(); }
 
@@ -72,24 +57,24 @@ int CMOXRequestGetFileList::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
 }
 
 int CMOXRequestGetFileList::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_recursive = ReadU8(buffer);
-    m_secondFlag = ReadU8(buffer);
-    m_thirdFlag = ReadU8(buffer);
+    m_recursive = ZQReadU8(buffer);
+    m_secondFlag = ZQReadU8(buffer);
+    m_thirdFlag = ZQReadU8(buffer);
     buffer.GetDetail(m_repository);
     buffer.GetDetail(m_branch);
     buffer.GetDetail(m_fileName);
-    m_checkedOutOnly = ReadU8(buffer);
+    m_checkedOutOnly = ZQReadU8(buffer);
     buffer.GetDetail(m_checkoutUser);
     buffer.GetDetail(m_label);
     m_timestamp.ReadFromReqBuffer(buffer);
-    m_fifthFlag = ReadU8(buffer);
-    m_sixthFlag = ReadU8(buffer);
-    m_seventhFlag = ReadU8(buffer);
-    m_eighthFlag = ReadU8(buffer);
-    m_stateId = ReadU32(buffer, 0);
-    m_ninthFlag = ReadU8(buffer);
-    m_tenthFlag = ReadU8(buffer);
-    m_number = ReadU32(buffer, 0);
+    m_fifthFlag = ZQReadU8(buffer);
+    m_sixthFlag = ZQReadU8(buffer);
+    m_seventhFlag = ZQReadU8(buffer);
+    m_eighthFlag = ZQReadU8(buffer);
+    m_stateId = ZQReadU32(buffer, 0);
+    m_ninthFlag = ZQReadU8(buffer);
+    m_tenthFlag = ZQReadU8(buffer);
+    m_number = ZQReadU32(buffer, 0);
     return 0;
 }
 
@@ -125,7 +110,7 @@ int CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
 int CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_files.reset();
-    if (ReadU8(buffer)) {
+    if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXFileList> files(new CMOXFileList());
         if (files->ReadFromReqBuffer(buffer)) m_files = std::move(files);
     }

@@ -4,6 +4,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetBaseRepositoryList, CMOXRequestGetBaseRepositoryList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetBaseRepositoryListResp, CMOXRequestGetBaseRepositoryList::kType);
@@ -11,12 +12,6 @@ TMOX_REGISTER_REQUEST(CMOXRequestGetRepositoryTree, CMOXRequestGetRepositoryTree
 TMOX_REGISTER_RESPONSE(CMOXRequestGetRepositoryTreeResp, CMOXRequestGetRepositoryTree::kType);
 
 namespace {
-
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
 
 template <class L>
 void WriteOptional(CZQReqBuffer& buffer, const L* list) {
@@ -27,7 +22,7 @@ void WriteOptional(CZQReqBuffer& buffer, const L* list) {
 template <class L>
 std::unique_ptr<L> ReadOptional(CZQReqBuffer& buffer) {
     std::unique_ptr<L> list;
-    if (!ReadU8(buffer)) return list;
+    if (!ZQReadU8(buffer)) return list;
     list.reset(new L());
     if (!list->ReadFromReqBuffer(buffer)) list.reset();
     return list;
@@ -46,7 +41,7 @@ int CMOXRequestGetBaseRepositoryList::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
 }
 
 int CMOXRequestGetBaseRepositoryList::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_callerFlag = ReadU8(buffer);
+    m_callerFlag = ZQReadU8(buffer);
     return 0;
 }
 
@@ -115,12 +110,12 @@ int CMOXRequestGetRepositoryTree::GetRequestDetailsIntoBuffer(CZQReqBuffer& buff
 }
 
 int CMOXRequestGetRepositoryTree::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_firstFlag = ReadU8(buffer);
-    m_secondFlag = ReadU8(buffer);
+    m_firstFlag = ZQReadU8(buffer);
+    m_secondFlag = ZQReadU8(buffer);
     int n = 0;
     buffer.GetDetail(&n);
     m_number = n;
-    m_thirdFlag = ReadU8(buffer);
+    m_thirdFlag = ZQReadU8(buffer);
     buffer.GetDetail(m_branch);
     buffer.GetDetail(m_repository);
     m_expanded = nullptr;
@@ -151,7 +146,7 @@ int CMOXRequestGetRepositoryTreeResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
 int CMOXRequestGetRepositoryTreeResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_tree.reset();
-    if (ReadU8(buffer)) {
+    if (ZQReadU8(buffer)) {
         m_tree.reset(new CMOXRepositoryTreeObj());
         m_tree->ReadFromReqBuffer(buffer);
     }

@@ -4,6 +4,7 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestChangeConvertServerDB, CMOXRequestChangeConvertServerDB::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestChangeConvertServerDBResp, CMOXRequestChangeConvertServerDB::kType);
@@ -11,12 +12,6 @@ TMOX_REGISTER_RESPONSE(CZQRequestAdvancedFilterStatusResponse, CZQRequestAdvance
 // The 1713 reply is deliberately not registered: a plain response reads it.
 
 namespace {
-
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
 
 // Record id, modified and deleted flags, pool limits and the extra values of
 // the connection's wire form, which the in-memory record does not hold: they
@@ -46,8 +41,8 @@ void WriteConnectionWithoutPassword(const CZQDbRDBMSConnection& c, CZQReqBuffer&
 void ReadConnection(CZQDbRDBMSConnection& c, CZQReqBuffer& buffer) {
     unsigned int recordId = 0;
     buffer.GetDetail(&recordId);
-    ReadU8(buffer);
-    ReadU8(buffer);
+    ZQReadU8(buffer);
+    ZQReadU8(buffer);
     int type = 0;
     buffer.GetDetail(&type);
     c.m_rdbmsType = static_cast<int16_t>(type);
@@ -95,9 +90,9 @@ int CMOXRequestChangeConvertServerDB::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
 }
 
 int CMOXRequestChangeConvertServerDB::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_convert = ReadU8(buffer);
-    m_validateOnly = ReadU8(buffer);
-    m_createTables = ReadU8(buffer);
+    m_convert = ZQReadU8(buffer);
+    m_validateOnly = ZQReadU8(buffer);
+    m_createTables = ZQReadU8(buffer);
     ReadConnection(m_connection, buffer);
     GetAndDecryptPasswordStringFromRequestBuffer(buffer, m_connection.m_password);
     buffer.SetCursor(buffer.GetLength());  // skip the padding
@@ -132,7 +127,7 @@ int CMOXRequestChangeConvertServerDBResp::GetRequestDetailsFromBuffer(CZQReqBuff
     unsigned int result = 0;
     buffer.GetDetail(&result);
     m_validationResult = result;
-    m_validationFailed = ReadU8(buffer);
+    m_validationFailed = ZQReadU8(buffer);
     short value = 0;
     buffer.GetDetail(&value);
     m_value = value;
@@ -181,13 +176,13 @@ int CZQRequestAdvancedFilterStatusResponse::GetRequestDetailsIntoBuffer(CZQReqBu
 int CZQRequestAdvancedFilterStatusResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestStatusResponse::GetRequestDetailsFromBuffer(buffer);
     m_files.reset();
-    if (ReadU8(buffer) == 1) {
+    if (ZQReadU8(buffer) == 1) {
         std::unique_ptr<CMOXFileList> files(new CMOXFileList());
         if (files->ReadFromReqBuffer(buffer)) m_files = std::move(files);
     }
     int searched = 0;
     buffer.GetDetail(&searched);
     m_filesSearched = searched;
-    ReadU8(buffer);  // filter presence; the filter itself is not read
+    ZQReadU8(buffer);  // filter presence; the filter itself is not read
     return 0;
 }

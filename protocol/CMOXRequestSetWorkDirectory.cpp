@@ -4,6 +4,7 @@
 #include "client/CMOXWorkingDirList.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestSetWorkDirectory, CMOXRequestSetWorkDirectory::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestSetWorkDirectoryResp, CMOXRequestSetWorkDirectory::kType);
@@ -18,22 +19,6 @@ TMOX_REGISTER_REQUEST(CMOXRequestDoesWorkingDirMapToChildOfRepository,
                       CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp,
                        CMOXRequestDoesWorkingDirMapToChildOfRepository::kType);
-
-namespace {
-
-uint8_t ReadU8(CZQReqBuffer& buffer) {
-    unsigned char b = 0;
-    buffer.GetDetail(&b);
-    return b;
-}
-
-uint32_t ReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
-    unsigned int v = fallback;
-    buffer.GetDetail(&v);
-    return v;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -69,7 +54,7 @@ int CMOXRequestSetWorkDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffe
     buffer.GetDetail(&b);
     m_recursive = b;
     buffer.GetDetail(m_text);
-    m_conflictResolution = ReadU32(buffer, 0);
+    m_conflictResolution = ZQReadU32(buffer, 0);
     return 0;
 }
 
@@ -95,7 +80,7 @@ int CMOXRequestSetWorkDirectoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& b
 int CMOXRequestSetWorkDirectoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     buffer.GetDetail(m_mainlineId);
-    m_branchRepoId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_branchRepoId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -141,7 +126,7 @@ int CMOXRequestRemoveWorkingDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer&
     buffer.GetDetail(m_machine);
     buffer.GetDetail(m_repository);
     buffer.GetDetail(m_third);
-    m_mappingId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_mappingId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -190,7 +175,7 @@ int CMOXRequestGetIDFromPathResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buff
 int CMOXRequestGetIDFromPathResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     buffer.GetDetail(m_mainlineId);
-    m_id = ReadU32(buffer, 0xFFFFFFFFu);
+    m_id = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -212,7 +197,7 @@ int CMOXRequestGetPathFromID::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) 
 
 int CMOXRequestGetPathFromID::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_mainlineId);
-    m_branchRepoId = ReadU32(buffer, 0xFFFFFFFFu);
+    m_branchRepoId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }
 
@@ -267,7 +252,7 @@ int CMOXRequestGetWorkingDirectories::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
 
 int CMOXRequestGetWorkingDirectories::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_machine);
-    m_allMachines = ReadU8(buffer);
+    m_allMachines = ZQReadU8(buffer);
     return 0;
 }
 
@@ -296,11 +281,11 @@ int CMOXRequestGetWorkingDirectoriesResp::GetRequestDetailsFromBuffer(CZQReqBuff
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_mappings.reset();
     m_branches.reset();
-    if (ReadU8(buffer)) {
+    if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXWorkingDirList> list(new CMOXWorkingDirList());
         if (list->ReadFromReqBuffer(buffer)) m_mappings = std::move(list);
     }
-    if (ReadU8(buffer)) {
+    if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
         if (list->ReadFromReqBuffer(buffer)) m_branches = std::move(list);
     }
@@ -355,7 +340,7 @@ int CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::GetRequestDetailsIntoBu
 
 int CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_mapsToChild = ReadU8(buffer);
+    m_mapsToChild = ZQReadU8(buffer);
     buffer.GetDetail(m_resultText);
     return 0;
 }
