@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
 // ---------------------------------------------------------------------------
@@ -128,11 +129,7 @@ bool CMOXAuditLogEventList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXAuditLogEventList::WriteToReqBuffer(const CMOXAuditLogEventList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXAuditLogEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

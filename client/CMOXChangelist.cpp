@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/StringUtils.h"
@@ -222,11 +223,7 @@ bool CMOXChangelistEventList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXChangelistEventList::WriteToReqBuffer(const CMOXChangelistEventList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXChangelistEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -483,11 +480,7 @@ bool CMOXChangelistList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXChangelistList::WriteToReqBuffer(const CMOXChangelistList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXChangelistList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -690,11 +683,7 @@ bool CMOXCommitChangelistResultList::WriteToReqBuffer(CZQReqBuffer& buffer) cons
 
 bool CMOXCommitChangelistResultList::WriteToReqBuffer(const CMOXCommitChangelistResultList* list,
                                                       CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXCommitChangelistResultList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

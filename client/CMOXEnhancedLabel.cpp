@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -182,11 +183,7 @@ bool CMOXEnhancedLabelList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXEnhancedLabelList::WriteToReqBuffer(const CMOXEnhancedLabelList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXEnhancedLabelList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
