@@ -16,6 +16,39 @@ constexpr uint32_t kLineMinWireSize = 4 + 4 + 4;
 
 void StripLineEnd(CZQString& line) { CMOXEdScriptParser::TrimOffEOL(line); }
 
+// Both line lists own their lines and edit them by 1-based index alike.
+
+// Inserts line at index (0 counts as 1); a line the list cannot take is deleted.
+template <class List, class Line>
+bool InsertOwnedLine(List& list, Line* line, uint32_t index) {
+    if (line == nullptr) return false;
+    void* p = line;
+    if (index == 0) index = 1;
+    if (list.InsertItemsAt(1, index, &p) == LArray::index_Bad) {
+        delete line;
+        return false;
+    }
+    return true;
+}
+
+// Takes the line at index out of the list and deletes it.
+template <class List>
+bool RemoveOwnedLine(List& list, uint32_t index) {
+    auto* line = list.FetchAnnotationLineAt(index);
+    if (line == nullptr) return false;
+    list.RemoveItemsAt(1, index);
+    delete line;
+    return true;
+}
+
+template <class List>
+bool ChangeLineContent(List& list, const CZQString& text, uint32_t index) {
+    auto* line = list.FetchAnnotationLineAt(index);
+    if (line == nullptr) return false;
+    line->m_content = text;
+    return true;
+}
+
 const char kInitPrefix[] = "CMOXAnnotationBuilderLineList::InitAnnotation - ";
 const char kReadLinesPrefix[] =
     "CMOXAnnotationBuilderLineList::ParserReadInChangeLines - An error occurred while building the annotation. "
@@ -139,29 +172,13 @@ const CMOXAnnotationLine* CMOXAnnotationLineList::FetchAnnotationLineAt(uint32_t
 }
 
 bool CMOXAnnotationLineList::InsertAnnotationLineIntoList(CMOXAnnotationLine* line, uint32_t index) {
-    if (line == nullptr) return false;
-    void* p = line;
-    if (index == 0) index = 1;
-    if (InsertItemsAt(1, index, &p) == index_Bad) {
-        delete line;
-        return false;
-    }
-    return true;
+    return InsertOwnedLine(*this, line, index);
 }
 
-bool CMOXAnnotationLineList::RemoveAnnotationLineFromList(uint32_t index) {
-    CMOXAnnotationLine* line = FetchAnnotationLineAt(index);
-    if (line == nullptr) return false;
-    RemoveItemsAt(1, index);
-    delete line;
-    return true;
-}
+bool CMOXAnnotationLineList::RemoveAnnotationLineFromList(uint32_t index) { return RemoveOwnedLine(*this, index); }
 
 bool CMOXAnnotationLineList::ChangeAnnotationLineContent(const CZQString& text, uint32_t index) {
-    CMOXAnnotationLine* line = FetchAnnotationLineAt(index);
-    if (line == nullptr) return false;
-    line->m_content = text;
-    return true;
+    return ChangeLineContent(*this, text, index);
 }
 
 void CMOXAnnotationLineList::EmptyListAndDeleteContents() {
@@ -473,29 +490,13 @@ bool CMOXAnnotationBuilderLineList::AddAnnotationLineToEndOfList(CMOXAnnotationB
 }
 
 bool CMOXAnnotationBuilderLineList::InsertAnnotationLineIntoList(CMOXAnnotationBuilderLine* line, uint32_t index) {
-    if (line == nullptr) return false;
-    void* p = line;
-    if (index == 0) index = 1;
-    if (InsertItemsAt(1, index, &p) == index_Bad) {
-        delete line;
-        return false;
-    }
-    return true;
+    return InsertOwnedLine(*this, line, index);
 }
 
-bool CMOXAnnotationBuilderLineList::RemoveAnnotationLineFromList(uint32_t index) {
-    CMOXAnnotationBuilderLine* line = FetchAnnotationLineAt(index);
-    if (line == nullptr) return false;
-    RemoveItemsAt(1, index);
-    delete line;
-    return true;
-}
+bool CMOXAnnotationBuilderLineList::RemoveAnnotationLineFromList(uint32_t index) { return RemoveOwnedLine(*this, index); }
 
 bool CMOXAnnotationBuilderLineList::ChangeAnnotationLineContent(const CZQString& text, uint32_t index) {
-    CMOXAnnotationBuilderLine* line = FetchAnnotationLineAt(index);
-    if (line == nullptr) return false;
-    line->m_content = text;
-    return true;
+    return ChangeLineContent(*this, text, index);
 }
 
 CMOXAnnotationBuilderLine* CMOXAnnotationBuilderLineList::FetchAnnotationLineAt(uint32_t index) const {
