@@ -146,10 +146,7 @@ CMOXAnnotationLineList::CMOXAnnotationLineList() { m_growSize = 200; }
 CMOXAnnotationLineList& CMOXAnnotationLineList::operator=(const CMOXAnnotationLineList& other) {
     if (&other == this) return *this;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
     return *this;
 }
 
@@ -387,10 +384,7 @@ CMOXAnnotationEventDataList::CMOXAnnotationEventDataList() = default;
 CMOXAnnotationEventDataList& CMOXAnnotationEventDataList::operator=(const CMOXAnnotationEventDataList& other) {
     if (&other == this) return *this;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
     return *this;
 }
 

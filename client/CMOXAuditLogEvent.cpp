@@ -63,10 +63,7 @@ CMOXAuditLogEvent* CMOXAuditLogEvent::Clone() const {
 
 void CMOXAuditLogEvent::CopyFrom(const CMOXAuditLogEvent& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 void CMOXAuditLogEvent::GetClientTypeText(CZQString& out) const {

@@ -439,10 +439,7 @@ bool CMOXBranchListList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXBranchListList::Clone(CMOXBranchListList& target) const {
     if (&target == this) return;
-    CZQReqBuffer buffer;
-    WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    target.ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(*this, target);
 }
 
 void CMOXBranchListList::EmptyListAndDeleteContents() {

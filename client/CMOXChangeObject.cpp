@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/MOXRecordCopy.h"
 #include "client/MOXWireLists.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQReqBuffer.h"
@@ -181,8 +182,5 @@ CMOXChangeObjectList* CMOXChangeObjectList::Clone() const {
 
 void CMOXChangeObjectList::CopyFrom(const CMOXChangeObjectList& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }

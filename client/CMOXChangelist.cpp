@@ -74,10 +74,7 @@ bool CMOXChangelistEvent::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXChangelistEvent::CopyFrom(const CMOXChangelistEvent& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 CMOXChangelistEvent* CMOXChangelistEvent::Clone() const {
@@ -306,10 +303,7 @@ bool CMOXChangelistEventList::IsFileInChangelistEventList(const CZQString& repos
 void CMOXChangelistEventList::CopyFrom(const CMOXChangelistEventList& other) {
     if (&other == this) return;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 CMOXChangelistEventList* CMOXChangelistEventList::Clone() const {
@@ -640,10 +634,7 @@ bool CMOXCommitChangelistResult::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXCommitChangelistResult::CopyFrom(const CMOXCommitChangelistResult& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 CMOXCommitChangelistResult* CMOXCommitChangelistResult::Clone() const {
@@ -726,10 +717,7 @@ CMOXCommitChangelistResult* CMOXCommitChangelistResultList::FetchCommitResultAtN
 void CMOXCommitChangelistResultList::CopyFrom(const CMOXCommitChangelistResultList& other) {
     if (&other == this) return;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 CMOXCommitChangelistResultList* CMOXCommitChangelistResultList::Clone() const {

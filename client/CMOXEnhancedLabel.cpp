@@ -256,10 +256,7 @@ CMOXEnhancedLabelList* CMOXEnhancedLabelList::Clone() const {
 void CMOXEnhancedLabelList::CopyFrom(const CMOXEnhancedLabelList& other) {
     if (&other == this) return;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 void CMOXEnhancedLabelList::MergeFrom(const CMOXEnhancedLabelList& other, bool sort) {
@@ -503,10 +500,7 @@ CMOXEnhancedLabelEvent* CMOXEnhancedLabelEventList::FindMOXLabelEvent(uint32_t e
 
 void CMOXEnhancedLabelEventList::CopyFrom(const CMOXEnhancedLabelEventList& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 void CMOXEnhancedLabelEventList::MergeFrom(const CMOXEnhancedLabelEventList& other, bool sort) {
@@ -660,10 +654,7 @@ CMOXEnhancedLabelFile* CMOXEnhancedLabelFileList::FetchMOXLabelFileAt(uint32_t i
 
 void CMOXEnhancedLabelFileList::CopyFrom(const CMOXEnhancedLabelFileList& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 void CMOXEnhancedLabelFileList::MergeFrom(const CMOXEnhancedLabelFileList& other, bool sort) {

@@ -316,10 +316,7 @@ bool CMOXEventList::IsMOXEventAlreadyInList(const CMOXEvent* event) const {
 
 void CMOXEventList::CopyFrom(const CMOXEventList& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 bool CMOXEventList::WriteToReqBuffer(CZQReqBuffer& buffer) const {

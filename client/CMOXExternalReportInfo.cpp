@@ -74,10 +74,7 @@ bool CMOXExternalReportInfoList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXExternalReportInfoList::CopyFrom(const CMOXExternalReportInfoList& other) {
     if (&other == this) return;
-    CZQReqBuffer buffer;
-    other.WriteToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadFromReqBuffer(buffer);
+    MOXRecordCopy::CopyWhole(other, *this);
 }
 
 CMOXExternalReportInfoList* CMOXExternalReportInfoList::Clone() const {

@@ -21,6 +21,15 @@ void CopyMembers(const T& source, T& target, uint32_t initialSize = 512, uint32_
     target.ReadMembersFromReqBuffer(buffer);
 }
 
+// The same through the whole wire form: WriteToReqBuffer, then ReadFromReqBuffer.
+template <class T>
+void CopyWhole(const T& source, T& target) {
+    CZQReqBuffer buffer;
+    source.WriteToReqBuffer(buffer);
+    buffer.ResetCursor();
+    target.ReadFromReqBuffer(buffer);
+}
+
 // Bytes that a default-constructed T writes with WriteMembersToReqBuffer.
 template <class T>
 uint32_t MinMembersSize() {
