@@ -6,6 +6,7 @@
 #include "client/CMOXEdScriptParser.h"
 #include "client/CMOXEvent.h"
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CZQReqBuffer.h"
@@ -209,7 +210,7 @@ bool CMOXAnnotationLineList::WriteToReqBuffer(const CMOXAnnotationLineList* list
 bool CMOXAnnotationLineList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count), kLineMinWireSize);
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), kLineMinWireSize);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto line = std::make_unique<CMOXAnnotationLine>();
@@ -433,7 +434,7 @@ bool CMOXAnnotationEventDataList::WriteToReqBuffer(const CMOXAnnotationEventData
 bool CMOXAnnotationEventDataList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count), 1);
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), 1);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto d = std::make_unique<CMOXAnnotationEventData>();

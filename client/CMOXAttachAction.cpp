@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -253,7 +254,7 @@ bool CMOXAttachActionList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count)) return false;
     if (count == -1) return false;
     if (count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count),
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count),
                                       MOXRecordCopy::MinMembersSize<CMOXAttachAction>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -415,7 +416,7 @@ bool CMOXArchiveObjLocationDataList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_headerByte = b;
     ok = buffer.GetDetail(&u) && ok;
     if (!ok) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, u, MOXRecordCopy::MinMembersSize<CMOXArchiveObjLocationData>());
+    uint32_t n = MOXWire::BoundCount(buffer, u, MOXRecordCopy::MinMembersSize<CMOXArchiveObjLocationData>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto l = std::make_unique<CMOXArchiveObjLocationData>();

@@ -135,7 +135,7 @@ bool CMOXAuditLogEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || count < 0) return false;
     CComputeDetailSizeReqBuffer measure;
     CMOXAuditLogEvent().WriteToReqBuffer(measure);
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count), measure.GetDetailLength());
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), measure.GetDetailLength());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto e = std::make_unique<CMOXAuditLogEvent>();
@@ -254,7 +254,7 @@ bool CMOXBookmarkList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     unsigned int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     if (count == 0) return true;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, MOXRecordCopy::MinMembersSize<CMOXBookmark>());
+    uint32_t n = MOXWire::BoundCount(buffer, count, MOXRecordCopy::MinMembersSize<CMOXBookmark>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto b = std::make_unique<CMOXBookmark>();

@@ -303,7 +303,7 @@ bool CMOXBranchDiffResultsList::WriteToReqBuffer(const CMOXBranchDiffResultsList
 bool CMOXBranchDiffResultsList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count), kRowMinWireSize);
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), kRowMinWireSize);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<CMOXBranchDiffResultsObj>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -35,7 +36,7 @@ bool ReadPathSet(CZQReqBuffer& buffer, CZQDropdownData& set) {
     set.ClearEntries();
     unsigned int count = 0, selected = 0;
     if (!buffer.GetDetail(&count) || !buffer.GetDetail(&selected)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, 8);
+    uint32_t n = MOXWire::BoundCount(buffer, count, 8);
     for (uint32_t i = 0; i < n; ++i) {
         unsigned int data = 0;
         CZQString text;
@@ -416,7 +417,7 @@ bool CMOXBranchTemplateList::WriteToReqBuffer(const CMOXBranchTemplateList* list
 bool CMOXBranchTemplateList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count),
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count),
                                       MOXRecordCopy::MinMembersSize<CMOXBranchTemplate>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {

@@ -227,7 +227,7 @@ bool CMOXChangelistEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
     uint32_t n = static_cast<uint32_t>(count);
-    EnsureSpaceForAdditionalItems(MOXRecordCopy::Bound(buffer, n, 2));
+    EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, 2));
     for (uint32_t i = 0; i < n; ++i) {
         short type = 0;
         if (!buffer.GetDetail(&type)) return false;
@@ -481,7 +481,7 @@ bool CMOXChangelistList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count),
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count),
                                       MOXRecordCopy::MinMembersSize<CMOXChangelist>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -681,7 +681,7 @@ bool CMOXCommitChangelistResultList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, static_cast<uint32_t>(count), 2 * 4 + 2 + 1 + 4 + 1 + 9 + 9 + 8 + 12);
+    uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), 2 * 4 + 2 + 1 + 4 + 1 + 9 + 9 + 8 + 12);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<CMOXCommitChangelistResult>();

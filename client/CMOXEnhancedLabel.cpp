@@ -190,7 +190,7 @@ bool CMOXEnhancedLabelList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     uint32_t count = 0;
     if (!ReadListCount(buffer, count)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabel>());
+    uint32_t n = MOXWire::BoundCount(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabel>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto l = std::make_unique<CMOXEnhancedLabel>();
@@ -304,7 +304,7 @@ bool CMOXEnhancedLabelListList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     uint32_t count = 0;
     if (!ReadListCount(buffer, count)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, 4);
+    uint32_t n = MOXWire::BoundCount(buffer, count, 4);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto list = std::make_unique<CMOXEnhancedLabelList>();
@@ -464,7 +464,7 @@ bool CMOXEnhancedLabelEventList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     uint32_t count = 0;
     if (!ReadListCount(buffer, count)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabelEvent>());
+    uint32_t n = MOXWire::BoundCount(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabelEvent>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto e = std::make_unique<CMOXEnhancedLabelEvent>();
@@ -626,7 +626,7 @@ bool CMOXEnhancedLabelFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     uint32_t count = 0;
     if (!ReadListCount(buffer, count)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabelFile>());
+    uint32_t n = MOXWire::BoundCount(buffer, count, MOXRecordCopy::MinMembersSize<CMOXEnhancedLabelFile>());
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto f = std::make_unique<CMOXEnhancedLabelFile>();

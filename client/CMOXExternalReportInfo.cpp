@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/MOXRecordCopy.h"
+#include "client/MOXWireLists.h"
 #include "protocol/CZQReqBuffer.h"
 
 CMOXExternalReportInfo::CMOXExternalReportInfo() = default;
@@ -62,7 +63,7 @@ bool CMOXExternalReportInfoList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EmptyListAndDeleteContents();
     unsigned int count = 0;
     if (!buffer.GetDetail(&count)) return false;
-    uint32_t n = MOXRecordCopy::Bound(buffer, count, 5 * 4);
+    uint32_t n = MOXWire::BoundCount(buffer, count, 5 * 4);
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto r = std::make_unique<CMOXExternalReportInfo>();

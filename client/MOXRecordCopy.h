@@ -43,10 +43,4 @@ uint32_t MinMembersSize() {
     return size;
 }
 
-// Reads an item count that the remaining bytes can hold: the smaller of the
-// count and remaining / minItemBytes.
-inline uint32_t Bound(const CZQReqBuffer& buffer, uint32_t count, uint32_t minItemBytes) {
-    return ZQBoundCount(count, minItemBytes, buffer);
-}
-
 }  // namespace MOXRecordCopy
