@@ -268,10 +268,7 @@ bool CMOXAttachActionList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 void CMOXAttachActionList::CopyFrom(const CMOXAttachActionList& other) {
     if (&other == this) return;
     EmptyListAndDeleteContents();
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
 }
 
 void CMOXAttachActionList::Clone(CMOXAttachActionList& target) const {

@@ -377,10 +377,7 @@ void CMOXChangelist::CopyFrom(const CMOXChangelist& other) {
     m_fixActions.EmptyListAndDeleteContents();
     m_attachActions.EmptyListAndDeleteContents();
     m_externalAttachments.EmptyListAndDeleteContents();
-    CZQReqBuffer buffer(CZQReqBuffer::kDefaultSize, 4096);
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this, CZQReqBuffer::kDefaultSize, 4096);
 }
 
 bool CMOXChangelist::InsertEventInList(CMOXChangelistEvent* event, int index) {

@@ -1,5 +1,6 @@
 #include "client/CMOXZQDatabaseConfiguration.h"
 
+#include "client/MOXRecordCopy.h"
 #include "protocol/CZQReqBuffer.h"
 
 CMOXZQDatabaseConfiguration::CMOXZQDatabaseConfiguration() = default;
@@ -11,10 +12,7 @@ CMOXZQDatabaseConfiguration::CMOXZQDatabaseConfiguration(const CMOXZQDatabaseCon
 
 CMOXZQDatabaseConfiguration& CMOXZQDatabaseConfiguration::operator=(const CMOXZQDatabaseConfiguration& other) {
     if (&other == this) return *this;
-    CZQReqBuffer buffer;
-    other.WriteMembersToReqBuffer(buffer);
-    buffer.ResetCursor();
-    ReadMembersFromReqBuffer(buffer);
+    MOXRecordCopy::CopyMembers(other, *this);
     m_entityType = other.m_entityType;
     return *this;
 }
