@@ -200,11 +200,7 @@ bool CMOXAnnotationLineList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXAnnotationLineList::WriteToReqBuffer(const CMOXAnnotationLineList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXAnnotationLineList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -424,11 +420,7 @@ bool CMOXAnnotationEventDataList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXAnnotationEventDataList::WriteToReqBuffer(const CMOXAnnotationEventDataList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXAnnotationEventDataList::ReadFromReqBuffer(CZQReqBuffer& buffer) {

@@ -407,11 +407,7 @@ bool CMOXBranchTemplateList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 bool CMOXBranchTemplateList::WriteToReqBuffer(const CMOXBranchTemplateList* list, CZQReqBuffer& buffer) {
-    if (list == nullptr) {
-        buffer += -1;
-        return true;
-    }
-    return list->WriteToReqBuffer(buffer);
+    return MOXWire::WriteListOrAbsent(list, buffer);
 }
 
 bool CMOXBranchTemplateList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
