@@ -274,18 +274,10 @@ TEST_F(TransportTest, DowngradesNeedTheSetting) {
             EXPECT_NE(Text(result.errorText).find("MOXAllowInsecureDowngrade"), std::string::npos);
         }
         {
-            // The legacy agreement accepts only part of its own key range, so
-            // a legacy connect may need several tries.
-            bool opened = false;
-            CZQString lastError;
-            for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
-                CZQSocket socket;
-                ZQSessionResult result;
-                opened = Open(socket, "ann", "open sesame", result, true);
-                lastError = result.errorText;
-                if (opened) ExpectAboutText(socket, result.sessionId);
-            }
-            EXPECT_TRUE(opened) << Text(lastError);
+            CZQSocket socket;
+            ZQSessionResult result;
+            ASSERT_TRUE(Open(socket, "ann", "open sesame", result, true)) << Text(result.errorText);
+            ExpectAboutText(socket, result.sessionId);
         }
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(false);
     }

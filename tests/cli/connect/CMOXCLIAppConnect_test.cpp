@@ -184,23 +184,11 @@ TEST_F(CLIConnectTest, DowngradesRefusedUnlessTheSettingAllowsThem) {
         EXPECT_NE(refused.err.find(kMOXAllowInsecureDowngradeKey), std::string::npos);
 
         SetSetting(kMOXAllowInsecureDowngradeKey, "1");
-        // The legacy agreement accepts only part of its own key range, so a
-        // legacy connect may need several tries.
-        auto runLegacyTolerant = [&](const char* password) {
-            Outcome o;
-            for (int attempt = 0; attempt < 40; ++attempt) {
-                o = Run("ann", password);
-                if (o.err != "Key agreement failed.\n" && o.err != "The key agreement with the server failed.\n" &&
-                    o.err != "Communication error\n")
-                    break;
-            }
-            return o;
-        };
-        Outcome allowed = runLegacyTolerant("open sesame");
+        Outcome allowed = Run("ann", "open sesame");
         EXPECT_EQ(allowed.code, 0) << allowed.err;
         EXPECT_NE(allowed.out.find("logged on"), std::string::npos) << allowed.err;
         // A wrong password is still refused after the downgrade.
-        Outcome wrong = runLegacyTolerant("nope");
+        Outcome wrong = Run("ann", "nope");
         EXPECT_EQ(wrong.code, 1);
         EXPECT_EQ(wrong.err, std::string(kBadUserText) + "\n");
     }
