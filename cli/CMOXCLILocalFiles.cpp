@@ -305,34 +305,7 @@ bool CMOXCLILocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZ
 
 bool CMOXCLILocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
                                            const std::string& target) {
-    if (target.empty() || target[0] == '/' || target.find('\0') != std::string::npos) return false;
-    const std::string r = Std(root), l = Std(linkPath);
-    if (l.compare(0, r.size(), r) != 0 || (l.size() > r.size() && l[r.size()] != '/')) return false;
-    // Depth of the link's folder below the root, then walk the target.
-    std::vector<std::string> parts;
-    std::string below = l.substr(r.size());
-    size_t s = 0;
-    while (s < below.size()) {
-        size_t e = below.find('/', s);
-        if (e == std::string::npos) e = below.size();
-        if (e > s) parts.push_back(below.substr(s, e - s));
-        s = e + 1;
-    }
-    if (!parts.empty()) parts.pop_back();  // the link's own name
-    s = 0;
-    while (s <= target.size()) {
-        size_t e = target.find('/', s);
-        if (e == std::string::npos) e = target.size();
-        const std::string c = target.substr(s, e - s);
-        if (c == "..") {
-            if (parts.empty()) return false;
-            parts.pop_back();
-        } else if (!c.empty() && c != ".") {
-            parts.push_back(c);
-        }
-        s = e + 1;
-    }
-    return true;
+    return ZQLinkTargetStaysInside(Std(root), Std(linkPath), target);
 }
 
 bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,

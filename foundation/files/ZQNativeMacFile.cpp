@@ -1,4 +1,5 @@
 #include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQSafePath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,43 +75,6 @@ bool ReplaceFileContents(const CZQString& target, const uint8_t* bytes, size_t n
 bool ExistsAtAll(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The lexical result of following a relative link target from the link's
-// folder (components below base); false when it climbs above base.
-bool StaysInside(const std::vector<std::string>& start, const std::string& target) {
-    std::vector<std::string> parts = start;
-    size_t pos = 0;
-    while (pos <= target.size()) {
-        size_t end = target.find('/', pos);
-        if (end == std::string::npos) end = target.size();
-        std::string c = target.substr(pos, end - pos);
-        if (c == "..") {
-            if (parts.empty()) return false;
-            parts.pop_back();
-        } else if (!c.empty() && c != ".") {
-            parts.push_back(c);
-        }
-        pos = end + 1;
-    }
-    return true;
-}
-
-std::vector<std::string> Components(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t pos = 0;
-    while (pos <= path.size()) {
-        size_t end = path.find('/', pos);
-        if (end == std::string::npos) end = path.size();
-        std::string c = path.substr(pos, end - pos);
-        if (c == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!c.empty() && c != ".") {
-            parts.push_back(c);
-        }
-        pos = end + 1;
-    }
-    return parts;
 }
 
 }  // namespace
@@ -346,15 +310,9 @@ bool MakeSymbolicLinkFromFile(const CZQString& targetFile, const CZQString& loca
     std::string local = Str(localPath);
     size_t slash = local.rfind('/');
     std::string linkFolder = slash == std::string::npos ? std::string(".") : local.substr(0, slash + 1);
-    if (safe) {
-        std::vector<std::string> start;
-        if (workFolder && !workFolder->IsEmpty()) {
-            std::vector<std::string> root = Components(Str(*workFolder)), here = Components(linkFolder);
-            safe = here.size() >= root.size() && std::equal(root.begin(), root.end(), here.begin());
-            if (safe) start.assign(here.begin() + static_cast<long>(root.size()), here.end());
-        }
-        if (safe) safe = StaysInside(start, line);
-    }
+    // Without a working folder the link's own folder is the limit.
+    std::string root = workFolder && !workFolder->IsEmpty() ? Str(*workFolder) : linkFolder;
+    if (safe) safe = ZQLinkTargetStaysInside(root, local, line);
     if (!safe) {
         SetText(error, "The link target \"" + line + "\" points outside the working folder.");
         return false;

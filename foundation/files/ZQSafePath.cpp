@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/files/ZQPathHelpers.h"
 
@@ -16,6 +18,25 @@ bool IsSafeComponent(const char* p, size_t n) {
     size_t reserved = std::strlen(kZQMetadataFileName);
     if (n == reserved && ::strncasecmp(p, kZQMetadataFileName, n) == 0) return false;
     return true;
+}
+
+// The components of a path with "." dropped and ".." applied (".." above
+// the start is dropped too).
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string c = path.substr(pos, end - pos);
+        if (c == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!c.empty() && c != ".") {
+            parts.push_back(c);
+        }
+        pos = end + 1;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -46,5 +67,29 @@ bool ZQJoinInsideFolder(const CZQString& folder, const CZQString& relative, CZQS
     out = "";
     if (!ZQIsSafeRelativeName(relative, true)) return false;
     GetFullFilePathnameFromDirectoryAndFilename(folder, relative, out, '/');
+    return true;
+}
+
+bool ZQLinkTargetStaysInside(const std::string& root, const std::string& linkPath, const std::string& target) {
+    if (target.empty() || target[0] == '/' || target.find('\0') != std::string::npos) return false;
+    std::vector<std::string> base = Components(root), here = Components(linkPath);
+    if (here.empty()) return false;
+    here.pop_back();  // the link's own name
+    if (here.size() < base.size() || !std::equal(base.begin(), base.end(), here.begin())) return false;
+    // Depth below root, then walk the target from the link's folder.
+    size_t depth = here.size() - base.size();
+    size_t pos = 0;
+    while (pos <= target.size()) {
+        size_t end = target.find('/', pos);
+        if (end == std::string::npos) end = target.size();
+        std::string c = target.substr(pos, end - pos);
+        if (c == "..") {
+            if (depth == 0) return false;
+            --depth;
+        } else if (!c.empty() && c != ".") {
+            ++depth;
+        }
+        pos = end + 1;
+    }
     return true;
 }

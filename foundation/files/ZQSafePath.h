@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/text/CZQString.h"
 
@@ -20,3 +21,9 @@ bool ZQIsSafeRelativeName(const char* bytes, size_t n, bool allowSubfolders);
 // folder + "/" + relative when relative passes ZQIsSafeRelativeName (with
 // subfolders); otherwise false and out is left empty.
 bool ZQJoinInsideFolder(const CZQString& folder, const CZQString& relative, CZQString& out);
+
+// True when a relative symbolic-link target, followed from the folder of the
+// link at linkPath, names something inside root (lexically: "." and ".."
+// components are resolved, nothing on disk is read). False for an empty or
+// absolute target, a NUL in it, or a link that is not inside root itself.
+bool ZQLinkTargetStaysInside(const std::string& root, const std::string& linkPath, const std::string& target);

@@ -46,3 +46,27 @@ TEST(ZQSafePath, JoinsOnlyNamesThatStayInside) {
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_FALSE(ZQJoinInsideFolder(CZQString("/w"), CZQString("/b.c"), out));
 }
+
+TEST(ZQLinkTargetStaysInside, WalksTheTargetFromTheLinksFolder) {
+    struct Row {
+        const char* root;
+        const char* link;
+        const char* target;
+        bool inside;
+    } rows[] = {
+        {"/w", "/w/a/l", "b", true},
+        {"/w", "/w/a/l", "../b", true},
+        {"/w", "/w/a/l", "../../b", false},
+        {"/w", "/w/l", "..", false},
+        {"/w", "/w/a/l", "./x/../../y", true},
+        {"/w", "/w/a/l", "x/../../../y", false},
+        {"/w/", "/w/a/l", "../b", true},   // a trailing "/" on the root changes nothing
+        {"/w", "/wx/l", "b", false},       // a sibling folder is not inside
+        {"/w", "/w/l", "/etc/passwd", false},
+        {"/w", "/w/l", "", false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ZQLinkTargetStaysInside(r.root, r.link, r.target), r.inside)
+            << r.root << " " << r.link << " -> " << r.target;
+    EXPECT_FALSE(ZQLinkTargetStaysInside("/w", "/w/l", std::string("a\0b", 3)));
+}
