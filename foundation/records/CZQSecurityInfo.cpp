@@ -3,18 +3,6 @@
 #include "foundation/records/RecordListUtils.h"
 #include "protocol/CZQReqBuffer.h"
 
-bool CPermissions::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<unsigned int>(m_bits);
-    return true;
-}
-
-bool CPermissions::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
-    unsigned int v = 0;
-    bool ok = buffer.GetDetail(&v);
-    m_bits = v;
-    return ok;
-}
-
 void COldPasswordList::AddOldPassword(const CZQString& password, const CVRDateTime& date) {
     m_entries.push_back(Entry{password, date});
 }

@@ -1,6 +1,6 @@
-// Security records: permission bit sets, former passwords, the allowed
-// actions of the logged-in user, and the payload of a repository's security
-// properties (one entry per security group).
+// Security records: former passwords, the allowed actions of the logged-in
+// user, and the payload of a repository's security properties (one entry per
+// security group, with its permission set).
 #pragma once
 
 #include <cstdint>
@@ -8,24 +8,10 @@
 
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CPermissions.h"
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
-
-// A set of permission bits held in one u32.
-class CPermissions {
-public:
-    // The constructor keeps the low 15 bits only.
-    explicit CPermissions(uint32_t bits = 0) : m_bits(bits & 0x7FFFu) {}
-    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-    // Reads 4 bytes unmasked (0 on a short buffer).
-    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
-    uint32_t GetBits() const { return m_bits; }
-    bool operator==(const CPermissions& o) const { return m_bits == o.m_bits; }
-
-private:
-    uint32_t m_bits;
-};
 
 // A user's former passwords with the dates they were set. The texts are kept
 // only in memory and never logged.
