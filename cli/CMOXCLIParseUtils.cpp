@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
+#include "client/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -1308,6 +1310,133 @@ bool CMOXCLIParseUtils::ParseAddDelUser(const CZQString& value, CZQStringList& a
             return false;
         }
         (sign == '+' ? add : remove).AddStringToList(name);
+    }
+    return true;
+}
+
+namespace {
+// The pieces between separators, empty ones included ("a:" gives "a" and "").
+std::vector<CZQString> Pieces(const CZQString& value, char separator) {
+    std::vector<CZQString> pieces;
+    uint32_t start = 0;
+    for (;;) {
+        int at = FindByte(value, separator, start);
+        if (at < 0) break;
+        pieces.push_back(Bytes(value, start, static_cast<uint32_t>(at) - start));
+        start = static_cast<uint32_t>(at) + 1;
+    }
+    pieces.push_back(Bytes(value, start));
+    return pieces;
+}
+}  // namespace
+
+bool CMOXCLIParseUtils::ParseAddDelCmd(const CZQString& value, CAdvDynamicArray& add, CAdvDynamicArray& remove,
+                                       CZQString& error) {
+    // Unbalanced outer quotes are left for the category and command checks.
+    CZQString text;
+    RemoveOutQuote(value, text);
+    if (text.IsEmpty()) {
+        error.Append("Expect security group commands to be added or deleted.\n");
+        return false;
+    }
+    for (const CZQString& item : Pieces(text, ':')) {
+        int sign = FindByte(item, '+');
+        if (sign < 0) sign = FindByte(item, '-');
+        if (sign < 0) {
+            error.Append("+/- missed in a group command to be added/deleted.\n");
+            return false;
+        }
+        CZQString category, command;
+        if (!RemoveOutQuote(Bytes(item, 0, static_cast<uint32_t>(sign)), category)) {
+            error.Append("Incorrect quotation for a group name.\n");
+            return false;
+        }
+        if (category.IsEmpty()) {
+            error.Append("Expect group name.\n");
+            return false;
+        }
+        if (!RemoveOutQuote(Bytes(item, static_cast<uint32_t>(sign) + 1), command)) {
+            error.Append("Incorrect quotation for a command.\n");
+            return false;
+        }
+        if (command.IsEmpty()) {
+            error.Append("Expect a command.\n");
+            return false;
+        }
+        CAdvDynamicArray& ids = item.GetSafeStringPtr()[sign] == '+' ? add : remove;
+        if (!CMOXSecurity::AddCmdsToCAdvArrayFromCategoryCmdStr(ids, category, command)) {
+            error.Append("Incorrect spelling in category/command to be added or deleted.\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMOXCLIParseUtils::PopulateAddDelFilesCmd(const CZQString& value, CPermissions& add, CPermissions* remove,
+                                               CZQString& error) {
+    static const char kMissedSign[] = "+/- missed for commands to be added/deleted on repository security option.\n";
+    const uint32_t length = value.GetLength();
+    const char* s = value.GetSafeStringPtr();
+    if (length < 2) {
+        error.Append(kMissedSign);
+        return false;
+    }
+    if (!remove && HasByte(value, '-')) {
+        error.Append("Unexpected minus sign for commands to be added on repository security option.\n");
+        return false;
+    }
+    if (s[0] != '+' && s[0] != '-') {
+        error.Append(kMissedSign);
+        return false;
+    }
+    uint32_t at = 0;
+    while (at < length) {
+        const char sign = s[at];
+        uint32_t end = at + 1;
+        while (end < length && s[end] != '+' && s[end] != '-') ++end;
+        CZQString command;
+        if (!RemoveOutQuote(Bytes(value, at + 1, end - at - 1), command)) {
+            error.Append("Incorrect quotation for a command on repository security option.\n");
+            return false;
+        }
+        if (command.IsEmpty()) {
+            error.Append("Expect a command on repository security option.\n");
+            return false;
+        }
+        CPermissions& target = sign == '+' ? add : *remove;
+        if (!target.AddPermissionByCommandString(command)) {
+            error.Append("Incorrect spelling in command to be added or deleted.\n");
+            return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
+bool CMOXCLIParseUtils::ParseCmdGroup(const CZQString& value, CZQStringList& categories, CZQString& error) {
+    CZQString text;
+    if (!StripDoubleQuotePair(value, text)) {
+        error.Append("Quotation not paired in the command category option.\n");
+        return false;
+    }
+    for (const CZQString& piece : Pieces(text, ':')) {
+        const CZQString name = Trimmed(piece);
+        if (name.IsEmpty()) {
+            error.Append("Expect command category in the option.\n");
+            return false;
+        }
+        CZQString canonical;
+        if (!CMOXSecurity::IsCategoryNameValid(name, &canonical)) {
+            CZQStringList names;
+            CMOXSecurity::FetchListOfCategories(names);
+            CZQString joined;
+            names.MakeStringFromElements(joined, " | ");
+            error.Append("Invalid command category name.\nExpecting: [");
+            error.Append(joined);
+            error.Append("]\n");
+            return false;
+        }
+        categories.AddStringToList(canonical);
     }
     return true;
 }

@@ -15,6 +15,8 @@ class LArray;
 class CVRDateTime;
 class CMOXDateTimeMediator;
 class CMOXBranchTemplate;
+class CAdvDynamicArray;
+class CPermissions;
 
 // Minimum comment lengths per action, in the order of the option's keywords:
 // Checkin, Add, Rename, Move, Share, Remove, Restore, PromoteRebase,
@@ -135,6 +137,18 @@ public:
     static bool ParseUserList(const CZQString& value, CZQStringList& users, bool& clear, CZQString& error);
     static bool ParseAddDelUser(const CZQString& value, CZQStringList& add, CZQStringList& remove,
                                 CZQString& error);
+    // Category+command or category-command items separated by ":"; each adds
+    // the command ids it names to add or remove (no id twice).
+    static bool ParseAddDelCmd(const CZQString& value, CAdvDynamicArray& add, CAdvDynamicArray& remove,
+                               CZQString& error);
+    // "+Command" and "-Command" items one after the other ("+get-checkin"):
+    // the permission bits go to add or remove. Without a remove set a "-" is
+    // refused.
+    static bool PopulateAddDelFilesCmd(const CZQString& value, CPermissions& add, CPermissions* remove,
+                                       CZQString& error);
+    // Security command categories separated by ":"; each canonical name is
+    // appended to categories.
+    static bool ParseCmdGroup(const CZQString& value, CZQStringList& categories, CZQString& error);
 
     // ---- issue tracker, code review and other settings ----
     static bool ParseAttachBrindel(const CZQString& value, ZQItemAttachment& defect, ZQItemAttachment& testCase,

@@ -1,12 +1,14 @@
 // The option grammar: argument values and what each parser makes of them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
+#include "client/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -482,6 +484,101 @@ TEST(OptionGrammar, MinimumCommentLengths) {
     EXPECT_EQ(S(error), "Incorrect format for minimum comment option.");
     EXPECT_FALSE(P::ParseMinCommentOption(CZQString("Add:1,Delete:2"), l, error));
     EXPECT_EQ(S(error), "Invalid actionname for minimum comment option: Delete");
+}
+
+std::string Hex(uint32_t v) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%X", v);
+    return t;
+}
+
+TEST(OptionGrammar, SecurityCommandsPermissionsAndCategories) {
+    const Parser groupCmds = [](const CZQString& v, std::string& out, CZQString& e) {
+        CAdvDynamicArray add, del;
+        bool ok = P::ParseAddDelCmd(v, add, del, e);
+        out = Ints(add) + "/" + Ints(del);
+        return ok;
+    };
+    const Parser fileCmds = [](const CZQString& v, std::string& out, CZQString& e) {
+        CPermissions add(0), del(0);
+        bool ok = P::PopulateAddDelFilesCmd(v, add, &del, e);
+        out = Hex(add.GetBits()) + "/" + Hex(del.GetBits());
+        return ok;
+    };
+    const Parser fileGrants = [](const CZQString& v, std::string& out, CZQString& e) {
+        CPermissions add(0);
+        bool ok = P::PopulateAddDelFilesCmd(v, add, nullptr, e);
+        out = Hex(add.GetBits());
+        return ok;
+    };
+    const Parser categories = [](const CZQString& v, std::string& out, CZQString& e) {
+        CZQStringList l;
+        bool ok = P::ParseCmdGroup(v, l, e);
+        out = List(l);
+        return ok;
+    };
+    const char* const kMissedFileSign =
+        "+/- missed for commands to be added/deleted on repository security option.\n";
+    const Row rows[] = {
+        {"-s", groupCmds, "users+retrieve", true, "13/", ""},
+        {"-s", groupCmds, "users-all", true, "/13,14,15,16,20", ""},
+        {"-s", groupCmds, "\"users+retrieve:branch-Promote Branch\"", true, "13/38", ""},
+        {"-s", groupCmds, "'Security Groups'+Add:files-GET", true, "21/27", ""},
+        {"-s", groupCmds, "users+retrieve:users+Retrieve User", true, "13/", ""},
+        {"-s", groupCmds, "branch-Rollback Promote/Rebase", true, "/80", ""},
+        {"-s", groupCmds, "files+CheckIn/Out:admin+Edit Other Users' Comments", true, "28,89/", ""},
+        {"-s", groupCmds, "admin+ManageBranchIndexes", true, "97/", ""},
+        {"-s", groupCmds, "", false, "", "Expect security group commands to be added or deleted.\n"},
+        {"-s", groupCmds, "\"\"", false, "", "Expect security group commands to be added or deleted.\n"},
+        {"-s", groupCmds, "usersretrieve", false, "", "+/- missed in a group command to be added/deleted.\n"},
+        {"-s", groupCmds, "users+retrieve:", false, "", "+/- missed in a group command to be added/deleted.\n"},
+        {"-s", groupCmds, "+retrieve", false, "", "Expect group name.\n"},
+        {"-s", groupCmds, "\"users+retrieve", false, "", "Incorrect quotation for a group name.\n"},
+        {"-s", groupCmds, "users+\"retrieve", false, "", "Incorrect quotation for a command.\n"},
+        {"-s", groupCmds, "users+", false, "", "Expect a command.\n"},
+        {"-s", groupCmds, "users+fly", false, "", "Incorrect spelling in category/command to be added or deleted.\n"},
+        {"-s", groupCmds, "labels+all", false, "", "Incorrect spelling in category/command to be added or deleted.\n"},
+        {"-s", groupCmds, "general+AddRemoveLabelFiles", false, "",
+         "Incorrect spelling in category/command to be added or deleted.\n"},
+
+        {"-f", fileCmds, "+get-checkin", true, "8/10", ""},
+        {"-f", fileCmds, "+all", true, "7FFF/0", ""},
+        {"-f", fileCmds, "-all+get", true, "8/7FFF", ""},
+        {"-f", fileCmds, "+\"Get\"+Move-ChangeFileState", true, "4008/2000", ""},
+        {"-f", fileCmds, "", false, "", kMissedFileSign},
+        {"-f", fileCmds, "+", false, "", kMissedFileSign},
+        {"-f", fileCmds, "get", false, "", kMissedFileSign},
+        {"-f", fileCmds, "\"+get\"", false, "", kMissedFileSign},
+        {"-f", fileCmds, "+get+", false, "", "Expect a command on repository security option.\n"},
+        {"-f", fileCmds, "++get", false, "", "Expect a command on repository security option.\n"},
+        {"-f", fileCmds, "+\"get", false, "", "Incorrect quotation for a command on repository security option.\n"},
+        {"-f", fileCmds, "+ChangeState", false, "", "Incorrect spelling in command to be added or deleted.\n"},
+        {"-f", fileCmds, "+get-Check In File", false, "", "Incorrect spelling in command to be added or deleted.\n"},
+        {"-f grant", fileGrants, "+get+history", true, "88", ""},
+        {"-f grant", fileGrants, "+get-checkin", false, "",
+         "Unexpected minus sign for commands to be added on repository security option.\n"},
+        {"-f grant", fileGrants, "-get", false, "",
+         "Unexpected minus sign for commands to be added on repository security option.\n"},
+
+        {"lsgroup -s", categories, "admin:users", true, "Admin|Users", ""},
+        {"lsgroup -s", categories, "\"security groups\":files", true, "Security Groups|Files (Default)", ""},
+        {"lsgroup -s", categories, " branch : General ", true, "Branch|General", ""},
+        {"lsgroup -s", categories, "\"admin", false, "", "Quotation not paired in the command category option.\n"},
+        {"lsgroup -s", categories, "admin::users", false, "", "Expect command category in the option.\n"},
+        {"lsgroup -s", categories, "admin:", false, "", "Expect command category in the option.\n"},
+        {"lsgroup -s", categories, "admin:labels", false, "",
+         "Invalid command category name.\n"
+         "Expecting: [General | Admin | Users | Security Groups | Files (Default) | Branch]\n"},
+    };
+    RunRows(rows, sizeof rows / sizeof rows[0]);
+
+    // Several options add to the same sets.
+    CAdvDynamicArray add, del;
+    CZQString e;
+    ASSERT_TRUE(P::ParseAddDelCmd(CZQString("users+view"), add, del, e));
+    ASSERT_TRUE(P::ParseAddDelCmd(CZQString("users+all:branch-promote"), add, del, e));
+    EXPECT_EQ(Ints(add), "14,13,15,16,20");
+    EXPECT_EQ(Ints(del), "38");
 }
 
 TEST(OptionGrammar, PromoteRebaseTexts) {
