@@ -7,6 +7,7 @@
 
 #include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
+#include "client/CMOXOptions.h"
 #include "client/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -166,6 +167,20 @@ void AppendSpecialCharText(CZQString& error, const char* name) {
 }
 
 void AppendInt32(LArray& array, int32_t v) { array.InsertItemsAt(1, LArray::index_Last, &v); }
+
+// The pieces between separators, empty ones included ("a:" gives "a" and "").
+std::vector<CZQString> Pieces(const CZQString& value, char separator) {
+    std::vector<CZQString> pieces;
+    uint32_t start = 0;
+    for (;;) {
+        int at = FindByte(value, separator, start);
+        if (at < 0) break;
+        pieces.push_back(Bytes(value, start, static_cast<uint32_t>(at) - start));
+        start = static_cast<uint32_t>(at) + 1;
+    }
+    pieces.push_back(Bytes(value, start));
+    return pieces;
+}
 
 }  // namespace
 
@@ -386,6 +401,31 @@ bool CMOXCLIParseUtils::ParseProxyServerUsage(const CZQString& value, eProxyUser
     }
     if (!ParseString(value, "Using proxy server", proxy, error)) return false;
     usage = kProxyUseNamed;
+    return true;
+}
+
+bool CMOXCLIParseUtils::ParseFileExtensionList(const CZQString& value, const char* name, CZQStringList& list,
+                                               CZQString& error) {
+    CZQString text;
+    if (!ParseString(value, name, text, error)) return false;
+    CZQString reason;
+    if (!CMOXOptions::IsFileExtensionsStringValid(text, &reason, CZQString(","))) {
+        error.Append(reason);
+        error.Append("\n");
+        return false;
+    }
+    bool added = false;
+    for (CZQString& piece : Pieces(text, ',')) {
+        piece.TrimLeftAscii(" \t*");
+        piece.TrimRight();
+        if (piece.IsEmpty()) continue;
+        list.AddStringToList(piece);
+        added = true;
+    }
+    if (!added) {
+        error.Append("No extensions specified.");
+        return false;
+    }
     return true;
 }
 
@@ -1313,22 +1353,6 @@ bool CMOXCLIParseUtils::ParseAddDelUser(const CZQString& value, CZQStringList& a
     }
     return true;
 }
-
-namespace {
-// The pieces between separators, empty ones included ("a:" gives "a" and "").
-std::vector<CZQString> Pieces(const CZQString& value, char separator) {
-    std::vector<CZQString> pieces;
-    uint32_t start = 0;
-    for (;;) {
-        int at = FindByte(value, separator, start);
-        if (at < 0) break;
-        pieces.push_back(Bytes(value, start, static_cast<uint32_t>(at) - start));
-        start = static_cast<uint32_t>(at) + 1;
-    }
-    pieces.push_back(Bytes(value, start));
-    return pieces;
-}
-}  // namespace
 
 bool CMOXCLIParseUtils::ParseAddDelCmd(const CZQString& value, CAdvDynamicArray& add, CAdvDynamicArray& remove,
                                        CZQString& error) {

@@ -54,6 +54,10 @@ public:
     static bool ParseOverrideComputerName(const CZQString& value, bool& on, CZQString& name, CZQString& error);
     static bool ParseProxyServerUsage(const CZQString& value, eProxyUserOption& usage, CZQString& proxy,
                                       CZQString& error);
+    // "*.ext" entries separated by ","; each entry, without its leading blanks
+    // and "*" and its trailing white space, is appended to list.
+    static bool ParseFileExtensionList(const CZQString& value, const char* name, CZQStringList& list,
+                                       CZQString& error);
 
     // ---- unquote and require ----
     static bool ParseEventExpression(const CZQString& value, CZQString& out, CZQString& error);

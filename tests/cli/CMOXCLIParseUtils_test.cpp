@@ -581,6 +581,32 @@ TEST(OptionGrammar, SecurityCommandsPermissionsAndCategories) {
     EXPECT_EQ(Ints(del), "38");
 }
 
+TEST(OptionGrammar, FileExtensionLists) {
+    const Parser extensions = [](const CZQString& v, std::string& out, CZQString& e) {
+        CZQStringList l;
+        bool ok = P::ParseFileExtensionList(v, "excluded extensions", l, e);
+        out = List(l);
+        return ok;
+    };
+    const std::string kUseComma = "\nUse ',' as separator if there are multiple file extensions.\n";
+    const Row rows[] = {
+        {"-e", extensions, "*.c,*.h", true, ".c|.h", ""},
+        {"-e", extensions, " *.c , *.txt", true, ".c|.txt", ""},
+        {"-e", extensions, "*.c,,*.h,", true, ".c|.h", ""},
+        {"-e", extensions, "\"*.obj,*.o\"", true, ".obj|.o", ""},
+        {"-e", extensions, "", false, "", "excluded extensions expected.\n"},
+        {"-e", extensions, "\"*.c", false, "", "Incorrect quotation for excluded extensions.\n"},
+        {"-e", extensions, "c", false, "", "File extension should start with a '*'" + kUseComma},
+        {"-e", extensions, "*c", false, "", "First character after '*' must be a '.'" + kUseComma},
+        {"-e", extensions, "*.tar.gz", false, "", "File extensions cannot have multiple '.'." + kUseComma},
+        {"-e", extensions, "*.c;*.h", false, "",
+         "Cannot contain one or more of the following characters: \\/?\"<>|:;" + kUseComma},
+        {"-e", extensions, "*", false, "", "No extensions specified."},
+        {"-e", extensions, ",,", false, "", "No extensions specified."},
+    };
+    RunRows(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST(OptionGrammar, PromoteRebaseTexts) {
     CZQString t;
     EXPECT_EQ(S(P::GetTextForPromoteRebaseAction(kBranchActionPromote, true, t)), "Will promote");
