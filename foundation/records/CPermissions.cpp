@@ -31,15 +31,14 @@ const CSecurityCmdToPermission gMOXSecurityToPermissionsMap[15] = {
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(const CZQString& s, const char* word) {
-    const char* p = s.GetSafeStringPtr();
-    if (s.GetLength() != static_cast<uint32_t>(std::strlen(word))) return false;
-    for (uint32_t i = 0; i < s.GetLength(); ++i) {
-        char a = p[i], b = word[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The whole key equals word, ASCII case ignored whatever the locale.
+bool EqualsIgnoringAsciiCase(const CZQString& key, const char* word) {
+    if (key.GetLength() != std::strlen(word)) return false;
+    const char* p = key.GetSafeStringPtr();
+    for (uint32_t i = 0; i < key.GetLength(); ++i)
+        if (AsciiLower(p[i]) != AsciiLower(word[i])) return false;
     return true;
 }
 
