@@ -2,7 +2,7 @@
 // messages: one table that writes each message, reads it back through the
 // factory, writes it again, and reads every truncation of it; then the
 // ownership of the records the messages carry.
-#include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CMOXRequestServerOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CMOXRequestProxyServer.h"
 #include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
@@ -95,6 +96,22 @@ CMOXDefaultUserOptions* UserDefaults() {
     return o;
 }
 
+CMOXOptions* ServerOptions() {
+    auto* o = new CMOXOptions();
+    o->m_logLevelToServerDb = 4;
+    o->m_smtpHost = "mail.example";
+    return o;
+}
+
+CMOXMainlineOptionsList* MainlineOptions() {
+    auto* list = new CMOXMainlineOptionsList();
+    auto* m = new CMOXMainlineOptions();
+    m->SetMainlineName("Main");
+    m->m_smtpHost = "other.example";
+    list->AddOptionsToList(m);
+    return list;
+}
+
 struct Row {
     const char* name;
     std::function<CZQRequest*()> make;
@@ -109,6 +126,33 @@ std::function<bool(CZQRequest&)> Complete(F f) {
 }
 
 const Row kRows[] = {
+    {"1552 options",
+     [] {
+         auto* r = new CMOXRequestGetMOXOptions();
+         r->m_includeMainlineOptions = 1;
+         return r;
+     },
+     nullptr},
+    {"1552 response",
+     [] {
+         auto* r = Resp(new CMOXRequestGetMOXOptionsResp());
+         r->m_options.Adopt(ServerOptions());
+         r->m_serverOSType = CMOXRequestGetMOXOptionsResp::kServerOSUnixA;
+         r->m_timestamps.Adopt(Times(9));
+         r->m_mainlineOptions.Adopt(MainlineOptions());
+         return r;
+     },
+     Complete<CMOXRequestGetMOXOptionsResp>([](CMOXRequestGetMOXOptionsResp& r) {
+         return r.m_options.Get() != nullptr && r.m_timestamps.Get() != nullptr &&
+                r.m_mainlineOptions.Get() != nullptr && r.m_mainlineOptions.Get()->GetCount() == 1;
+     })},
+    {"1553 store options",
+     [] {
+         auto* r = new CMOXRequestSetMOXOptions();
+         r->m_options.Adopt(ServerOptions());
+         return r;
+     },
+     Complete<CMOXRequestSetMOXOptions>([](CMOXRequestSetMOXOptions& r) { return r.m_options.Get() != nullptr; })},
     {"1582 filtered log",
      [] {
          auto* r = new CMOXGetFilteredServerLog();
