@@ -192,8 +192,9 @@ CMOXSecurity::~CMOXSecurity() = default;
 
 bool CMOXSecurity::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     CAdvDynamicArray read(4);
-    const bool ok = read.ReadFromReqBuffer(buffer) && read.GetItemSize(1) == 4;
-    m_enabledCmds = ok ? read : CAdvDynamicArray(4);
+    // An empty set may come with any item size; ids are 4 bytes.
+    const bool ok = read.ReadFromReqBuffer(buffer) && (read.GetCount() == 0 || read.GetItemSize(1) == 4);
+    m_enabledCmds = ok && read.GetCount() ? read : CAdvDynamicArray(4);
     return ok;
 }
 

@@ -35,8 +35,8 @@ public:
     virtual ~CMOXSecurity();
 
     // Wire form: the granted set as an array of 4-byte ids (u32 item size,
-    // u32 count, the ids). A set that is short or not of 4-byte items leaves
-    // the granted set empty and gives false.
+    // u32 count, the ids). A set that is short, or not empty and not of
+    // 4-byte items, leaves the granted set empty and gives false.
     virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     virtual void ClearAllEnabledCmds();

@@ -305,6 +305,21 @@ TEST(CMOXSecurity, WireFormAndCopies) {
         {"two-byte items", {2, 2, 0x00010001}},
         {"short header", {4}},
     };
+    // An empty set of any item size is an empty set of 4-byte ids.
+    {
+        CZQReqBuffer in;
+        in += 0u;
+        in += 0u;
+        in.ResetCursor();
+        CMOXSecurity s;
+        Grant(s, {1});
+        EXPECT_TRUE(s.ReadMembersFromReqBuffer(in));
+        EXPECT_FALSE(s.CanUserDo(1));
+        CAdvDynamicArray ids;
+        Fill(ids, {7});
+        s.MergeEnabledCmdsWithOR(ids);
+        EXPECT_TRUE(s.CanUserDo(7));
+    }
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
         CZQReqBuffer in;
