@@ -347,3 +347,260 @@ TEST(ServerAdminMessages, EveryMessageRoundTripsThroughTheFactoryAndTruncationsF
         }
     }
 }
+
+TEST(ServerAdminMessages, OperationsWithoutAResponseClassGetAPlainResponse) {
+    const uint16_t types[] = {1553, 1583, 1613, 1614, 1618, 1725, 1726, 1793};
+    for (uint16_t type : types) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kResponse, type));
+        EXPECT_NE(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kRequest, type));
+        CZQRequestResponse plain(type);
+        plain.SetCommandStatus(118);
+        auto b = ToBuffer(plain);
+        std::unique_ptr<CZQRequest> back(CZQRequest::ConstructRequestFromBuffer(*b));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(typeid(CZQRequestResponse), typeid(*back));
+        EXPECT_EQ(118, static_cast<CZQRequestResponse&>(*back).GetCommandStatus());
+    }
+}
+
+TEST(ServerAdminMessages, DefaultAndEdgeWireForms) {
+    const std::string zero8(8, '\0');
+    auto u32 = [](uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::string empty = u32(0);
+    struct {
+        const char* name;
+        std::function<CZQRequest*()> make;
+        std::string fields;
+    } const rows[] = {
+        {"delete all carries an unset cut-off",
+         [] {
+             auto* r = new CMOXClearServerLog();
+             r->m_deleteAll = 1;
+             return r;
+         },
+         std::string("\x01\x00", 2) + zero8},
+        {"a refresh carries only the path and the refresh byte",
+         [] {
+             auto* r = new CMOXRequestUpdateShadowFolder();
+             r->m_shadowPath = "/s";
+             r->m_refreshNow = 1;
+             return r;
+         },
+         u32(2) + "/s" + empty + empty + std::string("\x01\x00", 2) + empty + std::string(1, '\0') + empty +
+             std::string(2, '\0')},
+        {"no ids: item size 4 and count 0", [] { return new CMOXRequestSetProxyServerItemDeleted(); },
+         u32(4) + u32(0)},
+        {"the range request sorts by date", [] { return new CMOXRequestGetFilteredLogByDateTimeRange(); },
+         std::string(1, '\0') + zero8 + std::string(1, '\0') + zero8 + u32(0) + u32(0) +
+             std::string("\x01\x00\x00", 3)},
+        {"the default options request has no fields", [] { return new CMOXRequestGetDefaultUserOptions(); }, ""},
+        {"options reply with nothing present",
+         [] {
+             auto* r = new CMOXRequestGetMOXOptionsResp();
+             r->m_serverOSType = 3;
+             return r;
+         },
+         std::string(1, '\0') + u32(3) + std::string(2, '\0')},
+        {"proxy reply with nothing present", [] { return new CMOXRequestGetProxyServerItemListResp(); },
+         std::string(2, '\0')},
+        {"store options without a record", [] { return new CMOXRequestSetMOXOptions(); }, std::string(1, '\0')},
+        {"store default options without a record", [] { return new CMOXRequestSetDefaultUserOptions(); },
+         std::string(1, '\0')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CZQRequest> r(row.make());
+        EXPECT_EQ(row.fields, OwnFields(*r));
+    }
+}
+
+TEST(ServerAdminMessages, AnOptionsReplyWithoutPayloadsKeepsTheOperatingSystemType) {
+    CMOXRequestGetMOXOptionsResp out;
+    out.m_serverOSType = CMOXRequestGetMOXOptionsResp::kServerOSNTEventLog;
+    auto b = ToBuffer(out);
+    std::unique_ptr<CZQRequest> back(CZQRequest::ConstructRequestFromBuffer(*b));
+    auto& in = dynamic_cast<CMOXRequestGetMOXOptionsResp&>(*back);
+    EXPECT_EQ(nullptr, in.m_options.Get());
+    EXPECT_EQ(1, in.m_serverOSType);
+    EXPECT_EQ(nullptr, in.m_timestamps.Get());
+    EXPECT_EQ(nullptr, in.m_mainlineOptions.Get());
+}
+
+// A sender's record stays the sender's; a message that read a record owns it
+// until a caller takes it out.
+TEST(ServerAdminMessages, RecordsAreOwnedOnlyWhenReadAndTakingThemOutEndsOwnership) {
+    struct {
+        const char* name;
+        // Lends a record of the sender's to a new message and destroys the
+        // message; the record must still be usable afterwards.
+        std::function<void()> lend;
+        // A message with a record of its own, read back; takes the record out
+        // and destroys the message; the taken record must still be usable.
+        std::function<void()> take;
+    } const rows[] = {
+        {"1553",
+         [] {
+             std::unique_ptr<CMOXOptions> mine(ServerOptions());
+             {
+                 CMOXRequestSetMOXOptions r;
+                 r.m_options.Set(mine.get());
+                 EXPECT_FALSE(r.m_options.IsOwned());
+                 ToBuffer(r);
+             }
+             EXPECT_EQ("mail.example", std::string(mine->m_smtpHost.GetSafeStringPtr()));
+         },
+         [] {
+             CMOXRequestSetMOXOptions out;
+             out.m_options.Adopt(ServerOptions());
+             auto b = ToBuffer(out);
+             std::unique_ptr<CMOXOptions> taken;
+             {
+                 std::unique_ptr<CZQRequest> in(CZQRequest::ConstructRequestFromBuffer(*b));
+                 auto& r = dynamic_cast<CMOXRequestSetMOXOptions&>(*in);
+                 EXPECT_TRUE(r.m_options.IsOwned());
+                 taken.reset(r.m_options.Take());
+                 EXPECT_EQ(nullptr, r.m_options.Get());
+             }
+             ASSERT_TRUE(taken);
+             EXPECT_EQ(4, taken->m_logLevelToServerDb);
+         }},
+        {"1552",
+         nullptr,
+         [] {
+             CMOXRequestGetMOXOptionsResp out;
+             out.m_options.Adopt(ServerOptions());
+             out.m_timestamps.Adopt(Times(9));
+             out.m_mainlineOptions.Adopt(MainlineOptions());
+             auto b = ToBuffer(out);
+             std::unique_ptr<CMOXOptions> options;
+             std::unique_ptr<CMOXMainlineOptionsList> mainlines;
+             {
+                 CMOXRequestGetMOXOptionsResp in;
+                 in.ConvertBufferToRequest(*b);
+                 EXPECT_TRUE(in.m_options.IsOwned());
+                 EXPECT_TRUE(in.m_timestamps.IsOwned());
+                 options.reset(in.m_options.Take());
+                 mainlines.reset(in.m_mainlineOptions.Take());
+                 EXPECT_FALSE(in.m_options.IsOwned());
+             }  // the timestamps stay with the response and go with it
+             ASSERT_TRUE(options && mainlines);
+             EXPECT_EQ("other.example", std::string(mainlines->FetchOptionsAt(1)->m_smtpHost.GetSafeStringPtr()));
+         }},
+        {"1725",
+         [] {
+             std::unique_ptr<CMOXProxyServerItem> mine(Proxy(8, "mine"));
+             {
+                 CMOXRequestChangeProxyServerItem r;
+                 r.m_item.Set(mine.get());
+                 ToBuffer(r);
+             }
+             EXPECT_EQ(8u, mine->GetDBRecordID());
+         },
+         [] {
+             CMOXRequestChangeProxyServerItem out;
+             out.m_item.Adopt(Proxy(8, "mine"));
+             auto b = ToBuffer(out);
+             std::unique_ptr<CMOXProxyServerItem> taken;
+             {
+                 CMOXRequestChangeProxyServerItem in;
+                 in.ConvertBufferToRequest(*b);
+                 EXPECT_TRUE(in.m_item.IsOwned());
+                 // Reading again first lets go of the record it owns.
+                 b->ResetCursor();
+                 in.ConvertBufferToRequest(*b);
+                 taken.reset(in.m_item.Take());
+             }
+             ASSERT_TRUE(taken);
+             EXPECT_EQ(2u, taken->m_defaultUsers.GetCount());
+         }},
+        {"1724",
+         nullptr,
+         [] {
+             CMOXRequestGetProxyServerItemListResp out;
+             out.m_list.Adopt(new CMOXProxyServerItemList())->AddProxyServerItem(Proxy(1, "p"));
+             auto b = ToBuffer(out);
+             std::unique_ptr<CMOXProxyServerItemList> taken;
+             {
+                 CMOXRequestGetProxyServerItemListResp in;
+                 in.ConvertBufferToRequest(*b);
+                 b->ResetCursor();
+                 in.ConvertBufferToRequest(*b);
+                 taken.reset(in.m_list.Take());
+             }
+             ASSERT_TRUE(taken);
+             EXPECT_EQ(1u, taken->GetCount());
+         }},
+        {"1612",
+         nullptr,
+         [] {
+             CMOXRequestGetShadowFolderStubListResp out;
+             out.m_list.Adopt(Shadows());
+             auto b = ToBuffer(out);
+             std::unique_ptr<CShadowFolderStubList> taken;
+             {
+                 CMOXRequestGetShadowFolderStubListResp in;
+                 in.ConvertBufferToRequest(*b);
+                 taken.reset(in.m_list.Take());
+             }
+             ASSERT_TRUE(taken);
+             EXPECT_EQ(kEOLMac, taken->m_defaultEOLFormat);
+             EXPECT_EQ(2u, taken->GetCount());
+         }},
+        {"1793",
+         [] {
+             std::unique_ptr<CMOXDefaultUserOptions> mine(UserDefaults());
+             {
+                 CMOXRequestSetDefaultUserOptions r;
+                 r.m_options.Set(mine.get());
+                 ToBuffer(r);
+             }
+             EXPECT_EQ(kUserOptionRequired, mine->GetPolicy(CMOXDefaultUserOptions::kProxyServer));
+         },
+         [] {
+             CMOXRequestGetDefaultUserOptionsResp out;
+             out.m_options.Adopt(UserDefaults());
+             auto b = ToBuffer(out);
+             std::unique_ptr<CMOXDefaultUserOptions> taken;
+             {
+                 CMOXRequestGetDefaultUserOptionsResp in;
+                 in.ConvertBufferToRequest(*b);
+                 EXPECT_TRUE(in.m_options.IsOwned());
+                 taken.reset(in.m_options.Take());
+             }
+             ASSERT_TRUE(taken);
+             EXPECT_EQ(kUserOptionRequired, taken->GetPolicy(CMOXDefaultUserOptions::kProxyServer));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.lend) row.lend();
+        if (row.take) row.take();
+    }
+}
+
+// Entries a caller keeps are taken out of the reply's list, which then only
+// skips their slots.
+TEST(ServerAdminMessages, LogEntriesTakenOutOfAReplyOutliveIt) {
+    CMOXGetFilteredServerLogResp out;
+    out.m_entries.AddLogMessageToList(Entry(1, 2, "first"));
+    out.m_entries.AddLogMessageToList(Entry(2, 3, "second"));
+    out.m_totalRecords = 1001;
+    out.m_entriesPerPage = 500;
+    EXPECT_EQ(3u, out.GetPageCount());
+    auto b = ToBuffer(out);
+    std::unique_ptr<CZQLogMessage> kept;
+    {
+        CMOXGetFilteredServerLogResp in;
+        in.ConvertBufferToRequest(*b);
+        ASSERT_EQ(2u, in.m_entries.GetCount());
+        kept.reset(in.m_entries.TakeLogMessageAt(2));
+        EXPECT_EQ(nullptr, in.m_entries.FetchLogMessageAt(2));
+    }
+    ASSERT_TRUE(kept);
+    EXPECT_EQ("second", std::string(kept->m_message.GetSafeStringPtr()));
+}
