@@ -1,0 +1,43 @@
+# Registers a GoogleTest program with CTest as one test per test suite.
+#
+# Each CTest test runs one suite (--gtest_filter=Suite.*) in its own process.
+# A sanitized test program costs far more to start than most of its tests
+# take to run, so one process per suite keeps a full run short while suites
+# still run in parallel and a failure still names its suite.
+#
+# Discovery happens when CTest runs, like gtest_discover_tests' PRE_TEST mode:
+# the include file below lists the program's tests whenever the program is
+# newer than the saved list, and CTest reads the list.
+#
+#   tmox_add_test_suites(<target> [WORKING_DIRECTORY dir] [ENVIRONMENT var=value...]
+#                        [TIMEOUT seconds] [DISCOVERY_TIMEOUT seconds])
+
+set(TMOX_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TmoxTestSuitesList.cmake")
+
+function(tmox_add_test_suites target)
+  cmake_parse_arguments(arg "" "WORKING_DIRECTORY;TIMEOUT;DISCOVERY_TIMEOUT" "ENVIRONMENT" ${ARGN})
+  if(NOT arg_WORKING_DIRECTORY)
+    set(arg_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 600)
+  endif()
+  if(NOT arg_DISCOVERY_TIMEOUT)
+    set(arg_DISCOVERY_TIMEOUT 60)
+  endif()
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
+  string(REPLACE ";" "\\;" env "${arg_ENVIRONMENT}")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"include([==[${TMOX_TEST_SUITES_SCRIPT}]==])
+tmox_include_test_suites(
+  PROGRAM [==[$<TARGET_FILE:${target}>]==]
+  PREFIX [==[${target}:]==]
+  LIST_FILE [==[${list_file}]==]
+  WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]
+  ENVIRONMENT [==[${env}]==]
+  TIMEOUT ${arg_TIMEOUT}
+  DISCOVERY_TIMEOUT ${arg_DISCOVERY_TIMEOUT})
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
