@@ -11,6 +11,8 @@
 #include "client/CMOXChangeObject.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXFileListObj.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXOptions.h"
 #include "client/CMOXState.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQRegistry.h"

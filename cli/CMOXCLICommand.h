@@ -20,6 +20,8 @@ class CAdvDynamicArray;
 class CMOXChangeObjectList;
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CMOXOptions;
+class CMOXMainlineOptions;
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = 1931;
@@ -168,5 +170,8 @@ protected:
     // Server data fetched on demand (owned; null until fetched).
     std::unique_ptr<CMOXCustomFieldList> m_customFields;
     std::unique_ptr<CMOXStateList> m_states;
+    std::unique_ptr<CMOXOptions> m_serverOptions;
+    // The options of one mainline (the record names it).
+    std::unique_ptr<CMOXMainlineOptions> m_mainlineOptions;
     uint8_t m_lastCommandStatus = 1;
 };

@@ -2,8 +2,10 @@
 // substitution, console wrapping, failed-exchange messages, the name table.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
@@ -15,6 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CZQRequestFactory.h"
 #include "support/TestSupport.h"
 
@@ -383,7 +386,27 @@ TEST(CommandFactory, MatchingAndClasses) {
     delete retired;
 }
 
+// A default-options reply (1792) with its options, as the server sends it.
+std::unique_ptr<CZQReqBuffer> DefaultOptionsReply() {
+    CMOXRequestGetDefaultUserOptionsResp reply;
+    reply.SetCommandStatus(0);
+    reply.m_options.Adopt(new CMOXDefaultUserOptions(true));
+    CZQReqBuffer* b = nullptr;
+    reply.ConvertRequestToBuffer(&b, true);
+    return std::unique_ptr<CZQReqBuffer>(b);
+}
+
 TEST(CommandLineReplyFactory, RemovedTypesBuildPlainResponses) {
+    // The shared factory builds the full reply ...
+    {
+        auto wire = DefaultOptionsReply();
+        ASSERT_TRUE(wire);
+        std::unique_ptr<CZQRequest> full(CZQRequest::ConstructRequestFromBuffer(*wire));
+        ASSERT_TRUE(full);
+        auto* withOptions = dynamic_cast<CMOXRequestGetDefaultUserOptionsResp*>(full.get());
+        ASSERT_NE(withOptions, nullptr);
+        EXPECT_NE(withOptions->m_options.Get(), nullptr);
+    }
     EXPECT_TRUE(MOXCLIIsRemovedReplyType(true, 1792));
     EXPECT_TRUE(MOXCLIIsRemovedReplyType(false, 1793));
     EXPECT_FALSE(MOXCLIIsRemovedReplyType(true, 1793));
@@ -394,6 +417,13 @@ TEST(CommandLineReplyFactory, RemovedTypesBuildPlainResponses) {
         EXPECT_EQ(CZQRequestFactory::Find(CZQRequestFactory::kResponse, t), nullptr) << t;
         EXPECT_EQ(CZQRequestFactory::Find(CZQRequestFactory::kRequest, t), nullptr) << t;
     }
+    // ... and the command line's build a plain response: status, no options.
+    auto wire = DefaultOptionsReply();
+    std::unique_ptr<CZQRequest> plain(CZQRequest::ConstructRequestFromBuffer(*wire));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(typeid(*plain), typeid(CZQRequestResponse));
+    EXPECT_EQ(plain->GetRequestType(), 1792);
+    EXPECT_EQ(static_cast<CZQRequestResponse&>(*plain).GetCommandStatus(), 0);
 }
 
 TEST(CommandLineNumbers, Commatize) {
