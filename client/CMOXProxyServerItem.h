@@ -107,8 +107,9 @@ public:
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const override;
     // A null list is written as the count -1.
     static bool WriteToReqBuffer(const CMOXProxyServerItemList* list, CZQReqBuffer& buffer);
-    // -1 reads nothing more, leaves the list and gives false; otherwise the
-    // records read are appended and the result is true.
+    // -1 (or no count) reads nothing more, leaves the list and gives false;
+    // otherwise the records read are appended, and the result is false when
+    // fewer records than counted read completely.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer) override;
 
     // A deep copy; the caller owns it. (Hides the base's sharing copy.)

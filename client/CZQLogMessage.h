@@ -59,9 +59,10 @@ public:
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // A null list is written as the count -1.
     static bool WriteToReqBuffer(const CZQLogMessageList* list, CZQReqBuffer& buffer);
-    // -1: reads nothing more and gives false. Otherwise appends the entries
-    // read to those already held and gives true; a count beyond the bytes left
-    // reserves no more than they can hold and reading stops at the end.
+    // -1 (or no count): reads nothing more and gives false. Otherwise appends
+    // the entries read to those already held; a count beyond the bytes left
+    // reserves no more than they can hold, and reading stops at the end. False
+    // when fewer entries than counted read completely.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
     bool GetOwnsEntries() const { return m_ownsEntries; }
