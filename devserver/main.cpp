@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "devserver/DevAdminHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CVRCrypt.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     DevServer server(options);
     RegisterFileHandlers(server);
+    RegisterAdminHandlers(server);
     std::string error;
     if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());
     if (!server.Listen(error)) return Usage(error.c_str());

@@ -1,0 +1,131 @@
+#include "devserver/DevAdminHandlers.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "client/CMOXDefaultUserOptions.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXOptions.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestDefaultUserOptions.h"
+#include "protocol/CMOXRequestServerOptions.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+// Cache categories of the change-time list (1-based) that these records own.
+constexpr unsigned kServerOptionsEntry = 3;
+constexpr unsigned kMainlineOptionsEntry = 9;
+constexpr unsigned kCacheEntries = 9;
+// The devserver runs on a Unix-like system.
+constexpr int32_t kServerOSType = 2;
+
+// The stored records, kept in their wire form so that every reply carries a
+// fresh copy.
+struct AdminState {
+    std::mutex lock;
+    std::string options;
+    std::string defaultUserOptions;
+    CVRDateTime changed[kCacheEntries + 1];
+
+    AdminState() {
+        CZQReqBuffer a, b;
+        CMOXOptions().WriteMembersToReqBuffer(a);
+        CMOXDefaultUserOptions(true).WriteMembersToReqBuffer(b, false);
+        options = Bytes(a);
+        defaultUserOptions = Bytes(b);
+        for (CVRDateTime& t : changed) t.SetWithCurrentDateTime();
+    }
+
+    static std::string Bytes(const CZQReqBuffer& b) {
+        return std::string(reinterpret_cast<const char*>(b.GetData()) + CZQReqBuffer::kHeaderSize,
+                           b.GetDetailLength());
+    }
+};
+
+AdminState& State() {
+    static AdminState* state = new AdminState();
+    return *state;
+}
+
+// A buffer whose details are the stored bytes, ready to be read.
+void Load(const std::string& bytes, CZQReqBuffer& b) {
+    b.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    b.ResetCursor();
+}
+
+void HandleGetOptions(DevConnection& c, CZQRequest& request) {
+    auto& get = static_cast<CMOXRequestGetMOXOptions&>(request);
+    CMOXRequestGetMOXOptionsResp response;
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        CZQReqBuffer b;
+        Load(s.options, b);
+        response.m_options.Adopt(new CMOXOptions())->ReadMembersFromReqBuffer(b);
+        auto* times = response.m_timestamps.Adopt(new CVRDateTimeList());
+        for (unsigned i = 1; i <= kCacheEntries; ++i) times->AddDateTime(new CVRDateTime(s.changed[i]));
+    }
+    response.m_serverOSType = kServerOSType;
+    // The mainlines here have no options of their own.
+    if (get.m_includeMainlineOptions) response.m_mainlineOptions.Adopt(new CMOXMainlineOptionsList());
+    c.Reply(request, response);
+}
+
+void HandleSetOptions(DevConnection& c, CZQRequest& request) {
+    auto& set = static_cast<CMOXRequestSetMOXOptions&>(request);
+    if (set.m_options.Get() == nullptr) {
+        c.ReplyError(request, 16, "No server options were sent.");
+        return;
+    }
+    CZQReqBuffer b;
+    set.m_options.Get()->WriteMembersToReqBuffer(b);
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.options = AdminState::Bytes(b);
+        s.changed[kServerOptionsEntry].SetWithCurrentDateTime();
+        s.changed[kMainlineOptionsEntry].SetWithCurrentDateTime();
+    }
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+void HandleGetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetDefaultUserOptionsResp response;
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        CZQReqBuffer b;
+        Load(s.defaultUserOptions, b);
+        response.m_options.Adopt(new CMOXDefaultUserOptions(false))->ReadMembersFromReqBuffer(b);
+    }
+    c.Reply(request, response);
+}
+
+void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
+    auto& set = static_cast<CMOXRequestSetDefaultUserOptions&>(request);
+    if (set.m_options.Get() == nullptr) {
+        c.ReplyError(request, 16, "No default user options were sent.");
+        return;
+    }
+    CZQReqBuffer b;
+    set.m_options.Get()->WriteMembersToReqBuffer(b, false);
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.defaultUserOptions = AdminState::Bytes(b);
+    }
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+void RegisterAdminHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetMOXOptions::kType, true, HandleGetOptions);
+    server.Register(CMOXRequestSetMOXOptions::kType, true, HandleSetOptions);
+    server.Register(CMOXRequestGetDefaultUserOptions::kType, true, HandleGetDefaultUserOptions);
+    server.Register(CMOXRequestSetDefaultUserOptions::kType, true, HandleSetDefaultUserOptions);
+}
