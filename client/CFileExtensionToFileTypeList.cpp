@@ -137,7 +137,8 @@ CFileExtensionToFileTypeItem* CFileExtensionToFileTypeList::GetFileExtensionToFi
     return nullptr;
 }
 
-bool CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType, const CZQString& extensions) {
+bool CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType,
+                                                                const CZQString& extensions) {
     if (!CMOXOptions::IsFileExtensionsStringValid(extensions, nullptr, kExtensionSeparators)) return false;
     CZQStringList list;
     ConvertFileExtensionStringToFileExtensionList(extensions, list);
@@ -145,7 +146,8 @@ bool CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType
     return true;
 }
 
-void CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType, const CZQStringList& extensions) {
+void CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType,
+                                                                const CZQStringList& extensions) {
     for (uint32_t i = GetCount(); i >= 1; --i) {
         CFileExtensionToFileTypeItem* item = GetFileExtensionToFileTypeItemAt(i);
         if (item->m_fileType != fileType || extensions.IsStringInList(item->m_extension, true)) continue;
@@ -156,7 +158,8 @@ void CFileExtensionToFileTypeList::SetFileExtensionsForFileType(int32_t fileType
         const CZQString* extension = extensions.GetStringAt(i);
         if (extension == nullptr) continue;
         CFileExtensionToFileTypeItem* existing =
-            extension->IsEmpty() ? nullptr : GetFileExtensionToFileTypeItemForExtension(extension->GetSafeStringPtr());
+            extension->IsEmpty() ? nullptr
+                                 : GetFileExtensionToFileTypeItemForExtension(extension->GetSafeStringPtr());
         if (existing != nullptr)
             existing->m_fileType = fileType;
         else

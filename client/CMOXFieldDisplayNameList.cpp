@@ -8,12 +8,12 @@
 namespace {
 
 const MOXRenamableTerm kTerms[kMOXRenamableTermCount] = {
-    {26001, "%DFUS_L%", "Issue"},         {26002, "%DFLS_L%", "issue"},
-    {26003, "%DFUP_L%", "Issues"},        {26004, "%DFLP_L%", "issues"},
-    {26036, "%TCUS_L%", "Test Case"},     {26037, "%TCLS_L%", "test case"},
-    {26038, "%TCUP_L%", "Test Cases"},    {26039, "%TCLP_L%", "test cases"},
-    {26063, "%RQUS_L%", "Requirement"},   {26064, "%RQLS_L%", "requirement"},
-    {26065, "%RQUP_L%", "Requirements"},  {26066, "%RQLP_L%", "requirements"},
+    {26001, "%DFUS_L%", "Issue"},        {26002, "%DFLS_L%", "issue"},
+    {26003, "%DFUP_L%", "Issues"},       {26004, "%DFLP_L%", "issues"},
+    {26036, "%TCUS_L%", "Test Case"},    {26037, "%TCLS_L%", "test case"},
+    {26038, "%TCUP_L%", "Test Cases"},   {26039, "%TCLP_L%", "test cases"},
+    {26063, "%RQUS_L%", "Requirement"},  {26064, "%RQLS_L%", "requirement"},
+    {26065, "%RQUP_L%", "Requirements"}, {26066, "%RQLP_L%", "requirements"},
 };
 
 // u32 id and an empty string.
@@ -74,7 +74,8 @@ void CMOXFieldDisplayNameList::AddDisplayName(CMOXFieldDisplayName* entry) {
 }
 
 void CMOXFieldDisplayNameList::AddDefaultNames() {
-    for (const MOXRenamableTerm& term : kTerms) AddDisplayName(new CMOXFieldDisplayName(term.id, term.defaultName));
+    for (const MOXRenamableTerm& term : kTerms)
+        AddDisplayName(new CMOXFieldDisplayName(term.id, term.defaultName));
 }
 
 bool CMOXFieldDisplayNameList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
@@ -111,11 +112,12 @@ CMOXFieldDisplayName* CMOXFieldDisplayNameList::GetDisplayNameByID(uint32_t id) 
 }
 
 void CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(CZQString& text,
-                                                                    const CMOXFieldDisplayNameList* list) {
+                                                                     const CMOXFieldDisplayNameList* list) {
     if (text.IsEmpty() || !text.InStr("%", 0u)) return;
     for (const MOXRenamableTerm& term : kTerms) {
         const CMOXFieldDisplayName* entry = list != nullptr ? list->GetDisplayNameByID(term.id) : nullptr;
-        const char* replacement = entry != nullptr ? entry->m_displayName.GetSafeStringPtr() : term.defaultName;
+        const char* replacement =
+            entry != nullptr ? entry->m_displayName.GetSafeStringPtr() : term.defaultName;
         text.ReplaceCharSequence(term.fieldCode, replacement);
     }
 }

@@ -10,7 +10,8 @@ const char* const kExclusionSeparators = " :;,";
 
 CZQString Piece(const char* bytes, uint32_t first, uint32_t end) {
     CZQString piece;
-    if (end > first) piece.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(bytes + first), end - first);
+    if (end > first)
+        piece.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(bytes + first), end - first);
     piece.StripWhiteSpace();
     return piece;
 }
@@ -71,9 +72,13 @@ bool CMOXFileExclusionManager::SetExcludedFileAndDirNames(const CZQString& text)
     return true;
 }
 
-void CMOXFileExclusionManager::GetExcludedFileExtensions(CZQString& out) const { JoinEntries(m_extensions, "*.", out); }
+void CMOXFileExclusionManager::GetExcludedFileExtensions(CZQString& out) const {
+    JoinEntries(m_extensions, "*.", out);
+}
 
-void CMOXFileExclusionManager::GetExcludedFileAndDirNames(CZQString& out) const { JoinEntries(m_names, "", out); }
+void CMOXFileExclusionManager::GetExcludedFileAndDirNames(CZQString& out) const {
+    JoinEntries(m_names, "", out);
+}
 
 bool CMOXFileExclusionManager::ShouldExcludeBasedOnExtension(const CZQString& name) const {
     uint32_t length = name.GetLength();
@@ -86,7 +91,8 @@ bool CMOXFileExclusionManager::ShouldExcludeBasedOnExtension(const CZQString& na
         if (c != '.') continue;
         CZQString extension;
         if (i + 1 < length)
-            extension.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(bytes + i + 1), length - i - 1);
+            extension.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(bytes + i + 1),
+                                            length - i - 1);
         return m_extensions.Compare(extension) == 0;
     }
     return false;

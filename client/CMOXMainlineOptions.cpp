@@ -55,7 +55,8 @@ void CMOXMainlineOptions::DropGlobal() {
 }
 
 const CMOXOptions& CMOXMainlineOptions::Governed(Flag flag) const {
-    return (m_global == nullptr || m_overrides.Get(flag)) ? static_cast<const CMOXOptions&>(*this) : *m_global;
+    return (m_global == nullptr || m_overrides.Get(flag)) ? static_cast<const CMOXOptions&>(*this)
+                                                          : *m_global;
 }
 
 const CMOXOptions& CMOXMainlineOptions::Ungoverned() const {
@@ -66,7 +67,7 @@ const CMOXOptions& CMOXMainlineOptions::Ungoverned() const {
 // here); the global record answers through its own getter.
 #define MOX_GOVERNED(flag, getter)                                                              \
     (m_global == nullptr || m_overrides.Get(CMOXOptionsOverrides::flag) ? CMOXOptions::getter() \
-                                                                         : m_global->getter())
+                                                                        : m_global->getter())
 #define MOX_UNGOVERNED(getter) (m_global == nullptr ? CMOXOptions::getter() : m_global->getter())
 
 int16_t CMOXMainlineOptions::GetLogLevelToServerDb() const { return MOX_UNGOVERNED(GetLogLevelToServerDb); }
@@ -83,56 +84,94 @@ const CZQString& CMOXMainlineOptions::GetSMTPUsername() const { return MOX_UNGOV
 const CZQString& CMOXMainlineOptions::GetSMTPPassword() const { return MOX_UNGOVERNED(GetSMTPPassword); }
 uint16_t CMOXMainlineOptions::GetSMTPPort() const { return MOX_UNGOVERNED(GetSMTPPort); }
 bool CMOXMainlineOptions::GetPauseSMTP() const { return MOX_UNGOVERNED(GetPauseSMTP); }
-bool CMOXMainlineOptions::GetOneMsgPerSMTPConnection() const { return MOX_UNGOVERNED(GetOneMsgPerSMTPConnection); }
+bool CMOXMainlineOptions::GetOneMsgPerSMTPConnection() const {
+    return MOX_UNGOVERNED(GetOneMsgPerSMTPConnection);
+}
 const CZQString& CMOXMainlineOptions::GetLogReturnEmailAddress() const {
     return MOX_UNGOVERNED(GetLogReturnEmailAddress);
 }
-bool CMOXMainlineOptions::GetWriteAllInfoToStartupLog() const { return MOX_UNGOVERNED(GetWriteAllInfoToStartupLog); }
+bool CMOXMainlineOptions::GetWriteAllInfoToStartupLog() const {
+    return MOX_UNGOVERNED(GetWriteAllInfoToStartupLog);
+}
 bool CMOXMainlineOptions::GetWarnIfNotStartedAsNTService() const {
     return MOX_UNGOVERNED(GetWarnIfNotStartedAsNTService);
 }
-const CZQString& CMOXMainlineOptions::GetSuperuserPasswd() const { return MOX_UNGOVERNED(GetSuperuserPasswd); }
+const CZQString& CMOXMainlineOptions::GetSuperuserPasswd() const {
+    return MOX_UNGOVERNED(GetSuperuserPasswd);
+}
 int16_t CMOXMainlineOptions::GetCacheRefreshRate() const { return MOX_UNGOVERNED(GetCacheRefreshRate); }
 int16_t CMOXMainlineOptions::GetReturnAddressOption() const { return MOX_UNGOVERNED(GetReturnAddressOption); }
-const CZQString& CMOXMainlineOptions::GetReturnEmailName() const { return MOX_UNGOVERNED(GetReturnEmailName); }
-const CZQString& CMOXMainlineOptions::GetReturnEmailAddress() const { return MOX_UNGOVERNED(GetReturnEmailAddress); }
-bool CMOXMainlineOptions::GetExpandKeywords() const { return MOX_GOVERNED(kExpandKeywords, GetExpandKeywords); }
+const CZQString& CMOXMainlineOptions::GetReturnEmailName() const {
+    return MOX_UNGOVERNED(GetReturnEmailName);
+}
+const CZQString& CMOXMainlineOptions::GetReturnEmailAddress() const {
+    return MOX_UNGOVERNED(GetReturnEmailAddress);
+}
+bool CMOXMainlineOptions::GetExpandKeywords() const {
+    return MOX_GOVERNED(kExpandKeywords, GetExpandKeywords);
+}
 bool CMOXMainlineOptions::GetAllowMultiUserCheckout() const {
     return MOX_GOVERNED(kAllowMultiUserCheckout, GetAllowMultiUserCheckout);
 }
 bool CMOXMainlineOptions::GetAllowCheckinWithoutCheckout() const {
     return MOX_GOVERNED(kAllowCheckinWithoutCheckout, GetAllowCheckinWithoutCheckout);
 }
-bool CMOXMainlineOptions::GetEnableVUDurIntegration() const { return MOX_UNGOVERNED(GetEnableVUDurIntegration); }
-bool CMOXMainlineOptions::GetEncryptCommunications() const { return MOX_UNGOVERNED(GetEncryptCommunications); }
+bool CMOXMainlineOptions::GetEnableVUDurIntegration() const {
+    return MOX_UNGOVERNED(GetEnableVUDurIntegration);
+}
+bool CMOXMainlineOptions::GetEncryptCommunications() const {
+    return MOX_UNGOVERNED(GetEncryptCommunications);
+}
 bool CMOXMainlineOptions::GetRSAKeyExchange() const { return MOX_UNGOVERNED(GetRSAKeyExchange); }
-const CZQString& CMOXMainlineOptions::GetServerPublicKey() const { return MOX_UNGOVERNED(GetServerPublicKey); }
+const CZQString& CMOXMainlineOptions::GetServerPublicKey() const {
+    return MOX_UNGOVERNED(GetServerPublicKey);
+}
 bool CMOXMainlineOptions::GetCompressArchiveFiles() const { return MOX_UNGOVERNED(GetCompressArchiveFiles); }
-bool CMOXMainlineOptions::GetEnableThumbnails() const { return MOX_GOVERNED(kThumbnails, GetEnableThumbnails); }
+bool CMOXMainlineOptions::GetEnableThumbnails() const {
+    return MOX_GOVERNED(kThumbnails, GetEnableThumbnails);
+}
 int16_t CMOXMainlineOptions::GetThumbnailX() const { return MOX_GOVERNED(kThumbnails, GetThumbnailX); }
 int16_t CMOXMainlineOptions::GetThumbnailY() const { return MOX_GOVERNED(kThumbnails, GetThumbnailY); }
 int16_t CMOXMainlineOptions::GetThumbnailCompressionLevel() const {
     return MOX_UNGOVERNED(GetThumbnailCompressionLevel);
 }
-bool CMOXMainlineOptions::GetUseGuiffyForAutomerge() const { return MOX_UNGOVERNED(GetUseGuiffyForAutomerge); }
+bool CMOXMainlineOptions::GetUseGuiffyForAutomerge() const {
+    return MOX_UNGOVERNED(GetUseGuiffyForAutomerge);
+}
 int16_t CMOXMainlineOptions::GetJVMHeapSizeMB() const { return MOX_UNGOVERNED(GetJVMHeapSizeMB); }
 bool CMOXMainlineOptions::GetGuiffyIgnoreCase() const { return MOX_UNGOVERNED(GetGuiffyIgnoreCase); }
-bool CMOXMainlineOptions::GetGuiffyIgnoreWhitespace() const { return MOX_UNGOVERNED(GetGuiffyIgnoreWhitespace); }
-bool CMOXMainlineOptions::GetGuiffyIgnoreBlankLines() const { return MOX_UNGOVERNED(GetGuiffyIgnoreBlankLines); }
+bool CMOXMainlineOptions::GetGuiffyIgnoreWhitespace() const {
+    return MOX_UNGOVERNED(GetGuiffyIgnoreWhitespace);
+}
+bool CMOXMainlineOptions::GetGuiffyIgnoreBlankLines() const {
+    return MOX_UNGOVERNED(GetGuiffyIgnoreBlankLines);
+}
 uint32_t CMOXMainlineOptions::GetGuiffyTabSize() const { return MOX_UNGOVERNED(GetGuiffyTabSize); }
 uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn1Start() const {
     return MOX_UNGOVERNED(GetGuiffyIgnoreColumn1Start);
 }
-uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn1Stop() const { return MOX_UNGOVERNED(GetGuiffyIgnoreColumn1Stop); }
+uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn1Stop() const {
+    return MOX_UNGOVERNED(GetGuiffyIgnoreColumn1Stop);
+}
 uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn2Start() const {
     return MOX_UNGOVERNED(GetGuiffyIgnoreColumn2Start);
 }
-uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn2Stop() const { return MOX_UNGOVERNED(GetGuiffyIgnoreColumn2Stop); }
-const CZQString& CMOXMainlineOptions::GetGuiffyIgnoreRegEx() const { return MOX_UNGOVERNED(GetGuiffyIgnoreRegEx); }
+uint32_t CMOXMainlineOptions::GetGuiffyIgnoreColumn2Stop() const {
+    return MOX_UNGOVERNED(GetGuiffyIgnoreColumn2Stop);
+}
+const CZQString& CMOXMainlineOptions::GetGuiffyIgnoreRegEx() const {
+    return MOX_UNGOVERNED(GetGuiffyIgnoreRegEx);
+}
 bool CMOXMainlineOptions::GetAddAllTextAsUTF8() const { return MOX_GOVERNED(kUnicode, GetAddAllTextAsUTF8); }
-bool CMOXMainlineOptions::GetUseUTF8ForAllText() const { return MOX_GOVERNED(kUnicode, GetUseUTF8ForAllText); }
-const CZQString& CMOXMainlineOptions::GetUTF8_Encoding() const { return MOX_GOVERNED(kUnicode, GetUTF8_Encoding); }
-const CZQString& CMOXMainlineOptions::GetUTF16_Encoding() const { return MOX_GOVERNED(kUnicode, GetUTF16_Encoding); }
+bool CMOXMainlineOptions::GetUseUTF8ForAllText() const {
+    return MOX_GOVERNED(kUnicode, GetUseUTF8ForAllText);
+}
+const CZQString& CMOXMainlineOptions::GetUTF8_Encoding() const {
+    return MOX_GOVERNED(kUnicode, GetUTF8_Encoding);
+}
+const CZQString& CMOXMainlineOptions::GetUTF16_Encoding() const {
+    return MOX_GOVERNED(kUnicode, GetUTF16_Encoding);
+}
 int16_t CMOXMainlineOptions::GetChangelistUseOption() const {
     return MOX_GOVERNED(kChangelistUseOption, GetChangelistUseOption);
 }
@@ -162,9 +201,13 @@ void CMOXMainlineOptions::GetExcludedFileAndDirNames(CZQString& out) const {
 }
 
 bool CMOXMainlineOptions::ShouldFileBeExcludedOnAdd(const CZQString& name) const {
-    if (Governed(CMOXOptionsOverrides::kExcludedFileExtensions).GetFileExclusionManager().ShouldExcludeBasedOnExtension(name))
+    if (Governed(CMOXOptionsOverrides::kExcludedFileExtensions)
+            .GetFileExclusionManager()
+            .ShouldExcludeBasedOnExtension(name))
         return true;
-    return Governed(CMOXOptionsOverrides::kExcludedFileAndDirNames).GetFileExclusionManager().ShouldExcludeBasedOnName(name);
+    return Governed(CMOXOptionsOverrides::kExcludedFileAndDirNames)
+        .GetFileExclusionManager()
+        .ShouldExcludeBasedOnName(name);
 }
 
 bool CMOXMainlineOptions::ShouldDirectoryBeExcludedOnAdd(const CZQString& name) const {
@@ -193,20 +236,34 @@ CFileExtensionToFileTypeList& CMOXMainlineOptions::GetFileExtensionToFileTypeLis
     return MOX_GOVERNED(kFileExtensionMap, GetFileExtensionToFileTypeListNonConst);
 }
 
-bool CMOXMainlineOptions::GetSendMailOnFailedLogon() const { return MOX_UNGOVERNED(GetSendMailOnFailedLogon); }
-const CVRDateTime& CMOXMainlineOptions::GetUpdateLastCheck() const { return MOX_UNGOVERNED(GetUpdateLastCheck); }
-const CZQString& CMOXMainlineOptions::GetUpdateCurrentVersion() const { return MOX_UNGOVERNED(GetUpdateCurrentVersion); }
+bool CMOXMainlineOptions::GetSendMailOnFailedLogon() const {
+    return MOX_UNGOVERNED(GetSendMailOnFailedLogon);
+}
+const CVRDateTime& CMOXMainlineOptions::GetUpdateLastCheck() const {
+    return MOX_UNGOVERNED(GetUpdateLastCheck);
+}
+const CZQString& CMOXMainlineOptions::GetUpdateCurrentVersion() const {
+    return MOX_UNGOVERNED(GetUpdateCurrentVersion);
+}
 const CZQString& CMOXMainlineOptions::GetUpdateAvailableVersion() const {
     return MOX_UNGOVERNED(GetUpdateAvailableVersion);
 }
 const CZQString& CMOXMainlineOptions::GetUpdateAvailableBetaVersion() const {
     return MOX_UNGOVERNED(GetUpdateAvailableBetaVersion);
 }
-const CZQString& CMOXMainlineOptions::GetUpdateReleaseNotes() const { return MOX_UNGOVERNED(GetUpdateReleaseNotes); }
-const CZQString& CMOXMainlineOptions::GetUpdateErrorMessage() const { return MOX_UNGOVERNED(GetUpdateErrorMessage); }
+const CZQString& CMOXMainlineOptions::GetUpdateReleaseNotes() const {
+    return MOX_UNGOVERNED(GetUpdateReleaseNotes);
+}
+const CZQString& CMOXMainlineOptions::GetUpdateErrorMessage() const {
+    return MOX_UNGOVERNED(GetUpdateErrorMessage);
+}
 bool CMOXMainlineOptions::GetUpdatesAreCritical() const { return MOX_UNGOVERNED(GetUpdatesAreCritical); }
-bool CMOXMainlineOptions::GetAutoUpdateCheckEnabled() const { return MOX_UNGOVERNED(GetAutoUpdateCheckEnabled); }
-int16_t CMOXMainlineOptions::GetAutoUpdateCheckInterval() const { return MOX_UNGOVERNED(GetAutoUpdateCheckInterval); }
+bool CMOXMainlineOptions::GetAutoUpdateCheckEnabled() const {
+    return MOX_UNGOVERNED(GetAutoUpdateCheckEnabled);
+}
+int16_t CMOXMainlineOptions::GetAutoUpdateCheckInterval() const {
+    return MOX_UNGOVERNED(GetAutoUpdateCheckInterval);
+}
 bool CMOXMainlineOptions::GetAutoUpdateProductNotifyEnabled() const {
     return MOX_UNGOVERNED(GetAutoUpdateProductNotifyEnabled);
 }
@@ -222,22 +279,30 @@ const CZQString& CMOXMainlineOptions::GetAutoUpdateSendToAddress() const {
 const CZQString& CMOXMainlineOptions::GetAutoUpdateReturnAddress() const {
     return MOX_UNGOVERNED(GetAutoUpdateReturnAddress);
 }
-const CZQString& CMOXMainlineOptions::GetHyperlinkHostname() const { return MOX_UNGOVERNED(GetHyperlinkHostname); }
+const CZQString& CMOXMainlineOptions::GetHyperlinkHostname() const {
+    return MOX_UNGOVERNED(GetHyperlinkHostname);
+}
 bool CMOXMainlineOptions::GetAllowStateChangeOnCheckin() const {
     return MOX_GOVERNED(kAllowStateChangeOnCheckin, GetAllowStateChangeOnCheckin);
 }
 int16_t CMOXMainlineOptions::GetMinCommentLengthForStateChange() const {
     return MOX_GOVERNED(kMinCommentLengthForStateChange, GetMinCommentLengthForStateChange);
 }
-int16_t CMOXMainlineOptions::GetMinDynamicCacheCount() const { return MOX_UNGOVERNED(GetMinDynamicCacheCount); }
-int16_t CMOXMainlineOptions::GetMaxDynamicCacheCount() const { return MOX_UNGOVERNED(GetMaxDynamicCacheCount); }
+int16_t CMOXMainlineOptions::GetMinDynamicCacheCount() const {
+    return MOX_UNGOVERNED(GetMinDynamicCacheCount);
+}
+int16_t CMOXMainlineOptions::GetMaxDynamicCacheCount() const {
+    return MOX_UNGOVERNED(GetMaxDynamicCacheCount);
+}
 int16_t CMOXMainlineOptions::GetDynamicCacheInactivityLimit() const {
     return MOX_UNGOVERNED(GetDynamicCacheInactivityLimit);
 }
 int16_t CMOXMainlineOptions::GetAlwaysCacheInactivityLimit() const {
     return MOX_UNGOVERNED(GetAlwaysCacheInactivityLimit);
 }
-int16_t CMOXMainlineOptions::GetStylesheetScanInterval() const { return MOX_UNGOVERNED(GetStylesheetScanInterval); }
+int16_t CMOXMainlineOptions::GetStylesheetScanInterval() const {
+    return MOX_UNGOVERNED(GetStylesheetScanInterval);
+}
 const CMOXFieldDisplayNameList& CMOXMainlineOptions::GetDisplayNameList() const {
     return MOX_UNGOVERNED(GetDisplayNameList);
 }
@@ -247,15 +312,21 @@ void CMOXMainlineOptions::GetDisplayNameValueByRecordID(uint32_t id, CZQString& 
     else
         m_global->GetDisplayNameValueByRecordID(id, out);
 }
-bool CMOXMainlineOptions::GetEnableAutomaticUpgrade() const { return MOX_UNGOVERNED(GetEnableAutomaticUpgrade); }
+bool CMOXMainlineOptions::GetEnableAutomaticUpgrade() const {
+    return MOX_UNGOVERNED(GetEnableAutomaticUpgrade);
+}
 int32_t CMOXMainlineOptions::GetSendEmailSslType() const { return MOX_UNGOVERNED(GetSendEmailSslType); }
 const CZQString& CMOXMainlineOptions::GetActiveExternalIssuePluginUUID() const {
     return MOX_UNGOVERNED(GetActiveExternalIssuePluginUUID);
 }
 int16_t CMOXMainlineOptions::GetPurgeOption() const { return MOX_UNGOVERNED(GetPurgeOption); }
 int16_t CMOXMainlineOptions::GetPurgeDayOfWeek() const { return MOX_UNGOVERNED(GetPurgeDayOfWeek); }
-const CVRDateTime& CMOXMainlineOptions::GetPurgeTimeOfDay() const { return MOX_UNGOVERNED(GetPurgeTimeOfDay); }
-uint32_t CMOXMainlineOptions::GetMaxFileSizeMB() const { return MOX_GOVERNED(kMaxFileSize, GetMaxFileSizeMB); }
+const CVRDateTime& CMOXMainlineOptions::GetPurgeTimeOfDay() const {
+    return MOX_UNGOVERNED(GetPurgeTimeOfDay);
+}
+uint32_t CMOXMainlineOptions::GetMaxFileSizeMB() const {
+    return MOX_GOVERNED(kMaxFileSize, GetMaxFileSizeMB);
+}
 uint64_t CMOXMainlineOptions::GetMaxFileSize() const { return GetMaxFileSizeMB() * kBytesPerMB; }
 uint32_t CMOXMainlineOptions::GetDeltaMaxFileSizeMB() const {
     return MOX_GOVERNED(kMaxFileSize, GetDeltaMaxFileSizeMB);
@@ -324,7 +395,8 @@ void CMOXMainlineOptions::CloneExtensionToTypeListNoServerOptions(CMOXMainlineOp
     m_extensionMap.Clone(target.m_extensionMap);
 }
 
-void CMOXMainlineOptions::CloneExtensionToTypeListNoServerOptions(CFileExtensionToFileTypeList& target) const {
+void CMOXMainlineOptions::CloneExtensionToTypeListNoServerOptions(
+    CFileExtensionToFileTypeList& target) const {
     m_extensionMap.Clone(target);
 }
 
@@ -431,7 +503,8 @@ bool CMOXMainlineOptions::IsEqualTo(const CMOXMainlineOptions& other) const {
     for (uint32_t i = 1; i <= a.GetCount(); ++i) {
         const CFileExtensionToFileTypeItem* item = a.GetFileExtensionToFileTypeItemAt(i);
         bool found = false;
-        for (uint32_t k = 1; k <= b.GetCount() && !found; ++k) found = item->IsEqualTo(*b.GetFileExtensionToFileTypeItemAt(k));
+        for (uint32_t k = 1; k <= b.GetCount() && !found; ++k)
+            found = item->IsEqualTo(*b.GetFileExtensionToFileTypeItemAt(k));
         if (!found) return false;
     }
     return true;
@@ -496,7 +569,8 @@ CMOXMainlineOptions* CMOXMainlineOptionsList::FetchOptionsAtNonConst(uint32_t in
 }
 
 void CMOXMainlineOptionsList::SetServerOptionsPtrs(CMOXOptions* global) {
-    for (uint32_t i = 1; i <= GetCount(); ++i) FetchOptionsAtNonConst(i)->SetGlobalServerOptions(global, false);
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        FetchOptionsAtNonConst(i)->SetGlobalServerOptions(global, false);
 }
 
 CMOXMainlineOptions* CMOXMainlineOptionsList::FindOptions(const CZQString& text, bool byName) const {

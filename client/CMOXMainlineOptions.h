@@ -23,7 +23,7 @@ public:
         kAllowStateChangeOnCheckin,
         kReserved5,  // consulted by no getter; kept and sent back
         kMinCommentLengthForStateChange,
-        kUnicode,  // UTF-8 flags, encoding names, encoding for a file type
+        kUnicode,     // UTF-8 flags, encoding names, encoding for a file type
         kThumbnails,  // enabled, width, height
         kChangelistUseOption,
         kRetainHistoricalChangelists,

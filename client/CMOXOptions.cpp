@@ -363,7 +363,9 @@ bool CMOXOptions::CanAutoMergeFileType(int16_t fileType) const {
     }
 }
 
-void CMOXOptions::GetExcludedFileExtensions(CZQString& out) const { m_exclusionManager.GetExcludedFileExtensions(out); }
+void CMOXOptions::GetExcludedFileExtensions(CZQString& out) const {
+    m_exclusionManager.GetExcludedFileExtensions(out);
+}
 
 void CMOXOptions::GetExcludedFileAndDirNames(CZQString& out) const {
     m_exclusionManager.GetExcludedFileAndDirNames(out);
@@ -377,7 +379,9 @@ bool CMOXOptions::ShouldDirectoryBeExcludedOnAdd(const CZQString& name) const {
     return m_exclusionManager.ShouldDirectoryBeExcludedOnAdd(name);
 }
 
-int32_t CMOXOptions::GetFileTypeForFile(const char* fileName) const { return m_extensionMap.GetFileTypeForFile(fileName); }
+int32_t CMOXOptions::GetFileTypeForFile(const char* fileName) const {
+    return m_extensionMap.GetFileTypeForFile(fileName);
+}
 
 int32_t CMOXOptions::GetFileTypeForFile(const CZQString& fileName) const {
     return m_extensionMap.GetFileTypeForFile(fileName);
@@ -408,7 +412,8 @@ void CMOXOptions::SetDisplayNameValue(uint32_t id, const CZQString& name) {
 // ---------------------------------------------------------------------------
 // Validators
 
-bool CMOXOptions::CheckForInvalidFileCharacters(const CZQString& text, CZQString* error, CZQString separators) {
+bool CMOXOptions::CheckForInvalidFileCharacters(const CZQString& text, CZQString* error,
+                                                CZQString separators) {
     CZQString forbidden("\\/?\"<>|");
     for (char c : {':', ';', ','})
         if (!ContainsByte(separators, c)) forbidden.Append(c);
@@ -426,7 +431,8 @@ bool CMOXOptions::CheckForInvalidFileCharacters(const CZQString& text, CZQString
 
 bool CMOXOptions::IsFileExtensionsStringValid(const CZQString& text, CZQString* error, CZQString separators) {
     if (text.IsEmpty()) return true;
-    if (!CheckForInvalidFileCharacters(text, error, separators)) return FailExtensions(error, nullptr, separators);
+    if (!CheckForInvalidFileCharacters(text, error, separators))
+        return FailExtensions(error, nullptr, separators);
     const char* s = text.GetSafeStringPtr();
     const uint32_t length = text.GetLength();
     const bool commaOnly = separators == ",";
@@ -441,25 +447,29 @@ bool CMOXOptions::IsFileExtensionsStringValid(const CZQString& text, CZQString* 
         }
         if (s[i] != '*') return FailExtensions(error, "File extension should start with a '*'", separators);
         if (i + 1 == length) return true;
-        if (s[i + 1] != '.') return FailExtensions(error, "First character after '*' must be a '.'", separators);
+        if (s[i + 1] != '.')
+            return FailExtensions(error, "First character after '*' must be a '.'", separators);
         if (i + 2 == length || isSeparator(s[i + 2])) {
             if (!commaOnly)
-                return FailExtensions(error, "First character after '.' is either missing or contains either a ':' or '*'.",
-                                      separators);
+                return FailExtensions(
+                    error, "First character after '.' is either missing or contains either a ':' or '*'.",
+                    separators);
             i += 2;
             continue;
         }
         // The first character of the extension may be anything.
         uint32_t j = i + 3;
         for (; j < length && !isSeparator(s[j]); ++j) {
-            if (s[j] == '.') return FailExtensions(error, "File extensions cannot have multiple '.'.", separators);
+            if (s[j] == '.')
+                return FailExtensions(error, "File extensions cannot have multiple '.'.", separators);
             if (s[j] == '*') return FailExtensions(error, "File extension cannot have '*'.", separators);
         }
         i = j;
     }
 }
 
-bool CMOXOptions::IsFileNameExclusionsStringValid(const CZQString& text, CZQString* error, CZQString separators) {
+bool CMOXOptions::IsFileNameExclusionsStringValid(const CZQString& text, CZQString* error,
+                                                  CZQString separators) {
     if (CheckForInvalidFileCharacters(text, error, separators)) return true;
     if (error != nullptr) {
         error->Append("\nUse '");

@@ -101,7 +101,9 @@ public:
     virtual int32_t GetFileTypeForFile(const char* fileName) const;
     virtual int32_t GetFileTypeForFile(const CZQString& fileName) const;
     virtual void GetFileExtensionsForFileType(int32_t fileType, CZQString& out) const;
-    virtual const CFileExtensionToFileTypeList& GetFileExtensionToFileTypeList() const { return m_extensionMap; }
+    virtual const CFileExtensionToFileTypeList& GetFileExtensionToFileTypeList() const {
+        return m_extensionMap;
+    }
     virtual CFileExtensionToFileTypeList& GetFileExtensionToFileTypeListNonConst() { return m_extensionMap; }
     virtual bool GetSendMailOnFailedLogon() const { return m_sendMailOnFailedLogon; }
     virtual const CVRDateTime& GetUpdateLastCheck() const { return m_updateLastCheck; }
@@ -133,7 +135,9 @@ public:
     virtual void GetDisplayNameValueByRecordID(uint32_t id, CZQString& out) const;
     virtual bool GetEnableAutomaticUpgrade() const { return m_enableAutomaticUpgrade; }
     virtual int32_t GetSendEmailSslType() const { return m_sendEmailSslType; }
-    virtual const CZQString& GetActiveExternalIssuePluginUUID() const { return m_activeExternalIssuePluginUUID; }
+    virtual const CZQString& GetActiveExternalIssuePluginUUID() const {
+        return m_activeExternalIssuePluginUUID;
+    }
     virtual int16_t GetPurgeOption() const { return m_purgeOption; }
     virtual int16_t GetPurgeDayOfWeek() const { return m_purgeDayOfWeek; }
     virtual const CVRDateTime& GetPurgeTimeOfDay() const { return m_purgeTimeOfDay; }
@@ -150,10 +154,14 @@ public:
     virtual int16_t GetMinCommentLengthForRemove() const { return m_minCommentLengthForRemove; }
     virtual int16_t GetMinCommentLengthForRestore() const { return m_minCommentLengthForRestore; }
     virtual int16_t GetMinCommentLengthForPromoteRebase() const { return m_minCommentLengthForPromoteRebase; }
-    virtual int16_t GetMinCommentLengthForDuplicateChanges() const { return m_minCommentLengthForDuplicateChanges; }
+    virtual int16_t GetMinCommentLengthForDuplicateChanges() const {
+        return m_minCommentLengthForDuplicateChanges;
+    }
     virtual int16_t GetMinCommentLengthForLabel() const { return m_minCommentLengthForLabel; }
     virtual int16_t GetMinCommentLengthForBranchActions() const { return m_minCommentLengthForBranchActions; }
-    virtual int16_t GetMinCommentLengthForCodeReviewNotes() const { return m_minCommentLengthForCodeReviewNotes; }
+    virtual int16_t GetMinCommentLengthForCodeReviewNotes() const {
+        return m_minCommentLengthForCodeReviewNotes;
+    }
     virtual int16_t GetMinCommentLengthForCodeReviewComments() const {
         return m_minCommentLengthForCodeReviewComments;
     }
@@ -185,7 +193,8 @@ public:
     // On failure the reason goes to error when given.
     static bool IsFileExtensionsStringValid(const CZQString& text, CZQString* error, CZQString separators);
     // A list of file and folder names separated by any character of separators.
-    static bool IsFileNameExclusionsStringValid(const CZQString& text, CZQString* error, CZQString separators);
+    static bool IsFileNameExclusionsStringValid(const CZQString& text, CZQString* error,
+                                                CZQString separators);
     // False when text holds a character that may not appear in a name list
     // (the separators excepted).
     static bool CheckForInvalidFileCharacters(const CZQString& text, CZQString* error, CZQString separators);

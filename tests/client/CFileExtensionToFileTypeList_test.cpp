@@ -36,9 +36,8 @@ TEST(CFileExtensionToFileTypeList, FileTypeForFile) {
         const char* name;
         int32_t type;
     } rows[] = {
-        {"photo.JPG", 3}, {"src/main.c", 2}, {"a.tar.gz", 3}, {"readme", 1},    {"archive.", 1},
-        {".profile", 1},  {".c", 1},         {"dir.d/file", 1}, {"dir.c\\x", 1}, {"", 1},
-        {"x.cc", 1},      {"a.b.c", 2},
+        {"photo.JPG", 3}, {"src/main.c", 2}, {"a.tar.gz", 3}, {"readme", 1}, {"archive.", 1}, {".profile", 1},
+        {".c", 1},        {"dir.d/file", 1}, {"dir.c\\x", 1}, {"", 1},       {"x.cc", 1},     {"a.b.c", 2},
     };
     for (const Row& r : rows) EXPECT_EQ(map.GetFileTypeForFile(r.name), r.type) << r.name;
     EXPECT_EQ(map.GetFileTypeForFile(static_cast<const char*>(nullptr)), 1);

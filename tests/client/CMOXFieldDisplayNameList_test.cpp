@@ -64,7 +64,9 @@ TEST(CMOXFieldDisplayNameList, SortedLookupWireAndCopies) {
     CZQReqBuffer full;
     list.WriteToReqBuffer(full);
     const std::string bytes = Details(full);
-    EXPECT_EQ(bytes.substr(0, 15), std::string("\x03\x00\x00\x00\x91\x65\x00\x00\x03\x00\x00\x00" "Bug", 15));
+    EXPECT_EQ(bytes.substr(0, 15), std::string("\x03\x00\x00\x00\x91\x65\x00\x00\x03\x00\x00\x00"
+                                               "Bug",
+                                               15));
 
     CMOXFieldDisplayNameList copy;
     copy.AddDisplayName(new CMOXFieldDisplayName(5, "gone"));

@@ -91,9 +91,11 @@ TEST(CMOXOptionsValidators, NameTextsAndCharacterCheck) {
         CZQString charError;
         EXPECT_EQ(CMOXOptions::CheckForInvalidFileCharacters(r.text, &charError, r.separators), r.valid);
         if (r.valid) continue;
-        std::string message = std::string("Cannot contain one or more of the following characters: ") + r.forbidden;
+        std::string message =
+            std::string("Cannot contain one or more of the following characters: ") + r.forbidden;
         EXPECT_EQ(S(charError), message);
-        EXPECT_EQ(S(error), message + "\nUse '" + r.separators + "' as separator if there are multiple file names.");
+        EXPECT_EQ(S(error),
+                  message + "\nUse '" + r.separators + "' as separator if there are multiple file names.");
     }
 }
 
@@ -178,10 +180,12 @@ TEST(CMOXFileExclusionManager, ExclusionTests) {
         const char* name;
         bool byExtension, byName;
     } rows[] = {
-        {"archive.OBJ", true, false}, {"x.oa", false, false},     {".obj", false, false},
-        {"dir.obj/file", false, false}, {"dir\\x.c", false, false}, {"a.b.obj", true, false},
-        {"obj", false, false},        {"test1.txt", false, true}, {"TEST.TXT", false, true},
-        {".DS_Store", false, true},   {"_NOTES", false, true},    {"notes", false, false},
+        {"archive.OBJ", true, false}, {"x.oa", false, false},
+        {".obj", false, false},       {"dir.obj/file", false, false},
+        {"dir\\x.c", false, false},   {"a.b.obj", true, false},
+        {"obj", false, false},        {"test1.txt", false, true},
+        {"TEST.TXT", false, true},    {".DS_Store", false, true},
+        {"_NOTES", false, true},      {"notes", false, false},
         {"", false, false},           {"a.", false, false},
     };
     for (const Row& r : rows) {
@@ -215,7 +219,7 @@ TEST(CMOXFileExclusionManager, WireKeepsListsOnRefusedTexts) {
     EXPECT_EQ(S(out), "bin;obj");
 
     CZQReqBuffer bad;
-    bad += CZQString("obj");   // refused extension text
+    bad += CZQString("obj");    // refused extension text
     bad += CZQString("bin;*");  // refused name text: empties the names
     bad.ResetCursor();
     EXPECT_TRUE(copy.ReadMembersFromReqBuffer(bad));

@@ -36,14 +36,17 @@ struct GetterRow {
     std::function<std::string(const CMOXOptions&)> get;
 };
 
-#define ROW(flag, getter) GetterRow{#getter, flag, [](const CMOXOptions& o) { return T(o.getter()); }}
-#define OUT_ROW(flag, name, call)                 \
-    GetterRow {                                   \
-        name, flag, [](const CMOXOptions& o) {    \
-            CZQString out;                        \
-            o.call;                               \
-            return S(out);                        \
-        }                                         \
+#define ROW(flag, getter)                                                 \
+    GetterRow {                                                           \
+#getter, flag, [](const CMOXOptions& o) { return T(o.getter()); } \
+    }
+#define OUT_ROW(flag, name, call)              \
+    GetterRow {                                \
+        name, flag, [](const CMOXOptions& o) { \
+            CZQString out;                     \
+            o.call;                            \
+            return S(out);                     \
+        }                                      \
     }
 
 const GetterRow kRows[] = {
@@ -91,8 +94,9 @@ const GetterRow kRows[] = {
     GetterRow{"file type of a.c", Flag::kFileExtensionMap,
               [](const CMOXOptions& o) { return std::to_string(o.GetFileTypeForFile("a.c")); }},
     OUT_ROW(Flag::kFileExtensionMap, "extensions of Text", GetFileExtensionsForFileType(2, out)),
-    GetterRow{"map size", Flag::kFileExtensionMap,
-              [](const CMOXOptions& o) { return std::to_string(o.GetFileExtensionToFileTypeList().GetCount()); }},
+    GetterRow{
+        "map size", Flag::kFileExtensionMap,
+        [](const CMOXOptions& o) { return std::to_string(o.GetFileExtensionToFileTypeList().GetCount()); }},
     OUT_ROW(Flag::kExcludedFileExtensions, "excluded extensions", GetExcludedFileExtensions(out)),
     OUT_ROW(Flag::kExcludedFileAndDirNames, "excluded names", GetExcludedFileAndDirNames(out)),
     ROW(Flag::kMaxFileSize, GetMaxFileSizeMB),
@@ -138,12 +142,14 @@ struct Linked {
 
 TEST(CMOXMainlineOptions, EffectiveValuesFollowLinkAndFlags) {
     Linked f;
-    for (const GetterRow& r : kRows) ASSERT_NE(r.get(f.own), r.get(f.global)) << r.name << " must differ to be tested";
+    for (const GetterRow& r : kRows)
+        ASSERT_NE(r.get(f.own), r.get(f.global)) << r.name << " must differ to be tested";
 
     // No global record: own values whatever the flags say.
     for (bool flagsOn : {false, true}) {
         for (int i = 0; i < Flag::kFlagCount; ++i) f.mainline.m_overrides.Set(static_cast<Flag>(i), flagsOn);
-        for (const GetterRow& r : kRows) EXPECT_EQ(r.get(f.mainline), r.get(f.own)) << r.name << " flags " << flagsOn;
+        for (const GetterRow& r : kRows)
+            EXPECT_EQ(r.get(f.mainline), r.get(f.own)) << r.name << " flags " << flagsOn;
     }
 
     f.mainline.SetGlobalServerOptions(&f.global, false);
@@ -182,7 +188,8 @@ TEST(CMOXMainlineOptions, ExclusionHalvesChosenSeparately) {
         m.m_overrides.Set(Flag::kExcludedFileExtensions, r.ownExtensions);
         m.m_overrides.Set(Flag::kExcludedFileAndDirNames, r.ownNames);
         EXPECT_EQ(m.ShouldFileBeExcludedOnAdd(r.name), r.file) << r.name << r.ownExtensions << r.ownNames;
-        EXPECT_EQ(m.ShouldDirectoryBeExcludedOnAdd(r.name), r.directory) << r.name << r.ownExtensions << r.ownNames;
+        EXPECT_EQ(m.ShouldDirectoryBeExcludedOnAdd(r.name), r.directory)
+            << r.name << r.ownExtensions << r.ownNames;
     }
 }
 
@@ -245,7 +252,8 @@ TEST(CMOXMainlineOptions, WireFormAndGlobalRecord) {
         EXPECT_TRUE(target.IsEqualTo(source));
         EXPECT_EQ(target.OwnsGlobalServerOptions(), r.globalFollows);
         EXPECT_EQ(target.GetGlobalServerOptions() != nullptr, r.globalFollows);
-        if (r.globalFollows) EXPECT_EQ(DecodeWritten(*target.GetGlobalServerOptions()).fields, DecodeWritten(shared).fields);
+        if (r.globalFollows)
+            EXPECT_EQ(DecodeWritten(*target.GetGlobalServerOptions()).fields, DecodeWritten(shared).fields);
 
         CMOXMainlineOptions cloned;
         source.Clone(cloned, r.withGlobal);
@@ -308,7 +316,8 @@ TEST(CMOXMainlineOptions, LinkOwnershipAndSteal) {
 
 TEST(CMOXMainlineOptions, ExtensionMapCopies) {
     CMOXMainlineOptions source;
-    ASSERT_TRUE(source.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.png;*.jpg"));
+    ASSERT_TRUE(
+        source.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.png;*.jpg"));
     CMOXMainlineOptions target;
     target.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(2, "*.txt");
     source.CloneExtensionToTypeListNoServerOptions(target);
@@ -328,7 +337,8 @@ TEST(CMOXMainlineOptions, ExtensionMapCopies) {
     // With a linked global and flag 11 clear, the non-const map is the global's.
     CMOXOptions global;
     third.SetGlobalServerOptions(&global, false);
-    EXPECT_EQ(&third.GetFileExtensionToFileTypeListNonConst(), &global.GetFileExtensionToFileTypeListNonConst());
+    EXPECT_EQ(&third.GetFileExtensionToFileTypeListNonConst(),
+              &global.GetFileExtensionToFileTypeListNonConst());
     third.m_overrides.Set(Flag::kFileExtensionMap, true);
     EXPECT_EQ(&third.GetFileExtensionToFileTypeList(), &third.CMOXOptions::GetFileExtensionToFileTypeList());
 }
@@ -343,7 +353,8 @@ TEST(CMOXMainlineOptions, IsEqualToComparesOverridableState) {
         {"name", [](CMOXMainlineOptions& m) { m.m_mainlineName = "Other"; }, true},
         {"second text", [](CMOXMainlineOptions& m) { m.m_mainlineText2 = "x"; }, true},
         {"ungoverned option", [](CMOXMainlineOptions& m) { m.m_smtpHost = "mail"; }, true},
-        {"global link", [](CMOXMainlineOptions& m) { m.SetGlobalServerOptions(new CMOXOptions, true); }, true},
+        {"global link", [](CMOXMainlineOptions& m) { m.SetGlobalServerOptions(new CMOXOptions, true); },
+         true},
         {"override flag", [](CMOXMainlineOptions& m) { m.m_overrides.Set(Flag::kReserved5, true); }, false},
         {"general minimum comment", [](CMOXMainlineOptions& m) { m.m_minimumCommentLength = 3; }, false},
         {"restore comment", [](CMOXMainlineOptions& m) { m.m_minCommentLengthForRestore = 3; }, false},
@@ -352,17 +363,23 @@ TEST(CMOXMainlineOptions, IsEqualToComparesOverridableState) {
         {"delta size", [](CMOXMainlineOptions& m) { m.m_deltaMaxFileSizeMB = 1; }, false},
         {"signature text", [](CMOXMainlineOptions& m) { m.m_eSignatureCertAndTestimony = "t"; }, false},
         {"excluded names",
-         [](CMOXMainlineOptions& m) { m.GetFileExclusionManager().SetExcludedFileAndDirNames("bin"); }, false},
+         [](CMOXMainlineOptions& m) { m.GetFileExclusionManager().SetExcludedFileAndDirNames("bin"); },
+         false},
         {"map type",
-         [](CMOXMainlineOptions& m) { m.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.c"); },
+         [](CMOXMainlineOptions& m) {
+             m.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.c");
+         },
          false},
         {"map extension case",
          [](CMOXMainlineOptions& m) {
-             m.GetFileExtensionToFileTypeListNonConst().GetFileExtensionToFileTypeItemAt(1)->m_extension = "C";
+             m.GetFileExtensionToFileTypeListNonConst().GetFileExtensionToFileTypeItemAt(1)->m_extension =
+                 "C";
          },
          false},
         {"map extra item",
-         [](CMOXMainlineOptions& m) { m.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.o"); },
+         [](CMOXMainlineOptions& m) {
+             m.GetFileExtensionToFileTypeListNonConst().SetFileExtensionsForFileType(3, "*.o");
+         },
          false},
     };
     for (const Row& r : rows) {
@@ -470,7 +487,8 @@ TEST(CMOXMainlineOptionsList, RoundTripFindAndShare) {
     CMOXMainlineOptionsList reread;
     again.ResetCursor();
     EXPECT_TRUE(reread.ReadFromReqBuffer(again));
-    for (uint32_t i = 1; i <= reread.GetCount(); ++i) EXPECT_EQ(reread.FetchOptionsAt(i)->GetGlobalServerOptions(), nullptr);
+    for (uint32_t i = 1; i <= reread.GetCount(); ++i)
+        EXPECT_EQ(reread.FetchOptionsAt(i)->GetGlobalServerOptions(), nullptr);
 }
 
 TEST(CMOXMainlineOptionsList, BadCountsAndTruncations) {

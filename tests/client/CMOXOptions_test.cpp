@@ -27,20 +27,22 @@ TEST(CMOXOptions, DefaultsTravelInFieldOrder) {
     // Expected text of every field of a record built with defaults; null where
     // the value is a build choice (administrator password, reserved 35 and 36)
     // or a placeholder inside the map.
+    // clang-format off
     const char* expected[moxopts::kFieldCount + 1] = {
         nullptr,
-        "0", "0", "0", "", "0", "0", "", "", "", "0",                       // 1-10
-        "", "0", "1", "0", "1", "", "0", "1", "0", "",                      // 11-20
-        "0", "0", "0", "128", "0", "0", "0", "8", "0", "0",                 // 21-30
-        "0", "0", "", nullptr, nullptr, nullptr, "", "1", "0", "Tavrin MOX",  // 31-40
-        "", "0", "0", "", "", "0", "1", "", "", "[]",                       // 41-50
-        nullptr, nullptr, "1", "128", "128", "70", "0", "0:0.0", "", "",    // 51-60
-        "", "", "", "0", "1", "1", "0", "2", "0", "",                       // 61-70
-        "", "", "1", "0", "0", "10", "100", "60", "120", "5",               // 71-80
+        "0", "0", "0", "", "0", "0", "", "", "", "0",                          // 1-10
+        "", "0", "1", "0", "1", "", "0", "1", "0", "",                         // 11-20
+        "0", "0", "0", "128", "0", "0", "0", "8", "0", "0",                    // 21-30
+        "0", "0", "", nullptr, nullptr, nullptr, "", "1", "0", "Tavrin MOX",   // 31-40
+        "", "0", "0", "", "", "0", "1", "", "", "[]",                          // 41-50
+        nullptr, nullptr, "1", "128", "128", "70", "0", "0:0.0", "", "",       // 51-60
+        "", "", "", "0", "1", "1", "0", "2", "0", "",                          // 61-70
+        "", "", "1", "0", "0", "10", "100", "60", "120", "5",                  // 71-80
         kDefaultNames, "1", "25", "-1", "", "0", "6", "0:0.0", "2000", "100",  // 81-90
-        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",                   // 91-100
-        "0", "0", "0", "0", "0", "3", "",                                   // 101-107
+        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",                      // 91-100
+        "0", "0", "0", "0", "0", "3", "",                                      // 101-107
     };
+    // clang-format on
     CMOXOptions options;
     Decoded d = DecodeWritten(options);
     ASSERT_TRUE(d.ok);
@@ -73,7 +75,8 @@ TEST(CMOXOptions, EveryFieldRoundTrips) {
         const char* how;
         std::function<void(const CMOXOptions&, CMOXOptions&)> run;
     } copies[] = {
-        {"read", [](const CMOXOptions& s, CMOXOptions& t) {
+        {"read",
+         [](const CMOXOptions& s, CMOXOptions& t) {
              CZQReqBuffer b;
              s.WriteMembersToReqBuffer(b);
              b.ResetCursor();
@@ -175,15 +178,22 @@ TEST(CMOXOptions, EncodingAndAutoMergeByFileType) {
         bool applies;
         const char* encoding;  // null: output untouched
     } rows[] = {
-        {2, false, "", true, ""},          {8, false, "", true, ""},
-        {9, false, "", true, ""},          {2, true, "", true, "UTF-8X"},
-        {9, true, "", true, "UTF-8X"},     {5, false, "", true, "UTF-8X"},
-        {10, false, "", true, "UTF-8X"},   {11, false, "", true, "UTF-8X"},
+        {2, false, "", true, ""},
+        {8, false, "", true, ""},
+        {9, false, "", true, ""},
+        {2, true, "", true, "UTF-8X"},
+        {9, true, "", true, "UTF-8X"},
+        {5, false, "", true, "UTF-8X"},
+        {10, false, "", true, "UTF-8X"},
+        {11, false, "", true, "UTF-8X"},
         {6, false, "", true, "UndefinedUTF-16"},
         {6, false, "UTF-16BE", true, "UTF-16BE"},
-        {3, false, "", false, nullptr},    {1, true, "", false, nullptr},
-        {7, false, "", false, nullptr},    {12, false, "", false, nullptr},
-        {0, false, "", false, nullptr},    {-1, false, "", false, nullptr},
+        {3, false, "", false, nullptr},
+        {1, true, "", false, nullptr},
+        {7, false, "", false, nullptr},
+        {12, false, "", false, nullptr},
+        {0, false, "", false, nullptr},
+        {-1, false, "", false, nullptr},
     };
     for (const Row& r : rows) {
         CMOXOptions o;
