@@ -1,6 +1,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 
-#include "cli/CMOXCLIGet.h"
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
@@ -8,10 +10,9 @@
 namespace {
 
 CMOXCLICommand* CreateNoLongerValid() { return new CMOXCLICmdNoLongerValid(); }
-CMOXCLICommand* CreateGet() { return new CMOXCLIGet(); }
 
 const CMOXCLICommandEntry kCommands[] = {
-    {{"get"}, "CMOXCLIGet", CreateGet},
+    {{"get"}, "CMOXCLIGet", nullptr},
     {{"history"}, "CMOXCLIHistory", nullptr},
     {{"ls"}, "CMOXCLILs", nullptr},
     {{"lsbranch", "lb"}, "CMOXCLILsbranch", nullptr},
@@ -165,10 +166,36 @@ const CMOXCLICommandEntry* FindCLICommandEntry(const CZQString& name) {
     return nullptr;
 }
 
+namespace {
+
+// Filled by static registrars before main; read-only afterwards.
+std::map<std::string, CMOXCLICommandCreator>& RegisteredCreators() {
+    static std::map<std::string, CMOXCLICommandCreator> creators;
+    return creators;
+}
+
+}  // namespace
+
+bool RegisterCLICommand(const char* className, CMOXCLICommandCreator create) {
+    if (!className || !create) return false;
+    bool known = false;
+    for (const CMOXCLICommandEntry& entry : kCommands)
+        if (std::strcmp(entry.className, className) == 0) known = true;
+    if (!known) return false;
+    return RegisteredCreators().emplace(className, create).second;
+}
+
+CMOXCLICommandCreator FindCLICommandCreator(const CMOXCLICommandEntry& entry) {
+    if (entry.create) return entry.create;
+    const auto& creators = RegisteredCreators();
+    auto it = creators.find(entry.className);
+    return it == creators.end() ? nullptr : it->second;
+}
+
 CMOXCLICommand* CreateCommand(const CZQString& name) {
     const CMOXCLICommandEntry* entry = FindCLICommandEntry(name);
     if (!entry) return nullptr;
-    if (entry->create) return entry->create();
+    if (CMOXCLICommandCreator create = FindCLICommandCreator(*entry)) return create();
     return new CMOXCLINotAvailable(name);
 }
 

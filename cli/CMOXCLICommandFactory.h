@@ -28,6 +28,22 @@ const CMOXCLICommandEntry* FindCLICommandEntry(const CZQString& name);
 // only reports so.
 CMOXCLICommand* CreateCommand(const CZQString& name);
 
+// Command classes add their creator from their own source file:
+//   TMOX_REGISTER_CLI_COMMAND(CMOXCLICheckout);
+// The class name must be the one the name table gives. False when the table
+// has no entry of that class name or the class is registered already.
+using CMOXCLICommandCreator = CMOXCLICommand* (*)();
+bool RegisterCLICommand(const char* className, CMOXCLICommandCreator create);
+// The creator of a table entry: the table's own or a registered one; null
+// while the class is not in this build.
+CMOXCLICommandCreator FindCLICommandCreator(const CMOXCLICommandEntry& entry);
+
+#define TMOX_CLI_REGISTRAR_CAT2(a, b) a##b
+#define TMOX_CLI_REGISTRAR_CAT(a, b) TMOX_CLI_REGISTRAR_CAT2(a, b)
+#define TMOX_REGISTER_CLI_COMMAND(Class)                                                         \
+    static const bool TMOX_CLI_REGISTRAR_CAT(gRegisterCLICommand, __LINE__) = RegisterCLICommand( \
+        #Class, []() -> CMOXCLICommand* { return new Class(); })
+
 // Answers the retired command names.
 class CMOXCLICmdNoLongerValid : public CMOXCLICommand {
 public:

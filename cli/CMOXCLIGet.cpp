@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
@@ -90,6 +91,8 @@ bool Exists(const CZQString& path) {
 bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
 
 }  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIGet);
 
 CMOXCLIGet::CMOXCLIGet() {
     m_timestamp.UnsetDateTime();

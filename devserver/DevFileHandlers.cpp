@@ -178,6 +178,8 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+DEV_REGISTER_HANDLERS(RegisterFileHandlers);
+
 void RegisterFileHandlers(DevServer& server) {
     server.Register(CMOXRequestGetFileList::kType, true, HandleGetFileList);
     server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);

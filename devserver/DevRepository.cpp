@@ -220,7 +220,7 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(3) || rest.empty()) return error = "workdir needs USER BRANCH REPO FOLDER", false;
         std::string folder = rest;
         while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) folder.pop_back();
-        m_workdirs[Fold(w[0] + "|" + w[1] + "|" + w[2])] = folder;
+        m_workdirs[Fold(w[0] + "|" + w[1] + "|" + w[2])] = WorkDirEntry{w[0], WorkDir{w[1], w[2], folder}};
         return true;
     }
     error = "unknown directive " + cmd;
@@ -291,7 +291,27 @@ std::string DevRepository::WorkingDir(const std::string& user, const std::string
                                       const std::string& repo) const {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_workdirs.find(Fold(user + "|" + branch + "|" + repo));
-    return it == m_workdirs.end() ? std::string() : it->second;
+    return it == m_workdirs.end() ? std::string() : it->second.dir.folder;
+}
+
+void DevRepository::SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
+                                  const std::string& folder) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder}};
+}
+
+bool DevRepository::RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_workdirs.erase(Fold(user + "|" + branch + "|" + repo)) != 0;
+}
+
+std::vector<DevRepository::WorkDir> DevRepository::WorkingDirs(const std::string& user) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<WorkDir> out;
+    const std::string folded = Fold(user);
+    for (const auto& entry : m_workdirs)
+        if (Fold(entry.second.user) == folded) out.push_back(entry.second.dir);
+    return out;
 }
 
 std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool recursive) const {

@@ -90,7 +90,18 @@ public:
     bool FindVersion(const std::string& fullPath, const std::string& version, DevFile& file,
                      DevFileVersion& out) const;
 
+    // Working directories are kept per user, branch and repository (names
+    // compared ignoring case).
     std::string WorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
+    void SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
+                       const std::string& folder);
+    // False when none was set.
+    bool RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo);
+    struct WorkDir {
+        std::string branch, repo, folder;
+    };
+    // The user's working directories in branch and repository order.
+    std::vector<WorkDir> WorkingDirs(const std::string& user) const;
 
     static std::string Fold(const std::string& s);
 
@@ -103,7 +114,11 @@ private:
     mutable std::mutex m_lock;
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
     std::map<std::string, std::string> m_mainlines;          // folded name -> id
-    std::map<std::string, std::string> m_workdirs;           // folded user|branch|repo -> folder
+    struct WorkDirEntry {
+        std::string user;
+        WorkDir dir;
+    };
+    std::map<std::string, WorkDirEntry> m_workdirs;  // folded user|branch|repo -> entry
     std::map<std::string, std::string> m_branches;           // folded branch -> folded mainline
     uint32_t m_nextId = 100;
 };

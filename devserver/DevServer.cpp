@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQReqBuffer.h"
@@ -157,9 +158,24 @@ bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::s
 // ---------------------------------------------------------------------------
 // DevServer
 
+namespace {
+
+std::vector<DevHandlerInstaller>& Installers() {
+    static std::vector<DevHandlerInstaller> installers;
+    return installers;
+}
+
+}  // namespace
+
+bool AddDevHandlerInstaller(DevHandlerInstaller installer) {
+    if (installer) Installers().push_back(installer);
+    return true;
+}
+
 DevServer::DevServer(const DevOptions& options) : m_options(options) {
     for (const auto& user : options.users) m_model.AddUser(user.first, user.second);
     RegisterSessionHandlers(*this);
+    for (DevHandlerInstaller install : Installers()) install(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -145,5 +145,16 @@ private:
     uint16_t m_port = 0;
 };
 
-// Handler groups; each later area adds one such function.
+// Handler groups. The session handlers are installed by the constructor; a
+// handler file of another area installs its group from its own source with
+//   DEV_REGISTER_HANDLERS(RegisterCheckoutHandlers);
 void RegisterSessionHandlers(DevServer& server);
+
+using DevHandlerInstaller = void (*)(DevServer&);
+// Adds a group that every DevServer built afterwards installs; true.
+bool AddDevHandlerInstaller(DevHandlerInstaller installer);
+
+#define DEV_HANDLERS_CAT2(a, b) a##b
+#define DEV_HANDLERS_CAT(a, b) DEV_HANDLERS_CAT2(a, b)
+#define DEV_REGISTER_HANDLERS(fn) \
+    static const bool DEV_HANDLERS_CAT(gDevHandlers, __LINE__) = AddDevHandlerInstaller(fn)

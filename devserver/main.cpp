@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
     CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
 
     DevServer server(options);
-    RegisterFileHandlers(server);
     RegisterAdminHandlers(server);
     std::string error;
     if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());

@@ -386,6 +386,24 @@ TEST(CommandFactory, MatchingAndClasses) {
     delete retired;
 }
 
+TEST(CommandFactory, SelfRegisteredClasses) {
+    // Command classes register from their own files; the library is linked
+    // whole, so get is there without the test naming its class.
+    tmoxtest::TempHome home;
+    std::unique_ptr<CMOXCLICommand> get(CreateCommand(CZQString("get")));
+    ASSERT_TRUE(get);
+    EXPECT_EQ(dynamic_cast<CMOXCLINotAvailable*>(get.get()), nullptr);
+    const CMOXCLICommandEntry* entry = FindCLICommandEntry(CZQString("get"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(FindCLICommandCreator(*entry), nullptr);
+
+    auto create = []() -> CMOXCLICommand* { return nullptr; };
+    EXPECT_FALSE(RegisterCLICommand("CMOXCLIGet", create)) << "registered twice";
+    EXPECT_FALSE(RegisterCLICommand("CMOXCLINoSuchCommand", create)) << "not in the name table";
+    EXPECT_FALSE(RegisterCLICommand(nullptr, create));
+    EXPECT_FALSE(RegisterCLICommand("CMOXCLIGet", nullptr));
+}
+
 // A default-options reply (1792) with its options, as the server sends it.
 std::unique_ptr<CZQReqBuffer> DefaultOptionsReply() {
     CMOXRequestGetDefaultUserOptionsResp reply;

@@ -1,6 +1,6 @@
 # The connect tests run the built tmox against the development server and
 # load a stand-in external authentication library.
-target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxcli)
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
 add_dependencies(${TMOX_TEST_TARGET} tmox)
 if(NOT TARGET corvane_client_xauth)
   add_library(corvane_client_xauth SHARED "${CMAKE_CURRENT_LIST_DIR}/xauth_test_library.c")
