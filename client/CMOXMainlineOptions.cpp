@@ -59,10 +59,6 @@ const CMOXOptions& CMOXMainlineOptions::Governed(Flag flag) const {
                                                           : *m_global;
 }
 
-const CMOXOptions& CMOXMainlineOptions::Ungoverned() const {
-    return m_global == nullptr ? static_cast<const CMOXOptions&>(*this) : *m_global;
-}
-
 // The own value is read without the virtual call (which would come back
 // here); the global record answers through its own getter.
 #define MOX_GOVERNED(flag, getter)                                                              \

@@ -195,7 +195,8 @@ public:
     virtual void SetFileExtensionToFileTypeList(const CFileExtensionToFileTypeList& list);
 
     // ---- wire form, copies ----
-    // The own values, the overrides, the name, the second text, then u8 1 and
+    // These hide the base record's forms: a mainline record is written and
+    // read through its own type. The own values, the overrides, the name, the second text, then u8 1 and
     // the global record when withGlobal is set and the record owns its
     // linked global record, else u8 0.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const { return WriteMembersToReqBuffer(buffer, true); }
@@ -244,8 +245,6 @@ private:
 
     // The record that answers an option governed by flag.
     const CMOXOptions& Governed(CMOXOptionsOverrides::Flag flag) const;
-    // The record that answers an option no flag governs.
-    const CMOXOptions& Ungoverned() const;
     void DropGlobal();
 };
 
