@@ -113,8 +113,7 @@ bool CMOXProxyServerSettings::IsSettingsChanged(const CMOXProxyServerSettings& o
 // ---------------------------------------------------------------------------
 // CMOXProxyServerItem
 
-CMOXProxyServerItem::CMOXProxyServerItem()
-    : CItemToTrack(0), m_secondBookkeepingTime(kDateTimeNowGMT) {}
+CMOXProxyServerItem::CMOXProxyServerItem() : CItemToTrack(0), m_secondBookkeepingTime(kDateTimeNowGMT) {}
 
 CMOXProxyServerItem::~CMOXProxyServerItem() = default;
 
@@ -203,17 +202,23 @@ void CMOXProxyServerItemList::EmptyListAndDeleteContents() {
 
 CItemToTrack* CMOXProxyServerItemList::NewItemToTrack() { return new CMOXProxyServerItem(); }
 
-CItemToTrackList* CMOXProxyServerItemList::NewItemToTrackList() const { return new CMOXProxyServerItemList(); }
+CItemToTrackList* CMOXProxyServerItemList::NewItemToTrackList() const {
+    return new CMOXProxyServerItemList();
+}
 
-CompareResult CMOXProxyServerItemList::CompareItemsBy(int32_t column, CItemToTrack* a, CItemToTrack* b) const {
+CompareResult CMOXProxyServerItemList::CompareItemsBy(int32_t column, CItemToTrack* a,
+                                                      CItemToTrack* b) const {
     const CMOXProxyServerItem* left = static_cast<const CMOXProxyServerItem*>(a);
     const CMOXProxyServerItem* right = static_cast<const CMOXProxyServerItem*>(b);
     if (left == nullptr || right == nullptr)
         return left == right ? kCompareEqual : (left == nullptr ? kCompareLess : kCompareGreater);
     switch (column) {
-        case kColumnName: return Sign(left->m_proxyName.Compare(right->m_proxyName, true));
-        case kRecordIDColumn: return CompareULongIntegers(left->GetDBRecordID(), right->GetDBRecordID());
-        default: return kCompareEqual;
+        case kColumnName:
+            return Sign(left->m_proxyName.Compare(right->m_proxyName, true));
+        case kRecordIDColumn:
+            return CompareULongIntegers(left->GetDBRecordID(), right->GetDBRecordID());
+        default:
+            return kCompareEqual;
     }
 }
 
@@ -235,12 +240,13 @@ bool CMOXProxyServerItemList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     EnsureSpaceForAdditionalItems(
         MOXWire::BoundCount(buffer, n, MOXRecordCopy::MinMembersSize<CMOXProxyServerItem>()));
     uint32_t added = 0;
-    bool ok = MOXWire::ReadItemsUntilExhausted<CMOXProxyServerItem>(buffer, n, [this, &added](std::unique_ptr<CMOXProxyServerItem> item) {
-        if (AddProxyServerItem(item.get())) {
-            item.release();
-            ++added;
-        }
-    });
+    bool ok = MOXWire::ReadItemsUntilExhausted<CMOXProxyServerItem>(
+        buffer, n, [this, &added](std::unique_ptr<CMOXProxyServerItem> item) {
+            if (AddProxyServerItem(item.get())) {
+                item.release();
+                ++added;
+            }
+        });
     return ok && added == n;
 }
 
@@ -289,7 +295,8 @@ CMOXProxyServerItem* CMOXProxyServerItemList::FindProxyServerItemByDefaultUser(c
     return nullptr;
 }
 
-void CMOXProxyServerItemList::MakeUniqueProxyDefaultUsers(const CZQStringList& users, const CZQString& proxyName) {
+void CMOXProxyServerItemList::MakeUniqueProxyDefaultUsers(const CZQStringList& users,
+                                                          const CZQString& proxyName) {
     for (uint32_t i = 1; i <= m_itemCount; ++i) {
         CMOXProxyServerItem* item = FetchProxyServerItemAt(i);
         if (item == nullptr || item->m_proxyName.Compare(proxyName, false) == 0) continue;

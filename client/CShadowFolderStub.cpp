@@ -13,8 +13,8 @@ CompareResult Sign(int r) { return r < 0 ? kCompareLess : (r > 0 ? kCompareGreat
 
 CShadowFolderStub::CShadowFolderStub() = default;
 
-CShadowFolderStub::CShadowFolderStub(const CZQString& shadowPath, const CZQString& repository, uint32_t number,
-                                     FileDate fileDate, eEOLFormat eolFormat, bool recursive)
+CShadowFolderStub::CShadowFolderStub(const CZQString& shadowPath, const CZQString& repository,
+                                     uint32_t number, FileDate fileDate, eEOLFormat eolFormat, bool recursive)
     : m_shadowPath(shadowPath),
       m_repository(repository),
       m_number(number),

@@ -22,8 +22,8 @@ public:
 
     CShadowFolderStub();
     // The branch stays empty.
-    CShadowFolderStub(const CZQString& shadowPath, const CZQString& repository, uint32_t number, FileDate fileDate,
-                      eEOLFormat eolFormat, bool recursive);
+    CShadowFolderStub(const CZQString& shadowPath, const CZQString& repository, uint32_t number,
+                      FileDate fileDate, eEOLFormat eolFormat, bool recursive);
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // Reads the seven fields; false when the buffer ended early.

@@ -89,12 +89,13 @@ bool CZQLogMessageList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     uint32_t n = static_cast<uint32_t>(count);
     EnsureSpaceForAdditionalItems(MOXWire::BoundCount(buffer, n, CZQLogMessage::kMinWireSize));
     uint32_t added = 0;
-    bool ok = MOXWire::ReadItemsUntilExhausted<CZQLogMessage>(buffer, n, [this, &added](std::unique_ptr<CZQLogMessage> entry) {
-        if (AddLogMessageToList(entry.get())) {
-            entry.release();
-            ++added;
-        }
-    });
+    bool ok = MOXWire::ReadItemsUntilExhausted<CZQLogMessage>(
+        buffer, n, [this, &added](std::unique_ptr<CZQLogMessage> entry) {
+            if (AddLogMessageToList(entry.get())) {
+                entry.release();
+                ++added;
+            }
+        });
     return ok && added == n;
 }
 
@@ -111,13 +112,26 @@ CompareResult CZQLogMessageFilteredList::Compare(void* a, void* b) const {
         r = left == right ? kCompareLess : (left == nullptr ? kCompareLess : kCompareGreater);
     } else {
         switch (m_sortKind) {
-            case kSortDate: r = CompareDates(left->m_logDate, right->m_logDate, true); break;
-            case kSortLevel: r = CompareLongIntegers(left->m_level, right->m_level); break;
-            case kSortErrorNumber: r = CompareLongIntegers(left->m_errorNumber, right->m_errorNumber); break;
-            case kSortMessage: r = CompareStrings(left->m_message, right->m_message); break;
-            case kSortDatabase: r = CompareStrings(left->m_database, right->m_database); break;
-            case kSortUser: r = CompareStrings(left->m_user, right->m_user); break;
-            default: break;
+            case kSortDate:
+                r = CompareDates(left->m_logDate, right->m_logDate, true);
+                break;
+            case kSortLevel:
+                r = CompareLongIntegers(left->m_level, right->m_level);
+                break;
+            case kSortErrorNumber:
+                r = CompareLongIntegers(left->m_errorNumber, right->m_errorNumber);
+                break;
+            case kSortMessage:
+                r = CompareStrings(left->m_message, right->m_message);
+                break;
+            case kSortDatabase:
+                r = CompareStrings(left->m_database, right->m_database);
+                break;
+            case kSortUser:
+                r = CompareStrings(left->m_user, right->m_user);
+                break;
+            default:
+                break;
         }
         if (r == kCompareEqual)
             r = left->GetDBRecordID() > right->GetDBRecordID() ? kCompareGreater : kCompareLess;
@@ -127,9 +141,12 @@ CompareResult CZQLogMessageFilteredList::Compare(void* a, void* b) const {
 
 bool CZQLogMessageFilteredList::PassesLevelFilter(int16_t entryLevel, int16_t level, LogFilterType filter) {
     switch (filter) {
-        case kFilterAndMoreSevere: return entryLevel <= level;
-        case kFilterAndLessSevere: return entryLevel >= level;
-        default: return entryLevel == level;
+        case kFilterAndMoreSevere:
+            return entryLevel <= level;
+        case kFilterAndLessSevere:
+            return entryLevel >= level;
+        default:
+            return entryLevel == level;
     }
 }
 
@@ -140,7 +157,8 @@ void CZQLogMessageFilteredList::CopyListUsingLevelFilter(const CZQLogMessageList
     if (source != nullptr && source != this) {
         for (uint32_t i = 1; i <= source->GetCount(); ++i) {
             CZQLogMessage* entry = source->FetchLogMessageAt(i);
-            if (entry != nullptr && PassesLevelFilter(entry->m_level, level, filter)) AddLogMessageToList(entry);
+            if (entry != nullptr && PassesLevelFilter(entry->m_level, level, filter))
+                AddLogMessageToList(entry);
         }
     }
     if (m_sortKind != kSortNone) Sort();

@@ -6,8 +6,10 @@
 
 TMOX_REGISTER_REQUEST(CMOXGetFilteredServerLog, CMOXGetFilteredServerLog::kType);
 TMOX_REGISTER_RESPONSE(CMOXGetFilteredServerLogResp, CMOXGetFilteredServerLog::kType);
-TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredLogByDateTimeRange, CMOXRequestGetFilteredLogByDateTimeRange::kType);
-TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredLogByDateTimeRangeResp, CMOXRequestGetFilteredLogByDateTimeRange::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredLogByDateTimeRange,
+                      CMOXRequestGetFilteredLogByDateTimeRange::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredLogByDateTimeRangeResp,
+                       CMOXRequestGetFilteredLogByDateTimeRange::kType);
 TMOX_REGISTER_REQUEST(CMOXClearServerLog, CMOXClearServerLog::kType);
 
 namespace {
@@ -71,7 +73,8 @@ int CMOXGetFilteredServerLog::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) 
 
 // ---------------------------------------------------------------------------
 
-CMOXGetFilteredServerLogResp::CMOXGetFilteredServerLogResp() : CZQRequestResponse(CMOXGetFilteredServerLog::kType) {
+CMOXGetFilteredServerLogResp::CMOXGetFilteredServerLogResp()
+    : CZQRequestResponse(CMOXGetFilteredServerLog::kType) {
     CMOXGetFilteredServerLogResp::ClearRequestDetails();
 }
 

@@ -51,7 +51,8 @@ int CMOXRequestGetMOXOptions::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) 
 
 // ---------------------------------------------------------------------------
 
-CMOXRequestGetMOXOptionsResp::CMOXRequestGetMOXOptionsResp() : CZQRequestResponse(CMOXRequestGetMOXOptions::kType) {
+CMOXRequestGetMOXOptionsResp::CMOXRequestGetMOXOptionsResp()
+    : CZQRequestResponse(CMOXRequestGetMOXOptions::kType) {
     CMOXRequestGetMOXOptionsResp::ClearRequestDetails();
 }
 
@@ -82,7 +83,8 @@ int CMOXRequestGetMOXOptionsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
     int os = 0;
     buffer.GetDetail(&os);
     m_serverOSType = os;
-    if (MOXOptionalPayload::ReadList(buffer, m_timestamps)) MOXOptionalPayload::ReadList(buffer, m_mainlineOptions);
+    if (MOXOptionalPayload::ReadList(buffer, m_timestamps))
+        MOXOptionalPayload::ReadList(buffer, m_mainlineOptions);
     return 0;
 }
 

@@ -36,9 +36,10 @@ TEST(CMOXProxyServerItem, ADefaultRecordWritesTheDefaultSettings) {
     CZQReqBuffer b;
     p.WriteMembersToReqBuffer(b);
     const std::string unset = std::string(9, '\0');
-    const std::string expected = U32(0xFFFFFFFFu) + std::string(2, '\0') + U32(0) + U16(4901) + D(0.5) + D(0) +
-                                 D(0) + std::string(1, '\0') + U16(0) + unset + std::string("\0\0\x01", 3) +
-                                 U32(0) + U32(0) + U16(0) + unset + U32(0) + D(0) + D(0) + U32(0) + unset;
+    const std::string expected = U32(0xFFFFFFFFu) + std::string(2, '\0') + U32(0) + U16(4901) + D(0.5) +
+                                 D(0) + D(0) + std::string(1, '\0') + U16(0) + unset +
+                                 std::string("\0\0\x01", 3) + U32(0) + U32(0) + U16(0) + unset + U32(0) +
+                                 D(0) + D(0) + U32(0) + unset;
     const std::string bytes = Details(b);
     ASSERT_EQ(expected.size() + 9, bytes.size());
     EXPECT_EQ(expected, bytes.substr(0, expected.size()));
@@ -135,7 +136,8 @@ TEST(CMOXProxyServerItem, NextIdsDefaultUsersAndOrdering) {
     EXPECT_EQ(1u, list.FetchProxyServerItemAt(1)->m_defaultUsers.GetCount());  // "Ann" differs in case: kept
     EXPECT_EQ("Ann", S(*list.FetchProxyServerItemAt(1)->m_defaultUsers.GetStringAt(1)));
     EXPECT_EQ(1u, list.FetchProxyServerItemAt(2)->m_defaultUsers.GetCount());
-    EXPECT_EQ(1u, list.FetchProxyServerItemAt(3)->m_defaultUsers.GetCount());  // the named proxy keeps its own
+    EXPECT_EQ(1u,
+              list.FetchProxyServerItemAt(3)->m_defaultUsers.GetCount());  // the named proxy keeps its own
 
     CMOXProxyServerItem sameIdA, sameIdB, nameA, nameB;
     sameIdA.SetDBRecordID(4);
@@ -163,7 +165,8 @@ TEST(CMOXProxyServerItem, SettingsComparisonFindsEachDifference) {
         {"name case", [](CMOXProxyServerSettings& s) { s.m_proxyName = "P"; }, true},
         {"port", [](CMOXProxyServerSettings& s) { s.m_port = 1; }, true},
         {"refresh", [](CMOXProxyServerSettings& s) { s.m_refreshInterval = 1.0f; }, true},
-        {"refresh not a number", [](CMOXProxyServerSettings& s) { s.m_refreshInterval = std::nanf(""); }, true},
+        {"refresh not a number", [](CMOXProxyServerSettings& s) { s.m_refreshInterval = std::nanf(""); },
+         true},
         {"maximum cache", [](CMOXProxyServerSettings& s) { s.m_maxCacheDiskSpace = 5; }, true},
         {"age limit", [](CMOXProxyServerSettings& s) { s.m_ageLimit = 2; }, true},
         {"pre-cache", [](CMOXProxyServerSettings& s) { s.m_autoPreCache = 1; }, true},

@@ -118,7 +118,8 @@ TEST(CZQLogMessage, ComparisonBySortKindThenRecordIdNeverEqual) {
         CZQLogMessage* right;
         CompareResult expected;
     } const rows[] = {
-        {"unset date first ascending", CZQLogMessageFilteredList::kSortDate, true, &undated, &dated, kCompareLess},
+        {"unset date first ascending", CZQLogMessageFilteredList::kSortDate, true, &undated, &dated,
+         kCompareLess},
         {"unset date last descending", CZQLogMessageFilteredList::kSortDate, false, &undated, &dated,
          kCompareGreater},
         {"equal level: greater id last", CZQLogMessageFilteredList::kSortLevel, true, &dated, &undated,
@@ -143,11 +144,15 @@ TEST(CZQLogMessage, SortOrderChangesSortReverseOrLeaveTheList) {
         std::vector<uint32_t> expected;
     } const rows[] = {
         {"by level", {{CZQLogMessageFilteredList::kSortLevel, true}}, {3, 1, 2}},
-        {"by level then descending reverses", {{CZQLogMessageFilteredList::kSortLevel, true},
-                                               {CZQLogMessageFilteredList::kSortLevel, false}}, {2, 1, 3}},
-        {"kind 0 after another stores without sorting", {{CZQLogMessageFilteredList::kSortLevel, true},
-                                                         {CZQLogMessageFilteredList::kSortNone, true}}, {3, 1, 2}},
-        {"same kind, other direction reverses unsorted", {{CZQLogMessageFilteredList::kSortNone, false}}, {1, 3, 2}},
+        {"by level then descending reverses",
+         {{CZQLogMessageFilteredList::kSortLevel, true}, {CZQLogMessageFilteredList::kSortLevel, false}},
+         {2, 1, 3}},
+        {"kind 0 after another stores without sorting",
+         {{CZQLogMessageFilteredList::kSortLevel, true}, {CZQLogMessageFilteredList::kSortNone, true}},
+         {3, 1, 2}},
+        {"same kind, other direction reverses unsorted",
+         {{CZQLogMessageFilteredList::kSortNone, false}},
+         {1, 3, 2}},
         {"nothing changes", {{CZQLogMessageFilteredList::kSortNone, true}}, {2, 3, 1}},
     };
     for (const auto& row : rows) {
@@ -168,7 +173,8 @@ TEST(CZQLogMessage, SortOrderChangesSortReverseOrLeaveTheList) {
 
 TEST(CZQLogMessage, LevelFilterBorrowsFromItsSource) {
     CZQLogMessageList source;
-    for (int16_t level : {0, 1, 3, 5, 6}) source.AddLogMessageToList(Entry(static_cast<uint32_t>(10 + level), level));
+    for (int16_t level : {0, 1, 3, 5, 6})
+        source.AddLogMessageToList(Entry(static_cast<uint32_t>(10 + level), level));
     struct {
         const char* name;
         int16_t level;

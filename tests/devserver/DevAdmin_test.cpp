@@ -82,7 +82,8 @@ TEST_F(DevAdminTest, StoredServerOptionsComeBackWithTheirChangeTime) {
     ASSERT_NE(nullptr, back->m_options.Get());
     EXPECT_EQ("mail.example", Text(back->m_options.Get()->m_smtpHost));
     EXPECT_NE(nullptr, back->m_mainlineOptions.Get());
-    EXPECT_TRUE(*back->m_timestamps.Get()->GetDateTimePtr(3) >= *first->m_timestamps.Get()->GetDateTimePtr(3));
+    EXPECT_TRUE(*back->m_timestamps.Get()->GetDateTimePtr(3) >=
+                *first->m_timestamps.Get()->GetDateTimePtr(3));
 }
 
 TEST_F(DevAdminTest, StoredDefaultUserOptionsComeBack) {

@@ -66,7 +66,8 @@ CZQLogMessage* Entry(uint32_t id, int16_t level, const char* text) {
 CShadowFolderStubList* Shadows() {
     auto* list = new CShadowFolderStubList();
     list->m_defaultEOLFormat = kEOLMac;
-    list->AddShadowFolderStub(new CShadowFolderStub("/srv/shadow/a", "Main/src", 9, kFileDateCheckIn, kEOLUnix, true));
+    list->AddShadowFolderStub(
+        new CShadowFolderStub("/srv/shadow/a", "Main/src", 9, kFileDateCheckIn, kEOLUnix, true));
     auto* b = new CShadowFolderStub("/srv/shadow/b", "Main", 10, kFileDateModified, kEOLWindowsExtra, false);
     b->m_branch = "Rel";
     list->AddShadowFolderStub(b);
@@ -152,7 +153,8 @@ const Row kRows[] = {
          r->m_options.Adopt(ServerOptions());
          return r;
      },
-     Complete<CMOXRequestSetMOXOptions>([](CMOXRequestSetMOXOptions& r) { return r.m_options.Get() != nullptr; })},
+     Complete<CMOXRequestSetMOXOptions>(
+         [](CMOXRequestSetMOXOptions& r) { return r.m_options.Get() != nullptr; })},
     {"1582 filtered log",
      [] {
          auto* r = new CMOXGetFilteredServerLog();
@@ -200,9 +202,8 @@ const Row kRows[] = {
          r->m_resumeFrom = Date(2026, 1, 15);
          return r;
      },
-     Complete<CMOXRequestGetFilteredLogByDateTimeRangeResp>([](CMOXRequestGetFilteredLogByDateTimeRangeResp& r) {
-         return r.m_resumeFrom.IsDateTimeSet();
-     })},
+     Complete<CMOXRequestGetFilteredLogByDateTimeRangeResp>(
+         [](CMOXRequestGetFilteredLogByDateTimeRangeResp& r) { return r.m_resumeFrom.IsDateTimeSet(); })},
     {"1583 clear log",
      [] {
          auto* r = new CMOXClearServerLog();
@@ -210,7 +211,8 @@ const Row kRows[] = {
          return r;
      },
      nullptr},
-    {"1612 shadow list", [] {
+    {"1612 shadow list",
+     [] {
          auto* r = new CMOXRequestGetShadowFolderStubList();
          r->m_repository = "Main/src";
          r->m_branch = "Main";
@@ -258,7 +260,8 @@ const Row kRows[] = {
          return r;
      },
      nullptr},
-    {"1724 proxy list", [] {
+    {"1724 proxy list",
+     [] {
          auto* r = new CMOXRequestGetProxyServerItemList();
          r->m_proxyName = "east";
          return r;
@@ -398,7 +401,8 @@ TEST(ServerAdminMessages, DefaultAndEdgeWireForms) {
         {"the range request sorts by date", [] { return new CMOXRequestGetFilteredLogByDateTimeRange(); },
          std::string(1, '\0') + zero8 + std::string(1, '\0') + zero8 + u32(0) + u32(0) +
              std::string("\x01\x00\x00", 3)},
-        {"the default options request has no fields", [] { return new CMOXRequestGetDefaultUserOptions(); }, ""},
+        {"the default options request has no fields", [] { return new CMOXRequestGetDefaultUserOptions(); },
+         ""},
         {"options reply with nothing present",
          [] {
              auto* r = new CMOXRequestGetMOXOptionsResp();
@@ -408,7 +412,8 @@ TEST(ServerAdminMessages, DefaultAndEdgeWireForms) {
          std::string(1, '\0') + u32(3) + std::string(2, '\0')},
         {"proxy reply with nothing present", [] { return new CMOXRequestGetProxyServerItemListResp(); },
          std::string(2, '\0')},
-        {"store options without a record", [] { return new CMOXRequestSetMOXOptions(); }, std::string(1, '\0')},
+        {"store options without a record", [] { return new CMOXRequestSetMOXOptions(); },
+         std::string(1, '\0')},
         {"store default options without a record", [] { return new CMOXRequestSetDefaultUserOptions(); },
          std::string(1, '\0')},
     };
@@ -469,8 +474,7 @@ TEST(ServerAdminMessages, RecordsAreOwnedOnlyWhenReadAndTakingThemOutEndsOwnersh
              ASSERT_TRUE(taken);
              EXPECT_EQ(4, taken->m_logLevelToServerDb);
          }},
-        {"1552",
-         nullptr,
+        {"1552", nullptr,
          [] {
              CMOXRequestGetMOXOptionsResp out;
              out.m_options.Adopt(ServerOptions());
@@ -489,7 +493,8 @@ TEST(ServerAdminMessages, RecordsAreOwnedOnlyWhenReadAndTakingThemOutEndsOwnersh
                  EXPECT_FALSE(in.m_options.IsOwned());
              }  // the timestamps stay with the response and go with it
              ASSERT_TRUE(options && mainlines);
-             EXPECT_EQ("other.example", std::string(mainlines->FetchOptionsAt(1)->m_smtpHost.GetSafeStringPtr()));
+             EXPECT_EQ("other.example",
+                       std::string(mainlines->FetchOptionsAt(1)->m_smtpHost.GetSafeStringPtr()));
          }},
         {"1725",
          [] {
@@ -518,8 +523,7 @@ TEST(ServerAdminMessages, RecordsAreOwnedOnlyWhenReadAndTakingThemOutEndsOwnersh
              ASSERT_TRUE(taken);
              EXPECT_EQ(2u, taken->m_defaultUsers.GetCount());
          }},
-        {"1724",
-         nullptr,
+        {"1724", nullptr,
          [] {
              CMOXRequestGetProxyServerItemListResp out;
              out.m_list.Adopt(new CMOXProxyServerItemList())->AddProxyServerItem(Proxy(1, "p"));
@@ -535,8 +539,7 @@ TEST(ServerAdminMessages, RecordsAreOwnedOnlyWhenReadAndTakingThemOutEndsOwnersh
              ASSERT_TRUE(taken);
              EXPECT_EQ(1u, taken->GetCount());
          }},
-        {"1612",
-         nullptr,
+        {"1612", nullptr,
          [] {
              CMOXRequestGetShadowFolderStubListResp out;
              out.m_list.Adopt(Shadows());
