@@ -123,6 +123,8 @@ void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+DEV_REGISTER_HANDLERS(RegisterAdminHandlers);
+
 void RegisterAdminHandlers(DevServer& server) {
     server.Register(CMOXRequestGetMOXOptions::kType, true, HandleGetOptions);
     server.Register(CMOXRequestSetMOXOptions::kType, true, HandleSetOptions);

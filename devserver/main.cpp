@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "devserver/DevAdminHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CVRCrypt.h"
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
     CVRCrypt_Base::SetLegacyKeyAgreementAllowed(true);
 
     DevServer server(options);
-    RegisterAdminHandlers(server);
     std::string error;
     if (!options.rsaKeyFile.empty() && !server.LoadRSAKey(options.rsaKeyFile, error)) return Usage(error.c_str());
     if (!server.Listen(error)) return Usage(error.c_str());
