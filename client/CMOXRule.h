@@ -1,0 +1,286 @@
+// Rules: typed restrictions on one field of an item (a file name matches a
+// pattern, a user has it checked out, a label matches...). Named filters,
+// reports and searches keep them in an owning rule list and send that list
+// to the server, which evaluates every kind except the local file status.
+//
+// Wire form of one rule: i32 type code, the record base (u32 record id, bool
+// modified, bool deleted), u32 field id, i32 category, then the kind's own
+// members. ReadMembersFromReqBuffer starts behind the type code, which the
+// reader of the list has consumed to choose the class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CItemWithDBRecordId.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXFileListObj;
+
+class CMOXRule : public CItemWithDBRecordId {
+public:
+    enum RuleType : int32_t {
+        kRuleNone = 0,
+        kRuleText = 1,
+        kRuleInteger = 2,
+        kRuleFloat = 3,
+        kRuleListField = 4,
+        kRuleUser = 5,
+        kRuleDateTime = 6,
+        kRuleCheckBox = 7,
+        kRuleBranchRepo = 8,
+        kRuleHistoryMatch = 9,
+        kRuleEventMatch = 10,
+        kRuleLabelMatch = 11,
+        kRuleItemNumber = 12,
+        kRuleLocalFileStatus = 13,
+        kRuleRecordIDList = 14,
+        kRuleExternalAttachmentId = 15,
+        kRuleGroupId = 16,
+        kRuleAdvancedList = 17,
+        kRuleStateHistoryMatch = 18,
+    };
+    enum RuleTypeCategory : int32_t {
+        kCategoryItem = 0,
+        kCategoryEventUser = 1,
+        kCategoryEventUserGroup = 2,
+        kCategoryCodeReview = 5,
+        kCategoryCodeReviewFile = 6,
+    };
+    // File fields of category 0 used by the command line.
+    static constexpr uint32_t kFieldFileName = 4;
+    static constexpr uint32_t kFieldEventType = 13;
+    static constexpr uint32_t kFieldLabel = 14;
+    static constexpr uint32_t kFieldCheckedOutBy = 18;
+    // Field ids from here on name custom field definitions.
+    static constexpr uint32_t kFirstCustomFieldID = 1000;
+
+    explicit CMOXRule(uint32_t fieldID = 0);
+    CMOXRule(int32_t type, uint32_t fieldID, int32_t category);
+    ~CMOXRule() override;
+
+    // The field id (not the record id).
+    uint32_t GetRecordID() const override { return m_fieldID; }
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+
+    // Stores the kind's relative evaluation cost and returns it.
+    virtual int32_t CalculateRelativeSpeedWeighting() = 0;
+    virtual bool DoesRuleNeedFileHistoryEventList() const { return false; }
+    // Client-side check of one file; the server evaluates these kinds.
+    virtual bool DoesFilePassRule(const CMOXFileListObj& /*file*/) const { return true; }
+
+    int32_t GetRuleType() const { return m_type; }
+    // A deep copy through the wire form; the caller owns it.
+    CMOXRule* Clone() const;
+
+    uint32_t m_fieldID = 0;
+    int32_t m_category = kCategoryItem;
+    int32_t m_weight = 0;  // in memory only
+
+protected:
+    int32_t m_type = kRuleNone;
+};
+
+class CMOXTextRule : public CMOXRule {
+public:
+    explicit CMOXTextRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+
+    CZQString m_pattern;
+    uint8_t m_does = 1;
+    uint8_t m_regularExpression = 0;
+    uint8_t m_matchCase = 0;
+};
+
+// Modifier: 0 is, 1 is not, 2 is not set. Comparison: 1 equal, 2 less than,
+// 3 greater than, 4 between (inclusive).
+class CMOXIntegerRule : public CMOXRule {
+public:
+    explicit CMOXIntegerRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 1; }
+    bool DoesDataPassThisRule(int32_t value) const;
+
+    int32_t m_value = 0;
+    int32_t m_secondValue = 0;
+    int16_t m_modifier = 0;
+    int16_t m_comparison = 1;
+};
+
+class CMOXFloatRule : public CMOXRule {
+public:
+    explicit CMOXFloatRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 1; }
+    bool DoesDataPassThisRule(double value) const;
+
+    double m_value = 0;
+    double m_secondValue = 0;
+    int16_t m_modifier = 0;
+    int16_t m_comparison = 1;
+};
+
+// Modifier: 0 is in list, 1 is not in list, 2 is not set.
+class CMOXListFieldRule : public CMOXRule {
+public:
+    explicit CMOXListFieldRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+    bool DoesDataPassThisRule(const CZQString& value) const;
+
+    CZQStringList m_items;
+    int16_t m_modifier = 0;
+    uint8_t m_allItems = 0;
+};
+
+class CMOXUserRule : public CMOXRule {
+public:
+    explicit CMOXUserRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+    bool DoesDataPassThisRule(const CZQString& userName) const;
+
+    CZQStringList m_userNames;
+    CAdvDynamicArray m_userIDs{4};
+    int16_t m_modifier = 0;
+    uint8_t m_currentUser = 0;
+    uint8_t m_allUsers = 0;
+};
+
+// Mode: 0 all dates, 1 absolute (from, through), 2 named period, 3 the last
+// or next count units.
+class CMOXDateTimeRule : public CMOXRule {
+public:
+    explicit CMOXDateTimeRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+
+    CVRDateTime m_from;
+    CVRDateTime m_through;
+    int16_t m_modifier = 0;
+    int16_t m_comparison = 1;
+    int16_t m_period = 0;
+    int16_t m_unit = 0;
+    int32_t m_count = 0;
+    int16_t m_mode = 0;
+};
+
+class CMOXCheckBoxRule : public CMOXRule {
+public:
+    explicit CMOXCheckBoxRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+    bool DoesDataPassThisRule(bool value) const { return (value != 0) == (m_checked != 0); }
+
+    uint8_t m_checked = 0;
+};
+
+class CMOXEventMatchRule : public CMOXRule {
+public:
+    CMOXEventMatchRule();
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
+    bool DoesRuleNeedFileHistoryEventList() const override { return true; }
+
+    uint8_t m_inList = 1;
+    uint8_t m_allEvents = 0;
+    CAdvDynamicArray m_eventTypes{4};
+    uint8_t m_searchComments = 0;
+    uint8_t m_commentDoes = 1;
+    uint8_t m_regularExpression = 0;
+    uint8_t m_matchCase = 0;
+    CZQString m_commentPattern;
+};
+
+class CMOXLabelMatchRule : public CMOXRule {
+public:
+    CMOXLabelMatchRule();
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
+
+    uint8_t m_does = 1;
+    uint8_t m_regularExpression = 0;
+    uint8_t m_matchCase = 0;
+    CZQString m_labelPattern;
+};
+
+// Status bits: 1 current, 2 missing, 4 modified, 8 old, 16 unknown. The
+// client evaluates this kind itself.
+class CMOXLocalFileStatusRule : public CMOXRule {
+public:
+    explicit CMOXLocalFileStatusRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+
+    uint32_t m_statusSet = 16;
+    bool m_isInList = true;
+};
+
+class CMOXRecordIDListRule : public CMOXRule {
+public:
+    explicit CMOXRecordIDListRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+    bool DoesDataPassThisRule(uint32_t id) const;
+
+    CAdvDynamicArray m_ids{4};
+    int16_t m_modifier = 0;
+    uint8_t m_allItems = 0;
+};
+
+// Owning list of rules, 1-based. On the wire: i32 count (-1 for no list), then
+// each rule in the form above.
+class CMOXRuleList {
+public:
+    CMOXRuleList();
+    ~CMOXRuleList();
+    CMOXRuleList(const CMOXRuleList&) = delete;
+    CMOXRuleList& operator=(const CMOXRuleList&) = delete;
+
+    // A new rule of the code with field id 0, or null for a code this build
+    // cannot make (outside 1..18, or a kind not carried here).
+    static CMOXRule* AllocateObjectFromType(int32_t type);
+
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_rules.size()); }
+    // Takes ownership; false (and the rule deleted) for null.
+    bool AddRule(CMOXRule* rule);
+    const CMOXRule* FetchRuleAt(uint32_t position) const;
+    CMOXRule* FetchRuleAtNonConst(uint32_t position);
+    CMOXRule* FindRuleForID(int32_t category, uint32_t fieldID) const;
+    CMOXRule* FindRuleForType(int32_t category, int32_t type) const;
+    CMOXRule* FindUniqueRule(int32_t category, int32_t type, uint32_t fieldID) const;
+    // Deletes the rule held at that pointer and nulls it; false for null or
+    // a rule the list does not hold.
+    bool RemoveAndDeleteRule(CMOXRule*& rule);
+    void EmptyListAndDeleteContents();
+
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // Writes a missing list as the count -1.
+    static bool WriteToReqBuffer(const CMOXRuleList* list, CZQReqBuffer& buffer);
+    // Replaces the contents. False for the count -1 and at a type code that
+    // cannot be made (the rules read so far stay).
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+
+    CMOXRuleList* Clone() const;
+    void CopyFrom(const CMOXRuleList& other);
+
+private:
+    std::vector<std::unique_ptr<CMOXRule>> m_rules;
+};

@@ -1,0 +1,105 @@
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+
+#include "client/CMOXNamedFilter.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredFileList, CMOXRequestGetFilteredFileList::kFilteredType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredFileListResp, CMOXRequestGetFilteredFileList::kFilteredType);
+
+namespace {
+
+// A filter behind a presence byte, kept only when it reads completely.
+std::unique_ptr<CMOXNamedFilter> ReadOptionalFilter(CZQReqBuffer& buffer) {
+    if (ZQReadU8(buffer) != 1) return nullptr;
+    std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
+    if (!filter->ReadMembersFromReqBuffer(buffer)) return nullptr;
+    return filter;
+}
+
+void WriteOptionalFilter(CZQReqBuffer& buffer, const CMOXNamedFilter* filter) {
+    buffer += static_cast<unsigned char>(filter ? 1 : 0);
+    if (filter) filter->WriteMembersToReqBuffer(buffer);
+}
+
+}  // namespace
+
+CMOXRequestGetFilteredFileList::CMOXRequestGetFilteredFileList() : CMOXRequestGetFileList(kFilteredType) {}
+
+CMOXRequestGetFilteredFileList::~CMOXRequestGetFilteredFileList() = default;
+
+void CMOXRequestGetFilteredFileList::SetFilter(CMOXNamedFilter* filter) { m_filter.reset(filter); }
+
+bool CMOXRequestGetFilteredFileList::ClearRequestDetails() {
+    CMOXRequestGetFileList::ClearRequestDetails();
+    m_filterRepository.Empty(0);
+    m_firstNumber = m_secondNumber = 0;
+    m_flag = 0;
+    m_progressCount = 0;
+    m_inParts = 0;
+    m_text.Empty(0);
+    m_filter.reset();
+    return true;
+}
+
+int CMOXRequestGetFilteredFileList::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CMOXRequestGetFileList::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_filterRepository;
+    buffer += static_cast<int>(m_firstNumber);
+    buffer += static_cast<int>(m_secondNumber);
+    buffer += static_cast<unsigned char>(m_flag);
+    buffer += static_cast<unsigned int>(m_progressCount);
+    buffer += static_cast<unsigned char>(m_inParts);
+    buffer += m_text;
+    WriteOptionalFilter(buffer, m_filter.get());
+    return 0;
+}
+
+int CMOXRequestGetFilteredFileList::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CMOXRequestGetFileList::GetRequestDetailsFromBuffer(buffer);
+    buffer.GetDetail(m_filterRepository);
+    m_firstNumber = static_cast<int32_t>(ZQReadU32(buffer, 0));
+    m_secondNumber = static_cast<int32_t>(ZQReadU32(buffer, 0));
+    m_flag = ZQReadU8(buffer);
+    m_progressCount = ZQReadU32(buffer, 0);
+    m_inParts = ZQReadU8(buffer);
+    buffer.GetDetail(m_text);
+    m_filter = ReadOptionalFilter(buffer);
+    return 0;
+}
+
+CMOXRequestGetFilteredFileListResp::CMOXRequestGetFilteredFileListResp()
+    : CMOXRequestGetFileListResp(CMOXRequestGetFilteredFileList::kFilteredType) {}
+
+CMOXRequestGetFilteredFileListResp::~CMOXRequestGetFilteredFileListResp() = default;
+
+void CMOXRequestGetFilteredFileListResp::SetFilter(CMOXNamedFilter* filter) { m_filter.reset(filter); }
+
+bool CMOXRequestGetFilteredFileListResp::ClearRequestDetails() {
+    CMOXRequestGetFileListResp::ClearRequestDetails();
+    m_hasResumePoint = false;
+    m_resumePoint.Empty(0);
+    m_progressCount = 0;
+    m_filter.reset();
+    return true;
+}
+
+int CMOXRequestGetFilteredFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_hasResumePoint ? 1 : 0);
+    if (m_hasResumePoint) buffer += m_resumePoint;
+    buffer += static_cast<unsigned int>(m_progressCount);
+    WriteOptionalFilter(buffer, m_filter.get());
+    return 0;
+}
+
+int CMOXRequestGetFilteredFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(buffer);
+    m_hasResumePoint = ZQReadU8(buffer) == 1;
+    m_resumePoint.Empty(0);
+    if (m_hasResumePoint) buffer.GetDetail(m_resumePoint);
+    m_progressCount = ZQReadU32(buffer, 0);
+    m_filter = ReadOptionalFilter(buffer);
+    return 0;
+}
