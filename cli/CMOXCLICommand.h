@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cli/CMOXCLILocalFiles.h"
 #include "client/MOXCloakedRepoList.h"
 #include "client/MOXOptionEnums.h"
 #include "client/MOX_Constants.h"
@@ -22,6 +23,21 @@ class CMOXCustomFieldList;
 class CMOXStateList;
 class CMOXOptions;
 class CMOXMainlineOptions;
+class CMOXBranchList;
+class CMOXZQDatabaseConfiguration;
+class CMOXZQProRepositoryIntegration;
+class CMOXCloakedRepo;
+class CMOXUserDetailList;
+class CZQRequest;
+class CZQRequestResponse;
+
+// Item kinds of the issue tracker (32-bit tags).
+constexpr uint32_t kZQItemKindDefect = 0x64666374;       // 'dfct'
+constexpr uint32_t kZQItemKindTestCase = 0x74737463;     // 'tstc'
+constexpr uint32_t kZQItemKindRequirement = 0x72716d74;  // 'rqmt'
+// The state id of "no state", and its name.
+constexpr uint32_t kCLINoStateID = 0xFFFFFFFFu;
+extern const char* const kCLINoStateName;  // "<No State>"
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
 constexpr int32_t kCLISettingsPasswordKey = 1931;
@@ -119,6 +135,92 @@ public:
     void SetOutputToBatchFile(bool on) { m_outputToBatchFile = on; }
     bool IsOutputToBatchFile() const { return m_outputToBatchFile; }
 
+    // ---- working directories, cloaks and local file state ----
+    // True when the server's working directory of the user for the branch
+    // and repository (either may be empty: the current directory's metadata
+    // file supplies them) is the current directory (ignoring case). Follows
+    // a rename of the branch or repository on the server through the ids the
+    // metadata file keeps.
+    bool IsCurrentDirWorkingDirFor(const CZQString& branch, const CZQString& repository);
+    // The user's working directory for branch and repository as the server
+    // records it (empty when none). True when the server answered.
+    bool GetWorkDirFromServer(const CZQString& branch, const CZQString& repository, CZQString& workDir,
+                              CZQString& errorText, uint8_t& status);
+    // The current paths of a branch repository id; true only when the server
+    // gave both.
+    bool GetBranchRepoPathFromIDFromServer(const CZQString& mainlineId, uint32_t branchRepoId, CZQString& branch,
+                                           CZQString& repository);
+    // Cloaks of the command's user.
+    void BuildCloakedRepoListForRepo(const CZQString& branch, const CZQString& repository, CZQStringList& list) const;
+    bool IsRepoCloaked(const CZQString& branch, const CZQString& repository, bool* itself = nullptr,
+                       const CMOXCloakedRepo** record = nullptr) const;
+    bool IsAnyRepoCloaked(const CZQString& branch) const;
+    bool AddCloakedRepo(const CZQString& branch, const CZQString& repository);
+    bool RemoveCloakedRepo(const CZQString& branch, const CZQString& repository);
+    // Writes the cloaks to the client settings; false when they could not be
+    // written (or another program changed them since they were read).
+    bool SaveCloakedReposToRegistry();
+    // Removes the cloaked repositories of the list (nothing when the
+    // repository itself is cloaked); always true.
+    bool FilterCloakedItemsOutOfList(const CZQString& branch, const CZQString& repository, CMOXFileList*& list,
+                                     bool deleteRemoved);
+    // Keeps the files whose names match pattern and the directories that
+    // still hold one.
+    static void FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern);
+    // A file lists itself; a directory lists its entries (not those the
+    // server options exclude), itself first when listDirectories is set.
+    static bool GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
+                                                   const CMOXOptions& options, bool recursive, bool listDirectories);
+    // Local file state against the cached metadata file (see CMOXCLILocalFiles).
+    int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
+                               CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr);
+    static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
+    void GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
+                               const CZQString& serverVersion, CZQString& status, bool showLocalVersion);
+    void HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version, uint32_t id1,
+                                                  uint32_t id2);
+    // The local copy of a file renamed, moved or removed on the server; the
+    // lines go to line unless quiet.
+    void HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable, uint32_t archiveId,
+                                     int32_t method, bool quiet, CZQGrowString& line);
+    // The cached metadata file of the folder being compared (switch it with
+    // LocalFiles().SwitchCache when the folder changes).
+    CMOXCLILocalFiles& LocalFiles() { return m_localFiles; }
+
+    // ---- server lookups (fetched once per run and cached) ----
+    // Null when the fetch failed.
+    CMOXOptions* GetServerOptions();
+    bool RetrieveServerOptions();
+    // Fetched again when the cached options belong to another mainline.
+    CMOXMainlineOptions* GetMainlineOptions(const CZQString& mainline);
+    bool RetrieveMainlineOptions(const CZQString& mainline);
+    // Sorted by order number, ascending.
+    bool RetrieveCustomFieldDefinitions();
+    bool RetrieveStates();
+    const CMOXCustomFieldList* GetCustomFieldDefinitions() const { return m_customFields.get(); }
+    const CMOXStateList* GetStates() const { return m_states.get(); }
+    // "<No State>" for kCLINoStateID or an unknown id; nothing is written
+    // when the states were never fetched (except for kCLINoStateID).
+    void GetStateName(uint32_t stateId, CZQString& name) const;
+    // The record id of a branch (4294967295 when the reply names none).
+    bool GetBranchIDFromServer(const CZQString& branch, const CZQString& mainline, uint32_t& id,
+                               CZQString& errorText, uint8_t& status);
+    // Every branch of every mainline.
+    bool GetListAllBranches(CMOXBranchList& list);
+    // "User NAME does not exist.\n" for each unknown name.
+    bool AreUsersExisting(const CZQStringList& names);
+    // Issue-tracker lookups.
+    bool RetrieveZQDatabaseConfiguration(const CZQString& connectionName, CMOXZQDatabaseConfiguration* record);
+    bool RetrieveZQDatabaseConfigurationName(const CZQString& repository, const CZQString& branch,
+                                             CZQString& connectionName);
+    bool RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository, const CZQString& branch,
+                                                    CMOXZQProRepositoryIntegration& settings);
+    bool RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser = nullptr,
+                             CZQString* externalPassword = nullptr);
+    // %DFUS_L%, %TCUS_L% and %RQUS_L% (and the other term codes) become the
+    // server's display names, or the default names without server options.
+    void ReplaceRenamableFieldCodesInCZQString(CZQString& text);
+
 protected:
     // ---- parse helpers shared by the command classes ----
     // Starts the message buffer with the command's prefix ("name error: ").
@@ -174,4 +276,15 @@ protected:
     // The options of one mainline (the record names it).
     std::unique_ptr<CMOXMainlineOptions> m_mainlineOptions;
     uint8_t m_lastCommandStatus = 1;
+    // The cached metadata file (owned by the holder, null until first use).
+    CMOXCLILocalFiles m_localFiles;
+
+private:
+    // Sends a request; on failure keeps the status as the last command status
+    // and, when report is set, appends the error text.
+    bool Exchange(CZQRequest& request, CZQRequestResponse** reply, bool report, CZQString* errorText = nullptr,
+                  uint8_t* status = nullptr);
+    // The issue-tracker link settings of a repository (one property request).
+    bool FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
+                                    CMOXZQProRepositoryIntegration& settings);
 };

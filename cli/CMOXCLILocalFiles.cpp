@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "client/CMOXFileListObj.h"
+#include "client/CMOXOptions.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CVRComparisonString.h"
 #include "client/MOXCloakedRepoList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -278,6 +281,54 @@ bool CMOXCLILocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& c
         if (deleteRemoved) delete row;
     }
     return true;
+}
+
+void CMOXCLILocalFiles::FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern) {
+    const CVRWildcardExp wildcard(pattern, true, true);
+    for (uint32_t i = paths.GetCount(); i >= 1; --i) {
+        const CZQString* path = paths.GetStringAt(i);
+        if (!path) continue;
+        bool keep;
+        if (zq_isfile(*path, 'r')) {
+            CZQString dir, name;
+            SplitPath(*path, dir, name);
+            keep = wildcard.IsMatch(name);
+        } else {
+            // A directory stays while the entry after it lies inside it.
+            const CZQString* next = paths.GetStringAt(i + 1);
+            keep = next != nullptr && next->InStr(*path, 0u);
+        }
+        if (!keep) paths.DeleteStringAt(i);
+    }
+}
+
+bool CMOXCLILocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
+                                                           const CMOXOptions& options, bool recursive,
+                                                           bool listDirectories) {
+    if (zq_isfile(path, 'r')) return list.AddStringToList(path);
+    if (listDirectories && !list.AddStringToList(path)) return false;
+    CZQString name;
+    DIR* dir = zq_startscandir(path, name);
+    if (!dir) return true;
+    bool ok = true;
+    bool more = true;
+    while (ok && more) {
+        if (!(name == ".") && !(name == "..") && !options.ShouldFileBeExcludedOnAdd(name)) {
+            CZQString full = path;
+            if (!full.IsEmpty() && full.GetSafeStringPtr()[full.GetLength() - 1] != '/') full += "/";
+            full += name;
+            struct stat st;
+            // Symbolic links are listed, never followed into.
+            const bool isDir = ::lstat(Std(full).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            if (isDir && recursive)
+                ok = GetFileAndDirectoryListFromPathCLI(full, list, options, true, true);
+            else
+                ok = list.AddStringToList(full);
+        }
+        more = zq_scandirnext(dir, name);
+    }
+    zq_scandirclose(dir);
+    return ok;
 }
 
 bool CMOXCLILocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,

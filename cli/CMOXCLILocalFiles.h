@@ -19,6 +19,8 @@
 
 class CMOXFileList;
 class CMOXCloakedRepoList;
+class CMOXOptions;
+class CZQStringList;
 
 // Results of GetFileDifferences (2 is the get command's own "line ends differ").
 enum MOXLocalFileStatus : int32_t {
@@ -83,6 +85,16 @@ public:
     static bool FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
                                             const CZQString& branch, const CZQString& repository,
                                             CMOXFileList*& list, bool deleteRemoved);
+
+    // Walks paths from the last entry: a readable file stays when its name
+    // matches pattern (case-sensitive, backslash escapes); any other entry
+    // stays when the entry after it contains it.
+    static void FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern);
+    // A readable file is appended; a directory is appended itself (when
+    // listDirectories) and then its entries except those options exclude,
+    // subdirectories walked when recursive. False when appending failed.
+    static bool GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
+                                                   const CMOXOptions& options, bool recursive, bool listDirectories);
 
     // folder + "/" + relative when the relative path is safe and no existing
     // component below folder is a symbolic link (the last one may be when
