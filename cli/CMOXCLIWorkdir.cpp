@@ -1,0 +1,632 @@
+#include "cli/CMOXCLIWorkdir.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIGet.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXBranch.h"
+#include "client/CMOXCachedClientHiddenFile.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/GetBranchForWorkingDirListObj.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+
+// ---------------------------------------------------------------- texts
+
+const char* const CMOXCLIWorkdir::kUsage =
+    "tmox workdir Directory Repository [-bBranch] [-g] [-h] [-q] [-r] [-o] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: wd\n";
+
+const char* const CMOXCLIWorkdir::kDescription =
+    "\nDescription:\nSet the working directory for a repository.\n\n"
+    "Directory:  Full path to the local directory.\n"
+    "            Enter . to use the current directory.\n"
+    "Repository: Full path to the repository, including parent repositories.\n"
+    "-b:   Branch that contains the repository to set the working directory for.\n"
+    "-g:   Get files to working directory.\n"
+    "-h:   Display online help for this command.\n"
+    "-q:   Use quiet mode; does not display results after setting the working\n"
+    "      directory.\n"
+    "-r:   Allow child repositories to inherit the working directory.\n"
+    "-o:   Override the conflicting working directory location.\n"
+    "      A conflict occurs if the working directory is already assigned to\n"
+    "      a repository in a different branch.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLIRmWorkDir::kUsage =
+    "tmox rmworkdir [-pRepository [-bBranch|-iBranchID]] [-cComputer] [-h]\n"
+    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmwd\n";
+
+const char* const CMOXCLIRmWorkDir::kDescription =
+    "\nDescription:\nRemove a working directory.\n\n"
+    "-p:   Repository that the working directory is set for.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-b:   Branch that the working directory is set for.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "      You must use this option with -p. This option cannot be used with -i.\n"
+    "-i:   Destroyed branch ID that the working directory is set for.\n"
+    "      Use showworkdirs command to find the destroyed branch ID.\n"
+    "      You must use this option with -p. This option cannot be used with -b.\n"
+    "-c:   Computer that the working directory is on.\n"
+    "      Default is the current computer.\n"
+    "-h:   Display online help for this command.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "      tmox rmwd                                 Removes the working directory\n"
+    "                                                 for the repository and branch\n"
+    "                                                 specified in the\n"
+    "                                                 .MyMOXServerInfo file.\n"
+    "      tmox rmwd -pProject/ProjectA -bRelease2   Removes the working directory\n"
+    "                                                 for the ProjectA repository\n"
+    "                                                 in the Release2 branch in the\n"
+    "                                                 Project mainline.\n";
+
+const char* const CMOXCLIShowWorkDirs::kUsage =
+    "tmox showworkdirs [-mComputer] [-h] USEROPTIONPARAMETER\n"
+    "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: swd\n";
+
+const char* const CMOXCLIShowWorkDirs::kDescription =
+    "\nDescription:\nDisplay a list of the working directories on a computer.\n\n"
+    "-m:   Computer to display working directories for. If not specified,\n"
+    "      only working directories on the current computer are displayed.\n"
+    "      If specified without a computer name, all working directories\n"
+    "      for the user are displayed.\n"
+    "-h:   Display online help for this command.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Example:\n"
+    "      tmox swd    Display working directories on the current computer.\n";
+
+const char* const CMOXCLIWorkdirinfo::kUsage = "tmox workdirinfo Directory [-h] [-r] [+u]\n\nShortcut command: wdi\n";
+
+const char* const CMOXCLIWorkdirinfo::kDescription =
+    "\nDescription:\nDisplay branch and repository information for a working directory.\n\n"
+    "Directory: Full path to the local directory.\n"
+    "           Enter . to use the current directory.\n"
+    "-h:   Display online help for this command.\n"
+    "-r:   Recursively display information for the working directory and all\n"
+    "      subdirectories.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIWorkdir);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmWorkDir);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIShowWorkDirs);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIWorkdirinfo);
+
+namespace {
+
+// "-h" or "-H" at the start of an argument.
+bool IsHelpArgument(const CZQString& arg) {
+    const char* s = arg.GetSafeStringPtr();
+    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
+}
+
+bool IsOptionArgument(const CZQString& arg) { return arg.GetSafeStringPtr()[0] == '-'; }
+
+std::string Help(const char* usage, const char* description) {
+    return std::string("\nSyntax:\n") + usage + description;
+}
+
+// The text of a failed exchange, or the default text of its status.
+CZQString ErrorTextOrDefault(const CZQString& errorText, uint8_t status) {
+    if (!errorText.IsEmpty()) return errorText;
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+    return text;
+}
+
+}  // namespace
+
+CZQString GetOperatingSystemComputerName() {
+    char host[256];
+    std::memset(host, 0, sizeof host);
+    CZQString name;
+    if (::gethostname(host, sizeof host - 1) == 0) name.SetFromUTF8(reinterpret_cast<const unsigned char*>(host));
+    return name;
+}
+
+// ================================================================ workdir
+
+CMOXCLIWorkdir::CMOXCLIWorkdir() { RetrieveClientOptions(); }
+
+bool CMOXCLIWorkdir::Parse(const CZQStringList& list) {
+    BeginParse("workdir");
+    const uint32_t count = list.GetCount();
+    auto fail = [&](const char* text) {
+        m_message.Append(text);
+        AppendSyntaxBlock(kUsage);
+        return false;
+    };
+    if (count < 3) return fail("At least 2 input parameters expected for this command.\n");
+    const CZQString& directory = *list.GetStringAt(3);
+    if (IsHelpArgument(directory)) {
+        SetHelp(Help(kUsage, kDescription).c_str());
+        return false;
+    }
+    if (count < 4) return fail("At least 2 input parameters expected for this command.\n");
+    const CZQString& repository = *list.GetStringAt(4);
+    if (IsHelpArgument(repository)) {
+        SetHelp(Help(kUsage, kDescription).c_str());
+        return false;
+    }
+    if (IsOptionArgument(directory)) return fail("The first input parameter must be a client dirctory name.\n");
+    if (IsOptionArgument(repository)) return fail("The second input parameter must be a server repository name.\n");
+
+    CZQString error;
+    bool ok = CMOXCLIParseUtils::ParseString(directory, "directory", m_localDirectory, error, true) &&
+              CMOXCLIParseUtils::ParseRepository(repository, "repository", m_repository, error, true);
+    for (uint32_t i = 5; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (!IsOptionArgument(arg)) {
+            error.Append("Too many arguments.\n");
+            ok = false;
+            break;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
+            case 'g':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "get files to working directory", m_getFiles, error);
+                break;
+            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
+            case 'o': ok = CMOXCLIParseUtils::ParseBoolOption(value, "override", m_override, error); break;
+            case 'q': ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error); break;
+            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error);
+        AppendSyntaxBlock(kUsage);
+    }
+    return ok;
+}
+
+bool CMOXCLIWorkdir::ProcessCommand() {
+    CZQString directory;
+    if (!m_localDirectory.IsEmpty() && !GetFullPathFromAnyPathInput(m_localDirectory, directory)) {
+        m_message.Append("workdir error: Cannot get the full directory.\n");
+        return false;
+    }
+    CZQString branch = m_branch;
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(m_repository, branch);
+
+    CMOXRequestSetWorkDirectory request;
+    request.m_localDirectory = directory;
+    request.m_branch = branch;
+    request.m_repository = m_repository;
+    request.m_recursive = m_recursive ? 1 : 0;
+    request.m_conflictResolution = m_override ? 1 : 0;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestSetWorkDirectoryResp*>(reply.get());
+    if (!answer && (sent || status == 0)) {
+        sent = false;
+        status = 16;
+    }
+    if (!sent) {
+        if (status == 23) errorText.Append("\nUse -o to override conflicting assignment.");
+        AddCommunicationMessage(status, errorText, m_repository, branch, CZQString());
+        return false;
+    }
+
+    bool result = true;
+    if (!directory.IsEmpty()) {
+        bool folder = zq_access(directory, 'r');
+        if (!folder) {
+            folder = zq_mkdir(directory, false);
+            if (!folder) {
+                m_message.Append("workdir error: Cannot create directory ");
+                m_message.Append(directory);
+                m_message.Append(".\n");
+                result = false;
+            }
+        }
+        if (folder) {
+            CMOXCachedClientHiddenFile metadata(directory, false, 0);
+            if (!metadata.SetWorkingDirectorySwitch(branch, m_repository, answer->m_mainlineId,
+                                                    answer->m_branchRepoId)) {
+                m_message.Append("workdir error: Cannot create hidden file in directory ");
+                m_message.Append(directory);
+                m_message.Append(".\n");
+                result = false;
+            }
+        }
+    }
+
+    if (m_getFiles) {
+        std::unique_ptr<CMOXCLIGet> get(new CMOXCLIGet());
+        get->SetArgs(CZQString("/"), branch, m_repository, m_recursive, m_quiet);
+        get->SetOutputToBatchFile(IsOutputToBatchFile());
+        get->EmptyBuffers();
+        if (!get->ProcessCommand()) {
+            if (!get->GetMessage().IsEmpty()) m_message.Append(get->GetMessage());
+            m_lastCommandStatus = get->GetLastCommandStatus();
+            result = false;
+        }
+        if (!get->GetHelpOutMessage().IsEmpty()) m_helpOut.Append(get->GetHelpOutMessage());
+    }
+    return result;
+}
+
+// ================================================================ rmworkdir
+
+CMOXCLIRmWorkDir::CMOXCLIRmWorkDir() {
+    RetrieveClientOptions();
+    CZQString cwd;
+    if (!zq_getcwd(cwd)) return;
+    CMOXClientHiddenFile metadata(cwd);
+    if (!metadata.DoesHiddenFileExist()) return;
+    m_metadataFound = true;
+    if (!metadata.GetMOXBranchAndRepository(m_metadataBranch, m_metadataRepository)) {
+        m_metadataBranch = CZQString();
+        m_metadataRepository = CZQString();
+    }
+}
+
+bool CMOXCLIRmWorkDir::Parse(const CZQStringList& list) {
+    BeginParse("rmworkdir");
+    const uint32_t count = list.GetCount();
+    bool ok = true;
+    CZQString error;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            error.Append("The \"");
+            error.Append(arg);
+            error.Append("\" argument is not recognized.\n");
+            ok = false;
+            break;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true); break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                m_branchGiven = true;
+                m_useBranchId = 0;
+                break;
+            case 'i': {
+                long id = 0;
+                ok = CMOXCLIParseUtils::ParseLongNumber(value, "BranchID", id, error);
+                // 0xFFFFFFFF stands for "by name" on the wire.
+                if (ok && (id < 0 || static_cast<unsigned long>(id) >= kNoBranchId)) {
+                    error.Append("BranchID expects a valid number.\n");
+                    ok = false;
+                }
+                if (ok) m_branchId = static_cast<uint32_t>(id);
+                m_branchIdGiven = true;
+                m_useBranchId = 1;
+                break;
+            }
+            case 'c':
+                if (value.IsEmpty()) {
+                    error.Append("Missing computer name for -c argument.");
+                    ok = false;
+                    break;
+                }
+                ok = CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
+                m_useThisComputer = false;
+                break;
+            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    m_message.Append(error);
+    if (ok) ok = PerformExtensiveChecks();
+    if (!ok) AppendSyntaxBlock(kUsage, true);
+    return ok;
+}
+
+bool CMOXCLIRmWorkDir::PerformExtensiveChecks() {
+    const char* refusal = nullptr;
+    if (m_branchGiven && m_branchIdGiven) {
+        refusal = "branch name and branch id arguments cannot both be specified.\n";
+    } else if (m_branchGiven || m_branchIdGiven) {
+        if (m_repository.IsEmpty())
+            refusal = "repository argument is required when specifying a branch name or branch id.\n";
+    } else if (!m_repository.IsEmpty()) {
+        if (!m_metadataFound)
+            refusal = "the hidden file was not found, please specify a branch.\n";
+        else if (m_metadataBranch.IsEmpty())
+            refusal = "the hidden file did not contain a branch name, please specify a branch.\n";
+        else
+            m_branch = m_metadataBranch;
+    } else if (!m_metadataFound) {
+        refusal = "the hidden file was not found, please specify a repository path and branch.\n";
+    } else if (!m_metadataBranch.IsEmpty() && !m_metadataRepository.IsEmpty()) {
+        m_branch = m_metadataBranch;
+        m_repository = m_metadataRepository;
+    } else if (!m_metadataBranch.IsEmpty()) {
+        refusal = "the hidden file did not contain a repository path, please specify a repository path.\n";
+    } else if (!m_metadataRepository.IsEmpty()) {
+        refusal = "the hidden file did not contain a branch name, please specify a branch.\n";
+    } else {
+        refusal =
+            "the hidden file did not contain a repository path or branch name, please specify a repository path "
+            "and branch.\n";
+    }
+    if (refusal) m_message.Append(refusal);
+    return refusal == nullptr;
+}
+
+bool CMOXCLIRmWorkDir::ProcessCommand() {
+    CMOXRequestRemoveWorkingDirectory request;
+    request.m_machine = m_useThisComputer ? GetOperatingSystemComputerName() : m_computer;
+    request.m_repository = m_repository;
+    if (m_useBranchId == 1) request.m_mappingId = m_branchId;
+    else request.m_third = m_branch;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == 0) status = 16;
+    m_lastCommandStatus = status;
+    m_message = "rmworkdir error: ";
+    m_message.Append(ErrorTextOrDefault(errorText, status));
+    return false;
+}
+
+// ================================================================ showworkdirs
+
+CMOXCLIShowWorkDirs::CMOXCLIShowWorkDirs() { RetrieveClientOptions(); }
+
+bool CMOXCLIShowWorkDirs::Parse(const CZQStringList& list) {
+    BeginParse("showworkdirs");
+    const uint32_t count = list.GetCount();
+    bool ok = true;
+    CZQString error;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            error.Append("The \"");
+            error.Append(arg);
+            error.Append("\" argument is not recognized.\n");
+            ok = false;
+            break;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'm':
+                if (value.IsEmpty()) {
+                    m_computerMode = kAllComputers;
+                    m_computer = CZQString();
+                } else {
+                    ok = CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
+                    m_computerMode = kNamedComputer;
+                }
+                break;
+            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error);
+        AppendSyntaxBlock(kUsage, true);
+    }
+    return ok;
+}
+
+bool CMOXCLIShowWorkDirs::ProcessCommand() {
+    CMOXRequestGetWorkingDirectories request;
+    if (m_computerMode == kNamedComputer) request.m_machine = m_computer;
+    else if (m_computerMode == kThisComputer) request.m_machine = GetOperatingSystemComputerName();
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent) {
+        if (status == 0) status = 16;
+        m_lastCommandStatus = status;
+        m_message.Append("showworkdirs error: ");
+        m_message.Append(ErrorTextOrDefault(errorText, status));
+        return false;
+    }
+    auto* answer = dynamic_cast<CMOXRequestGetWorkingDirectoriesResp*>(reply.get());
+    if (!answer) {
+        m_message.Append("ERROR: Server failed to return response.\n");
+        return false;
+    }
+    if (!answer->m_branches) {
+        m_message.Append("ERROR: Server failed to return branch list.\n");
+        return false;
+    }
+    PrintWorkingDirectories(answer->m_mappings.get(), answer->m_branches.get());
+    return true;
+}
+
+void CMOXCLIShowWorkDirs::FormatWorkingDirectories(CMOXWorkingDirList* records, const CMOXBranchList* branches,
+                                                   int32_t mode, const CZQString& computer, CZQString& out) {
+    if (!records || records->GetCount() == 0) {
+        if (mode == kThisComputer) {
+            out.Append("There are no working directories are defined for the current computer.\n");
+        } else if (mode == kAllComputers) {
+            out.Append("There are no working directories are defined.\n");
+        } else {
+            out.Append("There are no working directories defined for the computer: \"");
+            out.Append(computer);
+            out.Append("\".");
+        }
+        return;
+    }
+    if (mode == kAllComputers)
+        records->SetSortKeys(1, CMOXWorkingDirList::kSortMachineName, CMOXWorkingDirList::kSortRepositoryPath);
+    else
+        records->SetSortKeys(1, CMOXWorkingDirList::kSortRepositoryPath, CMOXWorkingDirList::kSortBranchId);
+    records->Sort();
+    for (uint32_t i = 1; i <= records->GetCount(); ++i) {
+        const CMOXWorkingDirListObj* record = records->FetchMOXWorkingDirListObjAt(i);
+        if (!record) continue;
+        if (mode == kAllComputers) {
+            out.Append("Computer: ");
+            out.Append(record->m_machineName);
+            out.Append("\n");
+        }
+        out.Append("Branch: ");
+        if (const CMOXBranch* branch = GetBranchForWorkingDirListObj(branches, record)) {
+            out.Append(branch->m_name);
+        } else {
+            out.Append("<Branch name not found, Branch ID: ");
+            out.Append(CZQString::fromUInt(record->m_branchId));
+            out.Append(">");
+        }
+        out.Append("\n");
+        out.Append("Repository: ");
+        out.Append(record->m_repositoryPath);
+        out.Append("\n");
+        out.Append("Working Directory: ");
+        out.Append(record->m_localDirectory);
+        out.Append("\n");
+        out.Append(record->m_recursive ? "Recursive: Yes\n" : "Recursive: No\n");
+        out.Append("\n");
+    }
+}
+
+void CMOXCLIShowWorkDirs::PrintWorkingDirectories(CMOXWorkingDirList* records, const CMOXBranchList* branches) const {
+    CZQString out;
+    FormatWorkingDirectories(records, branches, m_computerMode, m_computer, out);
+    VRWriteConsoleSafe(vrcout, out);
+    vrcout.flush();
+}
+
+// ================================================================ workdirinfo
+
+// No client settings: the command never connects.
+CMOXCLIWorkdirinfo::CMOXCLIWorkdirinfo() = default;
+
+bool CMOXCLIWorkdirinfo::Parse(const CZQStringList& list) {
+    BeginParse("workdirinfo");
+    const uint32_t count = list.GetCount();
+    auto fail = [&](const char* text) {
+        m_message.Append(text);
+        AppendSyntaxBlock(kUsage);
+        return false;
+    };
+    if (count < 3) return fail("At least 1 input parameter expected for this command.\n");
+    const CZQString& directory = *list.GetStringAt(3);
+    if (IsHelpArgument(directory)) {
+        SetHelp(Help(kUsage, kDescription).c_str());
+        return false;
+    }
+    if (IsOptionArgument(directory)) return fail("The first input parameter must be a directory name.\n");
+    CZQString error;
+    bool ok = CMOXCLIParseUtils::ParseString(directory, "directory", m_directory, error);
+    for (uint32_t i = 4; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (!IsOptionArgument(arg)) {
+            error.Append("Too many directories.\n");
+            ok = false;
+            break;
+        }
+        switch (OptionLetter(arg)) {
+            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(OptionValue(arg), "recursive", m_recursive, error); break;
+            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error);
+        AppendSyntaxBlock(kUsage);
+    }
+    return ok;
+}
+
+bool CMOXCLIWorkdirinfo::ProcessCommand() {
+    CZQString full;
+    if (!GetFullPathFromAnyPathInput(m_directory, full)) {
+        m_message.Append("workdirinfo error: Cannot get the full directory.\n");
+        return false;
+    }
+    if (!zq_isdir(full, 'e')) {
+        m_message.Append("workdirinfo error: ");
+        m_message.Append(m_directory);
+        m_message.Append(" is not a directory.\n");
+        return false;
+    }
+    CZQStringList folders;
+    if (m_recursive) {
+        // The listing starts with the folder itself.
+        CZQStringList entries;
+        if (!GetFileAndDirectoryListFromPath(full, entries, true, true)) {
+            m_message.Append("workdirinfo error: Cannot get the full list recursively.\n");
+            return false;
+        }
+        for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
+            const CZQString* entry = entries.GetStringAt(i);
+            if (entry && zq_isdir(*entry, 'e')) folders.AddStringToList(*entry);
+        }
+    } else {
+        folders.AddStringToList(full);
+    }
+    for (uint32_t i = 1; i <= folders.GetCount(); ++i) {
+        const CZQString& folder = *folders.GetStringAt(i);
+        m_helpOut.Append(folder);
+        m_helpOut.Append(":\n");
+        CMOXClientHiddenFile metadata(folder);
+        CZQString branch, repository;
+        if (!metadata.DoesHiddenFileExist()) {
+            m_helpOut.Append("  Hidden file does not exist.\n");
+        } else if (metadata.GetMOXBranchAndRepository(branch, repository)) {
+            m_helpOut.Append("  Branch = ");
+            m_helpOut.Append(branch);
+            m_helpOut.Append("\n  Repository = ");
+            m_helpOut.Append(repository);
+            m_helpOut.Append("\n");
+        } else {
+            m_helpOut.Append("  Cannot find branch name.\n");
+        }
+    }
+    return true;
+}

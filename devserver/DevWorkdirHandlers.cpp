@@ -1,0 +1,267 @@
+// Handlers for the users' working-directory mappings: set (1574), remove
+// (1636) and list (1635).
+//
+// The folders live in DevRepository (where the file list and get replies read
+// them). What else a mapping has is kept here:
+// - the computer it was set from. The devserver listens on loopback only, so
+//   its clients run on its own computer: a mapping set through a request
+//   belongs to this computer's host name. A mapping from a seed file has no
+//   computer and is listed for, and removable from, every computer.
+// - whether child repositories inherit it. Inheriting is done by giving each
+//   repository below a mapping of its own (folder + relative path) unless it
+//   has one; such inherited mappings are not listed and go with their parent.
+// - branch record ids: a mainline is record 0 (as in branch lists), every other
+//   branch name gets an id on first use. A branch that is not (or no longer) a
+//   branch of the repository's mainline is left out of the branch list, as a
+//   destroyed branch is.
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/CMOXBranch.h"
+#include "client/CMOXWorkingDirList.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// Statuses the handlers answer with.
+constexpr uint8_t kStatusNotFound = 1;
+constexpr uint8_t kStatusRecordNotFound = 6;
+constexpr uint8_t kStatusGeneral = 16;
+constexpr uint8_t kStatusConflict = 23;
+constexpr uint8_t kStatusBranchNotFound = 45;
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
+
+struct Extra {
+    std::string computer;
+    bool recursive = false;
+    std::vector<std::string> inheritedKeys;  // keys of the children's inherited mappings
+};
+
+struct Inherited {
+    std::string user, branch, repo;
+};
+
+// The state of this file, behind one lock.
+struct WorkdirState {
+    std::mutex lock;
+    std::map<std::string, Extra> extras;         // folded user|branch|repo -> explicit mapping
+    std::map<std::string, Inherited> inherited;  // folded user|branch|repo -> inherited mapping
+    std::map<std::string, uint32_t> branchIds;   // folded branch -> id
+    std::map<uint32_t, std::string> branchNames;
+    uint32_t nextBranchId = 1001;
+};
+
+WorkdirState& State() {
+    static WorkdirState state;
+    return state;
+}
+
+std::string Key(const std::string& user, const std::string& branch, const std::string& repo) {
+    return DevRepository::Fold(user + "|" + branch + "|" + repo);
+}
+
+std::string TrimRepo(std::string repo) {
+    while (!repo.empty() && repo.front() == '/') repo.erase(0, 1);
+    while (!repo.empty() && repo.back() == '/') repo.pop_back();
+    return repo;
+}
+
+std::string HostName() {
+    char host[256];
+    std::memset(host, 0, sizeof host);
+    if (::gethostname(host, sizeof host - 1) != 0) return std::string();
+    return host;
+}
+
+// The record id of a branch (lock held).
+uint32_t BranchIdLocked(WorkdirState& s, const std::string& branch, const std::string& mainline) {
+    if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) return CMOXBranch::kMainlineRecordID;
+    auto it = s.branchIds.find(DevRepository::Fold(branch));
+    if (it != s.branchIds.end()) return it->second;
+    const uint32_t id = s.nextBranchId++;
+    s.branchIds[DevRepository::Fold(branch)] = id;
+    s.branchNames[id] = branch;
+    return id;
+}
+
+// Drops the inherited mappings of an explicit one (lock held).
+void DropInheritedLocked(WorkdirState& s, Extra& extra) {
+    for (const std::string& key : extra.inheritedKeys) {
+        auto it = s.inherited.find(key);
+        if (it == s.inherited.end()) continue;
+        DevRepository::Instance().RemoveWorkingDir(it->second.user, it->second.branch, it->second.repo);
+        s.inherited.erase(it);
+    }
+    extra.inheritedKeys.clear();
+}
+
+// Whether a mapping of the repository model is an explicit one on the
+// computer (seeded mappings have no computer and are on every one).
+bool OnComputerLocked(WorkdirState& s, const std::string& key, const std::string& computer) {
+    auto it = s.extras.find(key);
+    return it == s.extras.end() || it->second.computer.empty() || computer.empty() ||
+           DevRepository::Fold(it->second.computer) == DevRepository::Fold(computer);
+}
+
+std::unique_ptr<CZQRequestResponse> Plain(CZQRequest& request) {
+    return std::unique_ptr<CZQRequestResponse>(new CZQRequestResponse(request.GetRequestType()));
+}
+
+void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetWorkDirectory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed set working directory request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string repoPath = TrimRepo(Text(ask->m_repository));
+    const std::string mainline = model.MainlineOf(repoPath);
+    if (mainline.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
+    std::string branch = Text(ask->m_branch);
+    if (branch.empty()) branch = mainline;
+    if (!model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found: " + branch);
+    const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
+    if (repos.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
+    std::string folder = Text(ask->m_localDirectory);
+    if (folder.empty())
+        return (void)c.ReplyError(request, kStatusGeneral, "A working directory needs a local folder.");
+    if (folder[0] != '/' || folder.find('\0') != std::string::npos || folder.find('\n') != std::string::npos ||
+        folder.find('\r') != std::string::npos)
+        return (void)c.ReplyError(request, kStatusGeneral, "The working directory must be a full path: " + folder);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+
+    const std::string computer = HostName();
+    const std::string key = Key(c.m_user, branch, repos[0]->path);
+    WorkdirState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    // The folder may not serve the user in another branch on this computer.
+    std::vector<DevRepository::WorkDir> conflicts;
+    for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
+        const std::string other = Key(c.m_user, dir.branch, dir.repo);
+        if (other == key || s.inherited.count(other) || dir.folder != folder ||
+            DevRepository::Fold(dir.branch) == DevRepository::Fold(branch) || !OnComputerLocked(s, other, computer))
+            continue;
+        conflicts.push_back(dir);
+    }
+    if (!conflicts.empty() && ask->m_conflictResolution != 1)
+        return (void)c.ReplyError(request, kStatusConflict,
+                                  "The working directory " + folder + " is already assigned to " +
+                                      conflicts[0].branch + "::" + conflicts[0].repo + ".");
+    for (const DevRepository::WorkDir& dir : conflicts) {
+        const std::string other = Key(c.m_user, dir.branch, dir.repo);
+        auto it = s.extras.find(other);
+        if (it != s.extras.end()) {
+            DropInheritedLocked(s, it->second);
+            s.extras.erase(it);
+        }
+        model.RemoveWorkingDir(c.m_user, dir.branch, dir.repo);
+    }
+
+    s.inherited.erase(key);
+    Extra& extra = s.extras[key];
+    DropInheritedLocked(s, extra);
+    extra.computer = computer;
+    extra.recursive = ask->m_recursive != 0;
+    model.SetWorkingDir(c.m_user, branch, repos[0]->path, folder);
+    for (size_t i = 1; i < repos.size(); ++i) {
+        const std::string childKey = Key(c.m_user, branch, repos[i]->path);
+        if (s.extras.count(childKey) || !model.WorkingDir(c.m_user, branch, repos[i]->path).empty()) continue;
+        const std::string relative = repos[i]->path.substr(repos[0]->path.size() + 1);
+        model.SetWorkingDir(c.m_user, branch, repos[i]->path, folder + "/" + relative);
+        s.inherited[childKey] = Inherited{c.m_user, branch, repos[i]->path};
+        extra.inheritedKeys.push_back(childKey);
+    }
+
+    CMOXRequestSetWorkDirectoryResp response;
+    response.m_mainlineId = Str(model.MainlineId(mainline));
+    response.m_branchRepoId = repos[0]->id;
+    c.Reply(request, response);
+}
+
+void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveWorkingDirectory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed remove working directory request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string repoPath = TrimRepo(Text(ask->m_repository));
+    const std::string mainline = model.MainlineOf(repoPath);
+    WorkdirState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::string branch = Text(ask->m_third);
+    if (ask->m_mappingId != kNoId) {
+        auto named = s.branchNames.find(ask->m_mappingId);
+        if (ask->m_mappingId == CMOXBranch::kMainlineRecordID) branch = mainline;
+        else if (named != s.branchNames.end()) branch = named->second;
+        else branch.clear();
+    } else if (branch.empty()) {
+        branch = mainline;
+    }
+    const std::string key = Key(c.m_user, branch, repoPath);
+    if (branch.empty() || model.WorkingDir(c.m_user, branch, repoPath).empty() || s.inherited.count(key) ||
+        !OnComputerLocked(s, key, Text(ask->m_machine)))
+        return (void)c.ReplyError(request, kStatusRecordNotFound, "Working directory not found.");
+    auto it = s.extras.find(key);
+    if (it != s.extras.end()) {
+        DropInheritedLocked(s, it->second);
+        s.extras.erase(it);
+    }
+    model.RemoveWorkingDir(c.m_user, branch, repoPath);
+    std::unique_ptr<CZQRequestResponse> response = Plain(request);
+    c.Reply(request, *response);
+}
+
+void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetWorkingDirectories*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed working directories request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string computer = Text(ask->m_machine);
+    std::unique_ptr<CMOXWorkingDirList> mappings(new CMOXWorkingDirList());
+    std::unique_ptr<CMOXBranchList> branches(new CMOXBranchList());
+    std::set<std::string> listedKeys;  // mainline|branch already in the branch list
+    WorkdirState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
+        const std::string key = Key(c.m_user, dir.branch, dir.repo);
+        if (s.inherited.count(key) || !OnComputerLocked(s, key, computer)) continue;
+        auto extra = s.extras.find(key);
+        const std::string mainline = model.MainlineOf(dir.repo);
+        const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
+        const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
+        auto* record = new CMOXWorkingDirListObj(Str(dir.repo), id,
+                                                 Str(extra == s.extras.end() ? std::string() : extra->second.computer),
+                                                 Str(dir.folder), extra == s.extras.end() || extra->second.recursive);
+        if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;
+        // The branch record, unless the branch is gone from the mainline.
+        const std::string branchKey = DevRepository::Fold(mainlineName + "|" + dir.branch);
+        if (mainline.empty() || !model.IsBranchOf(dir.branch, mainline) || !listedKeys.insert(branchKey).second)
+            continue;
+        auto* branch = new CMOXBranch();
+        branch->SetDBRecordID(id);
+        branch->m_name = Str(id == CMOXBranch::kMainlineRecordID ? mainline : dir.branch);
+        branch->m_rootRepositoryPath = Str(mainline);
+        if (!branches->AddMOXBranchToList(branch)) delete branch;
+    }
+    CMOXRequestGetWorkingDirectoriesResp response;
+    response.m_mappings = std::move(mappings);
+    if (ask->m_allMachines != 0) response.m_branches = std::move(branches);
+    c.Reply(request, response);
+}
+
+void RegisterWorkdirHandlers(DevServer& server) {
+    server.Register(CMOXRequestSetWorkDirectory::kType, true, HandleSetWorkDirectory);
+    server.Register(CMOXRequestRemoveWorkingDirectory::kType, true, HandleRemoveWorkingDirectory);
+    server.Register(CMOXRequestGetWorkingDirectories::kType, true, HandleGetWorkingDirectories);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterWorkdirHandlers);
