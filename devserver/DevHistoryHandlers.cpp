@@ -1,0 +1,392 @@
+// Handlers for the history of a file (1581) and the paged history of a
+// repository (1796). Events are built from the seeded file versions (the
+// first version is an add, later ones check-ins), their labels and removals,
+// plus the history directives of the file named by TMOX_DEVSERVER_HISTORY:
+//
+//   author PATH VERSION USER COMMENT
+//       user and comment of the add or check-in event of a file version
+//   event BRANCH PATH TYPE VERSION USER SECONDS OTHER OTHERVERSION COMMENT
+//       one more event of a file or repository PATH in BRANCH ("*": every
+//       branch of its mainline). OTHER and OTHERVERSION ("-" for empty) are
+//       the other branch and version of the kinds that come from a branch,
+//       the old and new name of renames, the source and destination of moves,
+//       the destroyed item's name (OTHER), the state name of state changes
+//       (OTHER), the share path of shares (OTHER) and the label of labels
+//       and check-ins (OTHER).
+//   pagesize N      a repository history page holds at most N events
+//   repeatlast      every page after the first repeats the last event of the
+//                   page before it
+//
+// COMMENT is the rest of the line with the escapes \n \t \\ \xHH. Event record
+// ids number the events of a mainline's branch in time order from 1.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/CMOXEventContainer.h"
+#include "client/CMOXEventKinds.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestHistory.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) {
+    CZQString out;
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
+    return out;
+}
+
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+            continue;
+        }
+        const char c = s[++i];
+        if (c == 'n') out += '\n';
+        else if (c == 't') out += '\t';
+        else if (c == 'x' && i + 2 < s.size()) {
+            const std::string hex = s.substr(i + 1, 2);
+            out += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+            i += 2;
+        } else out += c;
+    }
+    return out;
+}
+
+std::string Dash(const std::string& s) { return s == "-" ? std::string() : s; }
+
+struct ExtraEvent {
+    std::string branch;  // folded; "*" for every branch
+    std::string path;    // folded
+    int type = 0;
+    std::string version, user, other, otherVersion, comment;
+    int64_t seconds = 0;
+};
+
+struct Author {
+    std::string path, version, user, comment;
+};
+
+struct HistoryData {
+    std::vector<ExtraEvent> events;
+    std::vector<Author> authors;
+    int32_t pageSize = 0;  // 0: as asked
+    bool repeatLast = false;
+};
+
+std::mutex gLock;
+HistoryData* gData = nullptr;
+
+// Loaded once; later calls see the same data.
+const HistoryData& Data() {
+    std::lock_guard<std::mutex> lock(gLock);
+    if (gData) return *gData;
+    gData = new HistoryData();
+    const char* file = std::getenv("TMOX_DEVSERVER_HISTORY");
+    if (!file || !*file) return *gData;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string cmd;
+        words >> cmd;
+        auto rest = [&]() {
+            std::string r;
+            std::getline(words, r);
+            if (!r.empty() && r[0] == ' ') r.erase(0, 1);
+            return Unescape(r);
+        };
+        if (cmd == "author") {
+            Author a;
+            words >> a.path >> a.version >> a.user;
+            a.path = DevRepository::Fold(a.path);
+            a.comment = rest();
+            gData->authors.push_back(a);
+        } else if (cmd == "event") {
+            ExtraEvent e;
+            words >> e.branch >> e.path >> e.type >> e.version >> e.user >> e.seconds >> e.other >> e.otherVersion;
+            e.branch = e.branch == "*" ? e.branch : DevRepository::Fold(e.branch);
+            e.path = DevRepository::Fold(e.path);
+            e.version = Dash(e.version);
+            e.other = Dash(e.other);
+            e.otherVersion = Dash(e.otherVersion);
+            e.comment = rest();
+            gData->events.push_back(e);
+        } else if (cmd == "pagesize") {
+            words >> gData->pageSize;
+        } else if (cmd == "repeatlast") {
+            gData->repeatLast = true;
+        }
+    }
+    return *gData;
+}
+
+// One event of a branch's history with the place it belongs to.
+struct Entry {
+    std::string repo;  // repository path as seeded
+    std::string file;  // empty for a repository event
+    uint32_t fileId = 0xFFFFFFFFu;
+    int type = 0;
+    std::string version, user, other, otherVersion, comment, label;
+    int64_t seconds = 0;
+    size_t order = 0;
+    uint32_t id = 0;
+};
+
+std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
+    std::unique_ptr<CMOXEvent> event(CMOXEvent::ConstructEventOfType(static_cast<int16_t>(e.type)));
+    event->SetDBRecordID(e.id);
+    event->SetUserName(Str(e.user));
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(static_cast<long>(e.seconds));
+    event->SetTimestamp(when);
+    event->SetVersion(Str(e.version));
+    event->SetComment(Str(e.comment));
+    event->SetLabel(Str(e.label));
+    CMOXEvent* raw = event.get();
+    if (auto* renamed = dynamic_cast<CMOXEventRenamed*>(raw)) {
+        renamed->SetOldName(Str(e.other));
+        renamed->SetNewName(Str(e.otherVersion));
+    } else if (auto* moved = dynamic_cast<CMOXEventMoved*>(raw)) {
+        moved->SetMovedFromTo(Str(e.other), Str(e.otherVersion));
+    } else if (auto* destroyed = dynamic_cast<CMOXEventDestroyed*>(raw)) {
+        destroyed->SetDestroyedName(Str(e.other));
+    } else if (auto* state = dynamic_cast<CMOXEventStateChanged*>(raw)) {
+        state->SetStateName(Str(e.other));
+    } else if (auto* share = dynamic_cast<CMOXEventSharedFile*>(raw)) {
+        share->SetSharePath(Str(e.other));
+    } else if (auto* to = dynamic_cast<CMOXEventAddedToBranch*>(raw)) {
+        to->SetBranchName(Str(e.other));
+    } else {
+        raw->SetBranchName(Str(e.other));
+        raw->SetBranchVersion(Str(e.otherVersion));
+    }
+    return event;
+}
+
+// Every event of the mainline's repositories in branch, in time order with
+// their record ids.
+std::vector<Entry> BranchHistory(const std::string& mainline, const std::string& branch) {
+    const HistoryData& data = Data();
+    DevRepository& store = DevRepository::Instance();
+    const std::string foldedBranch = DevRepository::Fold(branch);
+    std::vector<Entry> out;
+    for (const DevRepo* repo : store.Repos(mainline, true)) {
+        const std::string repoKey = DevRepository::Fold(repo->path);
+        for (const DevFile& file : repo->files) {
+            const std::string fileKey = DevRepository::Fold(repo->path + "/" + file.name);
+            for (size_t v = 0; v < file.versions.size(); ++v) {
+                const DevFileVersion& version = file.versions[v];
+                Entry e;
+                e.repo = repo->path;
+                e.file = file.name;
+                e.fileId = file.archiveId;
+                e.type = v == 0 ? kMOXEventAddedToRepository : kMOXEventCheckedIn;
+                e.version = version.version;
+                e.user = "admin";
+                e.seconds = version.checkin;
+                for (const Author& a : data.authors)
+                    if (a.path == fileKey && a.version == version.version) {
+                        e.user = a.user;
+                        e.comment = a.comment;
+                    }
+                out.push_back(e);
+                for (const auto& label : file.labels) {
+                    if (label.second != version.version) continue;
+                    Entry l = e;
+                    l.type = kMOXEventLabeled;
+                    l.label = label.first;
+                    l.comment.clear();
+                    out.push_back(l);
+                }
+            }
+            if (file.removed && !file.versions.empty()) {
+                Entry d;
+                d.repo = repo->path;
+                d.file = file.name;
+                d.fileId = file.archiveId;
+                d.type = kMOXEventDeleted;
+                d.version = file.versions.back().version;
+                d.user = "admin";
+                d.seconds = file.versions.back().checkin;
+                out.push_back(d);
+            }
+            for (const ExtraEvent& x : data.events) {
+                if (x.path != fileKey || (x.branch != "*" && x.branch != foldedBranch)) continue;
+                Entry e;
+                e.repo = repo->path;
+                e.file = file.name;
+                e.fileId = file.archiveId;
+                e.type = x.type;
+                e.version = x.version;
+                e.user = x.user;
+                e.seconds = x.seconds;
+                e.other = x.other;
+                e.otherVersion = x.otherVersion;
+                e.comment = x.comment;
+                if (x.type == kMOXEventCheckedIn || x.type == kMOXEventLabeled) e.label = x.other;
+                out.push_back(e);
+            }
+        }
+        for (const ExtraEvent& x : data.events) {
+            if (x.path != repoKey || (x.branch != "*" && x.branch != foldedBranch)) continue;
+            Entry e;
+            e.repo = repo->path;
+            e.type = x.type;
+            e.version = x.version;
+            e.user = x.user;
+            e.seconds = x.seconds;
+            e.other = x.other;
+            e.otherVersion = x.otherVersion;
+            e.comment = x.comment;
+            out.push_back(e);
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) out[i].order = i;
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
+    for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<uint32_t>(i + 1);
+    return out;
+}
+
+bool IsExpandable(int type) {
+    return type == kMOXEventAddedFromBranch || type == kMOXEventRebased || type == kMOXEventRebasedWithMerge ||
+           type == kMOXEventPromotedFromBranchWithMerge || type == kMOXEventPromotedFromBranchWithoutMerge;
+}
+
+std::string TrimSlashes(std::string s) {
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    while (!s.empty() && s.front() == '/') s.erase(0, 1);
+    return s;
+}
+
+void HandleHistory(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestHistory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed history request.");
+    DevRepository& store = DevRepository::Instance();
+    const std::string repoPath = TrimSlashes(Text(ask->m_repositoryPath));
+    const std::string fileName = Text(ask->m_fileName);
+    std::string branch = Text(ask->m_branch);
+    const std::string mainline = store.MainlineOf(repoPath);
+    if (mainline.empty() || store.Repos(repoPath, false).empty())
+        return (void)c.ReplyError(request, 1, "");
+    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    const DevRepo* repo = store.Repos(repoPath, false).front();
+    const DevFile* file = repo->Find(fileName);
+    if (!file) return (void)c.ReplyError(request, 6, "File not found: " + repoPath + "/" + fileName);
+
+    auto eventsOf = [&](const std::string& b) {
+        std::vector<Entry> mine;
+        for (Entry& e : BranchHistory(mainline, b))
+            if (e.file == file->name && DevRepository::Fold(e.repo) == DevRepository::Fold(repo->path))
+                mine.push_back(e);
+        return mine;
+    };
+    std::vector<Entry> events = eventsOf(branch);
+    const std::string expand = Text(ask->m_expandVersion);
+    if (!expand.empty()) {
+        // The history of the branch that the event of that version came from.
+        const Entry* from = nullptr;
+        for (const Entry& e : events)
+            if (IsExpandable(e.type) && e.version == expand) from = &e;
+        if (!from) return (void)c.ReplyError(request, 16, "No branch event at version " + expand + ".");
+        const std::string other = from->other;
+        if (!store.IsBranchOf(other, mainline)) return (void)c.ReplyError(request, 136, "Branch not accessible.");
+        branch = other;
+        events = eventsOf(branch);
+    }
+
+    CMOXRequestHistoryResp response;
+    auto* list = new CMOXEventList();
+    response.m_events.Adopt(list);
+    for (const Entry& e : events) list->AddMOXEventToList(MakeEvent(e).release(), false);
+    response.m_fullPath = Str(repo->path + "/" + file->name);
+    response.m_branch = Str(branch);
+    response.m_workingDirectory = Str(store.WorkingDir(c.m_user, branch, repo->path));
+    response.m_repositoryPath = Str(repo->path);
+    c.Reply(request, response);
+}
+
+void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRepositoryHistory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository history request.");
+    const HistoryData& data = Data();
+    DevRepository& store = DevRepository::Instance();
+    const std::string path = TrimSlashes(Text(ask->m_repositoryPath));
+    const std::string branch = Text(ask->m_branch);
+    const std::string mainline = store.MainlineOf(path);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
+    if (store.Repos(path, false).empty()) {
+        DevFile file;
+        DevFileVersion version;
+        if (store.FindVersion(path, "", file, version)) return (void)c.ReplyError(request, 227, "Not a repository.");
+        return (void)c.ReplyError(request, 1, "");
+    }
+    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+
+    std::vector<std::string> wanted;
+    for (const DevRepo* repo : store.Repos(path, ask->m_recursive != 0))
+        wanted.push_back(DevRepository::Fold(repo->path));
+    std::vector<Entry> selected;
+    for (const Entry& e : BranchHistory(mainline, branch)) {
+        if (std::find(wanted.begin(), wanted.end(), DevRepository::Fold(e.repo)) == wanted.end()) continue;
+        if (!e.file.empty() && !ask->m_includeFileEvents) continue;
+        if (ask->m_earliest.IsDateTimeSet() && !ask->m_earliest.IsDateTimeInfinitelyOld()) {
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(static_cast<long>(e.seconds));
+            if (when < ask->m_earliest) continue;
+        }
+        selected.push_back(e);
+    }
+    // Newest first below the cursors.
+    std::reverse(selected.begin(), selected.end());
+    const uint32_t cursor = ask->m_recordCursor;
+    const uint32_t second = ask->m_secondCursor;
+    const bool firstPage = cursor == CMOXRequestRepositoryHistory::kFirstPageCursor &&
+                           second == CMOXRequestRepositoryHistory::kFirstPageCursor;
+    size_t start = 0;
+    while (start < selected.size() && selected[start].id >= cursor &&
+           !(selected[start].id == cursor && selected[start].type == kMOXEventAddedFromBranch &&
+             selected[start].fileId < second))
+        ++start;
+    if (data.repeatLast && !firstPage && start > 0) --start;
+    int32_t page = ask->m_pageSize > 0 ? ask->m_pageSize : 1;
+    if (data.pageSize > 0) page = std::min(page, data.pageSize);
+    const size_t end = std::min(selected.size(), start + static_cast<size_t>(page));
+
+    CMOXRequestRepositoryHistoryResp response;
+    auto* list = new CMOXEventContainerList();
+    response.m_containers.Adopt(list);
+    for (size_t i = start; i < end; ++i) {
+        const Entry& e = selected[i];
+        auto* container = new CMOXEventContainer();
+        container->SetEvent(MakeEvent(e).release());
+        container->SetRepository(Str(e.repo));
+        container->SetFileName(Str(e.file));
+        container->SetFirstID(e.file.empty() ? 0 : 1);
+        container->SetFileID(e.fileId);
+        list->AddEventContainer(container);
+    }
+    response.m_more = end < selected.size();
+    c.Reply(request, response);
+}
+
+void RegisterHistoryHandlers(DevServer& server) {
+    server.Register(CMOXRequestHistory::kType, true, HandleHistory);
+    server.Register(CMOXRequestRepositoryHistory::kType, true, HandleRepositoryHistory);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterHistoryHandlers);

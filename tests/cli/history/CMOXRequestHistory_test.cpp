@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "protocol/CMOXRequestHistory.h"
+
+TEST(HistoryMessagesPlaceholder, Builds) { CMOXRequestHistory request; EXPECT_EQ(request.m_historyOption, 1); }
