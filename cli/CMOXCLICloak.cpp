@@ -1,0 +1,324 @@
+#include "cli/CMOXCLICloak.h"
+
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/MOXCloakedRepoList.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestProperty.h"
+
+const char* const CMOXCLICloak::kUsage =
+    "tmox cloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: ck\n";
+
+const char* const CMOXCLICloak::kDescription =
+    "\n"
+    "Description:\n"
+    "Cloak a repository to skip it when performing a recursive get, check in,\n"
+    "check out, or undo check out.\n"
+    "\n"
+    "-b:   Branch that contains the repository to cloak. If not specified, the\n"
+    "      default branch for the current directory is used.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full repository path, including parent repositories. If not specified,\n"
+    "      the default repository for the current directory is used.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLIUncloak::kUsage =
+    "tmox uncloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: uck\n";
+
+const char* const CMOXCLIUncloak::kDescription =
+    "\n"
+    "Description:\n"
+    "Uncloak a repository.\n"
+    "\n"
+    "-b:   Branch that contains the repository to uncloak. If not specified, the\n"
+    "      default branch for the current directory is used.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full repository path, including parent repositories. If not specified,\n"
+    "      the default repository for the current directory is used.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLILsCloak::kUsage =
+    "tmox lscloak [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lck\n";
+
+const char* const CMOXCLILsCloak::kDescription =
+    "\n"
+    "Description:\n"
+    "Display a list of all cloaked repositories.\n"
+    "\n"
+    "-h:   Display online help for this command.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+CZQString TrimmedRepository(const CZQString& repository) {
+    CZQString r(repository);
+    r.TrimLeftAscii("/\\");
+    r.TrimRightAscii("/\\");
+    return r;
+}
+
+}  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLICloak);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIUncloak);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCloak);
+
+// ---------------------------------------------------------------- shared
+
+bool CMOXCLICloakCommand::ParseCloakOptions(const CZQStringList& list, const char* name, const char* usage,
+                                            const char* description, bool withItem) {
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    BeginParse(name);
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (arg.GetSafeStringPtr()[0] != '-') continue;
+        const char letter = OptionLetter(arg);
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        if (letter == 'h') {
+            CZQString help("\nSyntax:\n");
+            help.Append(usage);
+            help.Append(description);
+            SetHelp(help.GetSafeStringPtr());
+            return false;
+        } else if (letter == 'y') {
+            ok = ParseUserOption(value);
+        } else if (letter == 'z') {
+            ok = ParseServerOption(value);
+        } else if (withItem && letter == 'b') {
+            ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+        } else if (withItem && letter == 'p') {
+            ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+        } else {
+            AppendUnsupportedOption(arg);
+            ok = false;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (!ok) AppendSyntaxBlock(usage);
+    return ok;
+}
+
+bool CMOXCLICloakCommand::ResolveBranchAndRepository() {
+    if (m_branch.IsEmpty() || m_repository.IsEmpty()) {
+        CZQString cwd, branch, repository;
+        if (zq_getcwd(cwd)) CMOXClientHiddenFile(cwd).GetMOXBranchAndRepository(branch, repository);
+        if (m_branch.IsEmpty()) m_branch = branch;
+        if (m_repository.IsEmpty()) m_repository = repository;
+    }
+    m_repository = TrimmedRepository(m_repository);
+    if (m_repository.IsEmpty() || m_branch.IsEmpty()) {
+        m_message.Append("Could not determine current branch and repository name.");
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& status) {
+    // The repository is named by its parent path and its last component.
+    const std::string path = Std(m_repository);
+    const size_t slash = path.rfind('/');
+    CMOXRequestProperty ask;
+    ask.m_branch = m_branch;
+    ask.m_location = slash == std::string::npos ? m_repository : CZQString::fromUTF8(path.substr(0, slash).c_str());
+    ask.m_itemName = slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
+    CZQRequestResponse* raw = nullptr;
+    status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    if (!sent || !answer) return false;
+    const CZQString spelled = TrimmedRepository(answer->m_repositoryPath);
+    if (!spelled.IsEmpty()) m_repository = spelled;
+    if (!answer->m_branch.IsEmpty()) m_branch = answer->m_branch;
+    return true;
+}
+
+CZQString CMOXCLICloakCommand::CloakUser() const {
+    return m_userName.IsEmpty() ? theCLIapp.GetLogonUserName() : m_userName;
+}
+
+void CMOXCLICloakCommand::RefreshCloaks(CZQRegistry& store) {
+    store.Init();
+    m_cloakedRepos.RefreshCache(store);
+}
+
+// ---------------------------------------------------------------- cloak
+
+CMOXCLICloak::CMOXCLICloak() { RetrieveClientOptions(); }
+
+CMOXCLICloak::~CMOXCLICloak() = default;
+
+bool CMOXCLICloak::Parse(const CZQStringList& list) {
+    return ParseCloakOptions(list, "cloak", kUsage, kDescription, true);
+}
+
+bool CMOXCLICloak::ProcessCommand() {
+    m_message = "cloak error: ";
+    if (!ResolveBranchAndRepository()) return false;
+    if (Std(m_repository).find('/') == std::string::npos) {
+        m_message.Append("Can not cloak root repositories.");
+        return false;
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    if (!AskServerForRepository(errorText, status)) {
+        m_lastCommandStatus = status;
+        m_message.Append("That repository doesn't exist.");
+        return false;
+    }
+    const CZQString user = CloakUser();
+    CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    RefreshCloaks(store);
+    if (m_cloakedRepos.IsRepoCloaked(m_branch, m_repository, user)) {
+        m_message = "This repository is already cloaked.";
+        return false;
+    }
+    if (!m_cloakedRepos.AddRepo(m_branch, m_repository, user) || !m_cloakedRepos.WriteToRegistry(store)) {
+        m_message.Append("Error adding cloaked repository.");
+        return false;
+    }
+    m_helpOut = "Repository cloaked: ";
+    m_helpOut.Append(m_repository);
+    m_helpOut.Append("\nIn branch: ");
+    m_helpOut.Append(m_branch);
+    return true;
+}
+
+// ---------------------------------------------------------------- uncloak
+
+CMOXCLIUncloak::CMOXCLIUncloak() { RetrieveClientOptions(); }
+
+CMOXCLIUncloak::~CMOXCLIUncloak() = default;
+
+bool CMOXCLIUncloak::Parse(const CZQStringList& list) {
+    return ParseCloakOptions(list, "uncloak", kUsage, kDescription, true);
+}
+
+bool CMOXCLIUncloak::ProcessCommand() {
+    m_message = "uncloak error: ";
+    if (!ResolveBranchAndRepository()) return false;
+    CZQString errorText;
+    uint8_t status = 0;
+    // A repository that is gone from the server can still be uncloaked.
+    AskServerForRepository(errorText, status);
+    const CZQString user = CloakUser();
+    CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    RefreshCloaks(store);
+    bool itself = false;
+    const CMOXCloakedRepo* record = nullptr;
+    if (!m_cloakedRepos.IsRepoCloaked(m_branch, m_repository, user, &itself, &record)) {
+        m_message = "The selected repository is not cloaked.";
+        return false;
+    }
+    if (!itself) {
+        m_message.Append("The selected repository is not the parent cloaked repository.");
+        if (record) {
+            m_message.Append("\nThe parent cloaked repository is: ");
+            m_message.Append(record->m_repository);
+            m_message.Append("\nUse:\n  tmox uncloak -p");
+            m_message.Append(record->m_repository);
+            m_message.Append("\nto uncloak this repository.");
+        }
+        return false;
+    }
+    // The record's own spelling: branch and user match it ignoring case.
+    const CZQString branch = record->m_branch, repository = record->m_repository, owner = record->m_user;
+    if (!m_cloakedRepos.RemoveRepo(branch, repository, owner) || !m_cloakedRepos.WriteToRegistry(store)) {
+        m_message.Append("Error uncloaking repository.");
+        return false;
+    }
+    m_helpOut = "Repository uncloaked: ";
+    m_helpOut.Append(m_repository);
+    m_helpOut.Append("\nIn branch: ");
+    m_helpOut.Append(m_branch);
+    return true;
+}
+
+// ---------------------------------------------------------------- lscloak
+
+CMOXCLILsCloak::CMOXCLILsCloak() { RetrieveClientOptions(); }
+
+CMOXCLILsCloak::~CMOXCLILsCloak() = default;
+
+bool CMOXCLILsCloak::Parse(const CZQStringList& list) {
+    return ParseCloakOptions(list, "lscloak", kUsage, kDescription, false);
+}
+
+bool CMOXCLILsCloak::ProcessCommand() {
+    CMOXRequestGetBaseRepositoryList ask;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetBaseRepositoryListResp*>(reply.get());
+    if (!sent || !answer || !answer->m_names) {
+        m_lastCommandStatus = status;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        m_message.Append(errorText);
+        return false;
+    }
+    const CZQString user = CloakUser();
+    const CZQStringList& mainlines = *answer->m_names;
+    m_helpOut = "Cloaked repositories:\n";
+    bool any = false;
+    for (uint32_t i = 1; i <= m_cloakedRepos.GetCount(); ++i) {
+        const CMOXCloakedRepo* record = m_cloakedRepos.FetchCloakedRepoAt(i);
+        if (!record || record->m_user.Compare(user, true) != 0) continue;
+        const std::string repository = Std(record->m_repository);
+        for (uint32_t k = 1; k <= mainlines.GetCount(); ++k) {
+            const CZQString* mainline = mainlines.GetStringAt(k);
+            if (!mainline || mainline->IsEmpty()) continue;
+            const uint32_t n = mainline->GetLength();
+            if (repository.size() < n || (repository.size() > n && repository[n] != '/') ||
+                !record->m_repository.BeginsWith(*mainline, true))
+                continue;
+            m_helpOut.Append(record->m_branch);
+            m_helpOut.AppendMultiple(' ', 20 - static_cast<int>(record->m_branch.GetLength()));
+            m_helpOut.Append(record->m_repository);
+            m_helpOut.Append("\n");
+            any = true;
+        }
+    }
+    if (!any) m_helpOut = "There are no cloaked repositories.\n";
+    return true;
+}

@@ -1,0 +1,199 @@
+#include "cli/CMOXCLIVersion.h"
+
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CZQRequestConnect.h"
+
+// ---------------------------------------------------------------- version
+
+const char* const CMOXCLIVersion::kUsage =
+    "tmox version [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLIVersion::kDescription =
+    "\n"
+    "Description:\n"
+    "Display the Tavrin MOX server and command line interface version numbers.\n"
+    "\n"
+    "-h:   Display online help for this command.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIVersion);
+
+CMOXCLIVersion::CMOXCLIVersion() { RetrieveClientOptions(); }
+
+CMOXCLIVersion::~CMOXCLIVersion() = default;
+
+bool CMOXCLIVersion::Parse(const CZQStringList& list) {
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    BeginParse("version");
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        switch (OptionLetter(arg)) {
+            case 0:
+                m_message.Append("Unknown argument: ");
+                m_message.Append(arg);
+                m_message.Append(".\n");
+                ok = false;
+                break;
+            case 'h': {
+                CZQString help("\nSyntax:\n");
+                help.Append(kUsage);
+                help.Append(kDescription);
+                SetHelp(help.GetSafeStringPtr());
+                return false;
+            }
+            case 'y': ok = ParseUserOption(OptionValue(arg)); break;
+            case 'z': ok = ParseServerOption(OptionValue(arg)); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIVersion::ProcessCommand() {
+    m_helpOut = "Command-line client version:  ";
+    m_helpOut.Append(CMOXCLIApp::GetClientVersionText());
+    m_helpOut.Append("\n");
+    CZQRequestGetAboutText ask;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* about = dynamic_cast<CZQRequestGetAboutTextResp*>(reply.get());
+    if (sent && about) {
+        m_helpOut.Append("Tavrin MOX server version:  ");
+        m_helpOut.Append(about->m_aboutText);
+        m_helpOut.Append("\n");
+        return true;
+    }
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) {
+        // An exchange that failed without a text still says why.
+        MOXGetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
+    }
+    m_message.Append(errorText);
+    return false;
+}
+
+// ---------------------------------------------------------------- appleconv
+
+const char* const CMOXCLIAppleConv::kUsage = "tmox appleconv [-h] -d|-e inputfile outputfile [+u]\n\n";
+
+const char* const CMOXCLIAppleConv::kDescription =
+    "\n"
+    "Description:\n"
+    "Encode/decode a Mac Binary file to/from AppleSingle format.\n"
+    "\n"
+    "-h:   Display online help for this command.\n"
+    "-d:   Decode inputfile as AppleSingle to outputfile.\n"
+    "-e:   Encode inputfile as AppleSingle to outputfile.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAppleConv);
+
+CMOXCLIAppleConv::CMOXCLIAppleConv() { RetrieveClientOptions(); }
+
+CMOXCLIAppleConv::~CMOXCLIAppleConv() = default;
+
+bool CMOXCLIAppleConv::Parse(const CZQStringList& list) {
+    BeginParse("appleconv");
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char* s = arg.GetSafeStringPtr();
+        if (s[0] == '-') {
+            switch (OptionLetter(arg)) {
+                case 'd': m_encode = false; break;
+                case 'e': m_encode = true; break;
+                case 'h': {
+                    CZQString help("\nSyntax:\n");
+                    help.Append(kUsage);
+                    help.Append(kDescription);
+                    SetHelp(help.GetSafeStringPtr());
+                    return false;
+                }
+                default:
+                    m_message.Append("The entered option is not supported.\n");
+                    ok = false;
+                    break;
+            }
+        } else if (!m_inputGiven) {
+            m_input = arg;
+            m_inputGiven = true;
+        } else if (!m_outputGiven) {
+            m_output = arg;
+            m_outputGiven = true;
+        } else {
+            m_message.Append("Too many arguments.\n");
+            ok = false;
+        }
+    }
+    ok = ok && m_inputGiven && m_outputGiven;
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIAppleConv::ProcessCommand() { return m_encode ? Encode() : Decode(); }
+
+bool CMOXCLIAppleConv::Encode() {
+    CZQMemFile* raw = nullptr;
+    if (!ConvertNativeMacToBuffer(m_input, raw) || !raw) {
+        delete raw;
+        m_message.Append("Error doing AppleSingle encoding.\n");
+        return false;
+    }
+    std::unique_ptr<CZQMemFile> image(raw);
+    CZQFile out(m_output);
+    if (!out.Open(CZQFile::kOpenWrite)) {
+        m_message.Append("Error opening output file.\n");
+        return false;
+    }
+    const uint32_t length = image->GetLength();
+    const unsigned int written = length ? out.Write(image->GetContents(), length) : 0;
+    const bool closed = out.Close();
+    if (written != length || !closed) {
+        m_message.Append("Error writing output file.\n");
+        return false;
+    }
+    m_helpOut.Append("Encode ok.\n");
+    return true;
+}
+
+bool CMOXCLIAppleConv::Decode() {
+    CZQString target;
+    if (!GetFullPathFromAnyPathInput(m_output, target) || target.IsEmpty()) target = m_output;
+    CZQFile in(m_input);
+    CZQMemFile image;
+    if (!image.CreateFromFile(in, nullptr)) {
+        m_message.Append("Error reading input file.\n");
+        return false;
+    }
+    if (!ConvertBufferToNativeMac(image, target)) {
+        m_message.Append("Error doing AppleSingle decoding.\n");
+        return false;
+    }
+    m_helpOut.Append("Decode ok.\n");
+    return true;
+}

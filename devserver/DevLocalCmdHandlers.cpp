@@ -1,0 +1,122 @@
+// Handlers for the properties of a file or repository (read only) and the
+// list of mainline names.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/CRepositoryFile.h"
+#include "client/CRepositoryObj.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestProperty.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+std::string FirstWord(const std::string& line, std::string& rest) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        rest.clear();
+        return std::string();
+    }
+    size_t end = line.find_first_of(" \t", start);
+    rest = end == std::string::npos ? std::string() : line.substr(end + 1);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The mainline names the process was seeded with, in seed order. The
+// repository keeps its mainlines without a way to list them, so the seed
+// directives of the command line (--line and the --seed files) are read again.
+std::vector<std::string> SeededMainlines() {
+    std::vector<std::string> args;
+    {
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        std::string arg;
+        while (std::getline(in, arg, '\0')) args.push_back(arg);
+    }
+    std::vector<std::string> lines;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--line") {
+            lines.push_back(args[++i]);
+        } else if (args[i] == "--seed") {
+            std::ifstream seed(args[++i], std::ios::binary);
+            std::string line;
+            while (std::getline(seed, line)) lines.push_back(line);
+        }
+    }
+    DevRepository& model = DevRepository::Instance();
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+        std::string rest, ignored;
+        if (FirstWord(line, rest) != "mainline") continue;
+        const std::string name = FirstWord(rest, ignored);
+        if (name.empty() || model.MainlineOf(name).empty()) continue;
+        const std::vector<const DevRepo*> root = model.Repos(name, false);
+        const std::string spelled = root.empty() ? name : root.front()->path;
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || DevRepository::Fold(n) == DevRepository::Fold(spelled);
+        if (!seen) names.push_back(spelled);
+    }
+    return names;
+}
+
+void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetBaseRepositoryListResp response;
+    CZQStringList* names = response.NewStringList();
+    for (const std::string& name : SeededMainlines()) names->AddStringToList(Str(name));
+    c.Reply(request, response);
+}
+
+void HandleProperty(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestProperty*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed property request.");
+    DevRepository& model = DevRepository::Instance();
+    std::string location = Text(ask->m_location);
+    while (location.size() > 1 && location.back() == '/') location.pop_back();
+    const std::string item = Text(ask->m_itemName);
+    const std::string path = (item.empty() || item == "/") ? location : location + "/" + item;
+    const std::string mainline = model.MainlineOf(path);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    std::string branch = Text(ask->m_branch);
+    if (branch.empty()) branch = mainline;
+    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+
+    CMOXRequestPropertyResp response;
+    const std::vector<const DevRepo*> repos = model.Repos(path, false);
+    std::string spelled;
+    if (!repos.empty()) {
+        spelled = repos.front()->path;
+        auto* record = new CRepositoryObjStub();
+        record->m_name = Str(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
+        record->SetDBRecordID(repos.front()->id);
+        response.SetRepository(record);
+    } else {
+        const std::vector<const DevRepo*> parent = model.Repos(location, false);
+        const DevFile* file = parent.empty() ? nullptr : parent.front()->Find(item);
+        if (!file) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+        spelled = parent.front()->path + "/" + file->name;
+        auto* record = new CRepositoryFile();
+        record->m_name = Str(file->name);
+        response.SetFile(record);
+    }
+    // The mainline is spelled as its root repository; branches as asked.
+    if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) branch = spelled.substr(0, spelled.find('/'));
+    response.m_repositoryPath = Str(spelled);
+    response.m_branch = Str(branch);
+    if (!repos.empty()) response.m_workingDirectory = Str(model.WorkingDir(c.m_user, branch, spelled));
+    c.Reply(request, response);
+}
+
+void RegisterLocalCmdHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetBaseRepositoryList::kType, true, HandleBaseRepositoryList);
+    server.Register(CMOXRequestProperty::kType, true, HandleProperty);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterLocalCmdHandlers);
