@@ -1,6 +1,7 @@
 // Services of the command base: working directories, cloaks and local file
 // state, and the server lookups that are fetched once per run and cached.
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "cli/CMOXCLIApp.h"
@@ -18,12 +19,39 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CZQRequest.h"
 
 const char* const kCLINoStateName = "<No State>";
+
+namespace {
+
+// A property request for a repository: its parent path and its last
+// component, or the path itself and "/" for a mainline root. No file list.
+void SetPropertyTarget(CMOXRequestProperty& ask, const CZQString& branch, const CZQString& repository) {
+    std::string path(repository.GetSafeStringPtr(), repository.GetLength());
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+        ask.m_location = CZQString::fromUTF8(slash == 0 ? path.c_str() + 1 : path.c_str());
+        ask.m_itemName = "/";
+    } else {
+        ask.m_location = CZQString::fromUTF8(path.substr(0, slash).c_str());
+        ask.m_itemName = CZQString::fromUTF8(path.substr(slash + 1).c_str());
+    }
+    ask.m_branch = branch;
+    ask.m_includeFiles = 0;
+}
+
+}  // namespace
 
 bool CMOXCLICommand::Exchange(CZQRequest& request, CZQRequestResponse** reply, bool report, CZQString* errorText,
                               uint8_t* status) {
@@ -49,9 +77,16 @@ bool CMOXCLICommand::GetWorkDirFromServer(const CZQString& branch, const CZQStri
     workDir.Empty(0);
     errorText.Empty(0);
     status = 0;
-    (void)branch;
-    (void)repository;
-    return false;
+    CMOXRequestProperty ask;
+    SetPropertyTarget(ask, branch, repository);
+    CZQRequestResponse* raw = nullptr;
+    if (!theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status)) {
+        delete raw;
+        return false;
+    }
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (auto* resp = dynamic_cast<CMOXRequestPropertyResp*>(raw)) workDir = resp->m_workingDirectory;
+    return true;
 }
 
 bool CMOXCLICommand::GetBranchRepoPathFromIDFromServer(const CZQString& mainlineId, uint32_t branchRepoId,
@@ -215,8 +250,20 @@ CMOXOptions* CMOXCLICommand::GetServerOptions() {
 }
 
 bool CMOXCLICommand::RetrieveMainlineOptions(const CZQString& mainline) {
-    (void)mainline;
-    return false;
+    CMOXRequestGetBranchProperties ask;
+    ask.m_mainline = mainline;
+    ask.m_branch = mainline;
+    ask.m_wantMainlineOptions = 1;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, false)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(raw);
+    if (!resp || !resp->m_options) return false;
+    m_mainlineOptions.reset(resp->TakeMainlineOptions());
+    // The record names the mainline it was asked for, so that the next
+    // lookup of the same mainline uses it.
+    if (m_mainlineOptions->GetMainlineName().IsEmpty()) m_mainlineOptions->SetMainlineName(mainline);
+    return true;
 }
 
 CMOXMainlineOptions* CMOXCLICommand::GetMainlineOptions(const CZQString& mainline) {
@@ -226,9 +273,28 @@ CMOXMainlineOptions* CMOXCLICommand::GetMainlineOptions(const CZQString& mainlin
     return m_mainlineOptions.get();
 }
 
-bool CMOXCLICommand::RetrieveCustomFieldDefinitions() { return false; }
+bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
+    CMOXRequestGetCustomFieldDefinitions ask;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, false)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp*>(raw);
+    if (!resp || !resp->m_definitions) return false;
+    m_customFields.reset(resp->TakeDefinitions());
+    m_customFields->SortByOrderNumber(true);
+    return true;
+}
 
-bool CMOXCLICommand::RetrieveStates() { return false; }
+bool CMOXCLICommand::RetrieveStates() {
+    CMOXRequestGetWorkflow ask;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, false)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetWorkflowResp*>(raw);
+    if (!resp || !resp->m_states) return false;
+    m_states.reset(resp->TakeStates());
+    return true;
+}
 
 void CMOXCLICommand::GetStateName(uint32_t stateId, CZQString& name) const {
     if (stateId == kCLINoStateID) {
@@ -247,15 +313,44 @@ bool CMOXCLICommand::GetBranchIDFromServer(const CZQString& branch, const CZQStr
                                            CZQString& errorText, uint8_t& status) {
     id = 0xFFFFFFFFu;
     status = 0;
-    (void)branch;
-    (void)mainline;
-    (void)errorText;
-    return false;
+    CMOXRequestGetBranchProperties ask;
+    ask.m_mainline = mainline;
+    ask.m_branch = branch;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true, &errorText, &status)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(raw);
+    if (resp && resp->m_branch) id = resp->m_branch->GetDBRecordID();
+    return true;
 }
 
 bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
     list.EmptyListAndDeleteContents();
-    return false;
+    CMOXRequestGetBaseRepositoryList mainlines;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(mainlines, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* names = dynamic_cast<CMOXRequestGetBaseRepositoryListResp*>(raw);
+    if (!names || !names->m_names) return true;
+    for (uint32_t i = 1; i <= names->m_names->GetCount(); ++i) {
+        const CZQString* mainline = names->m_names->GetStringAt(i);
+        if (!mainline) continue;
+        CMOXRequestGetBranchList ask;
+        ask.m_repository = *mainline;
+        CZQRequestResponse* rawBranches = nullptr;
+        if (!Exchange(ask, &rawBranches, true)) return false;
+        std::unique_ptr<CZQRequestResponse> branchReply(rawBranches);
+        auto* resp = dynamic_cast<CMOXRequestGetBranchListResp*>(rawBranches);
+        if (!resp || !resp->m_branches) continue;
+        // Every branch moves into the list; the reply keeps none.
+        CMOXBranchList* branches = resp->m_branches.get();
+        while (branches->GetCount() > 0) {
+            CMOXBranch* branch = branches->FetchMOXBranchAt(1);
+            branches->RemoveItemsAt(1, 1);
+            if (branch && !list.AddMOXBranchToList(branch)) delete branch;
+        }
+    }
+    return true;
 }
 
 bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
@@ -265,17 +360,33 @@ bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
 
 bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connectionName,
                                                      CMOXZQDatabaseConfiguration* record) {
-    (void)connectionName;
-    (void)record;
+    CMOXRequestFetchZQDatabaseConfigurationList ask;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp*>(raw);
+    if (resp) {
+        for (const auto& connection : resp->m_connections) {
+            if (connection->GetConnectionName().Compare(connectionName, true) != 0) continue;
+            if (record) *record = *connection;
+            return true;
+        }
+    }
+    m_message.Append("cannot find the Pelcor ALM connection record.\n");
     return false;
 }
 
 bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
                                                 CMOXZQProRepositoryIntegration& settings) {
-    (void)repository;
-    (void)branch;
-    (void)settings;
-    return false;
+    CMOXRequestProperty ask;
+    SetPropertyTarget(ask, branch, repository);
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestPropertyResp*>(raw);
+    if (!resp || !resp->GetRepository()) return false;
+    settings = resp->GetRepository()->GetVUDurIntegrationSettings();
+    return true;
 }
 
 bool CMOXCLICommand::RetrieveZQDatabaseConfigurationName(const CZQString& repository, const CZQString& branch,

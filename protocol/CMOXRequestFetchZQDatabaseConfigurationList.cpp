@@ -1,0 +1,56 @@
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDatabaseConfigurationList, CMOXRequestFetchZQDatabaseConfigurationList::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQDatabaseConfigurationListResp,
+                       CMOXRequestFetchZQDatabaseConfigurationList::kType);
+
+namespace {
+// Smallest connection on the wire: the record base (u32 id, two flags), five
+// empty strings and three 32-bit numbers.
+constexpr uint32_t kMinConnectionBytes = 4 + 1 + 1 + 5 * 4 + 3 * 4;
+}  // namespace
+
+CMOXRequestFetchZQDatabaseConfigurationListResp::CMOXRequestFetchZQDatabaseConfigurationListResp()
+    : CZQRequestResponse(CMOXRequestFetchZQDatabaseConfigurationList::kType) {}
+
+CMOXRequestFetchZQDatabaseConfigurationListResp::~CMOXRequestFetchZQDatabaseConfigurationListResp() = default;
+
+bool CMOXRequestFetchZQDatabaseConfigurationListResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_connections.clear();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestFetchZQDatabaseConfigurationListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<int>(m_connections.size());
+    for (const auto& connection : m_connections) connection->WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestFetchZQDatabaseConfigurationListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_connections.clear();
+    m_complete = true;
+    int count = 0;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count)) return 0;
+    if (count < 0) return 0;  // no list
+    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / kMinConnectionBytes) {
+        m_complete = false;
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
+        if (buffer.GetRemaining() < kMinConnectionBytes || !connection->ReadMembersFromReqBuffer(buffer)) {
+            m_connections.clear();
+            m_complete = false;
+            return 0;
+        }
+        m_connections.push_back(std::move(connection));
+    }
+    return 0;
+}

@@ -1,0 +1,79 @@
+// Custom field definitions (1687) and the workflow states and templates
+// (1695) of the server.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXState.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CZQRequest.h"
+
+// Type 1687: no details.
+class CMOXRequestGetCustomFieldDefinitions : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1687;
+
+    CMOXRequestGetCustomFieldDefinitions() : CZQRequest(kType) {}
+    bool ClearRequestDetails() override { return true; }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
+    int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
+};
+
+// Type 1687: u8 presence and the definition list, u8 presence and the
+// server's timestamps. Owns what it read; a list that does not read
+// completely is dropped.
+class CMOXRequestGetCustomFieldDefinitionsResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetCustomFieldDefinitionsResp();
+    ~CMOXRequestGetCustomFieldDefinitionsResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CMOXCustomFieldList* TakeDefinitions() { return m_definitions.release(); }
+
+    std::unique_ptr<CMOXCustomFieldList> m_definitions;
+    std::unique_ptr<CVRDateTimeList> m_timestamps;
+};
+
+// Type 1695: no details.
+class CMOXRequestGetWorkflow : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1695;
+
+    CMOXRequestGetWorkflow() : CZQRequest(kType) {}
+    bool ClearRequestDetails() override { return true; }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
+    int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
+};
+
+// Type 1695: u8 presence and the state list (u32 count, then per state: u32
+// record id, bool modified, bool deleted, name, description, u8 signature
+// required, u8 auto reset), u8 presence and the workflow templates, u8
+// presence and the server's timestamps. The command line keeps the states'
+// ids and names; the templates are not read (a reply written here carries
+// an empty template list: u32 0, default id 1, next id 1).
+class CMOXRequestGetWorkflowResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetWorkflowResp();
+    ~CMOXRequestGetWorkflowResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CMOXStateList* TakeStates() { return m_states.release(); }
+
+    // The state list wire form.
+    static void WriteStates(const CMOXStateList& states, CZQReqBuffer& buffer);
+    // False (list emptied) when the list does not read completely or its count
+    // cannot fit in the bytes that remain.
+    static bool ReadStates(CMOXStateList& states, CZQReqBuffer& buffer);
+
+    std::unique_ptr<CMOXStateList> m_states;
+    // Whether the reply announced a template list.
+    bool m_hasWorkflows = false;
+};
