@@ -59,7 +59,6 @@ struct WorkdirState {
     std::map<std::string, Extra> extras;         // folded user|branch|repo -> explicit mapping
     std::map<std::string, Inherited> inherited;  // folded user|branch|repo -> inherited mapping
     std::map<std::string, uint32_t> branchIds;   // folded branch -> id
-    std::map<uint32_t, std::string> branchNames;
     uint32_t nextBranchId = 1001;
 };
 
@@ -92,7 +91,6 @@ uint32_t BranchIdLocked(WorkdirState& s, const std::string& branch, const std::s
     if (it != s.branchIds.end()) return it->second;
     const uint32_t id = s.nextBranchId++;
     s.branchIds[DevRepository::Fold(branch)] = id;
-    s.branchNames[id] = branch;
     return id;
 }
 
@@ -198,10 +196,13 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     std::string branch = Text(ask->m_third);
     if (ask->m_mappingId != kNoId) {
-        auto named = s.branchNames.find(ask->m_mappingId);
-        if (ask->m_mappingId == CMOXBranch::kMainlineRecordID) branch = mainline;
-        else if (named != s.branchNames.end()) branch = named->second;
-        else branch.clear();
+        // The branch of the user's mapping of the repository with that id.
+        branch.clear();
+        for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
+            if (DevRepository::Fold(dir.repo) != DevRepository::Fold(repoPath)) continue;
+            const std::string own = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
+            if (BranchIdLocked(s, dir.branch, own) == ask->m_mappingId) branch = dir.branch;
+        }
     } else if (branch.empty()) {
         branch = mainline;
     }
