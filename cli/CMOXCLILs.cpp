@@ -1,0 +1,582 @@
+#include "cli/CMOXCLILs.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXNamedFilter.h"
+#include "client/CMOXRule.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "protocol/CMOXRequestServerAdmin.h"
+
+const char* const CMOXCLILs::kUsage =
+    "tmox ls [Item] [-bBranch] [-cFieldID:FieldValue] [-fFilterName]\n"
+    " [-h] [-pRepository] [-r] [-eEventText] [-aEventType] [-lLabelText]\n"
+    " [-m[F|E|L|FEL]] [-x[F|E|L|FEL]] [-uCheckoutUser] [-v] [-w] [-s[c|i|m|o|u]]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLILs::kDescription1 =
+    "\n"
+    "Description:\n"
+    "Display repository or file information including working directory file status,\n"
+    "type, and last check in date. Optionally include local and server file\n"
+    "version information. If Item is a repository, all files and subrepositories\n"
+    "are displayed. If Item is not a valid repository, it is assumed to be a regular\n"
+    "expression used to search for file names.\n"
+    "\n"
+    "Item: File or repository to view information for. Enter / to use the repository\n"
+    "      specified in -p or the default working directory repository. Use quotes \n"
+    "      in Unix if Item includes wildcard characters.\n"
+    "-a:   Action to search for. Default is AllChanges.\n"
+    "      Actions include: AddToRepository, AddToBranch, AddFromBranch,\n"
+    "       AttachToIssue, AttachToTestCase, AttachToRequirement, AttachToExternal,\n"
+    "       BreakShare, CheckIn, Duplicate, FileDestroyed, FileMoved, FileRenamed,\n"
+    "       Label, Promote, PromoteFrom, Rebase, RebaseWithMerge, Remove,\n"
+    "       RepoDestroyed, RepoMoved, RepoRenamed, Restore, Share, RollbackFile,\n"
+    "       RollbackRebase, and RollbackPromote.\n"
+    "-b:   Branch that contains the files or repository.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Custom field ID and value to search for. Use lscustomfield to find the\n"
+    "      field ID. DateTime field format: yyyymmddhh:mm:ss.\n"
+    "-e:   Comment to search for.\n"
+    "-f:   Filter to use for search.\n"
+    "-h:   Display online help for this command.\n"
+    "-l:   Label to search for.\n"
+    "-m:   Perform a case-sensitive search:\n"
+    "         F: Case-sensitive search on a file name.\n"
+    "         E: Case-sensitive search on a comment.\n"
+    "         L: Case-sensitive search on a label.\n"
+    "-p:   Full path to the repository, including parent repositories.\n";
+
+const char* const CMOXCLILs::kDescription2 =
+    "-r:   Recursively display a list of all files and subrepositories.\n"
+    "-s:   File status to search for.\n"
+    "         c: Current\n"
+    "         i: Missing\n"
+    "         m: Modified\n"
+    "         o: Old\n"
+    "         u: Unknown\n"
+    "-u:   Username that the files or repository are checked out to.\n"
+    "      Enter * for all users.\n"
+    "-v:   Display file version information. Local file version information is only\n"
+    "      displayed when it is different from the server version and is appended\n"
+    "      after the file status separated with '#'. Server file version is displayed\n"
+    "      in a separate column.\n"
+    "-w:   Display working directories.\n"
+    "-x:   Interpret search criteria as a regular expression:\n"
+    "         F: Interpret the file name as a regular expression.\n"
+    "         E: Interpret the comment as a regular expression.\n"
+    "         L: Interpret the label as a regular expression.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "      tmox ls              Display information for the default working\n"
+    "                            directory repository.\n"
+    "      tmox ls SubProject/  Display information for the SubProject subrepository\n"
+    "                            in the default working directory repository.\n"
+    "      tmox ls file.txt     Display file information for file.txt.\n"
+    "      tmox ls -simou       Display information for files that do not have a\n"
+    "                            Current status.\n";
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// Characters of UTF-8 text (continuation bytes do not count).
+size_t CharCount(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void PadRight(std::string& out, const std::string& value, size_t width) {
+    out += value;
+    const size_t n = CharCount(value);
+    if (n < width) out.append(width - n, ' ');
+}
+
+void PadLeft(std::string& out, const std::string& value, size_t width) {
+    const size_t n = CharCount(value);
+    if (n < width) out.append(width - n, ' ');
+    out += value;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+}
+
+std::string TrimSlashes(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string Folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+void MOXServerAdvancedFilterProgressCallBack(CZQRequestStatusResponse* message) {
+    if (dynamic_cast<CZQRequestAdvancedFilterStatusResponse*>(message)) {
+        vrcout << "......." << vr_endl;
+        return;
+    }
+    // Re-authentication calls are still answered.
+    StatusCallbackFuncAuthOnly(message);
+}
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILs);
+
+CMOXCLILs::CMOXCLILs() { RetrieveClientOptions(); }
+
+CMOXCLILs::~CMOXCLILs() = default;
+
+const char* CMOXCLILs::FileTypeText(int32_t type) {
+    switch (type) {
+        case 2: return "text";
+        case 3: return "binary";
+        case 4: return "Mac bin";
+        case 5: return "utf8";
+        case 6: return "utf16";
+        case 7: return "symlink";
+        case 8: return "text (cr/lf)";
+        case 9: return "text (lf)";
+        case 10: return "utf8 (cr/lf)";
+        case 11: return "utf8 (lf)";
+        default: return "unknown";
+    }
+}
+
+CZQString CMOXCLILs::RewriteSearchItem(const CZQString& item) {
+    std::string s = Std(item);
+    if (s == "/") return CZQString("*");
+    ReplaceAll(s, "/ ", "* ");
+    ReplaceAll(s, " / ", " * ");
+    ReplaceAll(s, " /", " *");
+    return Z(s);
+}
+
+void CMOXCLILs::AppendFileLine(CZQString& out, const CZQString& name, const CZQString& status,
+                               const CZQString* version, int32_t type, const CZQString& date) {
+    const std::string n = Std(name);
+    const size_t nameChars = CharCount(n);
+    std::string line = " ";
+    PadRight(line, n, 31);
+    line += "  ";
+    PadLeft(line, Std(status), nameChars <= 31 ? 15 : (nameChars < 46 ? 46 - nameChars : 0));
+    line += "  ";
+    if (version) {
+        line += Std(*version);
+        line += "  ";
+    }
+    PadLeft(line, FileTypeText(type), 7);
+    line += "  ";
+    PadLeft(line, Std(date), 19);
+    line += "\n";
+    out.Append(line.c_str());
+}
+
+bool CMOXCLILs::Parse(const CZQStringList& list) {
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    BeginParse("ls");
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        CZQString error;
+        if (letter == 0) {
+            if (!m_item.IsEmpty()) {
+                m_message.Append("Too many files or repositories.\n");
+                ok = false;
+            } else {
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error, false);
+            }
+            if (!ok) m_message.Append(error.GetSafeStringPtr());
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'a': {
+                int32_t type = 0;
+                ok = CMOXCLIParseUtils::ParseEventType(value, type, error);
+                if (ok) m_eventType = type;
+                break;
+            }
+            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
+            case 'c': {
+                int32_t id = 0;
+                ok = CMOXCLIParseUtils::ParseCustomFieldValue(value, id, m_customFieldValue, error);
+                if (ok) m_customFieldId = static_cast<uint32_t>(id);
+                break;
+            }
+            case 'e': ok = CMOXCLIParseUtils::ParseEventExpression(value, m_commentText, error); break;
+            case 'f': ok = CMOXCLIParseUtils::ParseString(value, "filtername", m_filterName, error, false); break;
+            case 'h': {
+                std::string help = std::string("\nSyntax:\n") + kUsage + kDescription1 + kDescription2;
+                SetHelp(help.c_str());
+                return false;
+            }
+            case 'l': ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelText, error); break;
+            case 'm':
+                ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "MatchCase", m_caseSensitiveFileName,
+                                                             m_caseSensitiveComment, m_caseSensitiveLabel, error);
+                break;
+            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true); break;
+            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
+            case 's':
+                ok = CMOXCLIParseUtils::ParseString(value, "status search", m_statusLetters, error, false);
+                break;
+            case 'u': {
+                bool sso = false, exAuth = false;
+                CZQString folder;
+                ok = CMOXCLIParseUtils::ParseUser(value, m_checkoutUser, nullptr, sso, exAuth, folder, error);
+                break;
+            }
+            case 'v': ok = CMOXCLIParseUtils::ParseBoolOption(value, "version", m_showVersions, error); break;
+            case 'w': ok = CMOXCLIParseUtils::ParseBoolOption(value, "symlink", m_showWorkingDirs, error); break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "ParseAsRegularExp", m_regexFileName,
+                                                             m_regexComment, m_regexLabel, error);
+                break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLILs::CheckCurrentDirIsWorkingDir() {
+    // The working directory that the server records for the branch and
+    // repository, read from the repository row of a one-level file list.
+    CZQString cwd, storedBranch, storedRepo;
+    if (!zq_getcwd(cwd)) {
+        m_message.Append("ls error: Cannot read the current directory.\n");
+        return false;
+    }
+    CMOXClientHiddenFile meta(cwd);
+    meta.GetMOXBranchAndRepository(storedBranch, storedRepo);
+    const CZQString branch = m_branch.IsEmpty() ? storedBranch : m_branch;
+    const CZQString repo = m_repository.IsEmpty() ? storedRepo : m_repository;
+    CMOXRequestGetFileList ask;
+    ask.m_repository = repo;
+    ask.m_branch = branch;
+    ask.m_secondFlag = 1;
+    ask.m_thirdFlag = 1;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (!sent || !answer) {
+        m_lastCommandStatus = sent ? 16 : status;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
+        m_message.Append(errorText);
+        if (!errorText.IsEmpty() && errorText.GetSafeStringPtr()[errorText.GetLength() - 1] != '\n')
+            m_message.Append("\n");
+        return false;
+    }
+    CZQString folder;
+    CMOXFileList* list = answer->GetFileList();
+    CMOXFileListObj* first = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+    if (first && first->IsRepository() && first->GetCheckoutWorkDir()) folder = *first->GetCheckoutWorkDir();
+    if (Folded(TrimSlashes(Std(folder))) == Folded(TrimSlashes(Std(cwd))) && !folder.IsEmpty()) return true;
+    m_message.Append("Current directory is not defined as the working directory for ");
+    m_message.Append(branch);
+    m_message.Append("::");
+    m_message.Append(repo);
+    m_message.Append(" for user ");
+    m_message.Append(theCLIapp.GetLogonUserName());
+    m_message.Append(".\n");
+    return false;
+}
+
+CMOXRule* CMOXCLILs::MakeCustomFieldRule() { return nullptr; }
+
+void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
+    CMOXRuleList& rules = filter.Rules();
+    if (m_customFieldId != 0) {
+        if (CMOXRule* rule = MakeCustomFieldRule()) rules.AddRule(rule);
+    }
+    if (!fileName.IsEmpty()) {
+        auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+        rule->m_pattern = fileName;
+        rule->m_does = 1;
+        rule->m_regularExpression = m_regexFileName ? 1 : 0;
+        rule->m_matchCase = m_caseSensitiveFileName ? 1 : 0;
+        rules.AddRule(rule);
+    }
+    if (!m_labelText.IsEmpty()) {
+        auto* rule = new CMOXLabelMatchRule();
+        rule->m_fieldID = CMOXRule::kFieldLabel;
+        rule->m_labelPattern = m_labelText;
+        rule->m_does = 1;
+        rule->m_regularExpression = m_regexLabel ? 1 : 0;
+        rule->m_matchCase = m_caseSensitiveLabel ? 1 : 0;
+        rules.AddRule(rule);
+    }
+    if (!m_commentText.IsEmpty() || m_eventType != 0) {
+        auto* rule = new CMOXEventMatchRule();
+        rule->m_fieldID = CMOXRule::kFieldEventType;
+        if (m_eventType != 0) {
+            rule->m_inList = 1;
+            rule->m_eventTypes.AddUInt32(static_cast<uint32_t>(m_eventType));
+        } else {
+            rule->m_allEvents = 1;
+        }
+        if (!m_commentText.IsEmpty()) {
+            rule->m_searchComments = 1;
+            rule->m_commentDoes = 1;
+            rule->m_regularExpression = m_regexComment ? 1 : 0;
+            rule->m_matchCase = m_caseSensitiveComment ? 1 : 0;
+            rule->m_commentPattern = m_commentText;
+        }
+        rules.AddRule(rule);
+    }
+    if (!m_checkoutUser.IsEmpty()) {
+        auto* rule = new CMOXUserRule(CMOXRule::kFieldCheckedOutBy);
+        if (m_checkoutUser == "*" || m_checkoutUser == "/") rule->m_allUsers = 1;
+        else rule->m_userNames.AddStringToList(m_checkoutUser);
+        rules.AddRule(rule);
+    }
+    filter.m_recursive = m_recursive;
+}
+
+bool CMOXCLILs::ProcessCommand() {
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !CheckCurrentDirIsWorkingDir()) return false;
+    m_message = "ls error: ";
+    std::string itemText = Std(m_item);
+    if (!m_regexFileName) {
+        for (char& c : itemText)
+            if (c == '\\') c = '/';
+        const size_t first = itemText.find_first_not_of('/');
+        itemText.erase(0, first == std::string::npos ? itemText.size() : first);
+    }
+    CZQString item = Z(itemText);
+    const bool filtered = !item.IsEmpty() || !m_commentText.IsEmpty() || m_eventType != 0 ||
+                          !m_labelText.IsEmpty() || m_customFieldId != 0 || !m_customFieldValue.IsEmpty() ||
+                          !m_filterName.IsEmpty();
+    if (filtered) item = RewriteSearchItem(item);
+
+    std::unique_ptr<CMOXRequestGetFileList> ask(filtered ? new CMOXRequestGetFilteredFileList()
+                                                         : new CMOXRequestGetFileList());
+    ask->m_recursive = m_recursive ? 1 : 0;
+    ask->m_secondFlag = 1;
+    ask->m_thirdFlag = 1;
+    if (m_regexFileName) {
+        ask->m_repository = m_repository;
+        ask->m_fileName = item;
+    } else {
+        CZQString repo, file;
+        if (!DistributeServerFileAndRepoNames(m_repository, item, repo, file) || repo.IsEmpty()) {
+            m_message = "ls error: No repository specified in the working directory or on -p option.\n";
+            if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
+            return false;
+        }
+        ask->m_repository = repo;
+        ask->m_fileName = file;
+    }
+    CZQString branch = m_branch;
+    if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), item, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(ask->m_repository, branch);
+    ask->m_branch = branch;
+    ask->m_checkedOutOnly = m_checkoutUser.IsEmpty() ? 0 : 1;
+    ask->m_checkoutUser = m_checkoutUser;
+    ask->m_fifthFlag = 1;
+    ask->m_sixthFlag = m_requestFlag ? 1 : 0;
+
+    if (filtered) {
+        auto* search = static_cast<CMOXRequestGetFilteredFileList*>(ask.get());
+        std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
+        BuildRules(*filter, ask->m_fileName);
+        search->m_filterRepository = ask->m_repository;
+        search->m_flag = 0;
+        search->m_inParts = 0;
+        search->m_progressCount = 0;
+        search->m_firstNumber = 0;
+        search->m_secondNumber = 2;
+        search->m_text = m_filterName;
+        if (filter->Rules().GetCount() > 0) search->SetFilter(filter.release());
+    }
+
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(
+        ask.get(), &raw, errorText, &status, filtered ? MOXServerAdvancedFilterProgressCallBack : nullptr);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString value;
+    const int32_t method =
+        settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
+
+    EmptyBuffers();
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (sent && answer && answer->GetFileList()) {
+        ProcessResult(answer, filtered, branch, method);
+        return true;
+    }
+    // A reply without its list is a failed exchange.
+    if (sent) status = 16;
+    AddCommunicationMessage(status, errorText, ask->m_repository, branch, CZQString("ls error: "));
+    return false;
+}
+
+void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
+                              int32_t comparisonMethod) {
+    const CMOXFileList* list = reply ? reply->GetFileList() : nullptr;
+    const uint32_t count = list ? list->GetCount() : 0;
+    const std::string letters = Folded(Std(m_statusLetters));
+    const bool any = m_statusLetters.IsEmpty();
+    struct Wanted {
+        char letter;
+        const char* text;
+        bool selected;
+    } wanted[] = {{'c', "current", false}, {'i', "missing", false}, {'m', "modified", false},
+                  {'o', "old", false},     {'u', "unknown status", false}};
+    bool statusFilter = false;
+    for (Wanted& w : wanted) {
+        w.selected = any || letters.find(w.letter) != std::string::npos;
+        if (!w.selected) statusFilter = true;
+    }
+    const CZQString& user = theCLIapp.GetLogonUserName();
+    const CMOXFileListObj* firstItem = count ? list->FetchMOXFileListObjAt(1) : nullptr;
+    const bool topCloaked =
+        firstItem && firstItem->IsRepository() && m_cloakedRepos.IsRepoCloaked(branch, firstItem->m_repositoryPath, user);
+
+    CZQString workDir;
+    CZQString lastHeading;
+    bool haveHeading = false;
+    bool lastRepoCloaked = false;
+    uint32_t listed = 0;
+    for (uint32_t i = 1; i <= count; ++i) {
+        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row) continue;
+        if (row->IsRepository()) {
+            if (filtered || !m_checkoutUser.IsEmpty()) {
+                const CMOXFileListObj* next = i < count ? list->FetchMOXFileListObjAt(i + 1) : nullptr;
+                if (!next || next->IsRepository()) continue;
+            }
+            workDir = row->GetCheckoutWorkDir() ? *row->GetCheckoutWorkDir() : CZQString();
+            const std::string path = Std(row->m_repositoryPath);
+            std::string line;
+            bool written = false;
+            if (!statusFilter) {
+                line += path;
+                written = true;
+            }
+            if (m_showWorkingDirs) {
+                if (!written) line += path;
+                written = true;
+                line += " [" + Std(workDir) + "]";
+            }
+            lastRepoCloaked = m_cloakedRepos.IsRepoCloaked(branch, row->m_repositoryPath, user);
+            if (lastRepoCloaked) {
+                if (!written) line += path;
+                written = true;
+                const size_t column = path.size() + (m_showWorkingDirs ? workDir.GetLength() + 3 : 0);
+                if (column < 53) line.append(53 - column, ' ');
+                line += " [Cloaked]";
+            }
+            if (written) {
+                line += "\n";
+                m_helpOut.Append(line.c_str());
+                lastHeading = row->m_repositoryPath;
+                haveHeading = true;
+            }
+            if (!workDir.IsEmpty()) {
+                CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
+                if (cache->DoesHiddenFileExist())
+                    cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath, reply->m_resultText,
+                                                            row->m_recordID);
+            } else {
+                m_local.DropCache();
+            }
+            FlushOutput();
+            continue;
+        }
+
+        CZQString status;
+        m_local.GetLocalFileStatusStr(comparisonMethod, workDir, row->m_name, row->m_version, status,
+                                      m_showVersions);
+        if (row->m_flags & CMOXFileListObj::kFlagChangePending) status += ",pending commit";
+        if (statusFilter) {
+            const std::string text = Std(status);
+            bool match = false;
+            for (const Wanted& w : wanted)
+                if (w.selected && text.find(w.text) != std::string::npos) match = true;
+            if (!match) {
+                FlushOutput();
+                continue;
+            }
+        }
+        if (!topCloaked && lastRepoCloaked) {
+            FlushOutput();
+            continue;
+        }
+        if (!haveHeading || !(row->m_repositoryPath == lastHeading)) {
+            m_helpOut.Append(row->m_repositoryPath);
+            m_helpOut.Append("\n");
+            lastHeading = row->m_repositoryPath;
+            haveHeading = true;
+        }
+        CZQString date;
+        row->m_lastCheckin.GetShortDateTimeLocal(date, false, false);
+        CZQString line;
+        AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType, date);
+        m_helpOut.Append(line);
+        if (!row->m_checkedOutBy.IsEmpty()) {
+            m_helpOut.Append("   -checked out by ");
+            m_helpOut.Append(row->m_checkedOutBy);
+            if (row->m_checkoutDate.IsDateTimeSet()) {
+                CZQString when;
+                row->m_checkoutDate.GetShortDateTimeLocal(when, false, false);
+                m_helpOut.Append(" on ");
+                m_helpOut.Append(when);
+            }
+            if (row->GetCheckoutWorkDir() && !row->GetCheckoutWorkDir()->IsEmpty()) {
+                m_helpOut.Append(" to [");
+                m_helpOut.Append(*row->GetCheckoutWorkDir());
+                m_helpOut.Append("]");
+            }
+            m_helpOut.Append("\n");
+        }
+        ++listed;
+        FlushOutput();
+    }
+    m_helpOut.Append("           Total listed files: ");
+    m_helpOut.Append(std::to_string(listed).c_str());
+    m_helpOut.Append("\n");
+}

@@ -1,0 +1,145 @@
+// Handler for the filtered file list: the repositories of the request with
+// the files that pass every rule of its filter. The stand-in evaluates the
+// file-name text rule, the label rule, the checked-out-by user rule and the
+// event rule (it keeps no history: only "any event" without a comment
+// passes); rules on custom fields fail, as the stand-in keeps no values.
+#include <fnmatch.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXNamedFilter.h"
+#include "client/CMOXRule.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "protocol/CMOXRequestServerAdmin.h"
+#include "protocol/CZQReqBuffer.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+CVRDateTime TimeOf(int64_t seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return t;
+}
+
+// A pattern matches a value: a wildcard pattern over the whole value, or a
+// regular expression found anywhere in it. A bad expression matches nothing.
+bool Matches(const std::string& pattern, const std::string& value, bool regularExpression, bool matchCase) {
+    if (!regularExpression) return fnmatch(pattern.c_str(), value.c_str(), matchCase ? 0 : FNM_CASEFOLD) == 0;
+    try {
+        std::regex::flag_type flags = std::regex::ECMAScript;
+        if (!matchCase) flags |= std::regex::icase;
+        return std::regex_search(value, std::regex(pattern, flags));
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
+bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checkedOutBy) {
+    switch (rule.GetRuleType()) {
+        case CMOXRule::kRuleText: {
+            const auto& text = static_cast<const CMOXTextRule&>(rule);
+            if (rule.m_fieldID != CMOXRule::kFieldFileName) return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+            const bool m = Matches(Text(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
+            return text.m_does ? m : !m;
+        }
+        case CMOXRule::kRuleLabelMatch: {
+            const auto& label = static_cast<const CMOXLabelMatchRule&>(rule);
+            bool m = false;
+            for (const auto& entry : file.labels)
+                m = m || Matches(Text(label.m_labelPattern), entry.first, label.m_regularExpression, label.m_matchCase);
+            return label.m_does ? m : !m;
+        }
+        case CMOXRule::kRuleUser: {
+            const auto& user = static_cast<const CMOXUserRule&>(rule);
+            if (rule.m_fieldID != CMOXRule::kFieldCheckedOutBy) return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+            if (checkedOutBy.empty()) return false;
+            return user.m_allUsers || user.m_userNames.IsStringInList(Str(checkedOutBy), true);
+        }
+        case CMOXRule::kRuleEventMatch: {
+            const auto& event = static_cast<const CMOXEventMatchRule&>(rule);
+            return event.m_allEvents && !event.m_searchComments;
+        }
+        default: return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+    }
+}
+
+void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetFilteredFileList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed filtered file list request.");
+    DevRepository& model = DevRepository::Instance();
+    std::string repoPath = Text(ask->m_repository);
+    while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
+    const std::string mainline = model.MainlineOf(repoPath);
+    std::string branch = Text(ask->m_branch);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    if (branch.empty()) branch = mainline;
+    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    // The stand-in stores no named filters.
+    if (!ask->m_text.IsEmpty()) return (void)c.ReplyError(request, 6, "Filter not found: " + Text(ask->m_text));
+    const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
+    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+
+    // One interim status before the answer, as a searching server sends.
+    CZQRequestAdvancedFilterStatusResponse progress(request);
+    progress.SetSessionId(c.m_session);
+    progress.m_filesSearched = 0;
+    c.Socket().SendRequest(&progress, nullptr);
+
+    const CMOXNamedFilter* filter = ask->GetFilter();
+    DevSelect latest;
+    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    for (const DevRepo* repo : repos) {
+        auto* row = new CMOXFileListObj();
+        row->m_flags = CMOXFileListObj::kFlagRepository;
+        row->m_repositoryPath = Str(repo->path);
+        const size_t slash = repo->path.rfind('/');
+        row->m_name = Str(slash == std::string::npos ? repo->path : repo->path.substr(slash + 1));
+        row->m_recordID = repo->id;
+        const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
+        if (!folder.empty()) row->SetCheckoutWorkDir(Str(folder));
+        list->AddMOXFileListObjToList(row, false, false);
+        for (const DevFile& file : repo->files) {
+            if (file.removed) continue;
+            const DevFileVersion* v = DevRepository::Pick(file, latest);
+            if (!v) continue;
+            const std::string checkedOutBy;
+            bool pass = true;
+            for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
+                pass = Passes(*filter->Rules().FetchRuleAt(i), file, checkedOutBy);
+            if (!pass) continue;
+            auto* f = new CMOXFileListObj();
+            f->m_repositoryPath = Str(repo->path);
+            f->m_name = Str(file.name);
+            f->m_archiveID = file.archiveId;
+            f->m_fileType = static_cast<int16_t>(file.type);
+            f->m_size = static_cast<int64_t>(v->bytes->size());
+            f->m_version = Str(v->version);
+            f->m_lastModified = TimeOf(v->checkin);
+            f->m_lastCheckin = TimeOf(v->checkin);
+            f->m_recordID = file.archiveId;
+            f->m_versionRecordID = v->recordId;
+            f->m_parentID = repo->id;
+            list->AddMOXFileListObjToList(f, false, false);
+        }
+    }
+    CMOXRequestGetFilteredFileListResp response;
+    response.SetFileList(list.release());
+    response.m_resultText = Str(model.MainlineId(mainline));
+    c.Reply(request, response);
+}
+
+void RegisterLsHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetFilteredFileList::kFilteredType, true, HandleFilteredFileList);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterLsHandlers);

@@ -1,0 +1,351 @@
+// tmox ls: option parsing, line layout, and listings end to end against the
+// development server.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLILs.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t pos = 0; (pos = text.find(part, pos)) != std::string::npos; pos += part.size()) ++n;
+    return n;
+}
+
+// The date column as the listing shows a check-in time.
+std::string DateText(long seconds) {
+    static const bool formats = (CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale(), true);
+    (void)formats;
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(seconds);
+    CZQString out;
+    t.GetShortDateTimeLocal(out, false, false);
+    return Std(out);
+}
+
+// The line of the output that starts with prefix; empty when none.
+std::string LineStarting(const std::string& out, const std::string& prefix) {
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t end = out.find('\n', pos);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(pos, end - pos);
+        if (line.compare(0, prefix.size(), prefix) == 0) return line;
+        pos = end + 1;
+    }
+    return std::string();
+}
+
+struct ParseResult {
+    bool ok = false;
+    std::unique_ptr<CMOXCLILs> command;
+    std::string message;
+};
+
+ParseResult ParseLs(const std::vector<std::string>& args) {
+    ParseResult r;
+    CMOXCLICommand* made = CreateCommand(CZQString("ls"));
+    r.command.reset(dynamic_cast<CMOXCLILs*>(made));
+    if (!r.command) {
+        delete made;
+        return r;
+    }
+    CZQStringList list;
+    list.AddStringToList(CZQString("tmox"));
+    list.AddStringToList(CZQString("ls"));
+    for (const std::string& a : args) list.AddStringToList(CZQString::fromUTF8(a.c_str()));
+    r.ok = r.command->Parse(list);
+    r.message = Std(r.command->MessageBuffer());
+    return r;
+}
+
+TEST(LsParse, OptionListsFillTheCommandOrFailWithTheirText) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        bool ok;
+        const char* error;  // part of the message when the parse fails
+        void (*check)(const CMOXCLILs&);
+    } rows[] = {
+        {{}, true, nullptr, [](const CMOXCLILs& c) { EXPECT_TRUE(c.m_item.IsEmpty()); }},
+        {{"Main/a.txt", "-bMain", "-pMain/sub", "-r", "-v", "-w"}, true, nullptr,
+         [](const CMOXCLILs& c) {
+             EXPECT_EQ("Main/a.txt", Std(c.m_item));
+             EXPECT_EQ("Main", Std(c.m_branch));
+             EXPECT_EQ("Main/sub", Std(c.m_repository));
+             EXPECT_TRUE(c.m_recursive && c.m_showVersions && c.m_showWorkingDirs);
+         }},
+        {{"-mFL", "-xe"}, true, nullptr,
+         [](const CMOXCLILs& c) {
+             EXPECT_TRUE(c.m_caseSensitiveFileName && c.m_caseSensitiveLabel && !c.m_caseSensitiveComment);
+             EXPECT_TRUE(c.m_regexComment && !c.m_regexFileName && !c.m_regexLabel);
+         }},
+        {{"-c1005:blue", "-u*", "-ssio", "-fMine", "-lREL*", "-efixed"}, true, nullptr,
+         [](const CMOXCLILs& c) {
+             EXPECT_EQ(1005u, c.m_customFieldId);
+             EXPECT_EQ("blue", Std(c.m_customFieldValue));
+             EXPECT_EQ("*", Std(c.m_checkoutUser));
+             EXPECT_EQ("sio", Std(c.m_statusLetters));
+             EXPECT_EQ("Mine", Std(c.m_filterName));
+             EXPECT_EQ("REL*", Std(c.m_labelText));
+             EXPECT_EQ("fixed", Std(c.m_commentText));
+         }},
+        {{"-aCheckIn"}, true, nullptr, [](const CMOXCLILs& c) { EXPECT_NE(0, c.m_eventType); }},
+        {{"a", "b"}, false, "Too many files or repositories.", nullptr},
+        {{"-mQ"}, false, "MatchCase", nullptr},
+        {{"-xFF"}, false, "ParseAsRegularExp", nullptr},
+        {{"-k"}, false, "The entered -k option is not supported.", nullptr},
+        {{"-aNoSuchEvent"}, false, "", [](const CMOXCLILs& c) { EXPECT_EQ(0, c.m_eventType); }},
+        {{"-s"}, false, "status search", nullptr},
+        {{"-f"}, false, "filtername", nullptr},
+    };
+    for (const Row& row : rows) {
+        std::string joined;
+        for (const std::string& a : row.args) joined += a + " ";
+        ParseResult r = ParseLs(row.args);
+        ASSERT_TRUE(r.command) << joined;
+        EXPECT_EQ(row.ok, r.ok) << joined << r.message;
+        if (!row.ok) {
+            EXPECT_EQ(0u, r.message.find("ls error: ")) << joined << r.message;
+            EXPECT_TRUE(Has(r.message, row.error)) << joined << r.message;
+            EXPECT_TRUE(Has(r.message, "\nSyntax:\ntmox ls [Item] [-bBranch]")) << joined << r.message;
+        }
+        if (row.check) row.check(*r.command);
+    }
+    ParseResult help = ParseLs({"-h"});
+    EXPECT_FALSE(help.ok);
+    const std::string text = Std(help.command->GetHelpOutMessage());
+    EXPECT_EQ(0u, text.find("\nSyntax:\ntmox ls [Item]")) << text;
+    EXPECT_TRUE(Has(text, "-p:   Full path to the repository, including parent repositories.\n-r:   Recursively"));
+    EXPECT_FALSE(Has(text, "USEROPTIONHELP"));
+}
+
+TEST(LsLayout, SearchItemsTypesAndColumns) {
+    struct ItemRow {
+        const char* in;
+        const char* out;
+    } items[] = {{"/", "*"}, {"a/ b", "a* b"}, {"a / b", "a * b"}, {"x /", "x *"}, {"sub/", "sub/"}, {"*.c", "*.c"}};
+    for (const ItemRow& row : items) EXPECT_EQ(row.out, Std(CMOXCLILs::RewriteSearchItem(CZQString(row.in))));
+
+    struct TypeRow {
+        int32_t code;
+        const char* text;
+    } types[] = {{2, "text"},  {3, "binary"}, {4, "Mac bin"}, {5, "utf8"},          {6, "utf16"},
+                 {7, "symlink"}, {8, "text (cr/lf)"}, {9, "text (lf)"}, {10, "utf8 (cr/lf)"}, {11, "utf8 (lf)"},
+                 {0, "unknown"}, {12, "unknown"}};
+    for (const TypeRow& row : types) EXPECT_STREQ(row.text, CMOXCLILs::FileTypeText(row.code)) << row.code;
+
+    // Where the status column ends (1-based column of its last character).
+    struct LineRow {
+        size_t nameLength;
+        const char* status;
+        size_t statusEnd;
+    } lines[] = {{5, "old", 49}, {31, "current", 49}, {40, "old", 49}, {40, "current", 50}, {50, "missing", 60}};
+    for (const LineRow& row : lines) {
+        const std::string name(row.nameLength, 'n');
+        CZQString out;
+        CMOXCLILs::AppendFileLine(out, CZQString(name.c_str()), CZQString(row.status), nullptr, 2, CZQString("D"));
+        const std::string line = Std(out);
+        const size_t at = line.find(row.status, 1 + name.size());
+        ASSERT_NE(std::string::npos, at) << line;
+        EXPECT_EQ(row.statusEnd, at + std::string(row.status).size()) << line;
+        // Type and date follow, right-aligned in 7 and 19.
+        EXPECT_EQ(std::string("     text                    D\n"), line.substr(at + std::string(row.status).size()));
+    }
+    // A name of many-byte characters pads by characters, not bytes.
+    CZQString wide;
+    CMOXCLILs::AppendFileLine(wide, CZQString::fromUTF8("\xc3\xa9\xc3\xa9"), CZQString("old"), nullptr, 3,
+                              CZQString("D"));
+    const std::string padded = " \xc3\xa9\xc3\xa9" + std::string(29, ' ') + "  " + std::string(12, ' ') + "old  ";
+    EXPECT_EQ(padded, Std(wide).substr(0, padded.size()));
+    // With versions the server version stands between status and type.
+    CZQString versioned;
+    const CZQString version("12");
+    CMOXCLILs::AppendFileLine(versioned, CZQString("a"), CZQString("current"), &version, 9, CZQString("D"));
+    EXPECT_TRUE(Has(Std(versioned), "current  12  text (lf)  ")) << Std(versioned);
+}
+
+class LsTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/a.txt text 2 200000 one\\ntwo\\n",
+                                         "--line", "file Main/notes.md utf8 1 300000 n",
+                                         "--line", "file Main/sub/b.bin binary 1 400000 \\x00\\x01",
+                                         "--line", "label REL1 Main/notes.md 1",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    std::vector<std::string> Connection() const {
+        return {"-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+    }
+    tmoxtest::ProgramResult Run(const std::string& command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        for (const std::string& a : Connection()) args.push_back(a);
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    tmoxtest::ProgramResult Ls(std::vector<std::string> args) { return Run("ls", std::move(args)); }
+    // tmox ls run with the current directory at folder.
+    tmoxtest::ProgramResult LsIn(const std::string& folder, std::vector<std::string> args) {
+        std::vector<std::string> all = {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", folder,
+                                        tmoxtest::TmoxProgramPath(), "ls"};
+        all.insert(all.end(), args.begin(), args.end());
+        for (const std::string& a : Connection()) all.push_back(a);
+        return tmoxtest::RunProgram("/bin/sh", all);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(LsTest, RepositoryListingHasHeadingRowsAndTotal) {
+    Start();
+    auto r = Ls({"-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.err);
+    // Nothing fetched yet: the files are missing from the working directory.
+    std::string expected = "Main\n";
+    CZQString line;
+    CMOXCLILs::AppendFileLine(line, CZQString("a.txt"), CZQString("missing"), nullptr, 2,
+                              CZQString(DateText(200000).c_str()));
+    CMOXCLILs::AppendFileLine(line, CZQString("notes.md"), CZQString("missing"), nullptr, 5,
+                              CZQString(DateText(300000).c_str()));
+    // The run cycle ends the output with one more line feed.
+    expected += Std(line) + "           Total listed files: 2\n\n";
+    EXPECT_EQ(expected, r.out);
+
+    // Recursive: the sub-repository with its own heading; -w shows the folders.
+    r = Ls({"-pMain", "-bMain", "-r", "-w"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "Main [" + m_work.path() + "]\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/sub [" + m_work.path() + "/sub]\n b.bin")) << r.out;
+    const std::string date = DateText(400000);
+    EXPECT_TRUE(Has(LineStarting(r.out, " b.bin"), " binary  " + std::string(19 - date.size(), ' ') + date)) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 3\n")) << r.out;
+}
+
+TEST_F(LsTest, LocalStatusFollowsGetsAndEdits) {
+    Start();
+    auto g = Run("get", {"a.txt", "-pMain", "-bMain", "-v1"});
+    ASSERT_EQ(0, g.exitCode) << g.err << g.out;
+    g = Run("get", {"notes.md", "-pMain", "-bMain"});
+    ASSERT_EQ(0, g.exitCode) << g.err << g.out;
+    auto r = Ls({"-pMain", "-bMain", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(LineStarting(r.out, " a.txt"), "old#1  2     text")) << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " notes.md"), "current  1     utf8")) << r.out;
+
+    // A local edit with a new time makes the current file modified.
+    const std::string notes = m_work.file("notes.md");
+    ::chmod(notes.c_str(), 0644);
+    m_work.write("notes.md", "changed\n");
+    struct utimbuf times = {12345, 12345};
+    ::utime(notes.c_str(), &times);
+    r = Ls({"-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(LineStarting(r.out, " notes.md"), "  modified  ")) << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " a.txt"), "       old  ")) << r.out;
+
+    // Status selection: only the listed statuses, and "old" only once.
+    struct Row {
+        const char* letters;
+        std::vector<std::string> present, absent;
+        int total;
+    } rows[] = {
+        {"-so", {" a.txt"}, {" notes.md", "Main\nMain"}, 1},
+        {"-sM", {" notes.md"}, {" a.txt"}, 1},
+        {"-sc", {}, {" a.txt", " notes.md", "Main\n"}, 0},
+        {"-sim", {" notes.md"}, {" a.txt"}, 1},
+    };
+    for (const Row& row : rows) {
+        r = Ls({"-pMain", "-bMain", row.letters});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        for (const std::string& p : row.present) EXPECT_TRUE(Has(r.out, p)) << row.letters << "\n" << r.out;
+        for (const std::string& a : row.absent) EXPECT_FALSE(Has(r.out, a)) << row.letters << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "Total listed files: " + std::to_string(row.total) + "\n")) << r.out;
+        // A heading appears only above a listed file.
+        EXPECT_EQ(row.total > 0 ? 1u : 0u, CountOf(r.out, "Main\n")) << row.letters << "\n" << r.out;
+    }
+}
+
+TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
+    Start();
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> present, absent;
+        int total;
+    } rows[] = {
+        {{"*.txt", "-pMain", "-bMain", "-r"}, {"Main\n a.txt"}, {"notes.md", "b.bin", "Main/sub"}, 1},
+        {{"*.BIN", "-pMain", "-bMain", "-r"}, {"Main/sub\n b.bin"}, {"a.txt", "Main\n"}, 1},
+        {{"*.BIN", "-pMain", "-bMain", "-r", "-mF"}, {}, {"b.bin", "Main"}, 0},
+        {{"^n.*d$", "-pMain", "-bMain", "-xF", "-r"}, {"Main\n notes.md"}, {"a.txt"}, 1},
+        {{"-lREL*", "-pMain", "-bMain", "-r"}, {" notes.md"}, {"a.txt", "b.bin"}, 1},
+        {{"-u*", "-pMain", "-bMain", "-r"}, {}, {"a.txt", "Main"}, 0},
+        {{"sub/", "-pMain", "-bMain"}, {"Main/sub\n b.bin"}, {"a.txt"}, 1},
+    };
+    for (const Row& row : rows) {
+        std::string joined;
+        for (const std::string& a : row.args) joined += a + " ";
+        auto r = Ls(row.args);
+        ASSERT_EQ(0, r.exitCode) << joined << r.err;
+        for (const std::string& p : row.present) EXPECT_TRUE(Has(r.out, p)) << joined << "\n" << r.out;
+        for (const std::string& a : row.absent) EXPECT_FALSE(Has(r.out, a)) << joined << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "           Total listed files: " + std::to_string(row.total) + "\n"))
+            << joined << "\n" << r.out;
+    }
+}
+
+TEST_F(LsTest, WorkingDirectoryDefaultsAndErrors) {
+    Start();
+    // In the working directory no repository or branch is needed.
+    auto g = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, g.exitCode) << g.err << g.out;
+    auto r = LsIn(m_work.path(), {});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " a.txt"), "current")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 2\n")) << r.out;
+    r = LsIn(m_work.path(), {"/"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 2\n")) << r.out;
+
+    struct Row {
+        std::string folder;
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        // A folder that is not the working directory of the repository.
+        {m_home.path(), {"-pMain"}, "Current directory is not defined as the working directory for "},
+        {m_work.path(), {"-pMain/nope", "-bMain"}, "ls error: Unable to find repository Main/nope in the branch Main.\n"},
+        {m_work.path(), {"-pNope", "-bNope"}, "ls error: Unable to find mainline Nope with branch Nope.\n"},
+        {m_work.path(), {"-pMain", "-bOther"}, "ls error: Other - Branch not found: Other"},
+    };
+    for (const Row& row : rows) {
+        r = LsIn(row.folder, row.args);
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_TRUE(Has(r.err, row.message)) << r.err;
+        EXPECT_FALSE(Has(r.out, "Total listed files")) << r.out;
+    }
+}
+
+}  // namespace
