@@ -372,7 +372,10 @@ TEST_F(WorkdirTest, CurrentFolderInABranchWithGetAndQuietGet) {
     struct Row {
         std::vector<std::string> options;
         bool quiet;
-    } rows[] = {{{"-bRel", "-g"}, false}, {{"-bRel", "-g", "-q"}, true}};
+        bool recursive;
+    } rows[] = {{{"-bRel", "-g"}, false, false},
+                {{"-bRel", "-g", "-q"}, true, false},
+                {{"-bRel", "-g", "-r", "-q"}, true, true}};
     for (const Row& row : rows) {
         tmoxtest::TempDir here;
         const std::string folder = RealPath(here.path());
@@ -381,8 +384,8 @@ TEST_F(WorkdirTest, CurrentFolderInABranchWithGetAndQuietGet) {
         auto r = Run("wd", args, folder);
         ASSERT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ("one\n", tmoxtest::TempDir::read(folder + "/a.txt"));
-        // Without -r the child repository is not fetched.
-        EXPECT_EQ("", tmoxtest::TempDir::read(folder + "/sub/b.txt"));
+        // With -r the child repository comes along into its inherited folder.
+        EXPECT_EQ(row.recursive ? "bee\n" : "", tmoxtest::TempDir::read(folder + "/sub/b.txt"));
         EXPECT_EQ(0u, Meta(folder).find("MOXBranch=Rel\nMOXRepository=Main\n")) << Meta(folder);
         // name;checksum;version;...
         EXPECT_NE(std::string::npos, Meta(folder).find("\na.txt;4162300063;1;")) << Meta(folder);
