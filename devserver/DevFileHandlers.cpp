@@ -26,24 +26,6 @@ CVRDateTime TimeOf(int64_t seconds) {
     return t;
 }
 
-bool IsTextType(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
-
-// Stored LF text in the line-end form asked for; the Append forms end with one
-// more line end.
-std::string ConvertLineEnds(const std::string& in, int32_t type, uint8_t format) {
-    if (type == 8 || type == 10) format = 0;
-    if (type == 9 || type == 11) format = 1;
-    const char* end = (format % 3 == 0) ? "\r\n" : (format % 3 == 1) ? "\n" : "\r";
-    std::string out;
-    out.reserve(in.size() + in.size() / 32);
-    for (char c : in) {
-        if (c == '\n') out += end;
-        else out += c;
-    }
-    if (format >= 3) out += end;
-    return out;
-}
-
 std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, const std::string& text) {
     std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
     r->PrepareFor(request);
@@ -62,26 +44,11 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     DevFileVersion version;
     if (!DevRepository::Instance().FindVersion(Text(get->m_filePath), Text(get->m_version), file, version))
         return ErrorFor(request, 6, "File or version not found: " + Text(get->m_filePath));
-    const std::string body =
-        IsTextType(file.type) ? ConvertLineEnds(*version.bytes, file.type, get->m_eolFormat) : *version.bytes;
+    const std::string body = DevRepository::SendForm(*version.bytes, file.type, get->m_eolFormat);
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
-    // The file object goes with the response: a temporary file lives as long
-    // as its object.
-    CZQFile* tempFile = new CZQFile();
-    response->SetLocalFile(tempFile, true);
-    CZQFile& temp = *tempFile;
-    if (!temp.CreateTempFile(CZQString()) || !temp.Open(CZQFile::kOpenWrite))
-        return ErrorFor(request, 16, "Cannot create a temporary file.");
-    for (size_t done = 0; done < body.size();) {
-        const unsigned n = static_cast<unsigned>(std::min<size_t>(body.size() - done, 1u << 20));
-        if (temp.Write(body.data() + done, n) != n) return ErrorFor(request, 16, "Cannot write a temporary file.");
-        done += n;
-    }
-    temp.Close();
+    if (!DevRepository::AttachContents(*response, body)) return ErrorFor(request, 16, "Cannot write a temporary file.");
     response->SetFileName(Str(file.name));
-    response->SetLocalFilename(temp.GetFileName());
-    response->SetLocalFileIsTemporary(true);
     const std::string path = Text(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
     response->m_workingDirectory = Str(DevRepository::Instance().WorkingDir(c.m_user, Text(get->m_branch), repo));
@@ -139,6 +106,10 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     select.label = Text(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
     const std::string pattern = Text(ask->m_fileName);
+    DevRepository::CheckoutFilter checkoutFilter;
+    checkoutFilter.checkedOutOnly = ask->m_checkedOutOnly != 0;
+    checkoutFilter.user = Text(ask->m_checkoutUser);
+    checkoutFilter.ownWhenNoUser = ask->m_secondFlag != 0;
 
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     for (const DevRepo* repo : repos) {
@@ -167,6 +138,10 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
+            if (!model.DescribeCheckouts(branch, repo->path + "/" + file.name, c.m_user, folder, checkoutFilter, *f)) {
+                delete f;
+                continue;
+            }
             list->AddMOXFileListObjToList(f, false, false);
         }
     }

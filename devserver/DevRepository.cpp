@@ -1,5 +1,10 @@
 #include "devserver/DevRepository.h"
 
+#include "client/CMOXFileListObj.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CZQRequestFileTransfer.h"
+
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <fstream>
@@ -223,8 +228,82 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         m_workdirs[Fold(w[0] + "|" + w[1] + "|" + w[2])] = WorkDirEntry{w[0], WorkDir{w[1], w[2], folder}};
         return true;
     }
+    if (cmd == "checkout") {
+        if (!words(4) || rest.empty()) return error = "checkout needs USER BRANCH PATH MODE FOLDER", false;
+        if (w[3] != "exclusive" && w[3] != "shared") return error = "checkout mode is exclusive or shared", false;
+        std::string key;
+        if (!CheckoutKey(w[1], w[2], key)) return error = "no file " + w[2], false;
+        DevCheckout c;
+        c.user = w[0];
+        c.folder = rest;
+        while (!c.folder.empty() && (c.folder.back() == ' ' || c.folder.back() == '\t')) c.folder.pop_back();
+        c.exclusive = w[3] == "exclusive";
+        c.when = static_cast<int64_t>(std::time(nullptr));
+        std::vector<DevCheckout>& list = m_checkouts[key];
+        for (const DevCheckout& held : list)
+            if (Fold(held.user) == Fold(c.user)) return error = "checkout: " + w[0] + " has " + w[2] + " already", false;
+        list.push_back(c);
+        return true;
+    }
     error = "unknown directive " + cmd;
     return false;
+}
+
+bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath, std::string& key) const {
+    // The longest repository prefix holds the file (names may contain "/").
+    for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = fullPath.rfind('/', slash - 1)) {
+        auto it = m_repos.find(Fold(fullPath.substr(0, slash)));
+        if (it == m_repos.end()) continue;
+        const DevFile* f = it->second->Find(fullPath.substr(slash + 1));
+        if (!f || f->versions.empty()) return false;
+        const std::string inBranch = branch.empty() ? MainlineOf(fullPath) : branch;
+        key = Fold(inBranch) + "|" + Fold(it->second->path + "/" + f->name);
+        return true;
+    }
+    return false;
+}
+
+uint8_t DevRepository::Checkout(const std::string& user, const std::string& branch, const std::string& fullPath,
+                                const DevCheckout& checkout) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string key;
+    if (!CheckoutKey(branch, fullPath, key)) return 6;
+    std::vector<DevCheckout>& list = m_checkouts[key];
+    for (const DevCheckout& held : list)
+        if (Fold(held.user) == Fold(user)) return 52;
+    for (const DevCheckout& held : list)
+        if (held.exclusive) return 54;
+    if (checkout.exclusive && !list.empty()) return 93;
+    DevCheckout c = checkout;
+    c.user = user;
+    if (!c.when) c.when = static_cast<int64_t>(std::time(nullptr));
+    list.push_back(c);
+    return 0;
+}
+
+uint8_t DevRepository::Uncheckout(const std::string& user, const std::string& branch, const std::string& fullPath) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string key;
+    if (!CheckoutKey(branch, fullPath, key)) return 6;
+    auto it = m_checkouts.find(key);
+    if (it == m_checkouts.end()) return 53;
+    std::vector<DevCheckout>& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Fold(list[i].user) != Fold(user)) continue;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        if (list.empty()) m_checkouts.erase(it);
+        return 0;
+    }
+    return 53;
+}
+
+std::vector<DevCheckout> DevRepository::Checkouts(const std::string& branch, const std::string& fullPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::string key;
+    if (!CheckoutKey(branch, fullPath, key)) return {};
+    auto it = m_checkouts.find(key);
+    return it == m_checkouts.end() ? std::vector<DevCheckout>() : it->second;
 }
 
 std::string DevRepository::MainlineOf(const std::string& path) const {
@@ -327,4 +406,69 @@ std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool r
     for (it = m_repos.lower_bound(prefix); it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
         out.push_back(it->second.get());
     return out;
+}
+
+bool DevRepository::DescribeCheckouts(const std::string& branch, const std::string& fullPath,
+                                      const std::string& askingUser, const std::string& workingDir,
+                                      const CheckoutFilter& filter, CMOXFileListObj& row) const {
+    const std::vector<DevCheckout> outs = Checkouts(branch, fullPath);
+    const DevCheckout* own = nullptr;
+    bool exclusive = false;
+    for (const DevCheckout& c : outs) {
+        if (!own && Fold(c.user) == Fold(askingUser)) own = &c;
+        exclusive = exclusive || c.exclusive;
+    }
+    if (filter.checkedOutOnly) {
+        const std::string& who = filter.user.empty() && filter.ownWhenNoUser ? askingUser : filter.user;
+        bool wanted = false;
+        for (const DevCheckout& c : outs)
+            wanted = wanted || who.empty() || who == "*" || Fold(c.user) == Fold(who);
+        if (!wanted) return false;
+    }
+    if (outs.empty()) return true;
+    row.m_flags |= CMOXFileListObj::kFlagCheckedOut;
+    if (exclusive) row.m_flags |= CMOXFileListObj::kFlagExclusiveCheckout;
+    if (outs.size() > 1) row.m_flags |= CMOXFileListObj::kFlagMultipleCheckouts;
+    const DevCheckout& shown = own ? *own : outs.front();
+    auto str = [](const std::string& s) { return CZQString::fromUTF8(s.c_str()); };
+    row.m_checkedOutBy = str(shown.user);
+    row.m_checkoutLocation = str(shown.folder);
+    row.m_checkedOutVersion = str(shown.version);
+    row.m_checkoutComputer = str(shown.computer);
+    row.m_checkoutDate.SetDateTimeFromSeconds(static_cast<long>(shown.when));
+    if (own && !own->folder.empty() && Fold(own->folder) != Fold(workingDir)) row.SetCheckoutWorkDir(str(own->folder));
+    return true;
+}
+
+std::string DevRepository::SendForm(const std::string& in, int32_t type, uint8_t format) {
+    const bool text = type == 2 || type == 5 || (type >= 8 && type <= 11);
+    if (!text) return in;
+    if (type == 8 || type == 10) format = 0;
+    if (type == 9 || type == 11) format = 1;
+    const char* end = (format % 3 == 0) ? "\r\n" : (format % 3 == 1) ? "\n" : "\r";
+    std::string out;
+    out.reserve(in.size() + in.size() / 32);
+    for (char c : in) {
+        if (c == '\n') out += end;
+        else out += c;
+    }
+    if (format >= 3) out += end;
+    return out;
+}
+
+bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, const std::string& body) {
+    // The file object goes with the response: a temporary file lives as long
+    // as its object.
+    CZQFile* temp = new CZQFile();
+    response.SetLocalFile(temp, true);
+    if (!temp->CreateTempFile(CZQString()) || !temp->Open(CZQFile::kOpenWrite)) return false;
+    for (size_t done = 0; done < body.size();) {
+        const unsigned n = static_cast<unsigned>(std::min<size_t>(body.size() - done, 1u << 20));
+        if (temp->Write(body.data() + done, n) != n) return false;
+        done += n;
+    }
+    temp->Close();
+    response.SetLocalFilename(temp->GetFileName());
+    response.SetLocalFileIsTemporary(true);
+    return true;
 }

@@ -21,6 +21,10 @@
 //   label NAME PATH VERSION            puts a label on a file version
 //   branch NAME MAINLINE               a branch of a mainline (sharing its content)
 //   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
+//   checkout USER BRANCH PATH MODE FOLDER
+//                                      USER has the file PATH checked out in
+//                                      the branch to FOLDER; MODE exclusive
+//                                      or shared (the latest version)
 #pragma once
 
 #include <cstdint>
@@ -31,6 +35,8 @@
 #include <vector>
 
 class DevServer;
+class CMOXFileListObj;
+class CZQRequestFileTransferResponse;
 // Registers the file-list and get-file handlers (bundles included).
 void RegisterFileHandlers(DevServer& server);
 
@@ -55,6 +61,16 @@ struct DevRepo {
     uint32_t id = 0;
     std::vector<DevFile> files;  // in insertion order
     const DevFile* Find(const std::string& name) const;
+};
+
+// One user's check-out of a file in a branch.
+struct DevCheckout {
+    std::string user;      // as the user logged on
+    std::string folder;    // the working directory the file was checked out to
+    std::string version;   // the version checked out
+    std::string computer;  // the computer it was checked out from (may be empty)
+    bool exclusive = false;
+    int64_t when = 0;      // seconds since 1970, UTC
 };
 
 // What a file-list question selects.
@@ -103,9 +119,49 @@ public:
     // The user's working directories in branch and repository order.
     std::vector<WorkDir> WorkingDirs(const std::string& user) const;
 
+    // ---- check-outs, per branch and file (the empty branch is the file's
+    // mainline; names compare ignoring case) ----
+    // Checks the file out for user: 0, or 6 (no such file), 52 (the user has
+    // it checked out already), 54 (another user holds it exclusively), 93
+    // (exclusive asked while another user has it checked out).
+    uint8_t Checkout(const std::string& user, const std::string& branch, const std::string& fullPath,
+                     const DevCheckout& checkout);
+    // Ends user's check-out: 0, 6 (no such file) or 53 (not checked out by
+    // user).
+    uint8_t Uncheckout(const std::string& user, const std::string& branch, const std::string& fullPath);
+    // The check-outs of a file, oldest first.
+    std::vector<DevCheckout> Checkouts(const std::string& branch, const std::string& fullPath) const;
+
+    // What a file list asks about check-outs: with checkedOutOnly only files
+    // checked out by user ("*": by anyone; empty: by the asking user when
+    // ownWhenNoUser, else by anyone).
+    struct CheckoutFilter {
+        bool checkedOutOnly = false;
+        std::string user;
+        bool ownWhenNoUser = false;
+    };
+    // Shows a file row's check-out state to the asking user: the check-out
+    // flags, and the asking user's own check-out (else the oldest) in the
+    // check-out fields; the user's own check-out to another folder than the
+    // working directory also as the row's check-out working directory.
+    // False when the filter leaves the file out.
+    bool DescribeCheckouts(const std::string& branch, const std::string& fullPath, const std::string& askingUser,
+                           const std::string& workingDir, const CheckoutFilter& filter, CMOXFileListObj& row) const;
+
+    // A version's bytes as sent: stored LF text in the line-end form asked
+    // for (the Append forms end with one more line end); other types as
+    // stored.
+    static std::string SendForm(const std::string& stored, int32_t type, uint8_t eolFormat);
+    // Puts body into a temporary file that goes with the response; false
+    // when it cannot be written.
+    static bool AttachContents(CZQRequestFileTransferResponse& response, const std::string& body);
+
     static std::string Fold(const std::string& s);
 
 private:
+    // The key of a file's check-outs; false when the path names no file.
+    bool CheckoutKey(const std::string& branch, const std::string& fullPath, std::string& key) const;
+
     DevRepo* EnsureRepo(const std::string& path);
     bool AddVersion(const std::string& repo, const std::string& name, const std::string& type,
                     const std::string& version, const std::string& seconds, const std::string& text,
@@ -121,4 +177,5 @@ private:
     std::map<std::string, WorkDirEntry> m_workdirs;  // folded user|branch|repo -> entry
     std::map<std::string, std::string> m_branches;           // folded branch -> folded mainline
     uint32_t m_nextId = 100;
+    std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
 };

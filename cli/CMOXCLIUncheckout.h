@@ -1,0 +1,105 @@
+// CMOXCLIUncheckout: "tmox uncheckout" cancels the caller's own check-outs and
+// puts the working files back (the latest version, the version checked out,
+// or left as they are). CMOXCLIVoidcheckout: "tmox voidcheckout" cancels the
+// check-outs of another user on the server only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLILocalFiles.h"
+#include "client/MOXOptionEnums.h"
+#include "foundation/containers/CZQStringList.h"
+
+class CMOXRequestBundledRequests;
+class CMOXFileList;
+
+class CMOXCLIUncheckout : public CMOXCLICommand {
+public:
+    static const char* const kUsage;
+    static const char* const kDescription;
+    // Undo requests per bundle.
+    static constexpr uint32_t kBundleSize = 30;
+
+    CMOXCLIUncheckout();
+    ~CMOXCLIUncheckout() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+
+    const CZQStringList& Items() const { return m_items; }
+    const CZQString& Branch() const { return m_branch; }
+    const CZQString& Repository() const { return m_repository; }
+    bool Recursive() const { return m_recursive; }
+    FileOverwriteOperation LocalFileHandling() const { return m_localFileHandling; }
+    bool Quiet() const { return m_quiet; }
+    bool MakeWritable() const { return m_makeWritable; }
+    bool ForceRemoveFromChangelist() const { return m_forceRemoveFromChangelist; }
+
+protected:
+    bool ProcessItem(const CZQString& item);
+    // Sends the pending undo requests, then the get requests they call for;
+    // false when anything failed.
+    bool ProcessBundledRequests();
+    // The answer to the check-out directory question: 'y', 'n' or 'c'.
+    char AskAboutCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
+                                   const CZQString& workDir);
+    // The metadata cache for a working directory (reused when it is for it).
+    CMOXCachedClientHiddenFile* CacheFor(const CZQString& workDir);
+
+    CZQStringList m_items;
+    CZQString m_branch;
+    CZQString m_repository;
+    bool m_recursive = false;
+    FileOverwriteOperation m_localFileHandling = kFileOverwriteLatest;
+    bool m_quiet = false;
+    bool m_skipPrompts = false;
+    bool m_makeWritable = false;
+    bool m_forceRemoveFromChangelist = false;
+
+    // ---- one run ----
+    CMOXCLILocalFiles m_local;
+    CZQString m_workingBranch;
+    std::unique_ptr<CMOXRequestBundledRequests> m_undoBundle;
+    std::unique_ptr<CMOXRequestBundledRequests> m_getBundle;
+    CZQStringList m_undoWorkingDirs;
+    CZQStringList m_undoVersions;
+    CZQStringList m_getWorkingDirs;
+    CZQString m_lastResultDir;
+    // The remembered answer of the check-out directory question: 0 none,
+    // 'y' yes to all, 'n' no to all.
+    char m_rememberedAnswer = 0;
+};
+
+class CMOXCLIVoidcheckout : public CMOXCLICommand {
+public:
+    static const char* const kUsage;
+    static const char* const kDescription;
+    // Lists longer than this go in bundles of kBundleSize.
+    static constexpr uint32_t kBundleThreshold = 10;
+    static constexpr uint32_t kBundleSize = 30;
+
+    CMOXCLIVoidcheckout();
+    ~CMOXCLIVoidcheckout() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+
+    const CZQString& UserName() const { return m_voidUser; }
+    const CZQStringList& Items() const { return m_items; }
+    const CZQString& Branch() const { return m_branch; }
+    const CZQString& Repository() const { return m_repository; }
+    bool Recursive() const { return m_recursive; }
+
+protected:
+    // Sends the requests (alone or in a bundle); false when any failed.
+    bool SendVoids(std::vector<std::unique_ptr<class CMOXRequestVoidcheckoutFile>>& requests, bool bundled);
+
+    CZQString m_voidUser;
+    CZQStringList m_items;
+    CZQString m_branch;
+    CZQString m_repository;
+    bool m_recursive = false;
+};

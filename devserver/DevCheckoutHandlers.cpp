@@ -1,0 +1,155 @@
+// Handlers for checking files out, undoing check-outs and voiding other
+// users' check-outs, alone or in bundles.
+#include <memory>
+#include <string>
+
+#include "client/MOX_Constants.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CZQReqBuffer.h"
+
+void RegisterCheckoutHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+CVRDateTime TimeOf(int64_t seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return t;
+}
+
+std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, std::string text = std::string()) {
+    if (text.empty()) {
+        CZQString standard;
+        MOXGetDefaultErrorTextForCmdStatus(status, standard);
+        text = Text(standard);
+    }
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    r->SetCommandStatus(status);
+    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    r->SetErrorText(Str(text));
+    return r;
+}
+
+std::unique_ptr<CZQRequestResponse> Done(CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    return r;
+}
+
+std::string RepositoryOf(const std::string& fullPath, const std::string& name) {
+    return fullPath.size() > name.size() ? fullPath.substr(0, fullPath.size() - name.size() - 1) : std::string();
+}
+
+// Checks the file out to the user's working directory of its repository and
+// sends the version's contents unless the client holds that version already.
+std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestCheckoutFile*>(&request);
+    if (!ask) return ErrorFor(request, 11, "Malformed check out request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string path = Text(ask->m_filePath);
+    DevFile file;
+    DevFileVersion version;
+    if (!model.FindVersion(path, Text(ask->m_version), file, version))
+        return ErrorFor(request, 6, "File or version not found: " + path);
+    std::string branch = Text(ask->m_branch);
+    if (branch.empty()) branch = model.MainlineOf(path);
+    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return ErrorFor(request, 45, "Branch not found: " + branch);
+    const std::string repo = RepositoryOf(path, file.name);
+    const std::string folder = model.WorkingDir(c.m_user, branch, repo);
+    if (folder.empty()) return ErrorFor(request, 91);
+    DevCheckout checkout;
+    checkout.folder = folder;
+    checkout.version = version.version;
+    checkout.exclusive = ask->m_exclusive != 0;
+    if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout)) return ErrorFor(request, status);
+
+    std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
+    response->PrepareFor(request);
+    const bool current = !ask->m_localVersion.IsEmpty() && Text(ask->m_localVersion) == version.version;
+    if (!current) {
+        if (!DevRepository::AttachContents(*response, DevRepository::SendForm(*version.bytes, file.type,
+                                                                               ask->m_eolFormat))) {
+            model.Uncheckout(c.m_user, branch, path);
+            return ErrorFor(request, 16, "Cannot write a temporary file.");
+        }
+        response->SetFileName(Str(file.name));
+    }
+    response->m_fileReturned = current ? 0 : 1;
+    response->m_workingDirectory = Str(folder);
+    response->m_modified = TimeOf(version.checkin);
+    response->m_checkedIn = TimeOf(version.checkin);
+    response->m_fileText = Str(version.version);
+    response->m_fileType = file.type;
+    response->m_firstFileId = file.archiveId;
+    response->m_secondFileId = version.recordId;
+    // Measures the contents; a bundle's members are not validated on sending.
+    response->ValidateRequestDetails();
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+std::unique_ptr<CZQRequestResponse> EndCheckout(CZQRequest& request, const std::string& user,
+                                                const std::string& branchIn, const std::string& path) {
+    DevRepository& model = DevRepository::Instance();
+    std::string branch = branchIn.empty() ? model.MainlineOf(path) : branchIn;
+    const uint8_t status = model.Uncheckout(user, branch, path);
+    if (status == 6) return ErrorFor(request, 6, "File not found: " + path);
+    if (status) return ErrorFor(request, status);
+    return Done(request);
+}
+
+std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
+    if (!ask) return ErrorFor(request, 11, "Malformed undo check out request.");
+    return EndCheckout(request, c.m_user, Text(ask->m_branch), Text(ask->m_filePath));
+}
+
+std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestVoidcheckoutFile*>(&request);
+    if (!ask) return ErrorFor(request, 11, "Malformed void check out request.");
+    if (ask->m_user.IsEmpty()) return ErrorFor(request, 3, "No user name given.");
+    return EndCheckout(request, Text(ask->m_user), Text(ask->m_branch), Text(ask->m_file));
+}
+
+std::unique_ptr<CZQRequestResponse> MemberReply(DevConnection& c, CZQRequest& member) {
+    switch (member.GetRequestType()) {
+        case CMOXRequestCheckoutFile::kType: return CheckoutReply(c, member);
+        case CMOXRequestUncheckoutFile::kType: return UncheckoutReply(c, member);
+        case CMOXRequestVoidcheckoutFile::kType: return VoidcheckoutReply(c, member);
+        default: return ErrorFor(member, 15, "Not handled in a bundle.");
+    }
+}
+
+// The dispatcher keys on the type of the last frame read, which for a bundle
+// is its last member's: each handler also answers a bundle.
+void Handle(DevConnection& c, CZQRequest& request) {
+    if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+        CMOXRequestBundledRequestsResp response;
+        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
+            std::unique_ptr<CZQRequestResponse> reply = MemberReply(c, *bundle->GetRequestAt(i));
+            reply->SetSessionId(c.m_session);
+            response.AddResponse(reply.release());
+        }
+        c.Reply(request, response);
+        return;
+    }
+    std::unique_ptr<CZQRequestResponse> response = MemberReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterCheckoutHandlers);
+
+void RegisterCheckoutHandlers(DevServer& server) {
+    server.Register(CMOXRequestCheckoutFile::kType, true, Handle);
+    server.Register(CMOXRequestUncheckoutFile::kType, true, Handle);
+    server.Register(CMOXRequestVoidcheckoutFile::kType, true, Handle);
+}

@@ -1,0 +1,509 @@
+// tmox checkout, uncheckout and voidcheckout: option lists, and end to end
+// against the development server.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICheckout.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIUncheckout.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Runs tmox with standard input, output and error on a pseudo-terminal, types
+// input once the terminal shows the question and collects everything it
+// shows until the program ends.
+tmoxtest::ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
+                                      const std::string& input) {
+    tmoxtest::ProgramResult result;
+    int master = -1;
+    const std::string program = tmoxtest::TmoxProgramPath();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return result;
+    if (pid == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    char buf[4096];
+    bool typed = false;
+    for (;;) {
+        if (!typed && result.out.find(question) != std::string::npos) {
+            typed = true;
+            if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
+        }
+        struct pollfd p = {master, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0) break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the program has ended
+        result.out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+// ---------------------------------------------------------------- option lists
+
+std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    if (!command) return command;
+    CZQStringList list;
+    list.AddStringToList("tmox");
+    list.AddStringToList(name);
+    for (const std::string& a : args) list.AddStringToList(a.c_str());
+    ok = command->Parse(list);
+    return command;
+}
+
+class CheckoutParse : public ::testing::Test {
+protected:
+    void SetUp() override { CMOXCLIParseUtils::SetConsoleInput(-1); }
+    void TearDown() override { CMOXCLIParseUtils::SetConsoleInput(0); }
+    tmoxtest::TempHome m_home;
+};
+
+TEST_F(CheckoutParse, RefusedOptionListsSayWhyAndShowTheUsage) {
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        const char* message;
+        const char* usage;
+    } rows[] = {
+        {"checkout", {}, "checkout error: At least 1 input parameter expected for this command.", "tmox checkout Item1"},
+        {"co", {"-r"}, "checkout error: The first input parameter must be a file or repository name.", "tmox checkout"},
+        {"checkout", {"a", "-k"}, "The entered -k option is not supported.", "Shortcut command: co"},
+        {"checkout", {"a", "-wsome"}, "Incorrect value to set writable file operation.", "tmox checkout"},
+        {"checkout", {"a", "-tlater"}, "checkout error: ", "tmox checkout"},
+        {"checkout", {"a", "-cx"}, "Incorrect comment format.", "tmox checkout"},
+        {"checkout", {"a", "-qq"}, "Incorrect option format of quiet mode.", "tmox checkout"},
+        {"uncheckout", {}, "uncheckout error: At least 1 input parameter expected for this command.", "tmox uncheckout"},
+        {"uco", {"-q", "a"}, "uncheckout error: The first input parameter must be a file or repository name.",
+         "Shortcut command: uco"},
+        {"uncheckout", {"a", "-fnewest"}, "Incorrect value to handle a local file.", "tmox uncheckout"},
+        {"uncheckout", {"a", "-e"}, "The entered -e option is not supported.", "tmox uncheckout"},
+        {"voidcheckout", {}, "voidcheckout error: At least 2 input parameters expected for this command.",
+         "tmox voidcheckout Username"},
+        {"vco", {"bob"}, "At least 2 input parameters expected for this command.", "Shortcut command: vco"},
+        {"vco", {"-r", "a"}, "voidcheckout error: The first input parameter must be a username.", "tmox voidcheckout"},
+        {"vco", {"bob", "-r"}, "The second input parameter must be a file or repository.", "tmox voidcheckout"},
+        {"vco", {"bob", "a", "-q"}, "The entered -q option is not supported.", "tmox voidcheckout"},
+    };
+    for (const Row& row : rows) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.command, row.args, ok);
+        ASSERT_TRUE(command) << row.command;
+        EXPECT_FALSE(ok) << row.message;
+        const std::string message = Text(command->GetMessage());
+        EXPECT_NE(std::string::npos, message.find(row.message)) << message;
+        EXPECT_NE(std::string::npos, message.find(row.usage)) << message;
+    }
+}
+
+TEST_F(CheckoutParse, HelpAnywhereShowsTheDescription) {
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        const char* text;
+    } rows[] = {
+        {"co", {"-h"}, "Copy files to a working directory for editing."},
+        {"co", {"a", "-r", "-h"}, "Copy files to a working directory for editing."},
+        {"uco", {"-h"}, "Cancel a check out and discard changes to files in the working directory."},
+        {"uco", {"a", "-H"}, "-w:   Make the working directory files writable after canceling a check out."},
+        {"vco", {"-h"}, "Undo the check out of files or a repository for a user."},
+        {"vco", {"bob", "-h"}, "Username: Username to undo check out for."},
+    };
+    for (const Row& row : rows) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.command, row.args, ok);
+        EXPECT_FALSE(ok);
+        const std::string help = Text(command->GetHelpOutMessage());
+        EXPECT_NE(std::string::npos, help.find(row.text)) << help;
+        EXPECT_EQ(std::string::npos, help.find("USEROPTION")) << help;
+    }
+}
+
+TEST_F(CheckoutParse, CheckoutOptionsFillTheFields) {
+    struct Row {
+        std::vector<std::string> args;
+        bool skipResults, skipPrompts, exclusive, recursive, force;
+        FileDate date;
+        WritableFileOperation writable;
+        const char* comment;
+        const char* version;
+    } rows[] = {
+        {{"a", "-c-"}, false, false, false, false, false, kFileDateCurrent, kWritableFilePrompt, "", ""},
+        {{"a", "-q"}, true, true, false, false, false, kFileDateCurrent, kWritableFilePrompt, "", ""},
+        {{"a", "-q+", "-ccwhy"}, true, false, false, false, false, kFileDateCurrent, kWritableFilePrompt, "why", ""},
+        {{"a", "-Q-", "-E", "-r", "-f"}, false, true, true, true, true, kFileDateCurrent, kWritableFilePrompt, "", ""},
+        {{"a", "-c-", "-tmodify", "-wskip", "-v3"}, false, false, false, false, false, kFileDateModified,
+         kWritableFileSkip, "", "3"},
+        {{"a", "-c-", "-tcheckin", "-wREPLACE"}, false, false, false, false, false, kFileDateCheckIn,
+         kWritableFileReplace, "", ""},
+    };
+    for (const Row& row : rows) {
+        bool ok = false;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("checkout", row.args, ok);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        auto* co = dynamic_cast<CMOXCLICheckout*>(command.get());
+        ASSERT_NE(nullptr, co);
+        EXPECT_EQ(row.skipResults, co->SkipResults()) << row.args[1];
+        EXPECT_EQ(row.skipPrompts, co->SkipPrompts()) << row.args[1];
+        EXPECT_EQ(row.exclusive, co->Exclusive()) << row.args[1];
+        EXPECT_EQ(row.recursive, co->Recursive()) << row.args[1];
+        EXPECT_EQ(row.force, co->Force()) << row.args[1];
+        EXPECT_EQ(row.date, co->GetFileDate()) << row.args[1];
+        EXPECT_EQ(row.writable, co->GetWritableOperation()) << row.args[1];
+        EXPECT_EQ(row.comment, Text(co->Comment())) << row.args[1];
+        EXPECT_EQ(row.version, Text(co->Version())) << row.args[1];
+    }
+    // Items mixed with options; back-slashes become slashes.
+    bool ok = false;
+    auto command = Parsed("co", {"d\\x.txt", "-pMain/sub", "y.txt", "-bRel", "-xWork", "-c-"}, ok);
+    ASSERT_TRUE(ok) << Text(command->GetMessage());
+    auto* co = dynamic_cast<CMOXCLICheckout*>(command.get());
+    ASSERT_EQ(2u, co->Items().GetCount());
+    EXPECT_EQ("d/x.txt", Text(*co->Items().GetStringAt(1)));
+    EXPECT_EQ("y.txt", Text(*co->Items().GetStringAt(2)));
+    EXPECT_EQ("Main/sub", Text(co->Repository()));
+    EXPECT_EQ("Rel", Text(co->Branch()));
+    EXPECT_EQ("Work", Text(co->ChangelistName()));
+}
+
+TEST_F(CheckoutParse, UndoAndVoidOptionsFillTheFields) {
+    struct Row {
+        std::vector<std::string> args;
+        FileOverwriteOperation handling;
+        bool quiet, writable, force, recursive;
+    } rows[] = {
+        {{"a"}, kFileOverwriteLatest, false, false, false, false},
+        {{"a", "-foriginal", "-q"}, kFileOverwriteOriginal, true, false, false, false},
+        {{"a", "-fLeave", "-w", "-d", "-r"}, kFileOverwriteLeave, false, true, true, true},
+    };
+    for (const Row& row : rows) {
+        bool ok = false;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("uncheckout", row.args, ok);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        auto* uco = dynamic_cast<CMOXCLIUncheckout*>(command.get());
+        ASSERT_NE(nullptr, uco);
+        EXPECT_EQ(row.handling, uco->LocalFileHandling());
+        EXPECT_EQ(row.quiet, uco->Quiet());
+        EXPECT_EQ(row.writable, uco->MakeWritable());
+        EXPECT_EQ(row.force, uco->ForceRemoveFromChangelist());
+        EXPECT_EQ(row.recursive, uco->Recursive());
+    }
+    bool ok = false;
+    auto command = Parsed("voidcheckout", {"bob", "a.txt", "-r", "-pMain", "b\\c.txt", "-bRel"}, ok);
+    ASSERT_TRUE(ok) << Text(command->GetMessage());
+    auto* vco = dynamic_cast<CMOXCLIVoidcheckout*>(command.get());
+    ASSERT_NE(nullptr, vco);
+    EXPECT_EQ("bob", Text(vco->UserName()));
+    ASSERT_EQ(2u, vco->Items().GetCount());
+    EXPECT_EQ("b/c.txt", Text(*vco->Items().GetStringAt(2)));
+    EXPECT_TRUE(vco->Recursive());
+    EXPECT_EQ("Main", Text(vco->Repository()));
+    EXPECT_EQ("Rel", Text(vco->Branch()));
+}
+
+// ---------------------------------------------------------------- end to end
+
+class CheckoutTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--user", "bob:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/a.txt text 2 200000 one\\ntwo\\n",
+                                         "--line", "file Main/sub/b.txt text 1 1000 bee\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub",
+                                         "--line", "workdir bob Main Main " + m_bob.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    void Restart(std::vector<std::string> extra = {}) {
+        m_server.Stop();
+        Start(extra);
+    }
+    std::vector<std::string> Args(const char* command, const char* user, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back(std::string("-y") + user + ":pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const char* command, const char* user, std::vector<std::string> args,
+                                const std::string& input = "") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), input);
+    }
+    std::string Work(const char* name) const { return m_work.file(name); }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_bob;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCheckOut) {
+    Start();
+    auto r = Run("checkout", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check out from Main:\n  " + Work("a.txt") + "\n", r.out);
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(Work("a.txt")));
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+    EXPECT_NE(std::string::npos, meta.find("a.txt;")) << meta;
+    EXPECT_NE(std::string::npos, meta.find("MID-7")) << meta;
+
+    // Another user cannot take it exclusively while ann has it.
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("File is checked out by another user")) << r.err;
+    EXPECT_FALSE(tmoxtest::TempDir::read(m_bob.file("a.txt")).size());
+
+    // The same user again: reported, the file stays writable, no failure.
+    ::chmod(Work("a.txt").c_str(), 0444);
+    r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("You already have the file checked out")) << r.err;
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+
+    // A shared check-out by the other user is allowed; exclusivity then blocks a third.
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
+TEST_F(CheckoutTest, RepositoryRecursiveAndCurrentCopiesAreNotSentAgain) {
+    Start();
+    // Read-only copies recorded as current.
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("get", "ann", {"/", "-pMain", "-bMain", "-r"}));
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_TRUE(IsReadOnly(Work("a.txt")));
+    const ino_t before = Inode(Work("a.txt"));
+    r = Run("checkout", "ann", {"/", "-pMain", "-bMain", "-r", "-ccwork"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("check out from Main/sub:\n  " + Work("sub/b.txt"))) << r.out;
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    EXPECT_FALSE(IsReadOnly(Work("sub/b.txt")));
+    EXPECT_EQ(before, Inode(Work("a.txt")));  // kept, not replaced
+    // Without -r only the first repository of the list is used.
+    Restart();
+    ::chmod(Work("sub/b.txt").c_str(), 0444);
+    r = Run("checkout", "ann", {"/", "-pMain", "-bMain", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(IsReadOnly(Work("sub/b.txt")));
+    // -f sends the contents even for a current copy.
+    Restart();
+    r = Run("checkout", "ann", {"a.txt", "-pMain", "-bMain", "-q", "-f"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(before, Inode(Work("a.txt")));
+}
+
+TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
+    struct Row {
+        std::vector<std::string> options;
+        const char* input;
+        bool terminal;
+        const char* expected;
+    } rows[] = {
+        {{"-wprompt", "-c-"}, "y\n", false, "mine\n"},   // a pipe is not a console: refused
+        {{"-wprompt", "-c-"}, "", false, "mine\n"},      // empty input: refused
+        {{"-wprompt", "-c-"}, "y\n", true, "one\ntwo\n"},
+        {{"-wprompt", "-c-"}, "n\n", true, "mine\n"},
+        {{"-wprompt", "-c-"}, "", true, "mine\n"},       // the terminal's input ends: refused
+        {{"-wskip", "-c-"}, "", false, "mine\n"},
+        {{"-wreplace", "-c-"}, "", false, "one\ntwo\n"},
+        {{"-q"}, "", false, "one\ntwo\n"},               // no prompts: replace
+        {{"-q", "-wskip"}, "", false, "mine\n"},
+    };
+    for (const Row& row : rows) {
+        Restart();
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        m_work.write("a.txt", "mine\n");
+        ::chmod(Work("a.txt").c_str(), 0644);
+        std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        tmoxtest::ProgramResult r;
+        if (row.terminal) {
+            std::string input = row.input;
+            if (input.empty()) input = "\x04";  // end of input on the terminal
+            const std::string question = Work("a.txt") + " is writable, replace it? (y/n): ";
+            r = RunOnTerminal(Args("co", "ann", args), question, input);
+            EXPECT_NE(std::string::npos, r.out.find(question)) << r.out;
+        } else {
+            r = Run("co", "ann", args, row.input);
+        }
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << row.options[0] << " " << row.input;
+        EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+        // Kept or not, the server's version is recorded.
+        EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(Work(".MyMOXServerInfo")).find("a.txt;"));
+    }
+    // The comment is asked for when -c is missing; an empty answer is accepted.
+    Restart();
+    auto r = Run("co", "ann", {"sub/b.txt", "-pMain", "-bMain"}, "");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("Comment for check out: ")) << r.err;
+}
+
+TEST_F(CheckoutTest, UndoPutsBackTheChosenVersion) {
+    struct Row {
+        std::vector<std::string> checkout;  // extra check-out options
+        const char* local;                  // written over the checked-out file; null keeps it
+        std::vector<std::string> undo;
+        bool dropMetadata;
+        const char* expected;
+        bool readOnly;
+        bool sameFile;                      // not fetched again
+        const char* message;
+    } rows[] = {
+        {{}, "edited\n", {"-fleave"}, false, "edited\n", false, true, nullptr},
+        {{}, "edited\n", {}, false, "one\ntwo\n", true, false, nullptr},
+        {{}, "edited\n", {"-flatest", "-w"}, false, "one\ntwo\n", false, false, nullptr},
+        {{}, nullptr, {"-flatest"}, false, "one\ntwo\n", true, true, nullptr},
+        {{"-v1"}, "edited\n", {"-foriginal"}, false, "one\n", true, false, nullptr},
+        {{"-v1"}, nullptr, {"-foriginal"}, false, "one\n", true, true, nullptr},
+        {{"-v1"}, nullptr, {}, false, "one\ntwo\n", true, false, nullptr},
+        {{}, "edited\n", {"-foriginal"}, true, "edited\n", true, true,
+         "uncheckout message: cannot find the original version number of a.txt. Local file is not replaced."},
+    };
+    for (const Row& row : rows) {
+        Restart();
+        std::vector<std::string> co = {"a.txt", "-pMain", "-bMain", "-q"};
+        co.insert(co.end(), row.checkout.begin(), row.checkout.end());
+        auto r = Run("co", "ann", co);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        if (row.local) m_work.write("a.txt", row.local);
+        if (row.dropMetadata) ::unlink(Work(".MyMOXServerInfo").c_str());
+        const ino_t before = Inode(Work("a.txt"));
+        std::vector<std::string> undo = {"a.txt", "-pMain", "-bMain"};
+        undo.insert(undo.end(), row.undo.begin(), row.undo.end());
+        r = Run("uco", "ann", undo);
+        const std::string what = row.undo.empty() ? "latest" : row.undo[0];
+        EXPECT_EQ(0, r.exitCode) << what << r.err;
+        EXPECT_EQ("uncheck out from Main:\n  " + Work("a.txt") + "\n", r.out) << what;
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << what;
+        EXPECT_EQ(row.readOnly, IsReadOnly(Work("a.txt"))) << what;
+        EXPECT_EQ(row.sameFile, before == Inode(Work("a.txt"))) << what;
+        if (row.message) EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+        // The check-out is gone: another user may take the file exclusively.
+        r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(0, r.exitCode) << what << r.err;
+    }
+}
+
+TEST_F(CheckoutTest, UndoAsksAboutAFileCheckedOutToAnotherFolder) {
+    struct Row {
+        const char* input;
+        int exitCode;
+        bool undone;
+        const char* extra;
+    } rows[] = {
+        {"y\n", 0, true, nullptr},
+        {"YA\n", 0, true, nullptr},
+        {"n\n", 0, false, nullptr},
+        {"", 0, false, nullptr},  // the end of input refuses
+        {"what\ny\n", 0, true, "*** incorrect input ***"},
+        {"c\n", 1, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        Restart({"--line", "checkout ann Main Main/a.txt shared /elsewhere/work"});
+        auto r = Run("uco", "ann", {"a.txt", "-pMain", "-bMain", "-fleave"}, row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.input << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("The file Main/a.txt is checked out to /elsewhere/work, \nbut you are "
+                                                "undoing the checkout from " + m_work.path() +
+                                                ". \n\nContinue with Undo Checkout?"))
+            << r.out;
+        if (row.extra) EXPECT_NE(std::string::npos, r.err.find(row.extra)) << r.err;
+        r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(row.undone ? 0 : 1, r.exitCode) << row.input << r.err;
+    }
+}
+
+TEST_F(CheckoutTest, VoidEndsAnotherUsersCheckOutsAloneAndInBundles) {
+    std::vector<std::string> extra = {"--line", "gen Main/many f 12 10", "--line",
+                                      "workdir bob Main Main/many " + m_bob.path() + "/many"};
+    for (int i = 0; i < 12; ++i) {
+        extra.push_back("--line");
+        extra.push_back("checkout ann Main Main/many/f" + std::to_string(i) + ".txt exclusive /ann/many");
+    }
+    extra.push_back("--line");
+    extra.push_back("checkout ann Main Main/a.txt exclusive /ann");
+    Start(extra);
+    // One file, sent alone.
+    auto r = Run("vco", "bob", {"ann", "a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    // A file ann has no longer checked out.
+    r = Run("voidcheckout", "bob", {"ann", "a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("File is not checked out")) << r.err;
+    // Twelve files: bundles.
+    r = Run("vco", "bob", {"ann", "/", "-pMain/many", "-bMain", "-r"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("co", "bob", {"/", "-pMain/many", "-bMain", "-e", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(10u, tmoxtest::TempDir::read(m_bob.file("many/f11.txt")).size());
+}
+
+TEST_F(CheckoutTest, FailuresSayWhatWentWrong) {
+    tmoxtest::TempDir outside;
+    Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c",
+           "--line", "rawfile Main ../evil text 1 1000 bad"});
+    struct Row {
+        const char* command;
+        const char* user;
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {"co", "ann", {"c.txt", "-pMain/nowhere", "-bMain", "-q"}, "checkout error: No working directory specified. [Main/nowhere]"},
+        {"co", "ann", {"x.txt", "-pMain/none", "-bMain", "-q"}, "Unable to find repository Main/none in the branch Main."},
+        {"co", "ann", {"*", "-pMain", "-bMain", "-q"}, "check out error: Refused unsafe file name from the server: ../evil"},
+        {"co", "ann", {"a.txt", "-pMain", "-bMain", "-q", "-xWork"}, "check out error: Changelists are not supported"},
+        {"uco", "ann", {"c.txt", "-pMain/nowhere", "-bMain"}, "uncheckout error: No working directory specified. [Main/nowhere]"},
+        {"vco", "bob", {"ann", "a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found: NoSuch"},
+    };
+    for (const Row& row : rows) {
+        auto r = Run(row.command, row.user, row.args);
+        const bool expectFailure = *row.message != '\0';
+        EXPECT_EQ(expectFailure ? 1 : 0, r.exitCode) << row.message << r.err;
+        if (expectFailure) EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+    }
+    // Nothing was written for the hostile name.
+    EXPECT_EQ("", tmoxtest::TempDir::read(m_work.path() + "/../evil"));
+}
+
+}  // namespace
