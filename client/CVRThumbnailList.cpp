@@ -60,7 +60,7 @@ bool CVRThumbnailList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     const uint32_t n = static_cast<uint32_t>(count);
-    if (n > buffer.GetRemaining() / CVRThumbnail::kMinWireSize) return true;
+    if (n > buffer.GetRemaining() / CVRThumbnail::kMinWireSize) return false;
     m_items.reserve(m_items.size() + n);
     for (uint32_t i = 0; i < n; ++i) {
         std::unique_ptr<CVRThumbnail> item(new CVRThumbnail());

@@ -47,8 +47,8 @@ public:
     void EmptyListAndDeleteContents() { m_items.clear(); }
 
     // i32 count, then the thumbnails. Reading appends; a count larger than the
-    // bytes that remain can hold reads nothing more; false when the buffer ran
-    // out inside a thumbnail (the complete ones are kept).
+    // bytes that remain can hold reads nothing and gives false; false also
+    // when the buffer ran out inside a thumbnail (the complete ones are kept).
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 

@@ -17,7 +17,8 @@
 //   repeatlast      every page after the first repeats the last event of the
 //                   page before it
 //
-// COMMENT is the rest of the line with the escapes \n \t \\ \xHH. Event record
+// COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
+// none). Event record
 // ids number the events of a mainline's branch in time order from 1.
 #include <algorithm>
 #include <cstdint>
@@ -122,7 +123,7 @@ const HistoryData& Data() {
             e.version = Dash(e.version);
             e.other = Dash(e.other);
             e.otherVersion = Dash(e.otherVersion);
-            e.comment = rest();
+            e.comment = Dash(rest());
             gData->events.push_back(e);
         } else if (cmd == "pagesize") {
             words >> gData->pageSize;
