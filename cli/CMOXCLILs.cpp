@@ -12,6 +12,8 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXNamedFilter.h"
 #include "client/CMOXRule.h"
@@ -124,11 +126,6 @@ void PadLeft(std::string& out, const std::string& value, size_t width) {
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
-}
-
-std::string TrimSlashes(std::string s) {
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
 }
 
 std::string Folded(std::string s) {
@@ -275,53 +272,63 @@ bool CMOXCLILs::Parse(const CZQStringList& list) {
     return ok;
 }
 
-bool CMOXCLILs::CheckCurrentDirIsWorkingDir() {
-    // The working directory that the server records for the branch and
-    // repository, read from the repository row of a one-level file list.
-    CZQString cwd, storedBranch, storedRepo;
-    if (!zq_getcwd(cwd)) {
-        m_message.Append("ls error: Cannot read the current directory.\n");
-        return false;
+CMOXRule* CMOXCLILs::MakeCustomFieldRule() {
+    // A failed lookup keeps its status as the command's last status and
+    // drops the rule.
+    if (!GetCustomFieldDefinitions() && !RetrieveCustomFieldDefinitions()) return nullptr;
+    const CMOXCustomFieldList* fields = GetCustomFieldDefinitions();
+    const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(m_customFieldId) : nullptr;
+    if (!field) return nullptr;
+    const uint32_t id = m_customFieldId;
+    switch (field->GetType()) {
+        case kMOXCustomFieldTypeText: {
+            auto* rule = new CMOXTextRule(id);
+            rule->m_pattern = m_customFieldValue;
+            rule->m_does = 1;
+            rule->m_regularExpression = 0;
+            rule->m_matchCase = 0;
+            return rule;
+        }
+        case kMOXCustomFieldTypeInteger: {
+            auto* rule = new CMOXIntegerRule(id);
+            rule->m_value = std::atoi(m_customFieldValue.GetSafeStringPtr());
+            return rule;
+        }
+        case kMOXCustomFieldTypeFloat: {
+            auto* rule = new CMOXFloatRule(id);
+            CZQString ignored;
+            CMOXCLIParseUtils::ParseDouble(m_customFieldValue, "value", rule->m_value, ignored);
+            return rule;
+        }
+        case kMOXCustomFieldTypeList: {
+            auto* rule = new CMOXListFieldRule(id);
+            rule->m_items.AddStringToList(m_customFieldValue);
+            rule->m_modifier = 0;
+            return rule;
+        }
+        case kMOXCustomFieldTypeMOXUser: {
+            auto* rule = new CMOXUserRule(id);
+            rule->m_userNames.AddStringToList(m_customFieldValue);
+            rule->m_modifier = 0;
+            return rule;
+        }
+        case kMOXCustomFieldTypeDateTime: {
+            auto* rule = new CMOXDateTimeRule(id);
+            CZQString ignored;
+            CMOXCLIParseUtils::ParseTimeStamp(m_customFieldValue, rule->m_from, ignored);
+            return rule;
+        }
+        case kMOXCustomFieldTypeCheckBox: {
+            auto* rule = new CMOXCheckBoxRule(id);
+            CZQString lower(m_customFieldValue);
+            lower.MakeLower();
+            rule->m_checked = lower == "checked" ? 1 : 0;
+            return rule;
+        }
+        default: return nullptr;
     }
-    CMOXClientHiddenFile meta(cwd);
-    meta.GetMOXBranchAndRepository(storedBranch, storedRepo);
-    const CZQString branch = m_branch.IsEmpty() ? storedBranch : m_branch;
-    const CZQString repo = m_repository.IsEmpty() ? storedRepo : m_repository;
-    CMOXRequestGetFileList ask;
-    ask.m_repository = repo;
-    ask.m_branch = branch;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 1;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer) {
-        m_lastCommandStatus = sent ? 16 : status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
-        m_message.Append(errorText);
-        if (!errorText.IsEmpty() && errorText.GetSafeStringPtr()[errorText.GetLength() - 1] != '\n')
-            m_message.Append("\n");
-        return false;
-    }
-    CZQString folder;
-    CMOXFileList* list = answer->GetFileList();
-    CMOXFileListObj* first = list ? list->FetchMOXFileListObjAt(1) : nullptr;
-    if (first && first->IsRepository() && first->GetCheckoutWorkDir()) folder = *first->GetCheckoutWorkDir();
-    if (Folded(TrimSlashes(Std(folder))) == Folded(TrimSlashes(Std(cwd))) && !folder.IsEmpty()) return true;
-    m_message.Append("Current directory is not defined as the working directory for ");
-    m_message.Append(branch);
-    m_message.Append("::");
-    m_message.Append(repo);
-    m_message.Append(" for user ");
-    m_message.Append(theCLIapp.GetLogonUserName());
-    m_message.Append(".\n");
-    return false;
 }
 
-CMOXRule* CMOXCLILs::MakeCustomFieldRule() { return nullptr; }
 
 void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
     CMOXRuleList& rules = filter.Rules();
@@ -373,7 +380,8 @@ void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
 }
 
 bool CMOXCLILs::ProcessCommand() {
-    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !CheckCurrentDirIsWorkingDir()) return false;
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
     m_message = "ls error: ";
     std::string itemText = Std(m_item);
     if (!m_regexFileName) {
@@ -471,10 +479,9 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         w.selected = any || letters.find(w.letter) != std::string::npos;
         if (!w.selected) statusFilter = true;
     }
-    const CZQString& user = theCLIapp.GetLogonUserName();
     const CMOXFileListObj* firstItem = count ? list->FetchMOXFileListObjAt(1) : nullptr;
     const bool topCloaked =
-        firstItem && firstItem->IsRepository() && m_cloakedRepos.IsRepoCloaked(branch, firstItem->m_repositoryPath, user);
+        firstItem && firstItem->IsRepository() && IsRepoCloaked(branch, firstItem->m_repositoryPath);
 
     CZQString workDir;
     CZQString lastHeading;
@@ -502,7 +509,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 written = true;
                 line += " [" + Std(workDir) + "]";
             }
-            lastRepoCloaked = m_cloakedRepos.IsRepoCloaked(branch, row->m_repositoryPath, user);
+            lastRepoCloaked = IsRepoCloaked(branch, row->m_repositoryPath);
             if (lastRepoCloaked) {
                 if (!written) line += path;
                 written = true;
@@ -517,19 +524,19 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 haveHeading = true;
             }
             if (!workDir.IsEmpty()) {
-                CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
+                CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
                 if (cache->DoesHiddenFileExist())
                     cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath, reply->m_resultText,
                                                             row->m_recordID);
             } else {
-                m_local.DropCache();
+                LocalFiles().DropCache();
             }
             FlushOutput();
             continue;
         }
 
         CZQString status;
-        m_local.GetLocalFileStatusStr(comparisonMethod, workDir, row->m_name, row->m_version, status,
+        GetLocalFileStatusStr(comparisonMethod, workDir, row->m_name, row->m_version, status,
                                       m_showVersions);
         if (row->m_flags & CMOXFileListObj::kFlagChangePending) status += ",pending commit";
         if (statusFilter) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "cli/CMOXCLICommand.h"
-#include "cli/CMOXCLILocalFiles.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXRequestGetFileListResp;
@@ -66,14 +65,9 @@ public:
     bool m_showVersions = false;
 
 protected:
-    // Whether the current directory is the working directory of the branch
-    // and repository (either may be empty: the metadata file supplies it).
-    bool CheckCurrentDirIsWorkingDir();
     // The rules of a search, added to the filter.
     void BuildRules(CMOXNamedFilter& filter, const CZQString& fileName);
     // The custom field rule for the given id and value; null when the
     // definition cannot be found or its type has no rule.
     class CMOXRule* MakeCustomFieldRule();
-
-    CMOXCLILocalFiles m_local;
 };

@@ -2,7 +2,8 @@
 // the files that pass every rule of its filter. The stand-in evaluates the
 // file-name text rule, the label rule, the checked-out-by user rule and the
 // event rule (it keeps no history: only "any event" without a comment
-// passes); rules on custom fields fail, as the stand-in keeps no values.
+// passes); rules on other fields fail, as the stand-in keeps no values for
+// them.
 #include <fnmatch.h>
 
 #include <memory>
@@ -46,7 +47,7 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checke
     switch (rule.GetRuleType()) {
         case CMOXRule::kRuleText: {
             const auto& text = static_cast<const CMOXTextRule&>(rule);
-            if (rule.m_fieldID != CMOXRule::kFieldFileName) return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+            if (rule.m_fieldID != CMOXRule::kFieldFileName) return false;
             const bool m = Matches(Text(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
             return text.m_does ? m : !m;
         }
@@ -59,7 +60,7 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checke
         }
         case CMOXRule::kRuleUser: {
             const auto& user = static_cast<const CMOXUserRule&>(rule);
-            if (rule.m_fieldID != CMOXRule::kFieldCheckedOutBy) return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+            if (rule.m_fieldID != CMOXRule::kFieldCheckedOutBy) return false;
             if (checkedOutBy.empty()) return false;
             return user.m_allUsers || user.m_userNames.IsStringInList(Str(checkedOutBy), true);
         }
@@ -67,7 +68,8 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checke
             const auto& event = static_cast<const CMOXEventMatchRule&>(rule);
             return event.m_allEvents && !event.m_searchComments;
         }
-        default: return rule.m_fieldID < CMOXRule::kFirstCustomFieldID;
+        // The local file status is the client's to apply.
+        default: return rule.GetRuleType() == CMOXRule::kRuleLocalFileStatus;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLILs.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXRule.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "support/DevServer.h"
@@ -182,6 +184,80 @@ TEST(LsLayout, SearchItemsTypesAndColumns) {
     EXPECT_TRUE(Has(Std(versioned), "current  12  text (lf)  ")) << Std(versioned);
 }
 
+// Reaches the custom field rule with definitions already fetched.
+class LsWithFields : public CMOXCLILs {
+public:
+    void SetFields(CMOXCustomFieldList* fields) { m_customFields.reset(fields); }
+    std::unique_ptr<CMOXRule> Make() { return std::unique_ptr<CMOXRule>(MakeCustomFieldRule()); }
+};
+
+TEST(LsCustomField, TheDefinitionsTypeChoosesTheRule) {
+    tmoxtest::TempHome home;
+    auto* fields = new CMOXCustomFieldList();
+    for (int32_t type = 1; type <= 7; ++type) {
+        CMOXCustomField* field = CMOXCustomFieldList::CreateCustomeFieldItem(type);
+        ASSERT_NE(nullptr, field);
+        field->SetDBRecordID(1000 + static_cast<uint32_t>(type));
+        ASSERT_TRUE(fields->AddCustomField(field));
+    }
+    LsWithFields ls;
+    ls.SetFields(fields);
+    struct Row {
+        uint32_t id;
+        const char* value;
+        int32_t ruleType;  // 0: no rule
+        void (*check)(const CMOXRule&);
+    } rows[] = {
+        {1001, "Fix*", CMOXRule::kRuleText,
+         [](const CMOXRule& r) {
+             const auto& t = static_cast<const CMOXTextRule&>(r);
+             EXPECT_EQ("Fix*", Std(t.m_pattern));
+             EXPECT_TRUE(t.m_does && !t.m_regularExpression && !t.m_matchCase);
+         }},
+        {1002, "42", CMOXRule::kRuleInteger,
+         [](const CMOXRule& r) {
+             const auto& t = static_cast<const CMOXIntegerRule&>(r);
+             EXPECT_EQ(42, t.m_value);
+             EXPECT_EQ(1, t.m_comparison);
+         }},
+        {1003, "2.5", CMOXRule::kRuleFloat,
+         [](const CMOXRule& r) { EXPECT_DOUBLE_EQ(2.5, static_cast<const CMOXFloatRule&>(r).m_value); }},
+        {1004, "Blue", CMOXRule::kRuleListField,
+         [](const CMOXRule& r) {
+             const auto& t = static_cast<const CMOXListFieldRule&>(r);
+             ASSERT_EQ(1u, t.m_items.GetCount());
+             EXPECT_EQ("Blue", Std(*t.m_items.GetStringAt(1)));
+         }},
+        {1005, "ann", CMOXRule::kRuleUser,
+         [](const CMOXRule& r) {
+             const auto& t = static_cast<const CMOXUserRule&>(r);
+             ASSERT_EQ(1u, t.m_userNames.GetCount());
+             EXPECT_EQ("ann", Std(*t.m_userNames.GetStringAt(1)));
+         }},
+        {1006, "2020010212:30:00", CMOXRule::kRuleDateTime,
+         [](const CMOXRule& r) { EXPECT_TRUE(static_cast<const CMOXDateTimeRule&>(r).m_from.IsDateTimeSet()); }},
+        {1007, "CHECKED", CMOXRule::kRuleCheckBox,
+         [](const CMOXRule& r) { EXPECT_EQ(1, static_cast<const CMOXCheckBoxRule&>(r).m_checked); }},
+        {1007, "yes", CMOXRule::kRuleCheckBox,
+         [](const CMOXRule& r) { EXPECT_EQ(0, static_cast<const CMOXCheckBoxRule&>(r).m_checked); }},
+        {1999, "x", 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        ls.m_customFieldId = row.id;
+        ls.m_customFieldValue = CZQString(row.value);
+        std::unique_ptr<CMOXRule> rule = ls.Make();
+        if (row.ruleType == 0) {
+            EXPECT_EQ(nullptr, rule) << row.id;
+            continue;
+        }
+        ASSERT_NE(nullptr, rule) << row.id;
+        EXPECT_EQ(row.ruleType, rule->GetRuleType()) << row.id;
+        EXPECT_EQ(row.id, rule->m_fieldID);
+        EXPECT_EQ(0, rule->m_category);
+        row.check(*rule);
+    }
+}
+
 class LsTest : public ::testing::Test {
 protected:
     void Start(std::vector<std::string> extra = {}) {
@@ -303,6 +379,8 @@ TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
         {{"-lREL*", "-pMain", "-bMain", "-r"}, {" notes.md"}, {"a.txt", "b.bin"}, 1},
         {{"-u*", "-pMain", "-bMain", "-r"}, {}, {"a.txt", "Main"}, 0},
         {{"sub/", "-pMain", "-bMain"}, {"Main/sub\n b.bin"}, {"a.txt"}, 1},
+        // An unknown custom field id makes no rule: every file is listed.
+        {{"-c4242:x", "-pMain", "-bMain", "-r"}, {" a.txt", " b.bin", " notes.md"}, {}, 3},
     };
     for (const Row& row : rows) {
         std::string joined;
@@ -313,7 +391,33 @@ TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
         for (const std::string& a : row.absent) EXPECT_FALSE(Has(r.out, a)) << joined << "\n" << r.out;
         EXPECT_TRUE(Has(r.out, "           Total listed files: " + std::to_string(row.total) + "\n"))
             << joined << "\n" << r.out;
+        // The server's interim search status shows as a line of dots; a
+        // check-out user alone is no search.
+        if (row.args[0] != "-u*") EXPECT_EQ(0u, r.out.find(".......\n")) << joined << "\n" << r.out;
     }
+    auto plain = Ls({"-pMain", "-bMain"});
+    EXPECT_FALSE(Has(plain.out, ".......")) << plain.out;
+}
+
+TEST_F(LsTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
+    Start();
+    auto c = Run("cloak", {"-pMain/sub", "-bMain"});
+    ASSERT_EQ(0, c.exitCode) << c.err << c.out;
+    auto r = Ls({"-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "\nMain/sub" + std::string(53 - 8, ' ') + " [Cloaked]\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "b.bin")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 2\n")) << r.out;
+    // With -w the column counts the folder too.
+    r = Ls({"-pMain", "-bMain", "-r", "-w"});
+    const std::string heading = "Main/sub [" + m_work.path() + "/sub]";
+    const size_t pad = heading.size() < 53 ? 53 - heading.size() : 0;
+    EXPECT_TRUE(Has(r.out, heading + std::string(pad, ' ') + " [Cloaked]\n")) << r.out;
+    // Listing the cloaked repository itself shows its files.
+    r = Ls({"-pMain/sub", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "[Cloaked]\n b.bin")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 1\n")) << r.out;
 }
 
 TEST_F(LsTest, WorkingDirectoryDefaultsAndErrors) {
