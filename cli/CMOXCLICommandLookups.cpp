@@ -143,7 +143,7 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         m_message.Append("::");
         m_message.Append(repository);
         m_message.Append(" for user ");
-        m_message.Append(theCLIapp.GetLogonUserName());
+        m_message.Append(theCLIapp.GetLogonUserName().IsEmpty() ? m_userName : theCLIapp.GetLogonUserName());
         m_message.Append(".\n");
         return false;
     }
@@ -177,6 +177,12 @@ bool CMOXCLICommand::RemoveCloakedRepo(const CZQString& branch, const CZQString&
 bool CMOXCLICommand::SaveCloakedReposToRegistry() {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
+    // A settings file that never held cloaks has no cloak timestamp; a list
+    // read from it (no timestamp either) is not out of date.
+    CZQString stored;
+    if (!settings.GetProperty("CloakedTimestamp", stored, 0) && m_cloakedRepos.GetTimestamp().IsEmpty() &&
+        !settings.SetProperty("CloakedTimestamp", "", 0))
+        return false;
     return m_cloakedRepos.WriteToRegistry(settings);
 }
 
@@ -258,7 +264,7 @@ bool CMOXCLICommand::RetrieveMainlineOptions(const CZQString& mainline) {
     if (!Exchange(ask, &raw, false)) return false;
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* resp = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(raw);
-    if (!resp || !resp->m_options) return false;
+    if (!resp || !resp->m_options || !resp->IsComplete()) return false;
     m_mainlineOptions.reset(resp->TakeMainlineOptions());
     // The record names the mainline it was asked for, so that the next
     // lookup of the same mainline uses it.
@@ -279,7 +285,7 @@ bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
     if (!Exchange(ask, &raw, false)) return false;
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* resp = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp*>(raw);
-    if (!resp || !resp->m_definitions) return false;
+    if (!resp || !resp->m_definitions || !resp->IsComplete()) return false;
     m_customFields.reset(resp->TakeDefinitions());
     m_customFields->SortByOrderNumber(true);
     return true;
@@ -291,7 +297,7 @@ bool CMOXCLICommand::RetrieveStates() {
     if (!Exchange(ask, &raw, false)) return false;
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* resp = dynamic_cast<CMOXRequestGetWorkflowResp*>(raw);
-    if (!resp || !resp->m_states) return false;
+    if (!resp || !resp->m_states || !resp->IsComplete()) return false;
     m_states.reset(resp->TakeStates());
     return true;
 }
@@ -341,7 +347,7 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
         if (!Exchange(ask, &rawBranches, true)) return false;
         std::unique_ptr<CZQRequestResponse> branchReply(rawBranches);
         auto* resp = dynamic_cast<CMOXRequestGetBranchListResp*>(rawBranches);
-        if (!resp || !resp->m_branches) continue;
+        if (!resp || !resp->m_branches || !resp->IsComplete()) continue;
         // Every branch moves into the list; the reply keeps none.
         CMOXBranchList* branches = resp->m_branches.get();
         while (branches->GetCount() > 0) {
@@ -384,7 +390,7 @@ bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, con
     if (!Exchange(ask, &raw, true)) return false;
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* resp = dynamic_cast<CMOXRequestPropertyResp*>(raw);
-    if (!resp || !resp->GetRepository()) return false;
+    if (!resp || !resp->GetRepository() || !resp->IsComplete()) return false;
     settings = resp->GetRepository()->GetVUDurIntegrationSettings();
     return true;
 }

@@ -65,6 +65,7 @@ bool CMOXRequestGetBranchPropertiesResp::ClearRequestDetails() {
     m_options.reset();
     m_timestamps.reset();
     m_template.reset();
+    m_complete = true;
     return true;
 }
 
@@ -88,8 +89,11 @@ int CMOXRequestGetBranchPropertiesResp::GetRequestDetailsFromBuffer(CZQReqBuffer
     m_options.reset();
     m_timestamps.reset();
     m_template.reset();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
     if (!ReadOptional(buffer, m_branch, [&](CMOXBranch& b) { return b.ReadMembersFromReqBuffer(buffer); }))
         return 0;
+    if (buffer.GetRemaining() < 5) return 0;
     m_branchSecurity = ZQReadU32(buffer, kSecurityAllBranches);
     if (!ReadOptional(buffer, m_options,
                       [&](CMOXMainlineOptions& o) { return o.ReadMembersFromReqBuffer(buffer); }))
@@ -98,7 +102,9 @@ int CMOXRequestGetBranchPropertiesResp::GetRequestDetailsFromBuffer(CZQReqBuffer
             return buffer.GetRemaining() >= 4 && l.ReadFromReqBuffer(buffer);
         }))
         return 0;
-    ReadOptional(buffer, m_template, [&](CMOXBranchTemplate& t) { return t.ReadMembersFromReqBuffer(buffer); });
+    if (buffer.GetRemaining() < 1) return 0;
+    m_complete = ReadOptional(buffer, m_template,
+                              [&](CMOXBranchTemplate& t) { return t.ReadMembersFromReqBuffer(buffer); });
     return 0;
 }
 
@@ -146,6 +152,7 @@ bool CMOXRequestGetBranchListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_branches.reset();
     m_timestamp.UnsetDateTime();
+    m_complete = true;
     return true;
 }
 
@@ -160,10 +167,15 @@ int CMOXRequestGetBranchListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buff
 int CMOXRequestGetBranchListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_timestamp.UnsetDateTime();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
     if (!ReadOptional(buffer, m_branches, [&](CMOXBranchList& l) {
             return buffer.GetRemaining() >= 4 && l.ReadFromReqBuffer(buffer);
         }))
         return 0;
-    if (buffer.GetRemaining() > 0) buffer.GetDetail(m_timestamp);
+    // The branch records read leniently; a cut among them leaves nothing for
+    // the date-time.
+    m_complete = buffer.GetRemaining() > 0 && buffer.GetDetail(m_timestamp);
+    if (!m_complete) m_branches.reset();
     return 0;
 }

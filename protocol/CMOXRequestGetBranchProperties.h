@@ -46,12 +46,17 @@ public:
 
     CMOXBranch* TakeBranch() { return m_branch.release(); }
     CMOXMainlineOptions* TakeMainlineOptions() { return m_options.release(); }
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXBranch> m_branch;
     uint32_t m_branchSecurity = kSecurityAllBranches;
     std::unique_ptr<CMOXMainlineOptions> m_options;
     std::unique_ptr<CVRDateTimeList> m_timestamps;
     std::unique_ptr<CMOXBranchTemplate> m_template;
+
+private:
+    bool m_complete = true;
 };
 
 // Type 1567: file name, repository (a mainline name asks for the whole
@@ -86,7 +91,12 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
     CMOXBranchList* TakeBranches() { return m_branches.release(); }
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXBranchList> m_branches;
     CVRDateTime m_timestamp;
+
+private:
+    bool m_complete = true;
 };

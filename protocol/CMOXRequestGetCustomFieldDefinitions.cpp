@@ -12,6 +12,41 @@ TMOX_REGISTER_RESPONSE(CMOXRequestGetWorkflowResp, CMOXRequestGetWorkflow::kType
 namespace {
 // Smallest state on the wire: id, two flags, two empty strings, two bytes.
 constexpr uint32_t kMinStateBytes = 4 + 1 + 1 + 4 + 4 + 1 + 1;
+// Smallest workflow template: record base, two empty strings, default state,
+// flag, an empty grid (two arrays) and an empty state list.
+constexpr uint32_t kMinWorkflowBytes = 4 + 1 + 1 + 4 + 4 + 4 + 1 + 8 + 8 + 4;
+
+// Passes over n bytes; false when fewer remain.
+bool Skip(CZQReqBuffer& buffer, uint64_t n) {
+    if (n > buffer.GetRemaining()) return false;
+    buffer.SetCursor(buffer.GetCursor() + static_cast<uint32_t>(n));
+    return true;
+}
+
+// An array of the record form: u32 item size, u32 count, the items.
+bool SkipArray(CZQReqBuffer& buffer) {
+    unsigned int size = 0, count = 0;
+    return buffer.GetRemaining() >= 8 && buffer.GetDetail(&size) && buffer.GetDetail(&count) &&
+           Skip(buffer, static_cast<uint64_t>(size) * count);
+}
+
+// The template list: u32 count, each template (record base, name,
+// description, u32 default state, u8 roll back, transitions grid, u32 count
+// and the state ids), u32 default workflow id, u32 next workflow id.
+bool SkipWorkflows(CZQReqBuffer& buffer) {
+    unsigned int count = 0;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count) || count > buffer.GetRemaining() / kMinWorkflowBytes)
+        return false;
+    for (unsigned int i = 0; i < count; ++i) {
+        CZQString name, description;
+        unsigned int states = 0;
+        if (buffer.GetRemaining() < kMinWorkflowBytes || !Skip(buffer, 4 + 1 + 1) || !buffer.GetDetail(name) ||
+            !buffer.GetDetail(description) || !Skip(buffer, 4 + 1) || !SkipArray(buffer) || !SkipArray(buffer) ||
+            buffer.GetRemaining() < 4 || !buffer.GetDetail(&states) || !Skip(buffer, static_cast<uint64_t>(states) * 4))
+            return false;
+    }
+    return Skip(buffer, 8);
+}
 }  // namespace
 
 CMOXRequestGetCustomFieldDefinitionsResp::CMOXRequestGetCustomFieldDefinitionsResp()
@@ -23,6 +58,7 @@ bool CMOXRequestGetCustomFieldDefinitionsResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_definitions.reset();
     m_timestamps.reset();
+    m_complete = true;
     return true;
 }
 
@@ -39,15 +75,20 @@ int CMOXRequestGetCustomFieldDefinitionsResp::GetRequestDetailsFromBuffer(CZQReq
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_definitions.reset();
     m_timestamps.reset();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXCustomFieldList> list(new CMOXCustomFieldList());
         if (buffer.GetRemaining() < 4 || !list->ReadFromReqBuffer(buffer)) return 0;
         m_definitions = std::move(list);
     }
+    if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
         std::unique_ptr<CVRDateTimeList> list(new CVRDateTimeList());
-        if (buffer.GetRemaining() >= 4 && list->ReadFromReqBuffer(buffer)) m_timestamps = std::move(list);
+        if (buffer.GetRemaining() < 4 || !list->ReadFromReqBuffer(buffer)) return 0;
+        m_timestamps = std::move(list);
     }
+    m_complete = true;
     return 0;
 }
 
@@ -61,6 +102,7 @@ bool CMOXRequestGetWorkflowResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_states.reset();
     m_hasWorkflows = false;
+    m_complete = true;
     return true;
 }
 
@@ -119,11 +161,23 @@ int CMOXRequestGetWorkflowResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_states.reset();
     m_hasWorkflows = false;
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXStateList> states(new CMOXStateList());
         if (!ReadStates(*states, buffer)) return 0;
         m_states = std::move(states);
     }
-    m_hasWorkflows = ZQReadU8(buffer) != 0;
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        if (!SkipWorkflows(buffer)) return 0;
+        m_hasWorkflows = true;
+    }
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        CVRDateTimeList timestamps;
+        if (buffer.GetRemaining() < 4 || !timestamps.ReadFromReqBuffer(buffer)) return 0;
+    }
+    m_complete = true;
     return 0;
 }

@@ -34,9 +34,14 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
     CMOXCustomFieldList* TakeDefinitions() { return m_definitions.release(); }
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXCustomFieldList> m_definitions;
     std::unique_ptr<CVRDateTimeList> m_timestamps;
+
+private:
+    bool m_complete = true;
 };
 
 // Type 1695: no details.
@@ -55,8 +60,8 @@ public:
 // record id, bool modified, bool deleted, name, description, u8 signature
 // required, u8 auto reset), u8 presence and the workflow templates, u8
 // presence and the server's timestamps. The command line keeps the states'
-// ids and names; the templates are not read (a reply written here carries
-// an empty template list: u32 0, default id 1, next id 1).
+// ids and names; the templates are checked and passed over (a reply written
+// here carries an empty template list: u32 0, default id 1, next id 1).
 class CMOXRequestGetWorkflowResp : public CZQRequestResponse {
 public:
     CMOXRequestGetWorkflowResp();
@@ -73,7 +78,13 @@ public:
     // cannot fit in the bytes that remain.
     static bool ReadStates(CMOXStateList& states, CZQReqBuffer& buffer);
 
+    // False when the reply was cut or a count could not fit in it.
+    bool IsComplete() const { return m_complete; }
+
     std::unique_ptr<CMOXStateList> m_states;
-    // Whether the reply announced a template list.
+    // Whether the reply carried a template list.
     bool m_hasWorkflows = false;
+
+private:
+    bool m_complete = true;
 };

@@ -90,6 +90,7 @@ bool CMOXRequestPropertyResp::ClearRequestDetails() {
     m_workingDirectory.Empty(0);
     m_removedFileComments.ClearEntries();
     m_removedRepositoryComments.ClearEntries();
+    m_complete = true;
     return true;
 }
 
@@ -116,6 +117,7 @@ int CMOXRequestPropertyResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     m_workingDirectory.Empty(0);
     m_removedFileComments.ClearEntries();
     m_removedRepositoryComments.ClearEntries();
+    m_complete = false;
     if (ZQReadU8(buffer)) {
         std::unique_ptr<CRepositoryFile> file(new CRepositoryFile());
         if (!file->ReadMembersFromReqBuffer(buffer)) return 0;
@@ -126,10 +128,9 @@ int CMOXRequestPropertyResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
         if (!repository->ReadMembersFromReqBuffer(buffer)) return 0;
         m_repository = std::move(repository);
     }
-    buffer.GetDetail(m_repositoryPath);
-    buffer.GetDetail(m_branch);
-    buffer.GetDetail(m_workingDirectory);
-    if (buffer.GetRemaining() > 0) m_removedFileComments.ReadFromReqBuffer(buffer);
-    if (buffer.GetRemaining() > 0) m_removedRepositoryComments.ReadFromReqBuffer(buffer);
+    m_complete = buffer.GetDetail(m_repositoryPath) && buffer.GetDetail(m_branch) &&
+                 buffer.GetDetail(m_workingDirectory) && buffer.GetRemaining() > 0 &&
+                 m_removedFileComments.ReadFromReqBuffer(buffer) && buffer.GetRemaining() > 0 &&
+                 m_removedRepositoryComments.ReadFromReqBuffer(buffer);
     return 0;
 }

@@ -77,6 +77,8 @@ public:
     CRepositoryObjStub* TakeRepository() { return m_repository.release(); }
     void SetFile(CRepositoryFile* file) { m_file.reset(file); }
     void SetRepository(CRepositoryObjStub* repository) { m_repository.reset(repository); }
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
 
     CZQString m_repositoryPath;
     CZQString m_branch;
@@ -87,4 +89,5 @@ public:
 private:
     std::unique_ptr<CRepositoryFile> m_file;
     std::unique_ptr<CRepositoryObjStub> m_repository;
+    bool m_complete = true;
 };

@@ -1,0 +1,136 @@
+// Lookups the commands make once per run: a branch's record and its
+// mainline's options, the branches of a mainline, the custom field
+// definitions, the workflow states and the issue-tracker connections. The
+// answers come from fixed data of this file (and the seeded mainlines).
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "client/CMOXBranch.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXState.h"
+#include "client/CMOXZQDatabaseConfiguration.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+
+void RegisterLookupHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// Record ids of the branches that were asked about (the mainline is 0).
+struct BranchIds {
+    std::mutex lock;
+    std::map<std::string, uint32_t> ids;  // folded branch name -> id
+    uint32_t next = 2;
+};
+
+BranchIds& Ids() {
+    static BranchIds* ids = new BranchIds();
+    return *ids;
+}
+
+uint32_t BranchId(const std::string& branch) {
+    BranchIds& ids = Ids();
+    std::lock_guard<std::mutex> guard(ids.lock);
+    auto it = ids.ids.emplace(DevRepository::Fold(branch), ids.next);
+    if (it.second) ++ids.next;
+    return it.first->second;
+}
+
+// The mainline a branch belongs to: the branch itself when it names a
+// mainline, else the seeded mainline it was made in; empty when unknown.
+std::string MainlineOfBranch(const std::string& mainline, const std::string& branch) {
+    DevRepository& model = DevRepository::Instance();
+    const std::string root = model.MainlineOf(mainline);
+    if (root.empty() || !model.IsBranchOf(branch, root)) return std::string();
+    return root;
+}
+
+CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
+    auto* record = new CMOXBranch();
+    const bool isMainline = DevRepository::Fold(branch) == DevRepository::Fold(mainline);
+    record->m_name = Str(isMainline ? mainline : branch);
+    record->m_rootRepositoryPath = Str(mainline);
+    record->SetDBRecordID(isMainline ? 0 : BranchId(branch));
+    return record;
+}
+
+void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetBranchProperties*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch properties request.");
+    const std::string mainline = MainlineOfBranch(Text(ask->m_mainline), Text(ask->m_branch));
+    if (mainline.empty()) return (void)c.ReplyError(request, 45, "Branch not found.");
+    CMOXRequestGetBranchPropertiesResp response;
+    response.m_branch.reset(NewBranch(mainline, Text(ask->m_branch)));
+    if (ask->m_wantMainlineOptions) {
+        response.m_options.reset(new CMOXMainlineOptions());
+        response.m_options->SetMainlineName(Str(mainline));
+    }
+    c.Reply(request, response);
+}
+
+void HandleBranchList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
+    const std::string mainline = DevRepository::Instance().MainlineOf(Text(ask->m_repository));
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    CMOXRequestGetBranchListResp response;
+    response.m_branches.reset(new CMOXBranchList());
+    response.m_branches->AddMOXBranchToList(NewBranch(mainline, mainline));
+    response.m_timestamp.SetWithCurrentDateTime();
+    c.Reply(request, response);
+}
+
+// Two definitions, stored out of their display order.
+void HandleCustomFieldDefinitions(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetCustomFieldDefinitionsResp response;
+    response.m_definitions.reset(new CMOXCustomFieldList());
+    auto* text = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
+    text->SetDBRecordID(1);
+    auto* number = new CMOXCustomIntField(Str("Estimate"), Str("ESTIMATE"), 1, 0, 0, 1000, true);
+    number->SetDBRecordID(2);
+    response.m_definitions->AddCustomField(text);
+    response.m_definitions->AddCustomField(number);
+    c.Reply(request, response);
+}
+
+void HandleWorkflow(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetWorkflowResp response;
+    response.m_states.reset(new CMOXStateList());
+    response.m_states->AddState(new CMOXState(1, Str("New")));
+    response.m_states->AddState(new CMOXState(2, Str("In Review")));
+    response.m_states->AddState(new CMOXState(3, Str("Done")));
+    c.Reply(request, response);
+}
+
+void HandleConnections(DevConnection& c, CZQRequest& request) {
+    CMOXRequestFetchZQDatabaseConfigurationListResp response;
+    std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
+    connection->SetDBRecordID(7);
+    connection->SetConnectionName(Str("Main Tracker"));
+    connection->SetZQServerIP(Str("127.0.0.1"));
+    connection->SetZQServerPort(8080);
+    connection->SetZQDatabaseName(Str("Tracker Sample"));
+    response.m_connections.push_back(std::move(connection));
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterLookupHandlers);
+
+void RegisterLookupHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetBranchProperties::kType, true, HandleBranchProperties);
+    server.Register(CMOXRequestGetBranchList::kType, true, HandleBranchList);
+    server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
+    server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
+    server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
+}

@@ -1,0 +1,279 @@
+// The command base's server lookups and working-directory check, run through
+// the application object against the development server.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommand.h"
+#include "client/CMOXBranch.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXFieldDisplayNameList.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXOptions.h"
+#include "client/CMOXState.h"
+#include "client/CMOXZQDatabaseConfiguration.h"
+#include "client/CRepositoryObj.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// A server-related command whose work is the test's body.
+class ServiceCommand : public CMOXCLICommand {
+public:
+    ServiceCommand() { RetrieveClientOptions(); }
+    bool Parse(const CZQStringList&) override { return true; }
+    bool ProcessCommand() override { return body ? body(*this) : true; }
+    std::function<bool(ServiceCommand&)> body;
+};
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void StartServer(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                         "mainline Other MID-2", "--line", "repo Main/src/lib", "--line",
+                                         "branch Feature Main"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+
+    // Connects the application object, runs the body as the command's
+    // processing and disconnects; the exit code of the run.
+    int Run(const std::function<bool(ServiceCommand&)>& body) {
+        ServiceCommand command;
+        command.SetTMOXServerAddr("127.0.0.1");
+        command.SetTMOXServerPort(m_server.port());
+        command.SetTMOXUserName("ann");
+        command.SetTMOXPassWord("pw");
+        command.body = body;
+        uint8_t status = 0;
+        CZQString error;
+        EXPECT_EQ(0, theCLIapp.Connect(command, status, error));
+        EXPECT_EQ(0, status) << Text(error);
+        // Not captured: the body's own failures print to standard output.
+        const int code = theCLIapp.ProcessCommand(&command);
+        theCLIapp.DisconnectAndCloseSocket();
+        return code;
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(ServicesTest, ServerAndMainlineOptionsAreFetchedOnceAndFollowTheMainline) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CMOXOptions* first = c.GetServerOptions();
+        EXPECT_NE(nullptr, first);
+        EXPECT_EQ(first, c.GetServerOptions());  // cached
+        CMOXMainlineOptions* main = c.GetMainlineOptions("Main");
+        EXPECT_NE(nullptr, main);
+        if (main) EXPECT_EQ("Main", Text(main->GetMainlineName()));
+        EXPECT_EQ(main, c.GetMainlineOptions("Main"));
+        // Another mainline (and another spelling, compared byte for byte)
+        // fetches again and replaces the cached options.
+        CMOXMainlineOptions* other = c.GetMainlineOptions("Other");
+        EXPECT_NE(nullptr, other);
+        if (other) EXPECT_EQ("Other", Text(other->GetMainlineName()));
+        EXPECT_EQ(nullptr, c.GetMainlineOptions("Nowhere"));
+        // A failed fetch leaves the cache as it was.
+        EXPECT_EQ(other, c.GetMainlineOptions("Other"));
+        EXPECT_EQ(0u, c.MessageBuffer().GetLength());
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, FailedFetchesKeepTheStatusOnlyAndLeaveTheCaches) {
+    StartServer({"--fault", "error-type=1552", "--fault", "error-type=1687", "--fault", "error-type=1695"});
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        EXPECT_EQ(nullptr, c.GetServerOptions());
+        EXPECT_EQ(16, c.GetLastCommandStatus());
+        EXPECT_FALSE(c.RetrieveCustomFieldDefinitions());
+        EXPECT_FALSE(c.RetrieveStates());
+        EXPECT_EQ(nullptr, c.GetCustomFieldDefinitions());
+        EXPECT_EQ(nullptr, c.GetStates());
+        EXPECT_EQ(0u, c.MessageBuffer().GetLength());
+        // Without options the field codes get the default names.
+        CZQString text("Attach to %DFUS_L% is disabled.\n");
+        c.ReplaceRenamableFieldCodesInCZQString(text);
+        EXPECT_EQ("Attach to Issue is disabled.\n", Text(text));
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, CustomFieldsSortedByOrderAndStateNames) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CZQString name("untouched");
+        c.GetStateName(2, name);  // states not fetched yet
+        EXPECT_EQ("untouched", Text(name));
+        c.GetStateName(kCLINoStateID, name);
+        EXPECT_EQ("<No State>", Text(name));
+
+        EXPECT_TRUE(c.RetrieveCustomFieldDefinitions());
+        const CMOXCustomFieldList* fields = c.GetCustomFieldDefinitions();
+        EXPECT_NE(nullptr, fields);
+        if (fields) {
+            EXPECT_EQ(2u, fields->GetCount());
+            std::vector<std::string> names;
+            for (uint32_t i = 1; i <= fields->GetCount(); ++i) names.push_back(Text(fields->FetchCustomFieldAt(i)->GetName()));
+            EXPECT_EQ((std::vector<std::string>{"Estimate", "Reviewer Notes"}), names);
+        }
+
+        EXPECT_TRUE(c.RetrieveStates());
+        const struct {
+            uint32_t id;
+            const char* name;
+        } rows[] = {{1, "New"}, {3, "Done"}, {99, "<No State>"}, {kCLINoStateID, "<No State>"}};
+        for (const auto& row : rows) {
+            CZQString got;
+            c.GetStateName(row.id, got);
+            EXPECT_EQ(row.name, Text(got)) << row.id;
+        }
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, BranchIdsAndEveryBranchOfEveryMainline) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        const struct {
+            const char* branch;
+            const char* mainline;
+            bool answered;
+            bool hasId;
+            uint8_t status;
+        } rows[] = {
+            {"Main", "Main", true, true, 0},
+            {"Feature", "Main", true, true, 0},
+            {"Feature", "Other", false, false, 45},
+        };
+        for (const auto& row : rows) {
+            uint32_t id = 12345;
+            CZQString error;
+            uint8_t status = 99;
+            c.MessageBuffer() = CZQString();
+            EXPECT_EQ(row.answered, c.GetBranchIDFromServer(row.branch, row.mainline, id, error, status)) << row.branch;
+            EXPECT_EQ(row.status, status) << row.branch;
+            EXPECT_EQ(row.hasId, id != 0xFFFFFFFFu) << row.branch;
+            // A failed exchange reports its text; a good one writes nothing.
+            EXPECT_EQ(row.answered, c.MessageBuffer().GetLength() == 0) << row.branch;
+        }
+        uint32_t mainlineId = 1, featureId = 1;
+        CZQString error;
+        uint8_t status = 0;
+        c.GetBranchIDFromServer("Main", "Main", mainlineId, error, status);
+        c.GetBranchIDFromServer("Feature", "Main", featureId, error, status);
+        EXPECT_EQ(0u, mainlineId);
+        EXPECT_NE(0u, featureId);
+
+        CMOXBranchList all;
+        EXPECT_TRUE(c.GetListAllBranches(all));
+        std::vector<std::string> names;
+        for (uint32_t i = 1; i <= all.GetCount(); ++i) names.push_back(Text(all.FetchMOXBranchAt(i)->m_name));
+        EXPECT_EQ(2u, names.size());
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "Main"));
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "Other"));
+        // A second call starts from an empty list.
+        EXPECT_TRUE(c.GetListAllBranches(all));
+        EXPECT_EQ(2u, all.GetCount());
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, IssueTrackerConnectionByNameIgnoringCase) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CMOXZQDatabaseConfiguration record;
+        EXPECT_TRUE(c.RetrieveZQDatabaseConfiguration("MAIN tracker", &record));
+        EXPECT_EQ("Main Tracker", Text(record.GetConnectionName()));
+        EXPECT_EQ(8080, record.GetZQServerPort());
+        EXPECT_EQ(7u, record.GetDBRecordID());
+        EXPECT_EQ(0u, c.MessageBuffer().GetLength());
+        CMOXZQDatabaseConfiguration none;
+        EXPECT_FALSE(c.RetrieveZQDatabaseConfiguration("Side Tracker", &none));
+        EXPECT_EQ("cannot find the Pelcor ALM connection record.\n", Text(c.MessageBuffer()));
+        // The repository link settings come from the repository record.
+        c.MessageBuffer() = CZQString();
+        CMOXZQProRepositoryIntegration settings;
+        settings.m_defectMode = 0;
+        EXPECT_TRUE(c.RetrieveVUDurRepositoryIntegrationSettings("Main/src", "Main", settings));
+        EXPECT_EQ(CMOXZQProRepositoryIntegration::kEnabled, settings.m_defectMode);
+        CZQString connection("x");
+        EXPECT_TRUE(c.RetrieveZQDatabaseConfigurationName("Main", "Main", connection));
+        EXPECT_EQ("", Text(connection));
+        EXPECT_FALSE(c.RetrieveZQDatabaseConfigurationName("Main/none", "Main", connection));
+        EXPECT_NE(0u, c.MessageBuffer().GetLength());
+        return true;
+    }));
+}
+
+// The working directory check compares the server's folder with the
+// current directory, ignoring case, and takes missing names from the
+// current directory's metadata file.
+class WorkDirTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        char buf[4096];
+        ASSERT_NE(nullptr, ::getcwd(buf, sizeof buf));
+        m_oldCwd = buf;
+    }
+    void TearDown() override { ASSERT_EQ(0, ::chdir(m_oldCwd.c_str())); }
+    std::string m_oldCwd;
+    tmoxtest::TempDir m_dir;
+};
+
+TEST_F(WorkDirTest, CurrentDirectoryAgainstTheServersWorkingDirectory) {
+    std::string upper = m_dir.path();
+    for (char& ch : upper) ch = static_cast<char>(::toupper(static_cast<unsigned char>(ch)));
+    StartServer({"--line", "workdir ann Main Main/src " + upper, "--line", "workdir ann Main Main/src/lib /elsewhere"});
+    CMOXClientHiddenFile meta(Z(m_dir.path()));
+    ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main/src", "MID-1", 0xFFFFFFFFu));
+    ASSERT_EQ(0, ::chdir(m_dir.path().c_str()));
+    const struct {
+        const char* branch;
+        const char* repository;
+        bool is;
+        const char* message;
+    } rows[] = {
+        {"Main", "Main/src", true, ""},
+        {"", "", true, ""},        // both from the metadata file
+        {"", "Main/src", true, ""}, // the branch from the metadata file
+        {"Main", "Main/src/lib", false,
+         "Current directory is not defined as the working directory for Main::Main/src/lib for user ann.\n"},
+    };
+    for (const auto& row : rows) {
+        Run([&](ServiceCommand& c) {
+            EXPECT_EQ(row.is, c.IsCurrentDirWorkingDirFor(row.branch, row.repository)) << row.repository;
+            EXPECT_EQ(row.message, Text(c.MessageBuffer())) << row.repository;
+            return true;
+        });
+    }
+    Run([](ServiceCommand& c) {
+        CZQString dir, error;
+        uint8_t status = 0;
+        EXPECT_TRUE(c.GetWorkDirFromServer("Main", "Main/src/lib", dir, error, status));
+        EXPECT_EQ("/elsewhere", Text(dir));
+        EXPECT_TRUE(c.GetWorkDirFromServer("Main", "Main", dir, error, status));
+        EXPECT_EQ("", Text(dir));
+        // An unknown repository is a failed exchange with its status.
+        EXPECT_FALSE(c.GetWorkDirFromServer("Main", "Main/none", dir, error, status));
+        EXPECT_EQ(1, status);
+        EXPECT_FALSE(c.IsCurrentDirWorkingDirFor("Main", "Main/none"));
+        EXPECT_EQ(1, c.GetLastCommandStatus());
+        return true;
+    });
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The lookup messages: round trips through the factory, cut replies that
+// never hand over a partial payload, and hostile counts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+#include "tests/support/WireRoundTrip.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
+    CZQReqBuffer* b = nullptr;
+    r.ConvertRequestToBuffer(&b, true);
+    return std::unique_ptr<CZQReqBuffer>(b);
+}
+
+template <class T>
+T* Resp(T* r) {
+    r->SetCommandStatus(0);
+    return r;
+}
+
+struct Row {
+    const char* name;
+    std::function<CZQRequest*()> make;
+    // Whether a read reply carries all it should (null: no payload to check).
+    std::function<bool(CZQRequest&)> complete;
+};
+
+const Row kRows[] = {
+    {"property request",
+     [] {
+         auto* r = new CMOXRequestProperty();
+         r->m_location = "Main/src";
+         r->m_branch = "Feature";
+         r->m_itemName = "lib";
+         r->m_includeFiles = 0;
+         r->m_setWorkflow = 1;
+         r->m_workflowMode = 2;
+         r->m_workflowTemplateId = 9;
+         r->m_integration.m_defaultConnectionName = "Main Tracker";
+         r->m_integration.m_testCaseMode = 3;
+         return r;
+     },
+     nullptr},
+    {"property reply",
+     [] {
+         auto* r = Resp(new CMOXRequestPropertyResp());
+         auto* repo = new CRepositoryObjStub();
+         repo->m_name = "src";
+         repo->m_inheritIntegrationSettings = false;
+         repo->m_integrationSettings.m_defaultConnectionName = "Main Tracker";
+         repo->m_integrationSettings.m_requirementMode = 2;
+         r->SetRepository(repo);
+         r->m_repositoryPath = "Main/src";
+         r->m_branch = "Main";
+         r->m_workingDirectory = "/work/src";
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestPropertyResp&>(q);
+         return r.IsComplete() && r.GetRepository() && r.GetRepository()->GetVUDurIntegrationSettings().m_requirementMode == 2 &&
+                Text(r.m_workingDirectory) == "/work/src";
+     }},
+    {"branch properties request",
+     [] {
+         auto* r = new CMOXRequestGetBranchProperties();
+         r->m_mainline = "Main";
+         r->m_branch = "Feature";
+         r->m_wantMainlineOptions = 1;
+         return r;
+     },
+     nullptr},
+    {"branch properties reply",
+     [] {
+         auto* r = Resp(new CMOXRequestGetBranchPropertiesResp());
+         r->m_branch.reset(new CMOXBranch());
+         r->m_branch->m_name = "Feature";
+         r->m_branch->SetDBRecordID(4);
+         r->m_branchSecurity = 2;
+         r->m_options.reset(new CMOXMainlineOptions());
+         r->m_options->SetMainlineName("Main");
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetBranchPropertiesResp&>(q);
+         return r.IsComplete() && r.m_branch && r.m_branch->GetDBRecordID() == 4 && r.m_options && r.m_branchSecurity == 2;
+     }},
+    {"branch list request",
+     [] {
+         auto* r = new CMOXRequestGetBranchList();
+         r->m_repository = "Main";
+         r->m_includeWorkspaces = 1;
+         return r;
+     },
+     nullptr},
+    {"branch list reply",
+     [] {
+         auto* r = Resp(new CMOXRequestGetBranchListResp());
+         r->m_branches.reset(new CMOXBranchList());
+         auto* b = new CMOXBranch();
+         b->m_name = "Main";
+         b->SetDBRecordID(0);
+         r->m_branches->AddMOXBranchToList(b);
+         r->m_timestamp.SetDateTime(2026, 5, 6, 7, 8, 9);
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetBranchListResp&>(q);
+         return r.IsComplete() && r.m_branches && r.m_branches->GetCount() == 1;
+     }},
+    {"custom field definitions reply",
+     [] {
+         auto* r = Resp(new CMOXRequestGetCustomFieldDefinitionsResp());
+         r->m_definitions.reset(new CMOXCustomFieldList());
+         auto* f = new CMOXCustomTextField("Notes", "NOTES", 3, "none", 40);
+         f->SetDBRecordID(5);
+         r->m_definitions->AddCustomField(f);
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp&>(q);
+         return r.IsComplete() && r.m_definitions && r.m_definitions->GetCount() == 1;
+     }},
+    {"workflow reply",
+     [] {
+         auto* r = Resp(new CMOXRequestGetWorkflowResp());
+         r->m_states.reset(new CMOXStateList());
+         r->m_states->AddState(new CMOXState(1, "New"));
+         r->m_states->AddState(new CMOXState(6, "Approved"));
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetWorkflowResp&>(q);
+         return r.IsComplete() && r.m_states && r.m_states->GetCount() == 2 && r.m_hasWorkflows &&
+                Text(r.m_states->FindStateWithStateID(6)->GetName()) == "Approved";
+     }},
+    {"connection list reply",
+     [] {
+         auto* r = Resp(new CMOXRequestFetchZQDatabaseConfigurationListResp());
+         for (const char* name : {"One", "Two"}) {
+             std::unique_ptr<CMOXZQDatabaseConfiguration> c(new CMOXZQDatabaseConfiguration());
+             c->SetConnectionName(name);
+             r->m_connections.push_back(std::move(c));
+         }
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp&>(q);
+         return r.IsListComplete() && r.m_connections.size() == 2;
+     }},
+};
+
+TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CZQRequest> original(row.make());
+        original->SetSessionId(77);
+        auto written = ToBuffer(*original);
+        ASSERT_TRUE(written);
+        std::unique_ptr<CZQRequest> back(CZQRequest::ConstructRequestFromBuffer(*written));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(typeid(*original).name(), typeid(*back).name());
+        EXPECT_EQ(written->GetCursor(), written->GetLength());
+        if (row.complete) EXPECT_TRUE(row.complete(*back));
+        auto again = ToBuffer(*back);
+        EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        if (!row.complete) continue;
+        for (uint32_t cut = CZQReqBuffer::kHeaderSize; cut < written->GetLength(); ++cut) {
+            CZQReqBuffer part(written->GetHeaderRequestId(), written->GetHeaderRequestType(),
+                              written->GetHeaderRequestFlags());
+            part.AddDetail(written->GetData() + CZQReqBuffer::kHeaderSize, cut - CZQReqBuffer::kHeaderSize);
+            std::unique_ptr<CZQRequest> partial(CZQRequest::ConstructRequestFromBuffer(part));
+            if (partial) EXPECT_FALSE(row.complete(*partial)) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(LookupMessages, PropertyRequestWritesTheWorkflowIdOnlyForATemplate) {
+    const struct {
+        uint8_t set;
+        uint8_t mode;
+        size_t extra;  // bytes beyond the form without a workflow
+    } rows[] = {{0, 2, 0}, {1, 0, 1}, {1, 1, 1}, {1, 2, 5}};
+    CMOXRequestProperty plain;
+    const size_t base = tmoxtest::Details(*ToBuffer(plain)).size();
+    for (const auto& row : rows) {
+        CMOXRequestProperty r;
+        r.m_setWorkflow = row.set;
+        r.m_workflowMode = row.mode;
+        r.m_workflowTemplateId = 9;
+        EXPECT_EQ(base + row.extra, tmoxtest::Details(*ToBuffer(r)).size()) << int(row.set) << int(row.mode);
+    }
+    // Fresh request after the three empty strings and the session id.
+    const std::string d = tmoxtest::Details(*ToBuffer(plain));
+    const std::string expected("\0\0\0\0\0\0\0\0\0\0\0\0" "\x01\0\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\0\0"
+                               "\0" "\x01\x01\x01\x01\x01" "\0\x01\x01\x01" "\x01\0\0\0\x01\0\0\0" "\x01",
+                               12 + 17 + 1 + 5 + 4 + 8 + 1);
+    EXPECT_EQ(expected, d.substr(d.size() - expected.size()));
+}
+
+TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
+    const struct {
+        uint16_t type;
+        std::string details;  // after the response head
+    } rows[] = {
+        // a state list that claims 0x7fffffff states
+        {CMOXRequestGetWorkflow::kType, std::string("\x01\xff\xff\xff\x7f", 5)},
+        // a connection list that claims a million connections
+        {CMOXRequestFetchZQDatabaseConfigurationList::kType, std::string("\x40\x42\x0f\x00", 4)},
+    };
+    for (const auto& row : rows) {
+        CZQRequestResponse head(row.type);
+        auto b = ToBuffer(head);
+        b->AddDetail(row.details.data(), static_cast<unsigned int>(row.details.size()));
+        std::unique_ptr<CZQRequest> read(CZQRequest::ConstructRequestFromBuffer(*b));
+        ASSERT_TRUE(read) << row.type;
+        if (auto* wf = dynamic_cast<CMOXRequestGetWorkflowResp*>(read.get())) EXPECT_EQ(nullptr, wf->m_states);
+        if (auto* zq = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp*>(read.get())) {
+            EXPECT_FALSE(zq->IsListComplete());
+            EXPECT_TRUE(zq->m_connections.empty());
+        }
+    }
+}
+
+}  // namespace
