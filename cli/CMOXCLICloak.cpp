@@ -9,7 +9,6 @@
 #include "client/CMOXClientHiddenFile.h"
 #include "client/MOXCloakedRepoList.h"
 #include "foundation/containers/CZQStringList.h"
-#include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -176,11 +175,6 @@ CZQString CMOXCLICloakCommand::CloakUser() const {
     return m_userName.IsEmpty() ? theCLIapp.GetLogonUserName() : m_userName;
 }
 
-void CMOXCLICloakCommand::RefreshCloaks(CZQRegistry& store) {
-    store.Init();
-    m_cloakedRepos.RefreshCache(store);
-}
-
 // ---------------------------------------------------------------- cloak
 
 CMOXCLICloak::CMOXCLICloak() { RetrieveClientOptions(); }
@@ -205,14 +199,11 @@ bool CMOXCLICloak::ProcessCommand() {
         m_message.Append("That repository doesn't exist.");
         return false;
     }
-    const CZQString user = CloakUser();
-    CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    RefreshCloaks(store);
-    if (m_cloakedRepos.IsRepoCloaked(m_branch, m_repository, user)) {
+    if (IsRepoCloaked(m_branch, m_repository)) {
         m_message = "This repository is already cloaked.";
         return false;
     }
-    if (!m_cloakedRepos.AddRepo(m_branch, m_repository, user) || !m_cloakedRepos.WriteToRegistry(store)) {
+    if (!AddCloakedRepo(m_branch, m_repository) || !SaveCloakedReposToRegistry()) {
         m_message.Append("Error adding cloaked repository.");
         return false;
     }
@@ -240,12 +231,9 @@ bool CMOXCLIUncloak::ProcessCommand() {
     uint8_t status = 0;
     // A repository that is gone from the server can still be uncloaked.
     AskServerForRepository(errorText, status);
-    const CZQString user = CloakUser();
-    CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    RefreshCloaks(store);
     bool itself = false;
     const CMOXCloakedRepo* record = nullptr;
-    if (!m_cloakedRepos.IsRepoCloaked(m_branch, m_repository, user, &itself, &record)) {
+    if (!IsRepoCloaked(m_branch, m_repository, &itself, &record)) {
         m_message = "The selected repository is not cloaked.";
         return false;
     }
@@ -260,9 +248,9 @@ bool CMOXCLIUncloak::ProcessCommand() {
         }
         return false;
     }
-    // The record's own spelling: branch and user match it ignoring case.
-    const CZQString branch = record->m_branch, repository = record->m_repository, owner = record->m_user;
-    if (!m_cloakedRepos.RemoveRepo(branch, repository, owner) || !m_cloakedRepos.WriteToRegistry(store)) {
+    // The record's own spelling: its branch matched ignoring case.
+    const CZQString branch = record ? record->m_branch : m_branch;
+    if (!RemoveCloakedRepo(branch, m_repository) || !SaveCloakedReposToRegistry()) {
         m_message.Append("Error uncloaking repository.");
         return false;
     }

@@ -10,8 +10,6 @@
 
 class CZQStringList;
 
-class CZQRegistry;
-
 // What the three commands share: their option parsing, the branch and
 // repository of the command (typed or from the current directory's metadata
 // file), the server's spelling of them and the user's cloak store.
@@ -33,9 +31,6 @@ protected:
     bool AskServerForRepository(CZQString& errorText, uint8_t& status);
     // The user the cloaks belong to: the command's logon user.
     CZQString CloakUser() const;
-    // Re-reads the stored cloaks when another program changed them, so that
-    // a change is made to the latest list.
-    void RefreshCloaks(CZQRegistry& store);
 
     CZQString m_branch;
     CZQString m_repository;

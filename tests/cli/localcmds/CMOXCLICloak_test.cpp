@@ -154,6 +154,17 @@ TEST_F(CloakTest, ListingKeepsToTheUserAndExistingMainlines) {
     EXPECT_EQ("Cloaked repositories:\nSecond              Second/x\n\n", List("bob"));
 }
 
+TEST_F(CloakTest, UnwritableSettingsFailTheCloak) {
+    // A file where the settings folder belongs.
+    FILE* f = std::fopen((m_home.path() + "/.corvane").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fclose(f);
+    auto r = Run({"cloak", "-pMain/Sub", "-bMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("cloak error: Error adding cloaked repository.\n", r.err);
+    EXPECT_EQ("", r.out);
+}
+
 TEST_F(CloakTest, ListingFailsWhenTheServerDoesNotAnswer) {
     m_server.Stop();
     ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--fault", "error-type=1546"})) << m_server.error();
