@@ -11,6 +11,7 @@
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestGen.h"
 
 namespace {
 
@@ -92,6 +93,37 @@ void HandleSetOptions(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The update check: the devserver pretends that one newer release exists and
+// records the check in the stored options, as a server does.
+constexpr const char* kInstalledVersion = "2018.2.0";
+constexpr const char* kAvailableVersion = "2018.2.1";
+constexpr const char* kReleaseNotes = "Maintenance release: fixes only.";
+
+void HandleCheckForUpdate(DevConnection& c, CZQRequest& request) {
+    CVRRequestGetProductUpdateInformationResponse response;
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        CZQReqBuffer in;
+        Load(s.options, in);
+        CMOXOptions options;
+        options.ReadMembersFromReqBuffer(in);
+        options.m_updateLastCheck.SetWithCurrentDateTime();
+        options.m_updateCurrentVersion = kInstalledVersion;
+        options.m_updateAvailableVersion = kAvailableVersion;
+        options.m_updateReleaseNotes = kReleaseNotes;
+        CZQReqBuffer out;
+        options.WriteMembersToReqBuffer(out);
+        s.options = AdminState::Bytes(out);
+        s.changed[kServerOptionsEntry].SetWithCurrentDateTime();
+        response.m_lastCheck = options.m_updateLastCheck;
+    }
+    response.m_installedVersion = kInstalledVersion;
+    response.m_availableUpdate = kAvailableVersion;
+    response.m_releaseNotes = kReleaseNotes;
+    c.Reply(request, response);
+}
+
 void HandleGetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetDefaultUserOptionsResp response;
     AdminState& s = State();
@@ -128,6 +160,7 @@ DEV_REGISTER_HANDLERS(RegisterAdminHandlers);
 void RegisterAdminHandlers(DevServer& server) {
     server.Register(CMOXRequestGetMOXOptions::kType, true, HandleGetOptions);
     server.Register(CMOXRequestSetMOXOptions::kType, true, HandleSetOptions);
+    server.Register(CVRRequestGetProductUpdateInformation::kType, true, HandleCheckForUpdate);
     server.Register(CMOXRequestGetDefaultUserOptions::kType, true, HandleGetDefaultUserOptions);
     server.Register(CMOXRequestSetDefaultUserOptions::kType, true, HandleSetDefaultUserOptions);
 }

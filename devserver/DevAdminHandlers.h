@@ -1,5 +1,7 @@
-// Handlers for the server options (1552, 1553) and the default user options
-// (1792, 1793). The stored records live in memory and start at their defaults.
+// Handlers for the server options (1552, 1553), the default user options
+// (1792, 1793) and the product update check (372, which records a check that
+// finds one newer release in the stored options). The stored records live in
+// memory and start at their defaults.
 #pragma once
 
 class DevServer;

@@ -1,0 +1,134 @@
+#include "cli/CMOXCLIAdminCommand.h"
+
+#include <unistd.h>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/MOX_Constants.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CZQRequest.h"
+
+const char* const CMOXCLIAdminCommand::kAtLeast1Parameter = "At least 1 input parameter expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast2Parameters =
+    "At least 2 input parameters expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast3Parameters =
+    "At least 3 input parameters expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast2ParametersAre =
+    "At least 2 input parameters are expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast3ParametersAre =
+    "At least 3 input parameters are expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast2Parameter = "At least 2 input parameter expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kTooManyArguments = "Too many arguments.\n";
+
+std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpose, const char* entries,
+                                           bool unicodeEntry) {
+    std::string help = "\nSyntax:\n";
+    help += usage;
+    help += "\nDescription:\n";
+    help += purpose;
+    help += "\n\n";
+    help += entries;
+    help += kCLIUserOptionHelpToken;
+    help += "\n";
+    help += kCLIServerOptionLines;
+    help += "\n";
+    if (unicodeEntry) {
+        help += kCLIUnicodeOptionLines;
+        help += "\n";
+    }
+    return help;
+}
+
+std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequest& request, CZQString& errorText,
+                                                                         uint8_t* status) {
+    CZQRequestResponse* raw = nullptr;
+    uint8_t code = 0;
+    const bool ok = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &code);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (status) *status = code;
+    if (ok && reply) return reply;
+    if (errorText.IsEmpty()) {
+        if (code == 0) code = 16;
+        if (status) *status = code;
+        MOXGetDefaultErrorTextForCmdStatus(code, errorText);
+    }
+    return nullptr;
+}
+
+void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* status) {
+    errorText = CZQString();
+    MOXGetDefaultErrorTextForCmdStatus(16, errorText);
+    if (status) *status = 16;
+}
+
+CMOXCLIAdminCommand::LoopResult CMOXCLIAdminCommand::RunOptionLoop(const CZQStringList& list, uint32_t first,
+                                                                   const OptionHandler& option,
+                                                                   const WordHandler& word, const std::string& help) {
+    const uint32_t count = list.GetCount();
+    for (uint32_t i = first; i <= count; ++i) {
+        const CZQString* argument = list.GetStringAt(i);
+        if (!argument) continue;
+        const CZQString& arg = *argument;
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            if (!word) {
+                m_message.Append(kTooManyArguments);
+                return kLoopFailed;
+            }
+            if (!word(arg)) return kLoopFailed;
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'h':
+                SetHelp(help.c_str());
+                return kLoopHelp;
+            case 'y':
+                if (!ParseUserOption(value)) return kLoopFailed;
+                continue;
+            case 'z':
+                if (!ParseServerOption(value)) return kLoopFailed;
+                continue;
+            default:
+                break;
+        }
+        switch (option(letter, value, arg)) {
+            case kOptionParsed:
+                break;
+            case kOptionFailed:
+                return kLoopFailed;
+            case kOptionUnknown:
+                AppendUnsupportedOption(arg);
+                return kLoopFailed;
+        }
+    }
+    return kLoopDone;
+}
+
+bool CMOXCLIAdminCommand::FailParse(const char* usage, bool rewrap) {
+    AppendSyntaxBlock(usage, rewrap);
+    return false;
+}
+
+bool CMOXCLIAdminCommand::ParsePasswordOption(const CZQString& value, const char* name, const char* prompt,
+                                              CZQString& password) {
+    if (value.IsEmpty() && isatty(STDIN_FILENO) == 1) {
+        CZQString typed;
+        CMOXCLIParseUtils::PromptForPasswd(prompt, typed);
+        if (!typed.IsEmpty()) {
+            password = typed;
+            return true;
+        }
+    }
+    return CMOXCLIParseUtils::ParseString(value, name, password, m_message);
+}
+
+bool CMOXCLIAdminCommand::SendAndCheckStatus(CZQRequest& request) {
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    m_message.Append(errorText);
+    return false;
+}

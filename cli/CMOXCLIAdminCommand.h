@@ -1,0 +1,105 @@
+// CMOXCLIAdminCommand: what the branch and administration commands share on
+// top of the command base: the option loop (-h, -y, -z and the "not
+// supported" text built in), help texts assembled from their parts, the
+// argument-count texts, password options that are asked for without echo,
+// and request exchanges whose failures land in the message text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLICommand.h"
+#include "foundation/text/CZQString.h"
+
+class CZQRequest;
+class CZQRequestResponse;
+class CZQStringList;
+
+// A parsed option value and whether its option was given in this run.
+template <class T>
+struct CMOXGivenValue {
+    T value{};
+    bool given = false;
+
+    CMOXGivenValue() = default;
+    explicit CMOXGivenValue(T initial) : value(initial) {}
+    void Set(T v) {
+        value = v;
+        given = true;
+    }
+};
+
+class CMOXCLIAdminCommand : public CMOXCLICommand {
+public:
+    // Count texts of commands with required positional arguments.
+    static const char* const kAtLeast1Parameter;
+    static const char* const kAtLeast2Parameters;
+    static const char* const kAtLeast3Parameters;
+    static const char* const kAtLeast2ParametersAre;
+    static const char* const kAtLeast3ParametersAre;
+    static const char* const kAtLeast2Parameter;
+    static const char* const kTooManyArguments;  // "Too many arguments.\n"
+
+    // The help text: "\nSyntax:\n" and the usage lines, "\nDescription:\n",
+    // the purpose, a blank line, the entries (each ending in a line feed),
+    // the user option placeholder line and the -z entry, and the +u entry
+    // when unicodeEntry is set.
+    static std::string BuildHelp(const char* usage, const char* purpose, const char* entries,
+                                 bool unicodeEntry = true);
+
+    // Sends a request and waits for its reply. The reply when the request
+    // succeeded, else null with the reason in errorText (the server's text,
+    // or the default text of the status; never empty) and in *status.
+    static std::unique_ptr<CZQRequestResponse> ExchangeRequest(CZQRequest& request, CZQString& errorText,
+                                                               uint8_t* status = nullptr);
+    // The same, keeping only a reply of class T (another class counts as a
+    // failed exchange with status 16).
+    template <class T>
+    static std::unique_ptr<T> ExchangeRequestFor(CZQRequest& request, CZQString& errorText,
+                                                 uint8_t* status = nullptr) {
+        uint8_t code = 0;
+        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(request, errorText, &code);
+        if (status) *status = code;
+        if (!reply) return nullptr;
+        if (T* typed = dynamic_cast<T*>(reply.get())) {
+            reply.release();
+            return std::unique_ptr<T>(typed);
+        }
+        SetUnexpectedReplyText(errorText, status);
+        return nullptr;
+    }
+    // errorText becomes the default text of status 16 (a reply that was not
+    // the one asked for).
+    static void SetUnexpectedReplyText(CZQString& errorText, uint8_t* status);
+
+    enum OptionResult { kOptionParsed, kOptionFailed, kOptionUnknown };
+    enum LoopResult { kLoopDone, kLoopHelp, kLoopFailed };
+    // letter in lower case, the value behind it, the whole argument.
+    using OptionHandler = std::function<OptionResult(char letter, const CZQString& value, const CZQString& arg)>;
+    // A word that does not begin with "-"; false with its text appended.
+    using WordHandler = std::function<bool(const CZQString& word)>;
+
+protected:
+
+    // Takes list's arguments from first on, left to right: "-h" puts help
+    // into the output text (kLoopHelp, whatever came before), "-y" and "-z"
+    // set the logon and the server, other letters go to option (an unknown
+    // letter gets "The entered -x option is not supported.\n"), other words
+    // to word (without one: kTooManyArguments). Stops at the first failure.
+    LoopResult RunOptionLoop(const CZQStringList& list, uint32_t first, const OptionHandler& option,
+                             const WordHandler& word, const std::string& help);
+    // After a failed loop: appends the syntax block (the message text first
+    // wrapped for the console when rewrap is set). Returns false.
+    bool FailParse(const char* usage, bool rewrap);
+
+    // A password option: ParseString with the name (an empty value is
+    // refused), except that an empty value on a terminal is asked for with
+    // prompt, without echo. The password never goes into any text.
+    bool ParsePasswordOption(const CZQString& value, const char* name, const char* prompt, CZQString& password);
+
+    // SendRequestAndCheckStatus; on failure the error text is appended to
+    // the message text.
+    bool SendAndCheckStatus(CZQRequest& request);
+};
