@@ -23,6 +23,7 @@
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
@@ -360,8 +361,28 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
 }
 
 bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
-    (void)names;
-    return false;
+    CMOXRequestGetUserSummaryList ask;
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(raw);
+    const bool usable = resp && resp->IsComplete();
+    bool all = true;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+        const CZQString* name = names.GetStringAt(i);
+        if (!name) continue;
+        bool found = false;
+        if (usable)
+            for (const CMOXUserSummaryEntry& user : resp->m_users)
+                found = found || user.m_userName.Compare(*name, true) == 0;
+        if (!found) {
+            m_message.Append("User ");
+            m_message.Append(*name);
+            m_message.Append(" does not exist.\n");
+            all = false;
+        }
+    }
+    return all;
 }
 
 bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connectionName,
@@ -410,11 +431,22 @@ bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString&
 
 bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser,
                                          CZQString* externalPassword) {
-    (void)user;
-    (void)password;
-    (void)externalUser;
-    (void)externalPassword;
-    return false;
+    CMOXRequestGetUserSummaryList ask;
+    ask.m_userName = theCLIapp.GetLogonUserName().IsEmpty() ? m_userName : theCLIapp.GetLogonUserName();
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(raw);
+    if (!resp || !resp->IsComplete() || resp->m_users.size() != 1) {
+        m_message.Append("cannot find the user's Pelcor ALM login information.\n");
+        return false;
+    }
+    const CMOXUserSummaryEntry& record = resp->m_users.front();
+    user = record.m_trackerUser;
+    password = record.m_trackerPassword;
+    if (externalUser) *externalUser = record.m_externalUser;
+    if (externalPassword) *externalPassword = record.m_externalPassword;
+    return true;
 }
 
 void CMOXCLICommand::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {

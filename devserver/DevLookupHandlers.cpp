@@ -17,6 +17,7 @@
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 
 void RegisterLookupHandlers(DevServer& server);
 
@@ -123,6 +124,31 @@ void HandleConnections(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The logged-on user and two fixed users, each with tracker log-ins derived
+// from the name; a name asks for that user only.
+void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetUserSummaryList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed user list request.");
+    const std::string names[] = {c.m_user, "Carl", "Dana"};
+    const std::string wanted = DevRepository::Fold(Text(ask->m_userName));
+    CMOXRequestGetUserSummaryListResp response;
+    response.m_hasUsers = true;
+    uint32_t id = 1;
+    for (const std::string& name : names) {
+        ++id;
+        if (!wanted.empty() && DevRepository::Fold(name) != wanted) continue;
+        CMOXUserSummaryEntry user;
+        user.m_recordId = id;
+        user.m_userName = Str(name);
+        user.m_trackerUser = Str(name + ".tracker");
+        user.m_trackerPassword = Str("t-" + name);
+        user.m_externalUser = Str(name + ".external");
+        user.m_externalPassword = Str("x-" + name);
+        response.m_users.push_back(user);
+    }
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterLookupHandlers);
@@ -133,4 +159,5 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
+    server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
 }

@@ -219,6 +219,50 @@ TEST_F(ServicesTest, IssueTrackerConnectionByNameIgnoringCase) {
     }));
 }
 
+TEST_F(ServicesTest, UsersAndTheLogonUsersTrackerLogins) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        const struct {
+            std::vector<const char*> names;
+            bool all;
+            const char* message;
+        } rows[] = {
+            {{"ann", "CARL", "dana"}, true, ""},
+            {{"carl", "zed", "Yan"}, false, "User zed does not exist.\nUser Yan does not exist.\n"},
+            {{}, true, ""},
+        };
+        for (const auto& row : rows) {
+            CZQStringList names;
+            for (const char* n : row.names) names.AddStringToList(n);
+            c.MessageBuffer() = CZQString();
+            EXPECT_EQ(row.all, c.AreUsersExisting(names));
+            EXPECT_EQ(row.message, Text(c.MessageBuffer()));
+        }
+        CZQString user, password, external, externalPassword;
+        EXPECT_TRUE(c.RetrieveZQLoginInfo(user, password, &external, &externalPassword));
+        EXPECT_EQ("ann.tracker", Text(user));
+        EXPECT_EQ("t-ann", Text(password));
+        EXPECT_EQ("ann.external", Text(external));
+        EXPECT_EQ("x-ann", Text(externalPassword));
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, MissingLoginRecordIsReported) {
+    StartServer({"--fault", "error-type=1728"});
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CZQString user("keep"), password;
+        EXPECT_FALSE(c.RetrieveZQLoginInfo(user, password));
+        EXPECT_EQ("keep", Text(user));
+        EXPECT_EQ(16, c.GetLastCommandStatus());
+        EXPECT_NE(0u, c.MessageBuffer().GetLength());
+        CZQStringList names;
+        names.AddStringToList("ann");
+        EXPECT_FALSE(c.AreUsersExisting(names));
+        return true;
+    }));
+}
+
 // The working directory check compares the server's folder with the
 // current directory, ignoring case, and takes missing names from the
 // current directory's metadata file.

@@ -10,6 +10,7 @@
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
@@ -160,6 +161,31 @@ const Row kRows[] = {
          auto& r = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp&>(q);
          return r.IsListComplete() && r.m_connections.size() == 2;
      }},
+    {"user summary request",
+     [] {
+         auto* r = new CMOXRequestGetUserSummaryList();
+         r->m_userName = "ann";
+         return r;
+     },
+     nullptr},
+    {"user summary reply",
+     [] {
+         auto* r = Resp(new CMOXRequestGetUserSummaryListResp());
+         r->m_hasUsers = true;
+         for (const char* name : {"ann", "bob"}) {
+             CMOXUserSummaryEntry u;
+             u.m_userName = name;
+             u.m_trackerUser = "tracker";
+             u.m_trackerPassword = "tracker secret";
+             r->m_users.push_back(u);
+         }
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetUserSummaryListResp&>(q);
+         return r.IsComplete() && r.m_users.size() == 2 && Text(r.m_users[1].m_userName) == "bob" &&
+                Text(r.m_users[1].m_trackerPassword) == "tracker secret";
+     }},
 };
 
 TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
@@ -175,7 +201,11 @@ TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
         EXPECT_EQ(written->GetCursor(), written->GetLength());
         if (row.complete) EXPECT_TRUE(row.complete(*back));
         auto again = ToBuffer(*back);
-        EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        // Scrambled passwords differ from write to write; everything else
+        // is written back as it was read.
+        if (!dynamic_cast<CMOXRequestGetUserSummaryListResp*>(back.get()))
+            EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
+        EXPECT_EQ(std::string::npos, tmoxtest::Details(*written).find("secret"));
         if (!row.complete) continue;
         for (uint32_t cut = CZQReqBuffer::kHeaderSize; cut < written->GetLength(); ++cut) {
             CZQReqBuffer part(written->GetHeaderRequestId(), written->GetHeaderRequestType(),
@@ -217,6 +247,8 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
     } rows[] = {
         // a state list that claims 0x7fffffff states
         {CMOXRequestGetWorkflow::kType, std::string("\x01\xff\xff\xff\x7f", 5)},
+        // a user list that claims a million users
+        {CMOXRequestGetUserSummaryList::kType, std::string("\x01\x40\x42\x0f\x00", 5)},
         // a connection list that claims a million connections
         {CMOXRequestFetchZQDatabaseConfigurationList::kType, std::string("\x40\x42\x0f\x00", 4)},
     };
@@ -227,6 +259,10 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
         std::unique_ptr<CZQRequest> read(CZQRequest::ConstructRequestFromBuffer(*b));
         ASSERT_TRUE(read) << row.type;
         if (auto* wf = dynamic_cast<CMOXRequestGetWorkflowResp*>(read.get())) EXPECT_EQ(nullptr, wf->m_states);
+        if (auto* us = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(read.get())) {
+            EXPECT_FALSE(us->IsComplete());
+            EXPECT_TRUE(us->m_users.empty());
+        }
         if (auto* zq = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp*>(read.get())) {
             EXPECT_FALSE(zq->IsListComplete());
             EXPECT_TRUE(zq->m_connections.empty());
