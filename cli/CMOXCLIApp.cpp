@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/CMOXCLIBatch.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIReplyFactory.h"
@@ -241,8 +242,16 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
 }
 
 bool CMOXCLIApp::ProcessBatchMessage(CMOXCLICommand* command) const {
-    // The batch command is not part of this build yet: nothing is a batch.
-    (void)command;
-    return false;
+    CMOXCLIBatch* batch = dynamic_cast<CMOXCLIBatch*>(command);
+    if (!batch) return false;
+    CZQString text = batch->GetHelpOutMessage();
+    if (text.IsEmpty()) text = batch->GetMessage();
+    if (batch->IsOutputToFile()) {
+        batch->WriteInStr(text);
+    } else {
+        WriteBuffer(vrcout, text);
+        vrcout << vr_endl;
+    }
+    return true;
 }
 

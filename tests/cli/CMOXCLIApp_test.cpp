@@ -50,7 +50,11 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
         {{"HISTORY", "-bMain"}, 1, "", "Error: HISTORY is not available in this build.\n"},
         {{"lsdefect"}, 1, "", "Error: lsdefect is not available in this build.\n"},
-        {{"batch", "file"}, 1, "", "Error: batch is not available in this build.\n"},
+        // A batch that does not parse reports on standard output.
+        {{"batch", "nosuchfile"}, 1,
+         "batch error: Cannot load from the batch text file.\n\nSyntax:\ntmox batch InputFile [-h] [-oOutputFile] "
+         "[-y[Username:Password|+|=]] \n [-zMOXServerAddr:PortNum|-zPath] [+u]\n\n",
+         ""},
     };
     for (const Case& c : cases) {
         std::string label;
