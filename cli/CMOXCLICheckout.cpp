@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXChangelist.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXWorkingDirList.h"
@@ -17,6 +18,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQReqBuffer.h"
@@ -190,12 +192,7 @@ bool CMOXCLICheckout::ProcessCommand() {
                                  ? static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()))
                                  : 0;
     }
-    if (!m_changelistName.IsEmpty()) {
-        // The changelist messages are not part of this build: refuse rather
-        // than check out without the changelist asked for.
-        m_message.Append("check out error: Changelists are not supported by this client.\n");
-        return false;
-    }
+    if (!ResolveChangelist()) return false;
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
     if (m_metadata && !m_metadata->Flush()) {
@@ -397,6 +394,7 @@ bool CMOXCLICheckout::ProcessBundledFileCheckouts() {
             else if (memberStatus != 214) ok = false;
             continue;
         }
+        if (m_runChangelist != 0xFFFFFFFFu && !AddToChangelist(*request, localPath)) ok = false;
         auto* got = dynamic_cast<CMOXRequestCheckoutFileResp*>(member);
         if (!got) {
             m_message.Append("check out error: The server's reply is not a check out reply.\n");
@@ -465,4 +463,105 @@ bool CMOXCLICheckout::HandleReturnedFile(const Pending& pending, CMOXRequestChec
     m_metadata->Queue(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
                       reply.m_secondFileId);
     return placed || !replace;
+}
+
+bool CMOXCLICheckout::ResolveChangelist() {
+    m_runChangelist = 0xFFFFFFFFu;
+    if (m_changelistName.IsEmpty()) {
+        if (m_changelistId != 0 && m_changelistId != 0xFFFFFFFFu && m_items.GetCount()) {
+            CZQString serverRepo, fileName;
+            if (DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), serverRepo, fileName))
+                GetMainlineBranchFromFullRepoPath(TrimSlashes(serverRepo), m_changelistMainline);
+            m_runChangelist = m_changelistId;
+        }
+        return true;
+    }
+    CZQString serverRepo, fileName;
+    if (!m_items.GetCount() || !DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), serverRepo,
+                                                                 fileName) ||
+        serverRepo.IsEmpty()) {
+        m_message.Append("check out error: Cannot find repository information.\n");
+        return false;
+    }
+    GetMainlineBranchFromFullRepoPath(TrimSlashes(serverRepo), m_changelistMainline);
+    auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
+        m_lastCommandStatus = status;
+        CZQString shown = text;
+        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
+        m_message.Append(prefix);
+        m_message.Append(shown.GetSafeStringPtr());
+        m_message.Append("\n");
+        return false;
+    };
+    CMOXRequestGetChangelists ask;
+    ask.m_pending = 1;
+    ask.m_mainline = m_changelistMainline;
+    ask.m_branch = m_branch;
+    ask.m_computer = GetMachineName();
+    ask.m_user = theCLIapp.GetLogonUserName();
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    if (!sent || !listed || !listed->GetChangelists())
+        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
+    const CMOXChangelistList* list = listed->GetChangelists();
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        if (changelist && changelist->m_name.Compare(m_changelistName, true) == 0) {
+            m_runChangelist = changelist->GetDBRecordID();
+            return true;
+        }
+    }
+    if (!m_skipPrompts &&
+        !CMOXCLIParseUtils::PromptForConfirmation(
+            "The specified changelist was not found, would you like to create it? (y/n): "))
+        return false;
+    CMOXRequestNewNameChangelist create;
+    create.m_name = m_changelistName;
+    create.m_mainline = m_changelistMainline;
+    create.m_branch = m_branch;
+    raw = nullptr;
+    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
+    reply.reset(raw);
+    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
+    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
+        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
+    m_runChangelist = created->m_changelistId;
+    return true;
+}
+
+bool CMOXCLICheckout::AddToChangelist(const CMOXRequestCheckoutFile& request, const CZQString& localPath) {
+    CZQString repository, name;
+    const int slash = request.m_filePath.ReverseFind('/');
+    repository = slash < 0 ? CZQString() : request.m_filePath.Left(slash);
+    name = request.m_filePath.Mid(slash + 1, static_cast<int>(request.m_filePath.GetLength()) - slash - 1);
+    auto* event = new CMOXChangelistCheckInEvent();
+    event->m_computer = GetMachineName();
+    event->m_branch = request.m_branch;
+    event->m_repository = repository;
+    event->m_name = name;
+    event->m_localFilePath = localPath;
+    event->m_eolFormat = m_eolFormat;
+    event->m_keepCheckedOut = false;
+    event->m_doNotGet = false;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(
+        localPath, event->m_dateTime, IsLink(localPath) ? kMOXFileTypeSymlink : kMOXFileTypeText);
+    auto* events = new CMOXChangelistEventList();
+    events->AddEvent(event);
+    CMOXRequestAddEditEventInChangelist add;
+    add.SetEvents(events);
+    add.m_changelistId = m_runChangelist;
+    add.m_mainline = m_changelistMainline;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    m_message.Append("Error adding event to changelist: ");
+    m_message.Append(errorText.GetSafeStringPtr());
+    m_message.Append("\n");
+    return false;
 }

@@ -14,6 +14,7 @@
 #include "foundation/containers/CZQStringList.h"
 
 class CMOXRequestBundledRequests;
+class CMOXRequestCheckoutFile;
 class CMOXRequestCheckoutFileResp;
 
 class CMOXCLICheckout : public CMOXCLICommand {
@@ -65,10 +66,18 @@ protected:
     WritableFileOperation m_writableOperation = kWritableFilePrompt;
     bool m_force = false;
     CZQString m_changelistName;
-    uint32_t m_changelistId = 0;
+    uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
     CZQString m_lastAnnounced;
 
+    // Finds or creates the -x changelist; false with a message (none when the
+    // user declined to create it).
+    bool ResolveChangelist();
+    // Adds a check-in action for a checked-out file to the run's changelist.
+    bool AddToChangelist(const CMOXRequestCheckoutFile& request, const CZQString& localPath);
+
     // ---- one run ----
+    uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
+    CZQString m_changelistMainline;
     CMOXCLILocalFiles m_local;
     int32_t m_comparisonMethod = 0;
     CZQString m_workingBranch;

@@ -107,7 +107,15 @@ std::unique_ptr<CZQRequestResponse> EndCheckout(CZQRequest& request, const std::
 std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
     if (!ask) return ErrorFor(request, 11, "Malformed undo check out request.");
-    return EndCheckout(request, c.m_user, Text(ask->m_branch), Text(ask->m_filePath));
+    // A file whose action waits in a pending changelist stays checked out
+    // unless the undo also takes it out of the changelist.
+    DevRepository& model = DevRepository::Instance();
+    const std::string path = Text(ask->m_filePath);
+    if (model.IsInPendingChangelist(c.m_user, path)) {
+        if (!ask->m_removeFromChangelist) return ErrorFor(request, 214);
+        model.RemoveFromPendingChangelists(c.m_user, path);
+    }
+    return EndCheckout(request, c.m_user, Text(ask->m_branch), path);
 }
 
 std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest& request) {

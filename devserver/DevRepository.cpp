@@ -472,3 +472,61 @@ bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, con
     response.SetLocalFileIsTemporary(true);
     return true;
 }
+
+std::vector<DevChangelist> DevRepository::PendingChangelists(const std::string& mainline, const std::string& user,
+                                                             const std::string& branch) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<DevChangelist> out;
+    for (const DevChangelist& c : m_changelists)
+        if (Fold(c.mainline) == Fold(mainline) && Fold(c.user) == Fold(user) &&
+            (branch.empty() || Fold(c.branch) == Fold(branch)))
+            out.push_back(c);
+    return out;
+}
+
+uint32_t DevRepository::NewChangelist(const std::string& mainline, const std::string& user,
+                                      const std::string& branch, const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    DevChangelist c;
+    c.id = m_nextChangelist++;
+    c.name = name;
+    c.mainline = mainline;
+    c.branch = branch;
+    c.user = user;
+    m_changelists.push_back(c);
+    return c.id;
+}
+
+uint8_t DevRepository::AddToChangelist(uint32_t id, const std::string& mainline, const std::string& user,
+                                       const std::vector<std::string>& fullPaths) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (DevChangelist& c : m_changelists) {
+        if (c.id != id || Fold(c.mainline) != Fold(mainline) || Fold(c.user) != Fold(user)) continue;
+        for (const std::string& path : fullPaths) {
+            bool held = false;
+            for (const std::string& f : c.files) held = held || Fold(f) == Fold(path);
+            if (!held) c.files.push_back(path);
+        }
+        return 0;
+    }
+    return 16;
+}
+
+bool DevRepository::IsInPendingChangelist(const std::string& user, const std::string& fullPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const DevChangelist& c : m_changelists) {
+        if (Fold(c.user) != Fold(user)) continue;
+        for (const std::string& f : c.files)
+            if (Fold(f) == Fold(fullPath)) return true;
+    }
+    return false;
+}
+
+void DevRepository::RemoveFromPendingChangelists(const std::string& user, const std::string& fullPath) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (DevChangelist& c : m_changelists) {
+        if (Fold(c.user) != Fold(user)) continue;
+        for (size_t i = c.files.size(); i-- > 0;)
+            if (Fold(c.files[i]) == Fold(fullPath)) c.files.erase(c.files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}

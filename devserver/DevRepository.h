@@ -73,6 +73,13 @@ struct DevCheckout {
     int64_t when = 0;      // seconds since 1970, UTC
 };
 
+// A user's pending changelist and the files it holds actions for.
+struct DevChangelist {
+    uint32_t id = 0;
+    std::string name, mainline, branch, user, computer;
+    std::vector<std::string> files;  // full paths (repository + "/" + name)
+};
+
 // What a file-list question selects.
 struct DevSelect {
     std::string label;
@@ -148,6 +155,23 @@ public:
     bool DescribeCheckouts(const std::string& branch, const std::string& fullPath, const std::string& askingUser,
                            const std::string& workingDir, const CheckoutFilter& filter, CMOXFileListObj& row) const;
 
+    // ---- pending changelists (names, mainlines and paths ignoring case) ----
+    // The user's pending changelists of a mainline (of one branch unless
+    // branch is empty), oldest first.
+    std::vector<DevChangelist> PendingChangelists(const std::string& mainline, const std::string& user,
+                                                  const std::string& branch) const;
+    // A new changelist; its id.
+    uint32_t NewChangelist(const std::string& mainline, const std::string& user, const std::string& branch,
+                           const std::string& name);
+    // Records actions on files in the user's changelist: 0, or 16 when the
+    // user has no such pending changelist in the mainline.
+    uint8_t AddToChangelist(uint32_t id, const std::string& mainline, const std::string& user,
+                            const std::vector<std::string>& fullPaths);
+    // Whether a pending changelist of the user holds an action on the file.
+    bool IsInPendingChangelist(const std::string& user, const std::string& fullPath) const;
+    // Removes the file's actions from the user's pending changelists.
+    void RemoveFromPendingChangelists(const std::string& user, const std::string& fullPath);
+
     // A version's bytes as sent: stored LF text in the line-end form asked
     // for (the Append forms end with one more line end); other types as
     // stored.
@@ -178,4 +202,6 @@ private:
     std::map<std::string, std::string> m_branches;           // folded branch -> folded mainline
     uint32_t m_nextId = 100;
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
+    std::vector<DevChangelist> m_changelists;
+    uint32_t m_nextChangelist = 1;
 };

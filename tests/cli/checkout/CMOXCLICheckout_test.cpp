@@ -274,6 +274,12 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+// Separate suites run in parallel.
+class UndoTest : public CheckoutTest {};
+class ChangelistTest : public CheckoutTest {};
+class VoidTest : public CheckoutTest {};
+class CheckoutFailureTest : public CheckoutTest {};
+
 TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCheckOut) {
     Start();
     auto r = Run("checkout", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
@@ -377,7 +383,7 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     EXPECT_NE(std::string::npos, r.err.find("Comment for check out: ")) << r.err;
 }
 
-TEST_F(CheckoutTest, UndoPutsBackTheChosenVersion) {
+TEST_F(UndoTest, PutsBackTheChosenVersion) {
     struct Row {
         std::vector<std::string> checkout;  // extra check-out options
         const char* local;                  // written over the checked-out file; null keeps it
@@ -423,7 +429,7 @@ TEST_F(CheckoutTest, UndoPutsBackTheChosenVersion) {
     }
 }
 
-TEST_F(CheckoutTest, UndoAsksAboutAFileCheckedOutToAnotherFolder) {
+TEST_F(UndoTest, AsksAboutAFileCheckedOutToAnotherFolder) {
     struct Row {
         const char* input;
         int exitCode;
@@ -451,7 +457,7 @@ TEST_F(CheckoutTest, UndoAsksAboutAFileCheckedOutToAnotherFolder) {
     }
 }
 
-TEST_F(CheckoutTest, VoidEndsAnotherUsersCheckOutsAloneAndInBundles) {
+TEST_F(VoidTest, EndsAnotherUsersCheckOutsAloneAndInBundles) {
     std::vector<std::string> extra = {"--line", "gen Main/many f 12 10", "--line",
                                       "workdir bob Main Main/many " + m_bob.path() + "/many"};
     for (int i = 0; i < 12; ++i) {
@@ -479,7 +485,37 @@ TEST_F(CheckoutTest, VoidEndsAnotherUsersCheckOutsAloneAndInBundles) {
     EXPECT_EQ(10u, tmoxtest::TempDir::read(m_bob.file("many/f11.txt")).size());
 }
 
-TEST_F(CheckoutTest, FailuresSayWhatWentWrong) {
+TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
+    Start();
+    // Creating the changelist needs a yes, and a pipe is not a console.
+    auto r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-xWork"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", tmoxtest::TempDir::read(Work("a.txt")));
+    // Without prompts it is created at once; the second check-out finds it by
+    // name, ignoring case.
+    r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-q", "-xWork"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("co", "ann", {"sub/b.txt", "-pMain", "-bMain", "-q", "-xwORK"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    struct Row {
+        const char* item;
+        bool force;
+        int exitCode;
+    } rows[] = {{"a.txt", false, 1}, {"a.txt", true, 0}, {"sub/b.txt", false, 1}, {"sub/b.txt", true, 0}};
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {row.item, "-pMain", "-bMain", "-fleave"};
+        if (row.force) args.push_back("-d");
+        r = Run("uco", "ann", args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.item << r.err;
+        if (row.exitCode)
+            EXPECT_NE(std::string::npos, r.err.find(std::string("The Main/") + row.item +
+                                                    " file is already in a pending changelist. Use the -d option to "
+                                                    "force removal from a pending changelist."))
+                << r.err;
+    }
+}
+
+TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     tmoxtest::TempDir outside;
     Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c",
            "--line", "rawfile Main ../evil text 1 1000 bad"});
@@ -492,7 +528,6 @@ TEST_F(CheckoutTest, FailuresSayWhatWentWrong) {
         {"co", "ann", {"c.txt", "-pMain/nowhere", "-bMain", "-q"}, "checkout error: No working directory specified. [Main/nowhere]"},
         {"co", "ann", {"x.txt", "-pMain/none", "-bMain", "-q"}, "Unable to find repository Main/none in the branch Main."},
         {"co", "ann", {"*", "-pMain", "-bMain", "-q"}, "check out error: Refused unsafe file name from the server: ../evil"},
-        {"co", "ann", {"a.txt", "-pMain", "-bMain", "-q", "-xWork"}, "check out error: Changelists are not supported"},
         {"uco", "ann", {"c.txt", "-pMain/nowhere", "-bMain"}, "uncheckout error: No working directory specified. [Main/nowhere]"},
         {"vco", "bob", {"ann", "a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found: NoSuch"},
     };
