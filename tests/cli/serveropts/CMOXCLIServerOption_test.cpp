@@ -9,6 +9,7 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIServerOption.h"
+#include "client/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
@@ -34,8 +35,16 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// One command line, then the lines that a second run's listing must show.
+struct ChangeRow {
+    const char* command;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+};
+
 class ServerOptionTest : public ::testing::Test {
 protected:
+    void RunChangeRows(const std::vector<ChangeRow>& rows);
     void Start(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--user", "ann:pw"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -129,15 +138,22 @@ TEST_F(ServerOptionTest, ChangingOneOptionSendsBackEverythingElseUnchanged) {
     EXPECT_EQ(0u, r.out.find(Row("Expand keywords?", "No")));
 }
 
-// One command line, then the lines that a second run's listing must show.
-struct ChangeRow {
-    const char* command;
-    std::vector<std::string> args;
-    std::vector<std::string> shown;
-};
+// Each row on a fresh server: the command line, then a second run's listing.
+void ServerOptionTest::RunChangeRows(const std::vector<ChangeRow>& rows) {
+    for (const ChangeRow& row : rows) {
+        SCOPED_TRACE(std::string(row.command) + " " + (row.args.empty() ? "" : row.args[0]));
+        m_server.Stop();
+        Start();
+        if (HasFatalFailure()) return;
+        ProgramResult r = Run(row.command, row.args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        const std::string listing = Listing();
+        for (const std::string& line : row.shown) EXPECT_TRUE(Contains(listing, line)) << line << "\n" << listing;
+    }
+}
 
-TEST_F(ServerOptionTest, EachCommandChangesItsFieldsAndASecondRunReadsThemBack) {
-    const ChangeRow rows[] = {
+TEST_F(ServerOptionTest, EachServeroptionChangeIsReadBackByASecondRun) {
+    RunChangeRows({
         {"serveroption",
          {"-k", "-m-", "-f", "-w-", "-e-", "-c", "-g", "-a512", "-i30"},
          {Row("Expand keywords?", "Yes"), Row("Multi-user check outs?", "No"),
@@ -169,6 +185,14 @@ TEST_F(ServerOptionTest, EachCommandChangesItsFieldsAndASecondRunReadsThemBack) 
         {"so", {"-o3:07:05"}, {Row("Purge set to run =", "Tuesday at 07:05 AM")}},
         {"so", {"-o0:06:00"}, {Row("Purge set to run =", "Every day at 06:00 AM")}},
         {"so", {"-o-"}, {Row("Purge set to run =", "never")}},
+    });
+}
+
+// A suite of its own so that it runs beside the one above.
+class ServerOptionGroupTest : public ServerOptionTest {};
+
+TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReadsThemBack) {
+    RunChangeRows({
         {"servercacheoption",
          {"-r0", "-m50", "-t9999", "-f30"},
          {Row("Minimum number of branches in dynamic cache", "0"),
@@ -223,17 +247,7 @@ TEST_F(ServerOptionTest, EachCommandChangesItsFieldsAndASecondRunReadsThemBack) 
           Row("Update email notify return address", "back@example.com")}},
         {"suco", {"-t0", "-n-4"}, {Row("Check for update frequency", "1 week"),
                                   Row("Update email notification level", "0")}},
-    };
-    for (const ChangeRow& row : rows) {
-        SCOPED_TRACE(std::string(row.command) + " " + (row.args.empty() ? "" : row.args[0]));
-        m_server.Stop();
-        Start();
-        if (HasFatalFailure()) return;
-        ProgramResult r = Run(row.command, row.args);
-        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
-        const std::string listing = Listing();
-        for (const std::string& line : row.shown) EXPECT_TRUE(Contains(listing, line)) << line << "\n" << listing;
-    }
+    });
 }
 
 TEST_F(ServerOptionTest, UnicodeWarningOnlyWhenGuiffyIsOffForMultiUserCheckOuts) {
@@ -507,6 +521,77 @@ TEST(ServerOptionParse, AcceptedOptionListsAndTheirLimits) {
         EXPECT_TRUE(command->Parse(list)) << command->GetMessage().GetSafeStringPtr();
         EXPECT_EQ(0u, command->GetMessage().GetLength());
         EXPECT_EQ(0u, command->GetHelpOutMessage().GetLength());
+    }
+}
+
+// Values of the listing that no command sets, straight from a record.
+TEST(ServerOptionListing, RecordValuesAndTheirTexts) {
+    struct ListingRow {
+        const char* what;
+        void (*change)(CMOXOptions&);
+        bool releaseNotes;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    } rows[] = {
+        {"integration terms",
+         [](CMOXOptions& o) {
+             o.m_enableVUDurIntegration = true;
+             o.SetDisplayNameValue(26001, CZQString("Defect"));
+         },
+         false,
+         {Row("Enable Pelcor ALM integration?", "Yes") + "Field label for Issue =" + std::string(27, ' ') +
+          "Defect\n"},
+         {}},
+        {"no integration", [](CMOXOptions&) {}, false, {}, {"Field label for "}},
+        {"changelist use beyond the choices", [](CMOXOptions& o) { o.m_changelistUseOption = 7; }, false,
+         {Row("Users use of changelists =", "not allowed")}, {}},
+        {"unknown mail security", [](CMOXOptions& o) { o.m_sendEmailSslType = 42; }, false,
+         {Row("SMTP Protocol =", "")}, {}},
+        {"negotiate", [](CMOXOptions& o) { o.m_sendEmailSslType = 3; }, false, {Row("SMTP Protocol =", "Negotiate")},
+         {}},
+        {"two weeks", [](CMOXOptions& o) { o.m_autoUpdateCheckInterval = 2; }, false,
+         {Row("Check for update frequency", "2 weeks")}, {}},
+        {"unlimited retries", [](CMOXOptions& o) { o.m_eSignatureMaxRetries = 0; }, false,
+         {Row("Retry limit for electronic signature?", "<unlimited>")}, {}},
+        {"scheduled purge",
+         [](CMOXOptions& o) {
+             o.m_purgeOption = 1;
+             o.m_purgeDayOfWeek = 5;
+             o.m_purgeTimeOfDay.SetDateTime(2026, 3, 4, 21, 5, 0);
+         },
+         false, {"Purge set to run =" + std::string(32, ' ') + "Friday at "}, {}},
+        {"unknown purge option", [](CMOXOptions& o) { o.m_purgeOption = 9; }, false,
+         {Row("Purge set to run =", "automatically")}, {}},
+        {"release notes",
+         [](CMOXOptions& o) {
+             o.m_updateAvailableVersion = "9.1";
+             o.m_updateReleaseNotes = "One\nTwo";
+         },
+         true, {Row("Available version", "9.1") + "Release notes:\nOne\nTwo\n\n[serverpurgeoption settings:]\n"}, {}},
+        {"thumbnails off", [](CMOXOptions& o) { o.m_enableThumbnails = false; }, false,
+         {Row("Enable thumbnails for graphic images?", "No")}, {}},
+        {"secrets", [](CMOXOptions& o) {
+             o.m_smtpPassword = "SmtpSecret1";
+             o.m_superuserPasswd = "AdminSecret2";
+         },
+         false, {}, {"SmtpSecret1", "AdminSecret2"}},
+    };
+    for (const ListingRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        CMOXOptions options;
+        row.change(options);
+        CZQString out;
+        CMOXCLIServeroption::AppendServerOptionsListing(options, row.releaseNotes, out);
+        const std::string text(out.GetSafeStringPtr(), out.GetLength());
+        for (const std::string& line : row.shown) EXPECT_TRUE(Contains(text, line)) << line << "\n" << text;
+        for (const std::string& part : row.absent) EXPECT_FALSE(Contains(text, part)) << part;
+        if (row.shown.size() == 1 && row.what == std::string("integration terms")) {
+            size_t count = 0;
+            for (size_t at = text.find("Field label for "); at != std::string::npos;
+                 at = text.find("Field label for ", at + 1))
+                ++count;
+            EXPECT_EQ(12u, count);
+        }
     }
 }
 
