@@ -9,6 +9,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXNamedFilter.h"
@@ -43,7 +44,7 @@ bool Matches(const std::string& pattern, const std::string& value, bool regularE
     }
 }
 
-bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checkedOutBy) {
+bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevCheckout>& checkouts) {
     switch (rule.GetRuleType()) {
         case CMOXRule::kRuleText: {
             const auto& text = static_cast<const CMOXTextRule&>(rule);
@@ -61,8 +62,9 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& checke
         case CMOXRule::kRuleUser: {
             const auto& user = static_cast<const CMOXUserRule&>(rule);
             if (rule.m_fieldID != CMOXRule::kFieldCheckedOutBy) return false;
-            if (checkedOutBy.empty()) return false;
-            return user.m_allUsers || user.m_userNames.IsStringInList(Str(checkedOutBy), true);
+            for (const DevCheckout& out : checkouts)
+                if (user.m_allUsers || user.m_userNames.IsStringInList(Str(out.user), true)) return true;
+            return false;
         }
         case CMOXRule::kRuleEventMatch: {
             const auto& event = static_cast<const CMOXEventMatchRule&>(rule);
@@ -112,10 +114,11 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
             if (file.removed) continue;
             const DevFileVersion* v = DevRepository::Pick(file, latest);
             if (!v) continue;
-            const std::string checkedOutBy;
+            const std::string fullPath = repo->path + "/" + file.name;
+            const std::vector<DevCheckout> checkouts = model.Checkouts(branch, fullPath);
             bool pass = true;
             for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
-                pass = Passes(*filter->Rules().FetchRuleAt(i), file, checkedOutBy);
+                pass = Passes(*filter->Rules().FetchRuleAt(i), file, checkouts);
             if (!pass) continue;
             auto* f = new CMOXFileListObj();
             f->m_repositoryPath = Str(repo->path);
@@ -129,6 +132,8 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
+            // The user rule has chosen the files; this only shows the state.
+            model.DescribeCheckouts(branch, fullPath, c.m_user, folder, DevRepository::CheckoutFilter(), *f);
             list->AddMOXFileListObjToList(f, false, false);
         }
     }

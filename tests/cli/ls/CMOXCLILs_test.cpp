@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -397,6 +398,56 @@ TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
     }
     auto plain = Ls({"-pMain", "-bMain"});
     EXPECT_FALSE(Has(plain.out, ".......")) << plain.out;
+}
+
+TEST_F(LsTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
+    Start({"--line", "checkout bob Main Main/a.txt exclusive /home/bob/w", "--line",
+           "checkout ann Main Main/sub/b.bin shared " + m_work.path() + "/sub", "--line",
+           "checkout ann Main Main/notes.md shared /elsewhere"});
+    auto r = Ls({"-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // The line under each file: the user, the time, and the folder of the
+    // user's own check-out when it is not the working directory.
+    struct LineRow {
+        const char* file;
+        const char* user;
+        const char* folder;
+    } lines[] = {{" a.txt ", "bob", nullptr}, {" notes.md ", "ann", "/elsewhere"}, {" b.bin ", "ann", nullptr}};
+    for (const LineRow& row : lines) {
+        const size_t at = r.out.find(std::string("\n") + row.file);
+        ASSERT_NE(std::string::npos, at) << r.out;
+        const size_t start = r.out.find('\n', at + 1) + 1;
+        const std::string line = r.out.substr(start, r.out.find('\n', start) - start);
+        EXPECT_EQ(0u, line.find(std::string("   -checked out by ") + row.user + " on ")) << line;
+        if (row.folder)
+            EXPECT_EQ(line.size() - std::string(" to []").size() - std::strlen(row.folder),
+                      line.find(std::string(" to [") + row.folder + "]"))
+                << line;
+        else
+            EXPECT_FALSE(Has(line, " to [")) << line;
+    }
+    EXPECT_TRUE(Has(r.out, "Total listed files: 3\n")) << r.out;
+
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> present, absent;
+        int total;
+    } rows[] = {
+        {{"-u*"}, {"Main\n a.txt", "Main/sub\n b.bin", " notes.md"}, {}, 3},
+        {{"-ubob"}, {"Main\n a.txt"}, {"notes.md", "b.bin", "Main/sub"}, 1},
+        {{"*", "-u/"}, {" a.txt", " b.bin", " notes.md"}, {}, 3},
+        {{"*.bin", "-uANN"}, {"Main/sub\n b.bin"}, {"a.txt", "Main\n"}, 1},
+        {{"-ucarol"}, {}, {"Main"}, 0},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-pMain", "-bMain", "-r"});
+        r = Ls(args);
+        ASSERT_EQ(0, r.exitCode) << row.args[0] << r.err;
+        for (const std::string& p : row.present) EXPECT_TRUE(Has(r.out, p)) << row.args[0] << "\n" << r.out;
+        for (const std::string& x : row.absent) EXPECT_FALSE(Has(r.out, x)) << row.args[0] << "\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "Total listed files: " + std::to_string(row.total) + "\n")) << r.out;
+    }
 }
 
 TEST_F(LsTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
