@@ -444,6 +444,27 @@ TEST_F(WorkdirTest, FailuresSayWhatWentWrong) {
     EXPECT_NE(std::string::npos, r.out.find("Working Directory: " + blocked.path() + "\n")) << r.out;
 }
 
+TEST_F(WorkdirTest, ServerRefusalsCarryEachCommandsPrefix) {
+    Start({"--fault", "error-type=1574", "--fault", "error-type=1635", "--fault", "error-type=1636"});
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        std::string message;
+    } rows[] = {
+        {"wd", {m_root + "/w", "Main"}, "Fault switch: error reply for request type 1574."},
+        {"swd", {}, "showworkdirs error: Fault switch: error reply for request type 1635."},
+        {"rmwd", {"-pMain", "-bMain"}, "rmworkdir error: Fault switch: error reply for request type 1636."},
+    };
+    for (const Row& row : rows) {
+        auto r = Run(row.command, row.args);
+        EXPECT_EQ(1, r.exitCode) << row.command;
+        EXPECT_EQ(0u, r.err.find(row.message)) << r.err;
+        EXPECT_EQ("", r.out) << row.command;
+    }
+    // The refused setting made no folder.
+    EXPECT_NE(0, ::access((m_root + "/w").c_str(), F_OK));
+}
+
 TEST_F(WorkdirTest, ListingsForThisAnotherAndAllComputers) {
     Start({"--line", "workdir ann Gone Main /old/place"});
     ASSERT_EQ(0, Run("wd", {m_root + "/w", "Main/sub", "-r"}).exitCode);
