@@ -312,7 +312,8 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         }
         if (!m_bundle) {
             m_bundle.reset(new CMOXRequestBundledRequests());
-            m_bundle->SetBundleFlag(true);
+            // Check-out batches go out with the bundle flag cleared.
+            m_bundle->SetBundleFlag(false);
             m_bundle->GetMemberBytes().assign(1, 52);
             m_bundleBytes = 0;
         }
@@ -338,7 +339,8 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
             !ProcessBundledFileCheckouts())
             failed = true;
     }
-    if (!failed && m_bundle && !ProcessBundledFileCheckouts()) failed = true;
+    // What was queued before a failure still goes out.
+    if (m_bundle && !ProcessBundledFileCheckouts()) failed = true;
     m_bundle.reset();
     m_pending.clear();
     FlushOutput();

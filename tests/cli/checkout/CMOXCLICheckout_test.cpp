@@ -518,7 +518,7 @@ TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
 TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     tmoxtest::TempDir outside;
     Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c",
-           "--line", "rawfile Main ../evil text 1 1000 bad"});
+           "--line", "rawfile Main ../evil text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x"});
     struct Row {
         const char* command;
         const char* user;
@@ -528,6 +528,7 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
         {"co", "ann", {"c.txt", "-pMain/nowhere", "-bMain", "-q"}, "checkout error: No working directory specified. [Main/nowhere]"},
         {"co", "ann", {"x.txt", "-pMain/none", "-bMain", "-q"}, "Unable to find repository Main/none in the branch Main."},
         {"co", "ann", {"*", "-pMain", "-bMain", "-q"}, "check out error: Refused unsafe file name from the server: ../evil"},
+        {"co", "ann", {"out", "-pMain", "-bMain", "-q"}, "check out error: Could not place the file " },
         {"uco", "ann", {"c.txt", "-pMain/nowhere", "-bMain"}, "uncheckout error: No working directory specified. [Main/nowhere]"},
         {"vco", "bob", {"ann", "a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found: NoSuch"},
     };
@@ -537,8 +538,12 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
         EXPECT_EQ(expectFailure ? 1 : 0, r.exitCode) << row.message << r.err;
         if (expectFailure) EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
     }
-    // Nothing was written for the hostile name.
+    // Nothing was written for the hostile names; what was queued before the
+    // refused name was still checked out.
     EXPECT_EQ("", tmoxtest::TempDir::read(m_work.path() + "/../evil"));
+    struct stat st;
+    EXPECT_NE(0, ::lstat(Work("out").c_str(), &st));
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(Work("a.txt")));
 }
 
 }  // namespace
