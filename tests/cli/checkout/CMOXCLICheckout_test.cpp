@@ -291,6 +291,11 @@ TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCh
     EXPECT_NE(std::string::npos, meta.find("a.txt;")) << meta;
     EXPECT_NE(std::string::npos, meta.find("MID-7")) << meta;
 
+    // Another user's listing shows the check-out.
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("ls", "bob", {"-pMain", "-bMain"}));
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("-checked out by ann")) << r.out;
+
     // Another user cannot take it exclusively while ann has it.
     r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
     EXPECT_EQ(1, r.exitCode);
