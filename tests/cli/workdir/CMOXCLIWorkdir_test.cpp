@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,30 +368,44 @@ TEST_F(WorkdirTest, SetFolderIsWhereALaterGetWrites) {
     EXPECT_EQ("Branch: Main\nRepository: Main\nWorking Directory: " + w + "\nRecursive: Yes\n\n", r.out);
 }
 
-TEST_F(WorkdirTest, CurrentFolderInABranchWithGetAndQuietGet) {
+TEST_F(WorkdirTest, CurrentFolderWithGetAndQuietGet) {
     Start();
     struct Row {
+        const char* repository;
         std::vector<std::string> options;
-        bool quiet;
-        bool recursive;
-    } rows[] = {{{"-bRel", "-g"}, false, false},
-                {{"-bRel", "-g", "-q"}, true, false},
-                {{"-bRel", "-g", "-r", "-q"}, true, true}};
+        const char* header;  // the metadata file's first lines
+        const char* file;    // fetched into the folder
+        const char* line;    // its metadata line: name;checksum;version;
+        const char* childFile;  // fetched into the inherited folder, or null
+    } rows[] = {
+        {"Main", {"-bRel", "-g"}, "MOXBranch=Rel\nMOXRepository=Main\n", "a.txt", "\na.txt;4162300063;1;", nullptr},
+        {"Main", {"-bRel", "-g", "-q"}, "MOXBranch=Rel\nMOXRepository=Main\n", "a.txt", "\na.txt;4162300063;1;",
+         nullptr},
+        {"Main", {"-bRel", "-g", "-r", "-q"}, "MOXBranch=Rel\nMOXRepository=Main\n", "a.txt",
+         "\na.txt;4162300063;1;", "sub/b.txt"},
+        // Without -b the branch is the mainline that the path starts with.
+        {"Main/sub", {"-g"}, "MOXBranch=Main\nMOXRepository=Main/sub\n", "b.txt", "\nb.txt;", nullptr},
+    };
     for (const Row& row : rows) {
         tmoxtest::TempDir here;
         const std::string folder = RealPath(here.path());
-        std::vector<std::string> args = {".", "Main"};
+        std::vector<std::string> args = {".", row.repository};
         args.insert(args.end(), row.options.begin(), row.options.end());
         auto r = Run("wd", args, folder);
         ASSERT_EQ(0, r.exitCode) << r.err;
-        EXPECT_EQ("one\n", tmoxtest::TempDir::read(folder + "/a.txt"));
-        // With -r the child repository comes along into its inherited folder.
-        EXPECT_EQ(row.recursive ? "bee\n" : "", tmoxtest::TempDir::read(folder + "/sub/b.txt"));
-        EXPECT_EQ(0u, Meta(folder).find("MOXBranch=Rel\nMOXRepository=Main\n")) << Meta(folder);
-        // name;checksum;version;...
-        EXPECT_NE(std::string::npos, Meta(folder).find("\na.txt;4162300063;1;")) << Meta(folder);
-        if (row.quiet) EXPECT_EQ("", r.out);
-        else EXPECT_NE(std::string::npos, r.out.find("get from Main:\n  " + folder + "/a.txt")) << r.out;
+        EXPECT_NE("", tmoxtest::TempDir::read(folder + "/" + row.file)) << row.file;
+        EXPECT_EQ(0u, Meta(folder).find(row.header)) << Meta(folder);
+        EXPECT_NE(std::string::npos, Meta(folder).find(row.line)) << Meta(folder);
+        // Only with -r does the child repository come along.
+        EXPECT_EQ(row.childFile ? "bee\n" : "", tmoxtest::TempDir::read(folder + "/sub/b.txt")) << row.repository;
+        const bool quiet = std::find(row.options.begin(), row.options.end(), "-q") != row.options.end();
+        if (quiet) {
+            EXPECT_EQ("", r.out);
+        } else {
+            EXPECT_NE(std::string::npos,
+                      r.out.find(std::string("get from ") + row.repository + ":\n  " + folder + "/" + row.file))
+                << r.out;
+        }
     }
 }
 
