@@ -313,9 +313,9 @@ bool CMOXCLIHistory::ProcessCommand() {
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
     std::unique_ptr<CZQRequestResponse> reply(raw);
 
-    CZQStringList formerNames;
+    // Former user names would come from the server's user summary of the -u
+    // user; without that lookup only the name itself is compared.
     m_userFormerNames = nullptr;
-    (void)formerNames;
 
     EmptyBuffers();
     auto* history = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
@@ -325,7 +325,9 @@ bool CMOXCLIHistory::ProcessCommand() {
         ProcessHistoryResponse(history, visited);
         ok = true;
     } else {
-        m_lastCommandStatus = status;
+        // A reply of another class is an invalid reply.
+        if (sent) status = 16;
+        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         AddCommunicationMessage(status, errorText, request.m_repositoryPath, request.m_branch, CZQString());
     }
     m_userFormerNames = nullptr;
@@ -599,6 +601,10 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
         const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* page = dynamic_cast<CMOXRequestRepositoryHistoryResp*>(reply.get());
+        if (sent && !page) {
+            status = 16;
+            MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        }
         if (!sent || !page) break;
         const bool more = page->m_more;
         const uint32_t cursor = m_lastPrintedEventID, second = m_lastPrintedSecondNumber;

@@ -16,6 +16,7 @@
 //   pagesize N      a repository history page holds at most N events
 //   repeatlast      every page after the first repeats the last event of the
 //                   page before it
+//   stuckpages      every page is the first one and says more pages follow
 //
 // COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
 // none). Event record
@@ -83,6 +84,7 @@ struct HistoryData {
     std::vector<Author> authors;
     int32_t pageSize = 0;  // 0: as asked
     bool repeatLast = false;
+    bool stuckPages = false;
 };
 
 std::mutex gLock;
@@ -129,6 +131,8 @@ const HistoryData& Data() {
             words >> gData->pageSize;
         } else if (cmd == "repeatlast") {
             gData->repeatLast = true;
+        } else if (cmd == "stuckpages") {
+            gData->stuckPages = true;
         }
     }
     return *gData;
@@ -362,6 +366,7 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
              selected[start].fileId < second))
         ++start;
     if (data.repeatLast && !firstPage && start > 0) --start;
+    if (data.stuckPages) start = 0;
     int32_t page = ask->m_pageSize > 0 ? ask->m_pageSize : 1;
     if (data.pageSize > 0) page = std::min(page, data.pageSize);
     const size_t end = std::min(selected.size(), start + static_cast<size_t>(page));
@@ -379,7 +384,7 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
         container->SetFileID(e.fileId);
         list->AddEventContainer(container);
     }
-    response.m_more = end < selected.size();
+    response.m_more = end < selected.size() || data.stuckPages;
     c.Reply(request, response);
 }
 

@@ -89,7 +89,7 @@ const char* const kLongComment = "This comment is exactly seventy bytes long, so
 class HistoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_history = m_files.write("history.txt", std::string() +
+        m_baseHistory = std::string() +
             "author Main/a.txt 2 bob second version\n"
             "author Main/a.txt 3 averyveryverylongusername " + kLongComment + "\n"
             "event Main Main/a.txt 13 4 carol 432000 Dev 2 merged from dev\n"
@@ -101,10 +101,11 @@ protected:
             "event Main Main/a.txt 27 3 bob 260002 Dev 1 -\n"
             "event Main Main/a.txt 28 3 bob 260003 Dev 1 -\n"
             "event Main Main/a.txt 3 1 bob 90000 Gone 7 -\n"
-            "event Main Main 21 - bob 500000 Old New renamed the repository\n");
+            "event Main Main 21 - bob 500000 Old New renamed the repository\n";
+        m_history = m_files.write("history.txt", m_baseHistory);
     }
     void Start(std::vector<std::string> extraHistory = {}) {
-        std::string history = tmoxtest::TempDir::read(m_history);
+        std::string history = m_baseHistory;
         for (const std::string& line : extraHistory) history += line + "\n";
         m_files.write("history.txt", history);
         ::setenv("TMOX_DEVSERVER_HISTORY", m_history.c_str(), 1);
@@ -130,6 +131,7 @@ protected:
     tmoxtest::ScopedTZ m_tz{"UTC"};
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_files;
+    std::string m_baseHistory;
     std::string m_history;
     tmoxtest::DevServer m_server;
 };
@@ -389,6 +391,9 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         {{"-r"}, {}, 0, 0, 1},
         {{"-r", "-f"}, {}, 11, 1, 1},
         {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 11, 1, 1},
+        // A server that keeps sending the same page with more to come: the
+        // listing ends after it instead of asking forever.
+        {{"-f"}, {"pagesize 3", "stuckpages"}, 2, 0, 1},
         {{"-f", "-d19700101:19700103"}, {}, 4, 0, 0},
     };
     for (const Row& row : rows) {
@@ -408,7 +413,7 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
             EXPECT_EQ(heading.size(), r.out.find("\nRepository: Main\n")) << r.out;
             EXPECT_NE(std::string::npos, r.out.find("\n  Comments - renamed the repository\n")) << r.out;
         }
-        if (row.files) {
+        if (row.files >= 10) {
             const std::string line = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository,
                                                                                       false));
             std::string expected = line + std::string(38 - line.size(), ' ') + "admin" + std::string(9, ' ') + "1";
