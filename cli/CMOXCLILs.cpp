@@ -401,18 +401,21 @@ bool CMOXCLILs::ProcessCommand() {
     ask->m_recursive = m_recursive ? 1 : 0;
     ask->m_secondFlag = 1;
     ask->m_thirdFlag = 1;
-    if (m_regexFileName) {
+    // A regular expression is sent whole as the file name; without -p the
+    // working directory's repository is searched.
+    CZQString repo, file;
+    if (m_regexFileName && !m_repository.IsEmpty()) {
         ask->m_repository = m_repository;
         ask->m_fileName = item;
     } else {
-        CZQString repo, file;
-        if (!DistributeServerFileAndRepoNames(m_repository, item, repo, file) || repo.IsEmpty()) {
+        const CZQString split = m_regexFileName ? CZQString() : item;
+        if (!DistributeServerFileAndRepoNames(m_repository, split, repo, file) || repo.IsEmpty()) {
             m_message = "ls error: No repository specified in the working directory or on -p option.\n";
             if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
             return false;
         }
         ask->m_repository = repo;
-        ask->m_fileName = file;
+        ask->m_fileName = m_regexFileName ? item : file;
     }
     CZQString branch = m_branch;
     if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), item, branch, nullptr);

@@ -296,6 +296,10 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+// Separate suites so that the end-to-end runs go in parallel.
+class LsSearchTest : public LsTest {};
+class LsPlaceTest : public LsTest {};
+
 TEST_F(LsTest, RepositoryListingHasHeadingRowsAndTotal) {
     Start();
     auto r = Ls({"-pMain", "-bMain"});
@@ -366,7 +370,7 @@ TEST_F(LsTest, LocalStatusFollowsGetsAndEdits) {
     }
 }
 
-TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
+TEST_F(LsSearchTest, SearchesListOnlyMatchesUnderTheirHeadings) {
     Start();
     struct Row {
         std::vector<std::string> args;
@@ -400,7 +404,7 @@ TEST_F(LsTest, SearchesListOnlyMatchesUnderTheirHeadings) {
     EXPECT_FALSE(Has(plain.out, ".......")) << plain.out;
 }
 
-TEST_F(LsTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
+TEST_F(LsSearchTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
     Start({"--line", "checkout bob Main Main/a.txt exclusive /home/bob/w", "--line",
            "checkout ann Main Main/sub/b.bin shared " + m_work.path() + "/sub", "--line",
            "checkout ann Main Main/notes.md shared /elsewhere"});
@@ -450,7 +454,7 @@ TEST_F(LsTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
     }
 }
 
-TEST_F(LsTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
+TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
     Start();
     auto c = Run("cloak", {"-pMain/sub", "-bMain"});
     ASSERT_EQ(0, c.exitCode) << c.err << c.out;
@@ -471,7 +475,7 @@ TEST_F(LsTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
     EXPECT_TRUE(Has(r.out, "Total listed files: 1\n")) << r.out;
 }
 
-TEST_F(LsTest, WorkingDirectoryDefaultsAndErrors) {
+TEST_F(LsPlaceTest, WorkingDirectoryDefaultsAndErrors) {
     Start();
     // In the working directory no repository or branch is needed.
     auto g = Run("get", {"/", "-pMain", "-bMain"});
@@ -483,6 +487,15 @@ TEST_F(LsTest, WorkingDirectoryDefaultsAndErrors) {
     r = LsIn(m_work.path(), {"/"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_TRUE(Has(r.out, "Total listed files: 2\n")) << r.out;
+    // A regular expression without -p searches the working directory's
+    // repository; the expression goes to the server whole.
+    r = LsIn(m_work.path(), {"^a\\.t", "-xF"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, "Main\n a.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Total listed files: 1\n")) << r.out;
+    // Without a working directory or -p there is no repository to list.
+    r = LsIn(m_home.path(), {"-bMain"});
+    EXPECT_EQ(1, r.exitCode);
 
     struct Row {
         std::string folder;
