@@ -154,6 +154,16 @@ TEST_F(CloakTest, ListingKeepsToTheUserAndExistingMainlines) {
     EXPECT_EQ("Cloaked repositories:\nSecond              Second/x\n\n", List("bob"));
 }
 
+TEST_F(CloakTest, RepositoryGoneFromTheServerCanStillBeUncloaked) {
+    ASSERT_EQ(0, Run({"ck", "-pMain/Sub", "-bMain"}).exitCode);
+    m_server.Stop();
+    ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main"})) << m_server.error();
+    auto r = Run({"uncloak", "-pMain/Sub", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Repository uncloaked: Main/Sub\nIn branch: Main\n", r.out);
+    EXPECT_EQ("There are no cloaked repositories.\n\n", List());
+}
+
 TEST_F(CloakTest, UnwritableSettingsFailTheCloak) {
     // A file where the settings folder belongs.
     FILE* f = std::fopen((m_home.path() + "/.corvane").c_str(), "w");
