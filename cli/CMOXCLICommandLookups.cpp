@@ -124,9 +124,13 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
     uint8_t status = 0;
     bool answered = GetWorkDirFromServer(branch, repository, workDir, errorText, status);
     if ((status == 1 || status == 6 || status == 45) && !mainlineId.IsEmpty() && branchRepoId != 0xFFFFFFFFu) {
+        // The lookup of the current paths only helps; when it fails, the
+        // first exchange's failure is what the user reads.
+        const CZQString before(m_message);
         CZQString newBranch, newRepository;
-        if (GetBranchRepoPathFromIDFromServer(mainlineId, branchRepoId, newBranch, newRepository) &&
-            (newBranch.Compare(branch, true) != 0 || newRepository.Compare(repository, true) != 0)) {
+        const bool found = GetBranchRepoPathFromIDFromServer(mainlineId, branchRepoId, newBranch, newRepository);
+        if (!found) m_message = before;
+        if (found && (newBranch.Compare(branch, true) != 0 || newRepository.Compare(repository, true) != 0)) {
             branch = newBranch;
             repository = newRepository;
             metadata.UpdateHiddenFilePathsIDsIfNeeded(branch, repository, mainlineId, branchRepoId);

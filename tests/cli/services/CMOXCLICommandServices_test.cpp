@@ -316,6 +316,23 @@ TEST_F(WorkDirTest, CurrentDirectoryAgainstTheServersWorkingDirectory) {
         EXPECT_EQ(1, status);
         EXPECT_FALSE(c.IsCurrentDirWorkingDirFor("Main", "Main/none"));
         EXPECT_EQ(1, c.GetLastCommandStatus());
+        EXPECT_EQ(Text(error), Text(c.MessageBuffer()));
+        return true;
+    });
+    // A metadata file whose repository is gone but which keeps its ids: the
+    // lookup of the current paths is tried, and when it finds nothing only
+    // the first failure is reported.
+    tmoxtest::TempDir moved;
+    CMOXClientHiddenFile stale(Z(moved.path()));
+    ASSERT_TRUE(stale.CreateHiddenFile("Main", "Main/gone", "MID-1", 5));
+    ASSERT_EQ(0, ::chdir(moved.path().c_str()));
+    Run([](ServiceCommand& c) {
+        CZQString dir, error;
+        uint8_t status = 0;
+        EXPECT_FALSE(c.GetWorkDirFromServer("Main", "Main/gone", dir, error, status));
+        EXPECT_FALSE(c.IsCurrentDirWorkingDirFor("", ""));
+        EXPECT_EQ(status, c.GetLastCommandStatus());
+        EXPECT_EQ(Text(error), Text(c.MessageBuffer()));
         return true;
     });
 }
