@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -101,6 +102,13 @@ protected:
             "event Main Main/a.txt 27 3 bob 260002 Dev 1 -\n"
             "event Main Main/a.txt 28 3 bob 260003 Dev 1 -\n"
             "event Main Main/a.txt 3 1 bob 90000 Gone 7 -\n"
+            "event Main Main/a.txt 9 3 bob 260004 - - -\n"
+            "event Main Main/a.txt 33 3 bob 260005 - - -\n"
+            "event Main Main/a.txt 20 3 bob 260006 old.txt a.txt -\n"
+            "event Main Main/a.txt 36 3 bob 260007 Main/x Main -\n"
+            "event Main Main/a.txt 32 3 bob 260008 REL - -\n"
+            "event Main Main/a.txt 30 3 bob 260009 - - -\n"
+            "event Main Main/a.txt 4 3 bob 260010 BETA - -\n"
             "event Main Main 21 - bob 500000 Old New renamed the repository\n";
         m_history = m_files.write("history.txt", m_baseHistory);
     }
@@ -118,7 +126,7 @@ protected:
                                          "--line", "file Main/a.txt text 3 259200 three\\n",
                                          "--line", "label REL Main/a.txt 1",
                                          "--line", "file Main/sub/b.txt text 1 345600 bee\\n",
-                                         "--line", "workdir ann Main Main /work/ann"};
+                                         "--line", "workdir ann Main Main " + m_workFolder};
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
     }
@@ -133,6 +141,7 @@ protected:
     tmoxtest::TempDir m_files;
     std::string m_baseHistory;
     std::string m_history;
+    std::string m_workFolder = "/work/ann";
     tmoxtest::DevServer m_server;
 };
 
@@ -286,21 +295,35 @@ TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
                                           "duplicate from[Dev v. 2]",
                                           "rollback rebase[Dev v. 1]",
                                           "rollback promote[Dev v. 1]",
+                                          "attach to issue",
+                                          "attach to test case",
+                                          "renamed from [old.txt] to [a.txt]",
+                                          "moved from [Main/x] to [Main]",
+                                          "checkin with label[BETA]",
                                           "promote from[Dev v. 2]"};
+    const std::vector<std::string> bobs = {"add from branch[Gone v. 7]",
+                                           "checkin",
+                                           "Change state - Approved",
+                                           "duplicate from[Dev v. 2]",
+                                           "rollback rebase[Dev v. 1]",
+                                           "rollback promote[Dev v. 1]",
+                                           "attach to issue",
+                                           "attach to test case",
+                                           "renamed from [old.txt] to [a.txt]",
+                                           "moved from [Main/x] to [Main]",
+                                           "checkin with label[BETA]"};
     struct Row {
         std::vector<std::string> options;
         std::vector<std::string> actions;
         bool header;
     } rows[] = {
         {{}, all, true},
-        {{"-uBOB"},
-         {"add from branch[Gone v. 7]", "checkin", "Change state - Approved", "duplicate from[Dev v. 2]",
-          "rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]"},
-         true},
+        {{"-uBOB"}, bobs, true},
         {{"-unobody"}, {}, false},
         {{"-v2:3"},
          {"checkin", "checkin", "Change state - Approved", "duplicate from[Dev v. 2]", "rollback rebase[Dev v. 1]",
-          "rollback promote[Dev v. 1]"},
+          "rollback promote[Dev v. 1]", "attach to issue", "attach to test case",
+          "renamed from [old.txt] to [a.txt]", "moved from [Main/x] to [Main]", "checkin with label[BETA]"},
          true},
         {{"-vscratch:1"}, {"add", "in label[REL]", "add from branch[Gone v. 7]"}, true},
         {{"-v4:current"}, {"promote from[Dev v. 2]"}, true},
@@ -311,7 +334,14 @@ TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
         {{"-aROLLBACKPROMOTE", "-w-"}, {"rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]"}, true},
         {{"-aDuplicate"}, {"Change state - Approved", "duplicate from[Dev v. 2]"}, true},
         {{"-aDuplicate", "-w-"}, {"duplicate from[Dev v. 2]"}, true},
-        {{"-aCheckIn", "-ubob"}, {"checkin", "Change state - Approved"}, true},
+        {{"-aCheckIn", "-ubob"}, {"checkin", "Change state - Approved", "checkin with label[BETA]"}, true},
+        {{"-aAttachToIssue"}, {"Change state - Approved", "attach to issue"}, true},
+        {{"-aattachtodefect", "-w-"}, {"attach to issue"}, true},
+        {{"-aAttachToTestCase", "-w-"}, {"attach to test case"}, true},
+        {{"-aRenamed", "-w-"}, {"renamed from [old.txt] to [a.txt]"}, true},
+        {{"-aMove", "-w-"}, {"moved from [Main/x] to [Main]"}, true},
+        // Custom field changes show only with -c, under any action filter.
+        {{"-aShare", "-c"}, {"Change state - Approved", "Change custom field"}, true},
         // The header comes with the user, version and date filters even when
         // the action filter then drops every event.
         {{"-aShare", "-w-"}, {}, true},
@@ -346,7 +376,7 @@ TEST_F(HistoryTest, ExpansionIntoTheBranchesChangesCameFrom) {
                   r.err.find("  Unable to expand history because branch <Gone> is not accessible. The branch is "
                              "removed or inactive. \n") != std::string::npos)
             << r.err;
-        EXPECT_EQ(10u, Actions(r.out, 0).size()) << r.out;
+        EXPECT_EQ(15u, Actions(r.out, 0).size()) << r.out;
         if (row.level1 == 0) continue;
         // The other branch's lines come before the event that brought them.
         const size_t inner = r.out.find("  checkin                               dave");
@@ -387,10 +417,10 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         size_t subFiles;
         size_t repos;  // "Repository: " blocks
     } rows[] = {
-        {{"-f"}, {}, 10, 0, 1},
+        {{"-f"}, {}, 17, 0, 1},
         {{"-r"}, {}, 0, 0, 1},
-        {{"-r", "-f"}, {}, 11, 1, 1},
-        {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 11, 1, 1},
+        {{"-r", "-f"}, {}, 18, 1, 1},
+        {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 18, 1, 1},
         // A server that keeps sending the same page with more to come: the
         // listing ends after it instead of asking forever.
         {{"-f"}, {"pagesize 3", "stuckpages"}, 2, 0, 1},
@@ -442,5 +472,38 @@ TEST_F(HistoryTest, FailuresGiveTheirMessageAndExitCodeOne) {
         EXPECT_EQ(1, r.exitCode) << r.out;
         EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
         EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
+    }
+}
+
+TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir elsewhere;
+    m_workFolder = work.path();
+    Start();
+    // A get records the branch and repository in the folder's metadata file.
+    auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()),
+                                     "-yann:pw"});
+    ASSERT_EQ(0, got.exitCode) << got.err;
+    char before[4096];
+    ASSERT_NE(nullptr, ::getcwd(before, sizeof before));
+    struct Row {
+        const std::string* folder;
+        int exitCode;
+    } rows[] = {{&work.path(), 0}, {&elsewhere.path(), 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(*row.folder);
+        ASSERT_EQ(0, ::chdir(row.folder->c_str()));
+        auto r = History({"a.txt"});
+        ASSERT_EQ(0, ::chdir(before));
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
+        if (row.exitCode == 0) {
+            EXPECT_EQ(0u, r.out.find("Full file path:       Main/a.txt\nBranch:               Main\n"
+                                     "Working directory:    " + work.path() + "\n"))
+                << r.out;
+        } else {
+            EXPECT_FALSE(r.err.empty());
+            EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
+        }
     }
 }
