@@ -157,8 +157,10 @@ bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& 
     const size_t slash = path.rfind('/');
     CMOXRequestProperty ask;
     ask.m_branch = m_branch;
-    ask.m_location = slash == std::string::npos ? m_repository : CZQString::fromUTF8(path.substr(0, slash).c_str());
-    ask.m_itemName = slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
+    ask.m_location =
+        slash == std::string::npos ? m_repository : CZQString::fromUTF8(path.substr(0, slash).c_str());
+    ask.m_itemName =
+        slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
     CZQRequestResponse* raw = nullptr;
     status = 0;
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);

@@ -21,8 +21,8 @@ public:
 protected:
     // Options -b and -p (when withItem), -y, -z and -h; other arguments are
     // ignored.
-    bool ParseCloakOptions(const CZQStringList& list, const char* name, const char* usage, const char* description,
-                           bool withItem);
+    bool ParseCloakOptions(const CZQStringList& list, const char* name, const char* usage,
+                           const char* description, bool withItem);
     // Fills an empty branch or repository from the current directory; false
     // with the message when either stays empty.
     bool ResolveBranchAndRepository();

@@ -146,8 +146,8 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
                 return false;
             }
             case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge", m_useIntegratedDiffMerge,
-                                                         error);
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge",
+                                                         m_useIntegratedDiffMerge, error);
                 m_givenI = true;
                 break;
             case 'j':
@@ -189,8 +189,8 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
                 m_givenW = true;
                 break;
             case 'x':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Support Unicode output", m_supportUnicodeOutput,
-                                                         error);
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Support Unicode output",
+                                                         m_supportUnicodeOutput, error);
                 m_givenX = true;
                 break;
             case 'y':
@@ -232,18 +232,24 @@ bool CMOXCLISetclient::ProcessCommand() {
     auto text = [](const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); };
 
     if (m_givenD) put("DiffUtility", text(m_diffUtility), "setclient error: Cannot set the diff utility.\n");
-    if (m_givenM) put("MergeUtility", text(m_mergeUtility), "setclient error: Cannot set the merge utility.\n");
+    if (m_givenM)
+        put("MergeUtility", text(m_mergeUtility), "setclient error: Cannot set the merge utility.\n");
     if (m_givenO)
-        put("OverrideHostname", text(m_overrideName), "setclient error: Cannot set the override computer name.\n");
+        put("OverrideHostname", text(m_overrideName),
+            "setclient error: Cannot set the override computer name.\n");
     if (m_givenW)
         put("EOLFormat", Decimal(static_cast<long>(m_eolFormat)),
             "setclient error: Cannot set the text file end of line format option.\n");
     if (m_givenY) {
-        bool all = put("Username", text(m_userName), "setclient error: Cannot set the username for server.\n");
+        bool all =
+            put("Username", text(m_userName), "setclient error: Cannot set the username for server.\n");
         CZQString scrambled;
         EncryptString(m_password.GetSafeStringPtr(), scrambled, 128, kCLISettingsPasswordKey);
-        all = put("Password", text(scrambled), "setclient error: Cannot set the password for server.\n") && all;
-        all = put("UseSSO", TrueFalse(m_useSSO), "setclient error: Cannot set the single sign-on option.\n") && all;
+        all =
+            put("Password", text(scrambled), "setclient error: Cannot set the password for server.\n") && all;
+        all =
+            put("UseSSO", TrueFalse(m_useSSO), "setclient error: Cannot set the single sign-on option.\n") &&
+            all;
         all = put("UseExAuth", TrueFalse(m_useExAuth),
                   "setclient error: Cannot set the external authentication option.\n") &&
               all;
@@ -259,28 +265,36 @@ bool CMOXCLISetclient::ProcessCommand() {
         put("ServerAddress", text(m_serverAddress), "setclient error: Cannot set the server address.\n");
         put("ServerPort", Decimal(static_cast<long>(static_cast<int32_t>(m_serverPort))),
             "setclient error: Cannot set the server port.\n");
-        put("ServerPublicKey", text(m_serverPublicKey), "setclient error: Cannot set the server public key.\n");
+        put("ServerPublicKey", text(m_serverPublicKey),
+            "setclient error: Cannot set the server public key.\n");
     }
-    if (m_givenC) put("Compression", m_compression ? "on" : "off", "setclient error: Cannot set the compression option.\n");
+    if (m_givenC)
+        put("Compression", m_compression ? "on" : "off",
+            "setclient error: Cannot set the compression option.\n");
     if (m_givenI)
         put("CLIUseIntegratedDiffMerge", TrueFalse(m_useIntegratedDiffMerge),
             "setclient error: Cannot set the integrated diff/merge option.\n");
     if (m_givenJ)
-        put("JavaRuntimePath", text(m_javaRuntimePath), "setclient error: Cannot set the Java Runtime Path option.\n");
-    if (m_givenG) put("GuiffyPath", text(m_guiffyPath), "setclient error: Cannot set the Guiffy Path option.\n");
+        put("JavaRuntimePath", text(m_javaRuntimePath),
+            "setclient error: Cannot set the Java Runtime Path option.\n");
+    if (m_givenG)
+        put("GuiffyPath", text(m_guiffyPath), "setclient error: Cannot set the Guiffy Path option.\n");
     if (m_givenA)
-        put("GuiffyCLIMaxSize", Decimal(m_guiffyMaxSize), "setclient error: Cannot set the Guiffy RAM option.\n");
+        put("GuiffyCLIMaxSize", Decimal(m_guiffyMaxSize),
+            "setclient error: Cannot set the Guiffy RAM option.\n");
     if (m_givenU)
         put("CheckInFileDefault_AllowNull", TrueFalse(m_updateVersionIfNoChanges),
             "setclient error: Cannot set the Update version if no changes option.\n");
     if (m_givenR)
-        put("CheckInFileDefault_HandleLocal", m_deleteLocalFileOnCheckin ? "Remove local copy" : "Get file after check in",
+        put("CheckInFileDefault_HandleLocal",
+            m_deleteLocalFileOnCheckin ? "Remove local copy" : "Get file after check in",
             "setclient error: Cannot set the Delete local file on Check In option.\n");
     if (m_givenP) {
         put("ProxyUserOption", Decimal(static_cast<long>(m_proxyUsage)),
             "setclient error: Cannot set the proxy server usage option.\n");
         if (m_proxyUsage == kProxyUseNamed)
-            put("ProxySpecificName", text(m_proxyName), "setclient error: Cannot set the proxy server name.\n");
+            put("ProxySpecificName", text(m_proxyName),
+                "setclient error: Cannot set the proxy server name.\n");
     }
     if (m_givenS)
         put("ProxyCompressFiles", TrueFalse(m_proxyCompress),
@@ -292,8 +306,8 @@ bool CMOXCLISetclient::ProcessCommand() {
     return result;
 }
 
-void CMOXCLISetclient::DisplayProperty(const CZQRegistry& store, const char* key, const char* label, CZQString& out,
-                                       const char* defaultText) {
+void CMOXCLISetclient::DisplayProperty(const CZQRegistry& store, const char* key, const char* label,
+                                       CZQString& out, const char* defaultText) {
     CZQString value;
     const bool present = store.GetProperty(key, value, 0) && !value.IsEmpty();
     if (present && std::strcmp(key, "ServerPublicKey") == 0) {
@@ -351,7 +365,8 @@ void CMOXCLISetclient::BuildListing(const CZQRegistry& store, CZQString& out) {
     DisplayProperty(store, "UseExAuth", "Support External Authentication?        ", out);
     DisplayProperty(store, "ExAuthDir", "External authentication plugin directory        ", out);
     CZQString proxy;
-    const long usage = store.GetProperty("ProxyUserOption", proxy, 0) ? std::atol(proxy.GetSafeStringPtr()) : 0;
+    const long usage =
+        store.GetProperty("ProxyUserOption", proxy, 0) ? std::atol(proxy.GetSafeStringPtr()) : 0;
     if (usage == kProxyUseDefault)
         out.Append("Use proxy server:              defined by administrator\n");
     else if (usage == kProxyUseNamed)

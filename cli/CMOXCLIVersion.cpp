@@ -57,8 +57,12 @@ bool CMOXCLIVersion::Parse(const CZQStringList& list) {
                 SetHelp(help.GetSafeStringPtr());
                 return false;
             }
-            case 'y': ok = ParseUserOption(OptionValue(arg)); break;
-            case 'z': ok = ParseServerOption(OptionValue(arg)); break;
+            case 'y':
+                ok = ParseUserOption(OptionValue(arg));
+                break;
+            case 'z':
+                ok = ParseServerOption(OptionValue(arg));
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;
@@ -125,8 +129,12 @@ bool CMOXCLIAppleConv::Parse(const CZQStringList& list) {
         const char* s = arg.GetSafeStringPtr();
         if (s[0] == '-') {
             switch (OptionLetter(arg)) {
-                case 'd': m_encode = false; break;
-                case 'e': m_encode = true; break;
+                case 'd':
+                    m_encode = false;
+                    break;
+                case 'e':
+                    m_encode = true;
+                    break;
                 case 'h': {
                     CZQString help("\nSyntax:\n");
                     help.Append(kUsage);

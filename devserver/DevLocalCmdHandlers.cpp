@@ -59,7 +59,8 @@ std::vector<std::string> SeededMainlines() {
         const std::vector<const DevRepo*> root = model.Repos(name, false);
         const std::string spelled = root.empty() ? name : root.front()->path;
         bool seen = false;
-        for (const std::string& n : names) seen = seen || DevRepository::Fold(n) == DevRepository::Fold(spelled);
+        for (const std::string& n : names)
+            seen = seen || DevRepository::Fold(n) == DevRepository::Fold(spelled);
         if (!seen) names.push_back(spelled);
     }
     return names;
@@ -84,7 +85,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
     std::string branch = Text(ask->m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
 
     CMOXRequestPropertyResp response;
     const std::vector<const DevRepo*> repos = model.Repos(path, false);
@@ -92,7 +94,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     if (!repos.empty()) {
         spelled = repos.front()->path;
         auto* record = new CRepositoryObjStub();
-        record->m_name = Str(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
+        record->m_name =
+            Str(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
         record->SetDBRecordID(repos.front()->id);
         response.SetRepository(record);
     } else {
@@ -105,7 +108,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         response.SetFile(record);
     }
     // The mainline is spelled as its root repository; branches as asked.
-    if (DevRepository::Fold(branch) == DevRepository::Fold(mainline)) branch = spelled.substr(0, spelled.find('/'));
+    if (DevRepository::Fold(branch) == DevRepository::Fold(mainline))
+        branch = spelled.substr(0, spelled.find('/'));
     response.m_repositoryPath = Str(spelled);
     response.m_branch = Str(branch);
     if (!repos.empty()) response.m_workingDirectory = Str(model.WorkingDir(c.m_user, branch, spelled));

@@ -1,11 +1,12 @@
 // tmox cloak, uncloak and lscloak against the development server.
+#include "cli/CMOXCLICloak.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICloak.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
@@ -26,10 +27,10 @@ std::string Quoted(const std::string& s) {
 class CloakTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main", "--line",
-                                    "repo Main/Sub/Deep", "--line", "repo Main/Other", "--line", "mainline Second",
-                                    "--line", "repo Second/x", "--line", "branch TwentyByteBranchName Main",
-                                    "--line", "branch Dev Main"}))
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main",
+                                    "--line", "repo Main/Sub/Deep", "--line", "repo Main/Other", "--line",
+                                    "mainline Second", "--line", "repo Second/x", "--line",
+                                    "branch TwentyByteBranchName Main", "--line", "branch Dev Main"}))
             << m_server.error();
     }
     // Runs tmox as user in folder (the current folder when empty).
@@ -101,7 +102,9 @@ TEST_F(CloakTest, RefusalsNameTheReason) {
         {{"cloak", "-pMain", "-bMain"}, "", "cloak error: Can not cloak root repositories.\n"},
         {{"cloak", "-pMain/Nope", "-bMain"}, "", "cloak error: That repository doesn't exist.\n"},
         {{"cloak", "-pMain/Other", "-bNoBranch"}, "", "cloak error: That repository doesn't exist.\n"},
-        {{"cloak", "-bMain"}, plain.path(), "cloak error: Could not determine current branch and repository name.\n"},
+        {{"cloak", "-bMain"},
+         plain.path(),
+         "cloak error: Could not determine current branch and repository name.\n"},
         {{"uncloak", "-pMain/Other", "-bMain"}, "", "The selected repository is not cloaked.\n"},
         // Cloaks are kept per branch.
         {{"uncloak", "-pMain/Sub", "-bDev"}, "", "The selected repository is not cloaked.\n"},
@@ -197,9 +200,24 @@ TEST(CloakParse, OptionLists) {
         {"cloak", {}, true, "", "", ""},
         {"ck", {"-bDev", "-p\\Main\\Sub", "ignored"}, true, "Dev", "Main/Sub", ""},
         {"uck", {"-B\"Dev\"", "-P/Main/Sub"}, true, "Dev", "Main/Sub", ""},
-        {"cloak", {"-x"}, false, "", "", "cloak error: The entered -x option is not supported.\n\nSyntax:\ntmox cloak"},
-        {"uncloak", {"-q"}, false, "", "", "uncloak error: The entered -q option is not supported.\n\nSyntax:\ntmox uncloak"},
-        {"lscloak", {"-bDev"}, false, "", "", "lscloak error: The entered -b option is not supported.\n\nSyntax:\ntmox lscloak"},
+        {"cloak",
+         {"-x"},
+         false,
+         "",
+         "",
+         "cloak error: The entered -x option is not supported.\n\nSyntax:\ntmox cloak"},
+        {"uncloak",
+         {"-q"},
+         false,
+         "",
+         "",
+         "uncloak error: The entered -q option is not supported.\n\nSyntax:\ntmox uncloak"},
+        {"lscloak",
+         {"-bDev"},
+         false,
+         "",
+         "",
+         "lscloak error: The entered -b option is not supported.\n\nSyntax:\ntmox lscloak"},
         {"lck", {"stray"}, true, "", "", ""},
         {"cloak", {"-b"}, false, "", "", "Branch name expected."},
     };

@@ -1,7 +1,6 @@
 // tmox setclient: what each option stores, the listing, and that later
 // commands read what it stored.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <map>
@@ -24,7 +23,9 @@ tmoxtest::ProgramResult Tmox(std::vector<std::string> args) {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
 }
 
-std::string SettingsPath(const tmoxtest::TempHome& home) { return home.path() + "/.corvane/vrmoxclient.conf"; }
+std::string SettingsPath(const tmoxtest::TempHome& home) {
+    return home.path() + "/.corvane/vrmoxclient.conf";
+}
 
 Settings ReadSettings(const tmoxtest::TempHome& home) {
     Settings out;
@@ -54,7 +55,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(SetClient, EachOptionStoresItsKeys) {
     struct Row {
         std::vector<std::string> args;
-        Settings expected;               // keys that must hold these values
+        Settings expected;                // keys that must hold these values
         std::vector<std::string> absent;  // keys that must not exist
     } rows[] = {
         {{"-w-"}, {{"EOLFormat", "1"}}, {}},
@@ -79,12 +80,17 @@ TEST(SetClient, EachOptionStoresItsKeys) {
         {{"-g/opt/guiffy"}, {{"GuiffyPath", "/opt/guiffy"}}, {}},
         {{"-d'/usr/bin/diff' %1 %2"}, {{"DiffUtility", "\"/usr/bin/diff\" %1 %2"}}, {}},
         {{"-mdiff3 -m %3 %1 %2"}, {{"MergeUtility", "diff3 -m %3 %1 %2"}}, {}},
-        {{"-z10.1.2.3:4912"}, {{"ServerAddress", "10.1.2.3"}, {"ServerPort", "4912"}, {"ServerPublicKey", ""}}, {}},
+        {{"-z10.1.2.3:4912"},
+         {{"ServerAddress", "10.1.2.3"}, {"ServerPort", "4912"}, {"ServerPublicKey", ""}},
+         {}},
         {{"-yann:pw"},
          {{"Username", "ann"}, {"UseSSO", "false"}, {"UseExAuth", "false"}, {"SaveLogonSettings", "true"}},
          {}},
         {{"-y=/opt/auth"},
-         {{"UseExAuth", "true"}, {"UseSSO", "false"}, {"ExAuthDir", "/opt/auth"}, {"SaveLogonSettings", "true"}},
+         {{"UseExAuth", "true"},
+          {"UseSSO", "false"},
+          {"ExAuthDir", "/opt/auth"},
+          {"SaveLogonSettings", "true"}},
          {}},
         {{"-x"}, {}, {"SupportUnicodeOutput", "EOLFormat"}},
         // The last of two values is written once.
@@ -168,8 +174,8 @@ TEST(SetClient, SingleSignOnAndBareLogonKeepTheStoredUserAndPassword) {
 
 TEST(SetClient, ListingShowsStoredValuesInItsOrder) {
     tmoxtest::TempHome home;
-    auto r = Tmox({"setclient", "-d'/usr/bin/diff' %1 %2", "-wWindowsAppend", "-z127.0.0.1:9999", "-yann:pw", "-c-",
-                   "-u", "-r", "-pEdge", "-s", "-oBox"});
+    auto r = Tmox({"setclient", "-d'/usr/bin/diff' %1 %2", "-wWindowsAppend", "-z127.0.0.1:9999", "-yann:pw",
+                   "-c-", "-u", "-r", "-pEdge", "-s", "-oBox"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     const std::string expected =
         "Use integrated diff/merge?     No\n"
@@ -290,7 +296,8 @@ TEST(SetClient, FailedWritesAreReportedWithoutAListing) {
     std::fclose(f);
     auto r = Tmox({"setclient", "-dmydiff %1 %2", "-wUnix", "-yann:pw"});
     EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the diff utility.\n")) << r.err;
-    EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the text file end of line format option.\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the text file end of line format option.\n"))
+        << r.err;
     EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the password for server.\n")) << r.err;
     EXPECT_FALSE(Has(r.out, "Use integrated diff/merge?")) << r.out;
     EXPECT_FALSE(Has(r.out + r.err, ":pw"));

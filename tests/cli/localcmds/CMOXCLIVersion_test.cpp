@@ -1,8 +1,9 @@
 // tmox version against the development server, and tmox appleconv round
 // trips of files with resource forks.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLIVersion.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIVersion.h"
 #include "foundation/containers/CZQStringList.h"
 #include "platform/MacForkStore.h"
 #include "platform/MacPackedForm.h"
@@ -59,7 +59,8 @@ protected:
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
     tmoxtest::ProgramResult Version(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"version", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        std::vector<std::string> args = {"version", "-z127.0.0.1:" + std::to_string(m_server.port()),
+                                         "-yann:pw"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Tmox(args);
     }
@@ -97,7 +98,8 @@ TEST_F(VersionTest, WithoutAServerTheApplicationPrintsTheClientVersion) {
     r = Tmox({"version", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:bad"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.out, "Command-line client version: 2018.2.0")) << r.out;
-    EXPECT_TRUE(Has(r.err, "Error connecting to the Tavrin MOX server to determine its version number:")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Error connecting to the Tavrin MOX server to determine its version number:"))
+        << r.err;
 }
 
 TEST(VersionParse, OptionsAndRefusals) {
@@ -120,10 +122,13 @@ TEST(VersionParse, OptionsAndRefusals) {
         EXPECT_TRUE(command->IsVersion());
         EXPECT_TRUE(command->IsCommandServerRelated());
         EXPECT_EQ(row.ok, command->Parse(*Args("version", row.args)));
-        if (!row.ok) EXPECT_TRUE(Has(command->GetMessage().GetSafeStringPtr(), row.message)) << command->GetMessage().GetSafeStringPtr();
+        if (!row.ok)
+            EXPECT_TRUE(Has(command->GetMessage().GetSafeStringPtr(), row.message))
+                << command->GetMessage().GetSafeStringPtr();
     }
     auto r = Tmox({"version", "-h"});
-    EXPECT_TRUE(Has(r.out, "Display the Tavrin MOX server and command line interface version numbers.")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Display the Tavrin MOX server and command line interface version numbers."))
+        << r.out;
     EXPECT_TRUE(Has(r.out, "-y:   Tavrin MOX username and password.")) << r.out;
 }
 
@@ -142,7 +147,10 @@ TEST(AppleConvParse, ArgumentsDirectionAndRefusals) {
         {{"in", "-D", "out"}, true, false, ""},
         {{"-d", "-e", "in", "out"}, true, true, ""},
         {{"-e", "-dxyz", "in", "out"}, true, false, ""},
-        {{}, false, true, "appleconv error: \nSyntax:\ntmox appleconv [-h] -d|-e inputfile outputfile [+u]\n\n"},
+        {{},
+         false,
+         true,
+         "appleconv error: \nSyntax:\ntmox appleconv [-h] -d|-e inputfile outputfile [+u]\n\n"},
         {{"in"}, false, true, "appleconv error: \nSyntax:\n"},
         {{"a", "b", "c"}, false, true, "appleconv error: Too many arguments.\n\nSyntax:\n"},
         {{"-x", "a", "b"}, false, true, "appleconv error: The entered option is not supported.\n\nSyntax:\n"},
@@ -157,7 +165,8 @@ TEST(AppleConvParse, ArgumentsDirectionAndRefusals) {
         if (row.ok) {
             EXPECT_EQ(row.encode, conv->IsEncode());
         } else {
-            EXPECT_EQ(row.message, std::string(conv->GetMessage().GetSafeStringPtr()).substr(0, strlen(row.message)));
+            EXPECT_EQ(row.message,
+                      std::string(conv->GetMessage().GetSafeStringPtr()).substr(0, strlen(row.message)));
         }
     }
     auto r = Tmox({"appleconv", "-h"});
@@ -175,12 +184,14 @@ protected:
     }
     static std::vector<tmoxmac::PackedEntry> Entries(const std::string& image, uint32_t* magic) {
         std::vector<tmoxmac::PackedEntry> entries;
-        EXPECT_TRUE(tmoxmac::ParsePackedForm(reinterpret_cast<const uint8_t*>(image.data()), image.size(), entries,
-                                             nullptr));
-        if (magic && image.size() >= 4) *magic = tmoxmac::ReadBE32(reinterpret_cast<const uint8_t*>(image.data()));
+        EXPECT_TRUE(tmoxmac::ParsePackedForm(reinterpret_cast<const uint8_t*>(image.data()), image.size(),
+                                             entries, nullptr));
+        if (magic && image.size() >= 4)
+            *magic = tmoxmac::ReadBE32(reinterpret_cast<const uint8_t*>(image.data()));
         return entries;
     }
-    static std::string Entry(const std::string& image, const std::vector<tmoxmac::PackedEntry>& entries, uint32_t id) {
+    static std::string Entry(const std::string& image, const std::vector<tmoxmac::PackedEntry>& entries,
+                             uint32_t id) {
         const tmoxmac::PackedEntry* e = tmoxmac::FindEntry(entries, id);
         return e ? image.substr(e->offset, e->length) : std::string("<none>");
     }
@@ -255,10 +266,9 @@ TEST_F(AppleConvTest, FailuresNameTheStepAndLeaveNothingBehind) {
     // An image without a name entry, one whose name would climb out, and bytes
     // that are no image at all.
     std::string noName, climbing;
-    ASSERT_TRUE(tmoxmac::BuildPackedForm(tmoxmac::kMagicAppleSingle,
-                                         {{tmoxmac::kEntryFinderInfo, std::string(32, '\0')},
-                                          {tmoxmac::kEntryDataFork, "data"}},
-                                         noName));
+    ASSERT_TRUE(tmoxmac::BuildPackedForm(
+        tmoxmac::kMagicAppleSingle,
+        {{tmoxmac::kEntryFinderInfo, std::string(32, '\0')}, {tmoxmac::kEntryDataFork, "data"}}, noName));
     ASSERT_TRUE(tmoxmac::BuildPackedForm(tmoxmac::kMagicAppleSingle,
                                          {{tmoxmac::kEntryRealName, "../escaped"},
                                           {tmoxmac::kEntryFinderInfo, std::string(32, '\0')},
