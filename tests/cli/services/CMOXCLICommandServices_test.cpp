@@ -90,6 +90,14 @@ TEST_F(ServicesTest, ServerAndMainlineOptionsAreFetchedOnceAndFollowTheMainline)
         // A failed fetch leaves the cache as it was.
         EXPECT_EQ(other, c.GetMainlineOptions("Other"));
         EXPECT_EQ(0u, c.MessageBuffer().GetLength());
+        // Field codes take the display names of the fetched options.
+        CZQString text("%TCUS_L% Summary: x;\n%RQUS_L% Description: y");
+        CZQString expected(text);
+        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(
+            expected, first ? &first->GetDisplayNameList() : nullptr);
+        c.ReplaceRenamableFieldCodesInCZQString(text);
+        EXPECT_EQ(Text(expected), Text(text));
+        EXPECT_EQ(std::string::npos, Text(text).find('%'));
         return true;
     }));
 }
