@@ -16,6 +16,7 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "client/CMOXEvent.h"
+#include "client/CMOXEventContainer.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "support/DevServer.h"
@@ -506,4 +507,128 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
             EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
         }
     }
+}
+
+namespace {
+
+// A parsed command with the given options (item a.txt) and its help-out text
+// emptied, for calling the formatting members directly.
+std::unique_ptr<CMOXCLIHistory> Formatter(std::vector<std::string> options) {
+    options.insert(options.begin(), "a.txt");
+    bool ok = false;
+    auto h = Parsed(options, ok);
+    EXPECT_TRUE(ok);
+    if (h) h->EmptyBuffers();
+    return h;
+}
+
+std::unique_ptr<CMOXEvent> Event(int16_t type, const char* user, const char* version, const char* comment,
+                                 const char* changelist = "") {
+    std::unique_ptr<CMOXEvent> e(CMOXEvent::ConstructEventOfType(type));
+    e->SetUserName(user);
+    e->SetVersion(version);
+    e->SetComment(comment);
+    e->SetChangelistName(changelist);
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(86400);
+    e->SetTimestamp(when);
+    return e;
+}
+
+}  // namespace
+
+TEST(HistoryFormat, EventLinesKeepTheirColumnsAtEveryLevel) {
+    tmoxtest::TempHome home;
+    tmoxtest::ScopedTZ tz("UTC");
+    const std::string date = Right(DateOf(86400), 19);
+    const std::string sixtySeven(67, 'c');
+    const std::string seventy = std::string(60, 'd') + "\n" + std::string(9, 'e');
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        int16_t type;
+        const char* user;
+        std::string comment;
+        const char* changelist;
+        int16_t level;
+        std::string expected;  // empty: the event is not printed
+    } rows[] = {
+        {"changelist", {}, 4, "ann", "", "CL1", 0,
+         "checkin (Changelist: CL1)             ann           12      " + date + "\n"},
+        {"long action", {}, 4, "ann", "", "a-rather-long-changelist", 0,
+         "checkin (Changelist: a-rather-long-changelist)\n" + std::string(36, ' ') + "  ann           12      " +
+             date + "\n"},
+        {"level two", {}, 1, "ann", "", "", 2, "    add                                   ann           12  " + date + "\n"},
+        {"long user at level one", {}, 1, "fourteen-bytes", "", "", 1,
+         "  add                                   fourteen-bytes\n" + std::string(51, ' ') + "   12    " + date +
+             "\n"},
+        {"comment whole at 80", {"-l-"}, 4, "ann", sixtySeven, "", 0,
+         "checkin                               ann           12      " + date + "\n Comments - " + sixtySeven +
+             "\n"},
+        {"comment cut at level 1", {"-l-"}, 4, "ann", sixtySeven, "", 1,
+         "  checkin                               ann           12    " + date + "\n   Comments - " +
+             std::string(62, 'c') + "...\n"},
+        {"line feeds of a cut comment", {"-l-"}, 4, "ann", seventy, "", 0,
+         "checkin                               ann           12      " + date + "\n Comments - " +
+             std::string(60, 'd') + " eee...\n"},
+        {"branch renames are never shown", {}, 17, "ann", "", "", 0, ""},
+        {"unlabels are never shown", {}, 32, "ann", "", "", 0, ""},
+        {"custom field without -c", {}, 30, "ann", "", "", 0, ""},
+        {"state change with -w-", {"-w-"}, 31, "ann", "", "", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto h = Formatter(row.options);
+        ASSERT_TRUE(h);
+        auto e = Event(row.type, row.user, "12", row.comment.c_str(), row.changelist);
+        CZQStringList visited;
+        EXPECT_EQ(!row.expected.empty(), h->FilterAndFormatEventForOuputWithExpand(e.get(), row.level, nullptr,
+                                                                                    visited));
+        EXPECT_EQ(row.expected, Text(h->GetHelpOutMessage()));
+    }
+}
+
+TEST(HistoryFormat, RepositoryEventBlocks) {
+    tmoxtest::TempHome home;
+    tmoxtest::ScopedTZ tz("UTC");
+    const std::string date = DateOf(86400);
+    const std::string checkin = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventCheckedIn, false));
+    const std::string add = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository, false));
+    auto pad = [](std::string s, size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; };
+    struct Row {
+        const char* name;
+        int16_t type;
+        const char* user;
+        const char* version;
+        uint32_t fileIndicator;
+        const char* comment;
+        std::string expected;
+    } rows[] = {
+        {"file event", 4, "ann", "3", 1, "why",
+         "\nFile: Main/src/a.c\n" + pad(pad(checkin, 38) + "ann", 52) + "3" +
+             std::string(79 - 53 - date.size(), ' ') + date + "\n  Comments - why\n"},
+        {"repository event without version", 1, "ann", "0", 0, "",
+         "\nRepository: Main/src\n" + pad(pad(add, 38) + "ann", 79 - date.size()) + date + "\n"},
+        {"long user", 4, "fourteen-bytes", "3", 1, "",
+         "\nFile: Main/src/a.c\n" + pad(checkin, 38) + "fourteen-bytes\n" + std::string(52, ' ') + "3" +
+             std::string(79 - 53 - date.size(), ' ') + date + "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto h = Formatter({"-f"});
+        ASSERT_TRUE(h);
+        CMOXEventContainer container;
+        container.SetEvent(Event(row.type, row.user, row.version, row.comment).release());
+        container.SetRepository("Main/src");
+        container.SetFileName("a.c");
+        container.SetFirstID(row.fileIndicator);
+        h->PrintEventContainer(&container);
+        EXPECT_EQ(row.expected, Text(h->GetHelpOutMessage()));
+    }
+    // Null replies print nothing.
+    auto h = Formatter({});
+    CZQStringList visited;
+    h->ProcessHistoryResponse(nullptr, visited);
+    h->ProcessRepositoryHistoryResponse(nullptr);
+    EXPECT_TRUE(Text(h->GetHelpOutMessage()).empty());
 }
