@@ -121,7 +121,9 @@ bool CMOXCLICloakCommand::ParseCloakOptions(const CZQStringList& list, const cha
         } else if (letter == 'y') {
             ok = ParseUserOption(value);
         } else if (letter == 'z') {
-            ok = ParseServerOption(value);
+            // The parser may replace the error text, so it gets its own.
+            ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey,
+                                                    error);
         } else if (withItem && letter == 'b') {
             ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
         } else if (withItem && letter == 'p') {

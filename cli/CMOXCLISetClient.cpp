@@ -199,7 +199,9 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
                 m_givenY = true;
                 break;
             case 'z':
-                ok = ParseServerOption(value);
+                // The parser may replace the error text, so it gets its own.
+                ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort,
+                                                        m_serverPublicKey, error);
                 m_givenZ = true;
                 break;
             default:

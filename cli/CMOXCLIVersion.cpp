@@ -4,6 +4,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
@@ -60,9 +61,15 @@ bool CMOXCLIVersion::Parse(const CZQStringList& list) {
             case 'y':
                 ok = ParseUserOption(OptionValue(arg));
                 break;
-            case 'z':
-                ok = ParseServerOption(OptionValue(arg));
+            case 'z': {
+                // The parser may replace the error text, so it gets its own.
+                const CZQString value = OptionValue(arg);
+                CZQString error;
+                ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort,
+                                                        m_serverPublicKey, error);
+                m_message.Append(error);
                 break;
+            }
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;

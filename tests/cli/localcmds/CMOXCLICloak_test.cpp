@@ -220,6 +220,12 @@ TEST(CloakParse, OptionLists) {
          "lscloak error: The entered -b option is not supported.\n\nSyntax:\ntmox lscloak"},
         {"lck", {"stray"}, true, "", "", ""},
         {"cloak", {"-b"}, false, "", "", "Branch name expected."},
+        {"lscloak",
+         {"-z/no/such.xml"},
+         false,
+         "",
+         "",
+         "lscloak error: Specified server settings file not found"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.command) + (row.args.empty() ? "" : " " + row.args[0]));

@@ -262,6 +262,8 @@ TEST(SetClient, RefusedOptionsWriteNothing) {
         {{"-aabc"}, "Guiffy RAM"},
         {{"-c+"}, "Incorrect option format of Compression enabled."},
         {{"-z127.0.0.1:"}, "Port number of server expected."},
+        {{"-z/no/such/settings.xml"},
+         "setclient error: Specified server settings file not found [/no/such/settings.xml]."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[0]);

@@ -114,6 +114,9 @@ TEST(VersionParse, OptionsAndRefusals) {
         {{"extra"}, false, "version error: Unknown argument: extra.\n\nSyntax:\ntmox version [-h]"},
         {{"-q"}, false, "version error: The entered -q option is not supported.\n\nSyntax:\n"},
         {{"-z127.0.0.1:"}, false, "Port number of server expected."},
+        {{"-z/no/such.xml"},
+         false,
+         "version error: Specified server settings file not found [/no/such.xml]."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args.empty() ? "(none)" : row.args[0]);
