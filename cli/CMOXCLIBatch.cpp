@@ -315,13 +315,20 @@ bool CMOXCLIBatch::ProcessCommand() {
         command->EmptyBuffers();
         if (!m_message.IsEmpty() || !m_helpOut.IsEmpty()) FlushOutput();
     }
-    return allOk;
+    return allOk && !m_outputFailed;
 }
 
 void CMOXCLIBatch::FlushOutput() {
     const CZQString& out = GetHelpOutMessage();
     if (IsOutputToFile()) {
-        if (!out.IsEmpty()) WriteInStr(out);
+        // Results that did not reach the file are reported once, and the
+        // batch fails.
+        if (!out.IsEmpty() && !WriteInStr(out) && !m_outputFailed) {
+            m_outputFailed = true;
+            m_message.Append(kPrefix);
+            m_message.Append(m_outputGiven.GetSafeStringPtr());
+            m_message.Append(" cannot be written.\n");
+        }
     } else if (!out.IsEmpty()) {
         VRWriteConsoleSafe(vrcout, out);
         vrcout << vr_endl;

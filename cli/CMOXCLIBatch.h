@@ -30,6 +30,7 @@ public:
     bool ProcessCommand() override;
     // Help-out text to the output file (or standard output with a line end),
     // message text to standard error with a line end; both buffers emptied.
+    // A failed write to the output file is reported once and fails the run.
     void FlushOutput() override;
 
     // Whether -o is in force.
@@ -62,6 +63,7 @@ private:
     CZQFile m_outputFile;
     CZQString m_outputGiven;  // the -o value as typed
     bool m_outputStarted = false;
+    bool m_outputFailed = false;
     bool m_warnedLineLogon = false;
     std::vector<std::unique_ptr<CMOXCLICommand>> m_commands;
 };

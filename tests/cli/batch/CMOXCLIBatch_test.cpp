@@ -429,6 +429,15 @@ TEST_F(BatchRun, PlantedLinkAsOutputFileIsNotFollowed) {
     EXPECT_EQ("one\n", Target("a.txt"));
 }
 
+TEST_F(BatchRun, ResultsThatCannotBeWrittenAreReportedOnceAndFailTheRun) {
+    auto r = Batch(Get("a.txt") + Get("b.txt"), {"-o/dev/full"});
+    EXPECT_EQ(1, r.exitCode);
+    const std::string warning = "batch error: /dev/full cannot be written.\n";
+    ASSERT_TRUE(Contains(r.err, warning)) << r.err;
+    EXPECT_EQ(r.err.find(warning), r.err.rfind(warning));
+    EXPECT_EQ("bee\n", Target("b.txt"));
+}
+
 TEST_F(BatchRun, FailingLineIsReportedAndTheOthersStillRun) {
     const std::string out = m_dir.file("out.txt");
     for (bool toFile : {false, true}) {
