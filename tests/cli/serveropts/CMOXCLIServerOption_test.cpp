@@ -260,6 +260,23 @@ TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReads
     });
 }
 
+TEST_F(ServerOptionTest, LaterRunsEmptyOrResetWhatEarlierRunsStored) {
+    Start();
+    ASSERT_EQ(0, Run("so", {"-dBinary:*.bin", "-dText:*.txt", "-o1:23:45", "-b*.obj", "-rAdd:5"}).exitCode);
+    std::string listing = Listing();
+    ASSERT_TRUE(Contains(listing, Row("File extensions to map to Binary =", "*.bin"))) << listing;
+    ASSERT_TRUE(Contains(listing, "Sunday at "));
+    // No colon: an empty list for that type only; -o alone: automatic purging.
+    ASSERT_EQ(0, Run("so", {"-dBinary", "-o", "-b"}).exitCode);
+    listing = Listing();
+    EXPECT_TRUE(Contains(listing, Row("File extensions to map to Binary =", ""))) << listing;
+    EXPECT_TRUE(Contains(listing, Row("File extensions to map to Text =", "*.txt"))) << listing;
+    EXPECT_TRUE(Contains(listing, Row("Purge set to run =", "automatically"))) << listing;
+    EXPECT_TRUE(Contains(listing, Row("File extensions to exclude on recursive add =", ""))) << listing;
+    // -r changes only the actions it names.
+    EXPECT_TRUE(Contains(listing, Row("Minimum required comment length for adds =", "5", 59))) << listing;
+}
+
 TEST_F(ServerOptionTest, UnicodeWarningOnlyWhenGuiffyIsOffForMultiUserCheckOuts) {
     Start();
     ASSERT_EQ(0, Run("serverunicodeoption", {"-u"}).exitCode);
