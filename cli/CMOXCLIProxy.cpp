@@ -1,0 +1,641 @@
+#include "cli/CMOXCLIProxy.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXProxyServerItem.h"
+#include "client/MOX_Constants.h"
+#include "protocol/CMOXRequestProxyServer.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddProxy);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditProxy);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsProxy);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmProxy);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+const char* const kPasswordPrompt = "Enter proxy server password: ";
+const char* const kConfirmPrompt = "Confirm proxy server password: ";
+const char* const kMismatch = "Proxy server password does not match the confirmation.  Please try again.";
+const char* const kEveryDayNeedsTime = "-t option must be specified since proxy server pre-cache files everyday.\n";
+// Blank passwords typed in a row before addproxy gives up.
+const int kBlankPasswordAttempts = 3;
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string Padded(const std::string& value, size_t width) {
+    std::string out = value;
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string Number(double v) {
+    CZQString text;
+    text = v;
+    return Std(text);
+}
+
+void Put(CZQString& out, const std::string& text) {
+    if (!text.empty()) out.AppendRawBytes(text.data(), static_cast<int>(text.size()));
+}
+
+bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
+bool IsHelp(const CZQString* arg) {
+    const char* s = arg ? arg->GetSafeStringPtr() : "";
+    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
+}
+
+const char* const kCommonEntriesAtoC =
+    "-a: Maximum hours to keep files in the cache.\n"
+    "-c: Automatically pre-cache recently requested files. Valid frequency\n"
+    "    values are EveryDay or EveryRefresh. If EveryDay is specified, -t must\n"
+    "    also be specified. Enter -c- if you do not want to pre-cache files.\n";
+const char* const kUnicodeEntryOneBlank =
+    "+u: Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "    a file. If output is enabled for all commands, enter +u- to disable for\n"
+    "    this command.\n";
+
+}  // namespace
+
+// ================================================================= shared
+
+const char* const CMOXCLIProxyCommand::kNotFound = "The specified proxy server not found.";
+
+CMOXCLIProxyCommand::CMOXCLIProxyCommand() { m_preCacheTime.UnsetDateTime(); }
+
+CMOXProxyServerItem* CMOXCLIProxyCommand::FindProxyByName(const CMOXProxyServerItemList& list,
+                                                          const CZQString& name) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        CMOXProxyServerItem* item = list.FetchProxyServerItemAt(i);
+        if (item && item->m_proxyName == name) return item;
+    }
+    return nullptr;
+}
+
+void CMOXCLIProxyCommand::ShowProxyServerItemList(const CMOXProxyServerItemList& list, CZQString& out) {
+    Put(out, Padded("Proxy server name", 35) + " " + Padded("Address", 35) + " " + Padded("Port", 6) + "\n");
+    out.Append("----------------------------------- ----------------------------------- ------\n");
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXProxyServerItem* item = list.FetchProxyServerItemAt(i);
+        if (!item) continue;
+        Put(out, Padded(Std(item->m_proxyName), 35) + " " + Padded(Std(item->m_address), 35) + " " +
+                     Padded(std::to_string(item->m_port), 6) + "\n");
+    }
+}
+
+void CMOXCLIProxyCommand::ShowSingleProxyServerItem(const CMOXProxyServerItem& item, CZQString& out) {
+    std::string text;
+    text += "Proxy server name:\t" + Std(item.m_proxyName) + "\n";
+    text += "Proxy server address:\t" + Std(item.m_address) + "\n";
+    text += "Proxy server port:\t" + std::to_string(item.m_port) + "\n";
+    std::string connected = "not connected";
+    if (item.m_connectionState != CMOXProxyServerItem::kNotConnected) {
+        CZQString when;
+        item.m_lastConnected.GetShortDateTimeLocal(when);
+        connected = Std(when);
+        if (item.m_connectionState == CMOXProxyServerItem::kConnectionLost) connected += " (lost connection)";
+    }
+    text += "Last connected:\t\t" + connected + "\n";
+    text += "Files cached:\t\t" + std::to_string(item.m_cachedFiles) + "\n";
+    text += "Disk space used:\t" + Number(item.m_diskSpaceUsed) + " KB\n";
+    text += "Minimum file size for cache:\t" + Number(item.m_minFileSizeForCache) + " KB\n";
+    text += "Refresh interval:\t\t" + Number(item.m_refreshInterval) + " hours\n";
+    text += "Maximum cache disk space:\t" +
+            (item.m_maxCacheDiskSpace > 0 ? Number(item.m_maxCacheDiskSpace) + " MByte" : std::string("no limit")) +
+            "\n";
+    text += "Age limit:\t\t\t" +
+            (item.m_ageLimit > 0 ? Number(item.m_ageLimit) + " days" : std::string("no limit")) + "\n";
+    std::string preCache = "no";
+    if (item.m_autoPreCache) {
+        if (item.m_preCacheFrequency != 1) {
+            preCache = "every refresh";
+        } else {
+            CZQString at;
+            item.m_preCacheTime.GetShortTimeGMT(at);
+            preCache = "everyday at " + Std(at) + " local proxy time";
+        }
+    }
+    text += "Auto pre-cache recently requested files: " + preCache + "\n";
+    auto yesNo = [](uint8_t on) { return std::string(on ? "yes" : "no"); };
+    text += "Encrypt transactions between proxy and master server:\t" + yesNo(item.m_encryptMaster) + "\n";
+    text += "Encrypt transactions between proxy and clients:\t\t" + yesNo(item.m_encryptClients) + "\n";
+    text += "Compress transactions between proxy and master server:\t" + yesNo(item.m_compressMaster) + "\n";
+    for (uint32_t i = 1; i <= item.m_defaultUsers.GetCount(); ++i) {
+        const CZQString* user = item.m_defaultUsers.GetStringAt(i);
+        if (!user) continue;
+        text += (i == 1 ? "Default proxy server users:\t" : "                           \t") + Std(*user) + "\n";
+    }
+    Put(out, text);
+}
+
+bool CMOXCLIProxyCommand::ParseFiniteDouble(const CZQString& value, const char* name, double& out) {
+    double v = 0;
+    if (!PU::ParseDouble(value, name, v, m_message)) return false;
+    // A value the record cannot hold as a number is refused here rather than
+    // sent on.
+    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) {
+        m_message.Append(name);
+        m_message.Append(" expects a valid number.\n");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+CMOXCLIAdminCommand::OptionResult CMOXCLIProxyCommand::ParseSettingOption(char letter, const CZQString& value,
+                                                                          bool editing) {
+    auto result = [](bool ok) { return ok ? kOptionParsed : kOptionFailed; };
+    auto number = [&](const char* name, CMOXGivenValue<double>& member) {
+        double v = 0;
+        if (!ParseFiniteDouble(value, name, v)) return kOptionFailed;
+        member.Set(v);
+        return kOptionParsed;
+    };
+    auto flag = [&](const char* name, CMOXGivenValue<bool>& member) {
+        bool on = false;
+        const bool ok = editing ? PU::ParseBoolOption2(value, name, on, m_message)
+                                : PU::ParseBoolOption(value, name, on, m_message);
+        if (!ok) return kOptionFailed;
+        member.Set(on);
+        return kOptionParsed;
+    };
+    switch (letter) {
+        case 'i': return number("Refresh internal", m_refreshInterval);
+        case 'm': return number("Minimum file size for cache", m_minFileSize);
+        case 's': return number("Maximum cache disk space", m_maxCacheDiskSpace);
+        case 'a': return number("Age limit", m_ageLimit);
+        case 'c':
+            if (value == "-") {
+                m_autoPreCache = false;
+            } else {
+                int16_t frequency = 0;
+                if (!PU::ParseProxyAutoPreCacheFrequency(value, frequency, m_message)) return kOptionFailed;
+                m_autoPreCache = true;
+                m_preCacheFrequency = frequency;
+            }
+            m_preCacheGiven = true;
+            return kOptionParsed;
+        case 't':
+            if (!PU::ParseTimeOnly(value, m_preCacheTime, m_message)) return kOptionFailed;
+            m_preCacheTimeGiven = true;
+            return kOptionParsed;
+        case 'n': return flag("Encrypt transactions between master server and proxy", m_encryptMaster);
+        case 'r': return flag("Encrypt transactions between proxy and clients", m_encryptClients);
+        case 'o': return flag("Compress transactions between proxy and master server", m_compressMaster);
+        case 'u':
+            m_usersGiven = true;
+            return result(PU::ParseAddDelUser(value, m_addUsers, m_deleteUsers, m_message));
+        default: return kOptionUnknown;
+    }
+}
+
+bool CMOXCLIProxyCommand::AskPassword(bool allowBlank) {
+    for (int attempt = 0; attempt < kBlankPasswordAttempts; ++attempt) {
+        CZQString typed;
+        if (!PU::RepeatPasswdInput(kPasswordPrompt, kConfirmPrompt, kMismatch, typed, m_message)) return false;
+        if (allowBlank || !typed.IsEmpty()) {
+            m_password.Set(typed);
+            return true;
+        }
+        vrcerr << "Proxy server password cannot be blank." << vr_endl;
+    }
+    // Blank answers only (also what an ended input gives): stop asking.
+    m_message.Append("Too many failures - try later.\n");
+    return false;
+}
+
+bool CMOXCLIProxyCommand::SendChange(CMOXProxyServerItem& item, bool isNew) {
+    CMOXRequestChangeProxyServerItem request;
+    request.m_isNew = isNew ? 1 : 0;
+    request.m_item.Set(&item);
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool ok = theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status);
+    request.m_item.Set(nullptr);
+    if (ok) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    FormatOutput(errorText, m_message);
+    return false;
+}
+
+// ================================================================ addproxy
+
+const char* const CMOXCLIAddProxy::kUsage =
+    "tmox addproxy ProxyName ProxyAddr:ProxyPort [-pProxyPasswd] \n"
+    " [-iRefreshInterval] [-mMinFileSize] [-sMaxSpace] [-aAgeLimit] \n"
+    " [-cFrequency [-tTime]]|[-c-] [-n] [-r] [-o] [-h] \n"
+    " [-u+Username1[:+Username2...]] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: ap\n";
+
+const std::string& CMOXCLIAddProxy::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Add a new proxy server.",
+                  (std::string("ProxyName:  New proxy server name.\n"
+                               "ProxyAddr:  Proxy server address.\n"
+                               "ProxyPort:  Proxy server port.\n") +
+                   kCommonEntriesAtoC +
+                   "-h: Display online help for this command.\n"
+                   "-i: Proxy server refresh interval in hours.\n"
+                   "-m: Minimum cache file size in KB.\n"
+                   "-n: Encrypt transactions between the master server and proxy. Enter -n- to\n"
+                   "    disable.\n"
+                   "-o: Compress transactions between the proxy and master server.\n"
+                   "-p: Proxy server password. Prompts to enter proxy password for security\n"
+                   "    purposes.\n"
+                   "-r: Encrypt transactions between the proxy and clients.\n"
+                   "-s: Maximum cache disk space in MB.\n"
+                   "-t: Time to refresh cached files. Required if -cEveryDay is specified.\n"
+                   "    Format: hh:mm:ss\n"
+                   "-u: Default proxy server users. Enter + before each username.\n"
+                   "     Example: tmox addproxy LocalProxy proxy.example.com:4901 -u+ann:+bob\n")
+                      .c_str(),
+                  false) +
+        kUnicodeEntryOneBlank;
+    return help;
+}
+
+CMOXCLIAddProxy::CMOXCLIAddProxy() { RetrieveClientOptions(); }
+
+bool CMOXCLIAddProxy::Parse(const CZQStringList& list) {
+    BeginParse("addproxy");
+    const CZQString* first = list.GetStringAt(3);
+    const CZQString* second = list.GetStringAt(4);
+    if (IsHelp(first) || IsHelp(second)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (!first || !second) {
+        m_message.Append(kAtLeast2Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append("The first input parameter must be proxy server name.\n");
+        return FailParse(kUsage, false);
+    }
+    if (StartsWithDash(second)) {
+        m_message.Append("The second input parameter must be proxy server address and port.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "Proxy server name", m_proxyName, m_message)) return FailParse(kUsage, false);
+    CZQString address, unusedKey;
+    uint32_t port = 0;
+    if (!PU::ParseConnectEnd(*second, address, port, unusedKey, m_message)) return FailParse(kUsage, false);
+    // The record keeps the port in 16 bits: a larger number would name
+    // another port.
+    if (port == 0 || port > 65535) {
+        m_message.Append("Incorrect input format of host address/port.\n");
+        return FailParse(kUsage, false);
+    }
+    m_address.Set(address);
+    m_port.Set(static_cast<uint16_t>(port));
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        if (letter == 'p') {
+            CZQString password;
+            if (!PU::ParseString(value, "password", password, m_message)) return kOptionFailed;
+            m_password.Set(password);
+            return kOptionParsed;
+        }
+        return ParseSettingOption(letter, value, false);
+    };
+    switch (RunOptionLoop(list, 5, option, nullptr, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    if (!m_password.given && !AskPassword(false)) return FailParse(kUsage, false);
+    if (m_autoPreCache && m_preCacheFrequency == 1 && !m_preCacheTimeGiven) {
+        m_message.Append(kEveryDayNeedsTime);
+        return FailParse(kUsage, false);
+    }
+    return true;
+}
+
+bool CMOXCLIAddProxy::ProcessCommand() {
+    CMOXProxyServerItem item;
+    item.m_proxyName = m_proxyName;
+    item.m_address = m_address.value;
+    item.m_port = m_port.value;
+    item.m_password = m_password.value;
+    item.m_refreshInterval = static_cast<float>(m_refreshInterval.value);
+    item.m_maxCacheDiskSpace = m_maxCacheDiskSpace.value;
+    item.m_ageLimit = static_cast<float>(m_ageLimit.value);
+    item.m_autoPreCache = m_autoPreCache ? 1 : 0;
+    item.m_preCacheFrequency = static_cast<uint16_t>(m_preCacheFrequency);
+    item.m_preCacheTime = m_preCacheTime;
+    item.m_encryptClients = m_encryptClients.value ? 1 : 0;
+    item.m_compressMaster = m_compressMaster.value ? 1 : 0;
+    item.m_encryptMaster = m_encryptMaster.value ? 1 : 0;
+    item.m_minFileSizeForCache = m_minFileSize.value;
+    item.m_defaultUsers.EmptyListAndDeleteContents();
+    item.m_defaultUsers.AddStringListToList(m_addUsers);
+    return SendChange(item, true);
+}
+
+// =============================================================== editproxy
+
+const char* const CMOXCLIEditProxy::kUsage =
+    "tmox editproxy ProxyName [-p[ProxyPasswd]] [-dProxyAddr] [-lProxyPort] \n"
+    " [-iRefreshInterval] [-mMinFileSize] [-sMaxSpace] [-aAgeLimit] \n"
+    " [-cFrequency [-tTime]]|[-c-] [-n|-n-] [-r|-r-] [-o|-o-] [-h] \n"
+    " [-u+/-Username1[:+/-Username2...]] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: ep\n";
+
+const std::string& CMOXCLIEditProxy::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Edit proxy server settings.",
+                  (std::string("ProxyName:  Proxy server name.\n") + kCommonEntriesAtoC +
+                   "-d: Proxy server address.\n"
+                   "-h: Display online help for this command.\n"
+                   "-i: Proxy server refresh interval in hours.\n"
+                   "-l: Proxy server port.\n"
+                   "-m: Minimum cache file size in KB.\n"
+                   "-n: Encrypt transactions between the master server and proxy. Enter -n- to\n"
+                   "    disable.\n"
+                   "-o: Compress transactions between the proxy and master server.\n"
+                   "-p: Proxy server password. Prompts to enter proxy password for security\n"
+                   "    purposes.\n"
+                   "-r: Encrypt transactions between the proxy and clients. Enter -r- to disable.\n"
+                   "-s: Maximum cache disk space in MB.\n"
+                   "-t: Time to refresh cached files. Required if -cEveryDay is specified.\n"
+                   "    Format: hh:mm:ss\n"
+                   "-u: Users to add to or delete from the default proxy server list Enter + before\n"
+                   "    the username to add or enter - to delete.\n"
+                   "     Example: tmox editproxy LocalProxy -u+ann:-bob\n")
+                      .c_str(),
+                  false) +
+        kUnicodeEntryOneBlank;
+    return help;
+}
+
+CMOXCLIEditProxy::CMOXCLIEditProxy() { RetrieveClientOptions(); }
+
+bool CMOXCLIEditProxy::Parse(const CZQStringList& list) {
+    BeginParse("editproxy");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (IsHelp(first)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append("The first input parameter must be proxy server name.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "Proxy server name", m_proxyName, m_message)) return FailParse(kUsage, false);
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'p': {
+                if (value.IsEmpty()) return AskPassword(true) ? kOptionParsed : kOptionFailed;
+                CZQString password;
+                if (!PU::ParseString(value, "password", password, m_message)) return kOptionFailed;
+                m_password.Set(password);
+                return kOptionParsed;
+            }
+            case 'd': {
+                CZQString address;
+                if (!PU::ParseString(value, "Proxy server address", address, m_message)) return kOptionFailed;
+                m_address.Set(address);
+                return kOptionParsed;
+            }
+            case 'l': {
+                int16_t port16 = 0;
+                if (!PU::ParseShortNumber(value, "Proxy server port", port16, m_message)) return kOptionFailed;
+                // Ports above 32767 come through the 16-bit parse as negative
+                // numbers; the number itself must still be a port.
+                const long port = std::atol(value.GetSafeStringPtr());
+                if (port < 1 || port > 65535) {
+                    m_message.Append("Proxy server port expects a valid number.\n");
+                    return kOptionFailed;
+                }
+                m_port.Set(static_cast<uint16_t>(port));
+                return kOptionParsed;
+            }
+            default: return ParseSettingOption(letter, value, true);
+        }
+    };
+    switch (RunOptionLoop(list, 4, option, nullptr, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    if (m_preCacheGiven && m_autoPreCache && m_preCacheFrequency == 1 && !m_preCacheTimeGiven) {
+        m_message.Append(kEveryDayNeedsTime);
+        return FailParse(kUsage, false);
+    }
+    return true;
+}
+
+bool CMOXCLIEditProxy::ProcessCommand() {
+    CMOXRequestGetProxyServerItemList get;
+    get.m_proxyName = m_proxyName;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+    EmptyBuffers();
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    const CMOXProxyServerItemList* list = reply->m_list.Get();
+    const CMOXProxyServerItem* found = list ? FindProxyByName(*list, m_proxyName) : nullptr;
+    if (!found) {
+        m_message.Append(kNotFound);
+        return false;
+    }
+    std::unique_ptr<CMOXProxyServerItem> copy(found->Clone());
+    if (!copy) {
+        m_message.Append(kNotFound);
+        return false;
+    }
+    if (m_address.given) copy->m_address = m_address.value;
+    if (m_port.given) copy->m_port = m_port.value;
+    if (m_password.given) copy->m_password = m_password.value;
+    if (m_refreshInterval.given) copy->m_refreshInterval = static_cast<float>(m_refreshInterval.value);
+    if (m_maxCacheDiskSpace.given) copy->m_maxCacheDiskSpace = m_maxCacheDiskSpace.value;
+    if (m_ageLimit.given) copy->m_ageLimit = static_cast<float>(m_ageLimit.value);
+    if (m_preCacheGiven) {
+        copy->m_autoPreCache = m_autoPreCache ? 1 : 0;
+        copy->m_preCacheFrequency = static_cast<uint16_t>(m_preCacheFrequency);
+        copy->m_preCacheTime = m_preCacheTime;
+    }
+    if (m_encryptClients.given) copy->m_encryptClients = m_encryptClients.value ? 1 : 0;
+    if (m_compressMaster.given) copy->m_compressMaster = m_compressMaster.value ? 1 : 0;
+    if (m_encryptMaster.given) copy->m_encryptMaster = m_encryptMaster.value ? 1 : 0;
+    if (m_minFileSize.given) copy->m_minFileSizeForCache = m_minFileSize.value;
+    if (m_usersGiven) {
+        for (uint32_t i = 1; i <= m_addUsers.GetCount(); ++i) {
+            const CZQString* user = m_addUsers.GetStringAt(i);
+            if (user && !copy->m_defaultUsers.IsStringInList(*user, false)) copy->m_defaultUsers.AddStringToList(*user);
+        }
+        for (uint32_t i = 1; i <= m_deleteUsers.GetCount(); ++i) {
+            const CZQString* user = m_deleteUsers.GetStringAt(i);
+            if (!user) continue;
+            uint32_t at = 0;
+            while (copy->m_defaultUsers.IsStringInList(*user, false, &at) && at > 0)
+                copy->m_defaultUsers.DeleteStringAt(at);
+        }
+    }
+    return SendChange(*copy, false);
+}
+
+// ================================================================= lsproxy
+
+const char* const CMOXCLILsProxy::kUsage =
+    "tmox lsproxy [ProxyName] [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lp\n";
+
+const std::string& CMOXCLILsProxy::Help() {
+    static const std::string help = BuildHelp(kUsage, "Display proxy server information.",
+                                              "ProxyName:  Proxy server name.\n"
+                                              "-h:   Display online help for this command.\n") +
+                                    "Examples:\n"
+                                    "      tmox lsproxy               List all proxy server names\n"
+                                    "      tmox lsproxy LocalProxy    Display detailed information about the\n"
+                                    "                                 LocalProxy proxy server\n";
+    return help;
+}
+
+CMOXCLILsProxy::CMOXCLILsProxy() { RetrieveClientOptions(); }
+
+bool CMOXCLILsProxy::Parse(const CZQStringList& list) {
+    BeginParse("lsproxy");
+    bool named = false;
+    const WordHandler word = [this, &named](const CZQString& w) {
+        if (named) {
+            m_message.Append(kTooManyArguments);
+            return false;
+        }
+        named = true;
+        return PU::ParseString(w, "proxy server name", m_proxyName, m_message, true);
+    };
+    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, word,
+                          Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLILsProxy::ProcessCommand() {
+    CMOXRequestGetProxyServerItemList get;
+    get.m_proxyName = m_proxyName;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+    EmptyBuffers();
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    CMOXProxyServerItemList empty;
+    const CMOXProxyServerItemList& list = reply->m_list.Get() ? *reply->m_list.Get() : empty;
+    if (m_proxyName.IsEmpty()) {
+        CMOXCLIProxyCommand::ShowProxyServerItemList(list, m_helpOut);
+        return true;
+    }
+    const CMOXProxyServerItem* found = CMOXCLIProxyCommand::FindProxyByName(list, m_proxyName);
+    if (!found) {
+        m_message.Append(CMOXCLIProxyCommand::kNotFound);
+        return false;
+    }
+    CMOXCLIProxyCommand::ShowSingleProxyServerItem(*found, m_helpOut);
+    return true;
+}
+
+// ================================================================= rmproxy
+
+const char* const CMOXCLIRmProxy::kUsage =
+    "tmox rmproxy ProxyName [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: rp\n";
+
+const std::string& CMOXCLIRmProxy::Help() {
+    static const std::string help = BuildHelp(kUsage, "Delete a proxy server.",
+                                              "ProxyName: Proxy server name.\n"
+                                              "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIRmProxy::CMOXCLIRmProxy() { RetrieveClientOptions(); }
+
+bool CMOXCLIRmProxy::Parse(const CZQStringList& list) {
+    BeginParse("rmproxy");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (IsHelp(first)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append("The first input parameter must be a proxy server name.\n");
+        return FailParse(kUsage, false);
+    }
+    bool named = false;
+    const WordHandler word = [this, &named](const CZQString& w) {
+        if (named) {
+            m_message.Append("Too many proxy server names.\n");
+            return false;
+        }
+        named = true;
+        return PU::ParseString(w, "Proxy server name", m_proxyName, m_message);
+    };
+    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, word,
+                          Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIRmProxy::ProcessCommand() {
+    CMOXRequestGetProxyServerItemList get;
+    get.m_proxyName = m_proxyName;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+    EmptyBuffers();
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    const CMOXProxyServerItemList* list = reply->m_list.Get();
+    const CMOXProxyServerItem* found = list ? CMOXCLIProxyCommand::FindProxyByName(*list, m_proxyName) : nullptr;
+    if (!found) {
+        m_message.Append(CMOXCLIProxyCommand::kNotFound);
+        return false;
+    }
+    CMOXRequestSetProxyServerItemDeleted remove;
+    remove.m_recordIds.AddUInt32(found->GetDBRecordID());
+    return SendAndCheckStatus(remove);
+}

@@ -1,0 +1,232 @@
+#include "cli/CMOXCLIServerLog.h"
+
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CZQLogMessage.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestServerLog.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsserverlog);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmserverlog);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string Padded(const std::string& value, size_t width) {
+    std::string out = value;
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+void Put(CZQString& out, const std::string& text) {
+    if (!text.empty()) out.AppendRawBytes(text.data(), static_cast<int>(text.size()));
+}
+
+std::string LocalShort(const CVRDateTime& when) {
+    CZQString text;
+    when.GetShortDateTimeLocal(text);
+    return Std(text);
+}
+
+// "Unknown argument: word.\n"
+bool UnknownArgument(CZQString& message, const CZQString& word) {
+    message.Append("Unknown argument: ");
+    message.Append(word);
+    message.Append(".\n");
+    return false;
+}
+
+}  // namespace
+
+// ============================================================= lsserverlog
+
+const char* const CMOXCLILsserverlog::kUsage =
+    "tmox lsserverlog [-a] [-fField] [-h] [-lLevel] [-pPageNumber] [-sSize] \n"
+    " [-tType] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " \n"
+    "Shortcut command: lsl\n";
+
+const std::string& CMOXCLILsserverlog::Help() {
+    static const std::string help = BuildHelp(kUsage, "Display the Tavrin MOX server log.",
+                                              "-a:   Sort the server log entries in ascending order.\n"
+                                              "      Default is descending order.\n"
+                                              "-f:   Field (column) to sort on:\n"
+                                              "         1: Date/time (default)\n"
+                                              "         2: Level\n"
+                                              "         3: Error number\n"
+                                              "         4: Message\n"
+                                              "         5: Mainline branch name\n"
+                                              "         6: Username\n"
+                                              "-h:   Display online help for this command.\n"
+                                              "-l:   Log level to display:\n"
+                                              "         1: Severe error\n"
+                                              "         2: Error\n"
+                                              "         3: Warning\n"
+                                              "         4: Unusual activity\n"
+                                              "         5: Information (default)\n"
+                                              "         6: Debug information (debug build only)\n"
+                                              "-p:   Server log page number. Default is 1.\n"
+                                              "-s:   Number of records to display per page. Default is 20.\n"
+                                              "-t:   Filter to use with the level specified in -l:\n"
+                                              "         1: Display the specified level and more severe\n"
+                                              "         2: Display the specified level and less severe\n"
+                                              "         3: Display only the specified level\n");
+    return help;
+}
+
+CMOXCLILsserverlog::CMOXCLILsserverlog() { RetrieveClientOptions(); }
+
+bool CMOXCLILsserverlog::Parse(const CZQStringList& list) {
+    if (list.GetCount() < 3) return true;
+    BeginParse("lsserverlog");
+    const WordHandler word = [this](const CZQString& w) { return UnknownArgument(m_message, w); };
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        bool ok = false;
+        switch (letter) {
+            case 'a': ok = PU::ParseBoolOption(value, "sort ascending", m_ascending, m_message); break;
+            case 'f': ok = PU::ParseShortNumber(value, "Sort field", m_sortField, m_message); break;
+            case 'l': ok = PU::ParseShortNumber(value, "Log level to server", m_logLevel, m_message); break;
+            case 'p': ok = PU::ParseLongNumber(value, "Page number", m_pageNumber, m_message); break;
+            case 's': ok = PU::ParseLongNumber(value, "Page size", m_pageSize, m_message); break;
+            case 't': ok = PU::ParseShortNumber(value, "Filter type", m_filterType, m_message); break;
+            default: return kOptionUnknown;
+        }
+        return ok ? kOptionParsed : kOptionFailed;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+void CMOXCLILsserverlog::AppendLogEntry(const CZQLogMessage& entry, CZQString& out) {
+    Put(out, " " + Padded(LocalShort(entry.m_logDate), 19) + " " + std::to_string(entry.m_level) + "     " +
+                 Padded(std::to_string(entry.m_errorNumber), 7) + " " + Padded(Std(entry.m_database), 30) + " " +
+                 Std(entry.m_user) + "\n");
+    CZQString message("  Message - ");
+    message.Append(entry.m_message);
+    FormatOutput(message, out);
+    out.Append("\n");
+}
+
+bool CMOXCLILsserverlog::ProcessCommand() {
+    EmptyBuffers();
+    CMOXGetFilteredServerLog get;
+    get.m_level = static_cast<uint32_t>(static_cast<int32_t>(m_logLevel));
+    get.m_filterKind = static_cast<uint32_t>(static_cast<int32_t>(m_filterType) - 1);
+    get.m_pageIndex = static_cast<int32_t>(m_pageNumber - 1);
+    get.m_entriesPerPage = static_cast<int32_t>(m_pageSize);
+    get.m_sortKind = m_sortField;
+    get.m_ascending = m_ascending ? 1 : 0;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXGetFilteredServerLogResp> reply =
+        ExchangeRequestFor<CMOXGetFilteredServerLogResp>(get, errorText, &status);
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    m_helpOut.Append("Total records=");
+    m_helpOut.Append(std::to_string(reply->m_totalRecords).c_str());
+    m_helpOut.Append("    Total pages=");
+    // No page size in the reply: no pages, rather than a division by zero.
+    m_helpOut += static_cast<double>(reply->GetPageCount());
+    m_helpOut.Append("    Page size=");
+    m_helpOut.Append(std::to_string(reply->m_entriesPerPage).c_str());
+    m_helpOut.Append("\n");
+    m_helpOut.Append("Log time list on these pages:\n");
+    m_helpOut.Append(" Page#    Beginning date/time\n");
+    for (uint32_t i = 1; i <= reply->m_pageDates.GetCount(); ++i) {
+        const CVRDateTime* when = reply->m_pageDates.GetDateTimePtr(i);
+        if (!when) continue;
+        Put(m_helpOut, " " + Padded(std::to_string(i), 8) + " " + LocalShort(*when) + "\n");
+        FlushOutput();
+    }
+    m_helpOut.Append("Records on page ");
+    m_helpOut.Append(std::to_string(static_cast<long long>(reply->m_pageIndex) + 1).c_str());
+    m_helpOut.Append(":\n");
+    m_helpOut.Append(" Time                Level Error#  Database                            Username\n");
+    for (uint32_t i = 1; i <= reply->m_entries.GetCount(); ++i) {
+        const CZQLogMessage* entry = reply->m_entries.FetchLogMessageAt(i);
+        if (!entry) continue;
+        AppendLogEntry(*entry, m_helpOut);
+        FlushOutput();
+    }
+    return true;
+}
+
+// ============================================================= rmserverlog
+
+const char* const CMOXCLIRmserverlog::kUsage =
+    "tmox rmserverlog -a|-tDateTime [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " \n"
+    "Shortcut command: rsl\n";
+
+const std::string& CMOXCLIRmserverlog::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Delete the Tavrin MOX server log.",
+                  "-a:   Delete all server log entries. This option cannot be used with -t.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-t:   Local timestamp to search for.\n"
+                  "      Entries older than the timestamp are deleted. Format: yyyymmddhh:mm:ss.\n");
+    return help;
+}
+
+CMOXCLIRmserverlog::CMOXCLIRmserverlog() {
+    m_timestamp.UnsetDateTime();
+    RetrieveClientOptions();
+}
+
+bool CMOXCLIRmserverlog::Parse(const CZQStringList& list) {
+    BeginParse("rmserverlog");
+    const char* const kNeedOne = "You need to specify either -a or -t.\n";
+    if (list.GetCount() < 3) {
+        m_message.Append(kNeedOne);
+        return FailParse(kUsage, false);
+    }
+    int count = 0;
+    const WordHandler word = [this](const CZQString& w) { return UnknownArgument(m_message, w); };
+    const OptionHandler option = [this, &count](char letter, const CZQString& value, const CZQString&) {
+        bool ok = false;
+        switch (letter) {
+            case 'a': ok = PU::ParseBoolOption(value, "delete all", m_deleteAll, m_message); break;
+            case 't': ok = PU::ParseTimeStamp(value, m_timestamp, m_message); break;
+            default: return kOptionUnknown;
+        }
+        ++count;
+        return ok ? kOptionParsed : kOptionFailed;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    if (count == 0) {
+        m_message.Append(kNeedOne);
+        return FailParse(kUsage, false);
+    }
+    if (count > 1) {
+        m_message.Append("Specify only one of -a and -t.\n");
+        return FailParse(kUsage, false);
+    }
+    return true;
+}
+
+bool CMOXCLIRmserverlog::ProcessCommand() {
+    EmptyBuffers();
+    CMOXClearServerLog clear;
+    clear.m_deleteAll = m_deleteAll ? 1 : 0;
+    clear.m_cutOff = m_timestamp;
+    return SendAndCheckStatus(clear);
+}
