@@ -44,8 +44,9 @@ std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s
 
 CZQString Z(const std::string& s) {
     CZQString z;
-    if (!s.empty()) z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
-                                            static_cast<unsigned int>(s.size()));
+    if (!s.empty())
+        z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
+                                static_cast<unsigned int>(s.size()));
     return z;
 }
 
@@ -163,8 +164,12 @@ bool CMOXCLIBatch::ParseOwnOptions(const CZQStringList& list, uint32_t count) {
                 TakeOutputFile(value);
                 break;
             }
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 return false;
@@ -185,8 +190,10 @@ void CMOXCLIBatch::TakeOutputFile(const CZQString& value) {
             replaceable = false;
         } else {
             int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0) replaceable = false;
-            else ::close(fd);
+            if (fd < 0)
+                replaceable = false;
+            else
+                ::close(fd);
         }
     }
     if (replaceable) {
@@ -311,7 +318,8 @@ bool CMOXCLIBatch::ProcessCommand() {
             allOk = false;
             if (!command->GetMessage().IsEmpty()) m_message.Append(command->GetMessage().GetSafeStringPtr());
         }
-        if (!command->GetHelpOutMessage().IsEmpty()) m_helpOut.Append(command->GetHelpOutMessage().GetSafeStringPtr());
+        if (!command->GetHelpOutMessage().IsEmpty())
+            m_helpOut.Append(command->GetHelpOutMessage().GetSafeStringPtr());
         command->EmptyBuffers();
         if (!m_message.IsEmpty() || !m_helpOut.IsEmpty()) FlushOutput();
     }
