@@ -68,7 +68,8 @@ namespace {
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Z(const std::string& s) {
     CZQString out;
-    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
+                              static_cast<unsigned>(s.size()));
     return out;
 }
 
@@ -140,8 +141,9 @@ bool OtherBranch(const CMOXEvent* event, CZQString& branch, CZQString& version) 
 }
 
 bool IsExpandable(int16_t type) {
-    return type == kMOXEventAddedFromBranch || type == kMOXEventRebased || type == kMOXEventRebasedWithMerge ||
-           type == kMOXEventPromotedFromBranchWithMerge || type == kMOXEventPromotedFromBranchWithoutMerge;
+    return type == kMOXEventAddedFromBranch || type == kMOXEventRebased ||
+           type == kMOXEventRebasedWithMerge || type == kMOXEventPromotedFromBranchWithMerge ||
+           type == kMOXEventPromotedFromBranchWithoutMerge;
 }
 
 // One row of the action table: the filter words (lower case) that select it
@@ -249,23 +251,37 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseString(value, "Action", m_actionFilter, error, false);
                 if (ok) m_actionFilter.MakeLower();
                 break;
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "CustomFieldChanges", m_showCustomFieldChanges, error);
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
                 break;
-            case 'd': ok = CMOXCLIParseUtils::ParseDateRange(value, m_dateFrom, m_dateTo, error); break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "CustomFieldChanges",
+                                                         m_showCustomFieldChanges, error);
+                break;
+            case 'd':
+                ok = CMOXCLIParseUtils::ParseDateRange(value, m_dateFrom, m_dateTo, error);
+                break;
             case 'e':
-                if (value == CZQString("+")) m_expansionDepth = -1;
-                else if (value.IsEmpty()) m_expansionDepth = 0;
-                else ok = CMOXCLIParseUtils::ParseShortNumber(value, "ExpansionLevel", m_expansionDepth, error, true);
+                if (value == CZQString("+"))
+                    m_expansionDepth = -1;
+                else if (value.IsEmpty())
+                    m_expansionDepth = 0;
+                else
+                    ok = CMOXCLIParseUtils::ParseShortNumber(value, "ExpansionLevel", m_expansionDepth, error,
+                                                             true);
                 break;
             case 'f':
                 m_repositoryHistory = true;
                 m_includeFileEvents = true;
                 break;
-            case 'h': return help();
-            case 'l': ok = CMOXCLIParseUtils::ParseBoolOption2(value, "LongComment", m_longComments, error); break;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true); break;
+            case 'h':
+                return help();
+            case 'l':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "LongComment", m_longComments, error);
+                break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
+                break;
             case 'r':
                 m_repositoryHistory = true;
                 m_recursive = true;
@@ -277,10 +293,18 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseUser(value, m_userFilter, nullptr, sso, external, folder, error);
                 break;
             }
-            case 'v': ok = CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, error); break;
-            case 'w': ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Workflow", m_showWorkflowChanges, error); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
+            case 'v':
+                ok = CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, error);
+                break;
+            case 'w':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Workflow", m_showWorkflowChanges, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;
@@ -298,13 +322,16 @@ bool CMOXCLIHistory::ProcessCommand() {
     if (m_repositoryHistory) return ProcessCommandAsRepositoryHistory();
 
     CMOXRequestHistory request;
-    if (!DistributeServerFileAndRepoNames(m_repository, m_item, request.m_repositoryPath, request.m_fileName)) {
+    if (!DistributeServerFileAndRepoNames(m_repository, m_item, request.m_repositoryPath,
+                                          request.m_fileName)) {
         m_message.Append("history error: Cannot find repository information.\n");
         return false;
     }
     request.m_branch = m_branch;
-    if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
-    if (request.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(request.m_repositoryPath, request.m_branch);
+    if (request.m_branch.IsEmpty())
+        DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
+    if (request.m_branch.IsEmpty())
+        GetMainlineBranchFromFullRepoPath(request.m_repositoryPath, request.m_branch);
     request.m_historyOption = 0;
 
     CZQRequestResponse* raw = nullptr;
@@ -366,7 +393,8 @@ bool CMOXCLIHistory::IsFilteredUser(const CZQString& name, const CZQStringList* 
     return formerNames && formerNames->IsStringInList(name, true);
 }
 
-bool CMOXCLIHistory::AreUserVersionDateSelected(const CMOXEvent* event, const CZQStringList* formerNames) const {
+bool CMOXCLIHistory::AreUserVersionDateSelected(const CMOXEvent* event,
+                                                const CZQStringList* formerNames) const {
     if (!event || !IsFilteredUser(event->GetUserName(), formerNames)) return false;
 
     // Dates are whole local days: the event's local date against the typed ones.
@@ -419,28 +447,55 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
         if (!RowApplies(row, filter, type)) continue;
         found = true;
         switch (type) {
-            case kMOXEventAddedToRepository: action = "add"; break;
-            case kMOXEventAddedToBranch: action = "add to branch[" + other + "]"; break;
-            case kMOXEventAddedFromBranch: action = "add from branch[" + other + " v. " + otherVersion + "]"; break;
-            case kMOXEventLabeled: action = "in label[" + Std(event->GetLabel()) + "]"; break;
+            case kMOXEventAddedToRepository:
+                action = "add";
+                break;
+            case kMOXEventAddedToBranch:
+                action = "add to branch[" + other + "]";
+                break;
+            case kMOXEventAddedFromBranch:
+                action = "add from branch[" + other + " v. " + otherVersion + "]";
+                break;
+            case kMOXEventLabeled:
+                action = "in label[" + Std(event->GetLabel()) + "]";
+                break;
             case kMOXEventCheckedIn:
-                action = event->GetLabel().IsEmpty() ? "checkin" : "checkin with label[" + Std(event->GetLabel()) + "]";
+                action = event->GetLabel().IsEmpty() ? "checkin"
+                                                     : "checkin with label[" + Std(event->GetLabel()) + "]";
                 break;
             case kMOXEventRebased:
             case kMOXEventRebasedWithMerge:
                 action = type == kMOXEventRebased ? "rebase" : "rebase (merged)";
                 if (!other.empty()) action += " from" + fromPart();
                 break;
-            case kMOXEventPromoted: action = "promote"; break;
-            case kMOXEventPromotedToBranch: action = "promote to[" + other + "]"; break;
+            case kMOXEventPromoted:
+                action = "promote";
+                break;
+            case kMOXEventPromotedToBranch:
+                action = "promote to[" + other + "]";
+                break;
             case kMOXEventPromotedFromBranchWithMerge:
-            case kMOXEventPromotedFromBranchWithoutMerge: action = "promote from" + fromPart(); break;
-            case kMOXEventDeleted: action = "delete"; break;
-            case kMOXEventUndeleted: action = "restore"; break;
-            case kMOXEventAttachedToDefect: action = "attach to %DFLS_L%"; break;
-            case kMOXEventSharedFile: action = "share[" + other + "]"; break;
-            case kMOXEventBreakSharedFile: action = "break share"; break;
-            case kMOXEventRemoveSharedFile: action = "share removed[" + other + "]"; break;
+            case kMOXEventPromotedFromBranchWithoutMerge:
+                action = "promote from" + fromPart();
+                break;
+            case kMOXEventDeleted:
+                action = "delete";
+                break;
+            case kMOXEventUndeleted:
+                action = "restore";
+                break;
+            case kMOXEventAttachedToDefect:
+                action = "attach to %DFLS_L%";
+                break;
+            case kMOXEventSharedFile:
+                action = "share[" + other + "]";
+                break;
+            case kMOXEventBreakSharedFile:
+                action = "break share";
+                break;
+            case kMOXEventRemoveSharedFile:
+                action = "share removed[" + other + "]";
+                break;
             case kMOXEventFileRenamed:
             case kMOXEventRepoRenamed: {
                 auto* renamed = dynamic_cast<const CMOXEventRenamed*>(event);
@@ -460,18 +515,34 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
             case kMOXEventFileDestroyed:
             case kMOXEventRepoDestroyed: {
                 auto* destroyed = dynamic_cast<const CMOXEventDestroyed*>(event);
-                action = std::string(CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(type), false)) + " - " +
-                         (destroyed ? Std(destroyed->GetDestroyedName()) : std::string());
+                action = std::string(CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(type), false)) +
+                         " - " + (destroyed ? Std(destroyed->GetDestroyedName()) : std::string());
                 break;
             }
-            case kMOXEventRollbackPromote: action = "rollback promote[" + other + " v. " + otherVersion + "]"; break;
-            case kMOXEventRollbackRebase: action = "rollback rebase[" + other + " v. " + otherVersion + "]"; break;
-            case kMOXEventRollbackFile: action = "rollback file [to v. " + otherVersion + "]"; break;
-            case kMOXEventAttachedToTestCase: action = "attach to %TCLS_L%"; break;
-            case kMOXEventAttachedToRequirement: action = "attach to %RQLS_L%"; break;
-            case kMOXEventAttachedToExternal: action = "attach to external"; break;
-            case kMOXEventDuplicateChanges: action = "duplicate from" + fromPart(); break;
-            default: found = false; break;
+            case kMOXEventRollbackPromote:
+                action = "rollback promote[" + other + " v. " + otherVersion + "]";
+                break;
+            case kMOXEventRollbackRebase:
+                action = "rollback rebase[" + other + " v. " + otherVersion + "]";
+                break;
+            case kMOXEventRollbackFile:
+                action = "rollback file [to v. " + otherVersion + "]";
+                break;
+            case kMOXEventAttachedToTestCase:
+                action = "attach to %TCLS_L%";
+                break;
+            case kMOXEventAttachedToRequirement:
+                action = "attach to %RQLS_L%";
+                break;
+            case kMOXEventAttachedToExternal:
+                action = "attach to external";
+                break;
+            case kMOXEventDuplicateChanges:
+                action = "duplicate from" + fromPart();
+                break;
+            default:
+                found = false;
+                break;
         }
     }
     if (!found) return false;
@@ -484,18 +555,24 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
     if (IsExpandable(type)) ExpandEvent(event, level, reply, visited);
 
     std::string line = indent + action;
-    if (!event->GetChangelistName().IsEmpty()) line += " (Changelist: " + Std(event->GetChangelistName()) + ")";
-    if (line.size() <= 36) PadTo(line, 36);
-    else line += "\n" + std::string(36, ' ');
+    if (!event->GetChangelistName().IsEmpty())
+        line += " (Changelist: " + Std(event->GetChangelistName()) + ")";
+    if (line.size() <= 36)
+        PadTo(line, 36);
+    else
+        line += "\n" + std::string(36, ' ');
     line += indent + "  ";
     const std::string user = Std(event->GetUserName());
     line += user;
-    if (user.size() <= 13) line.append(13 - user.size(), ' ');
-    else line += "\n" + std::string(51, ' ') + indent;
+    if (user.size() <= 13)
+        line.append(13 - user.size(), ' ');
+    else
+        line += "\n" + std::string(51, ' ') + indent;
     const std::string version = Std(event->GetVersion());
     line += " " + version;
     const int width = std::max(0, 7 - 2 * static_cast<int>(level));
-    if (version.size() < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - version.size(), ' ');
+    if (version.size() < static_cast<size_t>(width))
+        line.append(static_cast<size_t>(width) - version.size(), ' ');
     const std::string date = HistoryDateText(event->GetTimestamp());
     line += " ";
     if (date.size() < 19) line.append(19 - date.size(), ' ');
@@ -529,8 +606,10 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
     request.m_branch = reply->m_branch;
     const std::string fullPath = Std(reply->m_fullPath);
     const size_t slash = fullPath.rfind('/');
-    if (!reply->m_repositoryPath.IsEmpty()) request.m_repositoryPath = reply->m_repositoryPath;
-    else request.m_repositoryPath = Z(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
+    if (!reply->m_repositoryPath.IsEmpty())
+        request.m_repositoryPath = reply->m_repositoryPath;
+    else
+        request.m_repositoryPath = Z(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
     request.m_fileName = Z(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
     request.m_expandVersion = event->GetVersion();
     request.m_historyOption = 0;
@@ -547,7 +626,8 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
             for (uint32_t i = 1; i <= events->GetCount(); ++i) {
                 const CMOXEvent* inner = events->FetchMOXEventAt(i);
                 if (inner && IsFilteredUser(inner->GetUserName(), m_userFormerNames))
-                    FilterAndFormatEventForOuputWithExpand(inner, static_cast<int16_t>(level + 1), history, visited);
+                    FilterAndFormatEventForOuputWithExpand(inner, static_cast<int16_t>(level + 1), history,
+                                                           visited);
             }
         }
         if (level == 0) visited.EmptyListAndDeleteContents();
@@ -621,8 +701,10 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     if (status != 0) {
         m_lastCommandStatus = status;
         m_message.Append("history error: ");
-        if (status == 227) m_message.Append("Item must be a repository to use the -f or -r parameters.");
-        else m_message.Append(errorText);
+        if (status == 227)
+            m_message.Append("Item must be a repository to use the -f or -r parameters.");
+        else
+            m_message.Append(errorText);
     }
     return processed;
 }
@@ -651,8 +733,8 @@ void CMOXCLIHistory::ProcessRepositoryHistoryResponse(CMOXRequestRepositoryHisto
         if (!event) continue;
         const uint32_t id = event->GetDBRecordID();
         const bool addFrom = event->GetEventType() == kMOXEventAddedFromBranch;
-        const bool taken = id < m_lastPrintedEventID ||
-                           (id == m_lastPrintedEventID && addFrom && container->GetFileID() < m_lastPrintedSecondNumber);
+        const bool taken = id < m_lastPrintedEventID || (id == m_lastPrintedEventID && addFrom &&
+                                                         container->GetFileID() < m_lastPrintedSecondNumber);
         if (!taken) continue;
         m_lastPrintedEventID = id;
         m_lastPrintedSecondNumber = addFrom ? container->GetFileID() : 0x7FFFFFFFu;

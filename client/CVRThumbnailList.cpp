@@ -50,8 +50,10 @@ CVRThumbnail* CVRThumbnailList::GetNonConstThumbnailAt(uint32_t index) {
 bool CVRThumbnailList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_items.size());
     for (const auto& item : m_items) {
-        if (item) item->WriteMembersToReqBuffer(buffer);
-        else CVRThumbnail().WriteMembersToReqBuffer(buffer);
+        if (item)
+            item->WriteMembersToReqBuffer(buffer);
+        else
+            CVRThumbnail().WriteMembersToReqBuffer(buffer);
     }
     return true;
 }

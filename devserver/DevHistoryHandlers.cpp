@@ -42,7 +42,8 @@ namespace {
 std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Str(const std::string& s) {
     CZQString out;
-    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
+                              static_cast<unsigned>(s.size()));
     return out;
 }
 
@@ -54,13 +55,16 @@ std::string Unescape(const std::string& s) {
             continue;
         }
         const char c = s[++i];
-        if (c == 'n') out += '\n';
-        else if (c == 't') out += '\t';
+        if (c == 'n')
+            out += '\n';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x' && i + 2 < s.size()) {
             const std::string hex = s.substr(i + 1, 2);
             out += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -119,7 +123,8 @@ const HistoryData& Data() {
             gData->authors.push_back(a);
         } else if (cmd == "event") {
             ExtraEvent e;
-            words >> e.branch >> e.path >> e.type >> e.version >> e.user >> e.seconds >> e.other >> e.otherVersion;
+            words >> e.branch >> e.path >> e.type >> e.version >> e.user >> e.seconds >> e.other >>
+                e.otherVersion;
             e.branch = e.branch == "*" ? e.branch : DevRepository::Fold(e.branch);
             e.path = DevRepository::Fold(e.path);
             e.version = Dash(e.version);
@@ -260,14 +265,16 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
         }
     }
     for (size_t i = 0; i < out.size(); ++i) out[i].order = i;
-    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
     for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<uint32_t>(i + 1);
     return out;
 }
 
 bool IsExpandable(int type) {
-    return type == kMOXEventAddedFromBranch || type == kMOXEventRebased || type == kMOXEventRebasedWithMerge ||
-           type == kMOXEventPromotedFromBranchWithMerge || type == kMOXEventPromotedFromBranchWithoutMerge;
+    return type == kMOXEventAddedFromBranch || type == kMOXEventRebased ||
+           type == kMOXEventRebasedWithMerge || type == kMOXEventPromotedFromBranchWithMerge ||
+           type == kMOXEventPromotedFromBranchWithoutMerge;
 }
 
 std::string TrimSlashes(std::string s) {
@@ -284,8 +291,7 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
     const std::string fileName = Text(ask->m_fileName);
     std::string branch = Text(ask->m_branch);
     const std::string mainline = store.MainlineOf(repoPath);
-    if (mainline.empty() || store.Repos(repoPath, false).empty())
-        return (void)c.ReplyError(request, 1, "");
+    if (mainline.empty() || store.Repos(repoPath, false).empty()) return (void)c.ReplyError(request, 1, "");
     if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
     const DevRepo* repo = store.Repos(repoPath, false).front();
     const DevFile* file = repo->Find(fileName);
@@ -307,7 +313,8 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
             if (IsExpandable(e.type) && e.version == expand) from = &e;
         if (!from) return (void)c.ReplyError(request, 16, "No branch event at version " + expand + ".");
         const std::string other = from->other;
-        if (!store.IsBranchOf(other, mainline)) return (void)c.ReplyError(request, 136, "Branch not accessible.");
+        if (!store.IsBranchOf(other, mainline))
+            return (void)c.ReplyError(request, 136, "Branch not accessible.");
         branch = other;
         events = eventsOf(branch);
     }
@@ -335,7 +342,8 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
     if (store.Repos(path, false).empty()) {
         DevFile file;
         DevFileVersion version;
-        if (store.FindVersion(path, "", file, version)) return (void)c.ReplyError(request, 227, "Not a repository.");
+        if (store.FindVersion(path, "", file, version))
+            return (void)c.ReplyError(request, 227, "Not a repository.");
         return (void)c.ReplyError(request, 1, "");
     }
     if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");

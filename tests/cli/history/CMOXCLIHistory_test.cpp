@@ -92,25 +92,27 @@ class HistoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_baseHistory = std::string() +
-            "author Main/a.txt 2 bob second version\n"
-            "author Main/a.txt 3 averyveryverylongusername " + kLongComment + "\n"
-            "event Main Main/a.txt 13 4 carol 432000 Dev 2 merged from dev\n"
-            "event Dev Main/a.txt 4 2 dave 200000 - - dev\\x07change\n"
-            "event Dev Main/a.txt 6 3 erin 210000 Rel 1 rebase from rel\n"
-            "event Rel Main/a.txt 5 2 fay 150000 Main 1 rebase from main\n"
-            "event Main Main/a.txt 31 3 bob 260000 Approved - -\n"
-            "event Main Main/a.txt 35 3 bob 260001 Dev 2 -\n"
-            "event Main Main/a.txt 27 3 bob 260002 Dev 1 -\n"
-            "event Main Main/a.txt 28 3 bob 260003 Dev 1 -\n"
-            "event Main Main/a.txt 3 1 bob 90000 Gone 7 -\n"
-            "event Main Main/a.txt 9 3 bob 260004 - - -\n"
-            "event Main Main/a.txt 33 3 bob 260005 - - -\n"
-            "event Main Main/a.txt 20 3 bob 260006 old.txt a.txt -\n"
-            "event Main Main/a.txt 36 3 bob 260007 Main/x Main -\n"
-            "event Main Main/a.txt 32 3 bob 260008 REL - -\n"
-            "event Main Main/a.txt 30 3 bob 260009 - - -\n"
-            "event Main Main/a.txt 4 3 bob 260010 BETA - -\n"
-            "event Main Main 21 - bob 500000 Old New renamed the repository\n";
+                        "author Main/a.txt 2 bob second version\n"
+                        "author Main/a.txt 3 averyveryverylongusername " +
+                        kLongComment +
+                        "\n"
+                        "event Main Main/a.txt 13 4 carol 432000 Dev 2 merged from dev\n"
+                        "event Dev Main/a.txt 4 2 dave 200000 - - dev\\x07change\n"
+                        "event Dev Main/a.txt 6 3 erin 210000 Rel 1 rebase from rel\n"
+                        "event Rel Main/a.txt 5 2 fay 150000 Main 1 rebase from main\n"
+                        "event Main Main/a.txt 31 3 bob 260000 Approved - -\n"
+                        "event Main Main/a.txt 35 3 bob 260001 Dev 2 -\n"
+                        "event Main Main/a.txt 27 3 bob 260002 Dev 1 -\n"
+                        "event Main Main/a.txt 28 3 bob 260003 Dev 1 -\n"
+                        "event Main Main/a.txt 3 1 bob 90000 Gone 7 -\n"
+                        "event Main Main/a.txt 9 3 bob 260004 - - -\n"
+                        "event Main Main/a.txt 33 3 bob 260005 - - -\n"
+                        "event Main Main/a.txt 20 3 bob 260006 old.txt a.txt -\n"
+                        "event Main Main/a.txt 36 3 bob 260007 Main/x Main -\n"
+                        "event Main Main/a.txt 32 3 bob 260008 REL - -\n"
+                        "event Main Main/a.txt 30 3 bob 260009 - - -\n"
+                        "event Main Main/a.txt 4 3 bob 260010 BETA - -\n"
+                        "event Main Main 21 - bob 500000 Old New renamed the repository\n";
         m_history = m_files.write("history.txt", m_baseHistory);
     }
     void Start(std::vector<std::string> extraHistory = {}) {
@@ -243,7 +245,8 @@ TEST(HistoryParse, RefusedOptionListsSayWhyWithTheSyntax) {
         EXPECT_FALSE(ok);
         const std::string message = Text(h->GetMessage());
         EXPECT_EQ(0u, message.find(row.message)) << message;
-        EXPECT_NE(std::string::npos, message.find("\nSyntax:\ntmox history Item [-aAction] [-bBranch] [-c|-c-] \n"))
+        EXPECT_NE(std::string::npos,
+                  message.find("\nSyntax:\ntmox history Item [-aAction] [-bBranch] [-c|-c-] \n"))
             << message;
         EXPECT_TRUE(Text(h->GetHelpOutMessage()).empty());
     }
@@ -252,7 +255,8 @@ TEST(HistoryParse, RefusedOptionListsSayWhyWithTheSyntax) {
         auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"history", "a.txt", "-bMain", arg});
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(0u, r.out.find("\nSyntax:\ntmox history Item")) << r.out;
-        EXPECT_NE(std::string::npos, r.out.find("\nDescription:\nDisplay the history of files or a repository.\n"));
+        EXPECT_NE(std::string::npos,
+                  r.out.find("\nDescription:\nDisplay the history of files or a repository.\n"));
         EXPECT_EQ(std::string::npos, r.out.find("USEROPTION")) << r.out;
     }
 }
@@ -267,20 +271,22 @@ TEST_F(HistoryTest, FileHistoryLinesAndColumns) {
     EXPECT_EQ("Branch:               Main", lines[1]);
     EXPECT_EQ("Working directory:    /work/ann", lines[2]);
     EXPECT_EQ("Action:                               User:         Version:              Date:", lines[3]);
-    EXPECT_EQ("add                                   admin         1       " + Right(DateOf(86400), 19), lines[4]);
-    EXPECT_EQ("in label[REL]                         admin         1       " + Right(DateOf(86400), 19), lines[5]);
+    EXPECT_EQ("add                                   admin         1       " + Right(DateOf(86400), 19),
+              lines[4]);
+    EXPECT_EQ("in label[REL]                         admin         1       " + Right(DateOf(86400), 19),
+              lines[5]);
     // A user longer than 13 bytes pushes version and date to a line of their own.
     const std::string longUser = "checkin                               averyveryverylongusername\n" +
                                  std::string(51, ' ') + " 3       " + Right(DateOf(259200), 19) +
                                  "\n Comments - " + kLongComment + "\n";
     EXPECT_NE(std::string::npos, r.out.find(longUser)) << r.out;
-    EXPECT_NE(std::string::npos,
-              r.out.find("promote from[Dev v. 2]                carol         4       " + Right(DateOf(432000), 19) +
-                         "\n Comments - merged from dev\n"))
+    EXPECT_NE(std::string::npos, r.out.find("promote from[Dev v. 2]                carol         4       " +
+                                            Right(DateOf(432000), 19) + "\n Comments - merged from dev\n"))
         << r.out;
     // Every event line ends in the date at column 78.
     for (const std::string& line : lines)
-        if (line.size() > 60 && line.find("Comments") == std::string::npos && line.find("averyvery") == std::string::npos)
+        if (line.size() > 60 && line.find("Comments") == std::string::npos &&
+            line.find("averyvery") == std::string::npos)
             EXPECT_EQ(79u, line.size()) << line;
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
@@ -322,15 +328,16 @@ TEST_F(HistoryTest, FiltersByUserVersionDateAndAction) {
         {{"-uBOB"}, bobs, true},
         {{"-unobody"}, {}, false},
         {{"-v2:3"},
-         {"checkin", "checkin", "Change state - Approved", "duplicate from[Dev v. 2]", "rollback rebase[Dev v. 1]",
-          "rollback promote[Dev v. 1]", "attach to issue", "attach to test case",
+         {"checkin", "checkin", "Change state - Approved", "duplicate from[Dev v. 2]",
+          "rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]", "attach to issue", "attach to test case",
           "renamed from [old.txt] to [a.txt]", "moved from [Main/x] to [Main]", "checkin with label[BETA]"},
          true},
         {{"-vscratch:1"}, {"add", "in label[REL]", "add from branch[Gone v. 7]"}, true},
         {{"-v4:current"}, {"promote from[Dev v. 2]"}, true},
         {{"-d19700103:19700103"}, {"checkin"}, true},
         {{"-d19700106:19700106", "-v1:3"}, {}, false},
-        {{"-aRollbackRebase"}, {"Change state - Approved", "rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]"},
+        {{"-aRollbackRebase"},
+         {"Change state - Approved", "rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]"},
          true},
         {{"-aROLLBACKPROMOTE", "-w-"}, {"rollback rebase[Dev v. 1]", "rollback promote[Dev v. 1]"}, true},
         {{"-aDuplicate"}, {"Change state - Approved", "duplicate from[Dev v. 2]"}, true},
@@ -373,9 +380,10 @@ TEST_F(HistoryTest, ExpansionIntoTheBranchesChangesCameFrom) {
         ASSERT_EQ(0, r.exitCode) << r.err;
         EXPECT_EQ(row.level1, Actions(r.out, 1).size()) << r.out;
         EXPECT_EQ(row.level2, Actions(r.out, 2).size()) << r.out;
-        EXPECT_EQ(row.goneNote,
-                  r.err.find("  Unable to expand history because branch <Gone> is not accessible. The branch is "
-                             "removed or inactive. \n") != std::string::npos)
+        EXPECT_EQ(
+            row.goneNote,
+            r.err.find("  Unable to expand history because branch <Gone> is not accessible. The branch is "
+                       "removed or inactive. \n") != std::string::npos)
             << r.err;
         EXPECT_EQ(15u, Actions(r.out, 0).size()) << r.out;
         if (row.level1 == 0) continue;
@@ -388,8 +396,9 @@ TEST_F(HistoryTest, ExpansionIntoTheBranchesChangesCameFrom) {
         EXPECT_NE(std::string::npos, r.out.find("Comments - dev?change")) << r.out;
         EXPECT_EQ(std::string::npos, r.out.find('\x07'));
         // Level 1 shifts user and version by two columns and keeps the date at 78.
-        EXPECT_NE(std::string::npos, r.out.find("  checkin                               dave          2     " +
-                                                 Right(DateOf(200000), 19) + "\n"))
+        EXPECT_NE(std::string::npos,
+                  r.out.find("  checkin                               dave          2     " +
+                             Right(DateOf(200000), 19) + "\n"))
             << r.out;
         // Rel's rebase from Main is not expanded again: Main was visited.
         EXPECT_TRUE(Actions(r.out, 3).empty()) << r.out;
@@ -403,14 +412,16 @@ TEST_F(HistoryTest, LongCommentsAreShortenedOnlyWhenAsked) {
     EXPECT_NE(std::string::npos, whole.out.find(" Comments - " + std::string(kLongComment) + "\n"));
     auto cut = History({"a.txt", "-pMain", "-bMain", "-l-"});
     ASSERT_EQ(0, cut.exitCode) << cut.err;
-    EXPECT_NE(std::string::npos, cut.out.find(" Comments - " + std::string(kLongComment, 64) + "...\n")) << cut.out;
+    EXPECT_NE(std::string::npos, cut.out.find(" Comments - " + std::string(kLongComment, 64) + "...\n"))
+        << cut.out;
     // Short comments stay whole.
     EXPECT_NE(std::string::npos, cut.out.find(" Comments - second version\n"));
 }
 
 TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
-    const std::string heading = "\nFull file path:       Main/\nBranch:               Main\n\n"
-                                "Action:                               User:         Version:              Date:\n";
+    const std::string heading =
+        "\nFull file path:       Main/\nBranch:               Main\n\n"
+        "Action:                               User:         Version:              Date:\n";
     struct Row {
         std::vector<std::string> options;
         std::vector<std::string> serverLines;
@@ -445,9 +456,10 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
             EXPECT_NE(std::string::npos, r.out.find("\n  Comments - renamed the repository\n")) << r.out;
         }
         if (row.files >= 10) {
-            const std::string line = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository,
-                                                                                      false));
-            std::string expected = line + std::string(38 - line.size(), ' ') + "admin" + std::string(9, ' ') + "1";
+            const std::string line =
+                " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository, false));
+            std::string expected =
+                line + std::string(38 - line.size(), ' ') + "admin" + std::string(9, ' ') + "1";
             expected += Right(DateOf(86400), 79 - expected.size());
             EXPECT_NE(std::string::npos, r.out.find("\nFile: Main/a.txt\n" + expected + "\n")) << r.out;
         }
@@ -464,7 +476,8 @@ TEST_F(HistoryTest, FailuresGiveTheirMessageAndExitCodeOne) {
         {{"nope.txt", "-pMain", "-bMain"}, "File not found: Main/nope.txt"},
         {{"a.txt", "-pMain/zz", "-bMain"}, "Unable to find repository Main/zz in the branch Main."},
         {{"a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found."},
-        {{"a.txt", "-pMain", "-bMain", "-f"}, "history error: Item must be a repository to use the -f or -r parameters."},
+        {{"a.txt", "-pMain", "-bMain", "-f"},
+         "history error: Item must be a repository to use the -f or -r parameters."},
         {{"/", "-pNoMainline", "-bMain", "-r"}, "history error: "},
     };
     for (const Row& row : rows) {
@@ -482,9 +495,9 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
     m_workFolder = work.path();
     Start();
     // A get records the branch and repository in the folder's metadata file.
-    auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                    {"get", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()),
-                                     "-yann:pw"});
+    auto got = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(),
+        {"get", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
     ASSERT_EQ(0, got.exitCode) << got.err;
     char before[4096];
     ASSERT_NE(nullptr, ::getcwd(before, sizeof before));
@@ -500,7 +513,8 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
         EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
         if (row.exitCode == 0) {
             EXPECT_EQ(0u, r.out.find("Full file path:       Main/a.txt\nBranch:               Main\n"
-                                     "Working directory:    " + work.path() + "\n"))
+                                     "Working directory:    " +
+                                     work.path() + "\n"))
                 << r.out;
         } else {
             EXPECT_FALSE(r.err.empty());
@@ -553,22 +567,65 @@ TEST(HistoryFormat, EventLinesKeepTheirColumnsAtEveryLevel) {
         int16_t level;
         std::string expected;  // empty: the event is not printed
     } rows[] = {
-        {"changelist", {}, 4, "ann", "", "CL1", 0,
+        {"changelist",
+         {},
+         4,
+         "ann",
+         "",
+         "CL1",
+         0,
          "checkin (Changelist: CL1)             ann           12      " + date + "\n"},
-        {"long action", {}, 4, "ann", "", "a-rather-long-changelist", 0,
-         "checkin (Changelist: a-rather-long-changelist)\n" + std::string(36, ' ') + "  ann           12      " +
+        {"long action",
+         {},
+         4,
+         "ann",
+         "",
+         "a-rather-long-changelist",
+         0,
+         "checkin (Changelist: a-rather-long-changelist)\n" + std::string(36, ' ') +
+             "  ann           12      " + date + "\n"},
+        {"level two",
+         {},
+         1,
+         "ann",
+         "",
+         "",
+         2,
+         "    add                                   ann           12  " + date + "\n"},
+        {"long user at level one",
+         {},
+         1,
+         "fourteen-bytes",
+         "",
+         "",
+         1,
+         "  add                                   fourteen-bytes\n" + std::string(51, ' ') + "   12    " +
              date + "\n"},
-        {"level two", {}, 1, "ann", "", "", 2, "    add                                   ann           12  " + date + "\n"},
-        {"long user at level one", {}, 1, "fourteen-bytes", "", "", 1,
-         "  add                                   fourteen-bytes\n" + std::string(51, ' ') + "   12    " + date +
-             "\n"},
-        {"comment whole at 80", {"-l-"}, 4, "ann", sixtySeven, "", 0,
-         "checkin                               ann           12      " + date + "\n Comments - " + sixtySeven +
-             "\n"},
-        {"comment cut at level 1", {"-l-"}, 4, "ann", sixtySeven, "", 1,
+        {"comment whole at 80",
+         {"-l-"},
+         4,
+         "ann",
+         sixtySeven,
+         "",
+         0,
+         "checkin                               ann           12      " + date + "\n Comments - " +
+             sixtySeven + "\n"},
+        {"comment cut at level 1",
+         {"-l-"},
+         4,
+         "ann",
+         sixtySeven,
+         "",
+         1,
          "  checkin                               ann           12    " + date + "\n   Comments - " +
              std::string(62, 'c') + "...\n"},
-        {"line feeds of a cut comment", {"-l-"}, 4, "ann", seventy, "", 0,
+        {"line feeds of a cut comment",
+         {"-l-"},
+         4,
+         "ann",
+         seventy,
+         "",
+         0,
          "checkin                               ann           12      " + date + "\n Comments - " +
              std::string(60, 'd') + " eee...\n"},
         {"branch renames are never shown", {}, 17, "ann", "", "", 0, ""},
@@ -582,8 +639,8 @@ TEST(HistoryFormat, EventLinesKeepTheirColumnsAtEveryLevel) {
         ASSERT_TRUE(h);
         auto e = Event(row.type, row.user, "12", row.comment.c_str(), row.changelist);
         CZQStringList visited;
-        EXPECT_EQ(!row.expected.empty(), h->FilterAndFormatEventForOuputWithExpand(e.get(), row.level, nullptr,
-                                                                                    visited));
+        EXPECT_EQ(!row.expected.empty(),
+                  h->FilterAndFormatEventForOuputWithExpand(e.get(), row.level, nullptr, visited));
         EXPECT_EQ(row.expected, Text(h->GetHelpOutMessage()));
     }
 }
@@ -593,7 +650,8 @@ TEST(HistoryFormat, RepositoryEventBlocks) {
     tmoxtest::ScopedTZ tz("UTC");
     const std::string date = DateOf(86400);
     const std::string checkin = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventCheckedIn, false));
-    const std::string add = " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository, false));
+    const std::string add =
+        " " + std::string(CMOXEvent::GetBasicDescription(kMOXEventAddedToRepository, false));
     auto pad = [](std::string s, size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; };
     struct Row {
         const char* name;

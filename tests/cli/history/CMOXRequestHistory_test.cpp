@@ -62,7 +62,8 @@ CMOXEvent* MakeEvent(int16_t type, uint32_t id, const char* user, const char* ve
 CMOXRequestHistoryResp* FilledHistoryReply() {
     auto* r = new CMOXRequestHistoryResp();
     auto* events = new CMOXEventList();
-    events->AddMOXEventToList(MakeEvent(kMOXEventPromotedFromBranchWithMerge, 7, "carol", "4", "Dev", "2"), false);
+    events->AddMOXEventToList(MakeEvent(kMOXEventPromotedFromBranchWithMerge, 7, "carol", "4", "Dev", "2"),
+                              false);
     events->AddMOXEventToList(MakeEvent(kMOXEventFileRenamed, 8, "bob", "4", "old.c", "new.c"), false);
     r->m_events.Adopt(events);
     r->m_fullPath = "Main/src/new.c";
@@ -278,7 +279,8 @@ TEST(HistoryMessages, RepliesCutShortKeepNoPartialList) {
     struct Row {
         const CZQReqBuffer* buffer;
         uint16_t type;
-    } rows[] = {{whole.get(), CMOXRequestHistory::kType}, {wholePage.get(), CMOXRequestRepositoryHistory::kType}};
+    } rows[] = {{whole.get(), CMOXRequestHistory::kType},
+                {wholePage.get(), CMOXRequestRepositoryHistory::kType}};
     for (const Row& row : rows) {
         const uint32_t details = row.buffer->GetLength() - CZQReqBuffer::kHeaderSize;
         // Every cut that ends inside the lists: nothing partial is handed out.
@@ -293,8 +295,10 @@ TEST(HistoryMessages, RepliesCutShortKeepNoPartialList) {
             } else {
                 auto* p = dynamic_cast<CMOXRequestRepositoryHistoryResp*>(back.get());
                 ASSERT_NE(nullptr, p);
-                if (p->GetContainerList()) EXPECT_EQ(3u, p->GetContainerList()->GetCount());
-                else EXPECT_FALSE(p->m_more);
+                if (p->GetContainerList())
+                    EXPECT_EQ(3u, p->GetContainerList()->GetCount());
+                else
+                    EXPECT_FALSE(p->m_more);
             }
         }
     }
