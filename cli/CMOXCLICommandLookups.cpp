@@ -225,6 +225,12 @@ void CMOXCLICommand::GetLocalFileStatusStr(int32_t method, const CZQString& dire
 
 void CMOXCLICommand::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                               uint32_t id1, uint32_t id2) {
+    // The metadata of the file's folder, read when no folder is cached yet.
+    if (!m_localFiles.Cache()) {
+        const int slash = localPath.ReverseFind('/');
+        if (slash <= 0) return;
+        m_localFiles.SwitchCache(localPath.Left(slash));
+    }
     m_localFiles.HandleUpdateHiddenFileInvalidFileEntries(localPath, version, id1, id2);
 }
 

@@ -285,9 +285,7 @@ TEST_F(MetadataTest, InvalidEntriesAreRepairedOnlyWhenVersionOrIdsAreOutOfDate) 
     for (const auto& row : rows) {
         const std::string name = "f" + std::to_string(n++) + ".txt";
         Record(name, "x", row.recorded, row.rid1, row.rid2);
-        LocalCommand command("ann");
-        CZQString local;
-        command.GetFileDifferences(0, Z(m_dir.file(name)), row.given, local);  // loads the cache
+        LocalCommand command("ann");  // no folder cached yet
         command.HandleUpdateHiddenFileInvalidFileEntries(Z(m_dir.file(name)), row.given, row.gid1, row.gid2);
         std::string version;
         uint32_t id1 = 0, id2 = 0;
