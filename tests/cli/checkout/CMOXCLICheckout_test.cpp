@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <utime.h>
 #include <unistd.h>
 
 #include <memory>
@@ -267,6 +268,14 @@ protected:
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), input);
     }
     std::string Work(const char* name) const { return m_work.file(name); }
+    // tmox run with the current directory at folder.
+    tmoxtest::ProgramResult RunIn(const std::string& folder, const char* command, const char* user,
+                                  std::vector<std::string> args) {
+        std::vector<std::string> all = {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", folder,
+                                        tmoxtest::TmoxProgramPath()};
+        for (const std::string& a : Args(command, user, args)) all.push_back(a);
+        return tmoxtest::RunProgram("/bin/sh", all);
+    }
 
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_work;
@@ -347,6 +356,7 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* input;
         bool terminal;
         const char* expected;
+        bool modified = false;  // the metadata file records another version of the file
     } rows[] = {
         {{"-wprompt", "-c-"}, "y\n", false, "mine\n"},   // a pipe is not a console: refused
         {{"-wprompt", "-c-"}, "", false, "mine\n"},      // empty input: refused
@@ -357,10 +367,21 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {{"-wreplace", "-c-"}, "", false, "one\ntwo\n"},
         {{"-q"}, "", false, "one\ntwo\n"},               // no prompts: replace
         {{"-q", "-wskip"}, "", false, "mine\n"},
+        {{"-q"}, "", false, "one\ntwo\n", true},
+        {{"-q", "-wskip"}, "", false, "mine\n", true},
+        {{"-wprompt", "-c-"}, "y\n", true, "one\ntwo\n", true},
+        {{"-wprompt", "-c-"}, "n\n", true, "mine\n", true},
     };
     for (const Row& row : rows) {
         Restart();
         ::unlink(Work(".MyMOXServerInfo").c_str());
+        ::unlink(Work("a.txt").c_str());
+        if (row.modified) {
+            // Recorded by a check-out that was undone, then edited.
+            ASSERT_EQ(0, Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-q"}).exitCode);
+            ASSERT_EQ(0, Run("uco", "ann", {"a.txt", "-pMain", "-bMain", "-fleave"}).exitCode);
+            ::utime(Work("a.txt").c_str(), nullptr);
+        }
         m_work.write("a.txt", "mine\n");
         ::chmod(Work("a.txt").c_str(), 0644);
         std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
@@ -369,7 +390,8 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         if (row.terminal) {
             std::string input = row.input;
             if (input.empty()) input = "\x04";  // end of input on the terminal
-            const std::string question = Work("a.txt") + " is writable, replace it? (y/n): ";
+            const std::string question =
+                Work("a.txt") + (row.modified ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
             r = RunOnTerminal(Args("co", "ann", args), question, input);
             EXPECT_NE(std::string::npos, r.out.find(question)) << r.out;
         } else {
@@ -518,6 +540,36 @@ TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
                                                     "force removal from a pending changelist."))
                 << r.err;
     }
+}
+
+TEST_F(CheckoutFailureTest, WithoutRepositoryAndBranchTheCurrentFolderMustBeTheWorkingDirectory) {
+    Start();
+    ASSERT_EQ(0, Run("get", "ann", {"/", "-pMain", "-bMain"}).exitCode);
+    // A folder whose metadata file names the repository but is not its
+    // working directory, and one without any.
+    tmoxtest::TempDir elsewhere, bare;
+    elsewhere.write(".MyMOXServerInfo", tmoxtest::TempDir::read(Work(".MyMOXServerInfo")));
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+    } rows[] = {{"co", {"a.txt", "-q"}}, {"uco", {"a.txt", "-fleave"}}, {"vco", {"ann", "a.txt"}}};
+    for (const Row& row : rows) {
+        auto r = RunIn(elsewhere.path(), row.command, "ann", row.args);
+        EXPECT_EQ(1, r.exitCode) << row.command;
+        EXPECT_NE(std::string::npos,
+                  r.err.find("Current directory is not defined as the working directory for Main::Main for user ann."))
+            << r.err;
+        r = RunIn(bare.path(), row.command, "ann", row.args);
+        EXPECT_EQ(1, r.exitCode) << row.command << r.out;
+    }
+    // In the working directory its metadata file supplies repository and branch.
+    auto r = RunIn(m_work.path(), "co", "ann", {"a.txt", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    r = RunIn(m_work.path(), "uco", "ann", {"a.txt"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("uncheck out from Main:\n  " + Work("a.txt") + "\n", r.out);
+    EXPECT_TRUE(IsReadOnly(Work("a.txt")));
 }
 
 TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
