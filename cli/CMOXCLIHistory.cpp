@@ -705,6 +705,12 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
             m_message.Append("Item must be a repository to use the -f or -r parameters.");
         else
             m_message.Append(errorText);
+        // After printed pages the run counts as done; the failure of a later
+        // page must still reach the console.
+        if (processed) {
+            m_message.Append("\n");
+            FlushOutput();
+        }
     }
     return processed;
 }

@@ -17,6 +17,7 @@
 //   repeatlast      every page after the first repeats the last event of the
 //                   page before it
 //   stuckpages      every page is the first one and says more pages follow
+//   faillaterpages  every page after the first is refused (status 16)
 //
 // COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
 // none). Event record
@@ -89,6 +90,7 @@ struct HistoryData {
     int32_t pageSize = 0;  // 0: as asked
     bool repeatLast = false;
     bool stuckPages = false;
+    bool failLaterPages = false;
 };
 
 std::mutex gLock;
@@ -138,6 +140,8 @@ const HistoryData& Data() {
             gData->repeatLast = true;
         } else if (cmd == "stuckpages") {
             gData->stuckPages = true;
+        } else if (cmd == "faillaterpages") {
+            gData->failLaterPages = true;
         }
     }
     return *gData;
@@ -373,6 +377,7 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
            !(selected[start].id == cursor && selected[start].type == kMOXEventAddedFromBranch &&
              selected[start].fileId < second))
         ++start;
+    if (data.failLaterPages && !firstPage) return (void)c.ReplyError(request, 16, "Page refused.");
     if (data.repeatLast && !firstPage && start > 0) --start;
     if (data.stuckPages) start = 0;
     int32_t page = ask->m_pageSize > 0 ? ask->m_pageSize : 1;

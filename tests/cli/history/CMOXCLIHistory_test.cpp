@@ -428,6 +428,7 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         size_t files;  // "File: " blocks
         size_t subFiles;
         size_t repos;  // "Repository: " blocks
+        const char* err = "";
     } rows[] = {
         {{"-f"}, {}, 17, 0, 1},
         {{"-r"}, {}, 0, 0, 1},
@@ -436,6 +437,9 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         // A server that keeps sending the same page with more to come: the
         // listing ends after it instead of asking forever.
         {{"-f"}, {"pagesize 3", "stuckpages"}, 2, 0, 1},
+        // A later page that fails: the pages printed stand, the failure is
+        // reported.
+        {{"-f"}, {"pagesize 3", "faillaterpages"}, 2, 0, 1, "history error: Page refused.\n"},
         {{"-f", "-d19700101:19700103"}, {}, 4, 0, 0},
     };
     for (const Row& row : rows) {
@@ -446,6 +450,7 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         auto r = History(args);
         m_server.Stop();
         ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.err, r.err);
         EXPECT_EQ(0u, r.out.find(heading)) << r.out;
         EXPECT_EQ(row.files, Count(r.out, "\nFile: ")) << r.out;
         EXPECT_EQ(row.subFiles, Count(r.out, "\nFile: Main/sub/b.txt\n")) << r.out;
