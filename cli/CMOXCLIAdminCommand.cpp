@@ -8,7 +8,8 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQRequest.h"
 
-const char* const CMOXCLIAdminCommand::kAtLeast1Parameter = "At least 1 input parameter expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast1Parameter =
+    "At least 1 input parameter expected for this command.\n";
 const char* const CMOXCLIAdminCommand::kAtLeast2Parameters =
     "At least 2 input parameters expected for this command.\n";
 const char* const CMOXCLIAdminCommand::kAtLeast3Parameters =
@@ -17,7 +18,8 @@ const char* const CMOXCLIAdminCommand::kAtLeast2ParametersAre =
     "At least 2 input parameters are expected for this command.\n";
 const char* const CMOXCLIAdminCommand::kAtLeast3ParametersAre =
     "At least 3 input parameters are expected for this command.\n";
-const char* const CMOXCLIAdminCommand::kAtLeast2Parameter = "At least 2 input parameter expected for this command.\n";
+const char* const CMOXCLIAdminCommand::kAtLeast2Parameter =
+    "At least 2 input parameter expected for this command.\n";
 const char* const CMOXCLIAdminCommand::kTooManyArguments = "Too many arguments.\n";
 
 std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpose, const char* entries,
@@ -39,7 +41,8 @@ std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpos
     return help;
 }
 
-std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequest& request, CZQString& errorText,
+std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequest& request,
+                                                                         CZQString& errorText,
                                                                          uint8_t* status) {
     CZQRequestResponse* raw = nullptr;
     uint8_t code = 0;
@@ -63,7 +66,8 @@ void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* 
 
 CMOXCLIAdminCommand::LoopResult CMOXCLIAdminCommand::RunOptionLoop(const CZQStringList& list, uint32_t first,
                                                                    const OptionHandler& option,
-                                                                   const WordHandler& word, const std::string& help) {
+                                                                   const WordHandler& word,
+                                                                   const std::string& help) {
     const uint32_t count = list.GetCount();
     for (uint32_t i = first; i <= count; ++i) {
         const CZQString* argument = list.GetStringAt(i);

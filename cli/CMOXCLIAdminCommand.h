@@ -77,12 +77,12 @@ public:
     enum OptionResult { kOptionParsed, kOptionFailed, kOptionUnknown };
     enum LoopResult { kLoopDone, kLoopHelp, kLoopFailed };
     // letter in lower case, the value behind it, the whole argument.
-    using OptionHandler = std::function<OptionResult(char letter, const CZQString& value, const CZQString& arg)>;
+    using OptionHandler =
+        std::function<OptionResult(char letter, const CZQString& value, const CZQString& arg)>;
     // A word that does not begin with "-"; false with its text appended.
     using WordHandler = std::function<bool(const CZQString& word)>;
 
 protected:
-
     // Takes list's arguments from first on, left to right: "-h" puts help
     // into the output text (kLoopHelp, whatever came before), "-y" and "-z"
     // set the logon and the server, other letters go to option (an unknown
@@ -97,7 +97,8 @@ protected:
     // A password option: ParseString with the name (an empty value is
     // refused), except that an empty value on a terminal is asked for with
     // prompt, without echo. The password never goes into any text.
-    bool ParsePasswordOption(const CZQString& value, const char* name, const char* prompt, CZQString& password);
+    bool ParsePasswordOption(const CZQString& value, const char* name, const char* prompt,
+                             CZQString& password);
 
     // SendRequestAndCheckStatus; on failure the error text is appended to
     // the message text.

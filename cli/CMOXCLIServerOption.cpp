@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "client/CMOXFileExclusionManager.h"
 #include "client/CMOXOptions.h"
@@ -84,9 +83,9 @@ struct TermLabel {
     uint32_t id;
 };
 const TermLabel kTermLabels[] = {
-    {"Issue =", 26001},        {"issue =", 26002},        {"Issues =", 26003},        {"issues =", 26004},
-    {"Test Case =", 26036},    {"test case =", 26037},    {"Test Cases =", 26038},    {"test cases =", 26039},
-    {"Requirement =", 26063},  {"requirement =", 26064},  {"Requirements =", 26065},  {"requirements =", 26066},
+    {"Issue =", 26001},       {"issue =", 26002},       {"Issues =", 26003},       {"issues =", 26004},
+    {"Test Case =", 26036},   {"test case =", 26037},   {"Test Cases =", 26038},   {"test cases =", 26039},
+    {"Requirement =", 26063}, {"requirement =", 26064}, {"Requirements =", 26065}, {"requirements =", 26066},
 };
 
 // The file types of the listing, in its order.
@@ -124,8 +123,8 @@ std::string PurgeText(const CMOXOptions& o) {
 // =================================================================== shared
 
 bool CMOXCLIServerOptionCommand::ParseServerOptionCommand(const CZQStringList& list, const char* prefix,
-                                                          const char* usage, const std::string& help, bool rewrap,
-                                                          const OptionHandler& option) {
+                                                          const char* usage, const std::string& help,
+                                                          bool rewrap, const OptionHandler& option) {
     if (list.GetCount() < 3) return true;
     m_message = prefix;
     const WordHandler word = [this](const CZQString& w) {
@@ -275,7 +274,8 @@ bool CMOXCLIServeroption::Parse(const CZQStringList& list) {
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
     return ParseServerOptionCommand(list, "serveroption error: ", kUsage, help, true,
                                     [this](char letter, const CZQString& value, const CZQString&) {
-                                        if (!std::strchr("abcdefgijkmnoqrtuwx", letter)) return kOptionUnknown;
+                                        if (!std::strchr("abcdefgijkmnoqrtuwx", letter))
+                                            return kOptionUnknown;
                                         return Result(ParseOption(letter, value));
                                     });
 }
@@ -292,34 +292,48 @@ bool CMOXCLIServeroption::ParseOption(char letter, const CZQString& value) {
         return true;
     };
     switch (letter) {
-        case 'a': return number("Server Guiffy RAM", m_guiffyMemory);
-        case 'b': return ParseExclusionList(value, true);
-        case 'c': return flag("compression", m_compressFiles);
-        case 'd': return ParseMappedExtensions(value);
-        case 'e': return flag("encrypt communications", m_encryptCommunications);
-        case 'f': return flag("Check in without check out", m_checkinWithoutCheckout);
-        case 'g': return flag("Server Guiffy auto-merge", m_useGuiffy);
-        case 'i': return number("stylesheet refresh interval", m_stylesheetInterval);
+        case 'a':
+            return number("Server Guiffy RAM", m_guiffyMemory);
+        case 'b':
+            return ParseExclusionList(value, true);
+        case 'c':
+            return flag("compression", m_compressFiles);
+        case 'd':
+            return ParseMappedExtensions(value);
+        case 'e':
+            return flag("encrypt communications", m_encryptCommunications);
+        case 'f':
+            return flag("Check in without check out", m_checkinWithoutCheckout);
+        case 'g':
+            return flag("Server Guiffy auto-merge", m_useGuiffy);
+        case 'i':
+            return number("stylesheet refresh interval", m_stylesheetInterval);
         case 'j': {
             // The state change entry of the minimum comment lengths.
             int16_t v = 0;
-            if (!PU::ParseShortNumber(value, "minimum state change comment length", v, msg, true)) return false;
+            if (!PU::ParseShortNumber(value, "minimum state change comment length", v, msg, true))
+                return false;
             m_minComments.set[10] = true;
             m_minComments.length[10] = v;
             return true;
         }
-        case 'k': return flag("keyword expansion", m_expandKeywords);
-        case 'm': return flag("multi-user checkout", m_multiUserCheckout);
-        case 'n': return ParseExclusionList(value, false);
+        case 'k':
+            return flag("keyword expansion", m_expandKeywords);
+        case 'm':
+            return flag("multi-user checkout", m_multiUserCheckout);
+        case 'n':
+            return ParseExclusionList(value, false);
         case 'o':
             if (!PU::ParsePurgeServerOption(value, m_purgeOption, m_purgeDay, m_purgeTime, msg)) return false;
             m_purgeGiven = true;
             return true;
         case 'q':
-            if (!PU::ParseLargeFilesServerOption(value, m_maxFileSizeMB, m_deltaMaxFileSizeMB, msg)) return false;
+            if (!PU::ParseLargeFilesServerOption(value, m_maxFileSizeMB, m_deltaMaxFileSizeMB, msg))
+                return false;
             m_fileSizesGiven = true;
             return true;
-        case 'r': return PU::ParseMinCommentOption(value, m_minComments, msg);
+        case 'r':
+            return PU::ParseMinCommentOption(value, m_minComments, msg);
         case 't': {
             bool on = false;
             int32_t width = m_thumbnailWidth, height = m_thumbnailHeight;
@@ -335,12 +349,15 @@ bool CMOXCLIServeroption::ParseOption(char letter, const CZQString& value) {
             m_thumbnailHeight = height;
             return true;
         }
-        case 'u': return ParseAdminPassword(value);
-        case 'w': return flag("state change on checkin", m_stateChangeOnCheckin);
+        case 'u':
+            return ParseAdminPassword(value);
+        case 'w':
+            return flag("state change on checkin", m_stateChangeOnCheckin);
         case 'x':
-            return PU::ParseChanglistServerOption(value, m_changelistUseGiven, m_changelistUse, m_retainHistoryGiven,
-                                                  m_retainHistory, msg);
-        default: return false;
+            return PU::ParseChanglistServerOption(value, m_changelistUseGiven, m_changelistUse,
+                                                  m_retainHistoryGiven, m_retainHistory, msg);
+        default:
+            return false;
     }
 }
 
@@ -349,8 +366,9 @@ bool CMOXCLIServeroption::ParseExclusionList(const CZQString& value, bool extens
     CZQString text;
     if (!PU::ParseString(value, name, text, m_message, true)) return false;
     CZQString reason;
-    const bool valid = extensions ? CMOXOptions::IsFileExtensionsStringValid(text, &reason, kListSeparators)
-                                  : CMOXOptions::IsFileNameExclusionsStringValid(text, &reason, kListSeparators);
+    const bool valid = extensions
+                           ? CMOXOptions::IsFileExtensionsStringValid(text, &reason, kListSeparators)
+                           : CMOXOptions::IsFileNameExclusionsStringValid(text, &reason, kListSeparators);
     if (!valid) {
         m_message.Append(reason);
         return false;
@@ -358,7 +376,8 @@ bool CMOXCLIServeroption::ParseExclusionList(const CZQString& value, bool extens
     // The record refuses what it could not keep; say so here rather than
     // storing the old list silently.
     CMOXFileExclusionManager scratch;
-    const bool kept = extensions ? scratch.SetExcludedFileExtensions(text) : scratch.SetExcludedFileAndDirNames(text);
+    const bool kept =
+        extensions ? scratch.SetExcludedFileExtensions(text) : scratch.SetExcludedFileAndDirNames(text);
     if (!kept) {
         m_message.Append(name);
         if (text.GetCharLength() > CMOXFileExclusionManager::kMaxExclusionTextChars)
@@ -433,19 +452,26 @@ bool CMOXCLIServeroption::ApplyGivenOptions(CMOXOptions& o) {
     put(m_guiffyMemory, o.m_jvmHeapSizeMB);
     put(m_adminPassword, o.m_superuserPasswd);
     put(m_stylesheetInterval, o.m_stylesheetScanInterval);
-    int16_t* const comments[CMOXMinCommentLengths::kCount] = {
-        &o.m_minCommentLengthForCheckin,         &o.m_minCommentLengthForAdd,
-        &o.m_minCommentLengthForRename,          &o.m_minCommentLengthForMove,
-        &o.m_minCommentLengthForShare,           &o.m_minCommentLengthForRemove,
-        &o.m_minCommentLengthForRestore,         &o.m_minCommentLengthForPromoteRebase,
-        &o.m_minCommentLengthForDuplicateChanges, &o.m_minCommentLengthForLabel,
-        &o.m_minCommentLengthForStateChange,     &o.m_minCommentLengthForBranchActions,
-        &o.m_minCommentLengthForCodeReviewNotes, &o.m_minCommentLengthForCodeReviewComments};
+    int16_t* const comments[CMOXMinCommentLengths::kCount] = {&o.m_minCommentLengthForCheckin,
+                                                              &o.m_minCommentLengthForAdd,
+                                                              &o.m_minCommentLengthForRename,
+                                                              &o.m_minCommentLengthForMove,
+                                                              &o.m_minCommentLengthForShare,
+                                                              &o.m_minCommentLengthForRemove,
+                                                              &o.m_minCommentLengthForRestore,
+                                                              &o.m_minCommentLengthForPromoteRebase,
+                                                              &o.m_minCommentLengthForDuplicateChanges,
+                                                              &o.m_minCommentLengthForLabel,
+                                                              &o.m_minCommentLengthForStateChange,
+                                                              &o.m_minCommentLengthForBranchActions,
+                                                              &o.m_minCommentLengthForCodeReviewNotes,
+                                                              &o.m_minCommentLengthForCodeReviewComments};
     for (int i = 0; i < CMOXMinCommentLengths::kCount; ++i)
         if (m_minComments.set[i]) *comments[i] = m_minComments.length[i];
     if (m_changelistUseGiven) o.m_changelistUseOption = m_changelistUse;
     if (m_retainHistoryGiven) o.m_retainHistoricalChangelists = m_retainHistory;
-    if (m_excludedExtensions.given) o.GetFileExclusionManager().SetExcludedFileExtensions(m_excludedExtensions.value);
+    if (m_excludedExtensions.given)
+        o.GetFileExclusionManager().SetExcludedFileExtensions(m_excludedExtensions.value);
     if (m_excludedNames.given) o.GetFileExclusionManager().SetExcludedFileAndDirNames(m_excludedNames.value);
     for (int i = 0; i < 9; ++i) {
         if (m_mappedExtensions[i].given)
@@ -471,8 +497,8 @@ bool CMOXCLIServeroption::ApplyGivenOptions(CMOXOptions& o) {
 void CMOXCLIServeroption::AppendRDBMSConnectionSection(CZQString& output) {
     output.Append("\n[serverrdbmsoption settings:]\n");
     char line[128];
-    std::snprintf(line, sizeof line, "%-5s %-17s %-24s %-6s %-23s\n", "ID", "Connection Type", "Hostname", "Port",
-                  "Data source");
+    std::snprintf(line, sizeof line, "%-5s %-17s %-24s %-6s %-23s\n", "ID", "Connection Type", "Hostname",
+                  "Port", "Data source");
     output.Append(line);
     output.Append("----- ----------------- ------------------------ ------ -----------------------\n");
 }
@@ -492,7 +518,8 @@ bool CMOXCLIServeroption::GetAndShowServerOptions(CZQString& output, CZQString& 
     return true;
 }
 
-void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool releaseNotes, CZQString& output) {
+void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool releaseNotes,
+                                                     CZQString& output) {
     std::string out;
     auto text = [](const CZQString& s) { return Std(s); };
     Line(out, "Expand keywords?", 50, YesNo(o.GetExpandKeywords()));
@@ -523,11 +550,13 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
         {"Minimum required comment length for remove/delete =", o.GetMinCommentLengthForRemove()},
         {"Minimum required comment length for restore =", o.GetMinCommentLengthForRestore()},
         {"Minimum required comment length for promote/rebase =", o.GetMinCommentLengthForPromoteRebase()},
-        {"Minimum required comment length for duplicate changes =", o.GetMinCommentLengthForDuplicateChanges()},
+        {"Minimum required comment length for duplicate changes =",
+         o.GetMinCommentLengthForDuplicateChanges()},
         {"Minimum required comment length for labels =", o.GetMinCommentLengthForLabel()},
         {"Minimum required comment length for state changes =", o.GetMinCommentLengthForStateChange()},
         {"Minimum required comment length for branch actions =", o.GetMinCommentLengthForBranchActions()},
-        {"Minimum required comment length for code review notes =", o.GetMinCommentLengthForCodeReviewNotes()},
+        {"Minimum required comment length for code review notes =",
+         o.GetMinCommentLengthForCodeReviewNotes()},
         {"Minimum required comment length for code review comments =",
          o.GetMinCommentLengthForCodeReviewComments()},
     };
@@ -551,7 +580,8 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
         Line(out, "File extensions to map to " + Std(description) + " =", 50, text(list));
     }
     Line(out, "Enable thumbnails for graphic images?", 50,
-         o.GetEnableThumbnails() ? "Yes [" + Num(o.GetThumbnailX()) + "x" + Num(o.GetThumbnailY()) + "]" : "No");
+         o.GetEnableThumbnails() ? "Yes [" + Num(o.GetThumbnailX()) + "x" + Num(o.GetThumbnailY()) + "]"
+                                 : "No");
     Line(out, "Maximum file size =", 50, Num(o.GetMaxFileSizeMB()) + "MB");
     Line(out, "Delta maximum file size =", 50, Num(o.GetDeltaMaxFileSizeMB()) + "MB");
 
@@ -563,7 +593,8 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
     Line(out, "Log email notify return address =", 50, text(o.GetLogReturnEmailAddress()));
     Line(out, "Always send email notification for login failures?", 50, YesNo(o.GetSendMailOnFailedLogon()));
     Line(out, "Write all information to startup log?", 50, YesNo(o.GetWriteAllInfoToStartupLog()));
-    Line(out, "Warn if the server is not started as NT service?", 50, YesNo(o.GetWarnIfNotStartedAsNTService()));
+    Line(out, "Warn if the server is not started as NT service?", 50,
+         YesNo(o.GetWarnIfNotStartedAsNTService()));
 
     out += "\n[serveremailoption settings:]\n";
     Line(out, "Enable sending mail via SMTP?", 50, YesNo(o.GetEnableSMTP()));
@@ -583,8 +614,9 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
     Line(out, "Enable auto-detect of text as UTF-8 text?", 50, YesNo(o.GetAddAllTextAsUTF8()));
     Line(out, "Enable use of UTF-8 encoding for all auto-merging?", 50, YesNo(o.GetUseUTF8ForAllText()));
     if (o.GetUseUTF8ForAllText() && o.GetAllowMultiUserCheckout() && !o.GetUseGuiffyForAutomerge())
-        out += " **warning** You should enable Guiffy for auto-merge of UTF-8 text \n"
-               "             with \"serveroption -g\".\n";
+        out +=
+            " **warning** You should enable Guiffy for auto-merge of UTF-8 text \n"
+            "             with \"serveroption -g\".\n";
     Line(out, "UTF-8 Encoding =", 50, text(o.GetUTF8_Encoding()));
     Line(out, "UTF-16 Encoding =", 50, text(o.GetUTF16_Encoding()));
 
@@ -616,7 +648,8 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
     out += "\n[servercacheoption settings:]\n";
     Line(out, "Minimum number of branches in dynamic cache", 50, Num(o.GetMinDynamicCacheCount()));
     Line(out, "Maximum number of branches in dynamic cache", 50, Num(o.GetMaxDynamicCacheCount()));
-    Line(out, "Number of minutes before branch becomes inactive", 50, Num(o.GetDynamicCacheInactivityLimit()));
+    Line(out, "Number of minutes before branch becomes inactive", 50,
+         Num(o.GetDynamicCacheInactivityLimit()));
     Line(out, "Force Cache On Demand after days of inactivity", 50,
          o.GetAlwaysCacheInactivityLimit() == 0 ? "disabled" : Num(o.GetAlwaysCacheInactivityLimit()));
 
@@ -660,17 +693,21 @@ bool CMOXCLIServercacheoption::Parse(const CZQStringList& list) {
                 return Result(parsed && inRange);
             };
             switch (letter) {
-                case 'r': return ranged("minimum number of branches to keep in cache", m_minBranches, 0, 99);
-                case 'm': return ranged("maximum number of branches to keep in cache", m_maxBranches, 1, 999);
+                case 'r':
+                    return ranged("minimum number of branches to keep in cache", m_minBranches, 0, 99);
+                case 'm':
+                    return ranged("maximum number of branches to keep in cache", m_maxBranches, 1, 999);
                 case 't':
-                    return ranged("number of minutes an inactive remains in cache", m_inactiveMinutes, 5, 9999);
+                    return ranged("number of minutes an inactive remains in cache", m_inactiveMinutes, 5,
+                                  9999);
                 case 'f':
                     if (value == "-") {
                         m_forceCacheDays.Set(0);
                         return kOptionParsed;
                     }
                     return ranged("number of inactive days", m_forceCacheDays, 1, 999);
-                default: return kOptionUnknown;
+                default:
+                    return kOptionUnknown;
             }
         });
 }
@@ -738,17 +775,23 @@ bool CMOXCLIServeremailoption::Parse(const CZQStringList& list) {
         list, "serveremailoption error: ", kUsage, help, false,
         [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
-                case 's': return Flag(value, "enable SMTP", m_enableSMTP, m_message);
-                case 'v': return Flag(value, "pause SMTP", m_pauseSMTP, m_message);
-                case 'o': return Flag(value, "one message per SMTP connection", m_oneMessagePerConnection, m_message);
+                case 's':
+                    return Flag(value, "enable SMTP", m_enableSMTP, m_message);
+                case 'v':
+                    return Flag(value, "pause SMTP", m_pauseSMTP, m_message);
+                case 'o':
+                    return Flag(value, "one message per SMTP connection", m_oneMessagePerConnection,
+                                m_message);
                 case 'a': {
                     CMOXGivenValue<bool> always;
                     const OptionResult r = Flag(value, "always use notification account", always, m_message);
                     if (r == kOptionParsed) m_returnAddressOption.Set(always.value ? 0 : 2);
                     return r;
                 }
-                case 't': return Result(ParseHost(value));
-                case 'u': return Result(Text(value, "SMTP username", m_userName, m_message, false));
+                case 't':
+                    return Result(ParseHost(value));
+                case 'u':
+                    return Result(Text(value, "SMTP username", m_userName, m_message, false));
                 case 'p': {
                     CZQString password;
                     if (!ParsePasswordOption(value, "SMTP password", "SMTP password: ", password))
@@ -756,12 +799,17 @@ bool CMOXCLIServeremailoption::Parse(const CZQStringList& list) {
                     m_password.Set(password);
                     return kOptionParsed;
                 }
-                case 'q': return Result(ParseProtocol(value));
-                case 'n': return Result(Text(value, "notification account name", m_accountName, m_message, false));
+                case 'q':
+                    return Result(ParseProtocol(value));
+                case 'n':
+                    return Result(Text(value, "notification account name", m_accountName, m_message, false));
                 case 'e':
-                    return Result(Text(value, "notification account email", m_accountAddress, m_message, false));
-                case 'f': return Result(Text(value, "file link host name", m_linkHost, m_message, true));
-                default: return kOptionUnknown;
+                    return Result(
+                        Text(value, "notification account email", m_accountAddress, m_message, false));
+                case 'f':
+                    return Result(Text(value, "file link host name", m_linkHost, m_message, true));
+                default:
+                    return kOptionUnknown;
             }
         });
 }
@@ -846,25 +894,26 @@ bool CMOXCLIServerlogoption::Parse(const CZQStringList& list) {
         "         3:  Warning\n"
         "         4:  Unusual activity\n"
         "         5:  Information\n";
-    const std::string entries = std::string(
-                                    "-e:   Email address to send notifications to.\n"
-                                    "-f:   Write all server messages to MOXStartup.log. Enter -f- to disable.\n"
-                                    "-h:   Display online help for this command.\n"
-                                    "-l:   Send an email notification when logins fail. Enter -l- to disable.\n"
-                                    "-n:   Logging level that indicates when messages are written to the server's\n"
-                                    "      NT log. Messages are written for this event and more severe events.\n") +
-                                kLevels +
-                                "-o:   Logging level that indicates when email notifications are sent to the\n"
-                                "      email address specified in -e. Messages are sent for this event and more\n"
-                                "      severe events.\n" +
-                                kLevels +
-                                "-r:   Return email address for notifications.\n"
-                                "-s:   Logging level that indicates when messages are written to the\n"
-                                "      Tavrin MOX server log. Messages are written for this event and\n"
-                                "      more severe events.\n" +
-                                kLevels +
-                                "-w:   Log a warning if the server is not started as an NT service.\n"
-                                "      Enter -w- to disable.\n";
+    const std::string entries =
+        std::string(
+            "-e:   Email address to send notifications to.\n"
+            "-f:   Write all server messages to MOXStartup.log. Enter -f- to disable.\n"
+            "-h:   Display online help for this command.\n"
+            "-l:   Send an email notification when logins fail. Enter -l- to disable.\n"
+            "-n:   Logging level that indicates when messages are written to the server's\n"
+            "      NT log. Messages are written for this event and more severe events.\n") +
+        kLevels +
+        "-o:   Logging level that indicates when email notifications are sent to the\n"
+        "      email address specified in -e. Messages are sent for this event and more\n"
+        "      severe events.\n" +
+        kLevels +
+        "-r:   Return email address for notifications.\n"
+        "-s:   Logging level that indicates when messages are written to the\n"
+        "      Tavrin MOX server log. Messages are written for this event and\n"
+        "      more severe events.\n" +
+        kLevels +
+        "-w:   Log a warning if the server is not started as an NT service.\n"
+        "      Enter -w- to disable.\n";
     const std::string help = BuildHelp(kUsage,
                                        "Set and display server logging options. To display server options,\n"
                                        "enter this command without specifying any options.",
@@ -879,17 +928,25 @@ bool CMOXCLIServerlogoption::Parse(const CZQStringList& list) {
                 return kOptionParsed;
             };
             switch (letter) {
-                case 'e': return Result(Text(value, "email send to address", m_address, m_message, false));
-                case 'r': return Result(Text(value, "email return address", m_returnAddress, m_message, false));
-                case 's': return level("Log level to server database", m_levelToDatabase);
-                case 'n': return level("Log level to NT log", m_levelToNtLog);
-                case 'o': return level("Log level to email", m_levelToEmail);
-                case 'f': return Flag(value, "information to startup log", m_startupLog, m_message);
+                case 'e':
+                    return Result(Text(value, "email send to address", m_address, m_message, false));
+                case 'r':
+                    return Result(Text(value, "email return address", m_returnAddress, m_message, false));
+                case 's':
+                    return level("Log level to server database", m_levelToDatabase);
+                case 'n':
+                    return level("Log level to NT log", m_levelToNtLog);
+                case 'o':
+                    return level("Log level to email", m_levelToEmail);
+                case 'f':
+                    return Flag(value, "information to startup log", m_startupLog, m_message);
                 case 'l':
-                    return Flag(value, "always send email notification for login failures", m_mailOnFailedLogin,
-                                m_message);
-                case 'w': return Flag(value, "warning not NT service", m_warnNotService, m_message);
-                default: return kOptionUnknown;
+                    return Flag(value, "always send email notification for login failures",
+                                m_mailOnFailedLogin, m_message);
+                case 'w':
+                    return Flag(value, "warning not NT service", m_warnNotService, m_message);
+                default:
+                    return kOptionUnknown;
             }
         });
 }
@@ -920,26 +977,28 @@ const char* const CMOXCLIServercomplianceoption::kUsage =
 CMOXCLIServercomplianceoption::CMOXCLIServercomplianceoption() { RetrieveClientOptions(); }
 
 bool CMOXCLIServercomplianceoption::Parse(const CZQStringList& list) {
-    const std::string help = BuildHelp(
-        kUsage,
-        "Set and display compliance options. To display compliance options,\n"
-        "enter this command without specifying any options.",
-        "-h:   Display online help for this command.\n"
-        "-l:   Maximum number of attempts for entering electronic signature before\n"
-        "      logging off a user. Enter -l- to set to <unlimited>.\n"
-        "-m:   Require meaning for electronic signature.\n"
-        "-r:   Require username and password for electronic signature. Enter -r- to only\n"
-        "      require password.\n"
-        "-t:   Certification and testimony message to display when prompting for \n"
-        "      electronic signature.\n"
-        "      Example:\n"
-        "       tmox servercomplianceoption -t\"This is my certification and testimony.\"\n");
+    const std::string help =
+        BuildHelp(kUsage,
+                  "Set and display compliance options. To display compliance options,\n"
+                  "enter this command without specifying any options.",
+                  "-h:   Display online help for this command.\n"
+                  "-l:   Maximum number of attempts for entering electronic signature before\n"
+                  "      logging off a user. Enter -l- to set to <unlimited>.\n"
+                  "-m:   Require meaning for electronic signature.\n"
+                  "-r:   Require username and password for electronic signature. Enter -r- to only\n"
+                  "      require password.\n"
+                  "-t:   Certification and testimony message to display when prompting for \n"
+                  "      electronic signature.\n"
+                  "      Example:\n"
+                  "       tmox servercomplianceoption -t\"This is my certification and testimony.\"\n");
     return ParseServerOptionCommand(
         list, "servercomplianceoption error: ", kUsage, help, false,
         [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
-                case 'r': return Flag(value, "Require username", m_requireUserName, m_message);
-                case 'm': return Flag(value, "Require meaning", m_requireMeaning, m_message);
+                case 'r':
+                    return Flag(value, "Require username", m_requireUserName, m_message);
+                case 'm':
+                    return Flag(value, "Require meaning", m_requireMeaning, m_message);
                 case 'l': {
                     if (value == "-") {
                         m_retryLimit.Set(0);
@@ -954,8 +1013,10 @@ bool CMOXCLIServercomplianceoption::Parse(const CZQStringList& list) {
                     }
                     return Result(parsed);
                 }
-                case 't': return Result(Text(value, "Certification text", m_certificationText, m_message, true));
-                default: return kOptionUnknown;
+                case 't':
+                    return Result(Text(value, "Certification text", m_certificationText, m_message, true));
+                default:
+                    return kOptionUnknown;
             }
         });
 }
@@ -981,39 +1042,37 @@ const char* const CMOXCLIServerunicodeoption::kUsage =
 CMOXCLIServerunicodeoption::CMOXCLIServerunicodeoption() { RetrieveClientOptions(); }
 
 bool CMOXCLIServerunicodeoption::Parse(const CZQStringList& list) {
-    const std::string help = BuildHelp(
-        kUsage,
-        "Set and display Unicode file options. To display server options,\n"
-        "enter this command without specifying any options.",
-        "-a:   Auto-detect text files as UTF-8 text. Enter -a- to disable.\n"
-        "-d:   Encoding name for UTF-16 files. Refer to the Java documentation for\n"
-        "      encoding supported by your installed JRE.\n"
-        "      Example:\n"
-        "       tmox serverunicodeoption -dUnicodeLittleUnmarked\n"
-        "-h:   Display online help for this command.\n"
-        "-s:   Encoding name for UTF-8 files. Refer to the Java documentation for\n"
-        "      encoding supported by your installed JRE.\n"
-        "      Example:\n"
-        "       tmox serverunicodeoption -sCp1252\n"
-        "-u:   Use UTF-8 encoding for text file automatic merges. Enter -u- to disable.\n");
-    return ParseServerOptionCommand(list, "serverunicodeoption error: ", kUsage, help, false,
-                                    [this](char letter, const CZQString& value, const CZQString&) {
-                                        switch (letter) {
-                                            case 'a':
-                                                return Flag(value, "auto-detect text as UTF-8", m_detectUTF8,
-                                                            m_message);
-                                            case 'u':
-                                                return Flag(value, "use UTF-8 encoding for all merges", m_mergeAsUTF8,
-                                                            m_message);
-                                            case 's':
-                                                return Result(
-                                                    Text(value, "UTF-8 encoding", m_utf8Encoding, m_message, true));
-                                            case 'd':
-                                                return Result(
-                                                    Text(value, "UTF-16 encoding", m_utf16Encoding, m_message, true));
-                                            default: return kOptionUnknown;
-                                        }
-                                    });
+    const std::string help =
+        BuildHelp(kUsage,
+                  "Set and display Unicode file options. To display server options,\n"
+                  "enter this command without specifying any options.",
+                  "-a:   Auto-detect text files as UTF-8 text. Enter -a- to disable.\n"
+                  "-d:   Encoding name for UTF-16 files. Refer to the Java documentation for\n"
+                  "      encoding supported by your installed JRE.\n"
+                  "      Example:\n"
+                  "       tmox serverunicodeoption -dUnicodeLittleUnmarked\n"
+                  "-h:   Display online help for this command.\n"
+                  "-s:   Encoding name for UTF-8 files. Refer to the Java documentation for\n"
+                  "      encoding supported by your installed JRE.\n"
+                  "      Example:\n"
+                  "       tmox serverunicodeoption -sCp1252\n"
+                  "-u:   Use UTF-8 encoding for text file automatic merges. Enter -u- to disable.\n");
+    return ParseServerOptionCommand(
+        list, "serverunicodeoption error: ", kUsage, help, false,
+        [this](char letter, const CZQString& value, const CZQString&) {
+            switch (letter) {
+                case 'a':
+                    return Flag(value, "auto-detect text as UTF-8", m_detectUTF8, m_message);
+                case 'u':
+                    return Flag(value, "use UTF-8 encoding for all merges", m_mergeAsUTF8, m_message);
+                case 's':
+                    return Result(Text(value, "UTF-8 encoding", m_utf8Encoding, m_message, true));
+                case 'd':
+                    return Result(Text(value, "UTF-16 encoding", m_utf16Encoding, m_message, true));
+                default:
+                    return kOptionUnknown;
+            }
+        });
 }
 
 bool CMOXCLIServerunicodeoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -1074,14 +1133,22 @@ bool CMOXCLIServerupdatecheckoption::Parse(const CZQStringList& list) {
                 return kOptionParsed;
             };
             switch (letter) {
-                case 'c': return Flag(value, "automatic check enable", m_autoCheck, m_message);
-                case 'b': return Flag(value, "beta notification ", m_betaMail, m_message);
-                case 's': return Flag(value, "product notification", m_productMail, m_message);
-                case 't': return clamped("update check interval", m_weeks, 1, 52);
-                case 'n': return clamped("notification level to email", m_notifyLevel, 0, 3);
-                case 'e': return Result(Text(value, "email send to address", m_address, m_message, false));
-                case 'r': return Result(Text(value, "return email address", m_returnAddress, m_message, false));
-                default: return kOptionUnknown;
+                case 'c':
+                    return Flag(value, "automatic check enable", m_autoCheck, m_message);
+                case 'b':
+                    return Flag(value, "beta notification ", m_betaMail, m_message);
+                case 's':
+                    return Flag(value, "product notification", m_productMail, m_message);
+                case 't':
+                    return clamped("update check interval", m_weeks, 1, 52);
+                case 'n':
+                    return clamped("notification level to email", m_notifyLevel, 0, 3);
+                case 'e':
+                    return Result(Text(value, "email send to address", m_address, m_message, false));
+                case 'r':
+                    return Result(Text(value, "return email address", m_returnAddress, m_message, false));
+                default:
+                    return kOptionUnknown;
             }
         });
 }
@@ -1121,12 +1188,15 @@ bool CMOXCLIServercheckforupdate::Parse(const CZQStringList& list) {
     return ParseServerOptionCommand(list, "servercheckforupdate error: ", kUsage, help, true,
                                     [this](char letter, const CZQString&, const CZQString&) {
                                         switch (letter) {
-                                            case 'c': m_checkNow = true; return kOptionParsed;
+                                            case 'c':
+                                                m_checkNow = true;
+                                                return kOptionParsed;
                                             case 'n':
                                                 m_checkNow = true;
                                                 m_releaseNotes = true;
                                                 return kOptionParsed;
-                                            default: return kOptionUnknown;
+                                            default:
+                                                return kOptionUnknown;
                                         }
                                     });
 }

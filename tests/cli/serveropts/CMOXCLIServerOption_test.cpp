@@ -1,8 +1,9 @@
 // tmox serveroption and its group commands end to end against the development
 // server, and their option grammar.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLIServerOption.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,14 +12,12 @@
 
 #include <cstdlib>
 #include <cstring>
-
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIServerOption.h"
 #include "client/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
@@ -43,7 +42,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // One command line, then the lines that a second run's listing must show.
 struct ChangeRow {
@@ -86,18 +87,19 @@ TEST_F(ServerOptionTest, ListingShowsEverySectionInOrderWithPaddedLabels) {
     EXPECT_EQ("", r.err);
     const std::string& out = r.out;
     // The first lines, exactly, for the server's defaults.
-    EXPECT_EQ(0u, out.find(Row("Expand keywords?", "No") + Row("Multi-user check outs?", "Yes") +
-                           Row("Allow check in without check out?", "No") +
-                           Row("Allow state change during check in?", "Yes") +
-                           Row("Enable Pelcor ALM integration?", "No") + Row("Encrypt communications?", "Yes") +
-                           Row("Compress files in Tavrin MOX?", "No") +
-                           Row("Minimum required comment length for check ins =", "0", 59)))
+    EXPECT_EQ(0u,
+              out.find(Row("Expand keywords?", "No") + Row("Multi-user check outs?", "Yes") +
+                       Row("Allow check in without check out?", "No") +
+                       Row("Allow state change during check in?", "Yes") +
+                       Row("Enable Pelcor ALM integration?", "No") + Row("Encrypt communications?", "Yes") +
+                       Row("Compress files in Tavrin MOX?", "No") +
+                       Row("Minimum required comment length for check ins =", "0", 59)))
         << out;
     const char* const headings[] = {
-        "\n[serverlogoption settings:]\n",       "\n[serveremailoption settings:]\n",
-        "\n[serverunicodeoption settings:]\n",   "\n[serverupdatecheckoption settings:]\n",
-        "\n[servercheckforupdate settings:]\n",  "\n[serverpurgeoption settings:]\n",
-        "\n[servercacheoption settings:]\n",     "\n[servercomplianceoption settings:]\n",
+        "\n[serverlogoption settings:]\n",      "\n[serveremailoption settings:]\n",
+        "\n[serverunicodeoption settings:]\n",  "\n[serverupdatecheckoption settings:]\n",
+        "\n[servercheckforupdate settings:]\n", "\n[serverpurgeoption settings:]\n",
+        "\n[servercacheoption settings:]\n",    "\n[servercomplianceoption settings:]\n",
         "\n[serverrdbmsoption settings:]\n"};
     size_t at = 0;
     for (const char* heading : headings) {
@@ -158,7 +160,8 @@ void ServerOptionTest::RunChangeRows(const std::vector<ChangeRow>& rows) {
         ProgramResult r = Run(row.command, row.args);
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
         const std::string listing = Listing();
-        for (const std::string& line : row.shown) EXPECT_TRUE(Contains(listing, line)) << line << "\n" << listing;
+        for (const std::string& line : row.shown)
+            EXPECT_TRUE(Contains(listing, line)) << line << "\n" << listing;
     }
 }
 
@@ -169,7 +172,8 @@ TEST_F(ServerOptionTest, EachServeroptionChangeIsReadBackByASecondRun) {
          {Row("Expand keywords?", "Yes"), Row("Multi-user check outs?", "No"),
           Row("Allow check in without check out?", "Yes"), Row("Allow state change during check in?", "No"),
           Row("Encrypt communications?", "No"), Row("Compress files in Tavrin MOX?", "Yes"),
-          Row("Server uses Guiffy for merges?", "Yes"), Row("Allow server Guiffy to use RAM up to (MB) =", "512"),
+          Row("Server uses Guiffy for merges?", "Yes"),
+          Row("Allow server Guiffy to use RAM up to (MB) =", "512"),
           Row("Stylesheet refresh interval (minutes) =", "30")}},
         {"so",
          {"-rCheckin:10,codereviewcomments:7", "-j4"},
@@ -177,17 +181,24 @@ TEST_F(ServerOptionTest, EachServeroptionChangeIsReadBackByASecondRun) {
           Row("Minimum required comment length for adds =", "0", 59),
           Row("Minimum required comment length for state changes =", "4", 59),
           Row("Minimum required comment length for code review comments =", "7", 59)}},
-        {"so", {"-rStateChange:9", "-j2"}, {Row("Minimum required comment length for state changes =", "2", 59)}},
-        {"so", {"-xm", "-xh-"}, {Row("Users use of changelists =", "must use"),
-                                 Row("Retain historical changelist information?", "No")}},
+        {"so",
+         {"-rStateChange:9", "-j2"},
+         {Row("Minimum required comment length for state changes =", "2", 59)}},
+        {"so",
+         {"-xm", "-xh-"},
+         {Row("Users use of changelists =", "must use"),
+          Row("Retain historical changelist information?", "No")}},
         {"so", {"-xn"}, {Row("Users use of changelists =", "not allowed")}},
-        {"so", {"-b*.obj;*.ncb", "-n_notes;.DS_Store"},
+        {"so",
+         {"-b*.obj;*.ncb", "-n_notes;.DS_Store"},
          {Row("File extensions to exclude on recursive add =", "*.obj;*.ncb"),
           Row("File\\Directory names to exclude on recursive add =", "_notes;.DS_Store")}},
-        {"so", {"-dBinary:*.bin;*.dat", "-dutf8-LF:*.u8"},
+        {"so",
+         {"-dBinary:*.bin;*.dat", "-dutf8-LF:*.u8"},
          {Row("File extensions to map to Binary =", "*.bin;*.dat"),
           Row("File extensions to map to UTF-8 Text (LF) =", "*.u8")}},
-        {"so", {"-t64:32", "-q500:20"},
+        {"so",
+         {"-t64:32", "-q500:20"},
          {Row("Enable thumbnails for graphic images?", "Yes [64x32]"), Row("Maximum file size =", "500MB"),
           Row("Delta maximum file size =", "20MB")}},
         {"so", {"-t-"}, {Row("Enable thumbnails for graphic images?", "No")}},
@@ -211,8 +222,8 @@ TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReads
           Row("Force Cache On Demand after days of inactivity", "30")}},
         {"sco", {"-f-"}, {Row("Force Cache On Demand after days of inactivity", "disabled")}},
         {"serveremailoption",
-         {"-s", "-v", "-o", "-tmail.example.com:2525", "-qtls", "-usmtpuser", "-nBuild Bot", "-ebot@example.com",
-          "-ffiles.example.com"},
+         {"-s", "-v", "-o", "-tmail.example.com:2525", "-qtls", "-usmtpuser", "-nBuild Bot",
+          "-ebot@example.com", "-ffiles.example.com"},
          {Row("Enable sending mail via SMTP?", "Yes"), Row("Pause sending via SMTP?", "Yes"),
           Row("Only send one message per SMTP connection?", "Yes"), Row("SMTP Host =", "mail.example.com"),
           Row("SMTP Username =", "smtpuser"), Row("SMTP Protocol =", "TLS 1.0"), Row("SMTP Port =", "2525"),
@@ -246,7 +257,8 @@ TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReads
          {Row("Enable auto-detect of text as UTF-8 text?", "Yes"),
           Row("Enable use of UTF-8 encoding for all auto-merging?", "Yes") +
               " **warning** You should enable Guiffy for auto-merge of UTF-8 text \n"
-              "             with \"serveroption -g\".\n" + Row("UTF-8 Encoding =", "Cp1252"),
+              "             with \"serveroption -g\".\n" +
+              Row("UTF-8 Encoding =", "Cp1252"),
           Row("UTF-16 Encoding =", "UTF-16LE")}},
         {"serverupdatecheckoption",
          {"-c-", "-t60", "-s", "-n7", "-b", "-eupd@example.com", "-rback@example.com"},
@@ -255,8 +267,9 @@ TEST_F(ServerOptionGroupTest, EachGroupCommandChangesItsFieldsAndASecondRunReads
           Row("Send email notifications for beta releases", "Yes"),
           Row("Update email notify address", "upd@example.com"),
           Row("Update email notify return address", "back@example.com")}},
-        {"suco", {"-t0", "-n-4"}, {Row("Check for update frequency", "1 week"),
-                                  Row("Update email notification level", "0")}},
+        {"suco",
+         {"-t0", "-n-4"},
+         {Row("Check for update frequency", "1 week"), Row("Update email notification level", "0")}},
     });
 }
 
@@ -366,7 +379,10 @@ TEST_F(ServerOptionTest, EmptyPasswordOptionsAreAskedForOnATerminalWithoutEcho) 
         int exitCode;
         const char* shown;
     } rows[] = {
-        {{"serveremailoption", "-p", "-usmtpuser"}, "SMTP password: ", "TypedSecret9\n", 0,
+        {{"serveremailoption", "-p", "-usmtpuser"},
+         "SMTP password: ",
+         "TypedSecret9\n",
+         0,
          "SMTP Username =                                   smtpuser"},
         {{"serveroption", "-u"}, "Local MOX Admin password: ", "AdminTyped7\n", 0, "Expand keywords?"},
         // Nothing typed: the option stays refused.
@@ -403,7 +419,7 @@ TEST_F(ServerOptionTest, CheckForUpdateAsksTheServerAndShowsReleaseNotesOnlyWith
     ProgramResult notes = Run("servercheckforupdate", {"-n"});
     ASSERT_EQ(0, notes.exitCode) << notes.err;
     EXPECT_TRUE(Contains(notes.out, Row("Available version", "2018.2.1") +
-                                         "Release notes:\nMaintenance release: fixes only.\n"))
+                                        "Release notes:\nMaintenance release: fixes only.\n"))
         << notes.out;
     // The last check now has a time.
     const size_t at = notes.out.find("Last Check");
@@ -452,72 +468,111 @@ struct RefusalRow {
 TEST(ServerOptionRefusals, RefusedValuesSayWhyThenShowTheSyntax) {
     tmoxtest::TempHome home;
     const std::string validProtocols =
-        "\"<not set>\", \"Negotiate\", \"SSL 3.0\", \"STARTTLS 1.0\", \"TLS 1.0\", \"TLS 1.1\", and \"TLS 1.2\"";
+        "\"<not set>\", \"Negotiate\", \"SSL 3.0\", \"STARTTLS 1.0\", \"TLS 1.0\", \"TLS 1.1\", and \"TLS "
+        "1.2\"";
     const RefusalRow rows[] = {
-        {{"serveroption", "-dauto_detect:*.txt"}, "serveroption error: Invalid file type specified.",
+        {{"serveroption", "-dauto_detect:*.txt"},
+         "serveroption error: Invalid file type specified.",
          "tmox serveroption [-aRAM]"},
-        {{"so", "-dbogus:*.txt"}, "serveroption error: Incorrect option format for file type.\n",
+        {{"so", "-dbogus:*.txt"},
+         "serveroption error: Incorrect option format for file type.\n",
          "tmox serveroption [-aRAM]"},
         {{"so", "-dText:txt"},
-         "serveroption error: the file extension string \"txt\" is invalid: File extension\nshould start with a "
+         "serveroption error: the file extension string \"txt\" is invalid: File extension\nshould start "
+         "with a "
          "'*'\nUse ' :;,' as separator if there are multiple file extensions..",
          "tmox serveroption"},
-        {{"so", "-o8:00:00"}, "serveroption error: Invalid format for purge scheduling.\n", "tmox serveroption"},
-        {{"so", "-o1:24:00"}, "serveroption error: Invalid format for purge scheduling.\n", "tmox serveroption"},
-        {{"so", "-xc", "-xm"}, "serveroption error: Conflicting changelist options specified.\n", "tmox serveroption"},
-        {{"so", "-xq"}, "serveroption error: Invalid format for changelist option.\n", "tmox serveroption"},
-        {{"so", "-rCheckin:10,Foo:3"}, "Invalid actionname for minimum comment option: Foo", "tmox serveroption"},
-        {{"so", "-rCheckin"}, "Incorrect format for minimum comment option.", "tmox serveroption"},
-        {{"so", "-q100000:15"}, "serveroption error: Invalid value for maximum file size limit.", "tmox serveroption"},
-        {{"so", "-q2000:0"}, "serveroption error: Invalid value for delta maximum file size limit.",
+        {{"so", "-o8:00:00"},
+         "serveroption error: Invalid format for purge scheduling.\n",
          "tmox serveroption"},
-        {{"so", "-q2000"}, "serveroption error: Invalid format for large file size limits.", "tmox serveroption"},
-        {{"so", "-t0:64"}, "serveroption error: Invalid [Width:Height] option for thumbnails.\n", "tmox serveroption"},
-        {{"so", "-t70000:64"}, "serveroption error: Invalid [Width:Height] option for thumbnails.\n",
+        {{"so", "-o1:24:00"},
+         "serveroption error: Invalid format for purge scheduling.\n",
+         "tmox serveroption"},
+        {{"so", "-xc", "-xm"},
+         "serveroption error: Conflicting changelist options specified.\n",
+         "tmox serveroption"},
+        {{"so", "-xq"}, "serveroption error: Invalid format for changelist option.\n", "tmox serveroption"},
+        {{"so", "-rCheckin:10,Foo:3"},
+         "Invalid actionname for minimum comment option: Foo",
+         "tmox serveroption"},
+        {{"so", "-rCheckin"}, "Incorrect format for minimum comment option.", "tmox serveroption"},
+        {{"so", "-q100000:15"},
+         "serveroption error: Invalid value for maximum file size limit.",
+         "tmox serveroption"},
+        {{"so", "-q2000:0"},
+         "serveroption error: Invalid value for delta maximum file size limit.",
+         "tmox serveroption"},
+        {{"so", "-q2000"},
+         "serveroption error: Invalid format for large file size limits.",
+         "tmox serveroption"},
+        {{"so", "-t0:64"},
+         "serveroption error: Invalid [Width:Height] option for thumbnails.\n",
+         "tmox serveroption"},
+        {{"so", "-t70000:64"},
+         "serveroption error: Invalid [Width:Height] option for thumbnails.\n",
          "tmox serveroption"},
         {{"so", "-t64"}, "serveroption error: Invalid option format for thumbnails.\n", "tmox serveroption"},
         {{"so", "-u"},
-         "serveroption error: Local MOX Admin password expected.\nThe Local MOX Admin password cannot be left blank.",
+         "serveroption error: Local MOX Admin password expected.\nThe Local MOX Admin password cannot be "
+         "left blank.",
          "tmox serveroption"},
-        {{"so", "-uab:c"}, "serveroption error: colon character not allowed in password.\n", "tmox serveroption"},
-        {{"so", "-a-5"}, "serveroption error: Server Guiffy RAM expects a valid number.\n", "tmox serveroption"},
-        {{"so", "-kx"}, "serveroption error: Incorrect option format of keyword expansion.\n", "tmox serveroption"},
+        {{"so", "-uab:c"},
+         "serveroption error: colon character not allowed in password.\n",
+         "tmox serveroption"},
+        {{"so", "-a-5"},
+         "serveroption error: Server Guiffy RAM expects a valid number.\n",
+         "tmox serveroption"},
+        {{"so", "-kx"},
+         "serveroption error: Incorrect option format of keyword expansion.\n",
+         "tmox serveroption"},
         {{"so", "-b*.o.bj"},
-         "serveroption error: File extensions cannot have multiple '.'.\nUse ' :;,' as separator if there are "
+         "serveroption error: File extensions cannot have multiple '.'.\nUse ' :;,' as separator if there "
+         "are "
          "multiple file extensions.",
          "tmox serveroption"},
-        {{"so", "-n*"}, "serveroption error: excluded file and directory names cannot hold a name that\nmatches every "
-                        "file.\n",
+        {{"so", "-n*"},
+         "serveroption error: excluded file and directory names cannot hold a name that\nmatches every "
+         "file.\n",
          "tmox serveroption"},
         {{"so", "stray"}, "serveroption error: Unknown argument: stray.\n", "tmox serveroption"},
         {{"SO", "-P"}, "serveroption error: The entered -P option is not supported.\n", "tmox serveroption"},
         {{"sco", "-t4"},
-         "Servercacheoption error: number of minutes an inactive remains in cache\nexpects a value >= 5 and <= 9999",
+         "Servercacheoption error: number of minutes an inactive remains in cache\nexpects a value >= 5 and "
+         "<= 9999",
          "tmox servercacheoption"},
         {{"sco", "-mabc"},
          "Servercacheoption error: maximum number of branches to keep in cache expects a\nvalid number.\n"
          "maximum number of branches to keep in cache expects a value >= 1 and <= 999",
          "tmox servercacheoption"},
-        {{"sco", "-f0"}, "Servercacheoption error: number of inactive days expects a value >= 1 and <=\n999",
+        {{"sco", "-f0"},
+         "Servercacheoption error: number of inactive days expects a value >= 1 and <=\n999",
          "tmox servercacheoption"},
-        {{"seo", "-qxyz"}, "serveremailoption error: Invalid protocol. Valid values are " + validProtocols,
+        {{"seo", "-qxyz"},
+         "serveremailoption error: Invalid protocol. Valid values are " + validProtocols,
          "tmox serveremailoption"},
         {{"seo", "-u"}, "serveremailoption error: SMTP username expected.\n", "tmox serveremailoption"},
         {{"seo", "-p"}, "serveremailoption error: SMTP password expected.\n", "tmox serveremailoption"},
-        {{"seo", "-tsmtphost:0"}, "serveremailoption error: Port number of server expected.\n",
+        {{"seo", "-tsmtphost:0"},
+         "serveremailoption error: Port number of server expected.\n",
          "tmox serveremailoption"},
-        {{"slo", "-sabc"}, "serverlogoption error: Log level to server database expects a valid number.\n",
+        {{"slo", "-sabc"},
+         "serverlogoption error: Log level to server database expects a valid number.\n",
          "tmox serverlogoption"},
         {{"slo", "-e"}, "serverlogoption error: email send to address expected.\n", "tmox serverlogoption"},
-        {{"scoo", "-l11"}, "servercomplianceoption error: MaxRetryLimit must be between 1 and 10.\n",
+        {{"scoo", "-l11"},
+         "servercomplianceoption error: MaxRetryLimit must be between 1 and 10.\n",
          "tmox servercomplianceoption"},
-        {{"scoo", "-l0"}, "servercomplianceoption error: MaxRetryLimit must be between 1 and 10.\n",
+        {{"scoo", "-l0"},
+         "servercomplianceoption error: MaxRetryLimit must be between 1 and 10.\n",
          "tmox servercomplianceoption"},
-        {{"suo", "-ax"}, "serverunicodeoption error: Incorrect option format of auto-detect text as UTF-8.\n",
+        {{"suo", "-ax"},
+         "serverunicodeoption error: Incorrect option format of auto-detect text as UTF-8.\n",
          "tmox serverunicodeoption"},
-        {{"suco", "-bx"}, "serverupdatecheckoption error: Incorrect option format of beta notification .\n",
+        {{"suco", "-bx"},
+         "serverupdatecheckoption error: Incorrect option format of beta notification .\n",
          "tmox serverupdatecheckoption"},
-        {{"scfu", "-x"}, "servercheckforupdate error: The entered -x option is not supported.\n",
+        {{"scfu", "-x"},
+         "servercheckforupdate error: The entered -x option is not supported.\n",
          "tmox servercheckforupdate"},
     };
     for (const RefusalRow& row : rows) {
@@ -538,7 +593,8 @@ TEST(ServerOptionRefusals, OnlySomeCommandsWrapTheirTextAt80Columns) {
     const std::vector<std::string> lines = Lines(cache.err);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_LE(lines[0].size(), 80u) << cache.err;
-    EXPECT_EQ(0u, cache.err.find("Servercacheoption error: minimum number of branches to keep in cache expects a"))
+    EXPECT_EQ(
+        0u, cache.err.find("Servercacheoption error: minimum number of branches to keep in cache expects a"))
         << cache.err;
     ProgramResult email = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"serveremailoption", "-qxyz"});
     EXPECT_GT(Lines(email.err)[0].size(), 80u) << email.err;
@@ -556,26 +612,40 @@ TEST(ServerOptionHelp, EachCommandPrintsItsHelpWithThePlaceholdersReplaced) {
     } rows[] = {
         {{"serveroption", "-h"},
          "\nSyntax:\ntmox serveroption [-aRAM] [-b] [-c|-c-] [-e|-e-] [-dType] [-f|-f-] [-g|-g-]\n",
-         "[+u]\nShortcut command: so\n\nDescription:\nSet and display server options. To display server options,\n"
+         "[+u]\nShortcut command: so\n\nDescription:\nSet and display server options. To display server "
+         "options,\n"
          "enter this command without specifying any options.\n\n-a:   Maximum megabytes (MB)",
          true},
         {{"so", "-k", "-H"}, "\nSyntax:\ntmox serveroption", "-x:   Changelist usage:\n", true},
-        {{"sco", "-h"}, "\nSyntax:\ntmox servercacheoption [-rNumberOfBranches]",
-         "\n\nShortcut command: sco\n\nDescription:\nEdit or display server caching options. \n\n-f:   Force", true},
-        {{"seo", "-h"}, "\nSyntax:\ntmox serveremailoption [-h]",
+        {{"sco", "-h"},
+         "\nSyntax:\ntmox servercacheoption [-rNumberOfBranches]",
+         "\n\nShortcut command: sco\n\nDescription:\nEdit or display server caching options. \n\n-f:   Force",
+         true},
+        {{"seo", "-h"},
+         "\nSyntax:\ntmox serveremailoption [-h]",
          "-q:   SMTP protocol. Valid values are \"<not set>\", \"Negotiate\", \"SSL 3.0\", \"STARTTLS 1.0\", "
          "\"TLS 1.0\", \"TLS 1.1\", and \"TLS 1.2\"\n-s:   Send email via SMTP.",
          true},
-        {{"slo", "-h"}, "\nSyntax:\ntmox serverlogoption [-eAddress]",
-         "      severe events.\n         0:  No logging\n         1:  Severe error\n", true},
-        {{"scoo", "-h"}, "\nSyntax:\ntmox servercomplianceoption [-h]",
-         "tmox servercomplianceoption -t\"This is my certification and testimony.\"\n-y:", true},
-        {{"suo", "-h"}, "\nSyntax:\ntmox serverunicodeoption [-h]", "       tmox serverunicodeoption -sCp1252\n",
+        {{"slo", "-h"},
+         "\nSyntax:\ntmox serverlogoption [-eAddress]",
+         "      severe events.\n         0:  No logging\n         1:  Severe error\n",
          true},
-        {{"suco", "-h"}, "\nSyntax:\ntmox serverupdatecheckoption [-b|-b-]",
-         "-t:   Number of weeks between update checks (1-52).\n-y:", false},
-        {{"scfu", "-h"}, "\nSyntax:\ntmox servercheckforupdate [-c] [-h] [-n] [-y[Username:Password|+|=]] \n",
-         "-n:   Display the release notes for the available update.\n-y:   Tavrin MOX username", false},
+        {{"scoo", "-h"},
+         "\nSyntax:\ntmox servercomplianceoption [-h]",
+         "tmox servercomplianceoption -t\"This is my certification and testimony.\"\n-y:",
+         true},
+        {{"suo", "-h"},
+         "\nSyntax:\ntmox serverunicodeoption [-h]",
+         "       tmox serverunicodeoption -sCp1252\n",
+         true},
+        {{"suco", "-h"},
+         "\nSyntax:\ntmox serverupdatecheckoption [-b|-b-]",
+         "-t:   Number of weeks between update checks (1-52).\n-y:",
+         false},
+        {{"scfu", "-h"},
+         "\nSyntax:\ntmox servercheckforupdate [-c] [-h] [-n] [-y[Username:Password|+|=]] \n",
+         "-n:   Display the release notes for the available update.\n-y:   Tavrin MOX username",
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[0]);
@@ -585,14 +655,16 @@ TEST(ServerOptionHelp, EachCommandPrintsItsHelpWithThePlaceholdersReplaced) {
         EXPECT_EQ(0u, r.out.find(row.start)) << r.out;
         EXPECT_TRUE(Contains(r.out, row.description)) << r.out;
         EXPECT_FALSE(Contains(r.out, "USEROPTION")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
-                                    "      Use = to specify directory for external authentication plugin.\n"
-                                    "-z:   Tavrin MOX Server address and port number."));
+        EXPECT_TRUE(Contains(r.out,
+                             "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
+                             "      Use = to specify directory for external authentication plugin.\n"
+                             "-z:   Tavrin MOX Server address and port number."));
         const std::string unicode = "+u:   Display output in Unicode (Windows only).";
         EXPECT_EQ(row.unicodeEntry, Contains(r.out, unicode));
         const std::string last = row.unicodeEntry ? "      disable for this command.\n"
                                                   : "      server connection information instead.\n";
-        EXPECT_TRUE(r.out.size() > last.size() && r.out.compare(r.out.size() - last.size(), last.size(), last) == 0);
+        EXPECT_TRUE(r.out.size() > last.size() &&
+                    r.out.compare(r.out.size() - last.size(), last.size(), last) == 0);
     }
 }
 
@@ -660,38 +732,66 @@ TEST(ServerOptionListing, RecordValuesAndTheirTexts) {
           "Defect\n"},
          {}},
         {"no integration", [](CMOXOptions&) {}, false, {}, {"Field label for "}},
-        {"changelist use beyond the choices", [](CMOXOptions& o) { o.m_changelistUseOption = 7; }, false,
-         {Row("Users use of changelists =", "not allowed")}, {}},
-        {"unknown mail security", [](CMOXOptions& o) { o.m_sendEmailSslType = 42; }, false,
-         {Row("SMTP Protocol =", "")}, {}},
-        {"negotiate", [](CMOXOptions& o) { o.m_sendEmailSslType = 3; }, false, {Row("SMTP Protocol =", "Negotiate")},
+        {"changelist use beyond the choices",
+         [](CMOXOptions& o) { o.m_changelistUseOption = 7; },
+         false,
+         {Row("Users use of changelists =", "not allowed")},
          {}},
-        {"two weeks", [](CMOXOptions& o) { o.m_autoUpdateCheckInterval = 2; }, false,
-         {Row("Check for update frequency", "2 weeks")}, {}},
-        {"unlimited retries", [](CMOXOptions& o) { o.m_eSignatureMaxRetries = 0; }, false,
-         {Row("Retry limit for electronic signature?", "<unlimited>")}, {}},
+        {"unknown mail security",
+         [](CMOXOptions& o) { o.m_sendEmailSslType = 42; },
+         false,
+         {Row("SMTP Protocol =", "")},
+         {}},
+        {"negotiate",
+         [](CMOXOptions& o) { o.m_sendEmailSslType = 3; },
+         false,
+         {Row("SMTP Protocol =", "Negotiate")},
+         {}},
+        {"two weeks",
+         [](CMOXOptions& o) { o.m_autoUpdateCheckInterval = 2; },
+         false,
+         {Row("Check for update frequency", "2 weeks")},
+         {}},
+        {"unlimited retries",
+         [](CMOXOptions& o) { o.m_eSignatureMaxRetries = 0; },
+         false,
+         {Row("Retry limit for electronic signature?", "<unlimited>")},
+         {}},
         {"scheduled purge",
          [](CMOXOptions& o) {
              o.m_purgeOption = 1;
              o.m_purgeDayOfWeek = 5;
              o.m_purgeTimeOfDay.SetDateTime(2026, 3, 4, 21, 5, 0);
          },
-         false, {"Purge set to run =" + std::string(32, ' ') + "Friday at "}, {}},
-        {"unknown purge option", [](CMOXOptions& o) { o.m_purgeOption = 9; }, false,
-         {Row("Purge set to run =", "automatically")}, {}},
+         false,
+         {"Purge set to run =" + std::string(32, ' ') + "Friday at "},
+         {}},
+        {"unknown purge option",
+         [](CMOXOptions& o) { o.m_purgeOption = 9; },
+         false,
+         {Row("Purge set to run =", "automatically")},
+         {}},
         {"release notes",
          [](CMOXOptions& o) {
              o.m_updateAvailableVersion = "9.1";
              o.m_updateReleaseNotes = "One\nTwo";
          },
-         true, {Row("Available version", "9.1") + "Release notes:\nOne\nTwo\n\n[serverpurgeoption settings:]\n"}, {}},
-        {"thumbnails off", [](CMOXOptions& o) { o.m_enableThumbnails = false; }, false,
-         {Row("Enable thumbnails for graphic images?", "No")}, {}},
-        {"secrets", [](CMOXOptions& o) {
+         true,
+         {Row("Available version", "9.1") + "Release notes:\nOne\nTwo\n\n[serverpurgeoption settings:]\n"},
+         {}},
+        {"thumbnails off",
+         [](CMOXOptions& o) { o.m_enableThumbnails = false; },
+         false,
+         {Row("Enable thumbnails for graphic images?", "No")},
+         {}},
+        {"secrets",
+         [](CMOXOptions& o) {
              o.m_smtpPassword = "SmtpSecret1";
              o.m_superuserPasswd = "AdminSecret2";
          },
-         false, {}, {"SmtpSecret1", "AdminSecret2"}},
+         false,
+         {},
+         {"SmtpSecret1", "AdminSecret2"}},
     };
     for (const ListingRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -713,8 +813,10 @@ TEST(ServerOptionListing, RecordValuesAndTheirTexts) {
 }
 
 TEST(ServerOptionParse, EmailProtocolListNamesEveryChoice) {
-    EXPECT_EQ("\"<not set>\", \"Negotiate\", \"SSL 3.0\", \"STARTTLS 1.0\", \"TLS 1.0\", \"TLS 1.1\", and \"TLS 1.2\"",
-              CMOXCLIServeremailoption::ProtocolList());
+    EXPECT_EQ(
+        "\"<not set>\", \"Negotiate\", \"SSL 3.0\", \"STARTTLS 1.0\", \"TLS 1.0\", \"TLS 1.1\", and \"TLS "
+        "1.2\"",
+        CMOXCLIServeremailoption::ProtocolList());
 }
 
 }  // namespace
