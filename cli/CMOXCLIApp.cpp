@@ -182,7 +182,9 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     }
     command->EmptyBuffers();
     if (!command->IsCommandServerRelated()) {
-        if (command->ProcessCommand()) {
+        // A local command that fails exits with 1 like every other failure.
+        const bool done = command->ProcessCommand();
+        if (done) {
             WriteBuffer(vrcout, command->GetHelpOutMessage());
             vrcout << vr_endl;
         } else {
@@ -190,7 +192,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
             vrcerr << vr_endl;
         }
         m_localCommand = std::move(command);
-        return 0;
+        return done ? 0 : 1;
     }
     CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();
     SetCommandName(*name);

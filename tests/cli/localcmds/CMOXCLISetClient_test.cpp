@@ -303,7 +303,6 @@ TEST(SetClient, FailedWritesAreReportedWithoutAListing) {
     EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the password for server.\n")) << r.err;
     EXPECT_FALSE(Has(r.out, "Use integrated diff/merge?")) << r.out;
     EXPECT_FALSE(Has(r.out + r.err, ":pw"));
-    if (r.exitCode == 0) GTEST_SKIP() << "the run cycle still ends failed local commands with exit code 0";
     EXPECT_EQ(1, r.exitCode);
 }
 

@@ -579,7 +579,7 @@ TEST(WorkdirInfo, ReadsLocalFoldersWithoutAServer) {
     }
     ScopedCwd cwd(top);
     auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"wdi", "top.txt"});
-    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ(1, r.exitCode);
     EXPECT_NE(std::string::npos, r.err.find("workdirinfo error: top.txt is not a directory.")) << r.err;
 }
 
