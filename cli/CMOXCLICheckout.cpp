@@ -143,28 +143,51 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
-                case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
+                case 'b':
+                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                    break;
                 case 'c':
                     ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
                     m_commentGiven = true;
                     break;
-                case 'e': ok = CMOXCLIParseUtils::ParseBoolOption(value, "exclusive lock", m_exclusive, error); break;
+                case 'e':
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "exclusive lock", m_exclusive, error);
+                    break;
                 case 'f':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force retrieval from server", m_force, error);
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force retrieval from server", m_force,
+                                                            error);
                     break;
-                case 'h': SetHelp(help.c_str()); return false;
-                case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error); break;
+                case 'h':
+                    SetHelp(help.c_str());
+                    return false;
+                case 'p':
+                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                    break;
                 case 'q':
-                    ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults, m_skipPrompts,
-                                                                 error);
+                    ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults,
+                                                                 m_skipPrompts, error);
                     break;
-                case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
-                case 't': ok = CMOXCLIParseUtils::ParseFileDate(value, m_fileDate, error); break;
-                case 'v': ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error); break;
-                case 'w': ok = CMOXCLIParseUtils::ParseWritablFileOperation(value, m_writableOperation, error); break;
-                case 'x': ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error); break;
-                case 'y': ok = ParseUserOption(value); break;
-                case 'z': ok = ParseServerOption(value); break;
+                case 'r':
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                    break;
+                case 't':
+                    ok = CMOXCLIParseUtils::ParseFileDate(value, m_fileDate, error);
+                    break;
+                case 'v':
+                    ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
+                    break;
+                case 'w':
+                    ok = CMOXCLIParseUtils::ParseWritablFileOperation(value, m_writableOperation, error);
+                    break;
+                case 'x':
+                    ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
+                    break;
+                case 'y':
+                    ok = ParseUserOption(value);
+                    break;
+                case 'z':
+                    ok = ParseServerOption(value);
+                    break;
                 default:
                     AppendUnsupportedOption(arg);
                     ok = false;
@@ -174,8 +197,10 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
         if (!ok) m_message.Append(error.GetSafeStringPtr());
     }
     if (ok && !m_commentGiven) {
-        if (m_skipPrompts) m_comment.Empty(0);
-        else ok = PromptForComment("check out", m_comment);
+        if (m_skipPrompts)
+            m_comment.Empty(0);
+        else
+            ok = PromptForComment("check out", m_comment);
     }
     if (!ok) AppendSyntaxBlock(kUsage);
     return ok;
@@ -237,8 +262,8 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(), m_workingBranch,
-                                                   serverRepo, list, true);
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(),
+                                                   m_workingBranch, serverRepo, list, true);
 
     bool failed = false, seenRepository = false, usingRepository = false;
     CZQString workDir, repositoryPath;
@@ -269,12 +294,13 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
             bool made = true;
             if (meta.DoesHiddenFileExist()) {
                 CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
-                if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                             row->m_recordID))
-                    made = cache->SetWorkingDirectorySwitch(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                            row->m_recordID);
+                if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath,
+                                                             answer->m_resultText, row->m_recordID))
+                    made = cache->SetWorkingDirectorySwitch(m_workingBranch, repositoryPath,
+                                                            answer->m_resultText, row->m_recordID);
             } else {
-                made = meta.CreateHiddenFile(m_workingBranch, repositoryPath, answer->m_resultText, row->m_recordID);
+                made = meta.CreateHiddenFile(m_workingBranch, repositoryPath, answer->m_resultText,
+                                             row->m_recordID);
                 if (made) m_local.SwitchCache(workDir);
             }
             if (!made) {
@@ -308,7 +334,8 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         bool current = false;
         if (!m_force && Exists(localPath)) {
             CZQString localVersion;
-            current = m_local.GetFileDifferences(m_comparisonMethod, localPath, version, localVersion) == kLocalCurrent;
+            current = m_local.GetFileDifferences(m_comparisonMethod, localPath, version, localVersion) ==
+                      kLocalCurrent;
         }
         if (!m_bundle) {
             m_bundle.reset(new CMOXRequestBundledRequests());
@@ -390,10 +417,13 @@ bool CMOXCLICheckout::ProcessBundledFileCheckouts() {
             CZQString text = member->GetErrorTextRef();
             if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
             text += "\n";
-            AddCommunicationMessage(member->GetCommandStatus(), text, repository, request->m_branch, CZQString());
+            AddCommunicationMessage(member->GetCommandStatus(), text, repository, request->m_branch,
+                                    CZQString());
             const uint8_t memberStatus = member->GetCommandStatus();
-            if (memberStatus == 52 && Exists(localPath) && !IsLink(localPath)) CZQFile::SetFileReadWrite(localPath);
-            else if (memberStatus != 214) ok = false;
+            if (memberStatus == 52 && Exists(localPath) && !IsLink(localPath))
+                CZQFile::SetFileReadWrite(localPath);
+            else if (memberStatus != 214)
+                ok = false;
             continue;
         }
         if (m_runChangelist != 0xFFFFFFFFu && !AddToChangelist(*request, localPath)) ok = false;
@@ -426,10 +456,14 @@ bool CMOXCLICheckout::HandleReturnedFile(const Pending& pending, CMOXRequestChec
             m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
         const bool modified = IsModifiedStatus(state);
         const bool readOnly = IsLink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
-        if (!modified && readOnly) replace = true;
-        else if (m_skipPrompts) replace = m_writableOperation != kWritableFileSkip;
-        else if (modified) replace = CMOXCLIParseUtils::IsModifiedFileToBeReplaced(localPath, m_writableOperation);
-        else replace = CMOXCLIParseUtils::IsWritableFileToBeReplaced(localPath, m_writableOperation);
+        if (!modified && readOnly)
+            replace = true;
+        else if (m_skipPrompts)
+            replace = m_writableOperation != kWritableFileSkip;
+        else if (modified)
+            replace = CMOXCLIParseUtils::IsModifiedFileToBeReplaced(localPath, m_writableOperation);
+        else
+            replace = CMOXCLIParseUtils::IsWritableFileToBeReplaced(localPath, m_writableOperation);
     }
     bool placed = false;
     if (replace) {
@@ -479,8 +513,8 @@ bool CMOXCLICheckout::ResolveChangelist() {
         return true;
     }
     CZQString serverRepo, fileName;
-    if (!m_items.GetCount() || !DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), serverRepo,
-                                                                 fileName) ||
+    if (!m_items.GetCount() ||
+        !DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), serverRepo, fileName) ||
         serverRepo.IsEmpty()) {
         m_message.Append("check out error: Cannot find repository information.\n");
         return false;
@@ -517,9 +551,8 @@ bool CMOXCLICheckout::ResolveChangelist() {
             return true;
         }
     }
-    if (!m_skipPrompts &&
-        !CMOXCLIParseUtils::PromptForConfirmation(
-            "The specified changelist was not found, would you like to create it? (y/n): "))
+    if (!m_skipPrompts && !CMOXCLIParseUtils::PromptForConfirmation(
+                              "The specified changelist was not found, would you like to create it? (y/n): "))
         return false;
     CMOXRequestNewNameChangelist create;
     create.m_name = m_changelistName;

@@ -199,23 +199,41 @@ bool CMOXCLIUncheckout::Parse(const CZQStringList& list) {
         const CZQString value = OptionValue(arg);
         CZQString error;
         switch (letter) {
-            case 0: ok = ParseItem(arg, m_items, error); break;
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
+            case 0:
+                ok = ParseItem(arg, m_items, error);
+                break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
             case 'd':
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "force remove from changelist",
                                                         m_forceRemoveFromChangelist, error);
                 break;
-            case 'f': ok = CMOXCLIParseUtils::ParseFileOperation(value, m_localFileHandling, error); break;
-            case 'h': SetHelp(help.c_str()); return false;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error); break;
-            case 'q': ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
+            case 'f':
+                ok = CMOXCLIParseUtils::ParseFileOperation(value, m_localFileHandling, error);
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                break;
+            case 'q':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                break;
             case 'w':
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after cancelling check out",
                                                         m_makeWritable, error);
                 break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;
@@ -301,8 +319,8 @@ bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     list->CleanListOfDuplicateShares(true);
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(), m_workingBranch,
-                                                   serverRepo, list, true);
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(),
+                                                   m_workingBranch, serverRepo, list, true);
     m_rememberedAnswer = 0;
     bool ok = true;
     CZQString workDir, repositoryPath;
@@ -325,13 +343,13 @@ bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
             }
             if (CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) {
                 CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
-                if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                             row->m_recordID))
+                if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath,
+                                                             answer->m_resultText, row->m_recordID))
                     cache->SetWorkingDirectorySwitch(m_workingBranch, repositoryPath, answer->m_resultText,
                                                      row->m_recordID);
             } else if (zq_access(workDir, 'r')) {
-                CMOXClientHiddenFile(workDir).CreateHiddenFile(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                                row->m_recordID);
+                CMOXClientHiddenFile(workDir).CreateHiddenFile(m_workingBranch, repositoryPath,
+                                                               answer->m_resultText, row->m_recordID);
             }
             continue;
         }
@@ -346,7 +364,8 @@ bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
                 break;
             }
             if (choice == 'n') continue;
-            if (row->m_flags & CMOXFileListObj::kFlagShared) list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
+            if (row->m_flags & CMOXFileListObj::kFlagShared)
+                list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
             row->SetCheckoutWorkDir(workDir);
         }
         if (!m_undoBundle) m_undoBundle.reset(new CMOXRequestBundledRequests());
@@ -408,8 +427,9 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             if (memberStatus == 214) {
                 text = "The ";
                 text += request->m_filePath;
-                text += " file is already in a pending changelist. Use the -d option to force removal from a "
-                        "pending changelist.";
+                text +=
+                    " file is already in a pending changelist. Use the -d option to force removal from a "
+                    "pending changelist.";
             } else if (member) {
                 text = member->GetErrorTextRef();
             } else {
@@ -420,8 +440,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             ok = false;
             continue;
         }
-        const bool safe =
-            ZQIsSafeRelativeName(name, false) && CMOXCLILocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true);
+        const bool safe = ZQIsSafeRelativeName(name, false) &&
+                          CMOXCLILocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true);
         if (!safe) {
             m_message.Append("uncheckout error: Refused unsafe file name from the server: ");
             m_message.Append(name.GetSafeStringPtr());
@@ -437,8 +457,10 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
         }
         if (m_localFileHandling == kFileOverwriteLeave) continue;
         if (Exists(localPath) && !IsLink(localPath)) {
-            if (m_makeWritable) CZQFile::SetFileReadWrite(localPath);
-            else CZQFile::SetFileReadOnly(localPath);
+            if (m_makeWritable)
+                CZQFile::SetFileReadWrite(localPath);
+            else
+                CZQFile::SetFileReadOnly(localPath);
         }
         CMOXCachedClientHiddenFile* cache = CacheFor(*dir);
         uint64_t storedCRC = 0;
@@ -446,7 +468,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
         const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
         const bool original = m_localFileHandling == kFileOverwriteOriginal;
         const bool sameVersion = original || storedVersion == *serverVersion;
-        if (hasLine && sameVersion && Exists(localPath) && CRCOf(localPath) == static_cast<unsigned int>(storedCRC))
+        if (hasLine && sameVersion && Exists(localPath) &&
+            CRCOf(localPath) == static_cast<unsigned int>(storedCRC))
             continue;
         if (original && !hasLine) {
             m_message.Append("uncheckout message: cannot find the original version number of ");
@@ -485,8 +508,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             method = static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()));
     }
     raw = nullptr;
-    const bool sent =
-        theCLIapp.SendRequestAndReceiveResponse(gets.get(), &raw, errorText, &status, StatusCallbackFuncAuthOnly);
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(gets.get(), &raw, errorText, &status,
+                                                              StatusCallbackFuncAuthOnly);
     std::unique_ptr<CZQRequestResponse> got(raw);
     auto* files = dynamic_cast<CMOXRequestBundledRequestsResp*>(got.get());
     if (!sent || !files) {
@@ -524,8 +547,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
         CacheFor(*dir);
         bool deleteMode = Exists(localPath), wasWritable = false;
         std::string renamed;
-        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, file->m_firstFileId, method, m_quiet,
-                                            renamed);
+        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, file->m_firstFileId, method,
+                                            m_quiet, renamed);
         m_helpOut.Append(renamed.c_str());
         const bool link = file->m_fileType == kMOXFileTypeSymlink;
         if (Exists(localPath) && !IsLink(localPath)) CZQFile::SetFileReadWrite(localPath);
@@ -535,7 +558,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             m_message.Append("uncheckout error: Could not replace the local file ");
             m_message.Append(localPath.GetSafeStringPtr());
             m_message.Append("\n");
-            if (Exists(localPath) && !IsLink(localPath) && !m_makeWritable) CZQFile::SetFileReadOnly(localPath);
+            if (Exists(localPath) && !IsLink(localPath) && !m_makeWritable)
+                CZQFile::SetFileReadOnly(localPath);
             ok = false;
             continue;
         }
@@ -544,7 +568,8 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             if (!m_makeWritable) CZQFile::SetFileReadOnly(localPath);
         }
         CMOXClientHiddenFile meta(*dir);
-        if (!meta.DoesHiddenFileExist()) meta.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
+        if (!meta.DoesHiddenFileExist())
+            meta.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
         CVRDateTime modified;
         CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
                                                           static_cast<enumMOXFileType>(file->m_fileType));
@@ -577,9 +602,12 @@ bool CMOXCLIVoidcheckout::Parse(const CZQStringList& list) {
         return false;
     }
     const char* error = nullptr;
-    if (count < 4) error = "At least 2 input parameters expected for this command.\n";
-    else if (first != 0) error = "The first input parameter must be a username.\n";
-    else if (second != 0) error = "The second input parameter must be a file or repository.\n";
+    if (count < 4)
+        error = "At least 2 input parameters expected for this command.\n";
+    else if (first != 0)
+        error = "The first input parameter must be a username.\n";
+    else if (second != 0)
+        error = "The second input parameter must be a file or repository.\n";
     if (error) {
         m_message.Append(error);
         AppendSyntaxBlock(kUsage);
@@ -591,13 +619,27 @@ bool CMOXCLIVoidcheckout::Parse(const CZQStringList& list) {
         const CZQString& arg = *list.GetStringAt(i);
         const CZQString value = OptionValue(arg);
         switch (OptionLetter(arg)) {
-            case 0: ok = ParseItem(arg, m_items, text); break;
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, text); break;
-            case 'h': SetHelp(help.c_str()); return false;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, text); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, text); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
+            case 0:
+                ok = ParseItem(arg, m_items, text);
+                break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, text);
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, text);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, text);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;
@@ -650,7 +692,8 @@ bool CMOXCLIVoidcheckout::SendVoids(std::vector<std::unique_ptr<CMOXRequestVoidc
     // Each member's own status counts, not only the bundle's.
     for (uint32_t i = 1; i <= members.size(); ++i) {
         CZQRequestResponse* member = answer->GetResponseAt(i);
-        if (!member) report(16, CZQString("No reply for the file."), *members[i - 1]);
+        if (!member)
+            report(16, CZQString("No reply for the file."), *members[i - 1]);
         else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
             report(member->GetCommandStatus(), member->GetErrorTextRef(), *members[i - 1]);
     }

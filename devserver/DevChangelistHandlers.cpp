@@ -31,8 +31,8 @@ void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
     std::unique_ptr<CMOXChangelistList> list(new CMOXChangelistList());
     int32_t count = 0;
     if (ask->m_pending) {
-        for (const DevChangelist& found : DevRepository::Instance().PendingChangelists(mainline, user,
-                                                                                      Text(ask->m_branch))) {
+        for (const DevChangelist& found :
+             DevRepository::Instance().PendingChangelists(mainline, user, Text(ask->m_branch))) {
             if (ask->m_changelistId != 0xFFFFFFFFu && found.id != ask->m_changelistId) continue;
             auto* item = new CMOXChangelist();
             item->SetDBRecordID(found.id);
@@ -57,7 +57,8 @@ void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
     const std::string mainline = Text(ask->m_mainline);
     if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
     if (ask->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "A changelist needs a name.");
-    if (ask->m_changelistId != 0xFFFFFFFFu) return (void)c.ReplyError(request, 15, "Renaming is not handled.");
+    if (ask->m_changelistId != 0xFFFFFFFFu)
+        return (void)c.ReplyError(request, 15, "Renaming is not handled.");
     CMOXRequestNewNameChangelistResp response;
     response.m_changelistId =
         DevRepository::Instance().NewChangelist(mainline, c.m_user, Text(ask->m_branch), Text(ask->m_name));
@@ -72,10 +73,12 @@ void HandleAddEvents(DevConnection& c, CZQRequest& request) {
     std::vector<std::string> paths;
     for (uint32_t i = 1; i <= events->GetCount(); ++i) {
         const CMOXChangelistEvent* event = events->FetchEventAt(i);
-        if (!event || event->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "An action names no file.");
+        if (!event || event->m_name.IsEmpty())
+            return (void)c.ReplyError(request, 11, "An action names no file.");
         paths.push_back(Text(event->m_repository) + "/" + Text(event->m_name));
     }
-    if (DevRepository::Instance().AddToChangelist(ask->m_changelistId, Text(ask->m_mainline), c.m_user, paths))
+    if (DevRepository::Instance().AddToChangelist(ask->m_changelistId, Text(ask->m_mainline), c.m_user,
+                                                  paths))
         return (void)c.ReplyError(request, 16, "No such pending changelist.");
     CZQRequestResponse response;
     c.Reply(request, response);

@@ -23,7 +23,8 @@ CVRDateTime TimeOf(int64_t seconds) {
     return t;
 }
 
-std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, std::string text = std::string()) {
+std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status,
+                                             std::string text = std::string()) {
     if (text.empty()) {
         CZQString standard;
         MOXGetDefaultErrorTextForCmdStatus(status, standard);
@@ -44,7 +45,8 @@ std::unique_ptr<CZQRequestResponse> Done(CZQRequest& request) {
 }
 
 std::string RepositoryOf(const std::string& fullPath, const std::string& name) {
-    return fullPath.size() > name.size() ? fullPath.substr(0, fullPath.size() - name.size() - 1) : std::string();
+    return fullPath.size() > name.size() ? fullPath.substr(0, fullPath.size() - name.size() - 1)
+                                         : std::string();
 }
 
 // Checks the file out to the user's working directory of its repository and
@@ -60,7 +62,8 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
         return ErrorFor(request, 6, "File or version not found: " + path);
     std::string branch = Text(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
-    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return ErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, model.MainlineOf(path)))
+        return ErrorFor(request, 45, "Branch not found: " + branch);
     const std::string repo = RepositoryOf(path, file.name);
     const std::string folder = model.WorkingDir(c.m_user, branch, repo);
     if (folder.empty()) return ErrorFor(request, 91);
@@ -68,14 +71,15 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     checkout.folder = folder;
     checkout.version = version.version;
     checkout.exclusive = ask->m_exclusive != 0;
-    if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout)) return ErrorFor(request, status);
+    if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout))
+        return ErrorFor(request, status);
 
     std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
     response->PrepareFor(request);
     const bool current = !ask->m_localVersion.IsEmpty() && Text(ask->m_localVersion) == version.version;
     if (!current) {
-        if (!DevRepository::AttachContents(*response, DevRepository::SendForm(*version.bytes, file.type,
-                                                                               ask->m_eolFormat))) {
+        if (!DevRepository::AttachContents(
+                *response, DevRepository::SendForm(*version.bytes, file.type, ask->m_eolFormat))) {
             model.Uncheckout(c.m_user, branch, path);
             return ErrorFor(request, 16, "Cannot write a temporary file.");
         }
@@ -127,10 +131,14 @@ std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest
 
 std::unique_ptr<CZQRequestResponse> MemberReply(DevConnection& c, CZQRequest& member) {
     switch (member.GetRequestType()) {
-        case CMOXRequestCheckoutFile::kType: return CheckoutReply(c, member);
-        case CMOXRequestUncheckoutFile::kType: return UncheckoutReply(c, member);
-        case CMOXRequestVoidcheckoutFile::kType: return VoidcheckoutReply(c, member);
-        default: return ErrorFor(member, 15, "Not handled in a bundle.");
+        case CMOXRequestCheckoutFile::kType:
+            return CheckoutReply(c, member);
+        case CMOXRequestUncheckoutFile::kType:
+            return UncheckoutReply(c, member);
+        case CMOXRequestVoidcheckoutFile::kType:
+            return VoidcheckoutReply(c, member);
+        default:
+            return ErrorFor(member, 15, "Not handled in a bundle.");
     }
 }
 

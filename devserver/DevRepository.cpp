@@ -1,14 +1,14 @@
 #include "devserver/DevRepository.h"
 
-#include "client/CMOXFileListObj.h"
-#include "foundation/files/CZQFile.h"
-#include "protocol/CZQRequestFileTransfer.h"
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+
+#include "client/CMOXFileListObj.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CZQRequestFileTransfer.h"
 
 namespace {
 
@@ -30,26 +30,35 @@ std::string Unescape(const std::string& s) {
             continue;
         }
         char c = s[++i];
-        if (c == 'n') out += '\n';
-        else if (c == 'r') out += '\r';
-        else if (c == 't') out += '\t';
+        if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x' && i + 2 < s.size() + 0 && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
                  i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
 
 bool ParseType(const std::string& t, int32_t& type) {
-    if (t == "text") type = 2;
-    else if (t == "binary") type = 3;
-    else if (t == "utf8") type = 5;
-    else if (t == "symlink") type = 7;
+    if (t == "text")
+        type = 2;
+    else if (t == "binary")
+        type = 3;
+    else if (t == "utf8")
+        type = 5;
+    else if (t == "symlink")
+        type = 7;
     else if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() < 4)
         type = std::stoi(t);
-    else return false;
+    else
+        return false;
     return true;
 }
 
@@ -110,9 +119,9 @@ DevRepo* DevRepository::EnsureRepo(const std::string& path) {
     return made;
 }
 
-bool DevRepository::AddVersion(const std::string& repoPath, const std::string& name, const std::string& typeText,
-                               const std::string& version, const std::string& seconds, const std::string& text,
-                               std::string& error) {
+bool DevRepository::AddVersion(const std::string& repoPath, const std::string& name,
+                               const std::string& typeText, const std::string& version,
+                               const std::string& seconds, const std::string& text, std::string& error) {
     int32_t type = 0;
     uint64_t when = 0;
     if (!ParseType(typeText, type)) return error = "unknown file type " + typeText, false;
@@ -166,8 +175,10 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     if (cmd == "file") {
         if (!words(4)) return error = "file needs PATH TYPE VERSION SECONDS TEXT", false;
         const size_t slash = w[0].rfind('/');
-        if (slash == std::string::npos || slash + 1 == w[0].size()) return error = "file path needs a repository", false;
-        return AddVersion(w[0].substr(0, slash), w[0].substr(slash + 1), w[1], w[2], w[3], Unescape(rest), error);
+        if (slash == std::string::npos || slash + 1 == w[0].size())
+            return error = "file path needs a repository", false;
+        return AddVersion(w[0].substr(0, slash), w[0].substr(slash + 1), w[1], w[2], w[3], Unescape(rest),
+                          error);
     }
     if (cmd == "rawfile") {
         if (!words(5)) return error = "rawfile needs REPO NAME TYPE VERSION SECONDS TEXT", false;
@@ -182,8 +193,10 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (it == m_repos.end()) return error = "no repository for " + path, false;
         for (DevFile& f : it->second->files) {
             if (Fold(f.name) != Fold(path.substr(slash + 1))) continue;
-            if (label) f.labels[w[0]] = w[2];
-            else f.removed = true;
+            if (label)
+                f.labels[w[0]] = w[2];
+            else
+                f.removed = true;
             return true;
         }
         return error = "no file " + path, false;
@@ -199,7 +212,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         std::string body;
         body.reserve(size);
         for (uint64_t i = 0; i < size; ++i)
-            body += gen ? ((i % 64 == 63) ? '\n' : static_cast<char>('a' + i % 26)) : static_cast<char>((i * 131) & 0xFF);
+            body += gen ? ((i % 64 == 63) ? '\n' : static_cast<char>('a' + i % 26))
+                        : static_cast<char>((i * 131) & 0xFF);
         auto shared = std::make_shared<const std::string>(std::move(body));
         for (uint64_t i = 0; i < count; ++i) {
             DevFile f;
@@ -230,7 +244,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     }
     if (cmd == "checkout") {
         if (!words(4) || rest.empty()) return error = "checkout needs USER BRANCH PATH MODE FOLDER", false;
-        if (w[3] != "exclusive" && w[3] != "shared") return error = "checkout mode is exclusive or shared", false;
+        if (w[3] != "exclusive" && w[3] != "shared")
+            return error = "checkout mode is exclusive or shared", false;
         std::string key;
         if (!CheckoutKey(w[1], w[2], key)) return error = "no file " + w[2], false;
         DevCheckout c;
@@ -241,7 +256,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         c.when = static_cast<int64_t>(std::time(nullptr));
         std::vector<DevCheckout>& list = m_checkouts[key];
         for (const DevCheckout& held : list)
-            if (Fold(held.user) == Fold(c.user)) return error = "checkout: " + w[0] + " has " + w[2] + " already", false;
+            if (Fold(held.user) == Fold(c.user))
+                return error = "checkout: " + w[0] + " has " + w[2] + " already", false;
         list.push_back(c);
         return true;
     }
@@ -249,7 +265,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     return false;
 }
 
-bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath, std::string& key) const {
+bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath,
+                                std::string& key) const {
     // The longest repository prefix holds the file (names may contain "/").
     for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
          slash = fullPath.rfind('/', slash - 1)) {
@@ -264,8 +281,8 @@ bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fu
     return false;
 }
 
-uint8_t DevRepository::Checkout(const std::string& user, const std::string& branch, const std::string& fullPath,
-                                const DevCheckout& checkout) {
+uint8_t DevRepository::Checkout(const std::string& user, const std::string& branch,
+                                const std::string& fullPath, const DevCheckout& checkout) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string key;
     if (!CheckoutKey(branch, fullPath, key)) return 6;
@@ -282,7 +299,8 @@ uint8_t DevRepository::Checkout(const std::string& user, const std::string& bran
     return 0;
 }
 
-uint8_t DevRepository::Uncheckout(const std::string& user, const std::string& branch, const std::string& fullPath) {
+uint8_t DevRepository::Uncheckout(const std::string& user, const std::string& branch,
+                                  const std::string& fullPath) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string key;
     if (!CheckoutKey(branch, fullPath, key)) return 6;
@@ -298,7 +316,8 @@ uint8_t DevRepository::Uncheckout(const std::string& user, const std::string& br
     return 53;
 }
 
-std::vector<DevCheckout> DevRepository::Checkouts(const std::string& branch, const std::string& fullPath) const {
+std::vector<DevCheckout> DevRepository::Checkouts(const std::string& branch,
+                                                  const std::string& fullPath) const {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string key;
     if (!CheckoutKey(branch, fullPath, key)) return {};
@@ -379,7 +398,8 @@ void DevRepository::SetWorkingDir(const std::string& user, const std::string& br
     m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder}};
 }
 
-bool DevRepository::RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo) {
+bool DevRepository::RemoveWorkingDir(const std::string& user, const std::string& branch,
+                                     const std::string& repo) {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_workdirs.erase(Fold(user + "|" + branch + "|" + repo)) != 0;
 }
@@ -403,7 +423,8 @@ std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool r
     out.push_back(it->second.get());
     if (!recursive) return out;
     const std::string prefix = key + "/";
-    for (it = m_repos.lower_bound(prefix); it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    for (it = m_repos.lower_bound(prefix);
+         it != m_repos.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
         out.push_back(it->second.get());
     return out;
 }
@@ -436,7 +457,8 @@ bool DevRepository::DescribeCheckouts(const std::string& branch, const std::stri
     row.m_checkedOutVersion = str(shown.version);
     row.m_checkoutComputer = str(shown.computer);
     row.m_checkoutDate.SetDateTimeFromSeconds(static_cast<long>(shown.when));
-    if (own && !own->folder.empty() && Fold(own->folder) != Fold(workingDir)) row.SetCheckoutWorkDir(str(own->folder));
+    if (own && !own->folder.empty() && Fold(own->folder) != Fold(workingDir))
+        row.SetCheckoutWorkDir(str(own->folder));
     return true;
 }
 
@@ -449,8 +471,10 @@ std::string DevRepository::SendForm(const std::string& in, int32_t type, uint8_t
     std::string out;
     out.reserve(in.size() + in.size() / 32);
     for (char c : in) {
-        if (c == '\n') out += end;
-        else out += c;
+        if (c == '\n')
+            out += end;
+        else
+            out += c;
     }
     if (format >= 3) out += end;
     return out;
@@ -473,7 +497,8 @@ bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, con
     return true;
 }
 
-std::vector<DevChangelist> DevRepository::PendingChangelists(const std::string& mainline, const std::string& user,
+std::vector<DevChangelist> DevRepository::PendingChangelists(const std::string& mainline,
+                                                             const std::string& user,
                                                              const std::string& branch) const {
     std::lock_guard<std::mutex> guard(m_lock);
     std::vector<DevChangelist> out;
@@ -527,6 +552,7 @@ void DevRepository::RemoveFromPendingChangelists(const std::string& user, const 
     for (DevChangelist& c : m_changelists) {
         if (Fold(c.user) != Fold(user)) continue;
         for (size_t i = c.files.size(); i-- > 0;)
-            if (Fold(c.files[i]) == Fold(fullPath)) c.files.erase(c.files.begin() + static_cast<std::ptrdiff_t>(i));
+            if (Fold(c.files[i]) == Fold(fullPath))
+                c.files.erase(c.files.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -70,7 +70,7 @@ struct DevCheckout {
     std::string version;   // the version checked out
     std::string computer;  // the computer it was checked out from (may be empty)
     bool exclusive = false;
-    int64_t when = 0;      // seconds since 1970, UTC
+    int64_t when = 0;  // seconds since 1970, UTC
 };
 
 // A user's pending changelist and the files it holds actions for.
@@ -152,8 +152,9 @@ public:
     // check-out fields; the user's own check-out to another folder than the
     // working directory also as the row's check-out working directory.
     // False when the filter leaves the file out.
-    bool DescribeCheckouts(const std::string& branch, const std::string& fullPath, const std::string& askingUser,
-                           const std::string& workingDir, const CheckoutFilter& filter, CMOXFileListObj& row) const;
+    bool DescribeCheckouts(const std::string& branch, const std::string& fullPath,
+                           const std::string& askingUser, const std::string& workingDir,
+                           const CheckoutFilter& filter, CMOXFileListObj& row) const;
 
     // ---- pending changelists (names, mainlines and paths ignoring case) ----
     // The user's pending changelists of a mainline (of one branch unless
@@ -193,13 +194,13 @@ private:
 
     mutable std::mutex m_lock;
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
-    std::map<std::string, std::string> m_mainlines;          // folded name -> id
+    std::map<std::string, std::string> m_mainlines;           // folded name -> id
     struct WorkDirEntry {
         std::string user;
         WorkDir dir;
     };
     std::map<std::string, WorkDirEntry> m_workdirs;  // folded user|branch|repo -> entry
-    std::map<std::string, std::string> m_branches;           // folded branch -> folded mainline
+    std::map<std::string, std::string> m_branches;   // folded branch -> folded mainline
     uint32_t m_nextId = 100;
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
     std::vector<DevChangelist> m_changelists;

@@ -87,7 +87,9 @@ bool CMOXRequestAddEditEventInChangelist::ClearRequestDetails() {
     return true;
 }
 
-void CMOXRequestAddEditEventInChangelist::SetEvents(CMOXChangelistEventList* events) { m_events.reset(events); }
+void CMOXRequestAddEditEventInChangelist::SetEvents(CMOXChangelistEventList* events) {
+    m_events.reset(events);
+}
 
 int CMOXRequestAddEditEventInChangelist::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned char>(m_events ? 1 : 0);

@@ -108,7 +108,10 @@ TEST(ChangelistMessages, RoundTripsThroughTheFactoryKeepEveryField) {
              r->m_changelistId = 42;
              return r;
          },
-         true, [](CZQRequest& q) { EXPECT_EQ(42u, dynamic_cast<CMOXRequestNewNameChangelistResp&>(q).m_changelistId); }},
+         true,
+         [](CZQRequest& q) {
+             EXPECT_EQ(42u, dynamic_cast<CMOXRequestNewNameChangelistResp&>(q).m_changelistId);
+         }},
         {"add events",
          [] {
              auto* r = new CMOXRequestAddEditEventInChangelist();
@@ -130,8 +133,7 @@ TEST(ChangelistMessages, RoundTripsThroughTheFactoryKeepEveryField) {
              EXPECT_EQ(3u, r.m_changelistId);
              EXPECT_EQ("Main", Text(r.m_mainline));
          }},
-        {"add without events",
-         [] { return new CMOXRequestAddEditEventInChangelist(); }, false,
+        {"add without events", [] { return new CMOXRequestAddEditEventInChangelist(); }, false,
          [](CZQRequest& q) {
              auto& r = dynamic_cast<CMOXRequestAddEditEventInChangelist&>(q);
              EXPECT_EQ(nullptr, r.GetEvents());
@@ -179,7 +181,9 @@ TEST(ChangelistMessages, RoundTripsThroughTheFactoryKeepEveryField) {
              EXPECT_EQ(31, r.m_totalCount);
          }},
         {"listing reply without a list", [] { return new CMOXRequestGetChangelistsResp(); }, true,
-         [](CZQRequest& q) { EXPECT_EQ(nullptr, dynamic_cast<CMOXRequestGetChangelistsResp&>(q).GetChangelists()); }},
+         [](CZQRequest& q) {
+             EXPECT_EQ(nullptr, dynamic_cast<CMOXRequestGetChangelistsResp&>(q).GetChangelists());
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);

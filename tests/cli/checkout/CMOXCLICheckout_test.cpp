@@ -1,21 +1,21 @@
 // tmox checkout, uncheckout and voidcheckout: option lists, and end to end
 // against the development server.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLICheckout.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <utime.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICheckout.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIUncheckout.h"
@@ -102,23 +102,42 @@ TEST_F(CheckoutParse, RefusedOptionListsSayWhyAndShowTheUsage) {
         const char* message;
         const char* usage;
     } rows[] = {
-        {"checkout", {}, "checkout error: At least 1 input parameter expected for this command.", "tmox checkout Item1"},
-        {"co", {"-r"}, "checkout error: The first input parameter must be a file or repository name.", "tmox checkout"},
+        {"checkout",
+         {},
+         "checkout error: At least 1 input parameter expected for this command.",
+         "tmox checkout Item1"},
+        {"co",
+         {"-r"},
+         "checkout error: The first input parameter must be a file or repository name.",
+         "tmox checkout"},
         {"checkout", {"a", "-k"}, "The entered -k option is not supported.", "Shortcut command: co"},
         {"checkout", {"a", "-wsome"}, "Incorrect value to set writable file operation.", "tmox checkout"},
         {"checkout", {"a", "-tlater"}, "checkout error: ", "tmox checkout"},
         {"checkout", {"a", "-cx"}, "Incorrect comment format.", "tmox checkout"},
         {"checkout", {"a", "-qq"}, "Incorrect option format of quiet mode.", "tmox checkout"},
-        {"uncheckout", {}, "uncheckout error: At least 1 input parameter expected for this command.", "tmox uncheckout"},
-        {"uco", {"-q", "a"}, "uncheckout error: The first input parameter must be a file or repository name.",
+        {"uncheckout",
+         {},
+         "uncheckout error: At least 1 input parameter expected for this command.",
+         "tmox uncheckout"},
+        {"uco",
+         {"-q", "a"},
+         "uncheckout error: The first input parameter must be a file or repository name.",
          "Shortcut command: uco"},
         {"uncheckout", {"a", "-fnewest"}, "Incorrect value to handle a local file.", "tmox uncheckout"},
         {"uncheckout", {"a", "-e"}, "The entered -e option is not supported.", "tmox uncheckout"},
-        {"voidcheckout", {}, "voidcheckout error: At least 2 input parameters expected for this command.",
+        {"voidcheckout",
+         {},
+         "voidcheckout error: At least 2 input parameters expected for this command.",
          "tmox voidcheckout Username"},
         {"vco", {"bob"}, "At least 2 input parameters expected for this command.", "Shortcut command: vco"},
-        {"vco", {"-r", "a"}, "voidcheckout error: The first input parameter must be a username.", "tmox voidcheckout"},
-        {"vco", {"bob", "-r"}, "The second input parameter must be a file or repository.", "tmox voidcheckout"},
+        {"vco",
+         {"-r", "a"},
+         "voidcheckout error: The first input parameter must be a username.",
+         "tmox voidcheckout"},
+        {"vco",
+         {"bob", "-r"},
+         "The second input parameter must be a file or repository.",
+         "tmox voidcheckout"},
         {"vco", {"bob", "a", "-q"}, "The entered -q option is not supported.", "tmox voidcheckout"},
     };
     for (const Row& row : rows) {
@@ -166,12 +185,46 @@ TEST_F(CheckoutParse, CheckoutOptionsFillTheFields) {
     } rows[] = {
         {{"a", "-c-"}, false, false, false, false, false, kFileDateCurrent, kWritableFilePrompt, "", ""},
         {{"a", "-q"}, true, true, false, false, false, kFileDateCurrent, kWritableFilePrompt, "", ""},
-        {{"a", "-q+", "-ccwhy"}, true, false, false, false, false, kFileDateCurrent, kWritableFilePrompt, "why", ""},
-        {{"a", "-Q-", "-E", "-r", "-f"}, false, true, true, true, true, kFileDateCurrent, kWritableFilePrompt, "", ""},
-        {{"a", "-c-", "-tmodify", "-wskip", "-v3"}, false, false, false, false, false, kFileDateModified,
-         kWritableFileSkip, "", "3"},
-        {{"a", "-c-", "-tcheckin", "-wREPLACE"}, false, false, false, false, false, kFileDateCheckIn,
-         kWritableFileReplace, "", ""},
+        {{"a", "-q+", "-ccwhy"},
+         true,
+         false,
+         false,
+         false,
+         false,
+         kFileDateCurrent,
+         kWritableFilePrompt,
+         "why",
+         ""},
+        {{"a", "-Q-", "-E", "-r", "-f"},
+         false,
+         true,
+         true,
+         true,
+         true,
+         kFileDateCurrent,
+         kWritableFilePrompt,
+         "",
+         ""},
+        {{"a", "-c-", "-tmodify", "-wskip", "-v3"},
+         false,
+         false,
+         false,
+         false,
+         false,
+         kFileDateModified,
+         kWritableFileSkip,
+         "",
+         "3"},
+        {{"a", "-c-", "-tcheckin", "-wREPLACE"},
+         false,
+         false,
+         false,
+         false,
+         false,
+         kFileDateCheckIn,
+         kWritableFileReplace,
+         "",
+         ""},
     };
     for (const Row& row : rows) {
         bool ok = false;
@@ -242,7 +295,8 @@ TEST_F(CheckoutParse, UndoAndVoidOptionsFillTheFields) {
 class CheckoutTest : public ::testing::Test {
 protected:
     void Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--user", "ann:pw", "--user", "bob:pw",
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--user", "bob:pw",
                                          "--line", "mainline Main MID-7",
                                          "--line", "file Main/a.txt text 1 1000 one\\n",
                                          "--line", "file Main/a.txt text 2 200000 one\\ntwo\\n",
@@ -327,7 +381,8 @@ TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCh
 TEST_F(CheckoutTest, RepositoryRecursiveAndCurrentCopiesAreNotSentAgain) {
     Start();
     // Read-only copies recorded as current.
-    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("get", "ann", {"/", "-pMain", "-bMain", "-r"}));
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                  Args("get", "ann", {"/", "-pMain", "-bMain", "-r"}));
     ASSERT_EQ(0, r.exitCode) << r.err;
     ASSERT_TRUE(IsReadOnly(Work("a.txt")));
     const ino_t before = Inode(Work("a.txt"));
@@ -358,14 +413,14 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* expected;
         bool modified = false;  // the metadata file records another version of the file
     } rows[] = {
-        {{"-wprompt", "-c-"}, "y\n", false, "mine\n"},   // a pipe is not a console: refused
-        {{"-wprompt", "-c-"}, "", false, "mine\n"},      // empty input: refused
+        {{"-wprompt", "-c-"}, "y\n", false, "mine\n"},  // a pipe is not a console: refused
+        {{"-wprompt", "-c-"}, "", false, "mine\n"},     // empty input: refused
         {{"-wprompt", "-c-"}, "y\n", true, "one\ntwo\n"},
         {{"-wprompt", "-c-"}, "n\n", true, "mine\n"},
-        {{"-wprompt", "-c-"}, "", true, "mine\n"},       // the terminal's input ends: refused
+        {{"-wprompt", "-c-"}, "", true, "mine\n"},  // the terminal's input ends: refused
         {{"-wskip", "-c-"}, "", false, "mine\n"},
         {{"-wreplace", "-c-"}, "", false, "one\ntwo\n"},
-        {{"-q"}, "", false, "one\ntwo\n"},               // no prompts: replace
+        {{"-q"}, "", false, "one\ntwo\n"},  // no prompts: replace
         {{"-q", "-wskip"}, "", false, "mine\n"},
         {{"-q"}, "", false, "one\ntwo\n", true},
         {{"-q", "-wskip"}, "", false, "mine\n", true},
@@ -390,8 +445,8 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         if (row.terminal) {
             std::string input = row.input;
             if (input.empty()) input = "\x04";  // end of input on the terminal
-            const std::string question =
-                Work("a.txt") + (row.modified ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
+            const std::string question = Work("a.txt") + (row.modified ? " is modified, replace it? (y/n): "
+                                                                       : " is writable, replace it? (y/n): ");
             r = RunOnTerminal(Args("co", "ann", args), question, input);
             EXPECT_NE(std::string::npos, r.out.find(question)) << r.out;
         } else {
@@ -418,7 +473,7 @@ TEST_F(UndoTest, PutsBackTheChosenVersion) {
         bool dropMetadata;
         const char* expected;
         bool readOnly;
-        bool sameFile;                      // not fetched again
+        bool sameFile;  // not fetched again
         const char* message;
     } rows[] = {
         {{}, "edited\n", {"-fleave"}, false, "edited\n", false, true, nullptr},
@@ -428,7 +483,13 @@ TEST_F(UndoTest, PutsBackTheChosenVersion) {
         {{"-v1"}, "edited\n", {"-foriginal"}, false, "one\n", true, false, nullptr},
         {{"-v1"}, nullptr, {"-foriginal"}, false, "one\n", true, true, nullptr},
         {{"-v1"}, nullptr, {}, false, "one\ntwo\n", true, false, nullptr},
-        {{}, "edited\n", {"-foriginal"}, true, "edited\n", true, true,
+        {{},
+         "edited\n",
+         {"-foriginal"},
+         true,
+         "edited\n",
+         true,
+         true,
          "uncheckout message: cannot find the original version number of a.txt. Local file is not replaced."},
     };
     for (const Row& row : rows) {
@@ -474,9 +535,10 @@ TEST_F(UndoTest, AsksAboutAFileCheckedOutToAnotherFolder) {
         Restart({"--line", "checkout ann Main Main/a.txt shared /elsewhere/work"});
         auto r = Run("uco", "ann", {"a.txt", "-pMain", "-bMain", "-fleave"}, row.input);
         EXPECT_EQ(row.exitCode, r.exitCode) << row.input << r.err;
-        EXPECT_NE(std::string::npos, r.out.find("The file Main/a.txt is checked out to /elsewhere/work, \nbut you are "
-                                                "undoing the checkout from " + m_work.path() +
-                                                ". \n\nContinue with Undo Checkout?"))
+        EXPECT_NE(std::string::npos,
+                  r.out.find("The file Main/a.txt is checked out to /elsewhere/work, \nbut you are "
+                             "undoing the checkout from " +
+                             m_work.path() + ". \n\nContinue with Undo Checkout?"))
             << r.out;
         if (row.extra) EXPECT_NE(std::string::npos, r.err.find(row.extra)) << r.err;
         r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
@@ -535,9 +597,10 @@ TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
         r = Run("uco", "ann", args);
         EXPECT_EQ(row.exitCode, r.exitCode) << row.item << r.err;
         if (row.exitCode)
-            EXPECT_NE(std::string::npos, r.err.find(std::string("The Main/") + row.item +
-                                                    " file is already in a pending changelist. Use the -d option to "
-                                                    "force removal from a pending changelist."))
+            EXPECT_NE(std::string::npos,
+                      r.err.find(std::string("The Main/") + row.item +
+                                 " file is already in a pending changelist. Use the -d option to "
+                                 "force removal from a pending changelist."))
                 << r.err;
     }
 }
@@ -556,8 +619,10 @@ TEST_F(CheckoutFailureTest, WithoutRepositoryAndBranchTheCurrentFolderMustBeTheW
     for (const Row& row : rows) {
         auto r = RunIn(elsewhere.path(), row.command, "ann", row.args);
         EXPECT_EQ(1, r.exitCode) << row.command;
-        EXPECT_NE(std::string::npos,
-                  r.err.find("Current directory is not defined as the working directory for Main::Main for user ann."))
+        EXPECT_NE(
+            std::string::npos,
+            r.err.find(
+                "Current directory is not defined as the working directory for Main::Main for user ann."))
             << r.err;
         r = RunIn(bare.path(), row.command, "ann", row.args);
         EXPECT_EQ(1, r.exitCode) << row.command << r.out;
@@ -574,19 +639,31 @@ TEST_F(CheckoutFailureTest, WithoutRepositoryAndBranchTheCurrentFolderMustBeTheW
 
 TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     tmoxtest::TempDir outside;
-    Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c",
-           "--line", "rawfile Main ../evil text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x"});
+    Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c", "--line",
+           "rawfile Main ../evil text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x"});
     struct Row {
         const char* command;
         const char* user;
         std::vector<std::string> args;
         const char* message;
     } rows[] = {
-        {"co", "ann", {"c.txt", "-pMain/nowhere", "-bMain", "-q"}, "checkout error: No working directory specified. [Main/nowhere]"},
-        {"co", "ann", {"x.txt", "-pMain/none", "-bMain", "-q"}, "Unable to find repository Main/none in the branch Main."},
-        {"co", "ann", {"*", "-pMain", "-bMain", "-q"}, "check out error: Refused unsafe file name from the server: ../evil"},
-        {"co", "ann", {"out", "-pMain", "-bMain", "-q"}, "check out error: Could not place the file " },
-        {"uco", "ann", {"c.txt", "-pMain/nowhere", "-bMain"}, "uncheckout error: No working directory specified. [Main/nowhere]"},
+        {"co",
+         "ann",
+         {"c.txt", "-pMain/nowhere", "-bMain", "-q"},
+         "checkout error: No working directory specified. [Main/nowhere]"},
+        {"co",
+         "ann",
+         {"x.txt", "-pMain/none", "-bMain", "-q"},
+         "Unable to find repository Main/none in the branch Main."},
+        {"co",
+         "ann",
+         {"*", "-pMain", "-bMain", "-q"},
+         "check out error: Refused unsafe file name from the server: ../evil"},
+        {"co", "ann", {"out", "-pMain", "-bMain", "-q"}, "check out error: Could not place the file "},
+        {"uco",
+         "ann",
+         {"c.txt", "-pMain/nowhere", "-bMain"},
+         "uncheckout error: No working directory specified. [Main/nowhere]"},
         {"vco", "bob", {"ann", "a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found: NoSuch"},
     };
     for (const Row& row : rows) {
