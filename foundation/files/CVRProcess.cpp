@@ -6,11 +6,13 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -365,6 +367,46 @@ bool CVRProcess::IsProcessRunning() {
     return !PollChild();
 }
 
+void CVRProcess::PauseForChild(unsigned int ms) {
+    // A process descriptor becomes readable when the child ends; without one
+    // (an old kernel) the step is a plain sleep.
+    int pidFd = -1;
+#ifdef SYS_pidfd_open
+    pidFd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+#endif
+    if (pidFd < 0) {
+        zq_sleepmilliseconds(ms);
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        struct pollfd fds[2] = {{pidFd, POLLIN, 0}, {m_capture ? m_parentRead : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        if (fds[0].revents) break;
+        // Output: collect it so a child writing much never blocks on a full pipe.
+        if (fds[1].revents) {
+            CheckAndGetProcessOutput();
+            if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                // The pipe is closed: only the process descriptor is left to watch.
+                const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      end - std::chrono::steady_clock::now())
+                                      .count();
+                if (rest > 0) {
+                    struct pollfd only = {pidFd, POLLIN, 0};
+                    ::poll(&only, 1, static_cast<int>(rest));
+                }
+                break;
+            }
+        }
+    }
+    ::close(pidFd);
+}
+
 bool CVRProcess::WaitForProcessToComplete(int limitSeconds) {
     if (m_pid <= 0 || limitSeconds < 0) return false;
     unsigned long long slept = 0;
@@ -375,7 +417,7 @@ bool CVRProcess::WaitForProcessToComplete(int limitSeconds) {
             return true;
         }
         if (limitSeconds > 0 && slept >= static_cast<unsigned long long>(limitSeconds) * 1000) return false;
-        zq_sleepmilliseconds(kPollMs);
+        PauseForChild(kPollMs);
         slept += kPollMs;
         if (m_capture) CheckAndGetProcessOutput();
     }
@@ -444,7 +486,7 @@ int CVRProcess::system(const CZQStringList& arguments, int limitSeconds) {
     p.TryQuit();
     for (int i = 0; i < 2; ++i) {
         if (p.PollChild()) return -1;
-        zq_sleepmilliseconds(kPollMs);
+        p.PauseForChild(kPollMs);
     }
     if (!p.PollChild()) p.ForceQuit();
     return -1;

@@ -100,6 +100,9 @@ private:
     void RecordStatus(int waitStatus);
     // One non-blocking wait; true when the child has ended (status recorded).
     bool PollChild();
+    // One polling step: waits up to ms milliseconds, returning early when the
+    // child ends (captured output arriving meanwhile is collected).
+    void PauseForChild(unsigned int ms);
     void CloseDescriptors();
     static void CloseFd(int& fd);
     void SignalGroup(int sig);

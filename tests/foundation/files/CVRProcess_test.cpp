@@ -106,6 +106,18 @@ TEST(CVRProcessRun, OutputAndExitStatus) {
     EXPECT_TRUE(NoChildrenLeft());
 }
 
+TEST(CVRProcessRun, OutputLargerThanAPipeIsCollectedWhileWaiting) {
+    // 1 MiB: the child blocks on a full pipe unless the wait drains it.
+    CVRProcess p;
+    StartShell(p, "head -c 1048576 /dev/zero | tr '\\0' y; echo; exit 4");
+    ASSERT_TRUE(p.WaitForProcessToComplete(30));
+    const std::string out = Str(p.GetProcessOutput());
+    EXPECT_EQ(out.size(), 1048577u);
+    EXPECT_EQ(out.find_first_not_of('y'), 1048576u);
+    EXPECT_EQ(p.GetProcessReturnValue(), 4);
+    EXPECT_TRUE(NoChildrenLeft());
+}
+
 TEST(CVRProcessRun, IgnoredStandardError) {
     CVRProcess p;
     p.SetIgnoreStdErr(true);
