@@ -214,3 +214,49 @@ TEST(ChangelistMessages, ACutListIsNotKept) {
     add.GetRequestDetailsFromBuffer(events);
     EXPECT_EQ(nullptr, add.GetEvents());
 }
+
+TEST(ChangelistMessages, EveryCutOfAFullMessageReadsWithoutHarm) {
+    auto list = [] {
+        auto* l = new CMOXChangelistList();
+        auto* c = new CMOXChangelist();
+        c->m_name = "Work";
+        c->m_events.AddEvent(CheckIn("Main", "a.txt"));
+        l->AddChangelist(c);
+        return l;
+    };
+    CMOXRequestGetChangelistsResp listing;
+    listing.SetChangelists(list());
+    CMOXRequestAddEditEventInChangelist add;
+    auto* events = new CMOXChangelistEventList();
+    events->AddEvent(CheckIn("Main/sub", "b.txt"));
+    add.SetEvents(events);
+    CMOXRequestNewNameChangelist create;
+    create.m_name = "Work";
+    CZQRequest* messages[] = {&listing, &add, &create};
+    for (CZQRequest* message : messages) {
+        CZQReqBuffer whole;
+        message->GetRequestDetailsIntoBuffer(whole);
+        const uint32_t length = whole.GetDetailLength();
+        const auto* bytes = whole.GetData() + CZQReqBuffer::kHeaderSize;
+        for (uint32_t cut = 0; cut < length; ++cut) {
+            CZQReqBuffer part;
+            part.AddDetail(bytes, cut);
+            part.ResetCursor();
+            CZQRequestCreator create = CZQRequestFactory::Find(
+                message == &listing ? CZQRequestFactory::kResponse : CZQRequestFactory::kRequest,
+                message->GetRequestType());
+            ASSERT_NE(nullptr, create);
+            std::unique_ptr<CZQRequest> read(create());
+            read->GetRequestDetailsFromBuffer(part);
+        }
+    }
+    // A cut inside the list leaves no list behind.
+    CZQReqBuffer whole;
+    listing.GetRequestDetailsIntoBuffer(whole);
+    CZQReqBuffer part;
+    part.AddDetail(whole.GetData() + CZQReqBuffer::kHeaderSize, whole.GetDetailLength() - 8);
+    part.ResetCursor();
+    CMOXRequestGetChangelistsResp cut;
+    cut.GetRequestDetailsFromBuffer(part);
+    EXPECT_EQ(nullptr, cut.GetChangelists());
+}
