@@ -27,7 +27,8 @@ class CMOXBranchList;
 class CMOXZQDatabaseConfiguration;
 class CMOXZQProRepositoryIntegration;
 class CMOXCloakedRepo;
-class CMOXUserDetailList;
+class CMOXExpandedZQCoreItemRecordList;
+class LArray;
 class CZQRequest;
 class CZQRequestResponse;
 
@@ -215,6 +216,12 @@ public:
                                              CZQString& connectionName);
     bool RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository, const CZQString& branch,
                                                     CMOXZQProRepositoryIntegration& settings);
+    // The records of the items of one kind with the given numbers (32-bit
+    // items); when the server finds none of them, every item of the kind.
+    // The records are moved to the end of out.
+    bool RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection, const CZQString& user,
+                                const CZQString& password, uint32_t itemKind, const LArray& numbers,
+                                CMOXExpandedZQCoreItemRecordList& out);
     bool RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser = nullptr,
                              CZQString* externalPassword = nullptr);
     // %DFUS_L%, %TCUS_L% and %RQUS_L% (and the other term codes) become the

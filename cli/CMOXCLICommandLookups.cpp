@@ -19,6 +19,9 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "foundation/containers/LArray.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -437,6 +440,37 @@ bool CMOXCLICommand::RetrieveZQDatabaseConfigurationName(const CZQString& reposi
 bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository, const CZQString& branch,
                                                                 CMOXZQProRepositoryIntegration& settings) {
     return FetchRepositoryIntegration(repository, branch, settings);
+}
+
+bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection, const CZQString& user,
+                                            const CZQString& password, uint32_t itemKind, const LArray& numbers,
+                                            CMOXExpandedZQCoreItemRecordList& out) {
+    CMOXRequestFetchZQCoreItemDataForAttach ask;
+    ask.m_user = user;
+    ask.m_password = password;
+    ask.m_connection = connection;
+    ask.m_tableCode = itemKind;
+    ask.m_filter = 0xFFFFFFFFu;
+    for (uint32_t i = 1; i <= numbers.GetCount(); ++i) {
+        uint32_t number = 0;
+        if (numbers.FetchItemAt(i, &number)) ask.m_items.AppendIdentifier(0, number);
+    }
+    CZQRequestResponse* raw = nullptr;
+    if (!Exchange(ask, &raw, true)) return false;
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* resp = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(raw);
+    if (!resp || !resp->IsComplete()) return false;
+    if ((!resp->m_items || resp->m_items->GetCount() == 0) && ask.m_items.GetCount() > 0) {
+        // None of the numbers was found: ask for every item of the kind.
+        ask.m_items.Empty();
+        raw = nullptr;
+        if (!Exchange(ask, &raw, true)) return false;
+        reply.reset(raw);
+        resp = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(raw);
+        if (!resp || !resp->IsComplete()) return false;
+    }
+    if (resp->m_items) out.AppendItemsFromList(*resp->m_items);
+    return true;
 }
 
 bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser,

@@ -14,6 +14,8 @@
 #include "client/CMOXZQDatabaseConfiguration.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -124,6 +126,43 @@ void HandleConnections(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Fixed tracker items: defects 1 and 2 (2 locked), test case 5, requirement
+// 9. Listed numbers select items of the asked kind; no numbers, all of it.
+void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item request.");
+    if (!(ask->m_connection.GetConnectionName() == "Main Tracker"))
+        return (void)c.ReplyError(request, 16, "Unknown tracker connection.");
+    const struct {
+        uint32_t kind;
+        uint32_t id;
+        int32_t number;
+        const char* summary;
+        bool locked;
+    } items[] = {{0x64666374, 101, 1, "Crash on save", false},
+                 {0x64666374, 102, 2, "Slow start", true},
+                 {0x74737463, 105, 5, "Save twice", false},
+                 {0x72716d74, 109, 9, "Autosave", false}};
+    CMOXRequestFetchZQCoreItemDataForAttachResp response;
+    response.m_items.reset(new CMOXExpandedZQCoreItemRecordList());
+    for (const auto& item : items) {
+        if (item.kind != ask->m_tableCode) continue;
+        bool wanted = ask->m_items.GetCount() == 0;
+        for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i)
+            wanted = wanted || ask->m_items.GetIdentifierAt(i)->m_recordId == static_cast<uint32_t>(item.number);
+        if (!wanted) continue;
+        auto* record = new CMOXExpandedZQCoreItemRecord();
+        record->m_itemType = item.kind;
+        record->m_recordId = item.id;
+        record->m_itemNumber = item.number;
+        record->m_summary = Str(item.summary);
+        record->m_description = Str(std::string("About ") + item.summary);
+        record->m_locked = item.locked;
+        response.m_items->AddZQItemRecordToList(record);
+    }
+    c.Reply(request, response);
+}
+
 // The logged-on user and two fixed users, each with tracker log-ins derived
 // from the name; a name asks for that user only.
 void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
@@ -160,4 +199,5 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
+    server.Register(CMOXRequestFetchZQCoreItemDataForAttach::kType, true, HandleTrackerItems);
 }

@@ -1,11 +1,12 @@
 // Reads the lookup replies the command base receives (properties, branch
 // properties and lists, custom field definitions, workflow states, tracker
-// connections, user summaries) from arbitrary bytes and writes them back.
+// connections, user summaries, tracker items) from arbitrary bytes and writes them back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "foundation/containers/CZQBuffer.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<CZQRequestResponse>(new CMOXRequestGetWorkflowResp()),
         std::unique_ptr<CZQRequestResponse>(new CMOXRequestFetchZQDatabaseConfigurationListResp()),
         std::unique_ptr<CZQRequestResponse>(new CMOXRequestGetUserSummaryListResp()),
+        std::unique_ptr<CZQRequestResponse>(new CMOXRequestFetchZQCoreItemDataForAttachResp()),
     };
     CZQRequestResponse& reply = *replies[data[0] % (sizeof replies / sizeof replies[0])];
     CZQReqBuffer buffer;

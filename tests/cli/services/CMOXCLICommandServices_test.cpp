@@ -14,6 +14,7 @@
 #include "client/CMOXBranch.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "client/CMOXFieldDisplayNameList.h"
 #include "client/CMOXMainlineOptions.h"
 #include "client/CMOXOptions.h"
@@ -267,6 +268,54 @@ TEST_F(ServicesTest, MissingLoginRecordIsReported) {
         CZQStringList names;
         names.AddStringToList("ann");
         EXPECT_FALSE(c.AreUsersExisting(names));
+        return true;
+    }));
+}
+
+TEST_F(ServicesTest, TrackerItemsByNumberAndEveryItemWhenNoneIsFound) {
+    StartServer();
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        CMOXZQDatabaseConfiguration connection;
+        EXPECT_TRUE(c.RetrieveZQDatabaseConfiguration("Main Tracker", &connection));
+        const struct {
+            uint32_t kind;
+            std::vector<uint32_t> numbers;
+            std::vector<int32_t> got;  // item numbers, in reply order
+        } rows[] = {
+            {kZQItemKindDefect, {2}, {2}},
+            {kZQItemKindDefect, {1, 2}, {1, 2}},
+            {kZQItemKindDefect, {77}, {1, 2}},  // none found: every defect
+            {kZQItemKindTestCase, {5, 1}, {5}},
+            {kZQItemKindRequirement, {}, {9}},
+        };
+        for (const auto& row : rows) {
+            LArray numbers(sizeof(uint32_t));
+            for (uint32_t n : row.numbers) numbers.InsertItemsAt(1, LArray::index_Last, &n);
+            CMOXExpandedZQCoreItemRecordList out;
+            out.AddZQItemRecordToList(new CMOXExpandedZQCoreItemRecord());  // kept, records go after it
+            EXPECT_TRUE(c.RetrieveZQCoreItemList(connection, "ann.tracker", "t-ann", row.kind, numbers, out));
+            std::vector<int32_t> got;
+            for (uint32_t i = 2; i <= out.GetCount(); ++i) got.push_back(out.GetZQItemRecord(i)->m_itemNumber);
+            EXPECT_EQ(row.got, got) << row.kind;
+        }
+        LArray two(sizeof(uint32_t));
+        uint32_t n = 2;
+        two.InsertItemsAt(1, LArray::index_Last, &n);
+        CMOXExpandedZQCoreItemRecordList out;
+        EXPECT_TRUE(c.RetrieveZQCoreItemList(connection, "", "", kZQItemKindDefect, two, out));
+        const CMOXExpandedZQCoreItemRecord* record = out.GetZQItemRecordByNumber(kZQItemKindDefect, 2);
+        EXPECT_NE(nullptr, record);
+        if (record) {
+            EXPECT_TRUE(record->m_locked);
+            EXPECT_EQ("Slow start", Text(record->GetSummary()));
+        }
+        EXPECT_EQ(nullptr, out.GetZQItemRecordByNumber(kZQItemKindTestCase, 2));
+        // An unknown connection is a failed exchange with its text.
+        CMOXZQDatabaseConfiguration other;
+        other.SetConnectionName("Elsewhere");
+        c.MessageBuffer() = CZQString();
+        EXPECT_FALSE(c.RetrieveZQCoreItemList(other, "", "", kZQItemKindDefect, two, out));
+        EXPECT_EQ("Unknown tracker connection.", Text(c.MessageBuffer()));
         return true;
     }));
 }

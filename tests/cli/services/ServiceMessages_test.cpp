@@ -7,6 +7,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -161,6 +163,38 @@ const Row kRows[] = {
          auto& r = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp&>(q);
          return r.IsListComplete() && r.m_connections.size() == 2;
      }},
+    {"tracker item request",
+     [] {
+         auto* r = new CMOXRequestFetchZQCoreItemDataForAttach();
+         r->m_user = "ann.tracker";
+         r->m_password = "a secret";
+         r->m_connection.SetConnectionName("Main Tracker");
+         r->m_tableCode = 0x74737463;
+         r->m_filter = 0xFFFFFFFFu;
+         r->m_items.AppendIdentifier(0, 12);
+         r->m_items.AppendIdentifier(0, 13);
+         return r;
+     },
+     nullptr},
+    {"tracker item reply",
+     [] {
+         auto* r = Resp(new CMOXRequestFetchZQCoreItemDataForAttachResp());
+         r->m_items.reset(new CMOXExpandedZQCoreItemRecordList());
+         auto* item = new CMOXExpandedZQCoreItemRecord();
+         item->m_itemNumber = 12;
+         item->m_recordId = 40;
+         item->AddFieldToList("High");
+         item->AddFieldToList("Open");
+         item->m_summaryFieldIndex = 2;
+         item->m_locked = true;
+         r->m_items->AddZQItemRecordToList(item);
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp&>(q);
+         return r.IsComplete() && r.m_items && r.m_items->GetCount() == 1 &&
+                Text(r.m_items->GetZQItemRecord(1)->GetSummary()) == "Open" && r.m_items->GetZQItemRecord(1)->m_locked;
+     }},
     {"user summary request",
      [] {
          auto* r = new CMOXRequestGetUserSummaryList();
@@ -203,7 +237,8 @@ TEST(LookupMessages, RoundTripThroughTheFactoryAndCutRepliesHandNothingOver) {
         auto again = ToBuffer(*back);
         // Scrambled passwords differ from write to write; everything else
         // is written back as it was read.
-        if (!dynamic_cast<CMOXRequestGetUserSummaryListResp*>(back.get()))
+        if (!dynamic_cast<CMOXRequestGetUserSummaryListResp*>(back.get()) &&
+            !dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(back.get()))
             EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*again));
         EXPECT_EQ(std::string::npos, tmoxtest::Details(*written).find("secret"));
         if (!row.complete) continue;
@@ -240,6 +275,59 @@ TEST(LookupMessages, PropertyRequestWritesTheWorkflowIdOnlyForATemplate) {
     EXPECT_EQ(expected, d.substr(d.size() - expected.size()));
 }
 
+TEST(TrackerItemRecords, SummaryValidityAndLookups) {
+    const struct {
+        uint32_t type;
+        uint32_t id;
+        int32_t number;
+        uint32_t summaryIndex;
+        bool valid;
+        const char* summary;
+    } rows[] = {
+        {0x64666374, 7, 3, 0, true, "text"},
+        {0x64666374, 0, 3, 0, false, "text"},   // no record id
+        {0x64666374, 7, -3, 0, false, "text"},  // number not above 0
+        {0, 7, 3, 2, false, "second"},
+        {0x72716d74, 7, 3, 3, true, ""},        // no third field
+    };
+    for (const auto& row : rows) {
+        CMOXExpandedZQCoreItemRecord r;
+        r.m_itemType = row.type;
+        r.m_recordId = row.id;
+        r.m_itemNumber = row.number;
+        r.m_summaryFieldIndex = row.summaryIndex;
+        r.m_summary = "text";
+        r.AddFieldToList("first");
+        r.AddFieldToList("second");
+        EXPECT_EQ(row.valid, r.IsValid()) << row.id << " " << row.number;
+        EXPECT_EQ(row.summary, Text(r.GetSummary()));
+    }
+    CMOXExpandedZQCoreItemRecordList a, b;
+    auto add = [](CMOXExpandedZQCoreItemRecordList& l, uint32_t type, int32_t number) {
+        auto* r = new CMOXExpandedZQCoreItemRecord();
+        r->m_itemType = type;
+        r->m_itemNumber = number;
+        r->m_recordId = static_cast<uint32_t>(number) + 100;
+        l.AddZQItemRecordToList(r);
+    };
+    add(a, 0x64666374, 12);
+    add(b, 0x74737463, 12);
+    add(b, 0x64666374, 13);
+    EXPECT_FALSE(a.AddZQItemRecordToList(nullptr));
+    a.AppendItemsFromList(b);
+    EXPECT_EQ(0u, b.GetCount());
+    EXPECT_EQ(3u, a.GetCount());
+    EXPECT_EQ(112u, a.GetZQItemRecordByNumber(0x74737463, 12)->m_recordId);
+    EXPECT_EQ(nullptr, a.GetZQItemRecordByNumber(0x74737463, 13));
+    EXPECT_EQ(13, a.GetZQItemRecordByRecordID(0x64666374, 113)->m_itemNumber);
+    // Reading a list appends to what it holds.
+    CZQReqBuffer wire;
+    a.WriteMembersToReqBuffer(wire);
+    wire.ResetCursor();
+    EXPECT_TRUE(a.ReadMembersFromReqBuffer(wire));
+    EXPECT_EQ(6u, a.GetCount());
+}
+
 TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
     const struct {
         uint16_t type;
@@ -249,6 +337,9 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
         {CMOXRequestGetWorkflow::kType, std::string("\x01\xff\xff\xff\x7f", 5)},
         // a user list that claims a million users
         {CMOXRequestGetUserSummaryList::kType, std::string("\x01\x40\x42\x0f\x00", 5)},
+        // no security lists, then an item list that claims a million items
+        {CMOXRequestFetchZQCoreItemDataForAttach::kType,
+         std::string("\xff\xff\xff\xff" "\0\0\0\0\0\0" "\x01\0" "\x40\x42\x0f\x00", 16)},
         // a connection list that claims a million connections
         {CMOXRequestFetchZQDatabaseConfigurationList::kType, std::string("\x40\x42\x0f\x00", 4)},
     };
@@ -259,6 +350,10 @@ TEST(LookupMessages, HostileCountsAreRefusedBeforeAllocating) {
         std::unique_ptr<CZQRequest> read(CZQRequest::ConstructRequestFromBuffer(*b));
         ASSERT_TRUE(read) << row.type;
         if (auto* wf = dynamic_cast<CMOXRequestGetWorkflowResp*>(read.get())) EXPECT_EQ(nullptr, wf->m_states);
+        if (auto* it = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(read.get())) {
+            EXPECT_FALSE(it->IsComplete());
+            EXPECT_EQ(nullptr, it->m_items);
+        }
         if (auto* us = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(read.get())) {
             EXPECT_FALSE(us->IsComplete());
             EXPECT_TRUE(us->m_users.empty());
