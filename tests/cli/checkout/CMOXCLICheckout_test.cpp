@@ -586,15 +586,26 @@ TEST_F(ChangelistTest, KeepsItsFilesUntilTheUndoTakesThemOut) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     r = Run("co", "ann", {"sub/b.txt", "-pMain", "-bMain", "-q", "-xwORK"});
     ASSERT_EQ(0, r.exitCode) << r.err;
+    // On a console the question is asked; yes creates another changelist.
+    const std::string question =
+        "The specified changelist was not found, would you like to create it? (y/n): ";
+    r = RunOnTerminal(Args("co", "bob", {"a.txt", "-pMain", "-bMain", "-c-", "-xBobs"}), question, "y\n");
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(question)) << r.out;
     struct Row {
         const char* item;
         bool force;
         int exitCode;
-    } rows[] = {{"a.txt", false, 1}, {"a.txt", true, 0}, {"sub/b.txt", false, 1}, {"sub/b.txt", true, 0}};
+        const char* user = "ann";
+    } rows[] = {{"a.txt", false, 1},
+                {"a.txt", true, 0},
+                {"sub/b.txt", false, 1},
+                {"sub/b.txt", true, 0},
+                {"a.txt", false, 1, "bob"}};
     for (const Row& row : rows) {
         std::vector<std::string> args = {row.item, "-pMain", "-bMain", "-fleave"};
         if (row.force) args.push_back("-d");
-        r = Run("uco", "ann", args);
+        r = Run("uco", row.user, args);
         EXPECT_EQ(row.exitCode, r.exitCode) << row.item << r.err;
         if (row.exitCode)
             EXPECT_NE(std::string::npos,
