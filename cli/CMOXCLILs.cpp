@@ -21,6 +21,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
@@ -539,8 +540,10 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         }
 
         CZQString status;
-        GetLocalFileStatusStr(comparisonMethod, workDir, row->m_name, row->m_version, status,
-                                      m_showVersions);
+        // A server name that would leave the folder is not looked up locally.
+        const bool safeName = ZQIsSafeRelativeName(row->m_name, false);
+        GetLocalFileStatusStr(comparisonMethod, safeName ? workDir : CZQString(), row->m_name, row->m_version,
+                              status, m_showVersions);
         if (row->m_flags & CMOXFileListObj::kFlagChangePending) status += ",pending commit";
         if (statusFilter) {
             const std::string text = Std(status);

@@ -454,6 +454,16 @@ TEST_F(LsSearchTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
     }
 }
 
+TEST_F(LsPlaceTest, ServerNamesLeavingTheFolderAreNotLookedUp) {
+    // Looked up through the name this would read as missing.
+    const std::string escape = "../no-such-folder-of-the-test/secret";
+    Start({"--line", "rawfile Main " + escape + " text 1 1000 bad"});
+    auto r = Ls({"-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(LineStarting(r.out, " " + escape), "unknown status")) << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " a.txt"), "missing")) << r.out;
+}
+
 TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
     Start();
     auto c = Run("cloak", {"-pMain/sub", "-bMain"});
