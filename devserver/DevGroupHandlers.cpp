@@ -1,0 +1,240 @@
+// Security groups kept in memory: add and change (1542), remove (1543), list
+// (1544), a group with its repository security (1604) and rename (1795).
+// One group is there from the start: "Reviewers" (Users Retrieve and Files
+// Get and CheckIn/Out, member Carl) with a repository-wide entry on
+// Demo/src and an entry for the mainline branch (id 0) on Demo/docs. User
+// names map to the record ids that the user list of the lookups reports:
+// the logged-on user 2, Carl 3, Dana 4.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/CMOXSecurityGroup.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
+
+void RegisterGroupHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+struct Entry {
+    uint32_t branchId;
+    std::string path;
+    uint32_t permissions;
+};
+
+struct Group {
+    uint32_t id = 0;
+    std::string name;
+    std::string description;
+    std::string notes;
+    std::vector<uint32_t> commands;
+    std::vector<uint32_t> users;
+    std::vector<Entry> entries;
+};
+
+struct GroupState {
+    std::mutex lock;
+    std::vector<Group> groups;
+    uint32_t nextId = 2;
+
+    GroupState() {
+        Group seeded;
+        seeded.id = 1;
+        seeded.name = "Reviewers";
+        seeded.description = "Reads and reviews";
+        seeded.notes = "Seeded group";
+        seeded.commands = {13, 27, 28};
+        seeded.users = {3};
+        seeded.entries = {{kMOXAllBranchesID, "Demo/src", 0x1 | 0x8 | 0x80},
+                          {0, "Demo/docs", 0x1 | 0x2 | 0x8 | 0x10}};
+        groups.push_back(seeded);
+    }
+
+    Group* Find(const std::string& name) {
+        const std::string folded = DevRepository::Fold(name);
+        for (Group& g : groups)
+            if (DevRepository::Fold(g.name) == folded) return &g;
+        return nullptr;
+    }
+};
+
+GroupState& State() {
+    static GroupState* state = new GroupState();
+    return *state;
+}
+
+// 0 for a name that is no user.
+uint32_t UserId(const DevConnection& c, const std::string& name) {
+    const std::string folded = DevRepository::Fold(name);
+    if (folded == DevRepository::Fold(c.m_user)) return 2;
+    if (folded == "carl") return 3;
+    if (folded == "dana") return 4;
+    return 0;
+}
+
+void AddUnique(std::vector<uint32_t>& values, uint32_t v) {
+    for (uint32_t x : values)
+        if (x == v) return;
+    values.push_back(v);
+}
+
+void RemoveValue(std::vector<uint32_t>& values, uint32_t v) {
+    for (size_t i = values.size(); i-- > 0;)
+        if (values[i] == v) values.erase(values.begin() + i);
+}
+
+void Fill(const Group& g, CMOXSecurityGroup& record) {
+    record.SetDBRecordID(g.id);
+    record.m_name = Str(g.name);
+    record.m_description = Str(g.description);
+    record.m_notes = Str(g.notes);
+    for (uint32_t id : g.commands) record.AddPermission(id);
+    for (uint32_t id : g.users) record.AddUser(id);
+}
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+void HandleSetGroup(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetSecGroupInfo*>(&request);
+    if (!ask || !ask->IsComplete())
+        return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    const std::string name = Text(ask->m_groupName);
+    std::vector<uint32_t> add, remove;
+    for (uint32_t i = 1; i <= ask->m_usersToAdd.GetCount(); ++i) {
+        const std::string user = Text(*ask->m_usersToAdd.GetStringAt(i));
+        const uint32_t id = UserId(c, user);
+        if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
+        add.push_back(id);
+    }
+    for (uint32_t i = 1; i <= ask->m_usersToRemove.GetCount(); ++i) {
+        const std::string user = Text(*ask->m_usersToRemove.GetStringAt(i));
+        const uint32_t id = UserId(c, user);
+        if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
+        remove.push_back(id);
+    }
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Group* group = state.Find(name);
+    if (ask->m_newGroup) {
+        if (name.empty()) return (void)c.ReplyError(request, 16, "A security group needs a name.");
+        if (group) return (void)c.ReplyError(request, 16, "Security group " + name + " already exists.");
+        Group created;
+        created.id = state.nextId++;
+        created.name = name;
+        state.groups.push_back(created);
+        group = &state.groups.back();
+    } else if (!group) {
+        return (void)c.ReplyError(request, 16, "Security group " + name + " not found.");
+    }
+    if (ask->m_descriptionSet) group->description = Text(ask->m_description);
+    if (ask->m_noteSet) group->notes = Text(ask->m_note);
+    for (uint32_t id : add) AddUnique(group->users, id);
+    for (uint32_t id : remove) RemoveValue(group->users, id);
+    for (uint32_t i = 1; i <= ask->m_commandsToGrant.GetCount(); ++i)
+        AddUnique(group->commands, ask->m_commandsToGrant.GetUInt32At(i));
+    for (uint32_t i = 1; i <= ask->m_commandsToRevoke.GetCount(); ++i)
+        RemoveValue(group->commands, ask->m_commandsToRevoke.GetUInt32At(i));
+    ReplyOk(c, request);
+}
+
+void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveSecGroup*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const std::string folded = DevRepository::Fold(Text(ask->m_groupName));
+    for (size_t i = 0; i < state.groups.size(); ++i) {
+        if (DevRepository::Fold(state.groups[i].name) != folded) continue;
+        state.groups.erase(state.groups.begin() + i);
+        return ReplyOk(c, request);
+    }
+    c.ReplyError(request, 16, "Security group " + Text(ask->m_groupName) + " not found.");
+}
+
+void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRenameSecGroup*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Group* group = state.Find(Text(ask->m_currentName));
+    if (!group)
+        return (void)c.ReplyError(request, 16, "Security group " + Text(ask->m_currentName) + " not found.");
+    Group* other = state.Find(Text(ask->m_newName));
+    if (other && other != group)
+        return (void)c.ReplyError(request, 16, "Security group " + Text(ask->m_newName) + " already exists.");
+    group->name = Text(ask->m_newName);
+    ReplyOk(c, request);
+}
+
+void HandleListGroups(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetSecGroupList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    const std::string wanted = Text(ask->m_groupName);
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    CMOXRequestGetSecGroupListResp response;
+    response.m_groups.reset(new CMOXSecurityGroupList());
+    for (const Group& g : state.groups) {
+        if (!wanted.empty() && DevRepository::Fold(g.name) != DevRepository::Fold(wanted)) continue;
+        auto* record = new CMOXSecurityGroup();
+        Fill(g, *record);
+        response.m_groups->AddMOXSecurityGroupToList(record);
+    }
+    if (!wanted.empty() && response.m_groups->GetCount() == 0)
+        return (void)c.ReplyError(request, 16, "Security group " + wanted + " not found.");
+    c.Reply(request, response);
+}
+
+// The branches with their own security are the branch entries of every group.
+void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetSecurityGroupDetail*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    CMOXRequestGetSecurityGroupDetailResp response;
+    response.m_branches.reset(new CMOXBranchesWithSpecificSecurity());
+    for (const Group& g : state.groups)
+        for (const Entry& e : g.entries)
+            if (e.branchId != kMOXAllBranchesID &&
+                !response.m_branches->DoesBranchHaveSpecificSecuritySet(Str(e.path), e.branchId))
+                response.m_branches->AddRepoBranchItemWithSpecificSecurity(Str(e.path), e.branchId);
+    response.m_detail.reset(new CMOXSecurityGroupDetail());
+    if (ask->m_purpose != CMOXRequestGetSecurityGroupDetail::kPurposeNew) {
+        const Group* group = state.Find(Text(ask->m_groupName));
+        if (!group)
+            return (void)c.ReplyError(request, 16,
+                                      "Security group " + Text(ask->m_groupName) + " not found.");
+        Fill(*group, *response.m_detail);
+        for (const Entry& e : group->entries) {
+            auto* entry = new CMOXSecurityGroupDetail::CSecurityOverride();
+            entry->m_saved = true;
+            entry->m_branchId = e.branchId;
+            entry->m_path = Str(e.path);
+            entry->m_permissions = CPermissions(e.permissions);
+            response.m_detail->GetOverrides().AddOverride(entry, false);
+        }
+    }
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterGroupHandlers);
+
+void RegisterGroupHandlers(DevServer& server) {
+    server.Register(CMOXRequestSetSecGroupInfo::kType, true, HandleSetGroup);
+    server.Register(CMOXRequestRemoveSecGroup::kType, true, HandleRemoveGroup);
+    server.Register(CMOXRequestRenameSecGroup::kType, true, HandleRenameGroup);
+    server.Register(CMOXRequestGetSecGroupList::kType, true, HandleListGroups);
+    server.Register(CMOXRequestGetSecurityGroupDetail::kType, true, HandleGroupDetail);
+}
