@@ -1,7 +1,11 @@
 #include "client/CMOXRule.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXEvent.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -63,10 +67,78 @@ bool PassesNameList(const CZQString& value, const CZQStringList& names, int16_t 
     return modifier == 0 && names.GetCount() == 0 && extraEmptyCondition;
 }
 
+bool SameFlag(uint8_t a, uint8_t b) { return (a != 0) == (b != 0); }
+
+bool SameStrings(const CZQStringList& a, const CZQStringList& b) {
+    if (a.GetCount() != b.GetCount()) return false;
+    for (uint32_t i = 1; i <= a.GetCount(); ++i)
+        if (!(*a.GetStringAt(i) == *b.GetStringAt(i))) return false;
+    return true;
+}
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+std::string Double(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// " [is not set]", or " [is]"/" [is not]" with the comparison and values.
+template <class T>
+std::string NumberPhrase(int16_t modifier, int16_t comparison, const T& value, const T& second) {
+    if (modifier == 2) return " [is not set]";
+    std::string out = modifier == 0 ? " [is]" : " [is not]";
+    switch (comparison) {
+        case 3: out += " [greater than] ["; break;
+        case 2: out += " [less than] ["; break;
+        case 1: out += " [equal to] ["; break;
+        default: out += " [between] ["; break;
+    }
+    out += value + "]";
+    if (comparison == 4) out += " and [" + second + "]";
+    return out;
+}
+
+std::string JoinNames(const CZQStringList& names, const char* separator) {
+    std::string out;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+        if (i > 1) out += separator;
+        out += Std(*names.GetStringAt(i));
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // CMOXRule
+
+CZQString CMOXRule::GetSummaryText(const CZQString& fieldText, bool /*withTime*/) const { return fieldText; }
+
+bool CMOXRule::CompareRules(const CMOXRule* other) const {
+    return other && other->m_type == m_type && SameSettings(*other);
+}
+
+CZQString CMOXRule::GetDefaultSummaryStringForCustomField(const CMOXCustomField* definition) {
+    if (!definition) return CZQString();
+    const char* phrase = nullptr;
+    switch (definition->GetType()) {
+        case 1: phrase = " [does] [match] [expression]"; break;
+        case 2:
+        case 3: phrase = " [is] [equal to] [value]"; break;
+        case 4: phrase = " [is in list] [items]"; break;
+        case 5: phrase = " [is in list] [users]"; break;
+        case 6: phrase = " [is] [equal to] [date]"; break;
+        case 7: phrase = " [is checked]"; break;
+        default: return CZQString("<<custom field error>>");
+    }
+    CZQString out = definition->GetName();
+    out += phrase;
+    return out;
+}
 
 CMOXRule::CMOXRule(uint32_t fieldID) : m_fieldID(fieldID) {}
 
@@ -469,4 +541,203 @@ void CMOXRuleList::CopyFrom(const CMOXRuleList& other) {
     other.WriteToReqBuffer(buffer);
     buffer.SetCursor(CZQReqBuffer::kHeaderSize);
     ReadFromReqBuffer(buffer);
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons and sentences of the kinds
+
+bool CMOXTextRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXTextRule&>(o);
+    return SameFlag(m_does, r.m_does) && SameFlag(m_regularExpression, r.m_regularExpression) &&
+           SameFlag(m_matchCase, r.m_matchCase) && m_pattern == r.m_pattern;
+}
+
+CZQString CMOXTextRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    std::string out = Std(fieldText);
+    out += m_does ? " [does]" : " [does not]";
+    out += m_regularExpression ? " [match regular expression]" : " [match]";
+    out += m_pattern.IsEmpty() ? std::string(" [<empty expression>]") : " [" + Std(m_pattern) + "]";
+    if (m_matchCase) out += " [matching case]";
+    return Z(out);
+}
+
+bool CMOXIntegerRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXIntegerRule&>(o);
+    return m_modifier == r.m_modifier && m_comparison == r.m_comparison && m_value == r.m_value &&
+           m_secondValue == r.m_secondValue;
+}
+
+CZQString CMOXIntegerRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    return Z(Std(fieldText) +
+             NumberPhrase(m_modifier, m_comparison, std::to_string(m_value), std::to_string(m_secondValue)));
+}
+
+bool CMOXFloatRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXFloatRule&>(o);
+    return m_modifier == r.m_modifier && m_comparison == r.m_comparison && m_value == r.m_value &&
+           m_secondValue == r.m_secondValue;
+}
+
+CZQString CMOXFloatRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    return Z(Std(fieldText) + NumberPhrase(m_modifier, m_comparison, Double(m_value), Double(m_secondValue)));
+}
+
+bool CMOXListFieldRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXListFieldRule&>(o);
+    if (!SameFlag(m_allItems, r.m_allItems) || m_modifier != r.m_modifier) return false;
+    return m_allItems ? m_items.GetCount() == r.m_items.GetCount() : SameStrings(m_items, r.m_items);
+}
+
+CZQString CMOXListFieldRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    std::string out = Std(fieldText);
+    if (m_modifier == 2) return Z(out + " [is not set]");
+    out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
+    if (m_allItems) out += "All items";
+    else if (m_items.GetCount() == 0) out += "<empty list>";
+    else out += JoinNames(m_items, ", ");
+    return Z(out + "]");
+}
+
+bool CMOXUserRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXUserRule&>(o);
+    if (!SameFlag(m_currentUser, r.m_currentUser) || !SameFlag(m_allUsers, r.m_allUsers) ||
+        m_modifier != r.m_modifier)
+        return false;
+    if (m_currentUser || m_allUsers) return m_userNames.GetCount() == r.m_userNames.GetCount();
+    return SameStrings(m_userNames, r.m_userNames);
+}
+
+CZQString CMOXUserRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    static const char* const kSystemUser = "System ";
+    std::string out = Std(fieldText);
+    if (m_modifier == 2) return Z(out + " [is not set]");
+    if (m_currentUser) out += m_modifier == 0 ? " [is] [" : " [is not] [";
+    else out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
+    if (m_currentUser) {
+        out += "<current user>";
+    } else if (m_allUsers) {
+        out += "<all users>";
+    } else {
+        CZQStringList sorted;
+        m_userNames.Clone(sorted);
+        sorted.SortAscending();
+        std::string others;
+        bool system = false;
+        for (uint32_t i = 1; i <= sorted.GetCount(); ++i) {
+            const std::string name = Std(*sorted.GetStringAt(i));
+            if (name == kSystemUser) {
+                system = true;
+                continue;
+            }
+            if (!others.empty()) others += ", ";
+            others += name;
+        }
+        if (system) out += others.empty() ? "System" : "System, " + others;
+        else out += others.empty() ? "<no users>" : others;
+    }
+    return Z(out + "]");
+}
+
+bool CMOXDateTimeRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXDateTimeRule&>(o);
+    return m_modifier == r.m_modifier && m_comparison == r.m_comparison && m_period == r.m_period &&
+           m_unit == r.m_unit && m_count == r.m_count && m_mode == r.m_mode && m_from == r.m_from &&
+           m_through == r.m_through;
+}
+
+bool CMOXCheckBoxRule::SameSettings(const CMOXRule& o) const {
+    return SameFlag(m_checked, static_cast<const CMOXCheckBoxRule&>(o).m_checked);
+}
+
+CZQString CMOXCheckBoxRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    if (m_fieldID < kFirstCustomFieldID) return Z(std::string(m_checked ? "[is] " : "[is not] ") + Std(fieldText));
+    return Z(Std(fieldText) + (m_checked ? " [is checked]" : " [is not checked]"));
+}
+
+bool CMOXEventMatchRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXEventMatchRule&>(o);
+    if (!SameFlag(m_inList, r.m_inList) || !SameFlag(m_allEvents, r.m_allEvents) ||
+        !SameFlag(m_searchComments, r.m_searchComments) || !SameFlag(m_commentDoes, r.m_commentDoes) ||
+        !SameFlag(m_regularExpression, r.m_regularExpression) || !SameFlag(m_matchCase, r.m_matchCase) ||
+        m_eventTypes != r.m_eventTypes)
+        return false;
+    return !m_searchComments || m_commentPattern == r.m_commentPattern;
+}
+
+CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    std::string out = Std(fieldText);
+    out += m_inList ? " [is in list] [" : " [is not in list] [";
+    if (m_allEvents) {
+        out += "<all events>";
+    } else if (m_eventTypes.GetCount() == 0) {
+        out += "<no events>";
+    } else {
+        for (uint32_t i = 1; i <= m_eventTypes.GetCount(); ++i) {
+            if (i > 1) out += ", ";
+            const char* name = CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(m_eventTypes.GetUInt32At(i)), true);
+            out += name ? name : "";
+        }
+    }
+    out += "]";
+    if (m_searchComments) {
+        out += " where comment";
+        out += m_commentDoes ? " [does]" : " [does not]";
+        out += m_regularExpression ? " [match regular expression] [" : " [match] [";
+        out += Std(m_commentPattern) + "]";
+        if (m_matchCase) out += " [matching case]";
+    }
+    return Z(out);
+}
+
+bool CMOXLabelMatchRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXLabelMatchRule&>(o);
+    return SameFlag(m_does, r.m_does) && SameFlag(m_regularExpression, r.m_regularExpression) &&
+           SameFlag(m_matchCase, r.m_matchCase) && m_labelPattern == r.m_labelPattern;
+}
+
+CZQString CMOXLabelMatchRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    std::string out = Std(fieldText);
+    out += m_does ? " [does]" : " [does not]";
+    out += m_regularExpression ? " [match regular expression] [" : " [match] [";
+    out += m_labelPattern.IsEmpty() ? std::string("<empty expression>]") : Std(m_labelPattern) + "]";
+    if (m_matchCase) out += " [matching case]";
+    return Z(out);
+}
+
+bool CMOXLocalFileStatusRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXLocalFileStatusRule&>(o);
+    return m_isInList == r.m_isInList && m_statusSet == r.m_statusSet;
+}
+
+bool CMOXRecordIDListRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXRecordIDListRule&>(o);
+    return m_modifier == r.m_modifier && SameFlag(m_allItems, r.m_allItems) && m_ids == r.m_ids;
+}
+
+bool CMOXRuleList::CompareRuleLists(const CMOXRuleList* other) const {
+    if (!other || other->GetCount() != GetCount()) return false;
+    for (const auto& rule : m_rules) {
+        const CMOXRule* partner = other->FindRuleForID(rule->m_category, rule->m_fieldID);
+        if (!partner || !rule->CompareRules(partner)) return false;
+    }
+    return true;
+}
+
+void CMOXRuleList::PreCalculateData(const CZQString& userName, uint32_t userID) {
+    for (auto& rule : m_rules) {
+        if (rule->GetRuleType() == CMOXRule::kRuleUser) {
+            auto& user = static_cast<CMOXUserRule&>(*rule);
+            if (user.m_currentUser) {
+                user.m_userNames.EmptyListAndDeleteContents();
+                user.m_userNames.AddStringToList(userName);
+                user.m_userIDs = CAdvDynamicArray(4);
+                user.m_userIDs.AddUInt32(userID);
+            }
+        }
+        rule->CalculateRelativeSpeedWeighting();
+    }
+    std::stable_sort(m_rules.begin(), m_rules.end(),
+                     [](const std::unique_ptr<CMOXRule>& a, const std::unique_ptr<CMOXRule>& b) {
+                         return a->m_weight < b->m_weight;
+                     });
 }

@@ -74,15 +74,30 @@ public:
     // Client-side check of one file; the server evaluates these kinds.
     virtual bool DoesFilePassRule(const CMOXFileListObj& /*file*/) const { return true; }
 
+    // The readable sentence: the field text followed by the rule's
+    // bracketed operators and values. Kinds that need the client document
+    // for names give their plain form here.
+    virtual CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const;
+
     int32_t GetRuleType() const { return m_type; }
     // A deep copy through the wire form; the caller owns it.
     CMOXRule* Clone() const;
+    // Whether the two rules restrict the same way (same kind and settings;
+    // field id and category are not compared).
+    bool CompareRules(const CMOXRule* other) const;
+    // The sentence shown for a custom field without a rule: the name and a
+    // phrase for its type (1 to 7); "<<custom field error>>" for another
+    // type; empty without a definition.
+    static CZQString GetDefaultSummaryStringForCustomField(const class CMOXCustomField* definition);
 
     uint32_t m_fieldID = 0;
     int32_t m_category = kCategoryItem;
     int32_t m_weight = 0;  // in memory only
 
 protected:
+    // The kind's own settings equal those of a rule of the same kind.
+    virtual bool SameSettings(const CMOXRule& other) const = 0;
+
     int32_t m_type = kRuleNone;
 };
 
@@ -97,6 +112,9 @@ public:
     uint8_t m_does = 1;
     uint8_t m_regularExpression = 0;
     uint8_t m_matchCase = 0;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 // Modifier: 0 is, 1 is not, 2 is not set. Comparison: 1 equal, 2 less than,
@@ -113,6 +131,9 @@ public:
     int32_t m_secondValue = 0;
     int16_t m_modifier = 0;
     int16_t m_comparison = 1;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXFloatRule : public CMOXRule {
@@ -127,6 +148,9 @@ public:
     double m_secondValue = 0;
     int16_t m_modifier = 0;
     int16_t m_comparison = 1;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 // Modifier: 0 is in list, 1 is not in list, 2 is not set.
@@ -141,6 +165,9 @@ public:
     CZQStringList m_items;
     int16_t m_modifier = 0;
     uint8_t m_allItems = 0;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXUserRule : public CMOXRule {
@@ -156,6 +183,9 @@ public:
     int16_t m_modifier = 0;
     uint8_t m_currentUser = 0;
     uint8_t m_allUsers = 0;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 // Mode: 0 all dates, 1 absolute (from, through), 2 named period, 3 the last
@@ -175,6 +205,8 @@ public:
     int16_t m_unit = 0;
     int32_t m_count = 0;
     int16_t m_mode = 0;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXCheckBoxRule : public CMOXRule {
@@ -186,6 +218,9 @@ public:
     bool DoesDataPassThisRule(bool value) const { return (value != 0) == (m_checked != 0); }
 
     uint8_t m_checked = 0;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXEventMatchRule : public CMOXRule {
@@ -204,6 +239,9 @@ public:
     uint8_t m_regularExpression = 0;
     uint8_t m_matchCase = 0;
     CZQString m_commentPattern;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXLabelMatchRule : public CMOXRule {
@@ -217,6 +255,9 @@ public:
     uint8_t m_regularExpression = 0;
     uint8_t m_matchCase = 0;
     CZQString m_labelPattern;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 // Status bits: 1 current, 2 missing, 4 modified, 8 old, 16 unknown. The
@@ -230,6 +271,8 @@ public:
 
     uint32_t m_statusSet = 16;
     bool m_isInList = true;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 class CMOXRecordIDListRule : public CMOXRule {
@@ -243,6 +286,8 @@ public:
     CAdvDynamicArray m_ids{4};
     int16_t m_modifier = 0;
     uint8_t m_allItems = 0;
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
 };
 
 // Owning list of rules, 1-based. On the wire: i32 count (-1 for no list), then
@@ -280,6 +325,13 @@ public:
 
     CMOXRuleList* Clone() const;
     void CopyFrom(const CMOXRuleList& other);
+
+    // Same number of rules, and every rule matches the first rule of the
+    // other list with its category and field id.
+    bool CompareRuleLists(const CMOXRuleList* other) const;
+    // Fills current-user rules with the user, weighs every rule and orders
+    // the list cheapest first (equal weights keep their order).
+    void PreCalculateData(const CZQString& userName, uint32_t userID);
 
 private:
     std::vector<std::unique_ptr<CMOXRule>> m_rules;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXNamedFilter.h"
 #include "client/CMOXRule.h"
 #include "protocol/CZQReqBuffer.h"
@@ -246,6 +247,112 @@ TEST(CMOXRule, ValuePredicates) {
     EXPECT_TRUE(ids.DoesDataPassThisRule(4));
     ids.m_allItems = 1;
     EXPECT_FALSE(ids.DoesDataPassThisRule(4));
+}
+
+TEST(CMOXRule, ComparisonsOfRulesAndLists) {
+    CMOXRuleList list;
+    FillEveryKind(list);
+    std::unique_ptr<CMOXRuleList> copy(list.Clone());
+    EXPECT_TRUE(list.CompareRuleLists(copy.get()));
+    EXPECT_FALSE(list.CompareRuleLists(nullptr));
+    // Settings matter, field ids do not; kinds never match each other.
+    CMOXTextRule a(4), b(99);
+    EXPECT_TRUE(a.CompareRules(&b));
+    b.m_matchCase = 2;
+    EXPECT_FALSE(a.CompareRules(&b));
+    CMOXIntegerRule n(4);
+    EXPECT_FALSE(a.CompareRules(&n));
+    EXPECT_FALSE(a.CompareRules(nullptr));
+    // All items: only the number of items counts.
+    CMOXListFieldRule l1(1004), l2(1004);
+    l1.m_allItems = l2.m_allItems = 1;
+    l1.m_items.AddStringToList(CZQString("a"));
+    l2.m_items.AddStringToList(CZQString("b"));
+    EXPECT_TRUE(l1.CompareRules(&l2));
+    l1.m_allItems = l2.m_allItems = 0;
+    EXPECT_FALSE(l1.CompareRules(&l2));
+    // The comment counts only while comments are searched.
+    CMOXEventMatchRule e1, e2;
+    e1.m_commentPattern = CZQString("x");
+    EXPECT_TRUE(e1.CompareRules(&e2));
+    e1.m_searchComments = e2.m_searchComments = 1;
+    EXPECT_FALSE(e1.CompareRules(&e2));
+    // A rule whose category and field id have no partner.
+    CMOXRuleList other;
+    FillEveryKind(other);
+    other.FetchRuleAtNonConst(1)->m_fieldID = 77;
+    EXPECT_FALSE(list.CompareRuleLists(&other));
+}
+
+TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
+    CMOXRuleList list;
+    list.AddRule(new CMOXTextRule(4));
+    list.AddRule(new CMOXLabelMatchRule());
+    list.AddRule(new CMOXIntegerRule(10));
+    auto* user = new CMOXUserRule(18);
+    user->m_currentUser = 1;
+    user->m_userNames.AddStringToList(CZQString("x"));
+    user->m_userNames.AddStringToList(CZQString("y"));
+    list.AddRule(user);
+    list.PreCalculateData(CZQString("ann"), 12);
+    const int32_t order[] = {CMOXRule::kRuleInteger, CMOXRule::kRuleText, CMOXRule::kRuleUser, CMOXRule::kRuleLabelMatch};
+    for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(order[i - 1], list.FetchRuleAt(i)->GetRuleType()) << i;
+    ASSERT_EQ(1u, user->m_userNames.GetCount());
+    EXPECT_STREQ("ann", user->m_userNames.GetStringAt(1)->GetSafeStringPtr());
+    EXPECT_EQ(12u, user->m_userIDs.GetUInt32At(1));
+    EXPECT_EQ(1u, user->m_userIDs.GetCount());
+}
+
+TEST(CMOXRule, Sentences) {
+    const CZQString field("Filename");
+    auto text = [&](const CMOXRule& r) { return std::string(r.GetSummaryText(field, false).GetSafeStringPtr()); };
+    CMOXTextRule t(4);
+    EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(t));
+    t.m_does = 0;
+    t.m_regularExpression = 1;
+    t.m_matchCase = 1;
+    t.m_pattern = CZQString("x.*");
+    EXPECT_EQ("Filename [does not] [match regular expression] [x.*] [matching case]", text(t));
+    CMOXIntegerRule n(10);
+    n.m_comparison = 4;
+    n.m_value = 5;
+    n.m_secondValue = 10;
+    EXPECT_EQ("Filename [is] [between] [5] and [10]", text(n));
+    n.m_comparison = 7;
+    n.m_modifier = 1;
+    EXPECT_EQ("Filename [is not] [between] [5]", text(n));
+    n.m_modifier = 2;
+    EXPECT_EQ("Filename [is not set]", text(n));
+    CMOXFloatRule f(3);
+    f.m_value = 1e7;
+    EXPECT_EQ("Filename [is] [equal to] [1e+07]", text(f));
+    CMOXListFieldRule l(1004);
+    EXPECT_EQ("Filename [is in list] [<empty list>]", text(l));
+    CMOXUserRule u(18);
+    u.m_userNames.AddStringToList(CZQString("zoe"));
+    u.m_userNames.AddStringToList(CZQString("System "));
+    u.m_userNames.AddStringToList(CZQString("adam"));
+    EXPECT_EQ("Filename [is in list] [System, adam, zoe]", text(u));
+    u.m_currentUser = 1;
+    u.m_modifier = 1;
+    EXPECT_EQ("Filename [is not] [<current user>]", text(u));
+    CMOXCheckBoxRule shared(2), custom(1001);
+    shared.m_checked = 1;
+    EXPECT_EQ("[is] Filename", text(shared));
+    EXPECT_EQ("Filename [is not checked]", text(custom));
+    CMOXEventMatchRule e;
+    EXPECT_EQ("Filename [is in list] [<no events>]", text(e));
+    e.m_allEvents = 1;
+    e.m_searchComments = 1;
+    e.m_commentPattern = CZQString("fix");
+    EXPECT_EQ("Filename [is in list] [<all events>] where comment [does] [match] [fix]", text(e));
+    CMOXLabelMatchRule lab;
+    EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(lab));
+
+    std::unique_ptr<CMOXCustomField> box(CMOXCustomFieldList::CreateCustomeFieldItem(7));
+    box->SetName(CZQString("Reviewed"));
+    EXPECT_STREQ("Reviewed [is checked]", CMOXRule::GetDefaultSummaryStringForCustomField(box.get()).GetSafeStringPtr());
+    EXPECT_STREQ("", CMOXRule::GetDefaultSummaryStringForCustomField(nullptr).GetSafeStringPtr());
 }
 
 }  // namespace
