@@ -126,7 +126,8 @@ void PadLeft(std::string& out, const std::string& value, size_t width) {
 }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size()) s.replace(pos, from.size(), to);
+    for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+        s.replace(pos, from.size(), to);
 }
 
 std::string Folded(std::string s) {
@@ -154,17 +155,28 @@ CMOXCLILs::~CMOXCLILs() = default;
 
 const char* CMOXCLILs::FileTypeText(int32_t type) {
     switch (type) {
-        case 2: return "text";
-        case 3: return "binary";
-        case 4: return "Mac bin";
-        case 5: return "utf8";
-        case 6: return "utf16";
-        case 7: return "symlink";
-        case 8: return "text (cr/lf)";
-        case 9: return "text (lf)";
-        case 10: return "utf8 (cr/lf)";
-        case 11: return "utf8 (lf)";
-        default: return "unknown";
+        case 2:
+            return "text";
+        case 3:
+            return "binary";
+        case 4:
+            return "Mac bin";
+        case 5:
+            return "utf8";
+        case 6:
+            return "utf16";
+        case 7:
+            return "symlink";
+        case 8:
+            return "text (cr/lf)";
+        case 9:
+            return "text (lf)";
+        case 10:
+            return "utf8 (cr/lf)";
+        case 11:
+            return "utf8 (lf)";
+        default:
+            return "unknown";
     }
 }
 
@@ -224,27 +236,40 @@ bool CMOXCLILs::Parse(const CZQStringList& list) {
                 if (ok) m_eventType = type;
                 break;
             }
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
             case 'c': {
                 int32_t id = 0;
                 ok = CMOXCLIParseUtils::ParseCustomFieldValue(value, id, m_customFieldValue, error);
                 if (ok) m_customFieldId = static_cast<uint32_t>(id);
                 break;
             }
-            case 'e': ok = CMOXCLIParseUtils::ParseEventExpression(value, m_commentText, error); break;
-            case 'f': ok = CMOXCLIParseUtils::ParseString(value, "filtername", m_filterName, error, false); break;
+            case 'e':
+                ok = CMOXCLIParseUtils::ParseEventExpression(value, m_commentText, error);
+                break;
+            case 'f':
+                ok = CMOXCLIParseUtils::ParseString(value, "filtername", m_filterName, error, false);
+                break;
             case 'h': {
                 std::string help = std::string("\nSyntax:\n") + kUsage + kDescription1 + kDescription2;
                 SetHelp(help.c_str());
                 return false;
             }
-            case 'l': ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelText, error); break;
+            case 'l':
+                ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelText, error);
+                break;
             case 'm':
                 ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "MatchCase", m_caseSensitiveFileName,
-                                                             m_caseSensitiveComment, m_caseSensitiveLabel, error);
+                                                             m_caseSensitiveComment, m_caseSensitiveLabel,
+                                                             error);
                 break;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                break;
             case 's':
                 ok = CMOXCLIParseUtils::ParseString(value, "status search", m_statusLetters, error, false);
                 break;
@@ -254,14 +279,22 @@ bool CMOXCLILs::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseUser(value, m_checkoutUser, nullptr, sso, exAuth, folder, error);
                 break;
             }
-            case 'v': ok = CMOXCLIParseUtils::ParseBoolOption(value, "version", m_showVersions, error); break;
-            case 'w': ok = CMOXCLIParseUtils::ParseBoolOption(value, "symlink", m_showWorkingDirs, error); break;
+            case 'v':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "version", m_showVersions, error);
+                break;
+            case 'w':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "symlink", m_showWorkingDirs, error);
+                break;
             case 'x':
                 ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "ParseAsRegularExp", m_regexFileName,
                                                              m_regexComment, m_regexLabel, error);
                 break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
             default:
                 AppendUnsupportedOption(arg);
                 ok = false;
@@ -326,10 +359,10 @@ CMOXRule* CMOXCLILs::MakeCustomFieldRule() {
             rule->m_checked = lower == "checked" ? 1 : 0;
             return rule;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
-
 
 void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
     CMOXRuleList& rules = filter.Rules();
@@ -373,8 +406,10 @@ void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
     }
     if (!m_checkoutUser.IsEmpty()) {
         auto* rule = new CMOXUserRule(CMOXRule::kFieldCheckedOutBy);
-        if (m_checkoutUser == "*" || m_checkoutUser == "/") rule->m_allUsers = 1;
-        else rule->m_userNames.AddStringToList(m_checkoutUser);
+        if (m_checkoutUser == "*" || m_checkoutUser == "/")
+            rule->m_allUsers = 1;
+        else
+            rule->m_userNames.AddStringToList(m_checkoutUser);
         rules.AddRule(rule);
     }
     filter.m_recursive = m_recursive;
@@ -476,8 +511,11 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         char letter;
         const char* text;
         bool selected;
-    } wanted[] = {{'c', "current", false}, {'i', "missing", false}, {'m', "modified", false},
-                  {'o', "old", false},     {'u', "unknown status", false}};
+    } wanted[] = {{'c', "current", false},
+                  {'i', "missing", false},
+                  {'m', "modified", false},
+                  {'o', "old", false},
+                  {'u', "unknown status", false}};
     bool statusFilter = false;
     for (Wanted& w : wanted) {
         w.selected = any || letters.find(w.letter) != std::string::npos;
@@ -530,8 +568,8 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             if (!workDir.IsEmpty()) {
                 CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
                 if (cache->DoesHiddenFileExist())
-                    cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath, reply->m_resultText,
-                                                            row->m_recordID);
+                    cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath,
+                                                            reply->m_resultText, row->m_recordID);
             } else {
                 LocalFiles().DropCache();
             }
@@ -568,7 +606,8 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         CZQString date;
         row->m_lastCheckin.GetShortDateTimeLocal(date, false, false);
         CZQString line;
-        AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType, date);
+        AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType,
+                       date);
         m_helpOut.Append(line);
         if (!row->m_checkedOutBy.IsEmpty()) {
             m_helpOut.Append("   -checked out by ");

@@ -88,11 +88,16 @@ CompareResult CMOXNamedFilterList::CompareItemsBy(int32_t column, CItemToTrack* 
     auto* fa = static_cast<CMOXNamedFilter*>(a);
     auto* fb = static_cast<CMOXNamedFilter*>(b);
     switch (column) {
-        case kSortByName: return CompareStrings(fa->m_name, fb->m_name);
-        case kSortByOwner: return CompareULongIntegers(fa->m_ownerUserID, fb->m_ownerUserID);
-        case kSortByPublic: return CompareBooleans(fa->m_public, fb->m_public);
-        case kRecordIDColumn: return CompareULongIntegers(fa->GetDBRecordID(), fb->GetDBRecordID());
-        default: return kCompareEqual;
+        case kSortByName:
+            return CompareStrings(fa->m_name, fb->m_name);
+        case kSortByOwner:
+            return CompareULongIntegers(fa->m_ownerUserID, fb->m_ownerUserID);
+        case kSortByPublic:
+            return CompareBooleans(fa->m_public, fb->m_public);
+        case kRecordIDColumn:
+            return CompareULongIntegers(fa->GetDBRecordID(), fb->GetDBRecordID());
+        default:
+            return kCompareEqual;
     }
 }
 
@@ -101,8 +106,10 @@ CompareResult CMOXNamedFilterList::Compare(void* a, void* b) const {
     auto* fb = static_cast<CItemToTrack*>(b);
     CompareResult r = CompareItemsBy(GetPrimarySortColumn(), fa, fb);
     if (r == kCompareEqual) {
-        if (GetSecondarySortColumn() != -1) r = CompareItemsBy(GetSecondarySortColumn(), fa, fb);
-        else if (GetPrimarySortColumn() != kSortByName) r = CompareItemsBy(kSortByName, fa, fb);
+        if (GetSecondarySortColumn() != -1)
+            r = CompareItemsBy(GetSecondarySortColumn(), fa, fb);
+        else if (GetPrimarySortColumn() != kSortByName)
+            r = CompareItemsBy(kSortByName, fa, fb);
     }
     return ApplyDirection(r, GetPrimarySortDirection());
 }
@@ -130,8 +137,10 @@ bool CMOXNamedFilterList::AddMOXNamedFilterToList(CMOXNamedFilter* filter, bool 
     uint32_t low = 1, high = GetCount() + 1;
     while (low < high) {
         const uint32_t mid = low + (high - low) / 2;
-        if (Compare(filter, GetItemAt(mid)) == kCompareLess) high = mid;
-        else low = mid + 1;
+        if (Compare(filter, GetItemAt(mid)) == kCompareLess)
+            high = mid;
+        else
+            low = mid + 1;
     }
     Append(filter, low);
     return true;
@@ -141,7 +150,8 @@ CMOXNamedFilter* CMOXNamedFilterList::FindMOXNamedFilter(const CZQString& name, 
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         CMOXNamedFilter* f = FetchMOXNamedFilterAt(i);
         if (f->m_name.Compare(name, true) != 0) continue;
-        if (f->m_public || ownerUserID == CMOXNamedFilter::kNoOwner || f->m_ownerUserID == ownerUserID) return f;
+        if (f->m_public || ownerUserID == CMOXNamedFilter::kNoOwner || f->m_ownerUserID == ownerUserID)
+            return f;
     }
     return nullptr;
 }
@@ -155,12 +165,14 @@ CMOXNamedFilter* CMOXNamedFilterList::FindMOXNamedFilter(uint32_t recordID, uint
 }
 
 CMOXNamedFilter* CMOXNamedFilterList::FetchMOXNamedFilterAt(uint32_t position) const {
-    return position >= 1 && position <= GetCount() ? static_cast<CMOXNamedFilter*>(GetItemAt(position)) : nullptr;
+    return position >= 1 && position <= GetCount() ? static_cast<CMOXNamedFilter*>(GetItemAt(position))
+                                                   : nullptr;
 }
 
 void CMOXNamedFilterList::GetPublicPrivateFilterNumbers(uint32_t& publicCount, uint32_t& privateCount) const {
     publicCount = privateCount = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i) ++(FetchMOXNamedFilterAt(i)->m_public ? publicCount : privateCount);
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        ++(FetchMOXNamedFilterAt(i)->m_public ? publicCount : privateCount);
 }
 
 bool CMOXNamedFilterList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
@@ -193,7 +205,8 @@ bool CMOXNamedFilterList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 void CMOXNamedFilterList::CopyFrom(const CMOXNamedFilterList& other) {
     if (&other == this) return;
     EmptyListAndDeleteContents();
-    for (uint32_t i = 1; i <= other.GetCount(); ++i) Append(other.FetchMOXNamedFilterAt(i)->Clone(), GetCount() + 1);
+    for (uint32_t i = 1; i <= other.GetCount(); ++i)
+        Append(other.FetchMOXNamedFilterAt(i)->Clone(), GetCount() + 1);
 }
 
 CMOXNamedFilterList* CMOXNamedFilterList::Clone() const {

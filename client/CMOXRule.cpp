@@ -42,17 +42,25 @@ bool PassesNumber(T x, T value, T second, int16_t modifier, int16_t comparison) 
     if (modifier == 2 || comparison < 1 || comparison > 4) return false;
     if (modifier == 0) {
         switch (comparison) {
-            case 1: return x == value;
-            case 2: return x < value;
-            case 3: return x > value;
-            default: return value <= x && x <= second;
+            case 1:
+                return x == value;
+            case 2:
+                return x < value;
+            case 3:
+                return x > value;
+            default:
+                return value <= x && x <= second;
         }
     }
     switch (comparison) {
-        case 1: return x != value;
-        case 2: return x >= value;
-        case 3: return x <= value;
-        default: return x < value || x > second;
+        case 1:
+            return x != value;
+        case 2:
+            return x >= value;
+        case 3:
+            return x <= value;
+        default:
+            return x < value || x > second;
     }
 }
 
@@ -92,10 +100,18 @@ std::string NumberPhrase(int16_t modifier, int16_t comparison, const T& value, c
     if (modifier == 2) return " [is not set]";
     std::string out = modifier == 0 ? " [is]" : " [is not]";
     switch (comparison) {
-        case 3: out += " [greater than] ["; break;
-        case 2: out += " [less than] ["; break;
-        case 1: out += " [equal to] ["; break;
-        default: out += " [between] ["; break;
+        case 3:
+            out += " [greater than] [";
+            break;
+        case 2:
+            out += " [less than] [";
+            break;
+        case 1:
+            out += " [equal to] [";
+            break;
+        default:
+            out += " [between] [";
+            break;
     }
     out += value + "]";
     if (comparison == 4) out += " and [" + second + "]";
@@ -126,14 +142,27 @@ CZQString CMOXRule::GetDefaultSummaryStringForCustomField(const CMOXCustomField*
     if (!definition) return CZQString();
     const char* phrase = nullptr;
     switch (definition->GetType()) {
-        case 1: phrase = " [does] [match] [expression]"; break;
+        case 1:
+            phrase = " [does] [match] [expression]";
+            break;
         case 2:
-        case 3: phrase = " [is] [equal to] [value]"; break;
-        case 4: phrase = " [is in list] [items]"; break;
-        case 5: phrase = " [is in list] [users]"; break;
-        case 6: phrase = " [is] [equal to] [date]"; break;
-        case 7: phrase = " [is checked]"; break;
-        default: return CZQString("<<custom field error>>");
+        case 3:
+            phrase = " [is] [equal to] [value]";
+            break;
+        case 4:
+            phrase = " [is in list] [items]";
+            break;
+        case 5:
+            phrase = " [is in list] [users]";
+            break;
+        case 6:
+            phrase = " [is] [equal to] [date]";
+            break;
+        case 7:
+            phrase = " [is checked]";
+            break;
+        default:
+            return CZQString("<<custom field error>>");
     }
     CZQString out = definition->GetName();
     out += phrase;
@@ -406,7 +435,8 @@ bool CMOXLocalFileStatusRule::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
-CMOXRecordIDListRule::CMOXRecordIDListRule(uint32_t fieldID) : CMOXRule(kRuleRecordIDList, fieldID, kCategoryItem) {}
+CMOXRecordIDListRule::CMOXRecordIDListRule(uint32_t fieldID)
+    : CMOXRule(kRuleRecordIDList, fieldID, kCategoryItem) {}
 
 bool CMOXRecordIDListRule::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     CMOXRule::WriteMembersToReqBuffer(buffer);
@@ -440,18 +470,30 @@ CMOXRuleList::~CMOXRuleList() { EmptyListAndDeleteContents(); }
 
 CMOXRule* CMOXRuleList::AllocateObjectFromType(int32_t type) {
     switch (type) {
-        case CMOXRule::kRuleText: return new CMOXTextRule(0);
-        case CMOXRule::kRuleInteger: return new CMOXIntegerRule(0);
-        case CMOXRule::kRuleFloat: return new CMOXFloatRule(0);
-        case CMOXRule::kRuleListField: return new CMOXListFieldRule(0);
-        case CMOXRule::kRuleUser: return new CMOXUserRule(0);
-        case CMOXRule::kRuleDateTime: return new CMOXDateTimeRule(0);
-        case CMOXRule::kRuleCheckBox: return new CMOXCheckBoxRule(0);
-        case CMOXRule::kRuleEventMatch: return new CMOXEventMatchRule();
-        case CMOXRule::kRuleLabelMatch: return new CMOXLabelMatchRule();
-        case CMOXRule::kRuleLocalFileStatus: return new CMOXLocalFileStatusRule(0);
-        case CMOXRule::kRuleRecordIDList: return new CMOXRecordIDListRule(0);
-        default: return nullptr;
+        case CMOXRule::kRuleText:
+            return new CMOXTextRule(0);
+        case CMOXRule::kRuleInteger:
+            return new CMOXIntegerRule(0);
+        case CMOXRule::kRuleFloat:
+            return new CMOXFloatRule(0);
+        case CMOXRule::kRuleListField:
+            return new CMOXListFieldRule(0);
+        case CMOXRule::kRuleUser:
+            return new CMOXUserRule(0);
+        case CMOXRule::kRuleDateTime:
+            return new CMOXDateTimeRule(0);
+        case CMOXRule::kRuleCheckBox:
+            return new CMOXCheckBoxRule(0);
+        case CMOXRule::kRuleEventMatch:
+            return new CMOXEventMatchRule();
+        case CMOXRule::kRuleLabelMatch:
+            return new CMOXLabelMatchRule();
+        case CMOXRule::kRuleLocalFileStatus:
+            return new CMOXLocalFileStatusRule(0);
+        case CMOXRule::kRuleRecordIDList:
+            return new CMOXRecordIDListRule(0);
+        default:
+            return nullptr;
     }
 }
 
@@ -518,7 +560,8 @@ bool CMOXRuleList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
     // The count comes from the peer: room only for rules that can fit.
-    m_rules.reserve(std::min<uint32_t>(static_cast<uint32_t>(count), buffer.GetRemaining() / kMinRuleWireSize));
+    m_rules.reserve(
+        std::min<uint32_t>(static_cast<uint32_t>(count), buffer.GetRemaining() / kMinRuleWireSize));
     for (int i = 0; i < count; ++i) {
         int type = 0;
         if (!buffer.GetDetail(&type)) return false;
@@ -592,9 +635,12 @@ CZQString CMOXListFieldRule::GetSummaryText(const CZQString& fieldText, bool) co
     std::string out = Std(fieldText);
     if (m_modifier == 2) return Z(out + " [is not set]");
     out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
-    if (m_allItems) out += "All items";
-    else if (m_items.GetCount() == 0) out += "<empty list>";
-    else out += JoinNames(m_items, ", ");
+    if (m_allItems)
+        out += "All items";
+    else if (m_items.GetCount() == 0)
+        out += "<empty list>";
+    else
+        out += JoinNames(m_items, ", ");
     return Z(out + "]");
 }
 
@@ -611,8 +657,10 @@ CZQString CMOXUserRule::GetSummaryText(const CZQString& fieldText, bool) const {
     static const char* const kSystemUser = "System ";
     std::string out = Std(fieldText);
     if (m_modifier == 2) return Z(out + " [is not set]");
-    if (m_currentUser) out += m_modifier == 0 ? " [is] [" : " [is not] [";
-    else out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
+    if (m_currentUser)
+        out += m_modifier == 0 ? " [is] [" : " [is not] [";
+    else
+        out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
     if (m_currentUser) {
         out += "<current user>";
     } else if (m_allUsers) {
@@ -632,8 +680,10 @@ CZQString CMOXUserRule::GetSummaryText(const CZQString& fieldText, bool) const {
             if (!others.empty()) others += ", ";
             others += name;
         }
-        if (system) out += others.empty() ? "System" : "System, " + others;
-        else out += others.empty() ? "<no users>" : others;
+        if (system)
+            out += others.empty() ? "System" : "System, " + others;
+        else
+            out += others.empty() ? "<no users>" : others;
     }
     return Z(out + "]");
 }
@@ -650,7 +700,8 @@ bool CMOXCheckBoxRule::SameSettings(const CMOXRule& o) const {
 }
 
 CZQString CMOXCheckBoxRule::GetSummaryText(const CZQString& fieldText, bool) const {
-    if (m_fieldID < kFirstCustomFieldID) return Z(std::string(m_checked ? "[is] " : "[is not] ") + Std(fieldText));
+    if (m_fieldID < kFirstCustomFieldID)
+        return Z(std::string(m_checked ? "[is] " : "[is not] ") + Std(fieldText));
     return Z(Std(fieldText) + (m_checked ? " [is checked]" : " [is not checked]"));
 }
 
@@ -674,7 +725,8 @@ CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, bool) c
     } else {
         for (uint32_t i = 1; i <= m_eventTypes.GetCount(); ++i) {
             if (i > 1) out += ", ";
-            const char* name = CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(m_eventTypes.GetUInt32At(i)), true);
+            const char* name =
+                CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(m_eventTypes.GetUInt32At(i)), true);
             out += name ? name : "";
         }
     }

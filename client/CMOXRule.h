@@ -113,6 +113,7 @@ public:
     uint8_t m_regularExpression = 0;
     uint8_t m_matchCase = 0;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -132,6 +133,7 @@ public:
     int16_t m_modifier = 0;
     int16_t m_comparison = 1;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -149,6 +151,7 @@ public:
     int16_t m_modifier = 0;
     int16_t m_comparison = 1;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -166,6 +169,7 @@ public:
     int16_t m_modifier = 0;
     uint8_t m_allItems = 0;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -184,6 +188,7 @@ public:
     uint8_t m_currentUser = 0;
     uint8_t m_allUsers = 0;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -205,6 +210,7 @@ public:
     int16_t m_unit = 0;
     int32_t m_count = 0;
     int16_t m_mode = 0;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -219,6 +225,7 @@ public:
 
     uint8_t m_checked = 0;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -240,6 +247,7 @@ public:
     uint8_t m_matchCase = 0;
     CZQString m_commentPattern;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -256,6 +264,7 @@ public:
     uint8_t m_matchCase = 0;
     CZQString m_labelPattern;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -271,6 +280,7 @@ public:
 
     uint32_t m_statusSet = 16;
     bool m_isInList = true;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };
@@ -286,6 +296,7 @@ public:
     CAdvDynamicArray m_ids{4};
     int16_t m_modifier = 0;
     uint8_t m_allItems = 0;
+
 protected:
     bool SameSettings(const CMOXRule& other) const override;
 };

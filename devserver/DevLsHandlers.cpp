@@ -49,14 +49,16 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevChec
         case CMOXRule::kRuleText: {
             const auto& text = static_cast<const CMOXTextRule&>(rule);
             if (rule.m_fieldID != CMOXRule::kFieldFileName) return false;
-            const bool m = Matches(Text(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
+            const bool m =
+                Matches(Text(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
             return text.m_does ? m : !m;
         }
         case CMOXRule::kRuleLabelMatch: {
             const auto& label = static_cast<const CMOXLabelMatchRule&>(rule);
             bool m = false;
             for (const auto& entry : file.labels)
-                m = m || Matches(Text(label.m_labelPattern), entry.first, label.m_regularExpression, label.m_matchCase);
+                m = m || Matches(Text(label.m_labelPattern), entry.first, label.m_regularExpression,
+                                 label.m_matchCase);
             return label.m_does ? m : !m;
         }
         case CMOXRule::kRuleUser: {
@@ -71,7 +73,8 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevChec
             return event.m_allEvents && !event.m_searchComments;
         }
         // The local file status is the client's to apply.
-        default: return rule.GetRuleType() == CMOXRule::kRuleLocalFileStatus;
+        default:
+            return rule.GetRuleType() == CMOXRule::kRuleLocalFileStatus;
     }
 }
 
@@ -85,9 +88,11 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     std::string branch = Text(ask->m_branch);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
     // The stand-in stores no named filters.
-    if (!ask->m_text.IsEmpty()) return (void)c.ReplyError(request, 6, "Filter not found: " + Text(ask->m_text));
+    if (!ask->m_text.IsEmpty())
+        return (void)c.ReplyError(request, 6, "Filter not found: " + Text(ask->m_text));
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
 

@@ -1,10 +1,11 @@
 // Named filter lists: uniqueness of names, sorted places, lookups, wire form.
+#include "client/CMOXNamedFilter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "client/CMOXNamedFilter.h"
 #include "protocol/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
@@ -75,7 +76,8 @@ TEST(CMOXNamedFilterList, LookupsByNameAndRecordId) {
         const char* name;
         uint32_t owner;
         int found;  // 1-based position, 0 none
-    } byName[] = {{"mine", 4, 1}, {"Mine", 5, 0}, {"MINE", 0xFFFFFFFFu, 1}, {"shared", 99, 2}, {"Nope", 4, 0}};
+    } byName[] = {
+        {"mine", 4, 1}, {"Mine", 5, 0}, {"MINE", 0xFFFFFFFFu, 1}, {"shared", 99, 2}, {"Nope", 4, 0}};
     for (const Row& row : byName) {
         CMOXNamedFilter* f = list.FindMOXNamedFilter(CZQString(row.name), row.owner);
         EXPECT_EQ(row.found ? list.FetchMOXNamedFilterAt(row.found) : nullptr, f) << row.name << row.owner;
@@ -86,7 +88,8 @@ TEST(CMOXNamedFilterList, LookupsByNameAndRecordId) {
     } byId[] = {{10, 4, 1}, {10, 5, 0}, {11, 77, 2}, {12, 0xFFFFFFFFu, 3}, {12, 4, 0}};
     for (const IdRow& row : byId) {
         CMOXNamedFilter* f = list.FindMOXNamedFilter(row.id, row.owner);
-        EXPECT_EQ(row.found ? list.FetchMOXNamedFilterAt(row.found) : nullptr, f) << row.id << " " << row.owner;
+        EXPECT_EQ(row.found ? list.FetchMOXNamedFilterAt(row.found) : nullptr, f)
+            << row.id << " " << row.owner;
     }
 }
 

@@ -1,4 +1,6 @@
 // Rules, rule lists and named filters: wire forms, hostile input, lookups.
+#include "client/CMOXRule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXNamedFilter.h"
-#include "client/CMOXRule.h"
 #include "protocol/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
@@ -109,12 +110,27 @@ TEST(CMOXRuleWire, EveryKindAndTheFilterRoundTrip) {
 TEST(CMOXRuleWire, NewTextRuleAndFilterBytes) {
     CZQReqBuffer b;
     CMOXTextRule(CMOXRule::kFieldFileName).WriteMembersToReqBuffer(b);
-    const std::string text("\x01\0\0\0" "\xff\xff\xff\xff" "\0\0" "\x04\0\0\0" "\0\0\0\0" "\0\0\0\0" "\x01\0\0", 25);
+    const std::string text(
+        "\x01\0\0\0"
+        "\xff\xff\xff\xff"
+        "\0\0"
+        "\x04\0\0\0"
+        "\0\0\0\0"
+        "\0\0\0\0"
+        "\x01\0\0",
+        25);
     EXPECT_EQ(text, tmoxtest::Details(b));
 
     CZQReqBuffer f;
     CMOXNamedFilter().WriteMembersToReqBuffer(f);
-    const std::string filter("\xff\xff\xff\xff" "\0\0" "\0\0\0\0" "\xff\xff\xff\xff" "\x01\0" "\0\0\0\0", 20);
+    const std::string filter(
+        "\xff\xff\xff\xff"
+        "\0\0"
+        "\0\0\0\0"
+        "\xff\xff\xff\xff"
+        "\x01\0"
+        "\0\0\0\0",
+        20);
     EXPECT_EQ(filter, tmoxtest::Details(f));
 }
 
@@ -129,13 +145,39 @@ TEST(CMOXRuleWire, MissingTruncatedAndHostileListsReadSafely) {
         {"empty list", std::string("\0\0\0\0", 4), true, 0},
         // Count 2: a check-box rule, then an unknown type code 19.
         {"unknown second kind",
-         std::string("\x02\0\0\0" "\x07\0\0\0" "\xff\xff\xff\xff\0\0" "\xe8\x03\0\0" "\0\0\0\0" "\x01" "\x13\0\0\0", 27),
+         std::string("\x02\0\0\0"
+                     "\x07\0\0\0"
+                     "\xff\xff\xff\xff\0\0"
+                     "\xe8\x03\0\0"
+                     "\0\0\0\0"
+                     "\x01"
+                     "\x13\0\0\0",
+                     27),
          false, 1},
-        {"kind not carried", std::string("\x01\0\0\0" "\x09\0\0\0", 8), false, 0},
-        {"huge count, few bytes", std::string("\xff\xff\xff\x7f" "\x07\0\0\0", 8), false, 0},
-        {"truncated rule", std::string("\x01\0\0\0" "\x01\0\0\0" "\xff\xff", 10), false, 0},
+        {"kind not carried",
+         std::string("\x01\0\0\0"
+                     "\x09\0\0\0",
+                     8),
+         false, 0},
+        {"huge count, few bytes",
+         std::string("\xff\xff\xff\x7f"
+                     "\x07\0\0\0",
+                     8),
+         false, 0},
+        {"truncated rule",
+         std::string("\x01\0\0\0"
+                     "\x01\0\0\0"
+                     "\xff\xff",
+                     10),
+         false, 0},
         {"string longer than the buffer",
-         std::string("\x01\0\0\0" "\x01\0\0\0" "\xff\xff\xff\xff\0\0" "\x04\0\0\0" "\0\0\0\0" "\xff\xff\xff\x0f", 26),
+         std::string("\x01\0\0\0"
+                     "\x01\0\0\0"
+                     "\xff\xff\xff\xff\0\0"
+                     "\x04\0\0\0"
+                     "\0\0\0\0"
+                     "\xff\xff\xff\x0f",
+                     26),
          false, 0},
     };
     for (const Row& row : rows) {
@@ -159,7 +201,8 @@ TEST(CMOXRuleList, LookupsRemovalAndCopies) {
     EXPECT_EQ(nullptr, list.FetchRuleAt(12));
     EXPECT_EQ(CMOXRule::kRuleText, list.FetchRuleAt(1)->GetRuleType());
     EXPECT_EQ(list.FetchRuleAt(5), list.FindRuleForID(0, CMOXRule::kFieldCheckedOutBy));
-    EXPECT_EQ(list.FetchRuleAt(11), list.FindRuleForType(CMOXRule::kCategoryCodeReview, CMOXRule::kRuleRecordIDList));
+    EXPECT_EQ(list.FetchRuleAt(11),
+              list.FindRuleForType(CMOXRule::kCategoryCodeReview, CMOXRule::kRuleRecordIDList));
     EXPECT_EQ(nullptr, list.FindRuleForType(0, CMOXRule::kRuleRecordIDList));
     EXPECT_EQ(list.FetchRuleAt(2), list.FindUniqueRule(0, CMOXRule::kRuleInteger, 10));
     EXPECT_EQ(nullptr, list.FindUniqueRule(0, CMOXRule::kRuleInteger, 11));
@@ -167,7 +210,9 @@ TEST(CMOXRuleList, LookupsRemovalAndCopies) {
     std::unique_ptr<CMOXRuleList> copy(list.Clone());
     ASSERT_EQ(list.GetCount(), copy->GetCount());
     EXPECT_NE(list.FetchRuleAt(1), copy->FetchRuleAt(1));
-    EXPECT_EQ("*.c", std::string(static_cast<const CMOXTextRule*>(copy->FetchRuleAt(1))->m_pattern.GetSafeStringPtr()));
+    EXPECT_EQ(
+        "*.c",
+        std::string(static_cast<const CMOXTextRule*>(copy->FetchRuleAt(1))->m_pattern.GetSafeStringPtr()));
 
     CMOXRule* rule = list.FetchRuleAtNonConst(2);
     EXPECT_TRUE(list.RemoveAndDeleteRule(rule));
@@ -295,7 +340,8 @@ TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
     user->m_userNames.AddStringToList(CZQString("y"));
     list.AddRule(user);
     list.PreCalculateData(CZQString("ann"), 12);
-    const int32_t order[] = {CMOXRule::kRuleInteger, CMOXRule::kRuleText, CMOXRule::kRuleUser, CMOXRule::kRuleLabelMatch};
+    const int32_t order[] = {CMOXRule::kRuleInteger, CMOXRule::kRuleText, CMOXRule::kRuleUser,
+                             CMOXRule::kRuleLabelMatch};
     for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(order[i - 1], list.FetchRuleAt(i)->GetRuleType()) << i;
     ASSERT_EQ(1u, user->m_userNames.GetCount());
     EXPECT_STREQ("ann", user->m_userNames.GetStringAt(1)->GetSafeStringPtr());
@@ -305,7 +351,9 @@ TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
 
 TEST(CMOXRule, Sentences) {
     const CZQString field("Filename");
-    auto text = [&](const CMOXRule& r) { return std::string(r.GetSummaryText(field, false).GetSafeStringPtr()); };
+    auto text = [&](const CMOXRule& r) {
+        return std::string(r.GetSummaryText(field, false).GetSafeStringPtr());
+    };
     CMOXTextRule t(4);
     EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(t));
     t.m_does = 0;
@@ -351,7 +399,8 @@ TEST(CMOXRule, Sentences) {
 
     std::unique_ptr<CMOXCustomField> box(CMOXCustomFieldList::CreateCustomeFieldItem(7));
     box->SetName(CZQString("Reviewed"));
-    EXPECT_STREQ("Reviewed [is checked]", CMOXRule::GetDefaultSummaryStringForCustomField(box.get()).GetSafeStringPtr());
+    EXPECT_STREQ("Reviewed [is checked]",
+                 CMOXRule::GetDefaultSummaryStringForCustomField(box.get()).GetSafeStringPtr());
     EXPECT_STREQ("", CMOXRule::GetDefaultSummaryStringForCustomField(nullptr).GetSafeStringPtr());
 }
 

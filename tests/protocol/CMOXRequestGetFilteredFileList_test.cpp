@@ -52,8 +52,8 @@ TEST(CMOXRequestGetFilteredFileList, RequestKeepsTheListFieldsThenItsOwn) {
         out.m_text = "Mine";
         if (row.withFilter) out.SetFilter(NameFilter("*.c"));
         auto b = ToBuffer(out);
-        CZQRequestCreator create =
-            CZQRequestFactory::Find(CZQRequestFactory::kRequest, CMOXRequestGetFilteredFileList::kFilteredType);
+        CZQRequestCreator create = CZQRequestFactory::Find(CZQRequestFactory::kRequest,
+                                                           CMOXRequestGetFilteredFileList::kFilteredType);
         ASSERT_NE(nullptr, create);
         std::unique_ptr<CZQRequest> made(create());
         auto* in = dynamic_cast<CMOXRequestGetFilteredFileList*>(made.get());

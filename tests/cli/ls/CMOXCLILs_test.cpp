@@ -1,7 +1,8 @@
 // tmox ls: option parsing, line layout, and listings end to end against the
 // development server.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLILs.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLILs.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXRule.h"
 #include "foundation/containers/CZQStringList.h"
@@ -88,19 +88,25 @@ TEST(LsParse, OptionListsFillTheCommandOrFailWithTheirText) {
         void (*check)(const CMOXCLILs&);
     } rows[] = {
         {{}, true, nullptr, [](const CMOXCLILs& c) { EXPECT_TRUE(c.m_item.IsEmpty()); }},
-        {{"Main/a.txt", "-bMain", "-pMain/sub", "-r", "-v", "-w"}, true, nullptr,
+        {{"Main/a.txt", "-bMain", "-pMain/sub", "-r", "-v", "-w"},
+         true,
+         nullptr,
          [](const CMOXCLILs& c) {
              EXPECT_EQ("Main/a.txt", Std(c.m_item));
              EXPECT_EQ("Main", Std(c.m_branch));
              EXPECT_EQ("Main/sub", Std(c.m_repository));
              EXPECT_TRUE(c.m_recursive && c.m_showVersions && c.m_showWorkingDirs);
          }},
-        {{"-mFL", "-xe"}, true, nullptr,
+        {{"-mFL", "-xe"},
+         true,
+         nullptr,
          [](const CMOXCLILs& c) {
              EXPECT_TRUE(c.m_caseSensitiveFileName && c.m_caseSensitiveLabel && !c.m_caseSensitiveComment);
              EXPECT_TRUE(c.m_regexComment && !c.m_regexFileName && !c.m_regexLabel);
          }},
-        {{"-c1005:blue", "-u*", "-ssio", "-fMine", "-lREL*", "-efixed"}, true, nullptr,
+        {{"-c1005:blue", "-u*", "-ssio", "-fMine", "-lREL*", "-efixed"},
+         true,
+         nullptr,
          [](const CMOXCLILs& c) {
              EXPECT_EQ(1005u, c.m_customFieldId);
              EXPECT_EQ("blue", Std(c.m_customFieldValue));
@@ -136,7 +142,8 @@ TEST(LsParse, OptionListsFillTheCommandOrFailWithTheirText) {
     EXPECT_FALSE(help.ok);
     const std::string text = Std(help.command->GetHelpOutMessage());
     EXPECT_EQ(0u, text.find("\nSyntax:\ntmox ls [Item]")) << text;
-    EXPECT_TRUE(Has(text, "-p:   Full path to the repository, including parent repositories.\n-r:   Recursively"));
+    EXPECT_TRUE(
+        Has(text, "-p:   Full path to the repository, including parent repositories.\n-r:   Recursively"));
     EXPECT_FALSE(Has(text, "USEROPTIONHELP"));
 }
 
@@ -144,15 +151,16 @@ TEST(LsLayout, SearchItemsTypesAndColumns) {
     struct ItemRow {
         const char* in;
         const char* out;
-    } items[] = {{"/", "*"}, {"a/ b", "a* b"}, {"a / b", "a * b"}, {"x /", "x *"}, {"sub/", "sub/"}, {"*.c", "*.c"}};
+    } items[] = {{"/", "*"},     {"a/ b", "a* b"}, {"a / b", "a * b"},
+                 {"x /", "x *"}, {"sub/", "sub/"}, {"*.c", "*.c"}};
     for (const ItemRow& row : items) EXPECT_EQ(row.out, Std(CMOXCLILs::RewriteSearchItem(CZQString(row.in))));
 
     struct TypeRow {
         int32_t code;
         const char* text;
-    } types[] = {{2, "text"},  {3, "binary"}, {4, "Mac bin"}, {5, "utf8"},          {6, "utf16"},
-                 {7, "symlink"}, {8, "text (cr/lf)"}, {9, "text (lf)"}, {10, "utf8 (cr/lf)"}, {11, "utf8 (lf)"},
-                 {0, "unknown"}, {12, "unknown"}};
+    } types[] = {{2, "text"},          {3, "binary"},     {4, "Mac bin"},      {5, "utf8"},
+                 {6, "utf16"},         {7, "symlink"},    {8, "text (cr/lf)"}, {9, "text (lf)"},
+                 {10, "utf8 (cr/lf)"}, {11, "utf8 (lf)"}, {0, "unknown"},      {12, "unknown"}};
     for (const TypeRow& row : types) EXPECT_STREQ(row.text, CMOXCLILs::FileTypeText(row.code)) << row.code;
 
     // Where the status column ends (1-based column of its last character).
@@ -160,23 +168,27 @@ TEST(LsLayout, SearchItemsTypesAndColumns) {
         size_t nameLength;
         const char* status;
         size_t statusEnd;
-    } lines[] = {{5, "old", 49}, {31, "current", 49}, {40, "old", 49}, {40, "current", 50}, {50, "missing", 60}};
+    } lines[] = {
+        {5, "old", 49}, {31, "current", 49}, {40, "old", 49}, {40, "current", 50}, {50, "missing", 60}};
     for (const LineRow& row : lines) {
         const std::string name(row.nameLength, 'n');
         CZQString out;
-        CMOXCLILs::AppendFileLine(out, CZQString(name.c_str()), CZQString(row.status), nullptr, 2, CZQString("D"));
+        CMOXCLILs::AppendFileLine(out, CZQString(name.c_str()), CZQString(row.status), nullptr, 2,
+                                  CZQString("D"));
         const std::string line = Std(out);
         const size_t at = line.find(row.status, 1 + name.size());
         ASSERT_NE(std::string::npos, at) << line;
         EXPECT_EQ(row.statusEnd, at + std::string(row.status).size()) << line;
         // Type and date follow, right-aligned in 7 and 19.
-        EXPECT_EQ(std::string("     text                    D\n"), line.substr(at + std::string(row.status).size()));
+        EXPECT_EQ(std::string("     text                    D\n"),
+                  line.substr(at + std::string(row.status).size()));
     }
     // A name of many-byte characters pads by characters, not bytes.
     CZQString wide;
     CMOXCLILs::AppendFileLine(wide, CZQString::fromUTF8("\xc3\xa9\xc3\xa9"), CZQString("old"), nullptr, 3,
                               CZQString("D"));
-    const std::string padded = " \xc3\xa9\xc3\xa9" + std::string(29, ' ') + "  " + std::string(12, ' ') + "old  ";
+    const std::string padded =
+        " \xc3\xa9\xc3\xa9" + std::string(29, ' ') + "  " + std::string(12, ' ') + "old  ";
     EXPECT_EQ(padded, Std(wide).substr(0, padded.size()));
     // With versions the server version stands between status and type.
     CZQString versioned;
@@ -236,7 +248,9 @@ TEST(LsCustomField, TheDefinitionsTypeChoosesTheRule) {
              EXPECT_EQ("ann", Std(*t.m_userNames.GetStringAt(1)));
          }},
         {1006, "2020010212:30:00", CMOXRule::kRuleDateTime,
-         [](const CMOXRule& r) { EXPECT_TRUE(static_cast<const CMOXDateTimeRule&>(r).m_from.IsDateTimeSet()); }},
+         [](const CMOXRule& r) {
+             EXPECT_TRUE(static_cast<const CMOXDateTimeRule&>(r).m_from.IsDateTimeSet());
+         }},
         {1007, "CHECKED", CMOXRule::kRuleCheckBox,
          [](const CMOXRule& r) { EXPECT_EQ(1, static_cast<const CMOXCheckBoxRule&>(r).m_checked); }},
         {1007, "yes", CMOXRule::kRuleCheckBox,
@@ -285,8 +299,8 @@ protected:
     tmoxtest::ProgramResult Ls(std::vector<std::string> args) { return Run("ls", std::move(args)); }
     // tmox ls run with the current directory at folder.
     tmoxtest::ProgramResult LsIn(const std::string& folder, std::vector<std::string> args) {
-        std::vector<std::string> all = {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh", folder,
-                                        tmoxtest::TmoxProgramPath(), "ls"};
+        std::vector<std::string> all = {"-c",   "cd \"$1\" && shift && exec \"$@\"", "sh",
+                                        folder, tmoxtest::TmoxProgramPath(),         "ls"};
         all.insert(all.end(), args.begin(), args.end());
         for (const std::string& a : Connection()) all.push_back(a);
         return tmoxtest::RunProgram("/bin/sh", all);
@@ -322,7 +336,8 @@ TEST_F(LsTest, RepositoryListingHasHeadingRowsAndTotal) {
     EXPECT_TRUE(Has(r.out, "Main [" + m_work.path() + "]\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "Main/sub [" + m_work.path() + "/sub]\n b.bin")) << r.out;
     const std::string date = DateText(400000);
-    EXPECT_TRUE(Has(LineStarting(r.out, " b.bin"), " binary  " + std::string(19 - date.size(), ' ') + date)) << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " b.bin"), " binary  " + std::string(19 - date.size(), ' ') + date))
+        << r.out;
     EXPECT_TRUE(Has(r.out, "Total listed files: 3\n")) << r.out;
 }
 
@@ -395,7 +410,8 @@ TEST_F(LsSearchTest, SearchesListOnlyMatchesUnderTheirHeadings) {
         for (const std::string& p : row.present) EXPECT_TRUE(Has(r.out, p)) << joined << "\n" << r.out;
         for (const std::string& a : row.absent) EXPECT_FALSE(Has(r.out, a)) << joined << "\n" << r.out;
         EXPECT_TRUE(Has(r.out, "           Total listed files: " + std::to_string(row.total) + "\n"))
-            << joined << "\n" << r.out;
+            << joined << "\n"
+            << r.out;
         // The server's interim search status shows as a line of dots; a
         // check-out user alone is no search.
         if (row.args[0] != "-u*") EXPECT_EQ(0u, r.out.find(".......\n")) << joined << "\n" << r.out;
@@ -416,7 +432,8 @@ TEST_F(LsSearchTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {
         const char* file;
         const char* user;
         const char* folder;
-    } lines[] = {{" a.txt ", "bob", nullptr}, {" notes.md ", "ann", "/elsewhere"}, {" b.bin ", "ann", nullptr}};
+    } lines[] = {
+        {" a.txt ", "bob", nullptr}, {" notes.md ", "ann", "/elsewhere"}, {" b.bin ", "ann", nullptr}};
     for (const LineRow& row : lines) {
         const size_t at = r.out.find(std::string("\n") + row.file);
         ASSERT_NE(std::string::npos, at) << r.out;
@@ -514,7 +531,9 @@ TEST_F(LsPlaceTest, WorkingDirectoryDefaultsAndErrors) {
     } rows[] = {
         // A folder that is not the working directory of the repository.
         {m_home.path(), {"-pMain"}, "Current directory is not defined as the working directory for "},
-        {m_work.path(), {"-pMain/nope", "-bMain"}, "ls error: Unable to find repository Main/nope in the branch Main.\n"},
+        {m_work.path(),
+         {"-pMain/nope", "-bMain"},
+         "ls error: Unable to find repository Main/nope in the branch Main.\n"},
         {m_work.path(), {"-pNope", "-bNope"}, "ls error: Unable to find mainline Nope with branch Nope.\n"},
         {m_work.path(), {"-pMain", "-bOther"}, "ls error: Other - Branch not found: Other"},
     };
