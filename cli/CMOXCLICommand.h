@@ -222,6 +222,18 @@ public:
     bool RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection, const CZQString& user,
                                 const CZQString& password, uint32_t itemKind, const LArray& numbers,
                                 CMOXExpandedZQCoreItemRecordList& out);
+    // Attaches the promoted or rebased files (content changed or new) to the
+    // given tracker items. In preview (the check before the operation) every
+    // problem stops it (false) and nothing is sent; in the real run problems
+    // are reported and skipped. External issue ids are not supported yet: they
+    // are reported (and stop a preview).
+    bool PerformAttachesForPromoteRebaseResults(CMOXFileList& results, const CMOXFileList& files,
+                                                const CAdvDynamicArray& actions, const CAdvDynamicArray& reasons,
+                                                bool promote, bool preview, const CZQString& branch,
+                                                const LArray& defects, const LArray& testCases,
+                                                const LArray& requirements, const CZQStringList& externalIds,
+                                                const CZQString& connectionName, const CZQString& user,
+                                                const CZQString& password);
     bool RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser = nullptr,
                              CZQString* externalPassword = nullptr);
     // %DFUS_L%, %TCUS_L% and %RQUS_L% (and the other term codes) become the

@@ -21,6 +21,11 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "foundation/containers/LArray.h"
+#include "client/CMOXAttachAction.h"
+#include "client/CMOXFileListObj.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/StringUtils.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -470,6 +475,182 @@ bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& c
         if (!resp || !resp->IsComplete()) return false;
     }
     if (resp->m_items) out.AppendItemsFromList(*resp->m_items);
+    return true;
+}
+
+namespace {
+
+// A connection record that names a reachable tracker project.
+bool IsConnectionValid(const CMOXZQDatabaseConfiguration& c) {
+    return !c.GetConnectionName().IsEmpty() && !c.GetZQServerIP().IsEmpty() && !c.GetZQDatabaseName().IsEmpty() &&
+           ((c.GetZQDatabaseID() != 0 && c.GetZQDatabaseID() != 0xFFFFFFFFu) || !c.GetZQProjectUUID().IsEmpty()) &&
+           c.GetZQServerPort() >= 0;
+}
+
+// The texts of one tracker item kind.
+struct ItemKindTexts {
+    uint32_t kind;
+    const char* code;  // the renamable term
+    const char* notFound;
+    const char* locked;
+};
+
+const ItemKindTexts kItemKinds[] = {
+    {kZQItemKindDefect, "%DFUS_L%", "%DFUS_L% number not found.\n", "%DFUS_L% is currently locked.\n"},
+    {kZQItemKindTestCase, "%TCUS_L%", "Test Case number not found.\n", "Test Case is currently locked.\n"},
+    {kZQItemKindRequirement, "%RQUS_L%", "Requirement number not found.\n", "Requirement is currently locked.\n"},
+};
+
+}  // namespace
+
+bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
+    CMOXFileList& results, const CMOXFileList& files, const CAdvDynamicArray& actions, const CAdvDynamicArray& reasons,
+    bool /*promote*/, bool preview, const CZQString& branch, const LArray& defects, const LArray& testCases,
+    const LArray& requirements, const CZQStringList& externalIds, const CZQString& connectionName,
+    const CZQString& user, const CZQString& password) {
+    // 1. The files whose content changed or that are new.
+    std::vector<const CMOXFileListObj*> selected;
+    for (uint32_t i = 1; i <= results.GetCount(); ++i) {
+        const CMOXFileListObj* result = results.FetchMOXFileListObjAt(i);
+        const CMOXFileListObj* file = files.FetchMOXFileListObjAt(i);
+        int32_t action = -1, reason = -1;
+        if (!result || !file || !result->IsFile() || !file->IsFile() || file->m_version.IsEmpty() ||
+            !actions.FetchItemAt(i, &action) || !reasons.FetchItemAt(i, &reason))
+            continue;
+        if ((action == 0 || action == 1) && ((reason >= 0 && reason <= 7) || reason == 12 || reason == 13))
+            selected.push_back(file);
+    }
+    if (selected.empty()) return true;
+
+    // 2. The tracker log-in.
+    CZQString loginUser = user, loginPassword = password;
+    if (user.IsEmpty()) RetrieveZQLoginInfo(loginUser, loginPassword);
+
+    const LArray* numbers[] = {&defects, &testCases, &requirements};
+    const bool anyNumbers = defects.GetCount() > 0 || testCases.GetCount() > 0 || requirements.GetCount() > 0;
+    bool skip = false;
+    CZQString connection = connectionName;
+    auto say = [this](const char* text) {
+        CZQString t(text);
+        ReplaceRenamableFieldCodesInCZQString(t);
+        m_message.Append(t);
+    };
+    if (anyNumbers) {
+        // 3.1 The link settings of the first selected file's repository.
+        CMOXZQProRepositoryIntegration settings;
+        if (!RetrieveVUDurRepositoryIntegrationSettings(selected.front()->m_repositoryPath, branch, settings)) {
+            m_message.Append(" Failure getting integration settings for repository.");
+            if (preview) return false;
+            skip = true;
+        }
+        bool disabled[3] = {false, false, false};
+        if (!skip) {
+            // 3.2 The connection.
+            if (connection.IsEmpty()) connection = settings.m_defaultConnectionName;
+            if (!settings.m_canOverrideDefaultConnection &&
+                connection.Compare(settings.m_defaultConnectionName, true) != 0) {
+                if (preview) {
+                    m_lastCommandStatus = 5;
+                    m_message.Append("Not allowed to override default Pelcor ALM Connection.");
+                    return false;
+                }
+                connection = settings.m_defaultConnectionName;
+            }
+            // 3.3 Disabled kinds (one is reported).
+            const uint32_t modes[] = {settings.m_defectMode, settings.m_testCaseMode, settings.m_requirementMode};
+            bool reported = false;
+            for (int k = 0; k < 3; ++k) {
+                disabled[k] = numbers[k]->GetCount() > 0 && modes[k] == CMOXZQProRepositoryIntegration::kDisabled;
+                if (!disabled[k] || reported) continue;
+                reported = true;
+                std::string text = std::string("Attach to ") + kItemKinds[k].code;
+                if (preview) {
+                    m_lastCommandStatus = 5;
+                    say((text + " is disabled.\n").c_str());
+                    return false;
+                }
+                say((text + " is disabled and will be skipped.\n").c_str());
+            }
+        }
+        // 3.4 The connection record.
+        CMOXZQDatabaseConfiguration record;
+        if (!skip) {
+            if (connection.IsEmpty()) {
+                m_message.Append("No Pelcor ALM connection was specified, and there is no default.\n");
+                if (preview) return false;
+                skip = true;
+            } else if (!RetrieveZQDatabaseConfiguration(connection, &record)) {
+                if (preview) return false;
+                skip = true;
+            }
+        }
+        // 3.5 The items and one attach action per item.
+        CMOXAttachActionList attaches;
+        if (!skip && IsConnectionValid(record)) {
+            CMOXExpandedZQCoreItemRecordList items;
+            bool fetched = true;
+            for (int k = 0; k < 3 && fetched; ++k)
+                if (numbers[k]->GetCount() > 0)
+                    fetched = RetrieveZQCoreItemList(record, loginUser, loginPassword, kItemKinds[k].kind,
+                                                     *numbers[k], items);
+            if (!fetched && preview) return false;
+            for (int k = 0; k < 3 && fetched; ++k) {
+                if (disabled[k]) continue;
+                for (uint32_t i = 1; i <= numbers[k]->GetCount(); ++i) {
+                    uint32_t number = 0;
+                    if (!numbers[k]->FetchItemAt(i, &number)) continue;
+                    const CMOXExpandedZQCoreItemRecord* item =
+                        items.GetZQItemRecordByNumber(kItemKinds[k].kind, static_cast<int32_t>(number));
+                    if (!item || item->m_locked) {
+                        say(item ? kItemKinds[k].locked : kItemKinds[k].notFound);
+                        if (preview) return false;
+                        continue;
+                    }
+                    auto* attach = new CMOXAttachAction();
+                    attach->m_trackerDatabase = record;
+                    attach->m_trackerUserName = loginUser;
+                    attach->m_trackerPassword = loginPassword;
+                    attach->m_itemKind = kItemKinds[k].kind;
+                    attach->m_itemRecordID = item->m_recordId;
+                    attach->m_itemNumber = item->m_itemNumber;
+                    CZQString comment(kItemKinds[k].code);
+                    comment.Append(" Summary: ");
+                    comment.Append(item->GetSummary());
+                    comment.Append(";\n");
+                    comment.Append(kItemKinds[k].code);
+                    comment.Append(" Description: ");
+                    comment.Append(item->m_description);
+                    ReplaceRenamableFieldCodesInCZQString(comment);
+                    attach->m_comment = comment;
+                    attaches.AddAttachActionToList(attach);
+                }
+            }
+        }
+        // 3.6 One request with an action per file and item.
+        if (!preview && attaches.GetCount() > 0) {
+            CMOXRequestAttachToBrindelWithEvents ask;
+            CVRDateTime now;
+            now.SetWithCurrentDateTime();
+            for (const CMOXFileListObj* file : selected) {
+                CZQString qualified;
+                ConstructTavrinToVIZor5QualifiedFilename(branch, file->m_repositoryPath, file->m_name, qualified);
+                for (uint32_t a = 1; a <= attaches.GetCount(); ++a) {
+                    CMOXAttachAction* copy = attaches.GetAttachAction(a)->Clone();
+                    copy->m_qualifiedFileName = qualified;
+                    copy->m_version = file->m_version.AtoI();
+                    copy->m_timestamp = now;
+                    ask.m_attachActions.AddAttachActionToList(copy);
+                }
+            }
+            CZQRequestResponse* raw = nullptr;
+            if (Exchange(ask, &raw, true)) delete raw;
+        }
+    }
+    // 4. External issues: not supported by this client yet.
+    if (externalIds.GetCount() > 0 && !skip) {
+        m_message.Append("Attaching to external issues is not supported by this client.\n");
+        if (preview) return false;
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -122,6 +123,7 @@ void HandleConnections(DevConnection& c, CZQRequest& request) {
     connection->SetZQServerIP(Str("127.0.0.1"));
     connection->SetZQServerPort(8080);
     connection->SetZQDatabaseName(Str("Tracker Sample"));
+    connection->SetZQDatabaseID(3);
     response.m_connections.push_back(std::move(connection));
     c.Reply(request, response);
 }
@@ -163,6 +165,21 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Attachments are accepted when every action names a file and a known item.
+void HandleAttach(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAttachToBrindelWithEvents*>(&request);
+    if (!ask || ask->m_attachActions.GetCount() == 0)
+        return (void)c.ReplyError(request, 11, "Malformed attach request.");
+    for (uint32_t i = 1; i <= ask->m_attachActions.GetCount(); ++i) {
+        const CMOXAttachAction* action = ask->m_attachActions.GetAttachAction(i);
+        if (!action || action->m_qualifiedFileName.IsEmpty() || action->m_itemRecordID < 101 ||
+            action->m_itemRecordID > 109)
+            return (void)c.ReplyError(request, 16, "Attach action without a file or item.");
+    }
+    CMOXRequestAttachToBrindelWithEventsResp response;
+    c.Reply(request, response);
+}
+
 // The logged-on user and two fixed users, each with tracker log-ins derived
 // from the name; a name asks for that user only.
 void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
@@ -200,4 +217,5 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
     server.Register(CMOXRequestFetchZQCoreItemDataForAttach::kType, true, HandleTrackerItems);
+    server.Register(CMOXRequestAttachToBrindelWithEvents::kType, true, HandleAttach);
 }

@@ -15,6 +15,8 @@
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "client/CMOXFileListObj.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "client/CMOXFieldDisplayNameList.h"
 #include "client/CMOXMainlineOptions.h"
 #include "client/CMOXOptions.h"
@@ -318,6 +320,112 @@ TEST_F(ServicesTest, TrackerItemsByNumberAndEveryItemWhenNoneIsFound) {
         EXPECT_EQ("Unknown tracker connection.", Text(c.MessageBuffer()));
         return true;
     }));
+}
+
+// A promote result: one row per item, with its action and reason.
+struct ResultRow {
+    const char* repository;
+    const char* name;  // empty: a repository
+    const char* version;
+    int32_t action;
+    int32_t reason;
+};
+
+struct PromoteResult {
+    explicit PromoteResult(const std::vector<ResultRow>& rows) : actions(4), reasons(4) {
+        for (const ResultRow& r : rows) {
+            for (CMOXFileList* list : {&results, &files}) {
+                auto* item = new CMOXFileListObj();
+                item->m_repositoryPath = r.repository;
+                item->m_name = r.name;
+                item->m_version = r.version;
+                item->m_flags = *r.name ? 0 : CMOXFileListObj::kFlagRepository;
+                list->AddMOXFileListObjToList(item, false, false);
+            }
+            actions.InsertItemsAt(1, LArray::index_Last, &r.action);
+            reasons.InsertItemsAt(1, LArray::index_Last, &r.reason);
+        }
+    }
+    ~PromoteResult() {
+        results.EmptyListAndDeleteContents();
+        files.EmptyListAndDeleteContents();
+    }
+    CMOXFileList results, files;
+    CAdvDynamicArray actions, reasons;
+};
+
+TEST_F(ServicesTest, AttachesOfPromotedFilesToTrackerItems) {
+    const struct {
+        const char* name;
+        std::vector<ResultRow> rows;
+        bool preview;
+        std::vector<uint32_t> defects;
+        std::vector<uint32_t> testCases;
+        const char* connection;
+        const char* fault;  // a type answered with an error
+        bool result;
+        const char* message;
+    } cases[] = {
+        {"nothing selected: a repository, a removed file, an unchanged file",
+         {{"Main/src", "", "", 0, 1}, {"Main/src", "a.c", "3", 2, 1}, {"Main/src", "b.c", "3", 0, 9}},
+         true, {2}, {}, "Main Tracker", nullptr, true, ""},
+        {"preview stops at a locked issue", {{"Main/src", "a.c", "3", 0, 1}}, true, {1, 2}, {}, "Main Tracker",
+         nullptr, false, "Issue is currently locked.\n"},
+        {"preview stops at an unknown test case", {{"Main/src", "a.c", "3", 1, 12}}, true, {}, {7}, "Main Tracker",
+         nullptr, false, "Test Case number not found.\n"},
+        {"preview without a connection", {{"Main/src", "a.c", "3", 0, 1}}, true, {1}, {}, "", nullptr, false,
+         "No Pelcor ALM connection was specified, and there is no default.\n"},
+        {"preview of good items sends nothing", {{"Main/src", "a.c", "3", 0, 1}}, true, {1}, {5}, "main tracker",
+         "error-type=1766", true, ""},
+        {"real run reports the locked issue and attaches the rest", {{"Main/src", "a.c", "3", 0, 1}}, false, {2, 1},
+         {}, "Main Tracker", nullptr, true, "Issue is currently locked.\n"},
+        {"real run attaches", {{"Main/src", "a.c", "3", 0, 13}, {"Main/src", "b.c", "4", 1, 5}}, false, {1}, {5},
+         "Main Tracker", nullptr, true, ""},
+        {"real run with only locked issues sends nothing", {{"Main/src", "a.c", "3", 0, 1}}, false, {2}, {},
+         "Main Tracker", "error-type=1766", true, "Issue is currently locked.\n"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        m_server.Stop();
+        if (tc.fault)
+            StartServer({"--fault", tc.fault});
+        else
+            StartServer();
+        PromoteResult result(tc.rows);
+        Run([&](ServiceCommand& c) {
+            LArray defects(4), testCases(4), requirements(4);
+            for (uint32_t n : tc.defects) defects.InsertItemsAt(1, LArray::index_Last, &n);
+            for (uint32_t n : tc.testCases) testCases.InsertItemsAt(1, LArray::index_Last, &n);
+            CZQStringList external;
+            const bool ok = c.PerformAttachesForPromoteRebaseResults(
+                result.results, result.files, result.actions, result.reasons, true, tc.preview, "Main", defects,
+                testCases, requirements, external, tc.connection, "ann.tracker", "t-ann");
+            EXPECT_EQ(tc.result, ok);
+            // Where the attach request is refused, a request that was sent
+            // would show its error here.
+            EXPECT_EQ(tc.message, Text(c.MessageBuffer()));
+            return true;
+        });
+    }
+}
+
+// With the attach request refused by the server, its error shows that it
+// was sent (once) after the locked issue was reported.
+TEST_F(ServicesTest, RefusedAttachRequestIsReported) {
+    StartServer({"--fault", "error-type=1766"});
+    PromoteResult result({{"Main/src", "a.c", "3", 0, 1}});
+    Run([&](ServiceCommand& c) {
+        LArray defects(4), none(4);
+        const uint32_t one = 1;
+        defects.InsertItemsAt(1, LArray::index_Last, &one);
+        CZQStringList external;
+        EXPECT_TRUE(c.PerformAttachesForPromoteRebaseResults(result.results, result.files, result.actions,
+                                                             result.reasons, true, false, "Main", defects, none, none,
+                                                             external, "Main Tracker", "ann.tracker", "t-ann"));
+        EXPECT_EQ(16, c.GetLastCommandStatus());
+        EXPECT_NE(0u, c.MessageBuffer().GetLength());
+        return true;
+    });
 }
 
 // The working directory check compares the server's folder with the

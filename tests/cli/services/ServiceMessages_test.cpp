@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -194,6 +195,28 @@ const Row kRows[] = {
          auto& r = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp&>(q);
          return r.IsComplete() && r.m_items && r.m_items->GetCount() == 1 &&
                 Text(r.m_items->GetZQItemRecord(1)->GetSummary()) == "Open" && r.m_items->GetZQItemRecord(1)->m_locked;
+     }},
+    {"attach request",
+     [] {
+         auto* r = new CMOXRequestAttachToBrindelWithEvents();
+         auto* a = new CMOXAttachAction(CZQString("Main::Main/src/a.c"), 101);
+         a->m_itemNumber = 1;
+         a->m_version = 3;
+         a->m_comment = "Issue Summary: x;\nIssue Description: y";
+         r->m_attachActions.AddAttachActionToList(a);
+         return r;
+     },
+     nullptr},
+    {"attach reply",
+     [] {
+         auto* r = Resp(new CMOXRequestAttachToBrindelWithEventsResp());
+         r->m_fixFailed = 1;
+         r->m_fixError = "fix refused";
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestAttachToBrindelWithEventsResp&>(q);
+         return r.m_fixFailed == 1 && Text(r.m_fixError) == "fix refused";
      }},
     {"user summary request",
      [] {
