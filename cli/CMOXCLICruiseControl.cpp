@@ -1,0 +1,307 @@
+#include "cli/CMOXCLICruiseControl.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXEvent.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLICruiseControl);
+
+const char* const CMOXCLICruiseControl::kUsage =
+    "tmox cruisecontrol [Item] [-h] [-bBranch] [-pRepository] [-dDateTimeRange]\n"
+    " [-r] [-m|-m-] [-x|-x-] [-nResultLimit] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath]\n"
+    "\n"
+    "Shortcut command: cc\n";
+const char* const CMOXCLICruiseControl::kDescription =
+    "\nDescription:\n"
+    "Output formatted history information for CruiseControl to parse.\n"
+    "\n"
+    "Item: File pattern to match.\n"
+    "-h:   Display online help for this command.\n"
+    "-b:   Branch to show information for.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-p:   Full path to the repository to show information for.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-d:   The date range to show history information for.  This is in the format\n"
+    "      \"YYYYMMDDhhmmss:YYYYMMDDhhmmss\" listing start then end.\n"
+    "-r:   Recursively check all files in the specified repository.\n"
+    "-m:   Match case on the file pattern.\n"
+    "      Enter -m- for a case-insensitive search (default).\n"
+    "-x:   Interpret file pattern as a regular expression.\n"
+    "      Enter -x- for a normal search (default).\n"
+    "-n:   Limit the number of returned results.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n";
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Zq(const std::string& s) {
+    CZQString out;
+    out.AppendRawBytes(s.data(), static_cast<int>(s.size()));
+    return out;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+// "YYYYMMDDhhmmss" (local time) as a time of the range, stored as UTC; false
+// for any other text.
+bool ConvertToUsableDateTime(const std::string& text, CVRDateTime& out) {
+    if (text.size() != 14) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const std::string form = text.substr(0, 10) + ":" + text.substr(10, 2) + ":" + text.substr(12, 2);
+    CVRDateTime local;
+    if (!local.SetBaseDateTimeFrom16CharFormat(form.c_str(), true) || !local.IsDateTimeSet()) return false;
+    out.SetGMTDateTimeFromLocal(local);
+    return out.IsDateTimeSet();
+}
+
+}  // namespace
+
+CMOXCLICruiseControl::CMOXCLICruiseControl() {
+    m_start.UnsetDateTime();
+    m_end.UnsetDateTime();
+    RetrieveClientOptions();
+}
+
+bool CMOXCLICruiseControl::Parse(const CZQStringList& list) {
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    BeginParse("cruisecontrol");
+    bool haveItem = false;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (haveItem) {
+                error.Append("Too many files or repositories.\n");
+                ok = false;
+            } else {
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error, false);
+                haveItem = ok;
+            }
+            if (!ok) m_message.Append(error);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'd': {
+                const std::string v = Std(value);
+                const size_t colon = v.find(':');
+                m_start.UnsetDateTime();
+                m_end.UnsetDateTime();
+                if (colon != std::string::npos && colon > 0) {
+                    ConvertToUsableDateTime(v.substr(0, colon), m_start);
+                    ConvertToUsableDateTime(v.substr(colon + 1), m_end);
+                }
+                if (!m_start.IsDateTimeSet()) {
+                    error.Append("Error with start date format.\n");
+                    ok = false;
+                }
+                if (!m_end.IsDateTimeSet()) {
+                    error.Append("Error with end date format.\n");
+                    ok = false;
+                }
+                break;
+            }
+            case 'h': {
+                CZQString text("\nSyntax:\n");
+                text += kUsage;
+                text += kDescription;
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'm':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "MatchCase", m_matchCase, error);
+                break;
+            case 'n': {
+                long limit = 0;
+                ok = CMOXCLIParseUtils::ParseLongNumber(value, "ResultLimit", limit, error);
+                if (ok) m_resultLimit = static_cast<uint64_t>(limit);
+                break;
+            }
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "recursive", m_recursive, error);
+                break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "ParseAsRegularExp", m_regularExpression, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+CZQString CMOXCLICruiseControl::PreparePattern(const CZQString& item, bool regularExpression) {
+    std::string p = Std(item);
+    if (!regularExpression) {
+        ReplaceAll(p, "\\", "/");
+        p.erase(0, p.find_first_not_of('/') == std::string::npos ? p.size() : p.find_first_not_of('/'));
+    }
+    if (p.empty() || p == "/") return CZQString("*");
+    ReplaceAll(p, "/ ", "* ");
+    ReplaceAll(p, " / ", " * ");
+    ReplaceAll(p, " /", " *");
+    return Zq(p);
+}
+
+const char* CMOXCLICruiseControl::ActionText(int16_t eventType) {
+    switch (eventType) {
+        case 1:
+        case 2:
+        case 3:
+            return "Add";
+        case 10:
+        case 23:
+        case 24:
+            return "Remove";
+        case 11:
+            return "Restore";
+        case 20:
+        case 21:
+            return "Rename";
+        default:
+            return "Check in";
+    }
+}
+
+CZQString CMOXCLICruiseControl::LineField(const CZQString& text) {
+    std::string s = Std(text);
+    for (char& c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '<')
+            c = '{';
+        else if (c == '>')
+            c = '}';
+        else if (u < 0x20 || u == 0x7F)
+            c = ' ';
+    }
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return CZQString();
+    const size_t last = s.find_last_not_of(' ');
+    return Zq(s.substr(first, last - first + 1));
+}
+
+CZQString CMOXCLICruiseControl::LocalStamp(const CVRDateTime& when) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", when.GetYearLocal(), when.GetMonthLocal(),
+                  when.GetDayLocal(), when.GetHourInMilitaryFormatLocal(), when.GetMinuteLocal(),
+                  when.GetSecondLocal());
+    return CZQString(text);
+}
+
+CZQString CMOXCLICruiseControl::ChangeLine(const CMOXFileListObj& file, const CMOXEvent& event,
+                                           const CMOXRangeUser* user) {
+    CZQString name, mail;
+    if (user) {
+        name = user->GetLastFirstName();
+        if (!user->m_emails.empty()) mail = user->m_emails.front();
+    }
+    const CZQString fields[] = {
+        file.m_name,
+        file.m_repositoryPath,
+        event.GetVersion(),
+        CZQString(ActionText(static_cast<int16_t>(event.GetEventType()))),
+        LocalStamp(event.GetTimestamp()),
+        event.GetComment(),
+        name,
+        mail,
+    };
+    CZQString line;
+    for (const CZQString& field : fields) {
+        line.Append("<");
+        line.Append(LineField(field));
+        line.Append(">");
+    }
+    line.Append("\n");
+    return line;
+}
+
+bool CMOXCLICruiseControl::ProcessCommand() {
+    BeginParse("cruisecontrol");
+    const CZQString pattern = PreparePattern(m_item, m_regularExpression);
+
+    CMOXRequestGetFileListByEventTimeStampRange request;
+    if (!DistributeServerFileAndRepoNames(m_repository, pattern, request.m_repository, request.m_filePattern) ||
+        request.m_repository.IsEmpty()) {
+        m_message.Append("No repository specified in the working directory or on -p option.\n");
+        return false;
+    }
+    request.m_branch = m_branch;
+    if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, pattern, request.m_branch, nullptr);
+    if (request.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(request.m_repository, request.m_branch);
+    request.m_recursive = m_recursive;
+    request.m_regularExpression = m_regularExpression;
+    request.m_start = m_start;
+    request.m_end = m_end;
+    request.m_resultLimit = static_cast<uint32_t>(m_resultLimit & 0xFFFFFFFFu);
+
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    EmptyBuffers();
+    auto* result = dynamic_cast<CMOXRequestGetFileListByEventTimeStampRangeResp*>(reply.get());
+    if (!sent || !result || !result->IsComplete()) {
+        // A reply of another kind, or one that was cut, is an invalid reply.
+        if (sent) status = 16;
+        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        m_lastCommandStatus = status;
+        m_message = errorText;
+        FlushOutput();
+        return false;
+    }
+    if (result->m_files && result->m_events) {
+        const CMOXFileList& files = *result->m_files;
+        const CMOXEventList& events = *result->m_events;
+        char total[32];
+        std::snprintf(total, sizeof total, "total-%d\n", static_cast<int>(files.GetCount()));
+        m_helpOut.Append(total);
+        FlushOutput();
+        for (uint32_t i = 1; i <= files.GetCount() && i <= events.GetCount(); ++i) {
+            const CMOXFileListObj* file = files.FetchMOXFileListObjAt(i);
+            const CMOXEvent* event = events.FetchMOXEventAt(i);
+            if (!file || !event) continue;
+            const CMOXRangeUser* user =
+                result->m_users ? result->m_users->FindUserByLoginName(event->GetUserName()) : nullptr;
+            m_helpOut.Append(ChangeLine(*file, *event, user));
+            FlushOutput();
+        }
+    }
+    return true;
+}

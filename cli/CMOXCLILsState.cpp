@@ -1,0 +1,254 @@
+#include "cli/CMOXCLILsState.h"
+
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXNamedFilter.h"
+#include "client/CMOXState.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetNamedFilterList.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsState);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsFilter);
+
+const char* const CMOXCLILsState::kUsage =
+    "tmox lsstate [-r] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lst\n";
+const char* const CMOXCLILsState::kDescription =
+    "\nDescription:\n"
+    "View a list of all workflow states.\n"
+    "\n"
+    "-r:   Show removed states.\n"
+    "-h:   Display online help for this command.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLILsFilter::kUsage =
+    "tmox lsfilter [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lf\n";
+const char* const CMOXCLILsFilter::kDescription =
+    "\nDescription:\n"
+    "Display a list of filters\n"
+    "\n"
+    "-h:   Display online help for this command\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode(Windows only).  The output cannot be sent to\n"
+    "      a file.  If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+void CLIAppendPadded(CZQString& out, const CZQString& text, uint32_t width, bool rightAlign) {
+    const uint32_t pad = text.GetLength() < width ? width - text.GetLength() : 0;
+    const CZQString blanks(std::string(pad, ' ').c_str());
+    if (rightAlign) out.Append(blanks);
+    out.Append(text);
+    if (!rightAlign) out.Append(blanks);
+}
+
+namespace {
+
+// A record id as "%d" shows it.
+CZQString Number(uint32_t n) { return CZQString(std::to_string(static_cast<int32_t>(n)).c_str()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CMOXCLILsState::CMOXCLILsState() { RetrieveClientOptions(); }
+
+bool CMOXCLILsState::Parse(const CZQStringList& list) {
+    BeginParse("lsstate");
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            m_message.Append("Too many arguments.\n");
+            ok = false;
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'h': {
+                CZQString text("\nSyntax:\n");
+                text += kUsage;
+                text += kDescription;
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "show deleted", m_showDeleted, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLILsState::ProcessCommand() {
+    CMOXRequestGetWorkflow request;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    EmptyBuffers();
+    auto* workflow = dynamic_cast<CMOXRequestGetWorkflowResp*>(reply.get());
+    if (!sent || !workflow || !workflow->IsComplete()) {
+        // A reply of another kind, or one that was cut, is an invalid reply.
+        if (sent) status = 16;
+        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        return false;
+    }
+    CMOXStateList* states = workflow->TakeStates();
+    if (states) ProcessResult(states);
+    return true;
+}
+
+void CMOXCLILsState::ProcessResult(CMOXStateList* states) {
+    std::unique_ptr<CMOXStateList> owned(states);
+    if (!owned) return;
+    // The state records of this client carry the id and the name; the
+    // description and the deletion mark are not kept by them.
+    std::vector<StateRow> rows;
+    for (uint32_t i = 1; i <= owned->GetCount(); ++i) {
+        const CMOXState* state = owned->FetchStateAt(i);
+        if (!state) continue;
+        StateRow row;
+        row.id = state->GetStateID();
+        row.name = state->GetName();
+        rows.push_back(row);
+    }
+    CZQString table;
+    FormatStateTable(rows, m_showDeleted, table);
+    m_helpOut.Append(table);
+}
+
+void CMOXCLILsState::FormatStateTable(const std::vector<StateRow>& rows, bool showDeleted, CZQString& out) {
+    CLIAppendPadded(out, CZQString("State ID"), 10, true);
+    out.Append(" ");
+    CLIAppendPadded(out, CZQString("State Name"), 25, false);
+    out.Append(" ");
+    CLIAppendPadded(out, CZQString("State Description"), 40, false);
+    out.Append("\n");
+    out.Append("---------- ------------------------- ----------------------------------------\n");
+    for (const StateRow& row : rows) {
+        if (row.deleted && !showDeleted) continue;
+        CLIAppendPadded(out, row.deleted ? CZQString("<deleted>") : Number(row.id), 10, true);
+        out.Append(" ");
+        CLIAppendPadded(out, row.name, 25, false);
+        out.Append(" ");
+        CLIAppendPadded(out, row.description, 40, false);
+        out.Append("\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXCLILsFilter::CMOXCLILsFilter() { RetrieveClientOptions(); }
+
+bool CMOXCLILsFilter::Parse(const CZQStringList& list) {
+    BeginParse("lsfilter");
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            m_message.Append("Too many arguments.\n");
+            ok = false;
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'h': {
+                CZQString text("\nSyntax:\n");
+                text += kUsage;
+                text += kDescription;
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLILsFilter::ProcessCommand() {
+    CMOXRequestGetNamedFilterList request;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    EmptyBuffers();
+    auto* filters = dynamic_cast<CMOXRequestGetNamedFilterListResp*>(reply.get());
+    if (!sent || !filters || !filters->IsComplete()) {
+        if (sent) status = 16;
+        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        return false;
+    }
+    if (filters->m_filters) {
+        CZQString table;
+        ShowFilterList(*filters->m_filters, table);
+        m_helpOut.Append(table);
+    }
+    return true;
+}
+
+void CMOXCLILsFilter::ShowFilterList(const CMOXNamedFilterList& filters, CZQString& out) {
+    CLIAppendPadded(out, CZQString("Filter ID"), 10, true);
+    out.Append(" ");
+    CLIAppendPadded(out, CZQString("Filter Name"), 50, false);
+    out.Append(" ");
+    CLIAppendPadded(out, CZQString("Public/Private"), 15, false);
+    out.Append("\n");
+    out.Append("---------- -------------------------------------------------- ---------------\n");
+    for (uint32_t i = 1; i <= filters.GetCount(); ++i) {
+        const CMOXNamedFilter* filter = filters.FetchMOXNamedFilterAt(i);
+        if (!filter) continue;
+        CLIAppendPadded(out, Number(filter->GetDBRecordID()), 10, true);
+        out.Append(" ");
+        CLIAppendPadded(out, filter->m_name, 50, false);
+        out.Append(" ");
+        CLIAppendPadded(out, CZQString(filter->m_public ? "Public" : "Private"), 15, false);
+        out.Append("\n");
+    }
+}

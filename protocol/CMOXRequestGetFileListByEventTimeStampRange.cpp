@@ -1,0 +1,331 @@
+#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestGetFileListByEventTimeStampRange, CMOXRequestGetFileListByEventTimeStampRange::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListByEventTimeStampRangeResp,
+                       CMOXRequestGetFileListByEventTimeStampRange::kType);
+
+namespace {
+
+// Smallest user on the wire (every string empty, every list empty, every
+// date-time one byte).
+constexpr uint32_t kMinUserBytes = 100;
+// Smallest phone number or e-mail address: record base, user id, type, text.
+constexpr uint32_t kMinElementBytes = 18;
+// Smallest former password: record base, user id, text, date-time.
+constexpr uint32_t kMinFormerPasswordBytes = 15;
+
+// Reads fixed-width and string details, remembering the first one that could
+// not be read.
+class Reader {
+public:
+    explicit Reader(CZQReqBuffer& buffer) : m_b(buffer) {}
+    bool ok() const { return m_ok; }
+    uint32_t U32() {
+        unsigned int v = 0;
+        if (m_ok && (m_b.GetRemaining() < 4 || !m_b.GetDetail(&v))) m_ok = false;
+        return v;
+    }
+    uint16_t U16() {
+        unsigned short v = 0;
+        if (m_ok && (m_b.GetRemaining() < 2 || !m_b.GetDetail(&v))) m_ok = false;
+        return v;
+    }
+    bool Bool() {
+        unsigned char v = 0;
+        if (m_ok && (m_b.GetRemaining() < 1 || !m_b.GetDetail(&v))) m_ok = false;
+        return v != 0;
+    }
+    CZQString Str() {
+        CZQString s;
+        if (m_ok && (m_b.GetRemaining() < 4 || !m_b.GetDetail(s))) m_ok = false;
+        return s;
+    }
+    void Date() {
+        CVRDateTime d;
+        if (m_ok && (m_b.GetRemaining() < 1 || !m_b.GetDetail(d))) m_ok = false;
+    }
+    void Base() {
+        U32();
+        Bool();
+        Bool();
+    }
+    // A signed count of items of at least minBytes each; 0 for none or less.
+    uint32_t Count(uint32_t minBytes, bool isSigned = true) {
+        const uint32_t raw = U32();
+        if (!m_ok) return 0;
+        if (isSigned && static_cast<int32_t>(raw) <= 0) return 0;
+        if (raw > m_b.GetRemaining() / minBytes) m_ok = false;
+        return m_ok ? raw : 0;
+    }
+    void Fail() { m_ok = false; }
+
+private:
+    CZQReqBuffer& m_b;
+    bool m_ok = true;
+};
+
+bool EqualIgnoringCase(const CZQString& a, const CZQString& b) {
+    if (a.GetLength() != b.GetLength()) return false;
+    const char* x = a.GetSafeStringPtr();
+    const char* y = b.GetSafeStringPtr();
+    for (uint32_t i = 0; i < a.GetLength(); ++i) {
+        char p = x[i], q = y[i];
+        if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
+        if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
+        if (p != q) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CZQString CMOXRangeUser::GetLastFirstName() const {
+    CZQString out(m_lastName);
+    if (!m_firstName.IsEmpty() && !m_lastName.IsEmpty()) out.Append(", ");
+    out.Append(m_firstName);
+    if (!m_middleInitial.IsEmpty()) {
+        if (!out.IsEmpty()) out.Append(" ");
+        out.Append(m_middleInitial);
+    }
+    return out;
+}
+
+void CMOXRangeUser::Write(CZQReqBuffer& buffer) const {
+    const CZQString empty;
+    CVRDateTime unset;
+    buffer += static_cast<unsigned int>(m_recordId);
+    buffer += false;
+    buffer += false;
+    buffer += m_firstName;
+    buffer += m_lastName;
+    buffer += m_userName;
+    buffer += empty;  // password
+    buffer += empty;  // notes
+    buffer += false;
+    buffer += unset;
+    buffer += empty;  // company
+    buffer += empty;  // company address
+    buffer += true;   // active
+    buffer += false;  // global
+    buffer += empty;  // reserved text
+    buffer += unset;
+    buffer += false;
+    buffer += static_cast<unsigned int>(0xFFFFFFFFu);  // directory id
+    buffer += static_cast<int>(0);
+    buffer += static_cast<int>(0);  // phone numbers
+    buffer += static_cast<int>(m_emails.size());
+    for (const CZQString& email : m_emails) {
+        buffer += static_cast<unsigned int>(0xFFFFFFFFu);
+        buffer += false;
+        buffer += false;
+        buffer += static_cast<unsigned int>(m_recordId);
+        buffer += static_cast<unsigned int>(1);  // Internet
+        buffer += email;
+    }
+    buffer += static_cast<unsigned int>(0);  // reserved record list
+    buffer += static_cast<int>(0);           // former passwords
+    buffer += static_cast<unsigned int>(0);  // former user names
+    buffer += unset;
+    buffer += false;
+    buffer += false;
+    buffer += m_middleInitial;
+    buffer += empty;  // division
+    buffer += empty;  // department
+    buffer += false;
+    buffer += static_cast<int>(0);
+    buffer += false;
+    buffer += empty;  // extra text
+}
+
+bool CMOXRangeUser::Read(CZQReqBuffer& buffer) {
+    Reader r(buffer);
+    m_emails.clear();
+    m_recordId = r.U32();
+    r.Bool();
+    r.Bool();
+    m_firstName = r.Str();
+    m_lastName = r.Str();
+    m_userName = r.Str();
+    r.Str();  // password
+    r.Str();  // notes
+    r.Bool();
+    r.Date();
+    r.Str();
+    r.Str();
+    r.Bool();
+    r.Bool();
+    r.Str();
+    r.Date();
+    r.Bool();
+    r.U32();
+    r.U32();
+    for (uint32_t n = r.Count(kMinElementBytes); n > 0 && r.ok(); --n) {  // phone numbers
+        r.Base();
+        r.U32();
+        r.U32();
+        r.Str();
+    }
+    for (uint32_t n = r.Count(kMinElementBytes); n > 0 && r.ok(); --n) {  // e-mail addresses
+        r.Base();
+        r.U32();
+        r.U32();
+        CZQString address = r.Str();
+        if (r.ok()) m_emails.push_back(address);
+    }
+    if (r.U32() != 0) r.Fail();  // reserved records cannot be read here
+    for (uint32_t n = r.Count(kMinFormerPasswordBytes); n > 0 && r.ok(); --n) {
+        r.Base();
+        r.U32();
+        r.Str();
+        r.Date();
+    }
+    for (uint32_t n = r.Count(4, false); n > 0 && r.ok(); --n) r.Str();  // former user names
+    r.Date();
+    r.Bool();
+    r.Bool();
+    m_middleInitial = r.Str();
+    r.Str();
+    r.Str();
+    r.Bool();
+    r.U32();
+    r.Bool();
+    r.Str();  // extra text
+    return r.ok();
+}
+
+void CMOXRangeUserList::Write(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(m_users.size());
+    buffer += static_cast<short>(1);
+    buffer += static_cast<int>(0);
+    buffer += static_cast<int>(0);
+    buffer += static_cast<unsigned int>(kItemKind);
+    buffer += true;
+    buffer += static_cast<short>(1);
+    for (const CMOXRangeUser& user : m_users) user.Write(buffer);
+}
+
+bool CMOXRangeUserList::Read(CZQReqBuffer& buffer) {
+    Reader r(buffer);
+    const uint32_t count = r.Count(kMinUserBytes);
+    r.U16();
+    r.U32();
+    r.U32();
+    r.U32();
+    r.Bool();
+    r.U16();
+    if (!r.ok()) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (buffer.GetRemaining() < kMinUserBytes) return false;
+        CMOXRangeUser user;
+        if (!user.Read(buffer)) return false;
+        m_users.push_back(user);
+    }
+    return true;
+}
+
+const CMOXRangeUser* CMOXRangeUserList::FindUserByLoginName(const CZQString& name) const {
+    for (const CMOXRangeUser& user : m_users)
+        if (EqualIgnoringCase(user.m_userName, name)) return &user;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetFileListByEventTimeStampRange::CMOXRequestGetFileListByEventTimeStampRange() : CZQRequest(kType) {
+    m_start.UnsetDateTime();
+    m_end.UnsetDateTime();
+}
+
+bool CMOXRequestGetFileListByEventTimeStampRange::ClearRequestDetails() {
+    m_recursive = false;
+    m_repository = CZQString();
+    m_branch = CZQString();
+    m_regularExpression = false;
+    m_filePattern = CZQString();
+    m_start.UnsetDateTime();
+    m_end.UnsetDateTime();
+    m_resultLimit = 0;
+    return true;
+}
+
+int CMOXRequestGetFileListByEventTimeStampRange::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_recursive ? 1 : 0);
+    buffer += m_repository;
+    buffer += m_branch;
+    buffer += static_cast<unsigned char>(m_regularExpression ? 1 : 0);
+    buffer += m_filePattern;
+    buffer += m_start;
+    buffer += m_end;
+    buffer += static_cast<unsigned int>(m_resultLimit);
+    return 0;
+}
+
+int CMOXRequestGetFileListByEventTimeStampRange::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ClearRequestDetails();
+    m_recursive = ZQReadU8(buffer) != 0;
+    buffer.GetDetail(m_repository);
+    buffer.GetDetail(m_branch);
+    m_regularExpression = ZQReadU8(buffer) != 0;
+    buffer.GetDetail(m_filePattern);
+    if (buffer.GetRemaining() >= 1) buffer.GetDetail(m_start);
+    if (buffer.GetRemaining() >= 1) buffer.GetDetail(m_end);
+    m_resultLimit = ZQReadU32(buffer, 0);
+    return 0;
+}
+
+CMOXRequestGetFileListByEventTimeStampRangeResp::CMOXRequestGetFileListByEventTimeStampRangeResp()
+    : CZQRequestResponse(CMOXRequestGetFileListByEventTimeStampRange::kType) {}
+
+CMOXRequestGetFileListByEventTimeStampRangeResp::~CMOXRequestGetFileListByEventTimeStampRangeResp() = default;
+
+bool CMOXRequestGetFileListByEventTimeStampRangeResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_files.reset();
+    m_users.reset();
+    m_events.reset();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestGetFileListByEventTimeStampRangeResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_files ? 1 : 0);
+    if (m_files) m_files->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_users ? 1 : 0);
+    if (m_users) m_users->Write(buffer);
+    buffer += static_cast<unsigned char>(m_events ? 1 : 0);
+    if (m_events) m_events->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetFileListByEventTimeStampRangeResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_files.reset();
+    m_users.reset();
+    m_events.reset();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        std::unique_ptr<CMOXFileList> files(new CMOXFileList());
+        if (buffer.GetRemaining() < 4 || !files->ReadFromReqBuffer(buffer)) return 0;
+        m_files = std::move(files);
+    }
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        std::unique_ptr<CMOXRangeUserList> users(new CMOXRangeUserList());
+        if (!users->Read(buffer)) return 0;
+        m_users = std::move(users);
+    }
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        std::unique_ptr<CMOXEventList> events(new CMOXEventList());
+        if (buffer.GetRemaining() < 4 || !events->ReadFromReqBuffer(buffer)) return 0;
+        m_events = std::move(events);
+    }
+    m_complete = true;
+    return 0;
+}
