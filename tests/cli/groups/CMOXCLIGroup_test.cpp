@@ -1,0 +1,354 @@
+// tmox addgroup, editgroup, lsgroup, renamegroup and rmgroup: option parsing
+// in process, and end to end against the development server.
+#include "cli/CMOXCLIGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "client/CMOXSecurity.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string Ids(const CAdvDynamicArray& ids) {
+    std::string out;
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) out += std::to_string(ids.GetUInt32At(i)) + ",";
+    return out;
+}
+
+std::string Join(const CZQStringList& list) {
+    std::string out;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) out += S(*list.GetStringAt(i)) + "|";
+    return out;
+}
+
+const std::string kBlanks26(26, ' ');
+
+// Parses args with the named command; the command stays for inspection.
+template <class T>
+std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    EXPECT_TRUE(command);
+    CZQStringList list;
+    list.AddStringToList(CZQString("tmox"));
+    list.AddStringToList(CZQString(name));
+    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
+    ok = command->Parse(list);
+    T* typed = dynamic_cast<T*>(command.get());
+    EXPECT_TRUE(typed) << name;
+    command.release();
+    return std::unique_ptr<T>(typed);
+}
+
+}  // namespace
+
+TEST(GroupParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+        bool syntax;
+    } rows[] = {
+        {{"addgroup"}, "addgroup error: At least 1 input parameter expected for this command.\n", true},
+        {{"ag", "-dx"}, "addgroup error: The first input parameter must be a group name.\n", true},
+        {{"addgroup", "A", "B"}, "addgroup error: Too many group names.\n", true},
+        {{"addgroup", "A", "-d"}, "addgroup error: Description expected.\n", true},
+        {{"editgroup", "A", "-d"}, "editgroup error: description expected.\n", true},
+        {{"editgroup", "A", "-n"}, "editgroup error: note expected.\n", true},
+        {{"addgroup", "A", "-susers"},
+         "addgroup error: +/- missed in a group command to be added/deleted.\n",
+         true},
+        {{"addgroup", "A", "-sGeneral+AddRemoveLabelFiles"},
+         "addgroup error: Incorrect spelling in category/command to be added or deleted.\n",
+         true},
+        {{"addgroup", "A", "-s"},
+         "addgroup error: Expect security group commands to be added or deleted.\n",
+         true},
+        {{"eg", "A", "-ubob"}, "editgroup error: +/- missed before a user name.\n", true},
+        {{"addgroup", "A", "-q"}, "addgroup error: The entered -q option is not supported.\n", true},
+        {{"lsgroup", "A", "B"}, "lsgroup error: Too many group names.\n", true},
+        {{"lg", "-sNope"},
+         "lsgroup error: Invalid command category name.\nExpecting: [General | Admin | Users | Security "
+         "Groups | "
+         "Files (Default) | Branch]\n",
+         true},
+        {{"lsgroup", "-f"}, "lsgroup error: Expect branch and repository following -f option.\n", true},
+        {{"lsgroup", "-fnocolon"}, "lsgroup error: Incorrect input on -f option.\n", true},
+        {{"lsgroup", "-dx"}, "lsgroup error: No value expected following option description.\n", true},
+        {{"renamegroup", "QA"},
+         "renamegroup error: At least 3 input parameters are expected for this command.\n",
+         true},
+        {{"renamegroup", "QA", "QA"},
+         "renamegroup error: NewName cannot be the same as CurrentName.\n",
+         true},
+        {{"renamegroup", "-yann:pw", "QA", "QB"},
+         "renamegroup error: Expected option but found \"QB\".\n",
+         true},
+        {{"renamegroup", "-yann:pw", "-z127.0.0.1:1"},
+         "renamegroup error: both the CurrentName and NewName arguments are required.\n",
+         true},
+        {{"renamegroup", "QA", "-yann:pw"}, "renamegroup error: the NewName argument is required.\n", true},
+        {{"rmgroup"}, "rmgroup error: At least 1 input parameter expected for this command.\n", true},
+        {{"rg", "-s"}, "rmgroup error: The first input parameter must be a group name.\n", true},
+        {{"rmgroup", "A", "B"}, "rmgroup error: Too many group names.\n", true},
+        {{"rmgroup", "A", "-s"}, "rmgroup error: The entered -s option is not supported.\n", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + (row.args.size() > 1 ? " " + row.args[1] : ""));
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ(0u, r.err.find(row.message)) << r.err;
+        if (row.syntax) EXPECT_NE(std::string::npos, r.err.find("\nSyntax:\ntmox ")) << r.err;
+        EXPECT_EQ("", r.out);
+    }
+}
+
+TEST(GroupParse, OptionListsFillTheGrantRevokeAndUserLists) {
+    tmoxtest::TempHome home;
+    CAdvDynamicArray admin(4);
+    CMOXSecurity::AddAdminCmdsToArray(admin);
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        std::string grant, revoke, add, remove;
+    } rows[] = {
+        {"addgroup", {"QA", "-susers+retrieve:users+Retrieve"}, "13,", "", "", ""},
+        {"addgroup", {"QA", "-sadmin+all:users+retrieve", "-sadmin+all"}, Ids(admin) + "13,", "", "", ""},
+        {"editgroup",
+         {"QA", "-s\"users-delete:Files+Get\"", "-u+ann:-bob", "-u+carl"},
+         "27,",
+         "16,",
+         "ann|carl|",
+         "bob|"},
+        {"addgroup", {"QA", "-u-bob"}, "", "", "", "bob|"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[1]);
+        bool ok = false;
+        auto command = Parsed<CMOXCLIGroupChange>(row.command, row.args, ok);
+        ASSERT_TRUE(command);
+        EXPECT_TRUE(ok) << S(command->GetMessage());
+        EXPECT_EQ(row.grant, Ids(command->GetCommandsToGrant()));
+        EXPECT_EQ(row.revoke, Ids(command->GetCommandsToRevoke()));
+        EXPECT_EQ(row.add, Join(command->GetUsersToAdd()));
+        EXPECT_EQ(row.remove, Join(command->GetUsersToRemove()));
+    }
+}
+
+TEST(GroupParse, LsgroupOptionsAndRenameNames) {
+    tmoxtest::TempHome home;
+    bool ok = false;
+    auto ls = Parsed<CMOXCLILsgroup>(
+        "lg", {"-d", "QA", "-sfiles: Admin", "-u", "-fv1:/MOX", "-f\"v2:Main/a\"", "-n"}, ok);
+    ASSERT_TRUE(ok) << S(ls->GetMessage());
+    EXPECT_EQ("QA", S(ls->GetGroupName()));
+    EXPECT_TRUE(ls->GetShowDescription() && ls->GetShowNote() && ls->GetShowUsers() && ls->GetShowCommands());
+    EXPECT_EQ("Files (Default)|Admin|", Join(ls->GetCategoryFilter()));
+    EXPECT_EQ("v1|v2|", Join(ls->GetBranches()));
+    EXPECT_EQ("/MOX|Main/a|", Join(ls->GetRepositories()));
+
+    auto bare = Parsed<CMOXCLILsgroup>("lsgroup", {"-s"}, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(bare->GetShowCommands());
+    EXPECT_EQ(0u, bare->GetCategoryFilter().GetCount());
+
+    auto rename = Parsed<CMOXCLIRenameGroup>("renamegroup", {"QA", "qa"}, ok);
+    EXPECT_TRUE(ok) << S(rename->GetMessage());
+    EXPECT_EQ("QA", S(rename->GetCurrentName()));
+    EXPECT_EQ("qa", S(rename->GetNewName()));
+}
+
+TEST(GroupParse, HelpGoesToStandardOutputWithPlaceholdersReplaced) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* first;
+        const char* last;
+    } rows[] = {
+        {{"ag", "-h"},
+         "\nSyntax:\ntmox addgroup GroupName [-dDescription] [-h] [-nNote] \n",
+         "                                                 security group.\n"},
+        {{"editgroup", "G", "-H"}, "\nSyntax:\ntmox editgroup GroupName", "Developer security group.\n"},
+        {{"lsgroup", "-h"},
+         "\nSyntax:\ntmox lsgroup [GroupName] [-d]",
+         "                                              security group.\n"},
+        {{"renamegroup", "-h"},
+         "\nSyntax:\ntmox renamegroup currentName newName [-h] \n",
+         "disable for this command.\n"},
+        {{"rg", "-h"},
+         "\nSyntax:\ntmox rmgroup GroupName [-h] [-y[Username:Password|+|=]]",
+         "disable for this command.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0]);
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ(0u, r.out.find(row.first)) << r.out;
+        ASSERT_GE(r.out.size(), std::string(row.last).size());
+        EXPECT_EQ(row.last, r.out.substr(r.out.size() - std::string(row.last).size())) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("USEROPTION"));
+        EXPECT_NE(std::string::npos, r.out.find("-y:   Tavrin MOX username and password."));
+        EXPECT_EQ("", r.err);
+    }
+}
+
+TEST(GroupFormat, CategoryLinesHoldTwoKeywordsAndSkipRepeatsAndUnknownIds) {
+    CAdvDynamicArray ids(4);
+    for (uint32_t id : {27u, 13u, 27u, 9999u, 28u, 31u}) ids.AddUInt32(id);
+    struct Row {
+        std::vector<const char*> filter;
+        std::string expected;
+    } rows[] = {
+        {{},
+         "  Users:                  Retrieve\n  Files (Default):        Get, CheckIn/Out,\n" + kBlanks26 +
+             "ChangeType"},
+        {{"Files (Default)"}, "  Files (Default):        Get, CheckIn/Out,\n" + kBlanks26 + "ChangeType"},
+        {{"Branch"}, ""},
+    };
+    for (const Row& row : rows) {
+        CZQStringList filter;
+        for (const char* f : row.filter) filter.AddStringToList(f);
+        CZQString out;
+        CMOXCLILsgroup::FormatCommandCategories(ids, filter, out);
+        EXPECT_EQ(row.expected, S(out));
+    }
+}
+
+class GroupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Demo"})) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args) {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    void Ok(const std::vector<std::string>& args) {
+        auto r = Run(args);
+        ASSERT_EQ(0, r.exitCode) << args[0] << ": " << r.err;
+        EXPECT_EQ("", r.err);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GroupTest, AddListEditRenameAndRemoveAGroup) {
+    Ok({"addgroup", "QA", "-dQuality", "-nFirst note", "-susers+retrieve:files+get:files+checkin/out",
+        "-sfiles+history:admin+all", "-u+carl:+ANN"});
+    auto r = Run({"lsgroup", "QA", "-d", "-n", "-u", "-s"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("Group name:               QA\n"
+                             " Description:             Quality\n"
+                             " Note:                    First note\n"
+                             " Users:                   ann, Carl\n"
+                             " Command Category and its Enabled Commands:\n"
+                             "  Admin:                  EditServerOptions, CreateMainlineBranch,\n"))
+        << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("EditOthersPendingChangelists,\n" + kBlanks26 + "ViewAllCommittedChangelists,"))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("  Users:                  Retrieve\n"
+                                            "  Files (Default):        Get, CheckIn/Out,\n" +
+                                            kBlanks26 + "History\n"))
+        << r.out;
+
+    r = Run({"lg", "QA", "-sfiles"});
+    EXPECT_EQ(
+        "Group name:               QA\n Command Category and its Enabled Commands:\n"
+        "  Files (Default):        Get, CheckIn/Out,\n" +
+            kBlanks26 + "History\n",
+        r.out);
+
+    Ok({"editgroup", "QA", "-sadmin-all:files-checkin/out", "-u-carl", "-dSecond"});
+    r = Run({"lsgroup", "QA", "-d", "-u", "-s"});
+    EXPECT_EQ(
+        "Group name:               QA\n Description:             Second\n Users:                   ann\n"
+        " Command Category and its Enabled Commands:\n  Users:                  Retrieve\n"
+        "  Files (Default):        Get, History\n",
+        r.out);
+
+    Ok({"renamegroup", "QA", "qa"});
+    r = Run({"lsgroup"});
+    EXPECT_EQ("Group name:               Reviewers\nGroup name:               qa\n", r.out);
+
+    Ok({"rg", "qa"});
+    r = Run({"lsgroup"});
+    EXPECT_EQ("Group name:               Reviewers\n", r.out);
+}
+
+TEST_F(GroupTest, ServerAndUserRefusalsFailWithTheirTexts) {
+    Ok({"addgroup", "QA"});
+    struct Row {
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {{"editgroup", "QA", "-u+ghost:+carl:+nobody"},
+         "User ghost does not exist.\nUser nobody does not exist.\n"},
+        {{"editgroup", "QA", "-u-ghost"}, "User ghost does not exist.\n"},
+        {{"addgroup", "QB", "-u+ghost"}, "User ghost does not exist.\n"},
+        {{"addgroup", "qa"}, "Security group qa already exists."},
+        {{"editgroup", "Nope", "-dx"}, "Security group Nope not found."},
+        {{"rmgroup", "Nope"}, "Security group Nope not found."},
+        {{"renamegroup", "QA", "Reviewers"}, "Security group Reviewers already exists."},
+        {{"renamegroup", "QA", std::string(33, 'x')},
+         "The maximum length for a group name is 32 characters."},
+        {{"lsgroup", "Nope"}, "Security group Nope not found."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1]);
+        auto r = Run(row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ(std::string(row.err) + "\n", r.err);  // the console ends the message with a line feed
+        EXPECT_EQ("", r.out);
+    }
+    // Nothing of the refused changes reached the server.
+    auto r = Run({"lsgroup", "-u"});
+    EXPECT_EQ(
+        "Group name:               Reviewers\n Users:                   Carl\n"
+        "Group name:               QA\n Users:                   \n",
+        r.out);
+    Ok({"renamegroup", "QA", std::string(32, 'x')});
+}
+
+TEST_F(GroupTest, RepositorySecurityOfTheListedPairs) {
+    auto r = Run({"lsgroup", "Reviewers", "-f:Demo/src", "-fdemo:/Demo/docs/", "-fOther:Demo/docs"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(
+        "Group name:               Reviewers\n"
+        " The group is using the security settings for all branches in the repository.\n"
+        "  Repository:             Demo/src\n"
+        "  Enabled Files Commands: RepoListVisible, Get,\n" +
+            kBlanks26 +
+            "History\n"
+            " The group is using the following branch specific security settings.\n"
+            "  Branch:                 demo\n"
+            "  Repository:             /Demo/docs/\n"
+            "  Enabled Files Commands: RepoListVisible, Add,\n" +
+            kBlanks26 + "Get, CheckIn\n",
+        r.out);
+    EXPECT_EQ("", r.err);
+
+    // Another group without entries says nothing while branch entries exist...
+    Ok({"addgroup", "QA", "-sfiles+get:files+history:users+retrieve:files+add"});
+    r = Run({"lsgroup", "QA", "-fDemo:Demo"});
+    EXPECT_EQ("Group name:               QA\n", r.out);
+    // ...and uses the server level settings once none are left.
+    Ok({"rmgroup", "Reviewers"});
+    r = Run({"lsgroup", "QA", "-fDemo:Demo"});
+    EXPECT_EQ(
+        "Group name:               QA\n"
+        " The group is using the server level security settings.\n"
+        "  Enabled Files Commands: Get, History,\n" +
+            kBlanks26 + "Add\n",
+        r.out);
+}
