@@ -1,0 +1,236 @@
+#include "cli/CMOXCLILsbranch.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIBranchProperty.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXBranch.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbranch);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+CMOXCLIAdminCommand::OptionResult Result(bool ok) {
+    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
+}
+
+const CMOXBranch* FindById(const CMOXBranchList& list, uint32_t id) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXBranch* b = list.FetchMOXBranchAt(i);
+        if (b && b->GetDBRecordID() == id) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* const CMOXCLILsbranch::kUsage =
+    "tmox lsbranch [-fFile] [-pRepository] [-bBranch] [-d] [-w] [-a] [-o] [-h]\n"
+    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lb\n";
+const char* const CMOXCLILsbranch::kPurpose = "List the branches of a mainline with their names and types.";
+const char* const CMOXCLILsbranch::kEntries =
+    "-f:   File. Only the branches that contain this file are listed.\n"
+    "-p:   Full repository path. The default is the repository of the current\n"
+    "      working directory.\n"
+    "-b:   Branch containing the repository path.\n"
+    "-d:   Include removed branches.\n"
+    "-w:   Include workspace branches.\n"
+    "-a:   Display all branches and their properties.\n"
+    "-o:   Display branch structure with branch path information.\n"
+    "-h:   Display online help for this command.\n";
+
+CMOXCLILsbranch::CMOXCLILsbranch() { RetrieveClientOptions(); }
+
+CMOXCLILsbranch::~CMOXCLILsbranch() = default;
+
+bool CMOXCLILsbranch::Parse(const CZQStringList& list) {
+    if (list.GetCount() < 3) return true;
+    BeginParse("lsbranch");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            switch (letter) {
+                case 'a':
+                    m_all = true;
+                    return kOptionParsed;
+                case 'b':
+                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
+                case 'd':
+                    m_includeRemoved = true;
+                    return kOptionParsed;
+                case 'f':
+                    return Result(PU::ParseString(value, "File", m_file, m_message));
+                case 'o':
+                    m_withPaths = true;
+                    return kOptionParsed;
+                case 'p':
+                    return Result(PU::ParseRepository(value, "Repository", m_repository, m_message));
+                case 'w':
+                    m_includeWorkspaces = true;
+                    return kOptionParsed;
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        WordHandler(), help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    return true;
+}
+
+bool CMOXCLILsbranch::ProcessCommand() {
+    CZQString repository = m_repository;
+    if (repository.IsEmpty()) {
+        CZQString workBranch;
+        bool noCurrentDir = false;
+        if (!CMOXCLIBranchWorkDir::Read(workBranch, repository, &noCurrentDir)) {
+            m_message.Append(noCurrentDir ? "lsbranch error: Cannot get the current directory.\n"
+                                          : "lsbranch error: No repository specified in the working directory or "
+                                            "on -p option.\n");
+            if (m_file.IsEmpty()) AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    CZQString branch = m_branch;
+    if (branch.IsEmpty()) branch = CMOXCLIBranchWorkDir::MainlineOf(repository);
+
+    CMOXRequestGetBranchList ask;
+    ask.m_fileName = m_file;
+    ask.m_repository = repository;
+    ask.m_branch = branch;
+    ask.m_includeRemoved = (m_includeRemoved || m_all) ? 1 : 0;
+    ask.m_includeWorkspaces = (m_includeWorkspaces || m_all) ? 1 : 0;
+    EmptyBuffers();
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetBranchListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetBranchListResp>(ask, errorText, &status);
+    if (reply && (!reply->IsComplete() || !reply->m_branches)) {
+        reply.reset();
+        SetUnexpectedReplyText(errorText, &status);
+    }
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append("lsbranch error: ");
+        if (status == 1) {
+            m_message.Append(repository);
+            m_message.Append(" - ");
+        }
+        m_message.Append(errorText);
+        if (status != 94 && m_file.IsEmpty()) {
+            m_message.Append("\n");
+            AppendSyntaxBlock(kUsage);
+        }
+        return false;
+    }
+    std::vector<CMOXUserSummaryEntry> users;
+    const bool withOwners = m_includeWorkspaces || m_all;
+    if (withOwners) {
+        CMOXRequestGetUserSummaryList usersAsk;
+        std::unique_ptr<CMOXRequestGetUserSummaryListResp> usersReply =
+            ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(usersAsk, errorText, &status);
+        if (usersReply && !usersReply->IsComplete()) {
+            usersReply.reset();
+            SetUnexpectedReplyText(errorText, &status);
+        }
+        if (!usersReply) {
+            m_lastCommandStatus = status;
+            m_message.Append("lsbranch error: ");
+            m_message.Append(errorText);
+            return false;
+        }
+        users = std::move(usersReply->m_users);
+    }
+    ListBranches(*reply->m_branches, withOwners ? &users : nullptr);
+    return true;
+}
+
+void CMOXCLILsbranch::ListBranches(const CMOXBranchList& list, const std::vector<CMOXUserSummaryEntry>* users) {
+    const uint32_t count = list.GetCount();
+    for (uint32_t i = 1; i <= count; ++i) {
+        const CMOXBranch* b = list.FetchMOXBranchAt(i);
+        if (!b || (b->m_flags & CMOXBranch::kFlagRestricted)) continue;
+        if ((b->m_flags & CMOXBranch::kFlagHidden) && !m_all) continue;
+        CZQString line = b->m_name;
+        if (m_withPaths) {
+            // Ancestors in front; a parent chain that loops ends after as
+            // many steps as the list has branches.
+            const CMOXBranch* at = b;
+            for (uint32_t steps = 0; steps < count && at->m_parentBranchID != at->GetDBRecordID(); ++steps) {
+                const CMOXBranch* parent = FindById(list, at->m_parentBranchID);
+                if (!parent) break;
+                CZQString prefixed = parent->m_name;
+                prefixed.Append("/");
+                prefixed.Append(line);
+                line = prefixed;
+                at = parent;
+            }
+            line.Append(" <");
+            line.Append(b->m_rootRepositoryPath);
+            line.Append(">");
+        }
+        m_helpOut.Append(line);
+        const CMOXUserSummaryEntry* owner = nullptr;
+        if (users) {
+            for (const CMOXUserSummaryEntry& u : *users)
+                if (u.m_recordId == b->m_ownerUserID) {
+                    owner = &u;
+                    break;
+                }
+        }
+        AddBranchToResults(b, owner, users);
+        m_helpOut.Append("\n");
+    }
+}
+
+void CMOXCLILsbranch::AddBranchToResults(const CMOXBranch* b, const CMOXUserSummaryEntry* owner,
+                                         const std::vector<CMOXUserSummaryEntry>* /*users*/) {
+    if (!b) return;
+    CZQString& out = m_helpOut;
+    const bool removed = b->IsMarkedForDeletion();
+    if (b->m_flags & CMOXBranch::kFlagInactive) {
+        out.Append(" (inactive)");
+    } else if (b->m_flags & CMOXBranch::kFlagOldDatabaseFormat) {
+        out.Append(" (old database)");
+    } else if (b->m_flags & CMOXBranch::kFlagCacheLoadError) {
+        out.Append(" (error loading)");
+    } else if (b->IsMainline()) {
+        out.Append(" (mainline)");
+    } else if (b->m_type == 0) {
+        const char* kind = removed ? "deleted workspace" : "workspace";
+        char text[160];
+        if (!(m_includeWorkspaces || m_all))
+            std::snprintf(text, sizeof text, " (%s)", kind);
+        else if (owner)
+            std::snprintf(text, sizeof text, " (%s : ", kind);
+        else
+            std::snprintf(text, sizeof text, " (%s : User ID[%d])", kind, static_cast<int>(b->m_ownerUserID));
+        out.Append(text);
+        if ((m_includeWorkspaces || m_all) && owner) {
+            out.Append(owner->m_userName);
+            out.Append(")");
+        }
+    } else if (b->m_type == 2) {
+        out.Append(removed ? " (deleted snapshot)" : " (snapshot)");
+    } else if (b->m_type == 1) {
+        out.Append(removed ? " (deleted baseline)" : " (baseline)");
+    } else {
+        out.Append(removed ? " (deleted unknown branch type)" : " (unknown branch type)");
+    }
+    if (m_all) {
+        out.Append((b->m_flags & CMOXBranch::kFlagInactive) ? "(active:no)" : "(active:yes)");
+        out.Append((b->m_flags & CMOXBranch::kFlagCachedOnDemand) ? "(caching:on demand)" : "(caching:always)");
+        out.Append((b->m_flags & CMOXBranch::kFlagFrozen) ? "(frozen:yes)" : "(frozen:no)");
+        out.Append((b->m_flags & CMOXBranch::kFlagHidden) ? "(hidden:yes)" : "(hidden:no)");
+    }
+}

@@ -1,0 +1,159 @@
+// Handlers for branch changes: security mode (1607), freeze and unfreeze
+// (1616, 1617), owner or type of a workspace branch (1637) and attribute
+// bits (1681). Branches must exist in the seeded repository; what the
+// changes set is kept here, per mainline and branch, in memory. A frozen
+// branch cannot be frozen again (status 16), nor an unfrozen one unfrozen,
+// so that tests can read back what a change did.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+
+void RegisterBranchHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+constexpr uint8_t kStatusMainlineNotFound = 1;
+constexpr uint8_t kStatusBadRequest = 11;
+constexpr uint8_t kStatusGeneral = 16;
+constexpr uint8_t kStatusBranchNotFound = 45;
+constexpr uint32_t kFrozen = 0x1;
+constexpr uint32_t kCaseSensitive = 0x20;
+// The bits a client may change.
+constexpr uint32_t kChangeable = 0x1 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80;
+
+struct BranchState {
+    uint32_t flags = 0;
+    uint32_t security = 0;
+    uint32_t copiedFrom = 0;
+    bool baseline = false;
+    std::string owner;
+    std::string name;
+};
+
+struct State {
+    std::mutex lock;
+    std::map<std::string, BranchState> branches;  // folded mainline|branch
+};
+
+State& Branches() {
+    static State* state = new State();
+    return *state;
+}
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// The seeded mainline of the branch, or an error reply (false).
+bool Locate(DevConnection& c, CZQRequest& request, const std::string& path, const std::string& branch,
+            std::string& mainline, std::string& key) {
+    DevRepository& model = DevRepository::Instance();
+    mainline = model.MainlineOf(path);
+    if (mainline.empty()) {
+        c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+        return false;
+    }
+    if (branch.empty() || !model.IsBranchOf(branch, mainline)) {
+        c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
+        return false;
+    }
+    key = DevRepository::Fold(mainline) + "|" + DevRepository::Fold(branch);
+    return true;
+}
+
+void HandleSetBranchProperties(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetBranchProperties*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    std::string mainline, key;
+    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    if (ask->m_setSecurity) {
+        if (ask->m_branchSecurity > 2 || ask->m_initialSecurity > 2)
+            return (void)c.ReplyError(request, kStatusBadRequest, "Unknown security mode.");
+        const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch));
+        const bool fromParent = ask->m_branchSecurity == 2 || (ask->m_branchSecurity == 1 && ask->m_initialSecurity == 1);
+        if (isMainline && fromParent)
+            return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch has no parent branch.");
+        State& s = Branches();
+        std::lock_guard<std::mutex> guard(s.lock);
+        BranchState& b = s.branches[key];
+        b.security = ask->m_branchSecurity;
+        b.copiedFrom = ask->m_initialSecurity;
+    }
+    ReplyOk(c, request);
+}
+
+void HandleFreeze(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFreezeBranch*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    std::string mainline, key;
+    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    const bool freeze = request.GetRequestType() == CMOXRequestFreezeBranch::kType;
+    State& s = Branches();
+    std::lock_guard<std::mutex> guard(s.lock);
+    BranchState& b = s.branches[key];
+    if (((b.flags & kFrozen) != 0) == freeze)
+        return (void)c.ReplyError(request, kStatusGeneral,
+                                  freeze ? "The branch is already frozen." : "The branch is not frozen.");
+    b.flags = freeze ? (b.flags | kFrozen) : (b.flags & ~kFrozen);
+    ReplyOk(c, request);
+}
+
+void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetBranchAttributes*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    std::string mainline, key;
+    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    if (ask->m_mask & ~kChangeable)
+        return (void)c.ReplyError(request, kStatusBadRequest, "These attributes cannot be changed.");
+    const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch));
+    if ((ask->m_mask & kCaseSensitive) && !isMainline)
+        return (void)c.ReplyError(request, kStatusBadRequest, "Case sensitivity applies to mainlines only.");
+    State& s = Branches();
+    std::lock_guard<std::mutex> guard(s.lock);
+    BranchState& b = s.branches[key];
+    b.flags = (b.flags & ~ask->m_mask) | (ask->m_values & ask->m_mask);
+    ReplyOk(c, request);
+}
+
+void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeBranchType*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    std::string mainline, key;
+    if (!Locate(c, request, Text(ask->m_repository), Text(ask->m_branch), mainline, key)) return;
+    if (DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch)))
+        return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch is not a workspace branch.");
+    State& s = Branches();
+    std::lock_guard<std::mutex> guard(s.lock);
+    BranchState& b = s.branches[key];
+    if (b.baseline) return (void)c.ReplyError(request, kStatusGeneral, "The branch is not a workspace branch.");
+    if (ask->m_makeBaseline) {
+        b.baseline = true;
+    } else {
+        if (ask->m_newOwner.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
+        std::string stored;
+        if (!c.Server().Model().FindUser(Text(ask->m_newOwner), &stored, nullptr))
+            return (void)c.ReplyError(request, 3, "Unknown user.");
+        b.owner = stored;
+        if (!ask->m_newBranchName.IsEmpty()) b.name = Text(ask->m_newBranchName);
+    }
+    ReplyOk(c, request);
+}
+
+}  // namespace
+
+void RegisterBranchHandlers(DevServer& server) {
+    server.Register(CMOXRequestSetBranchProperties::kType, true, HandleSetBranchProperties);
+    server.Register(CMOXRequestFreezeBranch::kType, true, HandleFreeze);
+    server.Register(CMOXRequestUnfreezeBranch::kType, true, HandleFreeze);
+    server.Register(CMOXRequestSetBranchAttributes::kType, true, HandleSetBranchAttributes);
+    server.Register(CMOXRequestChangeBranchType::kType, true, HandleChangeBranchType);
+}
+
+DEV_REGISTER_HANDLERS(RegisterBranchHandlers);
