@@ -352,3 +352,50 @@ TEST_F(GroupTest, RepositorySecurityOfTheListedPairs) {
             kBlanks26 + "Add\n",
         r.out);
 }
+
+TEST(GroupFaults, FailedExtraExchangesLeaveTheirPartOutButTheListingGoesOn) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* type;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        bool faultText;
+    } rows[] = {
+        {"1728",
+         {"lsgroup", "-u"},
+         0,
+         "Group name:               Reviewers\n Users:                   \n",
+         true},
+        {"1604", {"lsgroup", "-f:Demo/src"}, 0, "Group name:               Reviewers\n", true},
+        // Branch names cannot be looked up: only the repository-wide entry shows.
+        {"1567",
+         {"lsgroup", "-f:Demo/src", "-fDemo:Demo/docs"},
+         0,
+         "Group name:               Reviewers\n"
+         " The group is using the security settings for all branches in the repository.\n"
+         "  Repository:             Demo/src\n"
+         "  Enabled Files Commands: RepoListVisible, Get,\n" +
+             kBlanks26 + "History\n",
+         false},
+        {"1544", {"lsgroup"}, 1, "", true},
+        {"1728", {"addgroup", "QA"}, 1, "", true},
+        {"1542", {"editgroup", "Reviewers", "-dx"}, 1, "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.args[0]);
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--fault",
+                                  std::string("error-type=") + row.type}))
+            << server.error();
+        std::vector<std::string> args = row.args;
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(row.exitCode, r.exitCode);
+        EXPECT_EQ(row.out, r.out);
+        const std::string fault = std::string("Fault switch: error reply for request type ") + row.type + ".";
+        EXPECT_EQ(row.faultText, r.err.find(fault) != std::string::npos) << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find(" error: ")) << r.err;  // no command prefix after a parse
+    }
+}
