@@ -68,6 +68,15 @@ private:
     bool m_ok = true;
 };
 
+// The i32 count at the cursor, which stays where it is; -1 when none.
+int32_t PeekCount(CZQReqBuffer& buffer) {
+    const uint32_t at = buffer.GetCursor();
+    int count = -1;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&count)) count = -1;
+    buffer.SetCursor(at);
+    return count;
+}
+
 bool EqualIgnoringCase(const CZQString& a, const CZQString& b) {
     if (a.GetLength() != b.GetLength()) return false;
     const char* x = a.GetSafeStringPtr();
@@ -310,8 +319,12 @@ int CMOXRequestGetFileListByEventTimeStampRangeResp::GetRequestDetailsFromBuffer
     m_complete = false;
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
+        // The list readers stop quietly at a cut row: the rows read must
+        // be as many as the count says.
         std::unique_ptr<CMOXFileList> files(new CMOXFileList());
-        if (buffer.GetRemaining() < 4 || !files->ReadFromReqBuffer(buffer)) return 0;
+        const int32_t count = PeekCount(buffer);
+        if (count < 0 || !files->ReadFromReqBuffer(buffer) || files->GetCount() != static_cast<uint32_t>(count))
+            return 0;
         m_files = std::move(files);
     }
     if (buffer.GetRemaining() < 1) return 0;
@@ -323,7 +336,9 @@ int CMOXRequestGetFileListByEventTimeStampRangeResp::GetRequestDetailsFromBuffer
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
         std::unique_ptr<CMOXEventList> events(new CMOXEventList());
-        if (buffer.GetRemaining() < 4 || !events->ReadFromReqBuffer(buffer)) return 0;
+        const int32_t count = PeekCount(buffer);
+        if (count < 0 || !events->ReadFromReqBuffer(buffer) || events->GetCount() != static_cast<uint32_t>(count))
+            return 0;
         m_events = std::move(events);
     }
     m_complete = true;
