@@ -1,6 +1,5 @@
 // Handlers for the properties of a file or repository (read only) and the
 // list of mainline names.
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,58 +17,10 @@ namespace {
 std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
-std::string FirstWord(const std::string& line, std::string& rest) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        rest.clear();
-        return std::string();
-    }
-    size_t end = line.find_first_of(" \t", start);
-    rest = end == std::string::npos ? std::string() : line.substr(end + 1);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-// The mainline names the process was seeded with, in seed order. The
-// repository keeps its mainlines without a way to list them, so the seed
-// directives of the command line (--line and the --seed files) are read again.
-std::vector<std::string> SeededMainlines() {
-    std::vector<std::string> args;
-    {
-        std::ifstream in("/proc/self/cmdline", std::ios::binary);
-        std::string arg;
-        while (std::getline(in, arg, '\0')) args.push_back(arg);
-    }
-    std::vector<std::string> lines;
-    for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--line") {
-            lines.push_back(args[++i]);
-        } else if (args[i] == "--seed") {
-            std::ifstream seed(args[++i], std::ios::binary);
-            std::string line;
-            while (std::getline(seed, line)) lines.push_back(line);
-        }
-    }
-    DevRepository& model = DevRepository::Instance();
-    std::vector<std::string> names;
-    for (const std::string& line : lines) {
-        std::string rest, ignored;
-        if (FirstWord(line, rest) != "mainline") continue;
-        const std::string name = FirstWord(rest, ignored);
-        if (name.empty() || model.MainlineOf(name).empty()) continue;
-        const std::vector<const DevRepo*> root = model.Repos(name, false);
-        const std::string spelled = root.empty() ? name : root.front()->path;
-        bool seen = false;
-        for (const std::string& n : names)
-            seen = seen || DevRepository::Fold(n) == DevRepository::Fold(spelled);
-        if (!seen) names.push_back(spelled);
-    }
-    return names;
-}
-
 void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBaseRepositoryListResp response;
     CZQStringList* names = response.NewStringList();
-    for (const std::string& name : SeededMainlines()) names->AddStringToList(Str(name));
+    for (const std::string& name : DevRepository::Instance().Mainlines()) names->AddStringToList(Str(name));
     c.Reply(request, response);
 }
 

@@ -163,6 +163,7 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(1)) return error = "mainline needs a name", false;
         std::string id;
         if (!NextWord(rest, id)) id = "mainline-" + std::to_string(m_nextId++);
+        if (m_mainlines.find(Fold(w[0])) == m_mainlines.end()) m_mainlineOrder.push_back(Fold(w[0]));
         m_mainlines[Fold(w[0])] = id;
         EnsureRepo(w[0]);
         return true;
@@ -383,6 +384,16 @@ bool DevRepository::FindVersion(const std::string& fullPath, const std::string& 
         return true;
     }
     return false;
+}
+
+std::vector<std::string> DevRepository::Mainlines() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::string> names;
+    for (const std::string& folded : m_mainlineOrder) {
+        auto it = m_repos.find(folded);
+        names.push_back(it == m_repos.end() ? folded : it->second->path);
+    }
+    return names;
 }
 
 std::string DevRepository::WorkingDir(const std::string& user, const std::string& branch,

@@ -98,6 +98,9 @@ public:
     // The mainline that a path starts with (ignoring case), or empty.
     std::string MainlineOf(const std::string& path) const;
     std::string MainlineId(const std::string& mainline) const;
+    // The mainlines in the order they were first seeded, spelled as their
+    // root repositories are.
+    std::vector<std::string> Mainlines() const;
     // Whether branch names the mainline or one of its branches.
     bool IsBranchOf(const std::string& branch, const std::string& mainline) const;
 
@@ -195,6 +198,7 @@ private:
     mutable std::mutex m_lock;
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
     std::map<std::string, std::string> m_mainlines;           // folded name -> id
+    std::vector<std::string> m_mainlineOrder;                 // folded names, first seeding first
     struct WorkDirEntry {
         std::string user;
         WorkDir dir;
