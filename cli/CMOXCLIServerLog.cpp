@@ -1,5 +1,6 @@
 #include "cli/CMOXCLIServerLog.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -8,10 +9,16 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CZQLogMessage.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestChangeActivation.h"
+#include "protocol/CZQRequestGen.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsserverlog);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmserverlog);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsmailqueue);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditmailqueue);
 
 namespace {
 
@@ -43,7 +50,77 @@ bool UnknownArgument(CZQString& message, const CZQString& word) {
     return false;
 }
 
+// Smallest wire forms of a queued message and of a recipient.
+constexpr uint32_t kRecordBaseSize = 4 + 1 + 1;
+constexpr uint32_t kMinRecipientSize = kRecordBaseSize + 4 + 4 + 2 + 2 + 1 + 4;
+constexpr uint32_t kMinMailSize =
+    kRecordBaseSize + 4 * 4 + 1 + 2 + 2 * CVRBaseDateTime::kWireSize + 4 + 1 + 4;
+
+bool ReadRecipient(CZQReqBuffer& b, CMOXCLIQueuedMailRecipient& r) {
+    unsigned int id = 0;
+    unsigned char flag = 0;
+    short mailType = 0, kind = 0;
+    bool unsendable = false;
+    unsigned int extra = 0;
+    const bool ok = b.GetDetail(&id) && b.GetDetail(&flag) && b.GetDetail(&flag) && b.GetDetail(r.name) &&
+                    b.GetDetail(r.address) && b.GetDetail(&mailType) && b.GetDetail(&kind) &&
+                    b.GetDetail(&unsendable) && b.GetDetail(&extra);
+    r.kind = kind;
+    return ok;
+}
+
+bool ReadMail(CZQReqBuffer& b, CMOXCLIQueuedMail& m) {
+    unsigned int id = 0;
+    unsigned char flag = 0;
+    CZQString skipped;
+    bool firstFlag = false, secondFlag = false;
+    short attempts = 0;
+    CVRDateTime sendDate;
+    int count = 0;
+    if (!(b.GetDetail(&id) && b.GetDetail(&flag) && b.GetDetail(&flag) && b.GetDetail(skipped) &&
+          b.GetDetail(skipped) && b.GetDetail(m.subject) && b.GetDetail(skipped) && b.GetDetail(&firstFlag) &&
+          b.GetDetail(&attempts) && b.GetDetail(m.lastAttempt) && b.GetDetail(sendDate) && b.GetDetail(skipped) &&
+          b.GetDetail(&secondFlag) && b.GetDetail(&count)))
+        return false;
+    m.id = id;
+    m.attempts = attempts;
+    if (count < 0) return true;
+    if (static_cast<uint32_t>(count) > b.GetRemaining() / kMinRecipientSize) return false;
+    for (int i = 0; i < count; ++i) {
+        CMOXCLIQueuedMailRecipient r;
+        if (!ReadRecipient(b, r)) return false;
+        m.recipients.push_back(r);
+    }
+    return true;
+}
+
+// One formatted line, cut at 1024 bytes as the formatter of the listing does.
+template <class... A>
+void AppendFormatted(CZQString& out, const char* format, A... values) {
+    char line[1024];
+    const int n = std::snprintf(line, sizeof line, format, values...);
+    if (n <= 0) return;
+    const int kept = n < static_cast<int>(sizeof line) ? n : static_cast<int>(sizeof line) - 1;
+    out.AppendRawBytes(line, kept);
+}
+
 }  // namespace
+
+bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMOXCLIQueuedMail>& messages) {
+    CZQReqBuffer b;
+    if (!bytes.empty()) b.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    b.ResetCursor();
+    int count = 0;
+    if (!b.GetDetail(&count)) return false;
+    if (count < 0) return true;
+    if (static_cast<uint32_t>(count) > b.GetRemaining() / kMinMailSize) return false;
+    for (int i = 0; i < count; ++i) {
+        CMOXCLIQueuedMail m;
+        if (!ReadMail(b, m)) return false;
+        messages.push_back(m);
+    }
+    return true;
+}
 
 // ============================================================= lsserverlog
 
@@ -229,4 +306,169 @@ bool CMOXCLIRmserverlog::ProcessCommand() {
     clear.m_deleteAll = m_deleteAll ? 1 : 0;
     clear.m_cutOff = m_timestamp;
     return SendAndCheckStatus(clear);
+}
+
+// ============================================================= lsmailqueue
+
+const char* const CMOXCLILsmailqueue::kUsage =
+    "tmox lsmailqueue [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lmq\n";
+
+const std::string& CMOXCLILsmailqueue::Help() {
+    static const std::string help = BuildHelp(kUsage, "Display a list of pending messages in the server's mail queue.",
+                                              "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLILsmailqueue::CMOXCLILsmailqueue() { RetrieveClientOptions(); }
+
+bool CMOXCLILsmailqueue::Parse(const CZQStringList& list) {
+    BeginParse("lsmailqueue");
+    if (list.GetCount() < 3) return true;
+    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, nullptr,
+                          Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+void CMOXCLILsmailqueue::AppendMailQueue(const std::vector<CMOXCLIQueuedMail>& messages, CZQString& out) {
+    AppendFormatted(out, "%6s %-20s %8s %s\n", "Msg ID", "Date", "Attempts", "Subject");
+    out.Append("------ -------------------- -------- ----------------------------------------\n");
+    for (const CMOXCLIQueuedMail& m : messages) {
+        CZQString when;
+        m.lastAttempt.GetShortDateTimeLocal(when);
+        AppendFormatted(out, "%6d %-20s %8d %s\n", static_cast<int>(m.id), when.GetSafeStringPtr(),
+                        static_cast<int>(m.attempts), m.subject.GetSafeStringPtr());
+        for (const CMOXCLIQueuedMailRecipient& r : m.recipients) {
+            const char* kind = r.kind == 1 ? "To" : r.kind == 2 ? "CC" : r.kind == 3 ? "BCC" : "";
+            AppendFormatted(out, "       %3s: %s %s\n", kind, r.name.GetSafeStringPtr(), r.address.GetSafeStringPtr());
+        }
+    }
+}
+
+namespace {
+// The queued mail; false with the error text set.
+bool FetchMailQueue(bool& hasList, std::vector<CMOXCLIQueuedMail>& messages, CZQString& errorText,
+                    uint8_t& status) {
+    CZQRequestMailList get;
+    std::unique_ptr<CZQRequestMailListResp> reply =
+        CMOXCLIAdminCommand::ExchangeRequestFor<CZQRequestMailListResp>(get, errorText, &status);
+    if (!reply) return false;
+    hasList = reply->m_hasList;
+    if (hasList && !ReadQueuedMailList(reply->m_messages.m_bytes, messages)) {
+        // A list that cannot be read is not shown in part.
+        CMOXCLIAdminCommand::SetUnexpectedReplyText(errorText, &status);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CMOXCLILsmailqueue::ProcessCommand() {
+    bool hasList = false;
+    std::vector<CMOXCLIQueuedMail> messages;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool ok = FetchMailQueue(hasList, messages, errorText, status);
+    EmptyBuffers();
+    if (!ok) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    if (hasList) AppendMailQueue(messages, m_helpOut);
+    return true;
+}
+
+// =========================================================== editmailqueue
+
+const char* const CMOXCLIEditmailqueue::kUsage =
+    "tmox editmailqueue MessageID|-a -r|-d [-h] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: emq\n";
+
+const std::string& CMOXCLIEditmailqueue::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Resend or delete pending messages in the server's mail queue.",
+                  "MessageID: Message ID. Use the lsmailqueue command to find the message ID.\n"
+                  "-a:   Apply the action specified in -d and -r and to all pending messages.\n"
+                  "-d:   Delete the selected messages.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-r:   Resend the selected messages.\n");
+    return help;
+}
+
+CMOXCLIEditmailqueue::CMOXCLIEditmailqueue() { RetrieveClientOptions(); }
+
+bool CMOXCLIEditmailqueue::Parse(const CZQStringList& list) {
+    BeginParse("editmailqueue");
+    const WordHandler word = [this](const CZQString& w) {
+        long id = 0;
+        if (PU::ParseLongNumber(w, "message id", id, m_message) && id != 0) {
+            m_messageId = static_cast<uint64_t>(id);
+            m_all = false;
+            m_targetGiven = true;
+            return true;
+        }
+        m_message.Append(kTooManyArguments);
+        return false;
+    };
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        bool flag = false;
+        switch (letter) {
+            case 'a':
+                if (!PU::ParseBoolOption(value, "all message ids", flag, m_message)) return kOptionFailed;
+                m_all = true;
+                m_targetGiven = true;
+                m_messageId = 0;
+                return kOptionParsed;
+            case 'd':
+                if (!PU::ParseBoolOption(value, "delete", m_delete, m_message)) return kOptionFailed;
+                m_actionGiven = true;
+                return kOptionParsed;
+            case 'r':
+                if (!PU::ParseBoolOption(value, "reattempt", m_delete, m_message)) return kOptionFailed;
+                m_delete = !m_delete;
+                m_actionGiven = true;
+                return kOptionParsed;
+            default: return kOptionUnknown;
+        }
+    };
+    const LoopResult result = RunOptionLoop(list, 3, option, word, Help());
+    if (result == kLoopHelp) return false;
+    if (!m_actionGiven || !m_targetGiven) {
+        m_message.Append("Required argument not supplied.\n");
+        return FailParse(kUsage, false);
+    }
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    return true;
+}
+
+bool CMOXCLIEditmailqueue::ProcessCommand() {
+    std::unique_ptr<CAdvDynamicArray> ids(new CAdvDynamicArray(4));
+    CZQString errorText;
+    uint8_t status = 0;
+    if (m_all) {
+        bool hasList = false;
+        std::vector<CMOXCLIQueuedMail> messages;
+        if (!FetchMailQueue(hasList, messages, errorText, status)) {
+            EmptyBuffers();
+            m_lastCommandStatus = status;
+            m_message.Append(errorText);
+            return false;
+        }
+        for (const CMOXCLIQueuedMail& m : messages) ids->AddUInt32(m.id);
+    } else {
+        ids->AddUInt32(static_cast<uint32_t>(m_messageId & 0xFFFFFFFFu));
+    }
+    CZQRequestMailProcess process;
+    process.m_messageIds.Adopt(ids.release());
+    process.m_delete = m_delete;
+    EmptyBuffers();
+    return SendAndCheckStatus(process);
 }

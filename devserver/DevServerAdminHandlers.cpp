@@ -1,5 +1,5 @@
-// Proxy servers, shadow folders and the server log of the development
-// server: kept in memory, seeded with a few entries at start.
+// Proxy servers, shadow folders, the server log and the mail queue of the
+// development server: kept in memory, seeded with a few entries at start.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,8 @@
 #include "protocol/CMOXRequestProxyServer.h"
 #include "protocol/CMOXRequestServerLog.h"
 #include "protocol/CMOXRequestShadowFolder.h"
+#include "protocol/CZQRequestChangeActivation.h"
+#include "protocol/CZQRequestGen.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
@@ -53,6 +55,19 @@ struct LogEntry {
     std::string database, user;
 };
 
+struct MailRecipient {
+    std::string name, address;
+    int16_t kind;
+};
+
+struct QueuedMail {
+    uint32_t id;
+    std::string subject;
+    int16_t attempts;
+    CVRDateTime lastAttempt;
+    std::vector<MailRecipient> recipients;
+};
+
 struct AdminState {
     std::mutex lock;
     // Proxy records in their wire form, so every reply carries a copy.
@@ -60,6 +75,7 @@ struct AdminState {
     std::vector<Shadow> shadows;
     uint32_t nextShadowNumber = 1;
     std::vector<LogEntry> log;
+    std::vector<QueuedMail> mail;
 
     AdminState() { Seed(); }
 
@@ -117,6 +133,13 @@ struct AdminState {
         // drive the terminal.
         log[44].database = "AVeryLongMainlineNameThatIsLongerThanThirty";
         log[44].message = "Colour \x1b[31mred\x1b[0m text";
+
+        QueuedMail first{7, "Build failed", 2, CVRDateTime(), {{"Ann", "ann@example.com", 1}, {"Bob", "bob@example.com", 2}}};
+        first.lastAttempt.SetDateTime(2021, 3, 2, 9, 30, 0);
+        QueuedMail second{12, "Nightly report", 1, CVRDateTime(), {{"Ops", "ops@example.com", 3}, {"X", "x@y", 9}}};
+        second.lastAttempt.SetDateTime(2021, 3, 2, 23, 5, 0);
+        mail.push_back(first);
+        mail.push_back(second);
     }
 
     void SortShadows() {
@@ -435,6 +458,82 @@ void HandleClearLog(DevConnection& c, CZQRequest& request) {
     ReplyOk(c, request);
 }
 
+// ---------------------------------------------------------------- mail queue
+
+// The queued mail in the wire form of a mail message list.
+void WriteMailList(const std::vector<QueuedMail>& mail, CZQReqBuffer& b) {
+    b += static_cast<int>(mail.size());
+    for (const QueuedMail& m : mail) {
+        b += static_cast<unsigned int>(m.id);
+        b += static_cast<unsigned char>(0);
+        b += static_cast<unsigned char>(0);
+        b += CZQString("devserver");
+        b += CZQString();
+        b += CZQString(m.subject.c_str());
+        b += CZQString("Body of the message.");
+        b += static_cast<unsigned char>(0);
+        b += static_cast<short>(m.attempts);
+        b += m.lastAttempt;
+        b += m.lastAttempt;
+        b += CZQString("Could not connect to the mail server.");
+        b += static_cast<unsigned char>(0);
+        b += static_cast<int>(m.recipients.size());
+        for (const MailRecipient& r : m.recipients) {
+            b += static_cast<unsigned int>(0xFFFFFFFFu);
+            b += static_cast<unsigned char>(0);
+            b += static_cast<unsigned char>(0);
+            b += CZQString(r.name.c_str());
+            b += CZQString(r.address.c_str());
+            b += static_cast<short>(1);
+            b += static_cast<short>(r.kind);
+            b += static_cast<unsigned char>(0);
+            b += static_cast<unsigned int>(0);
+        }
+    }
+}
+
+void HandleMailList(DevConnection& c, CZQRequest& request) {
+    CZQReqBuffer b;
+    AdminState& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        WriteMailList(s.mail, b);
+    }
+    CZQRequestMailListResp response;
+    response.m_hasList = true;
+    const std::string bytes = AdminState::Bytes(b);
+    response.m_messages.m_bytes.assign(bytes.begin(), bytes.end());
+    c.Reply(request, response);
+}
+
+void HandleMailProcess(DevConnection& c, CZQRequest& request) {
+    auto& process = static_cast<CZQRequestMailProcess&>(request);
+    const CAdvDynamicArray* ids = process.m_messageIds.Get();
+    AdminState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::vector<uint32_t> wanted;
+    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
+        const uint32_t id = ids->GetUInt32At(i);
+        const bool known = std::any_of(s.mail.begin(), s.mail.end(), [id](const QueuedMail& m) { return m.id == id; });
+        if (!known) {
+            c.ReplyError(request, kStatusFailed, "Message " + std::to_string(id) + " is not in the mail queue.");
+            return;
+        }
+        wanted.push_back(id);
+    }
+    for (uint32_t id : wanted) {
+        auto it = std::find_if(s.mail.begin(), s.mail.end(), [id](const QueuedMail& m) { return m.id == id; });
+        if (process.m_delete) {
+            s.mail.erase(it);
+        } else {
+            // There is no mail server here: the new attempt fails too.
+            ++it->attempts;
+            it->lastAttempt.SetDateTime(2021, 3, 3, 6, 0, 0);
+        }
+    }
+    ReplyOk(c, request);
+}
+
 }  // namespace
 
 void RegisterServerAdminHandlers(DevServer& server);
@@ -451,4 +550,6 @@ void RegisterServerAdminHandlers(DevServer& server) {
     server.Register(CMOXRequestUpdateShadowFolder::kType, true, HandleUpdateShadow);
     server.Register(CMOXGetFilteredServerLog::kType, true, HandleGetLog);
     server.Register(CMOXClearServerLog::kType, true, HandleClearLog);
+    server.Register(CZQRequestMailList::kType, true, HandleMailList);
+    server.Register(CZQRequestMailProcess::kType, true, HandleMailProcess);
 }

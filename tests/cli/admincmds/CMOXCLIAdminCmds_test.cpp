@@ -21,6 +21,7 @@
 #include "client/CShadowFolderStub.h"
 #include "client/CZQLogMessage.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CZQReqBuffer.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -113,6 +114,11 @@ struct MkShadowProbe : CMOXCLIMkShadow {
     using CMOXCLIMkShadow::m_recursive;
     using CMOXCLIMkShadow::m_repository;
     using CMOXCLIMkShadow::m_shadowPath;
+};
+struct EditMailProbe : CMOXCLIEditmailqueue {
+    using CMOXCLIEditmailqueue::m_all;
+    using CMOXCLIEditmailqueue::m_delete;
+    using CMOXCLIEditmailqueue::m_messageId;
 };
 struct UpdateShadowProbe : CMOXCLIUpdateShadow {
     using CMOXCLIUpdateShadow::m_branch;
@@ -229,13 +235,22 @@ TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
         {"rmserverlog", {"-t2020"}, "Incorrect input format of timestamp (-syyyymmddhh:mm:ss).", true},
         {"rmserverlog", {"-ax"}, "No value expected following option delete all.", true},
         {"rmserverlog", {"later"}, "Unknown argument: later.", true},
+        {"lsmailqueue", {"x"}, "Too many arguments.", true},
+        {"lmq", {"-d"}, "The entered -d option is not supported.", true},
+        {"editmailqueue", {}, "Required argument not supplied.", true},
+        {"emq", {"-a"}, "Required argument not supplied.", true},
+        {"editmailqueue", {"-d"}, "Required argument not supplied.", true},
+        {"editmailqueue", {"0", "-d"}, "Too many arguments.", true},
+        {"editmailqueue", {"abc", "-d"}, "message id expects a valid number. Too many arguments.", true},
+        {"editmailqueue", {"5", "-d", "-x"}, "The entered -x option is not supported.", true},
+        {"editmailqueue", {"5", "-dx"}, "No value expected following option delete.", true},
     };
     const struct {
         const char* alias;
         const char* name;
     } names[] = {{"ap", "addproxy"},   {"ep", "editproxy"},     {"rp", "rmproxy"}, {"mks", "mkshadow"},
                  {"lss", "lsshadow"},  {"rms", "rmshadow"},     {"es", "editshadow"}, {"lsl", "lsserverlog"},
-                 {"rsl", "rmserverlog"}};
+                 {"rsl", "rmserverlog"}, {"lmq", "lsmailqueue"}, {"emq", "editmailqueue"}};
     for (const Row& row : rows) {
         std::string full = row.command;
         for (const auto& n : names)
@@ -273,6 +288,8 @@ TEST_F(AdminParse, AcceptedArgumentListsParse) {
         {"lsserverlog", {"-a", "-f-3", "-l1", "-p2", "-s5", "-t3"}},
         {"rmserverlog", {"-a"}},
         {"rmserverlog", {"-t2020010100:00:00"}},
+        {"lsmailqueue", {}},
+        {"editmailqueue", {"7", "-r"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.command) + " " + ::testing::PrintToString(row.args));
@@ -298,6 +315,63 @@ TEST_F(AdminParse, EditproxyKeepsOnlyGivenSettingsAndUserLists) {
     EXPECT_EQ("carl", Text(*p.m_addUsers.GetStringAt(2)));
     ASSERT_EQ(1u, p.m_deleteUsers.GetCount());
     EXPECT_EQ("bob", Text(*p.m_deleteUsers.GetStringAt(1)));
+}
+
+TEST_F(AdminParse, EditmailqueueTargetAndActionFollowTheLastWord) {
+    struct Row {
+        std::vector<std::string> args;
+        bool all;
+        uint64_t id;
+        bool remove;
+    } rows[] = {
+        {{"12", "-a", "-r"}, true, 0, false},
+        {{"-a", "12", "-d"}, false, 12, true},
+        {{"12", "-d", "-r"}, false, 12, false},
+        {{"12", "-r", "-d"}, false, 12, true},
+        {{"3", "12", "-d"}, false, 12, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
+        EditMailProbe p;
+        ASSERT_TRUE(p.Parse(ArgList("editmailqueue", row.args))) << Text(p.GetMessage());
+        EXPECT_EQ(row.all, p.m_all);
+        EXPECT_EQ(row.id, p.m_messageId);
+        EXPECT_EQ(row.remove, p.m_delete);
+    }
+}
+
+TEST(AdminMailQueue, HostileListsAreRefusedWithoutReadingPastTheEnd) {
+    auto bytes = [](const CZQReqBuffer& b) {
+        const unsigned char* d = static_cast<const unsigned char*>(b.GetData()) + CZQReqBuffer::kHeaderSize;
+        return std::vector<unsigned char>(d, d + b.GetDetailLength());
+    };
+    std::vector<CMOXCLIQueuedMail> mail;
+    CZQReqBuffer none;
+    none += -1;
+    EXPECT_TRUE(ReadQueuedMailList(bytes(none), mail));
+    EXPECT_TRUE(mail.empty());
+    CZQReqBuffer huge;
+    huge += 0x7FFFFFFF;
+    EXPECT_FALSE(ReadQueuedMailList(bytes(huge), mail));
+    EXPECT_FALSE(ReadQueuedMailList({}, mail));
+    // One message whose recipient count is far beyond its bytes.
+    CZQReqBuffer one;
+    one += 1;
+    one += 5u;
+    one += static_cast<unsigned char>(0);
+    one += static_cast<unsigned char>(0);
+    for (int i = 0; i < 4; ++i) one += CZQString(i == 2 ? "Subject" : "");
+    one += static_cast<unsigned char>(0);
+    one += static_cast<short>(3);
+    CVRDateTime when;
+    when.SetDateTime(2021, 1, 2, 3, 4, 5);
+    one += when;
+    one += when;
+    one += CZQString("");
+    one += static_cast<unsigned char>(0);
+    one += 1000000;
+    EXPECT_FALSE(ReadQueuedMailList(bytes(one), mail));
+    EXPECT_TRUE(mail.empty());
 }
 
 TEST_F(AdminParse, ShadowCommandsTakeWhatTheMetadataFileHolds) {
@@ -350,6 +424,8 @@ TEST_F(AdminParse, HelpTextsNameTheCommandAndReplaceThePlaceholders) {
         {"editshadow", "es", "Edit or force an update of a shadow folder.", "es"},
         {"lsserverlog", "lsl", "Display the Tavrin MOX server log.", "lsl"},
         {"rmserverlog", "rsl", "Delete the Tavrin MOX server log.", "rsl"},
+        {"lsmailqueue", "lmq", "Display a list of pending messages in the server's mail queue.", "lmq"},
+        {"editmailqueue", "emq", "Resend or delete pending messages in the server's mail queue.", "emq"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
@@ -770,6 +846,34 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
               "Records on page 1:\n"
               " Time                Level Error#  Database                            Username\n\n",
               Ok("lsserverlog"));
+}
+
+TEST_F(AdminEndToEnd, MailQueueIsListedResentAndDeleted) {
+    const std::string heading =
+        "Msg ID Date                 Attempts Subject\n"
+        "------ -------------------- -------- ----------------------------------------\n";
+    const std::string first =
+        "     7 03/02/21 09:30 AM           2 Build failed\n"
+        "        To: Ann ann@example.com\n"
+        "        CC: Bob bob@example.com\n";
+    EXPECT_EQ(heading + first +
+                  "    12 03/02/21 11:05 PM           1 Nightly report\n"
+                  "       BCC: Ops ops@example.com\n"
+                  "          : X x@y\n\n",
+              Ok("lsmailqueue"));
+    Ok("editmailqueue", {"12", "-r"});
+    EXPECT_TRUE(Contains(Ok("lmq"), "    12 03/03/21 06:00 AM           2 Nightly report\n"));
+
+    ProgramResult missing = Run("emq", {"99", "-d"});
+    EXPECT_EQ(1, missing.exitCode);
+    EXPECT_EQ("Message 99 is not in the mail queue.\n", missing.err);
+
+    Ok("emq", {"12", "-d"});
+    EXPECT_EQ(heading + first + "\n", Ok("lmq"));
+    Ok("editmailqueue", {"-a", "-d"});
+    EXPECT_EQ(heading + "\n", Ok("lmq"));
+    // An empty queue still takes the request.
+    Ok("editmailqueue", {"-a", "-r"});
 }
 
 TEST_F(AdminEndToEnd, ParseFailuresPrintPrefixAndSyntaxOnStandardError) {
