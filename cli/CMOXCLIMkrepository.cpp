@@ -1,0 +1,298 @@
+#include "cli/CMOXCLIMkrepository.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXChangelist.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestChangelist.h"
+
+const char* const CMOXCLIMkrepository::kUsage =
+    "tmox mkrepository SubRepository [-bBranch] [-ccComment|-cpCommentPath|-c-] \n"
+    " [-h] [-pRepository] [-xChangelist] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut commands: mkrepo, mr\n";
+
+const char* const CMOXCLIMkrepository::kDescription =
+    "\nDescription:\nCreate a repository.\n\n"
+    "SubRepository: New repository name.\n"
+    "-b:   Branch to create the repository in.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment for creating the repository. Use -cc followed by the comment\n"
+    "      text or -cp followed by the path to a file containing the comment.\n"
+    "      Use -c- to enter no comment.\n"
+    "      Examples: -ccNew documentation repository, -cp/Users/ann/comment.txt\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full path to the parent repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-x:   Changelist to add the action to.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkrepository);
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+bool HasControl(const std::string& s) {
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+// A repository path whose parts are ".." or "." (or that holds control
+// characters) would name another place than the one typed.
+bool IsUnsafePath(const std::string& path) {
+    if (HasControl(path)) return true;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == ".." || part == ".") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+CZQString TrimSlashes(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+}  // namespace
+
+CMOXCLIMkrepository::CMOXCLIMkrepository() { RetrieveClientOptions(); }
+
+CMOXCLIMkrepository::~CMOXCLIMkrepository() = default;
+
+bool CMOXCLIMkrepository::Parse(const CZQStringList& list) {
+    BeginParse("mkrepository");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input argument must be a subrepository name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true;
+    bool commentGiven = false;
+    bool haveName = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        switch (letter) {
+            case 0: {
+                if (haveName) {
+                    error = CZQString("Too many subrepositories.\n");
+                    ok = false;
+                    break;
+                }
+                CZQString name;
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "subrepository", name, error);
+                if (!ok) break;
+                const std::string s = Std(name);
+                if (s.find_first_of(":/\\") != std::string::npos) {
+                    error = CZQString("Repository name cannot contain colon or slash characters.\n");
+                    ok = false;
+                } else if (s.find('"') != std::string::npos) {
+                    error = CZQString("Repository name cannot contain double quote character.\n");
+                    ok = false;
+                } else if (HasControl(s)) {
+                    error = CZQString("Repository name cannot contain control characters.\n");
+                    ok = false;
+                } else if (s == "." || s == "..") {
+                    error = CZQString("Repository name cannot be \".\" or \"..\".\n");
+                    ok = false;
+                } else {
+                    m_subRepository = name;
+                    haveName = true;
+                }
+                break;
+            }
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                commentGiven = true;
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                if (ok && IsUnsafePath(Std(m_repository))) {
+                    error = CZQString("Repository path cannot contain \".\" or \"..\" parts or control characters.\n");
+                    ok = false;
+                }
+                break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (!ok) {
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!commentGiven && !PromptForComment("mkrepository", m_comment)) return false;
+    return true;
+}
+
+bool CMOXCLIMkrepository::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    if (minimum <= 0 || static_cast<int32_t>(m_comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    m_message = CZQGrowString();
+    m_message.Append(text);
+    return false;
+}
+
+void CMOXCLIMkrepository::BuildRequest(const CZQString& branch, const CZQString& parent, const CZQString& name,
+                                       CMOXRequestAddRepository& request) const {
+    request.m_event.m_branch = branch;
+    request.m_event.m_repository = parent;
+    request.m_event.m_name = name;
+    request.m_event.m_computer = GetMachineName();
+    request.m_event.SetComment(m_comment);
+}
+
+bool CMOXCLIMkrepository::ResolveChangelist(const CZQString& mainline, const CZQString& branch) {
+    auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
+        m_lastCommandStatus = status;
+        CZQString shown = text;
+        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
+        m_message.Append(prefix);
+        m_message.Append(shown.GetSafeStringPtr());
+        m_message.Append("\n");
+        return false;
+    };
+    CMOXRequestGetChangelists ask;
+    ask.m_singleChangelist = 0;
+    ask.m_pending = 1;
+    ask.m_mainline = mainline;
+    ask.m_user = theCLIapp.GetLogonUserName();
+    ask.m_branch = branch;
+    ask.m_computer = GetMachineName();
+    ask.m_changelistId = 0xFFFFFFFFu;
+    ask.m_page = 0;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    if (!sent || !listed || !listed->GetChangelists())
+        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
+    const CMOXChangelistList* list = listed->GetChangelists();
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        if (changelist && changelist->m_name.Compare(m_changelistName, true) == 0) {
+            m_changelistId = changelist->GetDBRecordID();
+            return true;
+        }
+    }
+    if (!CMOXCLIParseUtils::PromptForConfirmation(
+            "The specified changelist was not found, would you like to create it? (y/n): "))
+        return false;
+    CMOXRequestNewNameChangelist create;
+    create.m_name = m_changelistName;
+    create.m_mainline = mainline;
+    create.m_branch = branch;
+    create.m_changelistId = 0xFFFFFFFFu;
+    raw = nullptr;
+    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
+    reply.reset(raw);
+    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
+    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
+        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
+    m_changelistId = created->m_changelistId;
+    return true;
+}
+
+bool CMOXCLIMkrepository::ProcessCommand() {
+    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString parent, name;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_subRepository, parent, name) || parent.IsEmpty() ||
+        name.IsEmpty()) {
+        m_message.Append("mkrepository error: Cannot find repository information.\n");
+        return false;
+    }
+    parent = TrimSlashes(parent);
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_branch, m_subRepository, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(parent, branch);
+
+    CMOXRequestAddRepository request;
+    BuildRequest(branch, parent, name, request);
+
+    uint32_t changelist = 0xFFFFFFFFu;
+    CZQString mainline;
+    if (!m_changelistName.IsEmpty()) {
+        GetMainlineBranchFromFullRepoPath(parent, mainline);
+        if (!ResolveChangelist(mainline, branch)) return false;
+        changelist = m_changelistId;
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    if (changelist == 0xFFFFFFFFu) {
+        if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+        m_lastCommandStatus = status;
+        AddCommunicationMessage(status, errorText, parent, branch, CZQString());
+        return false;
+    }
+    auto* event = new CMOXChangelistCreateRepositoryEvent();
+    event->CopyFrom(request.m_event);
+    auto* events = new CMOXChangelistEventList();
+    events->AddEvent(event);
+    CMOXRequestAddEditEventInChangelist add;
+    add.SetEvents(events);
+    add.m_changelistId = changelist;
+    add.m_mainline = mainline;
+    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    m_message.Append("Error adding event to changelist: ");
+    m_message.Append(errorText.GetSafeStringPtr());
+    m_message.Append("\n");
+    return false;
+}

@@ -1,0 +1,496 @@
+#include "cli/CMOXCLIProperty.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXCheckoutInfo.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/CRepositoryFile.h"
+#include "client/CRepositoryObj.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestProperty.h"
+
+const char* const CMOXCLIProperty::kUsage =
+    "tmox property Item [-bBranch] [-pRepository] [-d] [-h] \n"
+    " [-i]|[-a[disable|enable|require]:[issue|testcase|requirement]]\n"
+    " -o|-o- -sZQDbConfigName] [-kon|-koff|-kdefault] [+u]\n"
+    " [-n]|[-r[disable|enable|require]:[checkin|add]] [-tFileType] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n";
+
+const char* const CMOXCLIProperty::kDescription =
+    "\nDescription:\nSet and display file and repository properties. You can also use this command\n"
+    "to set the default Pelcor ALM project connection for a repository.\n\n"
+    "Item: File or repository to display or set properties for. Enter / to use the\n"
+    "      repository in -p or the default working directory repository.\n"
+    "-a:   Pelcor ALM attachment setting for the repository: enable, disable or\n"
+    "      require, optionally followed by : and issue, testcase or requirement.\n"
+    "      Without an item kind the setting applies to all kinds. May be repeated.\n"
+    "      Examples: -arequire:issue, -aenable:testcase, -adisable\n"
+    "-b:   Branch that contains the item.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-d:   List removed files and subrepositories of a repository.\n"
+    "-h:   Display online help for this command.\n"
+    "-i:   Use the parent repository's Pelcor ALM settings.\n"
+    "-k:   Keyword expansion for a file: on, off or default.\n"
+    "-n:   Use the parent repository's code review settings.\n"
+    "-o:   Allow users to override the default Pelcor ALM connection. Use -o- to\n"
+    "      not allow overriding.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-r:   Code review setting for the repository: enable, disable or require,\n"
+    "      optionally followed by : and checkin or add. Without an action the\n"
+    "      setting applies to both.\n"
+    "      Examples: -rrequire:add, -renable:checkin, -rdisable\n"
+    "-s:   Default Pelcor ALM connection for the repository.\n"
+    "-t:   File type: auto_detect, text, binary, mac_binary, utf8, utf16, text-CRLF,\n"
+    "      text-LF, utf8-CRLF or utf8-LF.\n"
+    "-x:   List extended information.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "      Show the properties of the working directory's repository:\n"
+    "      tmox property /\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIProperty);
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+CZQString TrimSlashes(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+const char* FileTypeText(int32_t type) {
+    switch (type) {
+        case 2: return "Text file\n";
+        case 3: return "Binary file\n";
+        case 4: return "Mac Binary file\n";
+        case 5: return "UTF-8 Text file\n";
+        case 6: return "UTF-16 Text file\n";
+        case 7: return "Symlink\n";
+        case 8: return "Text file (CR/LF)\n";
+        case 9: return "Text file (LF)\n";
+        case 10: return "UTF-8 Text file (CR/LF)\n";
+        case 11: return "UTF-8 Text file (LF)\n";
+        default: return "Unknown\n";
+    }
+}
+
+const char* KeywordText(int32_t code) {
+    switch (code) {
+        case 0: return "Default\n";
+        case 1: return "Off\n";
+        case 2: return "On\n";
+        default: return "Unknown\n";
+    }
+}
+
+const char* SettingText(uint32_t code) {
+    if (code == 2) return "disabled\n";
+    if (code == 3) return "required\n";
+    return "enabled\n";
+}
+
+std::string ShortLocal(const CVRDateTime& when) {
+    CZQString text;
+    when.GetShortDateTimeLocal(text, false, false);
+    return Std(text);
+}
+
+std::string Number(uint64_t n) { return std::to_string(n); }
+
+// "  " name, the comment padded to column 28 of the name (three blanks when
+// the name is exactly 28 bytes, none when longer), a line feed.
+void AppendRemovedLine(CZQGrowString& out, const std::string& name, const CZQString* comment) {
+    std::string line = "  " + name;
+    if (comment && !comment->IsEmpty()) {
+        if (name.size() < 28)
+            line.append(28 - name.size(), ' ');
+        else if (name.size() == 28)
+            line.append(3, ' ');
+        line += Std(*comment);
+    }
+    line += "\n";
+    out.Append(line.c_str());
+}
+
+}  // namespace
+
+CMOXCLIProperty::CMOXCLIProperty() { RetrieveClientOptions(); }
+
+CMOXCLIProperty::~CMOXCLIProperty() = default;
+
+bool CMOXCLIProperty::Parse(const CZQStringList& list) {
+    BeginParse("property");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file or repository name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true;
+    bool haveItem = false;
+    bool attachGiven = false, overrideOption = false, connectionGiven = false, inheritGiven = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        switch (letter) {
+            case 0: {
+                CZQString item;
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", item, error);
+                if (ok && haveItem) {
+                    error = CZQString("Too many files or repositories.\n");
+                    ok = false;
+                }
+                if (ok) {
+                    m_item = item;
+                    haveItem = true;
+                }
+                break;
+            }
+            case 'a': {
+                ZQItemAttachment defect = static_cast<ZQItemAttachment>(m_attachIssues);
+                ZQItemAttachment testCase = static_cast<ZQItemAttachment>(m_attachTestCases);
+                ZQItemAttachment requirement = static_cast<ZQItemAttachment>(m_attachRequirements);
+                ok = CMOXCLIParseUtils::ParseAttachBrindel(value, defect, testCase, requirement, error);
+                if (ok) {
+                    m_attachIssues = defect;
+                    m_attachTestCases = testCase;
+                    m_attachRequirements = requirement;
+                    m_trackerGiven = attachGiven = true;
+                }
+                ReplaceRenamableFieldCodesInCZQString(error);
+                break;
+            }
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'd':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "list deleted files", m_listDeleted, error);
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'i':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "inheriting parent settings", m_inheritTracker,
+                                                        error);
+                if (ok) m_trackerGiven = inheritGiven = true;
+                break;
+            case 'k':
+                ok = CMOXCLIParseUtils::ParseFileKeywordOption(value, m_keyword, error);
+                m_keywordGiven = ok;
+                break;
+            case 'n':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "inheriting parent settings", m_inheritCodeReview,
+                                                        error);
+                if (ok) m_codeReviewGiven = true;
+                break;
+            case 'o':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "overriding default Pelcor ALM connection",
+                                                         m_overrideAllowed, error);
+                if (ok) m_trackerGiven = m_overrideGiven = overrideOption = true;
+                break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseCodeReviewOptions(value, m_reviewOnCheckin, m_reviewOnAdd, error);
+                break;
+            case 's':
+                ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM connection", m_connectionName, error);
+                if (ok) m_trackerGiven = connectionGiven = true;
+                break;
+            case 't':
+                ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);
+                m_fileTypeGiven = ok;
+                break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "list extended info", m_extendedInfo, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (ok && inheritGiven && (attachGiven || overrideOption || connectionGiven)) {
+        m_message.Append("use either option -i or one or more options -o, -s and -a.\n");
+        ok = false;
+    } else if (ok && m_codeReviewGiven && (m_reviewOnCheckin != 0 || m_reviewOnAdd != 0)) {
+        m_message.Append("use either option -n or one or more of option -r.\n");
+        ok = false;
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+void CMOXCLIProperty::BuildRequest(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
+                                   CMOXRequestProperty& request) const {
+    request.m_location = repository;
+    request.m_branch = branch;
+    request.m_itemName = fileName;
+    request.m_setFileType = m_fileTypeGiven ? 1 : 0;
+    request.m_fileType = m_fileType;
+    request.m_setKeywordExpansion = m_keywordGiven ? 1 : 0;
+    request.m_keywordExpansion = m_keyword;
+    if (m_trackerGiven) {
+        request.m_setIntegration = 1;
+        request.m_integrationUsesParent = m_inheritTracker ? 1 : 0;
+        request.m_connectionNameGiven = m_connectionName.IsEmpty() ? 0 : 1;
+        request.m_integration.m_defaultConnectionName = m_connectionName;
+        request.m_issueModeGiven = m_attachIssues != 0 ? 1 : 0;
+        request.m_integration.m_defectMode = static_cast<uint32_t>(m_attachIssues);
+        request.m_testCaseModeGiven = m_attachTestCases != 0 ? 1 : 0;
+        request.m_integration.m_testCaseMode = static_cast<uint32_t>(m_attachTestCases);
+        request.m_requirementModeGiven = m_attachRequirements != 0 ? 1 : 0;
+        request.m_integration.m_requirementMode = static_cast<uint32_t>(m_attachRequirements);
+        request.m_canOverrideGiven = m_overrideGiven ? 1 : 0;
+        request.m_integration.m_canOverrideDefaultConnection = m_overrideAllowed;
+    }
+    if (m_codeReviewGiven || m_reviewOnCheckin != 0 || m_reviewOnAdd != 0) {
+        request.m_setCodeReview = 1;
+        request.m_codeReviewUsesParent = m_inheritCodeReview ? 1 : 0;
+        request.m_onCheckinGiven = m_reviewOnCheckin != 0 ? 1 : 0;
+        request.m_codeReview.m_onCheckin = m_reviewOnCheckin;
+        request.m_onAddGiven = m_reviewOnAdd != 0 ? 1 : 0;
+        request.m_codeReview.m_onAddFiles = m_reviewOnAdd;
+    }
+}
+
+bool CMOXCLIProperty::ProcessCommand() {
+    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString repository, fileName;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_item, repository, fileName) || repository.IsEmpty()) {
+        m_message.Append("property error: Cannot find repository information.\n");
+        return false;
+    }
+    repository = TrimSlashes(repository);
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_branch, m_item, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+
+    CMOXRequestProperty request;
+    BuildRequest(repository, branch, fileName, request);
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    m_message = CZQGrowString();
+    m_helpOut = CZQGrowString();
+    auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    if (!sent || !answer || !answer->IsComplete() || (!answer->GetFile() && !answer->GetRepository())) {
+        if (sent) {
+            status = 16;
+            if (errorText.IsEmpty()) errorText = CZQString("The server's property reply could not be read.");
+        }
+        m_lastCommandStatus = status;
+        AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+        return false;
+    }
+    if (CRepositoryFile* file = answer->GetFile()) {
+        if (file->m_stateID != kCLINoStateID && !RetrieveStates()) return false;
+        ProcessFileResult(answer);
+        return true;
+    }
+    ProcessRepoResult(answer);
+    return true;
+}
+
+void CMOXCLIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
+    const CRepositoryFile* file = reply ? reply->GetFile() : nullptr;
+    if (!file) return;
+    std::string out;
+    if (file->IsRemoved()) m_message.Append("File is DELETED\n");
+    out += "File name with path:     " + Std(reply->m_repositoryPath) + "\n";
+    out += "Branch:                  " + Std(reply->m_branch) + "\n";
+    out += "Working directory:       " + Std(reply->m_workingDirectory) + "\n";
+    out += std::string("Type:                    ") + FileTypeText(file->m_fileType);
+    out += std::string("Expand keywords:         ") + KeywordText(file->m_keywordExpansion);
+    out += "Size:                    " + std::to_string(file->m_size) + " bytes\n";
+    out += "Latest version:          " + Std(file->m_currentVersion) + "\n";
+    out += "Last check in date:      " + ShortLocal(file->m_lastCheckin) + "\n";
+    out += "Last file modified date: " + ShortLocal(file->m_lastModified) + "\n";
+    CZQString state;
+    GetStateName(file->m_stateID, state);
+    if (!state.IsEmpty()) out += "Workflow state:          " + Std(state) + "\n";
+    const CMOXCheckoutInfoList* checkouts = file->GetCheckoutInfoList();
+    uint32_t shown = 0;
+    for (uint32_t i = 1; checkouts && i <= checkouts->GetCount(); ++i) {
+        const CMOXCheckoutInfo* c = checkouts->FetchMOXCheckoutInfoAt(i);
+        if (!c) continue;
+        ++shown;
+        out += "  Checkout user:       " + Std(c->m_user);
+        out += "\n  Version:             " + Std(c->m_version);
+        if (c->IsExclusive()) out += "  (exclusive)";
+        out += "\n  Date:                " + ShortLocal(c->m_date);
+        if (!c->m_comments.IsEmpty()) out += "\n  Comments:            " + Std(c->m_comments);
+        out += "\n  Checkout directory:  " + Std(c->m_directory) + "\n";
+    }
+    if (shown == 0) out += "File is not checked out\n";
+    const bool shareBase = (file->m_fileFlags & CRepositoryFile::kFlagShareBase) != 0;
+    const bool shared = file->IsShare();
+    if (shareBase || shared) {
+        out += shareBase ? "File is a share base\n" : "File is shared\n";
+        out += " List of shared files:\n";
+        const CZQStringList* list = file->GetSharedFileList();
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CZQString* path = list->GetStringAt(i);
+            if (!path) continue;
+            out += "  " + Std(*path);
+            if (i == 1 && !shareBase) out += " [share base]";
+            out += "\n";
+        }
+    }
+    if (m_extendedInfo) {
+        const CRepositoryFileExtendedInfo* extended = file->GetExtendedInfo();
+        const CZQString archiveName =
+            extended && !extended->m_archiveName.IsEmpty() ? extended->m_archiveName : file->m_name;
+        out += "\nArchive File ID: " + std::to_string(file->m_archiveFileID);
+        out += "\nBranch File ID: " + Number(file->GetDBRecordID());
+        out += "\nCurrent State: " + Number(file->m_stateID);
+        out += "\nArchive name: " + Std(archiveName);
+        out += (file->m_fileFlags & CRepositoryFile::kFlagBranched) ? " (branched:true)" : " (branched:false)";
+        if (extended && extended->m_dateLastRenamed.GetSecondsSince1970GMT() > 0) {
+            CZQString when;
+            extended->m_dateLastRenamed.GetLongDateTimeGMT(when, true, true);
+            out += " Last renamed: " + Std(when);
+        }
+        out += "\n\n";
+    }
+    m_helpOut.Append(out.c_str());
+}
+
+void CMOXCLIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
+    const CRepositoryObj* repo = reply ? reply->GetRepository() : nullptr;
+    if (!repo) return;
+    std::string out;
+    if (repo->IsMarkedForDeletion()) out += "Repository is DELETED\n";
+    out += "Repository name:    " + Std(reply->m_repositoryPath);
+    out += "\nBranch:             " + Std(reply->m_branch);
+    out += "\nWorking directory:  " + Std(reply->m_workingDirectory);
+    out += "\nNotes:              " + Std(repo->m_notes);
+    out += "\nPelcor ALM Integration: ";
+    if (repo->m_inheritIntegrationSettings) {
+        out += "use parent repository settings\n";
+    } else {
+        const CMOXZQProRepositoryIntegration& s = repo->m_integrationSettings;
+        out += "\n  Can override default connection?                ";
+        out += s.m_canOverrideDefaultConnection ? "yes" : "no";
+        out += "\n  Default Pelcor ALM connection name               " + Std(s.m_defaultConnectionName);
+        out += "\n  %DFUS_L% attachment                                ";
+        out += SettingText(s.m_defectMode);
+        out += "  %RQUS_L% attachment                          ";
+        out += SettingText(s.m_requirementMode);
+        out += "  %TCUS_L% attachment                            ";
+        out += SettingText(s.m_testCaseMode);
+    }
+    m_helpOut.Append(out.c_str());
+    out.clear();
+    if (!repo->m_inheritIntegrationSettings) {
+        CZQString whole = m_helpOut;
+        ReplaceRenamableFieldCodesInCZQString(whole);
+        m_helpOut = CZQGrowString();
+        m_helpOut.Append(whole.GetSafeStringPtr());
+    }
+    out += "Code Review:           ";
+    if (repo->m_inheritCodeReviewSettings) {
+        out += "use parent repository settings\n";
+    } else {
+        out += "\n  on check in:  ";
+        out += SettingText(static_cast<uint32_t>(repo->m_codeReviewSettings.m_onCheckin));
+        out += "  on add files: ";
+        out += SettingText(static_cast<uint32_t>(repo->m_codeReviewSettings.m_onAddFiles));
+    }
+    const CRepositoryFileList& files = repo->GetFiles();
+    const CRepositoryObjList& subs = repo->GetSubRepositories();
+    if (m_listDeleted) {
+        CZQGrowString lines;
+        out += "Deleted files:              Comment:\n";
+        uint32_t removed = 0;
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CRepositoryFile* f = files.FetchRepositoryFileAt(i);
+            if (!f || !f->IsRemoved()) continue;
+            ++removed;
+            CZQString comment;
+            const bool has = reply->m_removedFileComments.GetTextForData(i, comment);
+            CZQGrowString line;
+            AppendRemovedLine(line, Std(f->m_name), has ? &comment : nullptr);
+            out += Std(line);
+        }
+        if (removed == 0) out += "  None\n";
+        out += "Deleted subrepositories:   Comment:\n";
+        removed = 0;
+        for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
+            const CRepositoryObj* r = subs.FetchRepositoryObjAt(i);
+            if (!r || !r->IsMarkedForDeletion()) continue;
+            ++removed;
+            CZQString comment;
+            const bool has = reply->m_removedRepositoryComments.GetTextForData(i, comment);
+            CZQGrowString line;
+            AppendRemovedLine(line, Std(r->m_name), has ? &comment : nullptr);
+            out += Std(line);
+        }
+        if (removed == 0) out += "  None\n";
+    } else {
+        uint32_t removedFiles = 0, removedSubs = 0;
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CRepositoryFile* f = files.FetchRepositoryFileAt(i);
+            if (f && f->IsRemoved()) ++removedFiles;
+        }
+        for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
+            const CRepositoryObj* r = subs.FetchRepositoryObjAt(i);
+            if (r && r->IsMarkedForDeletion()) ++removedSubs;
+        }
+        out += "Contains:\n  " + Number(files.GetCount()) + " files (" + Number(removedFiles) + " deleted)\n  " +
+               Number(subs.GetCount()) + " subrepositories (" + Number(removedSubs) + " deleted)\n";
+    }
+    if (m_extendedInfo) {
+        CZQString when;
+        repo->m_dateLastRenamed.GetLongDateTimeGMT(when, true, true);
+        out += "\nArchive dir: " + Std(repo->m_archiveDirectoryName) + "  Last renamed date: " + Std(when) + "\n";
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CRepositoryFile* f = files.FetchRepositoryFileAt(i);
+            if (!f) continue;
+            const CRepositoryFileExtendedInfo* extended = f->GetExtendedInfo();
+            const CZQString archiveName =
+                extended && !extended->m_archiveName.IsEmpty() ? extended->m_archiveName : f->m_name;
+            out += "  File: " + Std(f->m_name) + "  Archive name: " + Std(archiveName) + "\n";
+        }
+    }
+    m_helpOut.Append(out.c_str());
+}

@@ -1,0 +1,24 @@
+#include "protocol/CMOXRequestAddRepository.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestAddRepository, CMOXRequestAddRepository::kType);
+
+CMOXRequestAddRepository::CMOXRequestAddRepository() : CZQRequest(kType) {}
+
+bool CMOXRequestAddRepository::ClearRequestDetails() {
+    CMOXChangelistCreateRepositoryEvent empty;
+    m_event.CopyFrom(empty);
+    return true;
+}
+
+int CMOXRequestAddRepository::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_event.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestAddRepository::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_event.ReadFromReqBuffer(buffer);
+    return 0;
+}
