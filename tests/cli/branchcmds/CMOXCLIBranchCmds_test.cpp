@@ -624,3 +624,44 @@ TEST_F(BranchCmdServerTest, WorkingDirectorySuppliesTheMainline) {
 }
 
 }  // namespace
+
+namespace {
+
+// branchproperty without -b and -p shows the working directory's branch,
+// and needs the current folder to be that working directory.
+TEST(BranchPropertyWorkDir, ShowsTheBranchOfTheWorkingDirectory) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir elsewhere;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line", "branch Dev Main",
+                              "--line", "workdir ann Dev Main " + work.path()}))
+        << server.error();
+    const std::string z = "-z127.0.0.1:" + std::to_string(server.port());
+    CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
+    ASSERT_TRUE(metadata.CreateHiddenFile(CZQString("Dev"), CZQString("Main"), CZQString("MID-7"), 4));
+    {
+        InFolder here(work.path());
+        ASSERT_TRUE(here.ok());
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"branchproperty"}, std::vector<std::string>{"bp", "-pMain"}}) {
+            std::vector<std::string> full = args;
+            full.push_back(z);
+            full.push_back("-yann:pw");
+            auto r = RunTmox(full);
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ(0u, r.out.find("Branch name:       Dev\n")) << r.out;
+            EXPECT_NE(std::string::npos,
+                      r.out.find("This branch can be set as inheriting its parent security settings.\n"))
+                << r.out;
+        }
+    }
+    InFolder here(elsewhere.path());
+    ASSERT_TRUE(here.ok());
+    auto r = RunTmox({"branchproperty", z, "-yann:pw"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_NE("", r.err);
+}
+
+}  // namespace
