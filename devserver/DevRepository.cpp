@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -133,10 +134,12 @@ bool DevRepository::AddVersion(const std::string& repoPath, const std::string& n
     for (DevFile& f : repo->files)
         if (Fold(f.name) == Fold(name)) file = &f;
     if (!file) {
-        repo->files.emplace_back();
+        DevFile made;
+        made.name = name;
+        made.type = type;
+        made.archiveId = m_nextId++;
+        repo->files.push_back(std::move(made));
         file = &repo->files.back();
-        file->name = name;
-        file->archiveId = m_nextId++;
     }
     file->type = type;
     DevFileVersion v;
@@ -264,6 +267,115 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     }
     error = "unknown directive " + cmd;
     return false;
+}
+
+DevFile* DevRepository::FindFile(const std::string& fullPath, DevRepo** repoOut) const {
+    // The longest repository prefix holds the file (names may contain "/").
+    for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = fullPath.rfind('/', slash - 1)) {
+        auto it = m_repos.find(Fold(fullPath.substr(0, slash)));
+        if (it == m_repos.end()) continue;
+        const std::string name = Fold(fullPath.substr(slash + 1));
+        for (DevFile& f : it->second->files) {
+            if (Fold(f.name) != name) continue;
+            if (repoOut) *repoOut = it->second.get();
+            return &f;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+uint8_t DevRepository::CreateRepo(const std::string& path) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (path.empty() || path.back() == '/' || path.find("//") != std::string::npos || MainlineOf(path).empty())
+        return 1;
+    if (m_repos.find(Fold(path)) != m_repos.end()) return 2;
+    EnsureRepo(path);
+    return 0;
+}
+
+uint8_t DevRepository::AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
+                                  const std::string& bytes, const std::string& user,
+                                  const std::string& comment, int64_t when, std::string* version) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (name.empty() || name.find('/') != std::string::npos) return 1;
+    auto it = m_repos.find(Fold(repoPath));
+    if (it == m_repos.end()) return 6;
+    DevRepo* repo = it->second.get();
+    if (repo->Find(name)) return 2;
+    DevFile made;
+    made.name = name;
+    made.type = type;
+    made.archiveId = m_nextId++;
+    DevFileVersion v;
+    v.version = "1";
+    v.bytes = std::make_shared<const std::string>(bytes);
+    v.checkin = when ? when : static_cast<int64_t>(std::time(nullptr));
+    v.recordId = m_nextId++;
+    v.user = user;
+    v.comment = comment;
+    made.versions.push_back(std::move(v));
+    repo->files.push_back(std::move(made));
+    if (version) *version = "1";
+    return 0;
+}
+
+namespace {
+
+// The version after v: its last number part counted up ("1.9" -> "1.10");
+// a version without a trailing number gets ".1".
+std::string NextVersion(const std::string& v) {
+    size_t b = v.size();
+    while (b > 0 && std::isdigit(static_cast<unsigned char>(v[b - 1]))) --b;
+    if (b == v.size() || v.size() - b > 9) return v + ".1";
+    return v.substr(0, b) + std::to_string(std::stoull(v.substr(b)) + 1);
+}
+
+}  // namespace
+
+uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    result = CheckinResult();
+    std::string key;
+    DevFile* file = FindFile(ask.fullPath);
+    if (!file || file->versions.empty() || !CheckoutKey(ask.branch, ask.fullPath, key)) return 6;
+    result.archiveId = file->archiveId;
+    result.type = file->type;
+    auto held = m_checkouts.find(key);
+    size_t mine = SIZE_MAX;
+    if (held != m_checkouts.end())
+        for (size_t i = 0; i < held->second.size() && mine == SIZE_MAX; ++i)
+            if (Fold(held->second[i].user) == Fold(ask.user)) mine = i;
+    if (mine == SIZE_MAX) {
+        if (!ask.withoutCheckout) return 53;
+        // Another user's exclusive hold still keeps the file.
+        if (held != m_checkouts.end())
+            for (const DevCheckout& c : held->second)
+                if (c.exclusive) return 54;
+    }
+    const DevFileVersion& latest = file->versions.back();
+    if (ask.updateIfUnchanged || !latest.bytes || *latest.bytes != ask.bytes) {
+        DevFileVersion v;
+        v.version = NextVersion(latest.version);
+        v.bytes = std::make_shared<const std::string>(ask.bytes);
+        v.checkin = ask.when ? ask.when : static_cast<int64_t>(std::time(nullptr));
+        v.recordId = m_nextId++;
+        v.user = ask.user;
+        v.comment = ask.comment;
+        result.version = v.version;
+        result.recordId = v.recordId;
+        file->versions.push_back(std::move(v));
+    } else {
+        result.recordId = latest.recordId;
+    }
+    if (mine != SIZE_MAX && !ask.keepCheckedOut) {
+        held->second.erase(held->second.begin() + static_cast<std::ptrdiff_t>(mine));
+        if (held->second.empty()) m_checkouts.erase(held);
+    } else if (mine != SIZE_MAX && !result.version.empty()) {
+        held->second[mine].version = result.version;
+    }
+    return 0;
 }
 
 bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath,

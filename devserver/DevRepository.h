@@ -27,6 +27,8 @@
 //                                      or shared (the latest version)
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,26 +42,122 @@ class CZQRequestFileTransferResponse;
 // Registers the file-list and get-file handlers (bundles included).
 void RegisterFileHandlers(DevServer& server);
 
+// An append-only list whose elements never move: one writer (holding the
+// repository lock) appends while other threads read or iterate without the
+// lock. An element is complete before the size that shows it is published;
+// elements are not changed once shown. Chunks double in size, so an index
+// needs no table that could be reallocated under a reader.
+template <typename T>
+class DevAppendList {
+public:
+    DevAppendList() = default;
+    DevAppendList(const DevAppendList& other) { *this = other; }
+    DevAppendList(DevAppendList&& other) noexcept { *this = std::move(other); }
+    DevAppendList& operator=(const DevAppendList& other) {
+        if (this == &other) return *this;
+        Clear();
+        for (const T& v : other) push_back(v);
+        return *this;
+    }
+    DevAppendList& operator=(DevAppendList&& other) noexcept {
+        if (this == &other) return *this;
+        Clear();
+        for (size_t i = 0; i < kChunks; ++i) m_chunks[i] = std::move(other.m_chunks[i]);
+        m_size.store(other.m_size.load(std::memory_order_acquire), std::memory_order_release);
+        other.m_size.store(0, std::memory_order_release);
+        return *this;
+    }
+
+    size_t size() const { return m_size.load(std::memory_order_acquire); }
+    bool empty() const { return size() == 0; }
+    const T& operator[](size_t i) const { return Slot(i); }
+    T& operator[](size_t i) { return Slot(i); }
+    const T& front() const { return Slot(0); }
+    const T& back() const { return Slot(size() - 1); }
+    T& back() { return Slot(size() - 1); }
+
+    void push_back(T value) {
+        const size_t i = m_size.load(std::memory_order_relaxed);
+        size_t chunk, offset;
+        Locate(i, chunk, offset);
+        if (!m_chunks[chunk]) m_chunks[chunk].reset(new T[kFirst << chunk]);
+        m_chunks[chunk][offset] = std::move(value);
+        m_size.store(i + 1, std::memory_order_release);
+    }
+
+    template <typename L, typename V>
+    class Iter {
+    public:
+        Iter(L* list, size_t i) : m_list(list), m_i(i) {}
+        V& operator*() const { return (*m_list)[m_i]; }
+        V* operator->() const { return &(*m_list)[m_i]; }
+        Iter& operator++() { return ++m_i, *this; }
+        bool operator!=(const Iter& o) const { return m_i != o.m_i; }
+        bool operator==(const Iter& o) const { return m_i == o.m_i; }
+
+    private:
+        L* m_list;
+        size_t m_i;
+    };
+    using iterator = Iter<DevAppendList, T>;
+    using const_iterator = Iter<const DevAppendList, const T>;
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, size()); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+private:
+    static constexpr size_t kFirst = 16;
+    static constexpr size_t kChunks = 40;
+    static void Locate(size_t i, size_t& chunk, size_t& offset) {
+        size_t start = 0;
+        chunk = 0;
+        while (i - start >= (kFirst << chunk)) start += kFirst << chunk++;
+        offset = i - start;
+    }
+    const T& Slot(size_t i) const {
+        size_t chunk, offset;
+        Locate(i, chunk, offset);
+        return m_chunks[chunk][offset];
+    }
+    T& Slot(size_t i) {
+        size_t chunk, offset;
+        Locate(i, chunk, offset);
+        return m_chunks[chunk][offset];
+    }
+    void Clear() {
+        for (auto& c : m_chunks) c.reset();
+        m_size.store(0, std::memory_order_release);
+    }
+
+    std::unique_ptr<T[]> m_chunks[kChunks];
+    std::atomic<size_t> m_size{0};
+};
+
 struct DevFileVersion {
     std::string version;
     std::shared_ptr<const std::string> bytes;  // stored with LF line ends for text
     int64_t checkin = 0;                       // seconds since 1970, UTC
     uint32_t recordId = 0;
+    std::string user;     // who checked it in (empty for seeded versions)
+    std::string comment;  // its check-in comment
 };
 
+// Files and versions are appended while other threads read them (see
+// DevAppendList); a shown version never changes.
 struct DevFile {
     std::string name;
     int32_t type = 2;
     uint32_t archiveId = 0;
     bool removed = false;
-    std::vector<DevFileVersion> versions;
+    DevAppendList<DevFileVersion> versions;
     std::map<std::string, std::string> labels;  // label -> version
 };
 
 struct DevRepo {
     std::string path;
     uint32_t id = 0;
-    std::vector<DevFile> files;  // in insertion order
+    DevAppendList<DevFile> files;  // in insertion order
     const DevFile* Find(const std::string& name) const;
 };
 
@@ -115,6 +213,42 @@ public:
     // version is the latest. False when there is none.
     bool FindVersion(const std::string& fullPath, const std::string& version, DevFile& file,
                      DevFileVersion& out) const;
+
+    // ---- changes made by clients (under the lock; readers of Repos() see
+    // a new file or version only once it is complete) ----
+    // Creates a repository (and its parents) inside a mainline: 0, 1 when
+    // no mainline holds the path or a part of it is empty, 2 when it exists
+    // already.
+    uint8_t CreateRepo(const std::string& path);
+    // Adds a file with its first version "1" to an existing repository: 0, 6
+    // when the repository is unknown, 2 when a file of that name (ignoring
+    // case) exists, 1 for an empty name or one holding "/". when 0 is now.
+    uint8_t AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
+                       const std::string& bytes, const std::string& user, const std::string& comment,
+                       int64_t when, std::string* version = nullptr);
+
+    // What a check-in asks for.
+    struct CheckinAsk {
+        std::string user;
+        std::string branch;    // empty: the file's mainline
+        std::string fullPath;  // repository + "/" + name
+        std::string bytes;     // the new content (LF line ends for text)
+        std::string comment;
+        bool keepCheckedOut = false;
+        bool updateIfUnchanged = false;  // a new version even when the bytes are the same
+        bool withoutCheckout = false;    // the server lets a file in that is not checked out
+        int64_t when = 0;                // 0: now
+    };
+    struct CheckinResult {
+        std::string version;  // the new version; empty when none was made
+        uint32_t recordId = 0;
+        uint32_t archiveId = 0;
+        int32_t type = 2;
+    };
+    // Checks a new version in: 0, 6 (no such file), 53 (not checked out by
+    // the user, unless withoutCheckout). Unchanged bytes make no version
+    // unless updateIfUnchanged. The user's check-out ends unless kept.
+    uint8_t Checkin(const CheckinAsk& ask, CheckinResult& result);
 
     // Working directories are kept per user, branch and repository (names
     // compared ignoring case).
@@ -191,6 +325,9 @@ private:
     bool CheckoutKey(const std::string& branch, const std::string& fullPath, std::string& key) const;
 
     DevRepo* EnsureRepo(const std::string& path);
+    // The repository and file at a full path (longest repository prefix);
+    // null when there is none.
+    DevFile* FindFile(const std::string& fullPath, DevRepo** repo = nullptr) const;
     bool AddVersion(const std::string& repo, const std::string& name, const std::string& type,
                     const std::string& version, const std::string& seconds, const std::string& text,
                     std::string& error);
