@@ -56,58 +56,46 @@ TEST(GroupParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
     struct Row {
         std::vector<std::string> args;
         const char* message;
-        bool syntax;
     } rows[] = {
-        {{"addgroup"}, "addgroup error: At least 1 input parameter expected for this command.\n", true},
-        {{"ag", "-dx"}, "addgroup error: The first input parameter must be a group name.\n", true},
-        {{"addgroup", "A", "B"}, "addgroup error: Too many group names.\n", true},
-        {{"addgroup", "A", "-d"}, "addgroup error: Description expected.\n", true},
-        {{"editgroup", "A", "-d"}, "editgroup error: description expected.\n", true},
-        {{"editgroup", "A", "-n"}, "editgroup error: note expected.\n", true},
+        {{"addgroup"}, "addgroup error: At least 1 input parameter expected for this command.\n"},
+        {{"ag", "-dx"}, "addgroup error: The first input parameter must be a group name.\n"},
+        {{"addgroup", "A", "B"}, "addgroup error: Too many group names.\n"},
+        {{"addgroup", "A", "-d"}, "addgroup error: Description expected.\n"},
+        {{"editgroup", "A", "-d"}, "editgroup error: description expected.\n"},
+        {{"editgroup", "A", "-n"}, "editgroup error: note expected.\n"},
         {{"addgroup", "A", "-susers"},
-         "addgroup error: +/- missed in a group command to be added/deleted.\n",
-         true},
+         "addgroup error: +/- missed in a group command to be added/deleted.\n"},
         {{"addgroup", "A", "-sGeneral+AddRemoveLabelFiles"},
-         "addgroup error: Incorrect spelling in category/command to be added or deleted.\n",
-         true},
-        {{"addgroup", "A", "-s"},
-         "addgroup error: Expect security group commands to be added or deleted.\n",
-         true},
-        {{"eg", "A", "-ubob"}, "editgroup error: +/- missed before a user name.\n", true},
-        {{"addgroup", "A", "-q"}, "addgroup error: The entered -q option is not supported.\n", true},
-        {{"lsgroup", "A", "B"}, "lsgroup error: Too many group names.\n", true},
+         "addgroup error: Incorrect spelling in category/command to be added or deleted.\n"},
+        {{"addgroup", "A", "-s"}, "addgroup error: Expect security group commands to be added or deleted.\n"},
+        {{"eg", "A", "-ubob"}, "editgroup error: +/- missed before a user name.\n"},
+        {{"addgroup", "A", "-q"}, "addgroup error: The entered -q option is not supported.\n"},
+        {{"lsgroup", "A", "B"}, "lsgroup error: Too many group names.\n"},
         {{"lg", "-sNope"},
          "lsgroup error: Invalid command category name.\nExpecting: [General | Admin | Users | Security "
          "Groups | "
-         "Files (Default) | Branch]\n",
-         true},
-        {{"lsgroup", "-f"}, "lsgroup error: Expect branch and repository following -f option.\n", true},
-        {{"lsgroup", "-fnocolon"}, "lsgroup error: Incorrect input on -f option.\n", true},
-        {{"lsgroup", "-dx"}, "lsgroup error: No value expected following option description.\n", true},
+         "Files (Default) | Branch]\n"},
+        {{"lsgroup", "-f"}, "lsgroup error: Expect branch and repository following -f option.\n"},
+        {{"lsgroup", "-fnocolon"}, "lsgroup error: Incorrect input on -f option.\n"},
+        {{"lsgroup", "-dx"}, "lsgroup error: No value expected following option description.\n"},
         {{"renamegroup", "QA"},
-         "renamegroup error: At least 3 input parameters are expected for this command.\n",
-         true},
-        {{"renamegroup", "QA", "QA"},
-         "renamegroup error: NewName cannot be the same as CurrentName.\n",
-         true},
-        {{"renamegroup", "-yann:pw", "QA", "QB"},
-         "renamegroup error: Expected option but found \"QB\".\n",
-         true},
+         "renamegroup error: At least 3 input parameters are expected for this command.\n"},
+        {{"renamegroup", "QA", "QA"}, "renamegroup error: NewName cannot be the same as CurrentName.\n"},
+        {{"renamegroup", "-yann:pw", "QA", "QB"}, "renamegroup error: Expected option but found \"QB\".\n"},
         {{"renamegroup", "-yann:pw", "-z127.0.0.1:1"},
-         "renamegroup error: both the CurrentName and NewName arguments are required.\n",
-         true},
-        {{"renamegroup", "QA", "-yann:pw"}, "renamegroup error: the NewName argument is required.\n", true},
-        {{"rmgroup"}, "rmgroup error: At least 1 input parameter expected for this command.\n", true},
-        {{"rg", "-s"}, "rmgroup error: The first input parameter must be a group name.\n", true},
-        {{"rmgroup", "A", "B"}, "rmgroup error: Too many group names.\n", true},
-        {{"rmgroup", "A", "-s"}, "rmgroup error: The entered -s option is not supported.\n", true},
+         "renamegroup error: both the CurrentName and NewName arguments are required.\n"},
+        {{"renamegroup", "QA", "-yann:pw"}, "renamegroup error: the NewName argument is required.\n"},
+        {{"rmgroup"}, "rmgroup error: At least 1 input parameter expected for this command.\n"},
+        {{"rg", "-s"}, "rmgroup error: The first input parameter must be a group name.\n"},
+        {{"rmgroup", "A", "B"}, "rmgroup error: Too many group names.\n"},
+        {{"rmgroup", "A", "-s"}, "rmgroup error: The entered -s option is not supported.\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args[0] + (row.args.size() > 1 ? " " + row.args[1] : ""));
         auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), row.args);
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(0u, r.err.find(row.message)) << r.err;
-        if (row.syntax) EXPECT_NE(std::string::npos, r.err.find("\nSyntax:\ntmox ")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("\nSyntax:\ntmox ")) << r.err;
         EXPECT_EQ("", r.out);
     }
 }
