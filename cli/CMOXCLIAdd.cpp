@@ -1,0 +1,933 @@
+#include "cli/CMOXCLIAdd.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXChangelist.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
+#include "client/CMOXFieldDisplayNameList.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXOptions.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQSocket.h"
+
+const char* const CMOXCLIAdd::kUsage =
+    "tmox add Item1 [Item2 ...] [-fFieldID1:Value1 [-fFieldID2:Value2...]]\n"
+    " [-h] [-q|-q+|-q-] [-ccComment|-cpCommentPath|-c-] [-g|-g-] [-k|-ke] [-w]\n"
+    " [-bBranch] [-pRepository] [-r] [-vCodeReviewID|-v+] [-xChangelist]\n"
+    " [-lLabel] [-tFileType] [-o] [-u]\n"
+    " [[-sPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
+    " -aIssueNum1[:IssueNum2...] -mRequirementNum1[:RequirementNum2...]\n"
+    " -nTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] [-jStateID]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLIAdd::kDescription =
+    "\nDescription:\nAdd new files to a branch.\n\n"
+    "Item: Full path of a local file or directory, or a file or subdirectory name\n"
+    "      in the current directory. Enter . to add all files and subdirectories \n"
+    "      in the current directory. Use quotes in Unix if Item includes \n"
+    "      wildcard characters.\n"
+    "-a:   %DFUS_L% numbers to attach the files to, separated by colons.\n"
+    "-b:   Branch to add the files to. If not specified, the default working\n"
+    "      directory branch is used.\n"
+    "-c:   Comment: -cc followed by the comment, -cp followed by the path of a\n"
+    "      file that holds it, or -c- for no comment. Without -c the comment is\n"
+    "      asked for.\n"
+    "-e:   External issue IDs to attach the files to, separated by colons.\n"
+    "-f:   Custom field value: the field ID, a colon and the value.\n"
+    "-g:   Get the files after adding them (default). Enter -g- to leave the\n"
+    "      local files as they are.\n"
+    "-h:   Display online help for this command.\n"
+    "-i:   Pelcor ALM username and password.\n"
+    "-j:   Workflow state ID to set on the added files.\n"
+    "-k:   Check out the files after adding them. Enter -ke to check out\n"
+    "      exclusively.\n"
+    "-l:   Label for the added files.\n"
+    "-m:   %RQUS_L% numbers to attach the files to, separated by colons.\n"
+    "-n:   %TCUS_L% numbers to attach the files to, separated by colons.\n"
+    "-o:   Replace the current file label.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-q:   Use quiet mode: -q shows no prompts and no results, -q+ prompts\n"
+    "      without results, -q- results without prompts.\n"
+    "-r:   Recursively add the files and subdirectories of directories and\n"
+    "      wildcard matches.\n"
+    "-s:   Pelcor ALM connection name.\n"
+    "-t:   File type: Auto_Detect, Binary, Mac_Binary, Text, Text-CRLF, Text-LF,\n"
+    "      UTF8, UTF8-CRLF, UTF8-LF or UTF16.\n"
+    "-u:   Restore removed files of the same name and check them in.\n"
+    "-v:   Code review to add the changes to. Enter -v+ to create a new one.\n"
+    "-w:   Leave the gotten files writable.\n"
+    "-x:   Changelist to add the action to.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Example:\n"
+    "      tmox add /export/home/tmp/*      Add all files and subdirectories in\n"
+    "                                       the tmp directory.\n";
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) {
+    CZQString out;
+    ZQSetBytes(out, s.data(), s.size());
+    return out;
+}
+
+bool IsLink(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool Exists(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0;
+}
+
+bool IsRealDirectory(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t SizeOf(const CZQString& path) {
+    struct stat st;
+    if (::lstat(Std(path).c_str(), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_size);
+}
+
+CZQString LastComponent(const CZQString& path) {
+    std::string s = Std(path);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    const size_t slash = s.rfind('/');
+    return Z(slash == std::string::npos ? s : s.substr(slash + 1));
+}
+
+CZQString ParentOf(const CZQString& path) {
+    std::string s = Std(path);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    const size_t slash = s.rfind('/');
+    if (slash == std::string::npos) return CZQString();
+    return Z(slash == 0 ? std::string("/") : s.substr(0, slash));
+}
+
+CZQString TrimSlashes(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+// Local and server texts shown on the console: control characters become
+// \xHH so that they cannot drive the terminal.
+std::string Shown(const CZQString& text) {
+    std::string out;
+    for (unsigned char c : Std(text)) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool IsAlreadyExistsStatus(uint8_t status) { return status == 57 || status == 59; }
+
+}  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAdd);
+
+CMOXCLIAdd::CMOXCLIAdd() { RetrieveClientOptions(); }
+
+CMOXCLIAdd::~CMOXCLIAdd() = default;
+
+bool CMOXCLIAdd::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    if (static_cast<int32_t>(m_comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    m_message.Empty(0);
+    m_message.Append(text);
+    return false;
+}
+
+bool CMOXCLIAdd::IsSendableLocalName(const CZQString& name) { return ZQIsSafeRelativeName(name, false); }
+
+enumMOXFileType CMOXCLIAdd::TypeForFile(enumMOXFileType asked, const CZQString& localPath,
+                                        const CMOXOptions* options) {
+    if (asked != kMOXFileTypeAutoDetect) return asked;
+    enumMOXFileType type = CheckMacFileType(localPath);
+    if (options) {
+        const int32_t mapped = options->GetFileTypeForFile(LastComponent(localPath));
+        if (mapped > kMOXFileTypeAutoDetect) type = static_cast<enumMOXFileType>(mapped);
+    }
+    return type;
+}
+
+bool CMOXCLIAdd::Parse(const CZQStringList& list) {
+    BeginParse("add");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        CZQString text = Z(help);
+        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, nullptr);
+        SetHelp(text.GetSafeStringPtr());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file or directory.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        CZQString error;
+        if (letter == 0) {
+            CZQString item;
+            ok = CMOXCLIParseUtils::ParseString(arg, "file/path", item, error);
+            if (ok) m_items.AddStringToList(item);
+            if (!ok) m_message.Append(error.GetSafeStringPtr());
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'a':
+                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_issues, error);
+                break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                m_commentGiven = true;
+                break;
+            case 'e':
+                ok = CMOXCLIParseUtils::ParseExternalIssueIdList(value, m_externalIds, error);
+                break;
+            case 'f': {
+                int32_t id = 0;
+                CZQString text;
+                ok = CMOXCLIParseUtils::ParseCustomFieldValue(value, id, text, error);
+                if (ok && id != 0) {
+                    m_customFieldIds.push_back(id);
+                    m_customFieldTexts.AddStringToList(text);
+                }
+                break;
+            }
+            case 'g':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "get file after add", m_getAfterAdd, error);
+                break;
+            case 'h': {
+                CZQString text = Z(help);
+                CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, nullptr);
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'i':
+                ok = CMOXCLIParseUtils::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth,
+                                                  m_exAuthDir, error);
+                break;
+            case 'j': {
+                long state = 0;
+                ok = CMOXCLIParseUtils::ParseLongNumber(value, "state id", state, error);
+                if (ok) m_stateId = static_cast<uint64_t>(state);
+                break;
+            }
+            case 'k':
+                ok = CMOXCLIParseUtils::ParseKeepLock(value, m_checkOutAfterAdd, m_exclusive, error);
+                break;
+            case 'l':
+                ok = CMOXCLIParseUtils::ParseString(value, "Label", m_label, error);
+                break;
+            case 'm':
+                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_requirements, error);
+                break;
+            case 'n':
+                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_testCases, error);
+                break;
+            case 'o':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "overwrite", m_replaceLabel, error);
+                break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error);
+                break;
+            case 'q':
+                ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults, m_skipPrompts,
+                                                             error);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                break;
+            case 's':
+                ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM", m_trackerConnection, error);
+                break;
+            case 't':
+                ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);
+                break;
+            case 'u':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "undelete and then check in", m_undelete, error);
+                break;
+            case 'v': {
+                if (Std(value) == "+") {
+                    m_codeReviewId = 0;
+                    break;
+                }
+                long id = 0;
+                ok = CMOXCLIParseUtils::ParseLongNumber(value, "code review id", id, error);
+                if (ok && (id == 0 || static_cast<int64_t>(id) == kNoCodeReview)) {
+                    error = "invalid code review id.";
+                    ok = false;
+                }
+                if (ok) m_codeReviewId = static_cast<int64_t>(id);
+                break;
+            }
+            case 'w':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after add", m_writableAfterAdd, error);
+                break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (ok && (!m_trackerConnection.IsEmpty() || !m_trackerUser.IsEmpty()) && m_issues.GetCount() == 0 &&
+        m_requirements.GetCount() == 0 && m_testCases.GetCount() == 0 && m_externalIds.GetCount() == 0) {
+        CZQString text("%DFUS_L% numbers expected for the Pelcor ALM.\n");
+        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, nullptr);
+        m_message.Append(text.GetSafeStringPtr());
+        ok = false;
+    }
+    if (ok && !m_commentGiven) {
+        if (m_skipPrompts)
+            m_comment.Empty(0);
+        else
+            ok = PromptForComment("adding files", m_comment);
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIAdd::ProcessCommand() {
+    // 1. Repository and branch, from the current directory when not given.
+    CZQString repository = m_repository, branch = m_branch;
+    if (repository.IsEmpty()) {
+        CZQString name;
+        if (!DistributeServerFileAndRepoNames(CZQString(), CZQString(), repository, name) ||
+            repository.IsEmpty()) {
+            m_message.Append("add error: Cannot find repository information.\n");
+            return false;
+        }
+    }
+    if (branch.IsEmpty() && (!DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr) ||
+                             branch.IsEmpty())) {
+        m_message.Append("add error: Cannot find branch information.\n");
+        return false;
+    }
+    // 2. The mainline's options; what they leave to the server options comes
+    // from those.
+    CZQString mainline;
+    GetRootFromRepoPath(repository, mainline);
+    CMOXMainlineOptions* options = GetMainlineOptions(mainline);
+    if (!options) {
+        m_message.Append("Failed to retrieve mainline options for ");
+        m_message.Append(Shown(mainline).c_str());
+        m_message.Append(".");
+        return false;
+    }
+    CMOXOptions* serverOptions = GetServerOptions();
+    if (!options->GetGlobalServerOptions() && serverOptions) options->SetGlobalServerOptions(serverOptions, false);
+    // 3. A repository or branch taken from the current directory must be its
+    // working directory's.
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(branch, repository))
+        return false;
+    // 4, 5. Issue-tracker attachments and code reviews are not built into
+    // this client.
+    if (m_issues.GetCount() || m_requirements.GetCount() || m_testCases.GetCount() || m_externalIds.GetCount()) {
+        m_message.Append("add error: Attaching added files to issue-tracker items is not supported by this "
+                         "client.\n");
+        return false;
+    }
+    if (m_codeReviewId != kNoCodeReview) {
+        m_message.Append("add error: Code reviews are not supported by this client.\n");
+        return false;
+    }
+
+    // 6-9. The items as local paths with their base directories and
+    // repositories.
+    m_entries.clear();
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
+        if (!ExpandItem(*m_items.GetStringAt(i), *options)) return false;
+
+    // 10. Custom field values shared by every added file.
+    PrepareCustomValues();
+    // 11. Changelist.
+    if (!ResolveChangelist(mainline)) return false;
+    // 13. The mainline id for the metadata files.
+    for (const Entry& entry : m_entries) {
+        if (entry.repository.IsEmpty()) continue;
+        CZQString root;
+        GetRootFromRepoPath(entry.repository, root);
+        GetMainlineUUIDFromServer(entry.branch, root);
+        break;
+    }
+    // 15. The largest file the server takes.
+    m_maxFileSize = serverOptions ? static_cast<int64_t>(serverOptions->GetMaxFileSize()) : kDefaultMaxFileSize;
+    if (m_maxFileSize <= 0) m_maxFileSize = kDefaultMaxFileSize;
+
+    // 16-19. One request per local path.
+    bool ok = true;
+    for (size_t i = 0; ok && i < m_entries.size(); ++i) {
+        ok = ProcessPath(m_entries[i]);
+        FlushOutput();
+    }
+    // 23, 24. Finishing.
+    if (m_runChangelist != 0xFFFFFFFFu) {
+        if (ok) ok = SendChangelistEvents();
+    } else if (ok) {
+        ok = ProcessBundledFileAdds();
+        FlushOutput();
+        CMOXRequestDoneWithMultipleTransactions done;
+        CZQString errorText;
+        uint8_t status = 0;
+        theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
+    }
+    m_bundle.reset();
+    m_bundlePaths.clear();
+    FlushOutput();
+    return ok && !m_refusedNames;
+}
+
+bool CMOXCLIAdd::ExpandItem(const CZQString& item, const CMOXOptions& options) {
+    CZQString full;
+    bool isItem = true;
+    if (!GetFullPathFromAnyPathInput(item, full, &isItem)) {
+        m_message.Append("add error: Cannot get the full path of the input file/directory.\n");
+        return false;
+    }
+    std::string path = Std(full);
+    if (!path.empty() && (path.back() == '/' || path.back() == '\\')) path += '*';
+    CZQString pattern;
+    if (path.find_first_of("*?") != std::string::npos) {
+        const size_t slash = path.rfind('/');
+        pattern = Z(slash == std::string::npos ? path : path.substr(slash + 1));
+        path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        isItem = false;
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    full = Z(path);
+    CZQStringList list;
+    if (isItem && IsLink(full)) {
+        // A link is added as a link; what it points at is never listed.
+        list.AddStringToList(full);
+    } else if (!isItem && IsLink(full)) {
+        m_message.Append("add error: Cannot get the full list recursively.\n");
+        return false;
+    } else if (!GetFileAndDirectoryListFromPathCLI(full, list, options, m_recursive, isItem)) {
+        m_message.Append("add error: Cannot get the full list recursively.\n");
+        return false;
+    }
+    if (!pattern.IsEmpty()) FilterFilesWithWildCards(list, pattern);
+
+    CZQString repository, fileName;
+    const CZQString fileArg = isItem ? full : Z(path + "/");
+    if (!DistributeClientFileAndRepoNames(m_repository, fileArg, repository, fileName) || repository.IsEmpty()) {
+        m_message.Append("add error: Cannot find repository information.\n");
+        return false;
+    }
+    repository = TrimSlashes(repository);
+    CZQString branch = m_branch;
+    if (branch.IsEmpty()) {
+        CZQString name;
+        DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr);
+    }
+    if (branch.IsEmpty()) GetRootFromRepoPath(repository, branch);
+    const CZQString base = isItem ? ParentOf(full) : full;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        m_entries.push_back(Entry{*list.GetStringAt(i), base, repository, branch});
+    return true;
+}
+
+void CMOXCLIAdd::PrepareCustomValues() {
+    m_customValues.reset(new CMOXCustomFieldValueList());
+    if (!RetrieveCustomFieldDefinitions() || !GetCustomFieldDefinitions()) return;
+    const CMOXCustomFieldList& fields = *GetCustomFieldDefinitions();
+    for (uint32_t i = 1; i <= fields.GetCount(); ++i) {
+        const CMOXCustomField* field = fields.FetchCustomFieldAt(i);
+        if (!field || field->IsMarkedForDeletion()) continue;
+        std::unique_ptr<CMOXCustomFieldValue> value(field->CreateCFValueFromDefault());
+        for (size_t k = 0; k < m_customFieldIds.size(); ++k) {
+            if (static_cast<uint32_t>(m_customFieldIds[k]) != field->GetDBRecordID()) continue;
+            const CZQString& text = *m_customFieldTexts.GetStringAt(static_cast<uint32_t>(k + 1));
+            value.reset();
+            if (text.IsEmpty()) break;
+            value.reset(new CMOXCustomFieldValue(field->GetType(), field->GetDBRecordID()));
+            switch (field->GetType()) {
+                case 2:
+                    value->SetInteger(std::atoi(text.GetSafeStringPtr()));
+                    break;
+                case 3: {
+                    double number = 0;
+                    CZQString ignored;
+                    if (!CMOXCLIParseUtils::ParseDouble(text, "value", number, ignored)) number = 0;
+                    value->SetDouble(number);
+                    break;
+                }
+                case 6: {
+                    CVRDateTime when;
+                    CZQString error;
+                    if (CMOXCLIParseUtils::ParseTimeStamp(text, when, error))
+                        value->SetDateTime(when);
+                    else
+                        m_message.Append(error.GetSafeStringPtr());
+                    break;
+                }
+                case 7: {
+                    CZQString lower = text;
+                    lower.MakeLower();
+                    value->SetChecked(Std(lower) == "checked");
+                    break;
+                }
+                default:
+                    value->SetText(text);
+                    break;
+            }
+            break;
+        }
+        if (value) m_customValues->AddCustomFieldValue(value.release());
+    }
+}
+
+bool CMOXCLIAdd::ResolveChangelist(const CZQString& mainline) {
+    m_runChangelist = 0xFFFFFFFFu;
+    m_changelistMainline = mainline;
+    if (m_changelistName.IsEmpty()) {
+        if (m_changelistId != 0 && m_changelistId != 0xFFFFFFFFu) m_runChangelist = m_changelistId;
+        if (m_runChangelist != 0xFFFFFFFFu) m_changelistEvents.reset(new CMOXChangelistEventList());
+        return true;
+    }
+    auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
+        m_lastCommandStatus = status;
+        CZQString shown = text;
+        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
+        m_message.Append(prefix);
+        m_message.Append(Shown(shown).c_str());
+        m_message.Append("\n");
+        return false;
+    };
+    CMOXRequestGetChangelists ask;
+    ask.m_pending = 1;
+    ask.m_mainline = mainline;
+    ask.m_branch = m_branch;
+    ask.m_computer = GetMachineName();
+    ask.m_user = theCLIapp.GetLogonUserName();
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    if (!sent || !listed || !listed->GetChangelists())
+        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
+    const CMOXChangelistList* list = listed->GetChangelists();
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        if (changelist && changelist->m_name.Compare(m_changelistName, true) == 0) {
+            m_runChangelist = changelist->GetDBRecordID();
+            m_changelistEvents.reset(new CMOXChangelistEventList());
+            return true;
+        }
+    }
+    if (!m_skipPrompts && !CMOXCLIParseUtils::PromptForConfirmation(
+                              "The specified changelist was not found, would you like to create it? (y/n): "))
+        return false;
+    CMOXRequestNewNameChangelist create;
+    create.m_name = m_changelistName;
+    create.m_mainline = mainline;
+    create.m_branch = m_branch;
+    raw = nullptr;
+    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
+    reply.reset(raw);
+    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
+    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
+        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
+    m_runChangelist = created->m_changelistId;
+    m_changelistEvents.reset(new CMOXChangelistEventList());
+    return true;
+}
+
+bool CMOXCLIAdd::GetMainlineUUIDFromServer(const CZQString& branch, const CZQString& repository) {
+    if (m_mainlineIdFetched) return !m_mainlineIdText.IsEmpty();
+    m_mainlineIdFetched = true;
+    CMOXRequestGetIDFromPath ask;
+    ask.m_text = branch;
+    GetRootFromRepoPath(repository, ask.m_mainline);
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetIDFromPathResp*>(reply.get());
+    if (!sent || !answer) {
+        m_lastCommandStatus = sent ? 16 : status;
+        return false;
+    }
+    m_mainlineIdText = answer->m_mainlineId;
+    return true;
+}
+
+bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
+    CZQString serverPath;
+    if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath)) {
+        m_message.Append("add error: cannot find the full repository path.\n");
+        return false;
+    }
+    serverPath = TrimSlashes(serverPath);
+    CZQString target, name;
+    GetPathFromFullRepoPath(serverPath, target, false);
+    GetFilenameFromFullRepoPath(serverPath, name);
+    const CZQString localName = LastComponent(entry.path);
+    if (!IsSendableLocalName(localName) || !IsSendableLocalName(name)) {
+        m_message.Append("add error: [");
+        m_message.Append(Shown(entry.path).c_str());
+        m_message.Append("] refused. Names with control characters cannot be added.\n");
+        m_refusedNames = true;
+        return true;
+    }
+    const bool link = IsLink(entry.path);
+    const bool file = link || zq_isfile(entry.path, 'r');
+    if (!file && !IsRealDirectory(entry.path)) {
+        m_message.Append("add error: [");
+        m_message.Append(Shown(entry.path).c_str());
+        m_message.Append("] cannot be read.\n");
+        m_refusedNames = true;
+        return true;
+    }
+    if (file) {
+        if (IsHiddenFile(localName)) return true;
+        const int64_t size = SizeOf(entry.path);
+        if (size > m_maxFileSize) {
+            m_message.Append("add warning: [");
+            m_message.Append(Shown(localName).c_str());
+            m_message.Append("] skipped. File exceeds the maximum size allowed by your configuration.\n");
+            return true;
+        }
+        std::unique_ptr<CMOXRequestAddFile> request(new CMOXRequestAddFile());
+        request->SetLocalFilename(entry.path);
+        CMOXChangelistAddEvent& event = request->m_event;
+        event.m_branch = entry.branch;
+        event.m_repository = target;
+        event.m_name = name;
+        event.m_computer = GetMachineName();
+        event.m_localFilePath = entry.path;
+        event.SetComment(m_comment);
+        event.m_checkOutAfterAdd = m_checkOutAfterAdd;
+        event.m_exclusiveCheckOut = m_exclusive;
+        event.m_doNotGetAfterAdd = !m_getAfterAdd;
+        event.m_eolFormat = m_eolFormat;
+        event.m_fileType = link ? kMOXFileTypeSymlink : TypeForFile(m_fileType, entry.path, GetMainlineOptions(
+                                                                       m_changelistMainline));
+        zq_stat_getmodifiedtime(entry.path, event.m_dateTime);
+        event.m_overwriteIfFoundRemoved = m_undelete;
+        event.m_makeWritable = m_writableAfterAdd;
+        if (m_customValues) event.GetCustomFieldValues().CopyFrom(*m_customValues);
+        event.m_label = m_label;
+        event.m_updateLabelWithVersion = m_replaceLabel;
+        event.m_stateID = static_cast<uint32_t>(m_stateId);
+        event.m_codeReviewID = static_cast<uint32_t>(m_codeReviewId);
+        if (m_changelistEvents) {
+            auto* copy = new CMOXChangelistAddEvent();
+            copy->CopyFrom(event);
+            copy->m_localFilePath = entry.path;
+            m_changelistEvents->AddEvent(copy);
+            return true;
+        }
+        request->SetSessionId(theCLIapp.GetSessionCookie());
+        request->SetRequestId(CZQRequest::GenerateRequestId());
+        if (!request->ValidateRequest()) {
+            m_message.Append("add error: [");
+            m_message.Append(Shown(entry.path).c_str());
+            m_message.Append("] cannot be read.\n");
+            m_refusedNames = true;
+            return true;
+        }
+        return AddToBundle(request.release(), entry.path, size);
+    }
+    std::unique_ptr<CMOXRequestAddRepository> request(new CMOXRequestAddRepository());
+    CMOXChangelistCreateRepositoryEvent& event = request->m_event;
+    event.m_branch = entry.branch;
+    event.m_repository = target;
+    event.m_name = name;
+    event.m_computer = GetMachineName();
+    event.SetComment(m_comment);
+    if (m_changelistEvents) {
+        auto* copy = new CMOXChangelistCreateRepositoryEvent();
+        copy->CopyFrom(event);
+        m_changelistEvents->AddEvent(copy);
+        return true;
+    }
+    request->SetSessionId(theCLIapp.GetSessionCookie());
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    request->ValidateRequest();
+    return AddToBundle(request.release(), entry.path, 0);
+}
+
+bool CMOXCLIAdd::AddToBundle(CZQRequest* request, const CZQString& localPath, int64_t size) {
+    std::unique_ptr<CZQRequest> owned(request);
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        // "File already exists" and "Repository already exists" do not stop
+        // the bundle.
+        m_bundle->GetMemberBytes().assign({57, 59});
+        m_bundlePaths.clear();
+        m_bundleBytes = 0;
+    }
+    m_bundle->AddRequest(owned.release());
+    m_bundlePaths.push_back(localPath);
+    m_bundleBytes += size;
+    if (m_bundle->GetRequestCount() > kBundleMaxMembers || m_bundleBytes > kBundleMaxBytes)
+        return ProcessBundledFileAdds();
+    return true;
+}
+
+uint32_t CMOXCLIAdd::GetBundleCount() const { return m_bundle ? m_bundle->GetRequestCount() : 0; }
+
+bool CMOXCLIAdd::ProcessBundledFileAdds() {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
+    std::vector<CZQString> paths;
+    paths.swap(m_bundlePaths);
+    m_bundleBytes = 0;
+    if (!bundle) return true;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status,
+                                                              StatusCallbackFuncAuthOnly);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!sent || !answer) {
+        m_lastCommandStatus = sent ? 16 : status;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
+        m_message.Append(Shown(errorText).c_str());
+        m_message.Append("\n");
+        return false;
+    }
+    bool ok = true;
+    std::vector<CZQString> repositories;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
+        CZQRequestResponse* member = answer->GetResponseAt(i);
+        CZQRequest* request = bundle->GetRequestAt(i);
+        auto* fileRequest = dynamic_cast<CMOXRequestAddFile*>(request);
+        auto* repoRequest = dynamic_cast<CMOXRequestAddRepository*>(request);
+        const CZQString& localPath = paths[i - 1];
+        if (!member || (!fileRequest && !repoRequest)) {
+            m_message.Append("add error: The server's reply is missing an item.\n");
+            ok = false;
+            continue;
+        }
+        const bool failed = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
+        if (!m_skipResults && !failed) {
+            if (fileRequest) {
+                m_helpOut.Append(" ");
+                m_helpOut.Append(Shown(localPath).c_str());
+                m_helpOut.Append("\n");
+            } else {
+                m_helpOut.Append("add to ");
+                m_helpOut.Append(Shown(repoRequest->m_event.m_repository).c_str());
+                m_helpOut.Append(":\n");
+            }
+        }
+        CZQString newRepository;
+        if (repoRequest) {
+            newRepository = repoRequest->m_event.m_repository;
+            if (!newRepository.IsEmpty()) newRepository += "/";
+            newRepository += repoRequest->m_event.m_name;
+            if (m_getAfterAdd) repositories.push_back(newRepository);
+        }
+        if (failed) {
+            const uint8_t memberStatus = member->GetCommandStatus();
+            CZQString text = member->GetErrorTextRef();
+            if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(memberStatus, text);
+            text = Z(Shown(text));
+            text += ": ";
+            text += Z(Shown(fileRequest ? fileRequest->m_event.m_name : newRepository));
+            text += "\n";
+            AddCommunicationMessage(memberStatus, text,
+                                    fileRequest ? fileRequest->m_event.m_repository : newRepository,
+                                    fileRequest ? fileRequest->m_event.m_branch : repoRequest->m_event.m_branch,
+                                    CZQString());
+            if (!IsAlreadyExistsStatus(memberStatus)) ok = false;
+            continue;
+        }
+        if (!fileRequest || !m_getAfterAdd) continue;
+        auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
+        if (!added) {
+            m_message.Append("add error: The server's reply is not an add reply.\n");
+            ok = false;
+            continue;
+        }
+        if (!added->m_workingDirectory.IsEmpty() && !PlaceAddedFile(*fileRequest, *added, localPath)) ok = false;
+    }
+    if (ok && m_getAfterAdd && !repositories.empty()) SetUpRepositories(repositories);
+    return ok;
+}
+
+bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                                const CZQString& localPath) {
+    const CZQString workDir = TrimSlashes(reply.m_workingDirectory);
+    const CZQString name = reply.GetFileName().IsEmpty() ? request.m_event.m_name : reply.GetFileName();
+    CZQString target;
+    const bool link = request.m_event.m_fileType == kMOXFileTypeSymlink;
+    auto refuse = [&](const char* why) {
+        m_message.Append("add error: ");
+        m_message.Append(why);
+        m_message.Append(" [");
+        m_message.Append(Shown(workDir).c_str());
+        m_message.Append("/");
+        m_message.Append(Shown(name).c_str());
+        m_message.Append("]\n");
+        return false;
+    };
+    if (Std(workDir).empty() || Std(workDir)[0] != '/' || !ZQIsSafeRelativeName(name, false))
+        return refuse("Refused unsafe working directory or file name from the server:");
+    if (!IsRealDirectory(workDir) && !zq_mkdir(workDir, true))
+        return refuse("Cannot create the working directory:");
+    if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(workDir, name, target, true))
+        return refuse("Refused to write through a symbolic link:");
+    if (Exists(target) && !IsLink(target)) CZQFile::SetFileReadWrite(target);
+    if (Std(localPath) != Std(target)) {
+        if (!Exists(target) && !link && !MacSafeFileCopy(localPath, target, false))
+            return refuse("Cannot copy the file into the working directory:");
+        if (!IsLink(target)) CZQFile::SetFileReadWrite(target);
+    }
+    bool carried = false;
+    if (reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty()) {
+        CZQFile temp(reply.GetLocalFilename());
+        if (!temp.MoveMOXTempFileToLocalFile(target, link)) return refuse("Cannot place the server's copy:");
+        if (!link) reply.ClearLocalFilename();
+        carried = true;
+    }
+    if (!m_checkOutAfterAdd && !m_writableAfterAdd && !IsLink(target)) CZQFile::SetFileReadOnly(target);
+
+    const CZQString repository = TrimSlashes(request.m_event.m_repository);
+    const CZQString& branch = request.m_event.m_branch;
+    CMOXClientHiddenFile meta(workDir);
+    bool made = true;
+    if (meta.DoesHiddenFileExist()) {
+        CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
+        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_mainlineIdText, reply.m_branchRepoId))
+            made = cache->SetWorkingDirectorySwitch(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
+    } else {
+        made = meta.CreateHiddenFile(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
+    }
+    if (!made) return refuse("Cannot create the metadata file of the working directory:");
+    uint64_t checksum = carried ? reply.GetFileCRC() : 0;
+    if (!carried || checksum == 0) {
+        CZQFile file(target);
+        unsigned int text = 0;
+        checksum = (!IsLink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
+    }
+    CVRDateTime modified;
+    if (link)
+        zq_lstat_getmodifiedtime(target, modified);
+    else
+        zq_stat_getmodifiedtime(target, modified);
+    CMOXHiddenFileBatch batch(workDir);
+    if (!batch.Queue(target, checksum, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId) ||
+        !batch.Flush())
+        return refuse("Cannot record the file in the metadata file:");
+    LocalFiles().DropCache();
+    return true;
+}
+
+void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
+    // One file-list question per repository (not bundled, so that servers
+    // that list only single repositories answer too).
+    CZQString mainlineId = m_mainlineIdText;
+    for (const CZQString& repository : repositories) {
+        CMOXRequestGetFileList ask;
+        ask.m_repository = repository;
+        ask.m_branch = m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch;
+        ask.m_secondFlag = 1;
+        ask.m_fifthFlag = 1;
+        CZQRequestResponse* raw = nullptr;
+        CZQString errorText;
+        uint8_t status = 0;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status,
+                                                                  StatusCallbackFuncAuthOnly);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* listed = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+        if (!sent || !listed || !listed->GetFileList()) continue;
+        if (mainlineId.IsEmpty()) mainlineId = listed->m_resultText;
+        const CMOXFileListObj* first = listed->GetFileList()->FetchMOXFileListObjAt(1);
+        if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir()) continue;
+        const CZQString folder = TrimSlashes(*first->GetCheckoutWorkDir());
+        if (folder.IsEmpty() || Std(folder)[0] != '/') continue;
+        if (!IsRealDirectory(folder) && !zq_mkdir(folder, true)) continue;
+        CMOXClientHiddenFile meta(folder);
+        if (!meta.DoesHiddenFileExist())
+            meta.CreateHiddenFile(ask.m_branch, first->m_repositoryPath, mainlineId, first->m_recordID);
+    }
+}
+
+bool CMOXCLIAdd::SendChangelistEvents() {
+    if (!m_changelistEvents || m_changelistEvents->GetCount() == 0) return true;
+    CMOXRequestAddEditEventInChangelist add;
+    add.SetEvents(m_changelistEvents.release());
+    add.m_changelistId = m_runChangelist;
+    add.m_mainline = m_changelistMainline;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    m_message.Append("Error adding event to changelist: ");
+    m_message.Append(Shown(errorText).c_str());
+    m_message.Append("\n");
+    return false;
+}
