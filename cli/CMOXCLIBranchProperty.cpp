@@ -580,11 +580,10 @@ bool CMOXCLIChangeBranchType::Fail() { return FailParse(kUsage, true); }
 bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
     BeginParse("changebranchtype");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    uint32_t position = 2;
+    const CZQString* first = list.GetStringAt(3);
     const LoopResult result = RunOptionLoop(
         list, 3,
         [&](char letter, const CZQString& value, const CZQString& arg) {
-            ++position;
             long id = 0;
             switch (letter) {
                 case 'b':
@@ -622,8 +621,7 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
             }
         },
         [&](const CZQString& word) {
-            ++position;
-            if (position != 3) {
+            if (&word != first) {
                 m_message.Append("Expected option but found \"");
                 m_message.Append(word);
                 m_message.Append("\".\n");

@@ -117,6 +117,8 @@ TEST(BranchCmdParse, RefusedCommandLinesSayWhyAndWhatFollows) {
          "changebranchtype error: The entered -sworkspace option is not supported.\n", "changebranchtype"},
         {{"changebranchtype", "A", "B"}, "changebranchtype error: Expected option but found \"B\".\n",
          "changebranchtype"},
+        {{"changebranchtype", "-z127.0.0.1:1", "B"}, "changebranchtype error: Expected option but found \"B\".\n",
+         "changebranchtype"},
         {{"changebranchtype", "-ojoe", "-pMain", "-nbob"}, "changebranchtype error: BranchName is a required argument.\n",
          "changebranchtype"},
         {{"changebranchtype", "B", "-ojoe", "-nbob"},
