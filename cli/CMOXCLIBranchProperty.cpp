@@ -1,5 +1,7 @@
 #include "cli/CMOXCLIBranchProperty.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -678,7 +680,8 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     bool ok = SendForStatus(m_request, errorText, status);
-    if (!ok && status == 170 && m_request.m_makeBaseline) {
+    // Without a console nobody can answer: the refusal is reported as it is.
+    if (!ok && status == 170 && m_request.m_makeBaseline && isatty(STDIN_FILENO) == 1) {
         if (!PU::PromptForConfirmation(
                 "The selected branch has ancestors that are also workspace branches.\n"
                 "These branches will also need to be made baselines.\n\n"

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "devserver/DevBranchHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
@@ -33,7 +34,6 @@ struct BranchState {
     uint32_t copiedFrom = 0;
     bool baseline = false;
     std::string owner;
-    std::string name;
 };
 
 struct State {
@@ -141,12 +141,22 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
         if (!c.Server().Model().FindUser(Text(ask->m_newOwner), &stored, nullptr))
             return (void)c.ReplyError(request, 3, "Unknown user.");
         b.owner = stored;
-        if (!ask->m_newBranchName.IsEmpty()) b.name = Text(ask->m_newBranchName);
     }
     ReplyOk(c, request);
 }
 
 }  // namespace
+
+bool DevGetBranchChanges(const std::string& mainline, const std::string& branch, DevBranchChanges& out) {
+    State& s = Branches();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.branches.find(DevRepository::Fold(mainline) + "|" + DevRepository::Fold(branch));
+    if (it == s.branches.end()) return false;
+    out.flags = it->second.flags;
+    out.security = it->second.security;
+    out.baseline = it->second.baseline;
+    return true;
+}
 
 void RegisterBranchHandlers(DevServer& server) {
     server.Register(CMOXRequestSetBranchProperties::kType, true, HandleSetBranchProperties);
