@@ -114,10 +114,8 @@ bool CMOXCLIMkrepository::Parse(const CZQStringList& list) {
                     ok = false;
                     break;
                 }
+                const std::string s = Std(arg);
                 CZQString name;
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "subrepository", name, error);
-                if (!ok) break;
-                const std::string s = Std(name);
                 if (s.find_first_of(":/\\") != std::string::npos) {
                     error = CZQString("Repository name cannot contain colon or slash characters.\n");
                     ok = false;
@@ -129,6 +127,8 @@ bool CMOXCLIMkrepository::Parse(const CZQStringList& list) {
                     ok = false;
                 } else if (s == "." || s == "..") {
                     error = CZQString("Repository name cannot be \".\" or \"..\".\n");
+                    ok = false;
+                } else if (!CMOXCLIParseUtils::ParseRepository(arg, "subrepository", name, error)) {
                     ok = false;
                 } else {
                     m_subRepository = name;

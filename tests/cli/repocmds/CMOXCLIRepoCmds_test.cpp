@@ -1,0 +1,395 @@
+// tmox mkrepository and property: option lists, the requests they build, and
+// end-to-end runs against the development server.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIMkrepository.h"
+#include "cli/CMOXCLIProperty.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CZQReqBuffer.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::unique_ptr<CZQStringList> ArgList(const std::string& name, const std::vector<std::string>& args) {
+    std::unique_ptr<CZQStringList> owned(new CZQStringList());
+    CZQStringList& list = *owned;
+    list.AddStringToList("tmox");
+    list.AddStringToList(CZQString::fromUTF8(name.c_str()));
+    for (const std::string& a : args) list.AddStringToList(CZQString::fromUTF8(a.c_str()));
+    return owned;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+tmoxtest::ProgramResult Tmox(std::vector<std::string> args, const std::string& input = "") {
+    return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+}
+
+// Runs tmox on a pseudo-terminal, types input once the terminal shows the
+// question and collects everything shown until the program ends.
+tmoxtest::ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
+                                      const std::string& input) {
+    tmoxtest::ProgramResult result;
+    int master = -1;
+    const std::string program = tmoxtest::TmoxProgramPath();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return result;
+    if (pid == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    char buf[4096];
+    bool typed = false;
+    for (;;) {
+        if (!typed && result.out.find(question) != std::string::npos) {
+            typed = true;
+            if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
+        }
+        struct pollfd p = {master, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0) break;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        result.out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+// Runs the enclosed commands with another current directory.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::string& path) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) m_old = buffer;
+        m_ok = chdir(path.c_str()) == 0;
+    }
+    ~CurrentDir() {
+        if (!m_old.empty() && chdir(m_old.c_str()) != 0) m_ok = false;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
+}  // namespace
+
+TEST(AddRepositoryMessage, RoundTripsTheEvent) {
+    CMOXRequestAddRepository out, back;
+    out.m_event.m_branch = "Dev";
+    out.m_event.m_repository = "Main/src";
+    out.m_event.m_name = "docs";
+    out.m_event.m_computer = "host1";
+    out.m_event.SetComment("new docs");
+    CZQReqBuffer* b = nullptr;
+    ASSERT_EQ(0, out.ConvertRequestToBuffer(&b, true));
+    std::unique_ptr<CZQReqBuffer> owned(b);
+    back.ConvertBufferToRequest(*owned);
+    EXPECT_EQ("Dev", Text(back.m_event.m_branch));
+    EXPECT_EQ("Main/src", Text(back.m_event.m_repository));
+    EXPECT_EQ("docs", Text(back.m_event.m_name));
+    EXPECT_EQ("host1", Text(back.m_event.m_computer));
+    EXPECT_EQ("new docs", Text(back.m_event.GetComment()));
+    EXPECT_EQ(CMOXRequestAddRepository::kType, back.GetRequestType());
+}
+
+TEST(MkrepositoryParse, RefusedCommandLinesSayWhy) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{}, "mkrepository error: At least 1 input parameter expected for this command.\n"},
+        {{"-bMain", "docs"}, "mkrepository error: The first input argument must be a subrepository name.\n"},
+        {{"docs", "more", "-c-"}, "mkrepository error: Too many subrepositories.\n"},
+        {{"a/b", "-c-"}, "mkrepository error: Repository name cannot contain colon or slash characters.\n"},
+        {{"a\\b", "-c-"}, "mkrepository error: Repository name cannot contain colon or slash characters.\n"},
+        {{"a:b", "-c-"}, "mkrepository error: Repository name cannot contain colon or slash characters.\n"},
+        {{"a\"b", "-c-"}, "mkrepository error: Repository name cannot contain double quote character.\n"},
+        {{"..", "-c-"}, "mkrepository error: Repository name cannot be \".\" or \"..\".\n"},
+        {{"a\tb", "-c-"}, "mkrepository error: Repository name cannot contain control characters.\n"},
+        {{"docs", "-pMain/../Other", "-c-"}, "Repository path cannot contain \".\" or \"..\" parts"},
+        {{"docs", "-q"}, "mkrepository error: The entered -q option is not supported.\n"},
+        {{"docs", "-c"}, "Comment expected following the option.\n"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMOXCLICommand> cmd(CreateCommand(CZQString("mkrepository")));
+        ASSERT_NE(nullptr, cmd);
+        EXPECT_FALSE(cmd->Parse(*ArgList("mkrepository", row.args))) << row.message;
+        const std::string message = Text(cmd->GetMessage());
+        EXPECT_TRUE(Contains(message, row.message)) << message;
+        if (!row.args.empty() && row.args[0] != "-bMain")
+            EXPECT_TRUE(Contains(message, "\nSyntax:\ntmox mkrepository SubRepository")) << message;
+    }
+}
+
+TEST(MkrepositoryParse, AcceptedCommandLineFillsTheFields) {
+    tmoxtest::TempHome home;
+    std::unique_ptr<CMOXCLICommand> cmd(CreateCommand(CZQString("mr")));
+    auto* mk = dynamic_cast<CMOXCLIMkrepository*>(cmd.get());
+    ASSERT_NE(nullptr, mk);
+    ASSERT_TRUE(mk->Parse(*ArgList("mr", {"docs", "-BDev", "-pMain\\src", "-ccfirst", "-xCL one"})))
+        << Text(mk->GetMessage());
+    EXPECT_EQ("docs", Text(mk->GetSubRepository()));
+    EXPECT_EQ("Dev", Text(mk->GetBranch()));
+    EXPECT_EQ("Main/src", Text(mk->GetRepository()));
+    EXPECT_EQ("first", Text(mk->GetComment()));
+    EXPECT_EQ("CL one", Text(mk->GetChangelistName()));
+    CMOXRequestAddRepository request;
+    mk->BuildRequest(CZQString("Dev"), CZQString("Main/src"), CZQString("docs"), request);
+    EXPECT_EQ("Main/src", Text(request.m_event.m_repository));
+    EXPECT_EQ("docs", Text(request.m_event.m_name));
+    EXPECT_EQ("first", Text(request.m_event.GetComment()));
+
+    EXPECT_TRUE(mk->VerifyCommentMeetsRequiredLength(5));
+    EXPECT_FALSE(mk->VerifyCommentMeetsRequiredLength(6));
+    EXPECT_EQ("      You must specify a comment of character length 6 or more", Text(mk->GetMessage()));
+}
+
+TEST(PropertyParse, RefusedCommandLinesSayWhy) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{}, "property error: At least 1 input parameter expected for this command.\n"},
+        {{"-bMain"}, "property error: The first input parameter must be a file or repository name.\n"},
+        {{"a.txt", "b.txt"}, "property error: Too many files or repositories.\n"},
+        {{"a.txt", "-q"}, "property error: The entered -q option is not supported.\n"},
+        {{"/", "-i", "-sConn"}, "use either option -i or one or more options -o, -s and -a.\n"},
+        {{"/", "-aenable", "-i"}, "use either option -i or one or more options -o, -s and -a.\n"},
+        {{"/", "-o-", "-i"}, "use either option -i or one or more options -o, -s and -a.\n"},
+        {{"/", "-n", "-rdisable"}, "use either option -n or one or more of option -r.\n"},
+        {{"/", "-aenable:bug"}, "Incorrect value to set Pelcor ALM attachment status.\n"},
+        {{"/", "-rsometimes"}, "Incorrect value for code review option.\n"},
+        {{"a.txt", "-kmaybe"}, "Incorrect option format for keyword expansion.\n"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMOXCLICommand> cmd(CreateCommand(CZQString("property")));
+        ASSERT_NE(nullptr, cmd);
+        EXPECT_FALSE(cmd->Parse(*ArgList("property", row.args))) << row.message;
+        const std::string message = Text(cmd->GetMessage());
+        EXPECT_TRUE(Contains(message, row.message)) << message;
+        EXPECT_TRUE(Contains(message, "\nSyntax:\ntmox property Item")) << message;
+    }
+}
+
+// Which "set" parts of the property request each option list turns on.
+TEST(PropertyParse, OptionListsSetTheRequestParts) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        uint8_t setType, setKeyword, setIntegration, usesParent, issueGiven, testGiven, reqGiven, overrideGiven,
+            nameGiven, setReview, reviewParent, checkinGiven, addGiven;
+        uint32_t issueMode, testMode, reqMode;
+        bool canOverride;
+        int32_t onCheckin, onAdd;
+    } rows[] = {
+        {{"/"}, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, true, 1, 1},
+        {{"a.txt", "-tbinary", "-kon"}, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, true, 1, 1},
+        {{"/", "-arequire:issue"}, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 3, 0, 0, true, 1, 1},
+        {{"/", "-adisable", "-aenable:testcase"}, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 2, 1, 2, true, 1, 1},
+        {{"/", "-o-", "-sConn"}, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0, false, 1, 1},
+        {{"/", "-i"}, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, true, 1, 1},
+        {{"/", "-rrequire:add"}, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, true, 0, 3},
+        {{"/", "-rdisable"}, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, true, 2, 2},
+        {{"/", "-n"}, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, true, 0, 0},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMOXCLICommand> cmd(CreateCommand(CZQString("property")));
+        auto* prop = dynamic_cast<CMOXCLIProperty*>(cmd.get());
+        ASSERT_NE(nullptr, prop);
+        std::string label;
+        for (const std::string& a : row.args) label += a + " ";
+        ASSERT_TRUE(prop->Parse(*ArgList("property", row.args))) << label << Text(prop->GetMessage());
+        CMOXRequestProperty r;
+        prop->BuildRequest(CZQString("Main"), CZQString("Main"), CZQString("a.txt"), r);
+        SCOPED_TRACE(label);
+        EXPECT_EQ("Main", Text(r.m_location));
+        EXPECT_EQ("a.txt", Text(r.m_itemName));
+        EXPECT_EQ(row.setType, r.m_setFileType);
+        if (row.setType) EXPECT_EQ(3, r.m_fileType);
+        EXPECT_EQ(row.setKeyword, r.m_setKeywordExpansion);
+        if (row.setKeyword) EXPECT_EQ(2, r.m_keywordExpansion);
+        EXPECT_EQ(row.setIntegration, r.m_setIntegration);
+        EXPECT_EQ(row.usesParent, r.m_integrationUsesParent);
+        if (row.setIntegration) {
+            EXPECT_EQ(row.issueGiven, r.m_issueModeGiven);
+            EXPECT_EQ(row.testGiven, r.m_testCaseModeGiven);
+            EXPECT_EQ(row.reqGiven, r.m_requirementModeGiven);
+            EXPECT_EQ(row.overrideGiven, r.m_canOverrideGiven);
+            EXPECT_EQ(row.nameGiven, r.m_connectionNameGiven);
+            if (row.issueGiven) EXPECT_EQ(row.issueMode, r.m_integration.m_defectMode);
+            if (row.testGiven) EXPECT_EQ(row.testMode, r.m_integration.m_testCaseMode);
+            if (row.reqGiven) EXPECT_EQ(row.reqMode, r.m_integration.m_requirementMode);
+            if (row.overrideGiven) EXPECT_EQ(row.canOverride, r.m_integration.m_canOverrideDefaultConnection);
+            if (row.nameGiven) EXPECT_EQ("Conn", Text(r.m_integration.m_defaultConnectionName));
+        }
+        EXPECT_EQ(row.setReview, r.m_setCodeReview);
+        if (row.setReview) {
+            EXPECT_EQ(row.reviewParent, r.m_codeReviewUsesParent);
+            EXPECT_EQ(row.checkinGiven, r.m_onCheckinGiven);
+            EXPECT_EQ(row.addGiven, r.m_onAddGiven);
+            if (row.checkinGiven) EXPECT_EQ(row.onCheckin, r.m_codeReview.m_onCheckin);
+            if (row.addGiven) EXPECT_EQ(row.onAdd, r.m_codeReview.m_onAddFiles);
+        }
+    }
+}
+
+TEST(RepoCmdsHelp, EveryNameShowsItsHelpOnStandardOutput) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* opening;
+    } rows[] = {
+        {{"mkrepository", "-h"}, "\nSyntax:\ntmox mkrepository SubRepository [-bBranch]"},
+        {{"mkrepo", "-H"}, "\nDescription:\nCreate a repository.\n\nSubRepository: New repository name.\n"},
+        {{"mr", "docs", "-h"}, "-x:   Changelist to add the action to.\n"},
+        {{"property", "-h"},
+         "\nDescription:\nSet and display file and repository properties. You can also use this command\n"
+         "to set the default Pelcor ALM project connection for a repository.\n"},
+        {{"property", "/", "-h"}, "-rrequire:add"},
+    };
+    for (const Row& row : rows) {
+        auto r = Tmox(row.args);
+        EXPECT_TRUE(Contains(r.out, row.opening)) << r.out;
+        EXPECT_FALSE(Contains(r.out, "USEROPTIONHELP")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "[-y[Username:Password|+|=]]")) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+class RepoCmdsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line", "branch Dev Main",
+                                    "--line", "workdir ann Main Main " + m_work.path()}))
+            << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return Tmox(args, input);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(RepoCmdsRun, MakesRepositoriesThatListingsAndGetsSee) {
+    auto r = Run({"mkrepository", "docs", "-pMain", "-bMain", "-ccfirst"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run({"mr", "deep", "-pMain/docs", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    // In another branch of the same mainline.
+    r = Run({"mkrepo", "other", "-pMain", "-bDev", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+
+    r = Run({"ls", "-pMain", "-bMain", "-r"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Main/docs\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Main/docs/deep\n")) << r.out;
+
+    tmoxtest::TempDir target;
+    r = Run({"get", "/", "-pMain/docs", "-bMain", "-r", "-d" + target.path()});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+
+    // A repository that exists already is refused by the server, and its
+    // text reaches standard error.
+    r = Run({"mkrepository", "DOCS", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "Repository already exists: Main/DOCS")) << r.err;
+
+    // A missing parent.
+    r = Run({"mkrepository", "x", "-pMain/nowhere", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "Unable to find repository Main/nowhere in the branch Main.")) << r.err;
+}
+
+TEST_F(RepoCmdsRun, AsksForTheCommentWhenNoneIsGiven) {
+    auto r = Run({"mkrepository", "asked", "-pMain", "-bMain"}, "typed comment\n");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Comment for mkrepository: ")) << r.err;
+    r = Run({"ls", "-pMain", "-bMain", "-r"});
+    EXPECT_TRUE(Contains(r.out, "Main/asked\n")) << r.out;
+}
+
+TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
+    const std::string question = "The specified changelist was not found, would you like to create it? (y/n): ";
+    const std::string server = "-z127.0.0.1:" + std::to_string(m_server.port());
+    auto r = RunOnTerminal({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork", server, "-yann:pw"},
+                           question, "n\n");
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.out, question)) << r.out;
+    EXPECT_FALSE(Contains(r.out, "error")) << r.out;
+
+    // Without a terminal nobody can agree: refused as well.
+    r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "y\n");
+    EXPECT_EQ(1, r.exitCode);
+
+    r = RunOnTerminal({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork", server, "-yann:pw"},
+                      question, "y\n");
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    // Pending in the changelist, not created yet.
+    r = Run({"ls", "-pMain", "-bMain", "-r"});
+    EXPECT_FALSE(Contains(r.out, "Main/later")) << r.out;
+
+    // The changelist is found again by its name in another letter case.
+    r = Run({"mkrepository", "later2", "-pMain", "-bMain", "-c-", "-xWORK"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_FALSE(Contains(r.err, "would you like to create it")) << r.err;
+}
+
+TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
+    auto r = Run({"property", "/", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(std::string("Repository name:    Main\nBranch:             Main\nWorking directory:  ") + m_work.path() +
+                  "\nNotes:              \nPelcor ALM Integration: use parent repository settings\n"
+                  "Code Review:           use parent repository settings\n",
+              r.out.substr(0, r.out.find("Contains:")));
+    EXPECT_TRUE(Contains(r.out, "Contains:\n  ")) << r.out;
+
+    // The item / in the working directory (its metadata file names branch
+    // and repository) is the working directory's repository.
+    r = Run({"get", "/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    {
+        CurrentDir inside(m_work.path());
+        r = Run({"property", "/"});
+    }
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Repository name:    Main\n")) << r.out;
+
+    r = Run({"property", "a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "File name with path:     Main/a.txt\nBranch:                  Main\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "File is not checked out\n")) << r.out;
+
+    r = Run({"property", "nothing.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "Unable to find")) << r.err;
+}
