@@ -621,7 +621,19 @@ bool CMOXCLIAdd::GetMainlineUUIDFromServer(const CZQString& branch, const CZQStr
     return true;
 }
 
+bool CMOXCLIAdd::RefuseName(const CZQString& path) {
+    m_message.Append("add error: [");
+    m_message.Append(Shown(path).c_str());
+    m_message.Append("] refused. Names with control characters cannot be added.\n");
+    m_refusedNames = true;
+    return true;
+}
+
 bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
+    // A name the server or a metadata file could not hold is refused before
+    // anything is sent.
+    const CZQString localName = LastComponent(entry.path);
+    if (!IsSendableLocalName(localName)) return RefuseName(entry.path);
     CZQString serverPath;
     if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath)) {
         m_message.Append("add error: cannot find the full repository path.\n");
@@ -631,14 +643,7 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
     CZQString target, name;
     GetPathFromFullRepoPath(serverPath, target, false);
     GetFilenameFromFullRepoPath(serverPath, name);
-    const CZQString localName = LastComponent(entry.path);
-    if (!IsSendableLocalName(localName) || !IsSendableLocalName(name)) {
-        m_message.Append("add error: [");
-        m_message.Append(Shown(entry.path).c_str());
-        m_message.Append("] refused. Names with control characters cannot be added.\n");
-        m_refusedNames = true;
-        return true;
-    }
+    if (!IsSendableLocalName(name)) return RefuseName(entry.path);
     const bool link = IsLink(entry.path);
     const bool file = link || zq_isfile(entry.path, 'r');
     if (!file && !IsRealDirectory(entry.path)) {

@@ -150,6 +150,8 @@ protected:
     // Builds the request for one local path and queues it (or adds its event
     // to the changelist).
     bool ProcessPath(const Entry& entry);
+    // Reports a local name that cannot be added; the run then fails.
+    bool RefuseName(const CZQString& path);
     // Places the server's copy of an added file and records it.
     bool PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, const CZQString& localPath);
     // Makes the working directories of added repositories ready.

@@ -1,6 +1,8 @@
-// Handlers for adding files (1556) and repositories (1570), alone or in
-// bundles, the mainline id of a path (1767) and the end of a run of
-// transactions (1634).
+// Handlers for adding files (1556, alone or in bundles that may also create
+// repositories), the mainline id of a path (1767) and the end of a run of
+// transactions (1634). A single add-repository request (1570) is answered by
+// the repository command handlers; a bundle is dispatched on the type of its
+// last member, so a bundle that ends with one goes there too.
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -216,7 +218,6 @@ DEV_REGISTER_HANDLERS(RegisterAddHandlers);
 
 void RegisterAddHandlers(DevServer& server) {
     server.Register(CMOXRequestAddFile::kType, true, Handle);
-    server.Register(CMOXRequestAddRepository::kType, true, Handle);
     server.Register(CMOXRequestGetIDFromPath::kType, true, HandleGetIDFromPath);
     server.Register(CMOXRequestDoneWithMultipleTransactions::kType, true, HandleDone);
 }

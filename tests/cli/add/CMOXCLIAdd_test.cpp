@@ -1,0 +1,359 @@
+// tmox add: option lists, and runs of the built tmox against the development
+// server.
+#include "cli/CMOXCLIAdd.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::unique_ptr<CMOXCLIAdd> Parsed(const std::vector<std::string>& args, bool& ok, std::string& message) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("add")));
+    auto* add = dynamic_cast<CMOXCLIAdd*>(command.get());
+    if (!add) return nullptr;
+    command.release();
+    CZQStringList list;
+    list.AddStringToList("tmox");
+    list.AddStringToList("add");
+    for (const std::string& a : args) list.AddStringToList(a.c_str());
+    ok = add->Parse(list);
+    message = Std(add->GetMessage());
+    return std::unique_ptr<CMOXCLIAdd>(add);
+}
+
+// ---------------------------------------------------------------- option lists
+
+class AddParse : public ::testing::Test {
+protected:
+    void SetUp() override { CMOXCLIParseUtils::SetConsoleInput(-1); }
+    void TearDown() override { CMOXCLIParseUtils::SetConsoleInput(0); }
+    tmoxtest::TempHome m_home;
+};
+
+TEST_F(AddParse, RefusedOptionListsSayWhyAndShowTheUsage) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{}, "add error: At least 1 input parameter expected for this command."},
+        {{"-r"}, "add error: The first input parameter must be a file or directory."},
+        {{"a", "-d"}, "The entered -d option is not supported."},
+        {{"a", "-k2"}, "Incorrect option format of keep-lock."},
+        {{"a", "-v0"}, "invalid code review id."},
+        {{"a", "-v4294967295"}, "invalid code review id."},
+        {{"a", "-vx"}, "code review id expects a valid number."},
+        {{"a", "-tFoo"}, "Incorrect option format for file type."},
+        {{"a", "-q*"}, "Incorrect option format of quiet mode."},
+        {{"a", "-g+"}, "Incorrect option format of get file after add."},
+        {{"a", "-rx"}, "No value expected following option recursive."},
+        {{"a", "-c"}, "Comment expected following the option."},
+        {{"a", "-j-3"}, "state id expects a valid number."},
+        {{"a", "-sALM"}, "Issue numbers expected for the Pelcor ALM."},
+        {{"a", "-iann:pw"}, "Issue numbers expected for the Pelcor ALM."},
+        {{"a", "-a"}, "Attachment item numbers expected."},
+    };
+    for (const Row& row : rows) {
+        bool ok = true;
+        std::string message;
+        auto add = Parsed(row.args, ok, message);
+        ASSERT_TRUE(add);
+        EXPECT_FALSE(ok) << row.message;
+        EXPECT_TRUE(Has(message, row.message)) << message;
+        EXPECT_TRUE(Has(message, "tmox add Item1 [Item2 ...]")) << message;
+        EXPECT_EQ(0u, message.find("add error: ")) << message;
+    }
+}
+
+TEST_F(AddParse, AcceptedOptionListsFillTheSettings) {
+    bool ok = false;
+    std::string message;
+    auto add = Parsed({"a.txt", "/tmp/b", "-c-", "-ke", "-q-", "-g-", "-w", "-tBinary", "-v+", "-f1001:x",
+                       "-f1002:", "-a3:4", "-m5", "-n6", "-eEXT-1", "-j7", "-lRel", "-o", "-u", "-r", "-p/Main/sub",
+                       "-bB1", "-xCL", "-sALM"},
+                      ok, message);
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(ok) << message;
+    EXPECT_EQ(2u, add->Items().GetCount());
+    EXPECT_EQ("Main/sub", Std(add->Repository()));
+    EXPECT_EQ("B1", Std(add->Branch()));
+    EXPECT_TRUE(add->Comment().IsEmpty());
+    EXPECT_TRUE(add->CheckOutAfterAdd());
+    EXPECT_TRUE(add->Exclusive());
+    EXPECT_FALSE(add->SkipResults());
+    EXPECT_TRUE(add->SkipPrompts());
+    EXPECT_FALSE(add->GetAfterAdd());
+    EXPECT_TRUE(add->WritableAfterAdd());
+    EXPECT_EQ(kMOXFileTypeBinary, add->FileType());
+    EXPECT_EQ(0, add->CodeReviewId());
+    EXPECT_EQ((std::vector<int32_t>{1001, 1002}), add->CustomFieldIds());
+    EXPECT_EQ("", Std(*add->CustomFieldTexts().GetStringAt(2)));
+    EXPECT_EQ(2u, add->IssueNumbers().GetCount());
+    EXPECT_EQ(1u, add->RequirementNumbers().GetCount());
+    EXPECT_EQ(1u, add->TestCaseNumbers().GetCount());
+    EXPECT_EQ(1u, add->ExternalIssueIds().GetCount());
+    EXPECT_EQ(7u, add->StateId());
+    EXPECT_EQ("Rel", Std(add->Label()));
+    EXPECT_TRUE(add->ReplaceLabel());
+    EXPECT_TRUE(add->Undelete());
+    EXPECT_TRUE(add->Recursive());
+    EXPECT_EQ("CL", Std(add->ChangelistName()));
+
+    // Defaults, and the quiet forms.
+    struct Row {
+        const char* quiet;
+        bool skipResults, skipPrompts;
+    } rows[] = {{"-q", true, true}, {"-q+", true, false}, {"-q-", false, true}};
+    for (const Row& row : rows) {
+        add = Parsed({"a", row.quiet, "-cchi"}, ok, message);
+        ASSERT_TRUE(ok) << message;
+        EXPECT_EQ(row.skipResults, add->SkipResults()) << row.quiet;
+        EXPECT_EQ(row.skipPrompts, add->SkipPrompts()) << row.quiet;
+        EXPECT_TRUE(add->GetAfterAdd());
+        EXPECT_FALSE(add->CheckOutAfterAdd());
+        EXPECT_EQ(kMOXFileTypeAutoDetect, add->FileType());
+        EXPECT_EQ(CMOXCLIAdd::kNoCodeReview, add->CodeReviewId());
+        EXPECT_EQ("hi", Std(add->Comment()));
+    }
+}
+
+TEST_F(AddParse, HelpAndShortComment) {
+    bool ok = true;
+    std::string message;
+    auto add = Parsed({"-h"}, ok, message);
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(ok);
+    const std::string help = Std(add->GetHelpOutMessage());
+    EXPECT_TRUE(Has(help, "Add new files to a branch.")) << help;
+    EXPECT_TRUE(Has(help, "-a:   Issue numbers")) << help;
+    EXPECT_FALSE(Has(help, "%DFUS_L%")) << help;
+    // The minimum comment length replaces the message.
+    add = Parsed({"a", "-ccab"}, ok, message);
+    EXPECT_TRUE(add->VerifyCommentMeetsRequiredLength(2));
+    EXPECT_FALSE(add->VerifyCommentMeetsRequiredLength(3));
+    EXPECT_EQ("      You must specify a comment of character length 3 or more", Std(add->GetMessage()));
+}
+
+// ---------------------------------------------------------------- end to end
+
+class AddRun : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "file Main/old.txt text 1 1000 old\\n", "--line",
+                                         "workdir ann Main Main " + m_work.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+    }
+    tmoxtest::ProgramResult Add(std::vector<std::string> args, const std::string& input = "") {
+        return Run("add", std::move(args), input);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_src;
+    tmoxtest::TempDir m_target;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(AddRun, FilesAndAFolderRecursivelyThenGetAndLsSeeThem) {
+    Start();
+    // Exclusions and an extension mapping in the server options.
+    auto r = Run("serveroption", {"-b*.obj", "-n_notes", "-dBinary:*.dat"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    m_src.write("a.txt", "one\r\ntwo\n");
+    m_src.write("d/b.dat", "text that the map calls binary\n");
+    m_src.write("d/skip.obj", "excluded by extension\n");
+    m_src.write("d/_notes/n.txt", "excluded by name\n");
+    m_src.write("d/e/c.txt", "deep\n");
+    r = Add({m_src.file("a.txt"), m_src.file("d"), "-r", "-pMain", "-bMain", "-ccfirst adds"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(Has(r.out, " " + m_src.file("a.txt") + "\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "add to Main:\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, " " + m_src.file("d/e/c.txt") + "\n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "skip.obj")) << r.out;
+    EXPECT_FALSE(Has(r.out, "_notes")) << r.out;
+
+    // The server's copies are in the working directories, read-only, recorded.
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+    EXPECT_TRUE(IsReadOnly(m_work.file("a.txt")));
+    EXPECT_EQ("deep\n", tmoxtest::TempDir::read(m_work.file("d/e/c.txt")));
+    EXPECT_TRUE(Has(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "a.txt;"));
+    EXPECT_TRUE(Has(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "MID-7"));
+    EXPECT_TRUE(Has(tmoxtest::TempDir::read(m_work.file("d/e/.MyMOXServerInfo")), "c.txt;"));
+
+    r = Run("ls", {"-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "Main/d/e\n")) << r.out;
+    // The extension map picks the type; without a mapping the content decides.
+    const size_t dat = r.out.find(" b.dat");
+    ASSERT_NE(std::string::npos, dat) << r.out;
+    EXPECT_TRUE(Has(r.out.substr(dat, r.out.find('\n', dat) - dat), "binary")) << r.out;
+    const size_t txt = r.out.find(" a.txt");
+    ASSERT_NE(std::string::npos, txt) << r.out;
+    EXPECT_TRUE(Has(r.out.substr(txt, r.out.find('\n', txt) - txt), "text")) << r.out;
+    EXPECT_FALSE(Has(r.out, "skip.obj")) << r.out;
+    EXPECT_FALSE(Has(r.out, "n.txt")) << r.out;
+
+    r = Run("get", {"c.txt", "-pMain/d/e", "-bMain", "-d" + m_target.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("deep\n", tmoxtest::TempDir::read(m_target.file("c.txt")));
+}
+
+TEST_F(AddRun, AnExistingFileIsReportedAndTheOthersAreStillAdded) {
+    Start();
+    m_src.write("old.txt", "mine\n");
+    m_src.write("new.txt", "new\n");
+    auto r = Add({m_src.file("old.txt"), m_src.file("new.txt"), "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "File already exists")) << r.err;
+    EXPECT_TRUE(Has(r.err, "old.txt")) << r.err;
+    EXPECT_TRUE(Has(r.out, " " + m_src.file("new.txt"))) << r.out;
+    EXPECT_FALSE(Has(r.out, " " + m_src.file("old.txt"))) << r.out;
+    EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_work.file("new.txt")));
+    // The server's file is unchanged.
+    r = Run("get", {"old.txt", "-pMain", "-bMain", "-d" + m_target.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("old\n", tmoxtest::TempDir::read(m_target.file("old.txt")));
+}
+
+TEST_F(AddRun, CommentPromptFromAPipeAndFromEmptyInput) {
+    Start();
+    struct Row {
+        const char* name;
+        std::string input;
+    } rows[] = {{"piped.txt", "a piped comment\n"}, {"empty.txt", ""}};
+    for (const Row& row : rows) {
+        m_src.write(row.name, "x\n");
+        auto r = Add({m_src.file(row.name), "-pMain", "-bMain"}, row.input);
+        EXPECT_EQ(0, r.exitCode) << row.name << r.err;
+        EXPECT_TRUE(Has(r.out + r.err, "Comment for adding files: ")) << r.out << r.err;
+        EXPECT_TRUE(Exists(m_work.file(row.name))) << row.name;
+    }
+    // -q asks nothing and shows nothing.
+    m_src.write("quiet.txt", "q\n");
+    auto r = Add({m_src.file("quiet.txt"), "-pMain", "-bMain", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_TRUE(Exists(m_work.file("quiet.txt")));
+}
+
+TEST_F(AddRun, GetAndWritableSwitchesDecideWhatHappensLocally) {
+    Start();
+    struct Row {
+        const char* name;
+        const char* option;
+        bool placed, writable;
+    } rows[] = {
+        {"plain.txt", "-c-", true, false},
+        {"kept.txt", "-k", true, true},
+        {"writable.txt", "-w", true, true},
+        {"notgot.txt", "-g-", false, false},
+    };
+    for (const Row& row : rows) {
+        m_src.write(row.name, "v\n");
+        auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.option});
+        ASSERT_EQ(0, r.exitCode) << row.name << r.err;
+        EXPECT_EQ(row.placed, Exists(m_work.file(row.name))) << row.name;
+        if (row.placed) EXPECT_EQ(!row.writable, IsReadOnly(m_work.file(row.name))) << row.name;
+        // The source file is left as it was.
+        EXPECT_FALSE(IsReadOnly(m_src.file(row.name))) << row.name;
+    }
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    EXPECT_TRUE(Has(meta, "plain.txt;")) << meta;
+    EXPECT_FALSE(Has(meta, "notgot.txt;")) << meta;
+}
+
+TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
+    Start();
+    m_src.write("f.txt", "f\n");
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        // No -p and a current directory that is no working directory.
+        {{m_src.file("f.txt"), "-bMain", "-c-"}, "add error: Cannot find repository information."},
+        {{m_src.file("f.txt"), "-pNope", "-bNope", "-c-"}, "Failed to retrieve mainline options for Nope."},
+        {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a12"}, "issue-tracker items is not supported"},
+        {{m_src.file("f.txt"), "-pMain/none", "-bMain", "-c-"},
+         "Unable to find repository Main/none in the branch Main."},
+    };
+    for (const Row& row : rows) {
+        auto r = Add(row.args);
+        EXPECT_EQ(1, r.exitCode) << row.message << r.err;
+        EXPECT_TRUE(Has(r.err, row.message)) << r.err;
+    }
+}
+
+TEST_F(AddRun, ControlCharacterNamesAreRefusedAndLinksAreNotFollowed) {
+    Start();
+    tmoxtest::TempDir outside;
+    outside.write("secret.txt", "outside\n");
+    m_src.write("tree/ok.txt", "ok\n");
+    m_src.write(std::string("tree/bad\x01name.txt"), "bad\n");
+    ASSERT_EQ(0, ::symlink(outside.path().c_str(), m_src.file("tree/outlink").c_str()));
+    ASSERT_EQ(0, ::symlink("ok.txt", m_src.file("tree/filelink").c_str()));
+    auto r = Add({m_src.file("tree"), "-r", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "bad\\x01name.txt] refused")) << r.err;
+    EXPECT_FALSE(Has(r.err + r.out, "\x01")) << r.err;
+    r = Run("ls", {"-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, " ok.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "secret.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "bad")) << r.out;
+    // Links are added as links, whatever they point at.
+    const size_t out = r.out.find(" outlink");
+    ASSERT_NE(std::string::npos, out) << r.out;
+    EXPECT_TRUE(Has(r.out.substr(out, r.out.find('\n', out) - out), "symlink")) << r.out;
+    EXPECT_TRUE(Has(r.out, " filelink")) << r.out;
+}
+
+TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {
+    Start();
+    auto r = Run("serveroption", {"-q1:1"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    m_src.write("big.bin", std::string(1024 * 1024 + 1, 'b'));
+    m_src.write("small.txt", "s\n");
+    r = Add({m_src.file("big.bin"), m_src.file("small.txt"), "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "add warning: [big.bin] skipped. File exceeds the maximum size allowed by your "
+                           "configuration.\n"))
+        << r.err;
+    EXPECT_FALSE(Exists(m_work.file("big.bin")));
+    EXPECT_TRUE(Exists(m_work.file("small.txt")));
+}
+
+}  // namespace
