@@ -1,7 +1,8 @@
 // Lookups the commands make once per run: a branch's record and its
 // mainline's options, the branches of a mainline, the custom field
-// definitions, the workflow states and the issue-tracker connections. The
-// answers come from fixed data of this file (and the seeded mainlines).
+// definitions (which the custom field commands change), the workflow states
+// and the issue-tracker connections. The answers come from data of this file
+// (and the seeded mainlines).
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "devserver/DevServer.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -93,16 +95,87 @@ void HandleBranchList(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// Two definitions, stored out of their display order.
+// The custom field definitions: two to begin with, stored out of their
+// display order; the add, change and delete requests change them.
+struct CustomFields {
+    std::mutex lock;
+    CMOXCustomFieldList list;
+
+    CustomFields() {
+        auto* text = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
+        text->SetDBRecordID(1);
+        auto* number = new CMOXCustomIntField(Str("Estimate"), Str("ESTIMATE"), 1, 0, 0, 1000, true);
+        number->SetDBRecordID(2);
+        list.AddCustomField(text);
+        list.AddCustomField(number);
+    }
+};
+
+CustomFields& Fields() {
+    static CustomFields* fields = new CustomFields();
+    return *fields;
+}
+
 void HandleCustomFieldDefinitions(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetCustomFieldDefinitionsResp response;
-    response.m_definitions.reset(new CMOXCustomFieldList());
-    auto* text = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
-    text->SetDBRecordID(1);
-    auto* number = new CMOXCustomIntField(Str("Estimate"), Str("ESTIMATE"), 1, 0, 0, 1000, true);
-    number->SetDBRecordID(2);
-    response.m_definitions->AddCustomField(text);
-    response.m_definitions->AddCustomField(number);
+    {
+        CustomFields& fields = Fields();
+        std::lock_guard<std::mutex> guard(fields.lock);
+        response.m_definitions.reset(fields.list.Clone());
+    }
+    c.Reply(request, response);
+}
+
+// A new definition gets the next record id and order number; a changed one
+// replaces the definition of its record id, whose type it must keep. Names
+// and field codes are required and field codes unique.
+void HandleChangeCustomField(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeCustomFieldDefinition*>(&request);
+    if (!ask || !ask->GetField()) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    const CMOXCustomField& field = *ask->GetField();
+    if (field.GetName().IsEmpty() || field.GetFieldCode().IsEmpty())
+        return (void)c.ReplyError(request, 16, "A custom field needs a name and a field code.");
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    const CMOXCustomField* sameCode = fields.list.FindCustomFieldWithFieldCode(field.GetFieldCode());
+    if (ask->m_isNew) {
+        if (sameCode) return (void)c.ReplyError(request, 16, "The field code is in use by another custom field.");
+        std::unique_ptr<CMOXCustomField> copy(field.Clone());
+        copy->SetDBRecordID(fields.list.GetNextFieldID());
+        copy->SetOrderNumber(fields.list.GetNextOrderNumber());
+        copy->SetMarkedForDeletion(false);
+        if (!fields.list.AddCustomField(copy.get()))
+            return (void)c.ReplyError(request, 16, "The custom field could not be added.");
+        copy.release();
+    } else {
+        uint32_t index = 0;
+        CMOXCustomField* stored = fields.list.FindCustomFieldWithFieldID(field.GetDBRecordID(), &index);
+        if (!stored) return (void)c.ReplyError(request, 16, "Custom field not found.");
+        if (stored->GetType() != field.GetType())
+            return (void)c.ReplyError(request, 16, "The type of a custom field cannot change.");
+        if (sameCode && sameCode != stored)
+            return (void)c.ReplyError(request, 16, "The field code is in use by another custom field.");
+        const bool removed = stored->IsMarkedForDeletion();
+        stored->CopyFrom(field);
+        stored->SetMarkedForDeletion(removed);
+    }
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// Every listed id must name a definition; all of them are then marked.
+void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetCustomFieldDeleted*>(&request);
+    if (!ask || ask->m_fieldIds.GetCount() == 0)
+        return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
+        if (!fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i)))
+            return (void)c.ReplyError(request, 16, "Custom field not found.");
+    for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
+        fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i))->SetMarkedForDeletion(ask->m_deleted);
+    CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
 
@@ -213,6 +286,8 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchProperties::kType, true, HandleBranchProperties);
     server.Register(CMOXRequestGetBranchList::kType, true, HandleBranchList);
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
+    server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);
+    server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);

@@ -1,0 +1,88 @@
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+#include "protocol/ReqDetailReads.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestChangeCustomFieldDefinition, CMOXRequestChangeCustomFieldDefinition::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDeleted, CMOXRequestSetCustomFieldDeleted::kType);
+
+CMOXRequestChangeCustomFieldDefinition::CMOXRequestChangeCustomFieldDefinition() : CZQRequest(kType) {}
+
+CMOXRequestChangeCustomFieldDefinition::CMOXRequestChangeCustomFieldDefinition(const CMOXCustomField* field,
+                                                                               bool isNew)
+    : CZQRequest(kType), m_isNew(isNew), m_field(field) {}
+
+CMOXRequestChangeCustomFieldDefinition::~CMOXRequestChangeCustomFieldDefinition() = default;
+
+void CMOXRequestChangeCustomFieldDefinition::SetField(const CMOXCustomField* field) {
+    m_owned.reset();
+    m_field = field;
+}
+
+bool CMOXRequestChangeCustomFieldDefinition::ClearRequestDetails() {
+    m_isNew = false;
+    m_owned.reset();
+    m_field = nullptr;
+    return true;
+}
+
+bool CMOXRequestChangeCustomFieldDefinition::ValidateRequestDetails() { return m_field != nullptr; }
+
+int CMOXRequestChangeCustomFieldDefinition::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_isNew ? 1 : 0);
+    buffer += static_cast<unsigned char>(m_field ? 1 : 0);
+    if (m_field) {
+        buffer += static_cast<int>(m_field->GetType());
+        m_field->WriteMembersToReqBuffer(buffer);
+    }
+    return 0;
+}
+
+int CMOXRequestChangeCustomFieldDefinition::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ClearRequestDetails();
+    m_isNew = ZQReadU8(buffer) != 0;
+    if (!ZQReadU8(buffer)) return 0;
+    int type = 0;
+    if (!buffer.GetDetail(&type)) return 0;
+    std::unique_ptr<CMOXCustomField> field(CMOXCustomFieldList::CreateCustomeFieldItem(type));
+    if (!field || buffer.GetRemaining() < CMOXCustomField::kMinWireSize) return 0;
+    if (!field->ReadMembersFromReqBuffer(buffer)) return 0;
+    m_owned = std::move(field);
+    m_field = m_owned.get();
+    return 0;
+}
+
+CMOXRequestSetCustomFieldDeleted::CMOXRequestSetCustomFieldDeleted() : CZQRequest(kType) {}
+
+bool CMOXRequestSetCustomFieldDeleted::ClearRequestDetails() {
+    m_fieldIds = CAdvDynamicArray(4);
+    m_deleted = false;
+    return true;
+}
+
+int CMOXRequestSetCustomFieldDeleted::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_fieldIds.WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_deleted ? 1 : 0);
+    return 0;
+}
+
+int CMOXRequestSetCustomFieldDeleted::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ClearRequestDetails();
+    if (!m_fieldIds.ReadFromReqBuffer(buffer) || (m_fieldIds.GetCount() > 0 && m_fieldIds.GetItemSize(1) != 4)) {
+        m_fieldIds = CAdvDynamicArray(4);
+        return 0;
+    }
+    m_deleted = ZQReadU8(buffer) != 0;
+    return 0;
+}
+
+void CMOXRequestSetCustomFieldDeleted::AddFieldID(uint32_t id) {
+    m_fieldIds.InsertItemsAt(1, LArray::index_Last, &id, sizeof(id));
+}
+
+uint32_t CMOXRequestSetCustomFieldDeleted::GetFieldIDAt(uint32_t index) const {
+    uint32_t id = 0;
+    m_fieldIds.FetchItemAt(index, &id);
+    return id;
+}
