@@ -8,6 +8,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXCheckoutInfo.h"
+#include "client/CMOXVersionInfo.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/CRepositoryFile.h"
 #include "client/CRepositoryObj.h"
@@ -185,7 +186,7 @@ bool CMOXCLIProperty::Parse(const CZQStringList& list) {
                     m_attachRequirements = requirement;
                     m_trackerGiven = attachGiven = true;
                 }
-                ReplaceRenamableFieldCodesInCZQString(error);
+                if (!ok && Std(error).find('%') != std::string::npos) ReplaceRenamableFieldCodesInCZQString(error);
                 break;
             }
             case 'b':
@@ -389,6 +390,39 @@ void CMOXCLIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
             CZQString when;
             extended->m_dateLastRenamed.GetLongDateTimeGMT(when, true, true);
             out += " Last renamed: " + Std(when);
+        }
+        out += "\n";
+        const CMOXVersionInfoList& versions = file->GetVersions();
+        const uint32_t count = versions.GetCount();
+        for (uint32_t i = count > 50 ? count - 51 : 1; i <= count; ++i) {
+            const CMOXVersionInfo* v = versions.FetchMOXVersionInfoAt(i);
+            if (!v) continue;
+            out += "\n " + Number(v->m_localVersion) + " [" + ShortLocal(v->m_date) + "]    \t(" +
+                   Std(v->m_internalVersion) + "{" + Number(v->m_internalVersionNumber) + "}";
+            if (v->IsInherited()) {
+                out += ") inherited";
+                if (v->m_localVersion == 1 && (file->m_fileFlags & CRepositoryFile::kFlagBranched)) out += "*";
+            } else {
+                out += ") ";
+            }
+            if (v->HasFlag(CMOXVersionInfo::kCreatedByRebase))
+                out += "rebasedFlag";
+            else if (v->HasFlag(CMOXVersionInfo::kPromotedOnward))
+                out += "promotedFlag:" + Number(v->m_promotedToBranchID);
+            else if (v->IsRolledBack())
+                out += "flagVersionWasRolledBack";
+            const char* merge = nullptr;
+            if (v->HasFlag(CMOXVersionInfo::kPromoteNoMerge))
+                merge = "    [PromotedNoMerge: ";
+            else if (v->HasFlag(CMOXVersionInfo::kPromoteWithMerge))
+                merge = "    [PromotedWithMerge: ";
+            else if (v->HasFlag(CMOXVersionInfo::kRebaseNoMerge))
+                merge = "    [RebasedNoMerge: ";
+            else if (v->HasFlag(CMOXVersionInfo::kRebaseWithMerge))
+                merge = "    [RebasedWithMerge: ";
+            if (merge)
+                out += merge + Std(v->m_alternateVersion) + "{" + Number(v->m_alternateBranchID) + "}]";
+            out += "  WF State: " + Number(v->m_stateID);
         }
         out += "\n\n";
     }

@@ -31,14 +31,6 @@ bool HasBadPart(const std::string& path) {
     return false;
 }
 
-// 0 made, 2 exists already, 1 refused.
-uint8_t MakeRepo(DevRepository& model, const std::string& path) {
-    if (!model.Repos(path, false).empty()) return 2;
-    if (path.find(' ') != std::string::npos) return 1;
-    std::string error;
-    return model.Apply("repo " + path, error) ? 0 : 1;
-}
-
 void HandleAddRepository(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddRepository*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed create-repository request.");
@@ -56,7 +48,7 @@ void HandleAddRepository(DevConnection& c, CZQRequest& request) {
     if (!branch.empty() && !model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
     const std::string path = parents.front()->path + "/" + name;
-    switch (MakeRepo(model, path)) {
+    switch (model.CreateRepo(path)) {
         case 0:
             break;
         case 2:

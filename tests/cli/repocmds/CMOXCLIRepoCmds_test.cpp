@@ -309,8 +309,13 @@ TEST_F(RepoCmdsRun, MakesRepositoriesThatListingsAndGetsSee) {
     r = Run({"mkrepo", "other", "-pMain", "-bDev", "-c-"});
     EXPECT_EQ(0, r.exitCode) << r.err;
 
+    // A name with a blank is one name.
+    r = Run({"mkrepository", "my docs", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+
     r = Run({"ls", "-pMain", "-bMain", "-r"});
     EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Main/my docs\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "Main/docs\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "Main/docs/deep\n")) << r.out;
 
