@@ -232,6 +232,68 @@ TEST_F(AddRun, FilesAndAFolderRecursivelyThenGetAndLsSeeThem) {
     EXPECT_EQ("deep\n", tmoxtest::TempDir::read(m_target.file("c.txt")));
 }
 
+TEST_F(AddRun, PatternsTrailingSlashAndDotFromTheCurrentDirectory) {
+    Start();
+    m_src.write("pat/x1.c", "x\n");
+    m_src.write("pat/y1.h", "y\n");
+    m_src.write("pat/sub1/z1.c", "z\n");
+    m_src.write("cont/c2.txt", "c\n");
+    m_src.write("cont/inner2/i2.txt", "i\n");
+    m_src.write("dot3/d3.txt", "d\n");
+    struct Row {
+        const char* cwd;
+        const char* item;
+        std::vector<std::string> present, absent;
+    } rows[] = {
+        // A pattern keeps the matching files of the folder, into the repository.
+        {"pat", "*.c", {" x1.c"}, {"y1.h", "z1.c", "Main/sub1", "Main/pat"}},
+        // A trailing slash adds the folder's contents, not the folder.
+        {"", "cont/", {" c2.txt"}, {"Main/cont", "inner2", "i2.txt"}},
+        // "." adds the current folder itself as a repository.
+        {"dot3", ".", {"Main/dot3\n d3.txt"}, {}},
+    };
+    for (const Row& row : rows) {
+        const std::string cwd = m_src.path() + "/" + row.cwd;
+        auto r = tmoxtest::RunProgram(
+            "/bin/sh",
+            {"-c", "cd \"$0\" && exec \"$1\" add \"$2\" -pMain -bMain -c- -z127.0.0.1:$3 -yann:pw", cwd,
+             tmoxtest::TmoxProgramPath(), row.item, std::to_string(m_server.port())});
+        EXPECT_EQ(0, r.exitCode) << row.item << r.err << r.out;
+        r = Run("ls", {"-pMain", "-bMain", "-r"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        for (const std::string& part : row.present) EXPECT_TRUE(Has(r.out, part)) << row.item << ": " << r.out;
+        for (const std::string& part : row.absent) EXPECT_FALSE(Has(r.out, part)) << row.item << ": " << r.out;
+    }
+}
+
+TEST_F(AddRun, ChangelistTakesTheAdditionsInsteadOfTheServer) {
+    Start();
+    struct Row {
+        const char* name;
+        std::vector<std::string> options;
+        std::string input;
+        int exitCode;
+    } rows[] = {
+        // Unknown and quiet: created without a question.
+        {"cl1.txt", {"-xWork", "-q"}, "", 0},
+        // Now it exists.
+        {"cl2.txt", {"-xwork", "-c-"}, "", 0},
+        // Unknown and refused (a pipe is no console): false without a message.
+        {"cl3.txt", {"-xOther", "-c-"}, "y\n", 1},
+    };
+    for (const Row& row : rows) {
+        m_src.write(row.name, "c\n");
+        std::vector<std::string> args = {m_src.file(row.name), "-pMain", "-bMain"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Add(args, row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.name << r.err;
+        EXPECT_EQ("", r.err) << row.name;
+        EXPECT_FALSE(Exists(m_work.file(row.name))) << row.name;
+    }
+    auto r = Run("ls", {"-pMain", "-bMain"});
+    EXPECT_FALSE(Has(r.out, "cl1.txt")) << r.out;
+}
+
 TEST_F(AddRun, AnExistingFileIsReportedAndTheOthersAreStillAdded) {
     Start();
     m_src.write("old.txt", "mine\n");
