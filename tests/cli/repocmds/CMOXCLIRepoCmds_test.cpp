@@ -15,6 +15,10 @@
 #include "cli/CMOXCLIProperty.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "client/CMOXCheckoutInfo.h"
+#include "client/CMOXVersionInfo.h"
+#include "client/CRepositoryFile.h"
+#include "client/CRepositoryObj.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CZQReqBuffer.h"
 #include "support/DevServer.h"
@@ -397,4 +401,177 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
     r = Run({"property", "nothing.txt", "-pMain", "-bMain"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Contains(r.err, "Unable to find")) << r.err;
+}
+
+// ---------------------------------------------------------------- printed blocks
+
+namespace {
+
+std::unique_ptr<CMOXCLIProperty> ParsedProperty(const std::vector<std::string>& args) {
+    std::unique_ptr<CMOXCLICommand> cmd(CreateCommand(CZQString("property")));
+    std::unique_ptr<CMOXCLIProperty> prop(dynamic_cast<CMOXCLIProperty*>(cmd.release()));
+    if (prop && !prop->Parse(*ArgList("property", args))) prop.reset();
+    if (prop) prop->EmptyBuffers();
+    return prop;
+}
+
+}  // namespace
+
+TEST(PropertyBlocks, FileTypeAndKeywordCodesHaveTheirTexts) {
+    tmoxtest::TempHome home;
+    struct Row {
+        int type;
+        int keyword;
+        const char* typeText;
+        const char* keywordText;
+    } rows[] = {
+        {2, 0, "Text file\n", "Default\n"},        {3, 1, "Binary file\n", "Off\n"},
+        {4, 2, "Mac Binary file\n", "On\n"},       {5, 3, "UTF-8 Text file\n", "Unknown\n"},
+        {6, 0, "UTF-16 Text file\n", "Default\n"}, {7, 0, "Symlink\n", "Default\n"},
+        {8, 0, "Text file (CR/LF)\n", "Default\n"}, {9, 0, "Text file (LF)\n", "Default\n"},
+        {10, 0, "UTF-8 Text file (CR/LF)\n", "Default\n"}, {11, 0, "UTF-8 Text file (LF)\n", "Default\n"},
+        {1, 0, "Unknown\n", "Default\n"},          {12, 0, "Unknown\n", "Default\n"},
+    };
+    for (const Row& row : rows) {
+        auto prop = ParsedProperty({"a.txt"});
+        ASSERT_NE(nullptr, prop);
+        CMOXRequestPropertyResp reply;
+        auto* file = new CRepositoryFile();
+        file->m_name = "a.txt";
+        file->m_fileType = static_cast<uint8_t>(row.type);
+        file->m_keywordExpansion = static_cast<uint8_t>(row.keyword);
+        file->m_size = 1234;
+        file->m_currentVersion = "7";
+        reply.SetFile(file);
+        reply.m_repositoryPath = "Main/a.txt";
+        reply.m_branch = "Main";
+        reply.m_workingDirectory = "/w";
+        prop->ProcessFileResult(&reply);
+        const std::string out = Text(prop->GetHelpOutMessage());
+        EXPECT_TRUE(Contains(out, "File name with path:     Main/a.txt\nBranch:                  Main\n"
+                                  "Working directory:       /w\n")) << out;
+        EXPECT_TRUE(Contains(out, std::string("Type:                    ") + row.typeText)) << out;
+        EXPECT_TRUE(Contains(out, std::string("Expand keywords:         ") + row.keywordText)) << out;
+        EXPECT_TRUE(Contains(out, "Size:                    1234 bytes\nLatest version:          7\n")) << out;
+        EXPECT_TRUE(Contains(out, "File is not checked out\n")) << out;
+    }
+}
+
+TEST(PropertyBlocks, CheckoutsSharesAndRemovalAreShown) {
+    tmoxtest::TempHome home;
+    auto prop = ParsedProperty({"a.txt"});
+    ASSERT_NE(nullptr, prop);
+    CMOXRequestPropertyResp reply;
+    auto* file = new CRepositoryFile();
+    file->m_name = "a.txt";
+    file->SetMarkedForDeletion(true);
+    file->m_fileFlags = CRepositoryFile::kFlagShare;
+    file->AddToSharedFileList("Main/base/a.txt");
+    file->AddToSharedFileList("Main/a.txt");
+    auto* mine = new CMOXCheckoutInfo();
+    mine->m_user = "ann";
+    mine->m_version = "3";
+    mine->m_flags = CMOXCheckoutInfo::kFlagExclusive;
+    mine->m_comments = "fixing";
+    mine->m_directory = "/home/ann/w";
+    file->AddCheckoutInfo(mine);
+    auto* theirs = new CMOXCheckoutInfo();
+    theirs->m_user = "bob";
+    theirs->m_version = "2";
+    theirs->m_directory = "/home/bob/w";
+    file->AddCheckoutInfo(theirs);
+    reply.SetFile(file);
+    prop->ProcessFileResult(&reply);
+    const std::string out = Text(prop->GetHelpOutMessage());
+    EXPECT_EQ("File is DELETED\n", Text(prop->GetMessage()));
+    EXPECT_TRUE(Contains(out, "  Checkout user:       ann\n  Version:             3  (exclusive)\n  Date:")) << out;
+    EXPECT_TRUE(Contains(out, "\n  Comments:            fixing\n  Checkout directory:  /home/ann/w\n")) << out;
+    EXPECT_TRUE(Contains(out, "  Checkout user:       bob\n  Version:             2\n  Date:")) << out;
+    EXPECT_FALSE(Contains(out, "bob\n  Version:             2\n  Date:                \n  Comments")) << out;
+    EXPECT_FALSE(Contains(out, "File is not checked out")) << out;
+    EXPECT_TRUE(Contains(out, "File is shared\n List of shared files:\n  Main/base/a.txt [share base]\n  Main/a.txt\n"))
+        << out;
+}
+
+TEST(PropertyBlocks, ExtendedInfoListsOnlyTheLastVersionsOfALongHistory) {
+    tmoxtest::TempHome home;
+    auto prop = ParsedProperty({"a.txt", "-x"});
+    ASSERT_NE(nullptr, prop);
+    CMOXRequestPropertyResp reply;
+    auto* file = new CRepositoryFile();
+    file->m_name = "a.txt";
+    file->m_archiveFileID = 44;
+    file->SetDBRecordID(55);
+    file->m_stateID = 1;
+    for (uint32_t i = 1; i <= 60; ++i) {
+        auto* v = new CMOXVersionInfo();
+        v->m_localVersion = i;
+        v->m_internalVersion = CZQString::fromUTF8(("1." + std::to_string(i)).c_str());
+        v->m_internalVersionNumber = i;
+        if (i == 60) {
+            v->m_flags = CMOXVersionInfo::kPromoteNoMerge | CMOXVersionInfo::kRolledBack;
+            v->m_alternateVersion = "1.2.1";
+            v->m_alternateBranchID = 9;
+        }
+        file->GetVersions().AddMOXVersionInfoToList(v);
+    }
+    reply.SetFile(file);
+    prop->ProcessFileResult(&reply);
+    const std::string out = Text(prop->GetHelpOutMessage());
+    EXPECT_TRUE(Contains(out, "\nArchive File ID: 44\nBranch File ID: 55\nCurrent State: 1\nArchive name: a.txt "
+                              "(branched:false)\n"))
+        << out;
+    EXPECT_FALSE(Contains(out, "(1.8{8}")) << out;
+    EXPECT_TRUE(Contains(out, "\n 9 [")) << out;
+    EXPECT_TRUE(Contains(out, "\t(1.9{9}) ")) << out;
+    EXPECT_TRUE(Contains(out, "\t(1.60{60}) flagVersionWasRolledBack    [PromotedNoMerge: 1.2.1{9}]  WF State: 1\n\n"))
+        << out;
+}
+
+TEST(PropertyBlocks, RepositoryBlockShowsSettingsAndRemovedItems) {
+    tmoxtest::TempHome home;
+    auto prop = ParsedProperty({"/", "-d"});
+    ASSERT_NE(nullptr, prop);
+    CMOXRequestPropertyResp reply;
+    auto* repo = new CRepositoryObjStub();
+    repo->m_name = "src";
+    repo->m_notes = "notes here";
+    repo->m_inheritIntegrationSettings = false;
+    repo->m_integrationSettings.m_canOverrideDefaultConnection = false;
+    repo->m_integrationSettings.m_defaultConnectionName = "Conn";
+    repo->m_integrationSettings.m_defectMode = 3;
+    repo->m_integrationSettings.m_requirementMode = 2;
+    repo->m_integrationSettings.m_testCaseMode = 1;
+    repo->m_inheritCodeReviewSettings = false;
+    repo->m_codeReviewSettings.m_onCheckin = 3;
+    repo->m_codeReviewSettings.m_onAddFiles = 2;
+    const std::string name28(28, 'n');
+    const char* names[] = {"kept.txt", "gone.txt", name28.c_str(), "quiet.txt"};
+    for (const char* n : names) {
+        auto* f = new CRepositoryFile();
+        f->m_name = n;
+        f->SetMarkedForDeletion(std::string(n) != "kept.txt");
+        repo->AddRepositoryFile(f, true);
+    }
+    reply.m_removedFileComments.AddEntry(2, CZQString("old"));
+    reply.m_removedFileComments.AddEntry(3, CZQString("long one"));
+    reply.SetRepository(repo);
+    reply.m_repositoryPath = "Main/src";
+    reply.m_branch = "Main";
+    prop->ProcessRepoResult(&reply);
+    const std::string out = Text(prop->GetHelpOutMessage());
+    EXPECT_TRUE(Contains(out, "Repository name:    Main/src\nBranch:             Main\nWorking directory:  \n"
+                              "Notes:              notes here\nPelcor ALM Integration: \n"
+                              "  Can override default connection?                no\n"
+                              "  Default Pelcor ALM connection name               Conn\n"))
+        << out;
+    EXPECT_FALSE(Contains(out, "%DFUS_L%")) << out;
+    EXPECT_TRUE(Contains(out, " attachment                                required\n")) << out;
+    EXPECT_TRUE(Contains(out, " attachment                          disabled\n")) << out;
+    EXPECT_TRUE(Contains(out, " attachment                            enabled\n")) << out;
+    EXPECT_TRUE(Contains(out, "Code Review:           \n  on check in:  required\n  on add files: disabled\n")) << out;
+    EXPECT_TRUE(Contains(out, "Deleted files:              Comment:\n  gone.txt" + std::string(20, ' ') + "old\n  " +
+                                  name28 + "   long one\n  quiet.txt\nDeleted subrepositories:   Comment:\n  None\n"))
+        << out;
+    EXPECT_FALSE(Contains(out, "kept.txt")) << out;
 }
