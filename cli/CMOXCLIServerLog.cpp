@@ -409,7 +409,13 @@ bool CMOXCLIEditmailqueue::Parse(const CZQStringList& list) {
     BeginParse("editmailqueue");
     const WordHandler word = [this](const CZQString& w) {
         long id = 0;
-        if (PU::ParseLongNumber(w, "message id", id, m_message) && id != 0) {
+        const bool parsed = PU::ParseLongNumber(w, "message id", id, m_message);
+        // Ids travel in 32 bits: a larger number would name another message.
+        if (parsed && static_cast<unsigned long>(id) > 0xFFFFFFFFul) {
+            m_message.Append("message id expects a valid number.\n");
+            id = 0;
+        }
+        if (parsed && id != 0) {
             m_messageId = static_cast<uint64_t>(id);
             m_all = false;
             m_targetGiven = true;
@@ -464,7 +470,7 @@ bool CMOXCLIEditmailqueue::ProcessCommand() {
         }
         for (const CMOXCLIQueuedMail& m : messages) ids->AddUInt32(m.id);
     } else {
-        ids->AddUInt32(static_cast<uint32_t>(m_messageId & 0xFFFFFFFFu));
+        ids->AddUInt32(static_cast<uint32_t>(m_messageId));
     }
     CZQRequestMailProcess process;
     process.m_messageIds.Adopt(ids.release());

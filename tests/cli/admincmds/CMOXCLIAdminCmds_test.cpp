@@ -244,6 +244,8 @@ TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
         {"editmailqueue", {"abc", "-d"}, "message id expects a valid number. Too many arguments.", true},
         {"editmailqueue", {"5", "-d", "-x"}, "The entered -x option is not supported.", true},
         {"editmailqueue", {"5", "-dx"}, "No value expected following option delete.", true},
+        // 2^32 + 7 would name message 7 in 32 bits.
+        {"editmailqueue", {"4294967303", "-d"}, "message id expects a valid number. Too many arguments.", true},
     };
     const struct {
         const char* alias;
