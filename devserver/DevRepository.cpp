@@ -234,6 +234,11 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         }
         return true;
     }
+    if (cmd == "allow") {
+        if (!words(1) || w[0] != "checkin-without-checkout") return error = "allow checkin-without-checkout", false;
+        m_checkinWithoutCheckout = true;
+        return true;
+    }
     if (cmd == "branch") {
         if (!words(2) || MainlineOf(w[1]).empty()) return error = "branch needs NAME MAINLINE", false;
         m_branches[Fold(w[0])] = Fold(w[1]);
@@ -348,7 +353,7 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
         for (size_t i = 0; i < held->second.size() && mine == SIZE_MAX; ++i)
             if (Fold(held->second[i].user) == Fold(ask.user)) mine = i;
     if (mine == SIZE_MAX) {
-        if (!ask.withoutCheckout) return 53;
+        if (!ask.withoutCheckout && !m_checkinWithoutCheckout) return 53;
         // Another user's exclusive hold still keeps the file.
         if (held != m_checkouts.end())
             for (const DevCheckout& c : held->second)
@@ -376,6 +381,11 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
         held->second[mine].version = result.version;
     }
     return 0;
+}
+
+bool DevRepository::CheckinWithoutCheckout() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_checkinWithoutCheckout;
 }
 
 bool DevRepository::CheckoutKey(const std::string& branch, const std::string& fullPath,

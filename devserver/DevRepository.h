@@ -21,6 +21,8 @@
 //   label NAME PATH VERSION            puts a label on a file version
 //   branch NAME MAINLINE               a branch of a mainline (sharing its content)
 //   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
+//   allow checkin-without-checkout     a check-in of a file that the user has
+//                                      not checked out is taken
 //   checkout USER BRANCH PATH MODE FOLDER
 //                                      USER has the file PATH checked out in
 //                                      the branch to FOLDER; MODE exclusive
@@ -246,9 +248,12 @@ public:
         int32_t type = 2;
     };
     // Checks a new version in: 0, 6 (no such file), 53 (not checked out by
-    // the user, unless withoutCheckout). Unchanged bytes make no version
-    // unless updateIfUnchanged. The user's check-out ends unless kept.
+    // the user, unless withoutCheckout or the seed allows it), 54 (another
+    // user holds it exclusively). Unchanged bytes make no version unless
+    // updateIfUnchanged. The user's check-out ends unless kept.
     uint8_t Checkin(const CheckinAsk& ask, CheckinResult& result);
+    // Whether the seed allows check-ins of files that are not checked out.
+    bool CheckinWithoutCheckout() const;
 
     // Working directories are kept per user, branch and repository (names
     // compared ignoring case).
@@ -346,4 +351,5 @@ private:
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
     std::vector<DevChangelist> m_changelists;
     uint32_t m_nextChangelist = 1;
+    bool m_checkinWithoutCheckout = false;
 };

@@ -1,0 +1,118 @@
+// CMOXCLICheckin: "tmox checkin" sends the local changes of checked-out files
+// to the server in bundles of check-in requests, ends (or keeps) the
+// check-outs, and brings the working directory up to date: the file is made
+// read-only again, got back from the server or deleted, and its metadata line
+// is rewritten.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLILocalFiles.h"
+#include "foundation/containers/CZQStringList.h"
+
+class CMOXFileListObj;
+class CMOXRequestBundledRequests;
+class CMOXRequestCheckinFile;
+class CMOXRequestCheckinFileResp;
+
+class CMOXCLICheckin : public CMOXCLICommand {
+public:
+    static const char* const kUsage;
+    static const char* const kDescription;
+    static const char* const kDescriptionTail;
+    // A bundle is sent once it holds this many members or more listed bytes.
+    static constexpr uint32_t kBundleMaxMembers = 30;
+    static constexpr int64_t kBundleMaxBytes = 6000000;
+    static constexpr uint32_t kNoCodeReview = 0xFFFFFFFFu;
+
+    CMOXCLICheckin();
+    ~CMOXCLICheckin() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    // Whether a file is to be checked in: merged and unchanged flags, the
+    // stored version text and the merge text of its metadata line.
+    bool IsCheckinNeeded(const CZQString& workingDir, const CZQString& fileName, const CZQString& serverVersion,
+                         bool& merged, bool& unchanged, CZQString& storedVersion, CZQString& mergeText) const;
+    // Sends the pending bundle and handles its replies; true when nothing was
+    // pending or every member succeeded.
+    bool ProcessBundledRequests();
+
+    // Parsed settings (read by tests and callers without a command line).
+    const CZQStringList& Items() const { return m_items; }
+    const CZQString& Branch() const { return m_branch; }
+    const CZQString& Comment() const { return m_comment; }
+    const CZQString& Repository() const { return m_repository; }
+    const CZQString& Label() const { return m_label; }
+    const CZQString& ChangelistName() const { return m_changelistName; }
+    const CZQString& TrackerConnection() const { return m_trackerConnection; }
+    const CZQStringList& ExternalIssueIds() const { return m_externalIssueIds; }
+    bool Recursive() const { return m_recursive; }
+    bool KeepCheckedOut() const { return m_keepCheckedOut; }
+    bool SkipResults() const { return m_skipResults; }
+    bool SkipPrompts() const { return m_skipPrompts; }
+    bool OverwriteLabel() const { return m_overwriteLabel; }
+    bool Force() const { return m_force; }
+    bool GetAfterCheckin() const { return m_getAfterCheckin; }
+    bool MakeWritable() const { return m_makeWritable; }
+    bool UpdateVersionIfUnchanged() const { return m_updateVersionIfNoChanges; }
+    bool DeleteLocalFile() const { return m_deleteLocalFileOnCheckin; }
+    uint32_t StateId() const { return m_stateId; }
+    uint32_t CodeReviewId() const { return m_codeReviewId; }
+    size_t TrackerNumberCount() const;
+
+protected:
+    bool ProcessItem(const CZQString& item);
+    // Finds or creates the -x changelist; false with a message (none when the
+    // user declined to create it).
+    bool ResolveChangelist();
+    // Queues (or, with a changelist, records) the check-in of one file.
+    bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath,
+                      bool merged, const CZQString& storedVersion, const CZQString& mergeText);
+    bool QueueUncheckout(const CZQString& serverPath, const CZQString& workDir);
+    bool SendWhenFull();
+    // Asks the check-out directory question; 'y' check in, 'n' skip, 'c' cancel.
+    char AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir, const CZQString& workDir);
+    void AnnounceRepository(const CZQString& repository);
+    void EndLocalFile(const CZQString& localPath, bool isLink);
+
+    CZQStringList m_items;
+    CZQString m_branch;
+    CZQString m_comment;
+    bool m_commentGiven = false;
+    CZQString m_repository;
+    bool m_recursive = false;
+    bool m_keepCheckedOut = false;
+    bool m_skipResults = false;
+    bool m_skipPrompts = false;
+    CZQString m_label;
+    bool m_overwriteLabel = false;
+    CZQString m_trackerConnection;
+    CZQString m_trackerUser, m_trackerPassword;
+    LArray m_defects, m_requirements, m_testCases;
+    bool m_force = false;
+    bool m_getAfterCheckin = true;
+    bool m_makeWritable = false;
+    CZQString m_changelistName;
+    uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
+    uint32_t m_stateId = 0;
+    CZQStringList m_externalIssueIds;
+    uint32_t m_codeReviewId = kNoCodeReview;
+    CZQString m_lastResultRepository;
+
+    // ---- one run ----
+    uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
+    CZQString m_mainline;
+    CZQString m_workingBranch;
+    CMOXCLILocalFiles m_local;
+    bool m_asking = true;     // the check-out directory question is still asked
+    bool m_answerYes = false;  // the remembered answer when asking is off
+    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
+    std::vector<CZQString> m_bundleDirs;
+    int64_t m_bundleBytes = 0;
+};

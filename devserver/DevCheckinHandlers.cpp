@@ -1,0 +1,190 @@
+// Handlers for checking files in, alone or in bundles; a bundle may also hold
+// the undoing of check-outs of unchanged files.
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "client/MOX_Constants.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CZQReqBuffer.h"
+
+void RegisterCheckinHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// Largest upload the development server keeps in memory.
+constexpr int64_t kMaxUpload = int64_t(1) << 30;
+
+CVRDateTime TimeOf(int64_t seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return t;
+}
+
+std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, std::string text = std::string()) {
+    if (text.empty()) {
+        CZQString standard;
+        MOXGetDefaultErrorTextForCmdStatus(status, standard);
+        text = Text(standard);
+    }
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    r->SetCommandStatus(status);
+    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    r->SetErrorText(Str(text));
+    return r;
+}
+
+bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
+
+// The uploaded bytes; false when they cannot be read.
+bool ReadUpload(CZQFileTransferInfo& info, std::string& out) {
+    CZQFile* file = info.GetLocalFile();
+    std::unique_ptr<CZQFile> own;
+    if (!file) {
+        if (info.GetLocalFilename().IsEmpty()) return false;
+        own.reset(new CZQFile(info.GetLocalFilename()));
+        file = own.get();
+    }
+    if (!file->Open(CZQFile::kOpenReadOnly)) return false;
+    const int64_t size = file->GetLength64();
+    if (size < 0 || size > kMaxUpload) return file->Close(), false;
+    out.resize(static_cast<size_t>(size));
+    file->SeekToBegin();
+    size_t done = 0;
+    while (done < out.size()) {
+        const unsigned n = static_cast<unsigned>(std::min<size_t>(out.size() - done, 1u << 20));
+        const unsigned got = file->Read(&out[done], n);
+        if (got == 0) break;
+        done += got;
+    }
+    file->Close();
+    out.resize(done);
+    return done == static_cast<size_t>(size);
+}
+
+// Stored text has LF line ends.
+std::string StoredForm(const std::string& in, int32_t type) {
+    if (!IsText(type)) return in;
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '\r') {
+            out += '\n';
+            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestCheckinFile*>(&request);
+    if (!ask) return ErrorFor(request, 11, "Malformed check in request.");
+    DevRepository& model = DevRepository::Instance();
+    const CMOXChangelistCheckInEvent& event = ask->m_event;
+    const std::string repo = Text(event.m_repository), name = Text(event.m_name);
+    const std::string path = repo + "/" + name;
+    DevFile file;
+    DevFileVersion latest;
+    if (name.empty() || !model.FindVersion(path, std::string(), file, latest))
+        return ErrorFor(request, 6, "File not found: " + path);
+    std::string branch = Text(event.m_branch);
+    if (branch.empty()) branch = model.MainlineOf(path);
+    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return ErrorFor(request, 45, "Branch not found: " + branch);
+    std::string bytes;
+    if (!ReadUpload(*ask, bytes)) return ErrorFor(request, 16, "The file contents did not arrive.");
+
+    DevRepository::CheckinAsk in;
+    in.user = c.m_user;
+    in.branch = branch;
+    in.fullPath = path;
+    in.bytes = StoredForm(bytes, file.type);
+    in.comment = Text(event.GetComment());
+    in.keepCheckedOut = event.m_keepCheckedOut;
+    in.updateIfUnchanged = event.m_updateVersionEvenIfUnchanged;
+    in.withoutCheckout = model.CheckinWithoutCheckout();
+    DevRepository::CheckinResult result;
+    if (const uint8_t status = model.Checkin(in, result)) return ErrorFor(request, status);
+
+    std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
+    response->PrepareFor(request);
+    const std::string folder = model.WorkingDir(c.m_user, branch, repo);
+    response->m_workingDirectory = Str(folder);
+    response->m_fileText = Str(result.version);
+    response->m_firstFileId = result.archiveId;
+    response->m_secondFileId = result.recordId;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    response->m_modified = TimeOf(now);
+    response->m_checkedIn = TimeOf(now);
+    // Text goes back in the client's line-end form when it asked to get the file.
+    if (!result.version.empty() && !event.m_doNotGet && IsText(result.type)) {
+        if (!DevRepository::AttachContents(
+                *response, DevRepository::SendForm(in.bytes, result.type, static_cast<uint8_t>(event.m_eolFormat))))
+            return ErrorFor(request, 16, "Cannot write a temporary file.");
+        response->SetFileName(Str(name));
+        response->m_fileReturned = 1;
+    }
+    response->ValidateRequestDetails();
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
+    if (!ask) return ErrorFor(request, 11, "Malformed undo check out request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string path = Text(ask->m_filePath);
+    std::string branch = Text(ask->m_branch);
+    if (branch.empty()) branch = model.MainlineOf(path);
+    const uint8_t status = model.Uncheckout(c.m_user, branch, path);
+    if (status == 6) return ErrorFor(request, 6, "File not found: " + path);
+    if (status) return ErrorFor(request, status);
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    return r;
+}
+
+std::unique_ptr<CZQRequestResponse> MemberReply(DevConnection& c, CZQRequest& member) {
+    switch (member.GetRequestType()) {
+        case CMOXRequestCheckinFile::kType:
+            return CheckinReply(c, member);
+        case CMOXRequestUncheckoutFile::kType:
+            return UncheckoutReply(c, member);
+        default:
+            return ErrorFor(member, 15, "Not handled in a check-in bundle.");
+    }
+}
+
+// The dispatcher keys on the type of the last frame read, which for a bundle
+// is its last member's.
+void Handle(DevConnection& c, CZQRequest& request) {
+    if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+        CMOXRequestBundledRequestsResp response;
+        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
+            std::unique_ptr<CZQRequestResponse> reply = MemberReply(c, *bundle->GetRequestAt(i));
+            reply->SetSessionId(c.m_session);
+            response.AddResponse(reply.release());
+        }
+        c.Reply(request, response);
+        return;
+    }
+    std::unique_ptr<CZQRequestResponse> response = MemberReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterCheckinHandlers);
+
+void RegisterCheckinHandlers(DevServer& server) { server.Register(CMOXRequestCheckinFile::kType, true, Handle); }

@@ -1,0 +1,366 @@
+// tmox checkin: option lists, and end to end against the development server.
+#include "cli/CMOXCLICheckin.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// ---------------------------------------------------------------- option lists
+
+std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    if (!command) return command;
+    CZQStringList list;
+    list.AddStringToList("tmox");
+    list.AddStringToList(name);
+    for (const std::string& a : args) list.AddStringToList(a.c_str());
+    ok = command->Parse(list);
+    return command;
+}
+
+class CheckinParse : public ::testing::Test {
+protected:
+    void SetUp() override { CMOXCLIParseUtils::SetConsoleInput(-1); }
+    void TearDown() override { CMOXCLIParseUtils::SetConsoleInput(0); }
+    tmoxtest::TempHome m_home;
+};
+
+TEST_F(CheckinParse, RefusedOptionListsSayWhy) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+        bool usage;
+    } rows[] = {
+        {{}, "checkin error: At least 1 input parameter expected for this command.", true},
+        {{"-r", "a"}, "checkin error: The first input parameter must be a file or repository name.", true},
+        {{"a", "-j"}, "The entered -j option is not supported.", true},
+        {{"a", "-v0"}, "invalid code review id.", true},
+        {{"a", "-v4294967295"}, "invalid code review id.", true},
+        {{"a", "-vsoon"}, "checkin error: ", true},
+        {{"a", "-sALM", "-c-"}, "numbers expected for the Pelcor ALM.", true},
+        {{"a", "-iu:p", "-c-"}, "numbers expected for the Pelcor ALM.", true},
+        {{"a", "-k", "-g-", "-c-"}, "You cannot keep a file checked out without getting a copy from the server.",
+         false},
+        {{"a", "-a"}, "Attachment item numbers expected.", true},
+        {{"a", "-cx"}, "Incorrect comment format.", true},
+        {{"a", "-qq"}, "Incorrect option format of quiet mode.", true},
+        {{"a", "-tnine"}, "checkin error: ", true},
+    };
+    for (const Row& row : rows) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("checkin", row.args, ok);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(ok) << row.message;
+        const std::string message = Text(command->GetMessage());
+        EXPECT_NE(std::string::npos, message.find(row.message)) << message;
+        EXPECT_EQ(row.usage, message.find("tmox checkin Item1") != std::string::npos) << message;
+    }
+}
+
+TEST_F(CheckinParse, HelpAnywhereShowsBothPartsOfTheDescription) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, std::vector<std::string>{"a", "-k", "-H"}}) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("ci", args, ok);
+        EXPECT_FALSE(ok);
+        const std::string help = Text(command->GetHelpOutMessage());
+        EXPECT_NE(std::string::npos, help.find("Shortcut command: ci")) << help;
+        EXPECT_NE(std::string::npos, help.find("-k:   Keep the files checked out after checking them in.")) << help;
+        EXPECT_NE(std::string::npos, help.find("-x:   Changelist to add the check in action to.")) << help;
+        EXPECT_EQ(std::string::npos, help.find("USEROPTION")) << help;
+    }
+}
+
+TEST_F(CheckinParse, OptionsFillTheFields) {
+    struct Row {
+        std::vector<std::string> args;
+        bool keep, writable, get, update, remove, skipResults, skipPrompts, recursive, force, overwrite;
+        uint32_t review, state;
+        const char* comment;
+        const char* label;
+    } rows[] = {
+        {{"a", "-c-"}, false, false, true, false, false, false, false, false, false, false, 0xFFFFFFFFu, 0, "", ""},
+        // -k makes the file writable.
+        {{"a", "-k", "-ccwhy"}, true, true, true, false, false, false, false, false, false, false, 0xFFFFFFFFu, 0,
+         "why", ""},
+        {{"a", "-g-", "-u", "-d", "-q"}, false, false, false, true, true, true, true, false, false, false,
+         0xFFFFFFFFu, 0, "", ""},
+        {{"a", "-u-", "-d-", "-w", "-Q+", "-c-", "-r", "-f", "-lREL", "-o"}, false, true, true, false, false, true,
+         false, true, true, true, 0xFFFFFFFFu, 0, "", "REL"},
+        {{"a", "-v+", "-t12", "-q-", "-c-"}, false, false, true, false, false, false, true, false, false, false, 0,
+         12, "", ""},
+        {{"a", "-v77", "-q"}, false, false, true, false, false, true, true, false, false, false, 77, 0, "", ""},
+    };
+    for (const Row& row : rows) {
+        bool ok = false;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("checkin", row.args, ok);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        auto* ci = dynamic_cast<CMOXCLICheckin*>(command.get());
+        ASSERT_NE(nullptr, ci);
+        EXPECT_EQ(row.keep, ci->KeepCheckedOut()) << row.args.size();
+        EXPECT_EQ(row.writable, ci->MakeWritable()) << row.args.size();
+        EXPECT_EQ(row.get, ci->GetAfterCheckin()) << row.args.size();
+        EXPECT_EQ(row.update, ci->UpdateVersionIfUnchanged()) << row.args.size();
+        EXPECT_EQ(row.remove, ci->DeleteLocalFile()) << row.args.size();
+        EXPECT_EQ(row.skipResults, ci->SkipResults()) << row.args.size();
+        EXPECT_EQ(row.skipPrompts, ci->SkipPrompts()) << row.args.size();
+        EXPECT_EQ(row.recursive, ci->Recursive());
+        EXPECT_EQ(row.force, ci->Force());
+        EXPECT_EQ(row.overwrite, ci->OverwriteLabel());
+        EXPECT_EQ(row.review, ci->CodeReviewId());
+        EXPECT_EQ(row.state, ci->StateId());
+        EXPECT_EQ(row.comment, Text(ci->Comment()));
+        EXPECT_EQ(row.label, Text(ci->Label()));
+    }
+}
+
+TEST_F(CheckinParse, ItemsTrackerNumbersAndTheCommentLengthRule) {
+    bool ok = false;
+    auto command = Parsed("ci", {"a.txt", "sub\\b.txt", "-pMain", "-bRel", "-a1:2", "-m3", "-n4", "-sALM",
+                                 "-e", "X-1:X-2", "-c-"},
+                          ok);
+    // -e takes its value in the same argument: "-e" alone is refused.
+    EXPECT_FALSE(ok);
+    command = Parsed("ci", {"a.txt", "sub\\b.txt", "-pMain", "-bRel", "-a1:2", "-m3", "-n4", "-sALM", "-eX-1:X-2",
+                            "-xWork", "-ccshort"},
+                     ok);
+    ASSERT_TRUE(ok) << Text(command->GetMessage());
+    auto* ci = dynamic_cast<CMOXCLICheckin*>(command.get());
+    ASSERT_EQ(2u, ci->Items().GetCount());
+    EXPECT_EQ("sub/b.txt", Text(*ci->Items().GetStringAt(2)));
+    EXPECT_EQ("Main", Text(ci->Repository()));
+    EXPECT_EQ("Rel", Text(ci->Branch()));
+    EXPECT_EQ(4u, ci->TrackerNumberCount());
+    EXPECT_EQ(2u, ci->ExternalIssueIds().GetCount());
+    EXPECT_EQ("Work", Text(ci->ChangelistName()));
+    EXPECT_EQ("ALM", Text(ci->TrackerConnection()));
+    EXPECT_TRUE(ci->VerifyCommentMeetsRequiredLength(5));
+    EXPECT_FALSE(ci->VerifyCommentMeetsRequiredLength(6));
+    EXPECT_EQ("      You must specify a comment of character length 6 or more", Text(ci->GetMessage()));
+}
+
+// ---------------------------------------------------------------- end to end
+
+class CheckinTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--user", "bob:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/c.txt text 1 1000 sea\\n",
+                                         "--line", "file Main/sub/b.txt text 1 1000 bee\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir ann Main Main/sub " + m_work.path() + "/sub",
+                                         "--line", "workdir bob Main Main " + m_bob.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    std::vector<std::string> Args(const char* command, const char* user, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back(std::string("-y") + user + ":pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const char* command, const char* user, std::vector<std::string> args,
+                                const std::string& input = "") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), input);
+    }
+    void CheckOut(const char* file) {
+        auto r = Run("checkout", "ann", {file, "-pMain", "-bMain", "-c-", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    }
+    // Writes new contents with a modification time unlike the recorded one.
+    void Edit(const char* file, const std::string& text) {
+        m_work.write(file, text);
+        struct utimbuf times = {1500000000, 1500000000};
+        ::utime(Work(file).c_str(), &times);
+    }
+    std::string Work(const char* name) const { return m_work.file(name); }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_bob;
+    tmoxtest::DevServer m_server;
+};
+
+// Separate suites run in parallel.
+class CheckinUnchangedTest : public CheckinTest {};
+class CheckinFailureTest : public CheckinTest {};
+
+TEST_F(CheckinTest, EditedFileBecomesANewVersionThatOthersGetAndHistoryShows) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "one\nmore\n");
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-ccfixed the crash"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+    EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+    EXPECT_EQ("one\nmore\n", tmoxtest::TempDir::read(Work("a.txt")));
+    const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+    EXPECT_NE(std::string::npos, meta.find(";2;")) << meta;
+
+    // Another user gets the new version.
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\nmore\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+
+    // The history lists the new version with its user and comment.
+    r = Run("history", "bob", {"a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("2")) << r.out;
+
+    // The check-out has ended: a second check-in finds nothing to do.
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+    // And bob can now take it exclusively.
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+}
+
+TEST_F(CheckinTest, KeepCheckedOutLeavesTheFileWritableAndTheLockHeld) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "kept\n");
+    auto r = Run("ci", "ann", {"a.txt", "-pMain", "-bMain", "-k", "-q-", "-cckeep"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(1, r.exitCode);
+    // Still checked out: a second change goes in as version 3.
+    Edit("a.txt", "kept again\n");
+    r = Run("ci", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("(version 3)")) << r.out;
+    EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+}
+
+TEST_F(CheckinUnchangedTest, AnUnchangedFileIsOnlyUncheckedOutUnlessAVersionIsAsked) {
+    struct Row {
+        std::vector<std::string> options;
+        const char* out;  // after the header line
+        bool stillCheckedOut;
+    } rows[] = {
+        // Unchanged: the check-out is undone, the file shown without a version.
+        {{"-c-"}, "  %s\n", false},
+        // With -k nothing is sent and nothing printed.
+        {{"-c-", "-k"}, "", true},
+        // -u makes a version of the same bytes.
+        {{"-c-", "-u"}, "  %s (version 2)\n", false},
+    };
+    for (const Row& row : rows) {
+        m_server.Stop();
+        Start();
+        CheckOut("c.txt");
+        std::vector<std::string> args = {"c.txt", "-pMain", "-bMain"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("checkin", "ann", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        std::string expected;
+        if (*row.out) {
+            char line[512];
+            std::snprintf(line, sizeof line, row.out, Work("c.txt").c_str());
+            expected = std::string("check in to Main:\n") + line;
+        }
+        EXPECT_EQ(expected, r.out) << row.options.size();
+        r = Run("co", "bob", {"c.txt", "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(row.stillCheckedOut ? 1 : 0, r.exitCode) << r.err;
+    }
+}
+
+TEST_F(CheckinUnchangedTest, CommentPromptReadsAPipeOrEmptyInput) {
+    struct Row {
+        const char* input;
+    } rows[] = {{"from the pipe\n"}, {""}};
+    for (const Row& row : rows) {
+        m_server.Stop();
+        Start();
+        CheckOut("a.txt");
+        Edit("a.txt", std::string("changed ") + row.input);
+        auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain"}, row.input);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("Comment for check-in: ")) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
+    }
+}
+
+TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
+    Start();
+    // Not checked out: nothing is checked in, no failure.
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+
+    // Checked out, but the local copy is gone: reported and skipped.
+    CheckOut("a.txt");
+    ::unlink(Work("a.txt").c_str());
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.err.find("Unable to check in file Main/a.txt because it cannot be found in the check out directory."))
+        << r.err;
+
+    // An unknown repository fails.
+    r = Run("checkin", "ann", {"a.txt", "-pNowhere", "-bMain", "-c-"});
+    EXPECT_NE(0, r.exitCode);
+    EXPECT_FALSE(r.err.empty());
+
+    // Issue-tracker numbers cannot be attached here: refused before anything is sent.
+    Edit("a.txt", "tracked\n");
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-a5"});
+    EXPECT_NE(0, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("Pelcor ALM")) << r.err;
+}
+
+TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
+    // The server side takes it; the client still asks only for its own
+    // check-outs unless the server options say otherwise.
+    Start({"--line", "allow checkin-without-checkout"});
+    auto r = Run("get", "ann", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+}
+
+TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "gone\n");
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-d"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("(version 2)")) << r.out;
+    EXPECT_FALSE(Exists(Work("a.txt")));
+    const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+    EXPECT_EQ(std::string::npos, meta.find("a.txt;")) << meta;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The devserver repository's changes made by clients: new repositories, new
+// files, check-ins, and readers walking files while they are added.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "devserver/DevRepository.h"
+
+namespace {
+
+class RepositoryChanges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        for (const char* line : {"mainline Main", "file Main/a.txt text 1 1000 one\\n", "workdir ann Main Main /w",
+                                 "checkout ann Main Main/a.txt shared /w"})
+            ASSERT_TRUE(m_repo.Apply(line, error)) << error;
+    }
+    DevRepository m_repo;
+};
+
+TEST_F(RepositoryChanges, CreateRepoAndAddNewFileReportWhatWentWrong) {
+    struct Row {
+        const char* repo;
+        uint8_t status;
+    } repos[] = {{"Main/sub/deep", 0}, {"Main/sub/deep", 2}, {"MAIN/SUB", 2}, {"Other/x", 1}, {"Main//x", 1},
+                 {"Main/x/", 1}};
+    for (const Row& row : repos) EXPECT_EQ(row.status, m_repo.CreateRepo(row.repo)) << row.repo;
+    ASSERT_EQ(1u, m_repo.Repos("Main/sub", false).size());
+
+    struct FileRow {
+        const char* repo;
+        const char* name;
+        uint8_t status;
+    } files[] = {{"Main/sub", "n.txt", 0}, {"Main/sub", "N.TXT", 2}, {"Main/none", "n.txt", 6},
+                 {"Main", "", 1},          {"Main", "a/b", 1},      {"Main", "A.txt", 2}};
+    for (const FileRow& row : files) {
+        std::string version;
+        EXPECT_EQ(row.status, m_repo.AddNewFile(row.repo, row.name, 2, "x\n", "ann", "first", 0, &version))
+            << row.repo << "/" << row.name;
+        if (row.status == 0) EXPECT_EQ("1", version);
+    }
+    DevFile file;
+    DevFileVersion version;
+    ASSERT_TRUE(m_repo.FindVersion("Main/sub/n.txt", "", file, version));
+    EXPECT_EQ("x\n", *version.bytes);
+    EXPECT_EQ("ann", version.user);
+    EXPECT_EQ("first", version.comment);
+}
+
+TEST_F(RepositoryChanges, CheckinMakesVersionsOnlyForChangesAndEndsTheCheckOut) {
+    struct Row {
+        const char* user;
+        const char* bytes;
+        bool keep, update;
+        uint8_t status;
+        const char* version;  // made; empty: none
+        size_t checkouts;     // left afterwards
+    } rows[] = {
+        {"bob", "two\n", false, false, 53, "", 1},  // not bob's check-out
+        {"ann", "one\n", true, false, 0, "", 1},    // unchanged, kept
+        {"ann", "one\n", true, true, 0, "2", 1},    // unchanged but asked for
+        {"ann", "three\n", false, false, 0, "3", 0},
+        {"ann", "four\n", false, false, 53, "", 0},  // no longer checked out
+    };
+    for (const Row& row : rows) {
+        DevRepository::CheckinAsk ask;
+        ask.user = row.user;
+        ask.fullPath = "Main/a.txt";
+        ask.bytes = row.bytes;
+        ask.comment = "why";
+        ask.keepCheckedOut = row.keep;
+        ask.updateIfUnchanged = row.update;
+        DevRepository::CheckinResult result;
+        EXPECT_EQ(row.status, m_repo.Checkin(ask, result)) << row.bytes;
+        EXPECT_EQ(row.version, result.version) << row.bytes;
+        EXPECT_EQ(row.checkouts, m_repo.Checkouts("", "Main/a.txt").size()) << row.bytes;
+    }
+    DevFile file;
+    DevFileVersion latest;
+    ASSERT_TRUE(m_repo.FindVersion("Main/a.txt", "", file, latest));
+    EXPECT_EQ("3", latest.version);
+    EXPECT_EQ("three\n", *latest.bytes);
+    EXPECT_EQ("why", latest.comment);
+
+    DevRepository::CheckinAsk missing;
+    missing.user = "ann";
+    missing.fullPath = "Main/none.txt";
+    DevRepository::CheckinResult result;
+    EXPECT_EQ(6, m_repo.Checkin(missing, result));
+
+    // A file nobody has checked out goes in when the seed allows it.
+    std::string error;
+    ASSERT_TRUE(m_repo.Apply("allow checkin-without-checkout", error)) << error;
+    DevRepository::CheckinAsk free;
+    free.user = "bob";
+    free.fullPath = "Main/a.txt";
+    free.bytes = "five\n";
+    EXPECT_EQ(0, m_repo.Checkin(free, result));
+    EXPECT_EQ("4", result.version);
+}
+
+// Readers walk a repository's files and versions without the lock while
+// files and versions are added; under the sanitizers a moved element shows.
+TEST_F(RepositoryChanges, ReadersSeeCompleteFilesWhileOthersAreAdded) {
+    std::atomic<bool> done{false};
+    std::atomic<size_t> seen{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            for (const DevRepo* repo : m_repo.Repos("Main", true))
+                for (const DevFile& f : repo->files) {
+                    if (f.versions.empty() || !f.versions.back().bytes) ADD_FAILURE() << f.name;
+                    seen += f.name.size() ? 1 : 0;
+                }
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(0, m_repo.AddNewFile("Main", "f" + std::to_string(i), 2, "x", "ann", "", 0));
+    done = true;
+    reader.join();
+    EXPECT_EQ(301u, m_repo.Repos("Main", false).front()->files.size());
+    EXPECT_GT(seen.load(), 0u);
+}
+
+}  // namespace

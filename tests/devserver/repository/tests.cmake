@@ -1,0 +1,3 @@
+# The devserver repository is part of the devserver program: its source is
+# compiled into this test program.
+target_sources(${TMOX_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/devserver/DevRepository.cpp)
