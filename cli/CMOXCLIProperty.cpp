@@ -8,6 +8,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXCheckoutInfo.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXVersionInfo.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/CRepositoryFile.h"
@@ -425,6 +427,40 @@ void CMOXCLIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
             out += "  WF State: " + Number(v->m_stateID);
         }
         out += "\n\n";
+    }
+    const CMOXCustomFieldValueList* values = file->GetCustomFieldValues();
+    if (values && values->GetCount() > 0) {
+        out += "Custom field values:\n";
+        // A failed fetch leaves the block without values (the status is kept).
+        const CMOXCustomFieldList* definitions = RetrieveCustomFieldDefinitions() ? GetCustomFieldDefinitions() : nullptr;
+        for (uint32_t i = 1; definitions && i <= values->GetCount(); ++i) {
+            const CMOXCustomFieldValue* value = values->FetchCustomFieldValueAt(i);
+            if (!value) continue;
+            const CMOXCustomField* field = definitions->FindCustomFieldWithFieldID(value->GetFieldID());
+            if (!field) continue;
+            std::string text;
+            switch (field->GetType()) {
+                case 2:
+                    text = std::to_string(value->GetInteger());
+                    break;
+                case 3: {
+                    char number[64];
+                    std::snprintf(number, sizeof number, "%g", value->GetDouble());
+                    text = number;
+                    break;
+                }
+                case 6:
+                    text = ShortLocal(value->GetDateTime());
+                    break;
+                case 7:
+                    text = value->IsChecked() && value->GetInteger() == 1 ? "Yes" : "";
+                    break;
+                default:
+                    text = Std(value->GetText());
+                    break;
+            }
+            out += "\tField name: " + Std(field->GetName()) + "\t\tValue: " + text + "\n";
+        }
     }
     m_helpOut.Append(out.c_str());
 }

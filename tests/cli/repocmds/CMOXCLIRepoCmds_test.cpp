@@ -16,6 +16,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "client/CMOXCheckoutInfo.h"
+#include "client/CMOXCustomFieldValue.h"
 #include "client/CMOXVersionInfo.h"
 #include "client/CRepositoryFile.h"
 #include "client/CRepositoryObj.h"
@@ -574,4 +575,23 @@ TEST(PropertyBlocks, RepositoryBlockShowsSettingsAndRemovedItems) {
                                   name28 + "   long one\n  quiet.txt\nDeleted subrepositories:   Comment:\n  None\n"))
         << out;
     EXPECT_FALSE(Contains(out, "kept.txt")) << out;
+}
+
+TEST(PropertyBlocks, CustomFieldValuesWithoutDefinitionsShowOnlyTheHeading) {
+    tmoxtest::TempHome home;
+    auto prop = ParsedProperty({"a.txt"});
+    ASSERT_NE(nullptr, prop);
+    CMOXRequestPropertyResp reply;
+    auto* file = new CRepositoryFile();
+    file->m_name = "a.txt";
+    auto* value = new CMOXCustomFieldValue(static_cast<enumMOXCustomFieldType>(2), 4);
+    value->SetInteger(17);
+    file->AddCustomFieldValue(value);
+    reply.SetFile(file);
+    // No server: the definitions cannot be fetched; the block ends with the
+    // heading and nothing breaks.
+    prop->ProcessFileResult(&reply);
+    const std::string out = Text(prop->GetHelpOutMessage());
+    EXPECT_TRUE(Contains(out, "File is not checked out\nCustom field values:\n")) << out;
+    EXPECT_FALSE(Contains(out, "Field name:")) << out;
 }
