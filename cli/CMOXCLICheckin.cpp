@@ -489,14 +489,14 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
         CZQString storedVersion, mergeText;
         if (!IsCheckinNeeded(workDir, row->m_name, row->m_version, merged, unchanged, storedVersion, mergeText))
             continue;
-        const bool inChangelist = m_runChangelist != 0xFFFFFFFFu;
         if (unchanged && m_changelistName.IsEmpty() && !m_updateVersionIfNoChanges) {
             if (m_keepCheckedOut) continue;
+            // A file that is not checked out has nothing to undo; one that
+            // is checked out to this folder still has its check-out ended.
             if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
             ok = QueueUncheckout(serverPath, workDir);
             continue;
         }
-        (void)inChangelist;
         ok = QueueCheckin(*row, workDir, localPath, merged, storedVersion, mergeText);
     }
     FlushOutput();

@@ -341,14 +341,57 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
 }
 
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
-    // The server side takes it; the client still asks only for its own
-    // check-outs unless the server options say otherwise.
     Start({"--line", "allow checkin-without-checkout"});
-    auto r = Run("get", "ann", {"a.txt", "-pMain", "-bMain"});
+    auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
+    // The server options still say no: only checked-out files are asked for.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+
+    ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+    ::chmod(Work("a.txt").c_str(), 0644);
+    Edit("a.txt", "free\n");
+    // The changed file goes in; the unchanged one, not checked out, is left alone.
+    r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+    EXPECT_TRUE(IsReadOnly(Work("c.txt")));
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("free\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+}
+
+TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTheAnswerSaysSo) {
+    struct Row {
+        const char* input;
+        int exitCode;
+        bool checkedIn;
+        bool complained;  // "*** incorrect input ***"
+    } rows[] = {
+        {"y\n", 0, true, false},
+        {"YA\n", 0, true, false},
+        {"n\n", 0, false, false},
+        {"na\n", 0, false, false},
+        {"c\n", 1, false, false},
+        {"", 0, false, false},  // the end of input refuses
+        {"maybe\n y \n", 0, true, true},
+    };
+    for (const Row& row : rows) {
+        m_server.Stop();
+        Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere"});
+        auto r = Run("get", "ann", {"a.txt", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        ::chmod(Work("a.txt").c_str(), 0644);
+        Edit("a.txt", "moved\n");
+        r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"}, row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.input << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("The file Main/a.txt is checked out to /elsewhere, \nbut you are "
+                                                "checking in from " + m_work.path()))
+            << r.out;
+        EXPECT_EQ(row.checkedIn, r.out.find("(version 2)") != std::string::npos) << row.input << r.out;
+        EXPECT_EQ(row.complained, r.err.find("*** incorrect input ***") != std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
