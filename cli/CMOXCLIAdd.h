@@ -26,6 +26,10 @@ class CMOXCustomFieldValueList;
 class CMOXChangelistEventList;
 class CMOXOptions;
 class CZQRequest;
+class CMOXZQProRepositoryIntegration;
+class CMOXZQDatabaseConfiguration;
+class CMOXAttachActionList;
+class CMOXExpandedZQCoreItemRecordList;
 
 class CMOXCLIAdd : public CMOXCLICommand {
 public:
@@ -157,4 +161,23 @@ protected:
     // Makes the working directories of added repositories ready.
     void SetUpRepositories(const std::vector<CZQString>& repositories);
     bool SendChangelistEvents();
+
+    // ---- issue-tracker attachments ----
+    bool AnyTrackerNumbers() const;
+    // Connection, items and the template attach actions (once per run).
+    bool PrepareTrackerAttachments();
+    // The repository's tracker settings (held for the last repository) and
+    // their check against the options.
+    bool CheckTrackerSettings(const CZQString& repository, const CZQString& branch);
+    bool AreOptionsConsistentWithSettings();
+    // Messages for locked and missing items; false for unreadable numbers.
+    bool CheckZQItemStatus(uint32_t kind, const LArray& numbers, const CMOXExpandedZQCoreItemRecordList& items);
+    void CreateAttachActionList(uint32_t kind, const LArray& numbers, const CMOXExpandedZQCoreItemRecordList& items);
+    std::unique_ptr<CMOXZQProRepositoryIntegration> m_trackerSettings;
+    CZQString m_trackerSettingsRepository;
+    bool m_trackerSettingsHeld = false;
+    std::unique_ptr<CMOXZQDatabaseConfiguration> m_trackerRecord;
+    CZQString m_lastConnectionName;
+    std::unique_ptr<CMOXAttachActionList> m_attachTemplates;
+    bool m_attachPerformed = false;
 };

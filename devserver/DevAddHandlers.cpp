@@ -1,6 +1,7 @@
 // Handlers for adding files (1556, alone or in bundles that may also create
 // repositories), the mainline id of a path (1767) and the end of a run of
-// transactions (1634). A single add-repository request (1570) is answered by
+// transactions (1634) and the request to carry out queued issue-tracker
+// attachments (1670). A single add-repository request (1570) is answered by
 // the repository command handlers; a bundle is dispatched on the type of its
 // last member, so a bundle that ends with one goes there too.
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
@@ -220,4 +222,6 @@ void RegisterAddHandlers(DevServer& server) {
     server.Register(CMOXRequestAddFile::kType, true, Handle);
     server.Register(CMOXRequestGetIDFromPath::kType, true, HandleGetIDFromPath);
     server.Register(CMOXRequestDoneWithMultipleTransactions::kType, true, HandleDone);
+    // The attach actions that came with the additions are accepted as they are.
+    server.Register(CMOXRequestAttachMOXFileToDefect::kType, true, HandleDone);
 }

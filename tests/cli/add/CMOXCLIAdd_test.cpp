@@ -368,7 +368,9 @@ TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
         // No -p and a current directory that is no working directory.
         {{m_src.file("f.txt"), "-bMain", "-c-"}, "add error: Cannot find repository information."},
         {{m_src.file("f.txt"), "-pNope", "-bNope", "-c-"}, "Failed to retrieve mainline options for Nope."},
-        {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a12"}, "issue-tracker items is not supported"},
+        {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-eEXT-1"}, "external issues is not supported"},
+        // Issue numbers without a connection named here or for the repository.
+        {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1"}, "add: unknown Pelcor ALM connection name."},
         {{m_src.file("f.txt"), "-pMain/none", "-bMain", "-c-"},
          "Unable to find repository Main/none in the branch Main."},
     };
@@ -401,6 +403,29 @@ TEST_F(AddRun, ControlCharacterNamesAreRefusedAndLinksAreNotFollowed) {
     ASSERT_NE(std::string::npos, out) << r.out;
     EXPECT_TRUE(Has(r.out.substr(out, r.out.find('\n', out) - out), "symlink")) << r.out;
     EXPECT_TRUE(Has(r.out, " filelink")) << r.out;
+}
+
+TEST_F(AddRun, IssueTrackerItemsGetTheAddedFilesOrSayWhyNot) {
+    Start();
+    struct Row {
+        const char* name;
+        const char* items;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"i1.txt", "-a1", {}},
+        {"i2.txt", "-a2:9",
+         {"add message: Issue # 2 is locked by other user.\n                  Added files but did not attach to "
+          "issue.\n",
+          "add message: Issue # 9 does not exist or you do not have access.\n"}},
+    };
+    for (const Row& row : rows) {
+        m_src.write(row.name, "i\n");
+        auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.items, "-sMain Tracker", "-iann:pw"});
+        EXPECT_EQ(0, r.exitCode) << row.name << r.err;
+        for (const std::string& m : row.messages) EXPECT_TRUE(Has(r.err, m)) << r.err;
+        if (row.messages.empty()) EXPECT_EQ("", r.err);
+        EXPECT_TRUE(Exists(m_work.file(row.name))) << row.name;
+    }
 }
 
 TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {
