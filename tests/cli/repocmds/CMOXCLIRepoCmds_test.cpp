@@ -348,6 +348,28 @@ TEST_F(RepoCmdsRun, AsksForTheCommentWhenNoneIsGiven) {
     EXPECT_TRUE(Contains(r.out, "Main/asked\n")) << r.out;
 }
 
+TEST_F(RepoCmdsRun, InTheWorkingDirectoryBranchAndParentComeFromIt) {
+    auto r = Run({"get", "/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    {
+        CurrentDir inside(m_work.path());
+        ASSERT_TRUE(inside.ok());
+        r = Run({"mkrepository", "here", "-c-"});
+    }
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run({"ls", "-pMain", "-bMain", "-r"});
+    EXPECT_TRUE(Contains(r.out, "Main/here\n")) << r.out;
+
+    // Elsewhere, without -p and -b, the command stops before sending.
+    tmoxtest::TempDir elsewhere;
+    {
+        CurrentDir outside(elsewhere.path());
+        r = Run({"mkrepository", "nowhere", "-c-"});
+    }
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_FALSE(r.err.empty());
+}
+
 TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
     const std::string question = "The specified changelist was not found, would you like to create it? (y/n): ";
     const std::string server = "-z127.0.0.1:" + std::to_string(m_server.port());
