@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "client/CMOXBranch.h"
 #include "client/CMOXCustomFieldDefinition.h"
@@ -100,6 +101,8 @@ void HandleBranchList(DevConnection& c, CZQRequest& request) {
 struct CustomFields {
     std::mutex lock;
     CMOXCustomFieldList list;
+    // Values set on items: folded branch and item path -> the item's values.
+    std::map<std::string, std::unique_ptr<CMOXCustomFieldValueList>> values;
 
     CustomFields() {
         auto* text = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
@@ -175,6 +178,57 @@ void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, 16, "Custom field not found.");
     for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
         fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i))->SetMarkedForDeletion(ask->m_deleted);
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// Values for items of a branch: every value must name an active field and
+// pass its checks; an item's values replace its earlier ones field by field,
+// and a value without a datum clears the field. Bulk changes are taken as
+// the values they give from the item's current ones.
+void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetCustomFieldValues*>(&request);
+    if (!ask || ask->m_items.GetCount() == 0 || (!ask->GetValues() && !ask->GetBulkValues()))
+        return (void)c.ReplyError(request, 11, "Malformed custom field values request.");
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    auto definitionOf = [&fields](const CMOXCustomFieldValue& value) -> const CMOXCustomField* {
+        const CMOXCustomField* field = fields.list.FindCustomFieldWithFieldID(value.GetFieldID());
+        return field && !field->IsMarkedForDeletion() && field->GetType() == value.GetType() ? field : nullptr;
+    };
+    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
+        const std::string key =
+            DevRepository::Fold(Text(ask->m_branch)) + "\n" + DevRepository::Fold(Text(*ask->m_items.GetStringAt(i)));
+        std::unique_ptr<CMOXCustomFieldValueList>& stored = fields.values[key];
+        std::unique_ptr<CMOXCustomFieldValueList> next(stored ? stored->Clone() : new CMOXCustomFieldValueList());
+        std::vector<std::unique_ptr<CMOXCustomFieldValue>> changes;
+        const uint32_t plain = ask->GetValues() ? ask->GetValues()->GetCount() : 0;
+        for (uint32_t v = 1; v <= plain; ++v)
+            changes.emplace_back(ask->GetValues()->FetchCustomFieldValueAt(v)->Clone());
+        const uint32_t bulk = ask->GetBulkValues() ? ask->GetBulkValues()->GetCount() : 0;
+        for (uint32_t v = 1; v <= bulk; ++v) {
+            const CMOXBulkCustomFieldValue* change = ask->GetBulkValues()->FetchBulkCustomFieldValueAt(v);
+            const CMOXCustomField* field = definitionOf(*change);
+            if (!field) return (void)c.ReplyError(request, 16, "Custom field not found.");
+            changes.emplace_back(change->GetResultingValueObjectFromCurrent(
+                next->FindCustomFieldValueWithFieldID(change->GetFieldID()), field));
+        }
+        for (auto& value : changes) {
+            if (!value) continue;
+            const CMOXCustomField* field = definitionOf(*value);
+            if (!field) return (void)c.ReplyError(request, 16, "Custom field not found.");
+            CZQString why;
+            if (value->HasDatum() && !field->IsCFValueValid(value.get(), why))
+                return (void)c.ReplyError(request, 16, Text(why));
+            uint32_t index = 0;
+            if (CMOXCustomFieldValue* old = next->FindCustomFieldValueWithFieldID(value->GetFieldID(), &index)) {
+                next->RemoveItemsAt(1, index);
+                delete old;
+            }
+            if (value->HasDatum()) next->AddCustomFieldValue(value.release());
+        }
+        stored = std::move(next);
+    }
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -288,6 +342,7 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
     server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);
     server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
+    server.Register(CMOXRequestSetCustomFieldValues::kType, true, HandleSetCustomFieldValues);
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);

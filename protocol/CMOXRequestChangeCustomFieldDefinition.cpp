@@ -6,6 +6,7 @@
 
 TMOX_REGISTER_REQUEST(CMOXRequestChangeCustomFieldDefinition, CMOXRequestChangeCustomFieldDefinition::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDeleted, CMOXRequestSetCustomFieldDeleted::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldValues, CMOXRequestSetCustomFieldValues::kType);
 
 CMOXRequestChangeCustomFieldDefinition::CMOXRequestChangeCustomFieldDefinition() : CZQRequest(kType) {}
 
@@ -85,4 +86,50 @@ uint32_t CMOXRequestSetCustomFieldDeleted::GetFieldIDAt(uint32_t index) const {
     uint32_t id = 0;
     m_fieldIds.FetchItemAt(index, &id);
     return id;
+}
+
+CMOXRequestSetCustomFieldValues::CMOXRequestSetCustomFieldValues() : CZQRequest(kType) {}
+
+CMOXRequestSetCustomFieldValues::~CMOXRequestSetCustomFieldValues() = default;
+
+int CMOXRequestSetCustomFieldValues::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_branch;
+    m_items.WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_repositoryGiven ? 1 : 0);
+    buffer += static_cast<unsigned char>(m_recursive ? 1 : 0);
+    buffer += static_cast<unsigned char>(m_values ? 1 : 0);
+    if (m_values) m_values->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_bulk ? 1 : 0);
+    if (m_bulk) m_bulk->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestSetCustomFieldValues::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_ownedValues.reset();
+    m_ownedBulk.reset();
+    m_values = nullptr;
+    m_bulk = nullptr;
+    m_branch.Empty(0);
+    m_items.EmptyListAndDeleteContents();
+    m_repositoryGiven = false;
+    m_recursive = false;
+    if (!buffer.GetDetail(m_branch) || !m_items.ReadFromReqBuffer(buffer)) {
+        m_items.EmptyListAndDeleteContents();
+        return 0;
+    }
+    m_repositoryGiven = ZQReadU8(buffer) != 0;
+    m_recursive = ZQReadU8(buffer) != 0;
+    if (ZQReadU8(buffer)) {
+        auto values = std::make_unique<CMOXCustomFieldValueList>();
+        if (!values->ReadFromReqBuffer(buffer)) return 0;
+        m_ownedValues = std::move(values);
+        m_values = m_ownedValues.get();
+    }
+    if (ZQReadU8(buffer)) {
+        auto bulk = std::make_unique<CMOXBulkCustomFieldValueList>();
+        if (!bulk->ReadFromReqBuffer(buffer)) return 0;
+        m_ownedBulk = std::move(bulk);
+        m_bulk = m_ownedBulk.get();
+    }
+    return 0;
 }

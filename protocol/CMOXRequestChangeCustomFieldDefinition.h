@@ -1,12 +1,15 @@
-// Custom field definition changes: adding or changing one definition (1688)
-// and marking definitions deleted or restoring them (1689). Both are answered
-// by a plain reply.
+// Custom field changes: adding or changing one definition (1688), marking
+// definitions deleted or restoring them (1689), and setting field values on
+// files or a repository (1691). All are answered by a plain reply.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "client/CMOXBulkCustomFieldValue.h"
 #include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQRequest.h"
 
@@ -54,4 +57,36 @@ public:
 
     CAdvDynamicArray m_fieldIds{4};
     bool m_deleted = false;
+};
+
+// Type 1691: branch, the item paths (a string list), u8 repository given,
+// u8 recursive, u8 presence and the values, u8 presence and the bulk
+// changes. Lists set by the sender are borrowed; lists read from a buffer are
+// owned. A list that does not read completely is dropped.
+class CMOXRequestSetCustomFieldValues : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1691;
+
+    CMOXRequestSetCustomFieldValues();
+    ~CMOXRequestSetCustomFieldValues() override;
+    bool ClearRequestDetails() override { return true; }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    void SetValues(const CMOXCustomFieldValueList* values) { m_ownedValues.reset(); m_values = values; }
+    void SetBulkValues(const CMOXBulkCustomFieldValueList* bulk) { m_ownedBulk.reset(); m_bulk = bulk; }
+    const CMOXCustomFieldValueList* GetValues() const { return m_values; }
+    const CMOXBulkCustomFieldValueList* GetBulkValues() const { return m_bulk; }
+
+    CZQString m_branch;
+    CZQStringList m_items;
+    bool m_repositoryGiven = false;
+    bool m_recursive = false;
+
+private:
+    const CMOXCustomFieldValueList* m_values = nullptr;
+    const CMOXBulkCustomFieldValueList* m_bulk = nullptr;
+    std::unique_ptr<CMOXCustomFieldValueList> m_ownedValues;
+    std::unique_ptr<CMOXBulkCustomFieldValueList> m_ownedBulk;
 };

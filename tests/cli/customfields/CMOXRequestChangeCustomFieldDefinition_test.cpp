@@ -91,6 +91,60 @@ TEST(CustomFieldMessages, RoundTripThroughTheFactoryKeepsEveryField) {
     }
 }
 
+// Values for files, for a repository, and bulk changes, as the senders fill them.
+TEST(CustomFieldMessages, SetValuesRoundTripsEachSendersForm) {
+    CMOXCustomFieldValueList values;
+    auto* number = new CMOXCustomFieldValue(kMOXCustomFieldTypeInteger, 2);
+    number->SetInteger(-5);
+    values.AddCustomFieldValue(number);
+    auto* text = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1);
+    text->SetText("note");
+    values.AddCustomFieldValue(text);
+    CMOXBulkCustomFieldValueList bulk;
+    auto* change = new CMOXBulkCustomFieldValue(kMOXCustomFieldTypeText, 1, kMOXBulkChangeReplace);
+    change->SetText("new");
+    change->SetFindText("old");
+    bulk.AddBulkCustomFieldValue(change);
+    struct Row {
+        const char* name;
+        bool repository;
+        bool recursive;
+        bool withValues;
+        bool withBulk;
+    } rows[] = {{"one file", false, false, true, false},
+                {"repository, recursive", true, true, true, false},
+                {"bulk", false, false, false, true},
+                {"nothing", false, false, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXRequestSetCustomFieldValues original;
+        original.m_branch = "Dev";
+        original.m_items.AddStringToList("Main/a.txt");
+        original.m_items.AddStringToList("Main/b.txt");
+        original.m_repositoryGiven = row.repository;
+        original.m_recursive = row.recursive;
+        if (row.withValues) original.SetValues(&values);
+        if (row.withBulk) original.SetBulkValues(&bulk);
+        auto written = ToBuffer(original);
+        std::unique_ptr<CZQRequest> back(CZQRequest::ConstructRequestFromBuffer(*written));
+        auto* read = dynamic_cast<CMOXRequestSetCustomFieldValues*>(back.get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(written->GetCursor(), written->GetLength());
+        EXPECT_EQ(std::string("Dev"), read->m_branch.GetSafeStringPtr());
+        ASSERT_EQ(2u, read->m_items.GetCount());
+        EXPECT_EQ(row.repository, read->m_repositoryGiven);
+        EXPECT_EQ(row.recursive, read->m_recursive);
+        ASSERT_EQ(row.withValues, read->GetValues() != nullptr);
+        ASSERT_EQ(row.withBulk, read->GetBulkValues() != nullptr);
+        if (row.withValues) {
+            ASSERT_TRUE(read->GetValues()->FindCustomFieldValueWithFieldID(2));
+            EXPECT_EQ(-5, read->GetValues()->FindCustomFieldValueWithFieldID(2)->GetInteger());
+        }
+        if (row.withBulk) EXPECT_EQ(std::string("old"), read->GetBulkValues()->FetchBulkCustomFieldValueAt(1)->GetFindText().GetSafeStringPtr());
+        EXPECT_EQ(tmoxtest::Details(*written), tmoxtest::Details(*ToBuffer(*back)));
+    }
+}
+
 // Details that cannot be a definition leave none; nothing is read past the end.
 TEST(CustomFieldMessages, UnreadableDefinitionsAreDropped) {
     std::unique_ptr<CMOXCustomField> field = MakeField(1);
