@@ -650,6 +650,8 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
     // A name the server or a metadata file could not hold is refused before
     // anything is sent.
     const CZQString localName = LastComponent(entry.path);
+    // Metadata files of working directories are never added.
+    if (IsHiddenFile(localName) && !IsRealDirectory(entry.path)) return true;
     if (!IsSendableLocalName(localName)) return RefuseName(entry.path);
     CZQString serverPath;
     if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath)) {
@@ -674,7 +676,6 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
         return true;
     }
     if (file) {
-        if (IsHiddenFile(localName)) return true;
         const int64_t size = SizeOf(entry.path);
         if (size > m_maxFileSize) {
             m_message.Append("add warning: [");

@@ -311,6 +311,26 @@ TEST_F(AddRun, AnExistingFileIsReportedAndTheOthersAreStillAdded) {
     EXPECT_EQ("old\n", tmoxtest::TempDir::read(m_target.file("old.txt")));
 }
 
+TEST_F(AddRun, AddingFromTheWorkingDirectoryLeavesItsMetadataFileOut) {
+    Start();
+    m_work.write("w1.txt", "w1\r\n");
+    auto r = Add({m_work.file("w1.txt"), "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // The added file itself is replaced by the server's copy.
+    EXPECT_EQ("w1\n", tmoxtest::TempDir::read(m_work.file("w1.txt")));
+    EXPECT_TRUE(IsReadOnly(m_work.file("w1.txt")));
+    ASSERT_TRUE(Exists(m_work.file(".MyMOXServerInfo")));
+    m_work.write("w2.txt", "w2\n");
+    r = Add({m_work.path() + "/", "-r", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "File already exists: w1.txt")) << r.err;
+    EXPECT_FALSE(Has(r.err + r.out, ".MyMOXServerInfo")) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, " " + m_work.file("w2.txt"))) << r.out;
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    EXPECT_TRUE(Has(meta, "w1.txt;")) << meta;
+    EXPECT_TRUE(Has(meta, "w2.txt;")) << meta;
+}
+
 TEST_F(AddRun, CommentPromptFromAPipeAndFromEmptyInput) {
     Start();
     struct Row {
