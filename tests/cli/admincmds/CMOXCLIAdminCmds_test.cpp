@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
@@ -57,10 +59,17 @@ private:
     bool m_ok = false;
 };
 
-// Runs tmox on a pseudo-terminal, types input once the question shows, and
-// collects everything shown until the program ends.
-ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
-                            const std::string& input) {
+// Whether the terminal behind a pseudo-terminal's master echoes input.
+bool EchoIsOn(int master) {
+    struct termios t;
+    return tcgetattr(master, &t) != 0 || (t.c_lflag & ECHO) != 0;
+}
+
+// Runs tmox on a pseudo-terminal and answers its questions in turn: each
+// answer is typed once its question shows after the previous answer.
+// Everything shown until the program ends is collected.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args,
+                            const std::vector<std::pair<std::string, std::string>>& answers) {
     ProgramResult result;
     int master = -1;
     const std::string program = tmoxtest::TmoxProgramPath();
@@ -75,11 +84,24 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::str
         _exit(127);
     }
     char buf[4096];
-    bool typed = false;
+    size_t next = 0, from = 0;
     for (;;) {
-        if (!typed && result.out.find(question) != std::string::npos) {
-            typed = true;
-            if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
+        if (next < answers.size()) {
+            const size_t at = result.out.find(answers[next].first, from);
+            // A password question turns the echo off after it is shown, and
+            // doing so drops what was typed before: wait for that first.
+            const bool unseen = answers[next].first.find("password") != std::string::npos;
+            if (at != std::string::npos && unseen && EchoIsOn(master)) {
+                struct pollfd none = {-1, 0, 0};
+                ::poll(&none, 0, 10);
+                continue;
+            }
+            if (at != std::string::npos) {
+                from = at + answers[next].first.size();
+                const std::string& input = answers[next].second;
+                if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
+                ++next;
+            }
         }
         struct pollfd p = {master, POLLIN, 0};
         if (::poll(&p, 1, 60000) <= 0) break;
@@ -91,6 +113,10 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::str
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
+}
+ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
+                            const std::string& input) {
+    return RunOnTerminal(args, {{question, input}});
 }
 
 // ============================================================ option lists
@@ -769,6 +795,29 @@ TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
     EXPECT_EQ("\n\tRepository Path:\tDemo\n\tBranch:\t\t\tDemo\n" +
                   ShadowBlock("/srv/shadow/web", "Unix (LF)", "Modified", true),
               Ok("lsshadow", {"-a"}));
+}
+
+TEST_F(AdminEndToEnd, AddproxyAsksForThePasswordUnseenAndRefusesABlankOne) {
+    const std::string enter = "Enter proxy server password: ";
+    const std::string confirm = "Confirm proxy server password: ";
+    ProgramResult r = RunOnTerminal(Args("addproxy", {"Typed", "typed.example:4902"}),
+                                    {{enter, "\n"}, {confirm, "\n"}, {enter, "s3cret\n"}, {confirm, "s3cret\n"}});
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Proxy server password cannot be blank.")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "******")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "s3cret")) << r.out;
+    EXPECT_TRUE(Contains(Ok("lsproxy"), "Typed                               typed.example                       4902  \n"));
+
+    // Blank answers only: the prompt gives up instead of asking forever.
+    std::vector<std::pair<std::string, std::string>> blanks;
+    for (int i = 0; i < 3; ++i) {
+        blanks.push_back({enter, "\n"});
+        blanks.push_back({confirm, "\n"});
+    }
+    ProgramResult gaveUp = RunOnTerminal(Args("addproxy", {"Blank", "blank.example:4903"}), blanks);
+    EXPECT_EQ(1, gaveUp.exitCode) << gaveUp.out;
+    EXPECT_TRUE(Contains(gaveUp.out, "Too many failures - try later.")) << gaveUp.out;
+    EXPECT_FALSE(Contains(Ok("lsproxy"), "Blank"));
 }
 
 TEST_F(AdminEndToEnd, ShadowCommandsInAWorkingDirectoryUseItsMetadata) {
