@@ -7,9 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 
@@ -19,6 +26,7 @@ static const bool gRegisterEditCustomField = RegisterCLICommand(
     "CMOXCLIAddEditCustomField (edit)", []() -> CMOXCLICommand* { return new CMOXCLIAddEditCustomField(false); });
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCustomField);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmCustomField);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLISetCustomField);
 
 namespace {
 
@@ -581,5 +589,236 @@ bool CMOXCLIRmCustomField::ProcessCommand() {
     CZQString errorText;
     if (ExchangeRequest(request, errorText)) return true;
     m_message.Append(errorText);
+    return false;
+}
+
+// ================================================================ setcustomfield
+
+namespace {
+const char* const kScfMissing = "Cannot set custom field value: You must enter a valid file name and FieldID.\n";
+}
+
+const char* const CMOXCLISetCustomField::kUsage =
+    "tmox setcustomfield  FileName FieldID Value [-bBranch] [-pRepository]\n"
+    " [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: scf\n";
+
+const std::string& CMOXCLISetCustomField::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Set custom field values on files.",
+                  "FileName: File to set the value on.\n"
+                  "FieldID: ID of the custom field (see lscustomfield).\n"
+                  "Value: The value. Check box values are checked and unchecked; date and\n"
+                  "      time values are entered as yyyymmddhh:mm:ss. Without a value the\n"
+                  "      field's value is cleared.\n"
+                  "-b:   Branch name.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-p:   Repository path.\n");
+    return help;
+}
+
+CMOXCLISetCustomField::CMOXCLISetCustomField() { RetrieveClientOptions(); }
+
+CMOXCLISetCustomField::~CMOXCLISetCustomField() = default;
+
+void CMOXCLISetCustomField::SetFieldForTest(CMOXCustomField* field, const CZQString& value) {
+    m_field.reset(field);
+    m_value = value;
+    if (!m_values) m_values = std::make_unique<CMOXCustomFieldValueList>();
+}
+
+bool CMOXCLISetCustomField::Parse(const CZQStringList& list) {
+    BeginParse("setcustomfield");
+    if (list.GetCount() < 3) {
+        m_message.Append(kScfMissing);
+        return FailParse(kUsage, false);
+    }
+    auto takeWord = [this](const CZQString& w) {
+        if (!m_fileNameGiven) {
+            m_fileName = w;
+            m_fileNameGiven = true;
+        } else if (!m_fieldIdGiven) {
+            m_fieldId = w.AtoI();
+            m_fieldIdGiven = true;
+        } else if (!m_valueGiven) {
+            m_value = w;
+            m_valueGiven = true;
+        }
+        return true;
+    };
+    const OptionHandler option = [this, &takeWord](char letter, const CZQString& value, const CZQString& arg) {
+        // A negative number is a value, not an option.
+        if (PU::IsNumericStringArg(arg.GetSafeStringPtr())) return takeWord(arg) ? kOptionParsed : kOptionFailed;
+        switch (letter) {
+            case 'b':
+                return PU::ParseString(value, "branch name", m_branch, m_message) ? kOptionParsed : kOptionFailed;
+            case 'p':
+                return PU::ParseString(value, "repo path", m_repository, m_message) ? kOptionParsed : kOptionFailed;
+            default:
+                return kOptionUnknown;
+        }
+    };
+    switch (RunOptionLoop(list, 3, option, takeWord, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+bool CMOXCLISetCustomField::SetCustomFieldValue() {
+    if (!m_field || !m_values) return false;
+    const uint32_t id = m_field->GetDBRecordID();
+    uint32_t index = 0;
+    CMOXCustomFieldValue* current = m_values->FindCustomFieldValueWithFieldID(id, &index);
+    if (m_value.IsEmpty()) {
+        if (current) {
+            m_values->RemoveItemsAt(1, index);
+            delete current;
+        }
+        return true;
+    }
+    const int32_t type = m_field->GetType();
+    if (type < 1 || type > 7) return true;
+    if (!current) {
+        current = new CMOXCustomFieldValue(static_cast<enumMOXCustomFieldType>(type), id);
+        m_values->AddCustomFieldValue(current);
+    }
+    const char* text = m_value.GetSafeStringPtr();
+    switch (type) {
+        case 2: {
+            bool overflow = false;
+            const int v = m_value.AtoI(&overflow);
+            if (!PU::IsNumericStringArg(text) || overflow) {
+                m_message.Append("Invalid numeric field value.");
+                return false;
+            }
+            current->SetInteger(v);
+            break;
+        }
+        case 3: {
+            double v = 0;
+            if (!PU::IsNumericStringArg(text) || !PU::ParseDouble(m_value, "value", v, m_message)) {
+                m_message.Append("Invalid float field value.");
+                return false;
+            }
+            current->SetDouble(v);
+            break;
+        }
+        case 4: {
+            const auto& choices = static_cast<const CMOXCustomListField&>(*m_field).m_items;
+            bool member = false;
+            for (uint32_t i = 1; i <= choices.GetCount() && !member; ++i)
+                member = choices.GetStringAt(i) && *choices.GetStringAt(i) == m_value;
+            if (!member) {
+                AppendLine(m_message, "Error: '%s' is not a member of the custom list field '%s'.\n", text,
+                           m_field->GetName().GetSafeStringPtr());
+                return false;
+            }
+            current->SetText(m_value);
+            return true;
+        }
+        case 6: {
+            CVRDateTime when;
+            const bool withTime = static_cast<const CMOXCustomDateTimeField&>(*m_field).IncludesTime();
+            if (!PU::ParseDateTimeCustomFieldValue(withTime, m_value, when, m_message)) return false;
+            current->SetDateTime(when);
+            break;
+        }
+        case 7: {
+            CZQString lower(m_value);
+            lower.MakeLower();
+            current->SetChecked(lower == "checked");
+            return true;
+        }
+        default:
+            current->SetText(m_value);
+            break;
+    }
+    CZQString why;
+    if (!m_field->IsCFValueValid(current, why)) {
+        m_message.Append(why);
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLISetCustomField::ProcessCommand() {
+    if (!m_fileNameGiven || !m_fieldIdGiven) {
+        m_message.Append(kScfMissing);
+        return false;
+    }
+    if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString repository = m_repository, fileName = m_fileName;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_fileName, repository, fileName))
+        m_message.Append("setcustomfield error: Cannot find repository information.");
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_branch, m_fileName, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+
+    CMOXRequestGetFileList lookup;
+    lookup.m_repository = repository;
+    lookup.m_branch = branch;
+    lookup.m_fileName = fileName;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetFileListResp> files =
+        ExchangeRequestFor<CMOXRequestGetFileListResp>(lookup, errorText, &status);
+    if (!files) {
+        m_lastCommandStatus = status;
+        m_message = CZQGrowString();
+        m_message.Append(errorText);
+        return false;
+    }
+    const CMOXFileList* list = files->GetFileList();
+    const uint32_t count = list ? list->GetCount() : 0;
+    if (count > 2) {
+        m_message.Append("Only a single file can be specified for setcustomfield. Use bulkcustomfieldchange to "
+                         "set values for multiple files at a time.");
+        return false;
+    }
+    const CMOXFileListObj* found = count == 2 ? list->FetchMOXFileListObjAt(2) : nullptr;
+    if (!found || !found->IsFile()) {
+        m_message.Append("File not found on server.");
+        return false;
+    }
+    m_file.reset(found->Clone());
+
+    if (!GetCustomFieldDefinitions() && !RetrieveCustomFieldDefinitions()) return false;
+    const CMOXCustomField* definition =
+        GetCustomFieldDefinitions()
+            ? GetCustomFieldDefinitions()->FindCustomFieldWithFieldID(static_cast<uint32_t>(m_fieldId))
+            : nullptr;
+    if (!definition) {
+        m_message.Append("Failed to find custom field definition. ");
+        return false;
+    }
+    m_field.reset(definition->Clone());
+    m_values.reset(m_file->GetCustomFieldValues() ? m_file->GetCustomFieldValues()->Clone()
+                                                  : new CMOXCustomFieldValueList());
+    if (!SetCustomFieldValue()) return false;
+
+    CMOXRequestSetCustomFieldValues request;
+    request.m_branch = branch;
+    CZQString path(m_file->m_repositoryPath);
+    path.Append("/");
+    path.Append(m_file->m_name);
+    request.m_items.AddStringToList(path);
+    request.SetValues(m_values.get());
+    EmptyBuffers();
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    m_message.Append("setcustomfield error: ");
+    if (status == 3) {
+        m_message.Append("Custom fields of type MOX User can only be set to valid user ids.");
+    } else {
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        m_message.Append(errorText);
+    }
     return false;
 }

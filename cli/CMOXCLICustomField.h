@@ -1,6 +1,7 @@
 // The custom field commands: addcustomfield and editcustomfield (one class,
 // two modes) define or change a field, lscustomfield lists the fields or shows
-// one, rmcustomfield removes an active field or restores a removed one.
+// one, rmcustomfield removes an active field or restores a removed one, and
+// setcustomfield sets or clears one field's value on one file.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 
 class CMOXCustomField;
 class CMOXCustomFieldList;
+class CMOXCustomFieldValueList;
+class CMOXFileListObj;
 
 class CMOXCLIAddEditCustomField : public CMOXCLIAdminCommand {
 public:
@@ -118,5 +121,40 @@ public:
 private:
     int32_t m_fieldId = -1;
     bool m_fieldIdGiven = false;
+    std::unique_ptr<CMOXCustomField> m_field;
+};
+
+class CMOXCLISetCustomField : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const std::string& Help();
+
+    CMOXCLISetCustomField();
+    ~CMOXCLISetCustomField() override;
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    // Converts the value text into the field's value in the value list (an
+    // empty text clears it); false with the reason in the message text.
+    virtual bool SetCustomFieldValue();
+
+    const CZQString& GetFileName() const { return m_fileName; }
+    int32_t GetFieldID() const { return m_fieldId; }
+    const CZQString& GetValue() const { return m_value; }
+    const CMOXCustomFieldValueList* GetValueList() const { return m_values.get(); }
+
+    // For the value conversion alone.
+    void SetFieldForTest(CMOXCustomField* field, const CZQString& value);
+
+private:
+    CZQString m_fileName;
+    bool m_fileNameGiven = false;
+    int32_t m_fieldId = 0;
+    bool m_fieldIdGiven = false;
+    CZQString m_value;
+    bool m_valueGiven = false;
+    CZQString m_branch;
+    CZQString m_repository;
+    std::unique_ptr<CMOXFileListObj> m_file;
+    std::unique_ptr<CMOXCustomFieldValueList> m_values;
     std::unique_ptr<CMOXCustomField> m_field;
 };

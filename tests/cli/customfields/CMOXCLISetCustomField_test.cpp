@@ -1,0 +1,141 @@
+// setcustomfield: value conversion per field type, and runs against the
+// development server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLICustomField.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXCustomFieldValue.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+CMOXCustomField* Field(int32_t type) {
+    CMOXCustomField* f = CMOXCustomFieldList::CreateCustomeFieldItem(type);
+    f->SetDBRecordID(5);
+    f->SetName("Kind");
+    if (type == 2) {
+        static_cast<CMOXCustomIntField*>(f)->m_minimum = -10;
+        static_cast<CMOXCustomIntField*>(f)->m_maximum = 10;
+    }
+    if (type == 4) static_cast<CMOXCustomListField*>(f)->m_items.AddStringToList("Red");
+    if (type == 1) static_cast<CMOXCustomTextField*>(f)->m_maxLength = 4;
+    return f;
+}
+
+TEST(SetCustomFieldValue, ConvertsTheTextPerFieldType) {
+    tmoxtest::TempHome home;
+    struct Row {
+        int32_t type;
+        const char* text;
+        bool ok;
+        const char* message;  // what the message text holds on failure
+        std::function<void(const CMOXCustomFieldValue*)> check;
+    } rows[] = {
+        {2, "-5", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_EQ(-5, v->GetInteger()); }},
+        {2, "12", false, "Value is greater than the maximum", nullptr},
+        {2, "5x", false, "Invalid numeric field value.", nullptr},
+        {2, "99999999999", false, "Invalid numeric field value.", nullptr},
+        {3, "-2.5", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_DOUBLE_EQ(-2.5, v->GetDouble()); }},
+        {3, "abc", false, "Invalid float field value.", nullptr},
+        {4, "Red", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_EQ("Red", Text(v->GetText())); }},
+        {4, "red", false, "Error: 'red' is not a member of the custom list field 'Kind'.\n", nullptr},
+        {7, "CHECKED", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_TRUE(v->IsChecked()); }},
+        {7, "yes", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_FALSE(v->IsChecked()); }},
+        {1, "abcd", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_EQ("abcd", Text(v->GetText())); }},
+        {1, "abcde", false, "", nullptr},
+        {6, "2020130101:00:00", false, "", nullptr},
+        {5, "ann", true, "", [](const CMOXCustomFieldValue* v) { EXPECT_EQ("ann", Text(v->GetText())); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + " " + row.text);
+        CMOXCLISetCustomField command;
+        command.SetFieldForTest(Field(row.type), CZQString(row.text));
+        EXPECT_EQ(row.ok, command.SetCustomFieldValue());
+        if (row.ok) {
+            ASSERT_TRUE(command.GetValueList()->FindCustomFieldValueWithFieldID(5));
+            row.check(command.GetValueList()->FindCustomFieldValueWithFieldID(5));
+        } else {
+            EXPECT_NE(std::string::npos, Text(command.GetMessage()).find(row.message)) << Text(command.GetMessage());
+        }
+    }
+    // An empty text clears the value.
+    CMOXCLISetCustomField command;
+    command.SetFieldForTest(Field(2), CZQString("3"));
+    ASSERT_TRUE(command.SetCustomFieldValue());
+    command.SetFieldForTest(Field(2), CZQString());
+    ASSERT_TRUE(command.SetCustomFieldValue());
+    EXPECT_EQ(nullptr, command.GetValueList()->FindCustomFieldValueWithFieldID(5));
+}
+
+TEST(SetCustomFieldParse, PositionalValuesAndNegativeNumbers) {
+    tmoxtest::TempHome home;
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("scf")));
+    CZQStringList list;
+    for (const char* w : {"tmox", "scf", "Main/a.txt", "-bDev", "2", "-5", "extra"}) list.AddStringToList(w);
+    ASSERT_TRUE(command->Parse(list)) << Text(command->GetMessage());
+    auto* typed = dynamic_cast<CMOXCLISetCustomField*>(command.get());
+    ASSERT_TRUE(typed);
+    EXPECT_EQ("Main/a.txt", Text(typed->GetFileName()));
+    EXPECT_EQ(2, typed->GetFieldID());
+    EXPECT_EQ("-5", Text(typed->GetValue()));
+
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"setcustomfield"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(0u, r.err.find("setcustomfield error: Cannot set custom field value: You must enter a valid file "
+                             "name and FieldID.\n\nSyntax:\ntmox setcustomfield  FileName FieldID Value"))
+        << r.err;
+}
+
+class SetCustomFieldRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n"}))
+            << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args) {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(SetCustomFieldRun, SetsClearsAndRefuses) {
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;  // the start of standard error
+    } rows[] = {
+        {{"scf", "a.txt", "2", "5"}, 0, ""},
+        {{"scf", "a.txt", "1", "a note"}, 0, ""},
+        {{"scf", "a.txt", "2"}, 0, ""},  // clears
+        {{"scf", "a.txt", "2", "-5"}, 1, "Value is less than the minimum"},
+        {{"scf", "a.txt", "2", "five"}, 1, "Invalid numeric field value."},
+        {{"scf", "a.txt", "77", "x"}, 1, "Failed to find custom field definition. "},
+        {{"scf", "b.txt", "2", "5"}, 1, "File not found on server."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[1] + " " + row.args[2]);
+        std::vector<std::string> args = row.args;
+        args.push_back("-bMain");
+        args.push_back("-pMain");
+        auto r = Run(args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(0u, r.err.find(row.err)) << r.err;
+    }
+}
+
+}  // namespace
