@@ -25,6 +25,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
 
@@ -332,6 +333,11 @@ bool CMOXCLICheckin::ProcessCommand() {
         FlushOutput();
         return false;
     }
+    if (m_externalIssueIds.GetCount() != 0) {
+        m_message.Append("check in error: Attaching to external issues is not available.\n");
+        FlushOutput();
+        return false;
+    }
     if (m_codeReviewId == 0) {
         m_message.Append("check in error: Creating a code review is not available.\n");
         FlushOutput();
@@ -352,6 +358,11 @@ bool CMOXCLICheckin::ProcessCommand() {
     }
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
+    // The run of check-ins is over; the answer does not matter.
+    CMOXRequestDoneWithMultipleTransactions done;
+    CZQString ignoredText;
+    uint8_t ignoredStatus = 0;
+    theCLIapp.SendRequestAndCheckStatus(&done, ignoredText, &ignoredStatus);
     FlushOutput();
     return ok;
 }

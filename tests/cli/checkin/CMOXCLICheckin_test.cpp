@@ -335,9 +335,19 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
 
     // Issue-tracker numbers cannot be attached here: refused before anything is sent.
     Edit("a.txt", "tracked\n");
-    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-a5"});
-    EXPECT_NE(0, r.exitCode);
-    EXPECT_NE(std::string::npos, r.err.find("Pelcor ALM")) << r.err;
+    struct Refused {
+        const char* option;
+        const char* message;
+    } refused[] = {{"-a5", "Pelcor ALM"}, {"-eX-1", "external issues"}, {"-v+", "code review"}};
+    for (const Refused& row : refused) {
+        r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", row.option});
+        EXPECT_EQ(1, r.exitCode) << row.option;
+        EXPECT_NE(std::string::npos, r.err.find(row.message)) << r.err;
+    }
+    // Nothing went in.
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
