@@ -404,6 +404,25 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
     }
 }
 
+TEST_F(CheckinTest, AChangelistGetsACheckInEventInsteadOfANewVersion) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "pending\n");
+    // -q skips the question and creates the changelist.
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-xWork", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    // Nothing was committed and the file is still ann's.
+    r = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+    r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
+    EXPECT_EQ(1, r.exitCode);
+    // Declining to create the changelist ends the run without a message.
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-xOther"}, "n\n");
+    EXPECT_EQ(1, r.exitCode) << r.err;
+}
+
 TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
     Start();
     CheckOut("a.txt");
