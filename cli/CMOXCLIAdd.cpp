@@ -15,12 +15,12 @@
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXCustomFieldValue.h"
+#include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "client/CMOXFieldDisplayNameList.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXMainlineOptions.h"
 #include "client/CMOXOptions.h"
 #include "client/CMOXWorkingDirList.h"
-#include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "client/CMOXZQDatabaseConfiguration.h"
 #include "client/CRepositoryObj.h"
 #include "foundation/files/CZQFile.h"
@@ -94,7 +94,7 @@ const char* const CMOXCLIAdd::kDescription =
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
     "      a file. If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n"
-    "Example:\n"
+    "Examples:\n"
     "      tmox add /export/home/tmp/*      Add all files and subdirectories in\n"
     "                                       the tmp directory.\n";
 
@@ -178,7 +178,8 @@ CMOXCLIAdd::~CMOXCLIAdd() = default;
 bool CMOXCLIAdd::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     if (static_cast<int32_t>(m_comment.GetLength()) >= minimum) return true;
     char text[96];
-    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more",
+                  minimum);
     m_message.Empty(0);
     m_message.Append(text);
     return false;
@@ -265,8 +266,8 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
                 return false;
             }
             case 'i':
-                ok = CMOXCLIParseUtils::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth,
-                                                  m_exAuthDir, error);
+                ok = CMOXCLIParseUtils::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO,
+                                                  m_useExAuth, m_exAuthDir, error);
                 break;
             case 'j': {
                 long state = 0;
@@ -293,8 +294,8 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error);
                 break;
             case 'q':
-                ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults, m_skipPrompts,
-                                                             error);
+                ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults,
+                                                             m_skipPrompts, error);
                 break;
             case 'r':
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
@@ -306,7 +307,8 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);
                 break;
             case 'u':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "undelete and then check in", m_undelete, error);
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "undelete and then check in", m_undelete,
+                                                        error);
                 break;
             case 'v': {
                 if (Std(value) == "+") {
@@ -323,7 +325,8 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
                 break;
             }
             case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after add", m_writableAfterAdd, error);
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after add", m_writableAfterAdd,
+                                                        error);
                 break;
             case 'x':
                 ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
@@ -386,7 +389,8 @@ bool CMOXCLIAdd::ProcessCommand() {
         return false;
     }
     CMOXOptions* serverOptions = GetServerOptions();
-    if (!options->GetGlobalServerOptions() && serverOptions) options->SetGlobalServerOptions(serverOptions, false);
+    if (!options->GetGlobalServerOptions() && serverOptions)
+        options->SetGlobalServerOptions(serverOptions, false);
     // 3. A repository or branch taken from the current directory must be its
     // working directory's.
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(branch, repository))
@@ -394,11 +398,13 @@ bool CMOXCLIAdd::ProcessCommand() {
     // 4, 5. Issue-tracker attachments and code reviews are not built into
     // this client.
     if (m_externalIds.GetCount()) {
-        m_message.Append("add error: Attaching added files to external issues is not supported by this "
-                         "client.\n");
+        m_message.Append(
+            "add error: Attaching added files to external issues is not supported by this "
+            "client.\n");
         return false;
     }
-    if (AnyTrackerNumbers() && m_trackerUser.IsEmpty() && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) {
+    if (AnyTrackerNumbers() && m_trackerUser.IsEmpty() &&
+        !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) {
         m_message.Append("add error: No Pelcor ALM login is known for the user.\n");
         return false;
     }
@@ -428,7 +434,8 @@ bool CMOXCLIAdd::ProcessCommand() {
         break;
     }
     // 15. The largest file the server takes.
-    m_maxFileSize = serverOptions ? static_cast<int64_t>(serverOptions->GetMaxFileSize()) : kDefaultMaxFileSize;
+    m_maxFileSize =
+        serverOptions ? static_cast<int64_t>(serverOptions->GetMaxFileSize()) : kDefaultMaxFileSize;
     if (m_maxFileSize <= 0) m_maxFileSize = kDefaultMaxFileSize;
 
     // 16-19. One request per local path.
@@ -493,14 +500,14 @@ bool CMOXCLIAdd::ExpandItem(const CZQString& item, const CMOXOptions& options) {
 
     CZQString repository, fileName;
     const CZQString fileArg = isItem ? full : Z(path + "/");
-    if (!DistributeClientFileAndRepoNames(m_repository, fileArg, repository, fileName) || repository.IsEmpty()) {
+    if (!DistributeClientFileAndRepoNames(m_repository, fileArg, repository, fileName) ||
+        repository.IsEmpty()) {
         m_message.Append("add error: Cannot find repository information.\n");
         return false;
     }
     repository = TrimSlashes(repository);
     CZQString branch = m_branch;
     if (branch.IsEmpty()) {
-        CZQString name;
         DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr);
     }
     if (branch.IsEmpty()) GetRootFromRepoPath(repository, branch);
@@ -696,8 +703,9 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
         event.m_exclusiveCheckOut = m_exclusive;
         event.m_doNotGetAfterAdd = !m_getAfterAdd;
         event.m_eolFormat = m_eolFormat;
-        event.m_fileType = link ? kMOXFileTypeSymlink : TypeForFile(m_fileType, entry.path, GetMainlineOptions(
-                                                                       m_changelistMainline));
+        event.m_fileType =
+            link ? kMOXFileTypeSymlink
+                 : TypeForFile(m_fileType, entry.path, GetMainlineOptions(m_changelistMainline));
         zq_stat_getmodifiedtime(entry.path, event.m_dateTime);
         event.m_overwriteIfFoundRemoved = m_undelete;
         event.m_makeWritable = m_writableAfterAdd;
@@ -838,10 +846,9 @@ bool CMOXCLIAdd::ProcessBundledFileAdds() {
             text += ": ";
             text += Z(Shown(fileRequest ? fileRequest->m_event.m_name : newRepository));
             text += "\n";
-            AddCommunicationMessage(memberStatus, text,
-                                    fileRequest ? fileRequest->m_event.m_repository : newRepository,
-                                    fileRequest ? fileRequest->m_event.m_branch : repoRequest->m_event.m_branch,
-                                    CZQString());
+            AddCommunicationMessage(
+                memberStatus, text, fileRequest ? fileRequest->m_event.m_repository : newRepository,
+                fileRequest ? fileRequest->m_event.m_branch : repoRequest->m_event.m_branch, CZQString());
             if (!IsAlreadyExistsStatus(memberStatus)) ok = false;
             continue;
         }
@@ -852,7 +859,8 @@ bool CMOXCLIAdd::ProcessBundledFileAdds() {
             ok = false;
             continue;
         }
-        if (!added->m_workingDirectory.IsEmpty() && !PlaceAddedFile(*fileRequest, *added, localPath)) ok = false;
+        if (!added->m_workingDirectory.IsEmpty() && !PlaceAddedFile(*fileRequest, *added, localPath))
+            ok = false;
     }
     if (ok && m_getAfterAdd && !repositories.empty()) SetUpRepositories(repositories);
     return ok;
@@ -901,8 +909,10 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
     bool made = true;
     if (meta.DoesHiddenFileExist()) {
         CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
-        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_mainlineIdText, reply.m_branchRepoId))
-            made = cache->SetWorkingDirectorySwitch(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
+        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_mainlineIdText,
+                                                     reply.m_branchRepoId))
+            made =
+                cache->SetWorkingDirectorySwitch(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
     } else {
         made = meta.CreateHiddenFile(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
     }
@@ -911,7 +921,8 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
     if (!carried || checksum == 0) {
         CZQFile file(target);
         unsigned int text = 0;
-        checksum = (!IsLink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
+        checksum =
+            (!IsLink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
     }
     CVRDateTime modified;
     if (link)
@@ -919,7 +930,8 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
     else
         zq_stat_getmodifiedtime(target, modified);
     CMOXHiddenFileBatch batch(workDir);
-    if (!batch.Queue(target, checksum, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId) ||
+    if (!batch.Queue(target, checksum, modified, reply.m_fileText, reply.m_firstFileId,
+                     reply.m_secondFileId) ||
         !batch.Flush())
         return refuse("Cannot record the file in the metadata file:");
     LocalFiles().DropCache();
@@ -946,7 +958,8 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
         if (!sent || !listed || !listed->GetFileList()) continue;
         if (mainlineId.IsEmpty()) mainlineId = listed->m_resultText;
         const CMOXFileListObj* first = listed->GetFileList()->FetchMOXFileListObjAt(1);
-        if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir()) continue;
+        if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir())
+            continue;
         const CZQString folder = TrimSlashes(*first->GetCheckoutWorkDir());
         if (folder.IsEmpty() || Std(folder)[0] != '/') continue;
         if (!IsRealDirectory(folder) && !zq_mkdir(folder, true)) continue;
@@ -999,7 +1012,8 @@ bool CMOXCLIAdd::PrepareTrackerAttachments() {
     // The repository of the last path is the one examined.
     CZQString lastServerPath, repository;
     for (const Entry& entry : m_entries) {
-        if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, lastServerPath)) {
+        if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository,
+                                                      lastServerPath)) {
             m_message.Append("add error: cannot find the full repository path.\n");
             return false;
         }
@@ -1029,8 +1043,8 @@ bool CMOXCLIAdd::PrepareTrackerAttachments() {
         CMOXExpandedZQCoreItemRecordList items;
         if (!RetrieveZQCoreItemList(*m_trackerRecord, m_trackerUser, m_trackerPassword, kTrackerKinds[k].kind,
                                     *numbers[k], items)) {
-            if (m_message.GetLength() == 0 || Std(CZQString(m_message.GetSafeStringPtr())).find("Pelcor") ==
-                                                   std::string::npos)
+            if (m_message.GetLength() == 0 ||
+                Std(CZQString(m_message.GetSafeStringPtr())).find("Pelcor") == std::string::npos)
                 m_message.Append("Error retrieving Pelcor ALM item information.\n");
             return false;
         }
@@ -1059,14 +1073,17 @@ bool CMOXCLIAdd::AreOptionsConsistentWithSettings() {
         m_trackerConnection.Compare(settings.m_defaultConnectionName, true) != 0) {
         text = "add error: cannot override the default Pelcor ALM connection.\n";
     } else {
-        const uint32_t modes[3] = {settings.m_defectMode, settings.m_requirementMode, settings.m_testCaseMode};
+        const uint32_t modes[3] = {settings.m_defectMode, settings.m_requirementMode,
+                                   settings.m_testCaseMode};
         const LArray* numbers[3] = {&m_issues, &m_requirements, &m_testCases};
         for (int k = 0; k < 3 && text.IsEmpty(); ++k) {
             std::string line;
             if (modes[k] == CMOXZQProRepositoryIntegration::kDisabled && numbers[k]->GetCount() > 0)
-                line = std::string("add error: disabled to attach to ") + kTrackerKinds[k].plural + " on add.\n";
+                line =
+                    std::string("add error: disabled to attach to ") + kTrackerKinds[k].plural + " on add.\n";
             else if (modes[k] == CMOXZQProRepositoryIntegration::kRequired && numbers[k]->GetCount() == 0)
-                line = std::string("add error: required to attach to ") + kTrackerKinds[k].plural + " on add.\n";
+                line =
+                    std::string("add error: required to attach to ") + kTrackerKinds[k].plural + " on add.\n";
             if (!line.empty()) text = Z(line);
         }
     }
@@ -1094,7 +1111,8 @@ bool CMOXCLIAdd::CheckZQItemStatus(uint32_t kind, const LArray& numbers,
             ok = false;
             continue;
         }
-        const CMOXExpandedZQCoreItemRecord* item = items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
+        const CMOXExpandedZQCoreItemRecord* item =
+            items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
         if (m_skipResults || (item && !item->m_locked)) continue;
         out += std::string("add message: ") + k->user + " # " + std::to_string(number) +
                (item ? " is locked by other user.\n" : " does not exist or you do not have access.\n") +
@@ -1115,7 +1133,8 @@ void CMOXCLIAdd::CreateAttachActionList(uint32_t kind, const LArray& numbers,
     for (uint32_t i = 1; i <= numbers.GetCount(); ++i) {
         uint32_t number = 0;
         if (!numbers.FetchItemAt(i, &number)) continue;
-        const CMOXExpandedZQCoreItemRecord* item = items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
+        const CMOXExpandedZQCoreItemRecord* item =
+            items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
         if (!item || item->m_locked) continue;
         auto* attach = new CMOXAttachAction();
         attach->m_trackerDatabase = *m_trackerRecord;
@@ -1124,8 +1143,8 @@ void CMOXCLIAdd::CreateAttachActionList(uint32_t kind, const LArray& numbers,
         attach->m_itemNumber = item->m_itemNumber;
         attach->m_trackerUserName = m_trackerUser;
         attach->m_trackerPassword = m_trackerPassword;
-        CZQString comment = Z(std::string(k->user) + " Summary: " + Std(item->GetSummary()) + ";\n" + k->user +
-                              " Description: " + Std(item->m_description));
+        CZQString comment = Z(std::string(k->user) + " Summary: " + Std(item->GetSummary()) + ";\n" +
+                              k->user + " Description: " + Std(item->m_description));
         ReplaceRenamableFieldCodesInCZQString(comment);
         attach->m_comment = comment;
         m_attachTemplates->AddAttachActionToList(attach);

@@ -157,7 +157,8 @@ protected:
     // Reports a local name that cannot be added; the run then fails.
     bool RefuseName(const CZQString& path);
     // Places the server's copy of an added file and records it.
-    bool PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply, const CZQString& localPath);
+    bool PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                        const CZQString& localPath);
     // Makes the working directories of added repositories ready.
     void SetUpRepositories(const std::vector<CZQString>& repositories);
     bool SendChangelistEvents();
@@ -171,8 +172,10 @@ protected:
     bool CheckTrackerSettings(const CZQString& repository, const CZQString& branch);
     bool AreOptionsConsistentWithSettings();
     // Messages for locked and missing items; false for unreadable numbers.
-    bool CheckZQItemStatus(uint32_t kind, const LArray& numbers, const CMOXExpandedZQCoreItemRecordList& items);
-    void CreateAttachActionList(uint32_t kind, const LArray& numbers, const CMOXExpandedZQCoreItemRecordList& items);
+    bool CheckZQItemStatus(uint32_t kind, const LArray& numbers,
+                           const CMOXExpandedZQCoreItemRecordList& items);
+    void CreateAttachActionList(uint32_t kind, const LArray& numbers,
+                                const CMOXExpandedZQCoreItemRecordList& items);
     std::unique_ptr<CMOXZQProRepositoryIntegration> m_trackerSettings;
     CZQString m_trackerSettingsRepository;
     bool m_trackerSettingsHeld = false;

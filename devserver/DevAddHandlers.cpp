@@ -101,13 +101,16 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline)) return ErrorFor(request, 45, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadAll(add->GetLocalFilename(), bytes)) return ErrorFor(request, 16, "The file's contents did not arrive.");
+    if (!ReadAll(add->GetLocalFilename(), bytes))
+        return ErrorFor(request, 16, "The file's contents did not arrive.");
     int32_t type = event.m_fileType;
     // Auto detection: a NUL byte makes a binary file.
-    if (type <= kMOXFileTypeAutoDetect) type = bytes.find('\0') == std::string::npos ? kMOXFileTypeText : kMOXFileTypeBinary;
+    if (type <= kMOXFileTypeAutoDetect)
+        type = bytes.find('\0') == std::string::npos ? kMOXFileTypeText : kMOXFileTypeBinary;
     if (IsTextType(type)) bytes = ToLF(bytes);
     std::string version;
-    const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, Text(event.GetComment()), 0, &version);
+    const uint8_t status =
+        model.AddNewFile(repo, name, type, bytes, c.m_user, Text(event.GetComment()), 0, &version);
     if (status == 2) return ErrorFor(request, 57);
     if (status == 6) return ErrorFor(request, 1, "Repository not found: " + repo);
     if (status != 0) return ErrorFor(request, 16, "Invalid file name: " + name);
@@ -121,8 +124,10 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     const std::string folder = WorkingDirFor(c.m_user, branch, repo);
     response->m_workingDirectory = Str(folder);
     if (!folder.empty() && !event.m_doNotGetAfterAdd) {
-        const std::string sent = DevRepository::SendForm(*stored.bytes, file.type, static_cast<uint8_t>(event.m_eolFormat));
-        if (!DevRepository::AttachContents(*response, sent)) return ErrorFor(request, 16, "Cannot write a temporary file.");
+        const std::string sent =
+            DevRepository::SendForm(*stored.bytes, file.type, static_cast<uint8_t>(event.m_eolFormat));
+        if (!DevRepository::AttachContents(*response, sent))
+            return ErrorFor(request, 16, "Cannot write a temporary file.");
         response->SetFileName(Str(file.name));
         response->m_fileReturned = 1;
     }

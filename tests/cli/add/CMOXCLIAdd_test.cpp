@@ -3,7 +3,6 @@
 #include "cli/CMOXCLIAdd.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,9 +93,9 @@ TEST_F(AddParse, RefusedOptionListsSayWhyAndShowTheUsage) {
 TEST_F(AddParse, AcceptedOptionListsFillTheSettings) {
     bool ok = false;
     std::string message;
-    auto add = Parsed({"a.txt", "/tmp/b", "-c-", "-ke", "-q-", "-g-", "-w", "-tBinary", "-v+", "-f1001:x",
-                       "-f1002:", "-a3:4", "-m5", "-n6", "-eEXT-1", "-j7", "-lRel", "-o", "-u", "-r", "-p/Main/sub",
-                       "-bB1", "-xCL", "-sALM"},
+    auto add = Parsed({"a.txt", "/tmp/b",   "-c-",     "-ke",   "-q-",         "-g-",  "-w",      "-tBinary",
+                       "-v+",   "-f1001:x", "-f1002:", "-a3:4", "-m5",         "-n6",  "-eEXT-1", "-j7",
+                       "-lRel", "-o",       "-u",      "-r",    "-p/Main/sub", "-bB1", "-xCL",    "-sALM"},
                       ok, message);
     ASSERT_TRUE(add);
     ASSERT_TRUE(ok) << message;
@@ -165,13 +164,15 @@ TEST_F(AddParse, HelpAndShortComment) {
 class AddRun : public ::testing::Test {
 protected:
     void Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                         "file Main/old.txt text 1 1000 old\\n", "--line",
-                                         "workdir ann Main Main " + m_work.path()};
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/old.txt text 1 1000 old\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path()};
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
-    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args, const std::string& input = "") {
+    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args,
+                                const std::string& input = "") {
         args.insert(args.begin(), command);
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
         args.push_back("-yann:pw");
@@ -255,14 +256,15 @@ TEST_F(AddRun, PatternsTrailingSlashAndDotFromTheCurrentDirectory) {
     for (const Row& row : rows) {
         const std::string cwd = m_src.path() + "/" + row.cwd;
         auto r = tmoxtest::RunProgram(
-            "/bin/sh",
-            {"-c", "cd \"$0\" && exec \"$1\" add \"$2\" -pMain -bMain -c- -z127.0.0.1:$3 -yann:pw", cwd,
-             tmoxtest::TmoxProgramPath(), row.item, std::to_string(m_server.port())});
+            "/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" add \"$2\" -pMain -bMain -c- -z127.0.0.1:$3 -yann:pw",
+                        cwd, tmoxtest::TmoxProgramPath(), row.item, std::to_string(m_server.port())});
         EXPECT_EQ(0, r.exitCode) << row.item << r.err << r.out;
         r = Run("ls", {"-pMain", "-bMain", "-r"});
         ASSERT_EQ(0, r.exitCode) << r.err;
-        for (const std::string& part : row.present) EXPECT_TRUE(Has(r.out, part)) << row.item << ": " << r.out;
-        for (const std::string& part : row.absent) EXPECT_FALSE(Has(r.out, part)) << row.item << ": " << r.out;
+        for (const std::string& part : row.present)
+            EXPECT_TRUE(Has(r.out, part)) << row.item << ": " << r.out;
+        for (const std::string& part : row.absent)
+            EXPECT_FALSE(Has(r.out, part)) << row.item << ": " << r.out;
     }
 }
 
@@ -433,14 +435,17 @@ TEST_F(AddRun, IssueTrackerItemsGetTheAddedFilesOrSayWhyNot) {
         std::vector<std::string> messages;
     } rows[] = {
         {"i1.txt", "-a1", {}},
-        {"i2.txt", "-a2:9",
-         {"add message: Issue # 2 is locked by other user.\n                  Added files but did not attach to "
+        {"i2.txt",
+         "-a2:9",
+         {"add message: Issue # 2 is locked by other user.\n                  Added files but did not attach "
+          "to "
           "issue.\n",
           "add message: Issue # 9 does not exist or you do not have access.\n"}},
     };
     for (const Row& row : rows) {
         m_src.write(row.name, "i\n");
-        auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.items, "-sMain Tracker", "-iann:pw"});
+        auto r =
+            Add({m_src.file(row.name), "-pMain", "-bMain", "-c-", row.items, "-sMain Tracker", "-iann:pw"});
         EXPECT_EQ(0, r.exitCode) << row.name << r.err;
         for (const std::string& m : row.messages) EXPECT_TRUE(Has(r.err, m)) << r.err;
         if (row.messages.empty()) EXPECT_EQ("", r.err);
@@ -456,8 +461,9 @@ TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {
     m_src.write("small.txt", "s\n");
     r = Add({m_src.file("big.bin"), m_src.file("small.txt"), "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Has(r.err, "add warning: [big.bin] skipped. File exceeds the maximum size allowed by your "
-                           "configuration.\n"))
+    EXPECT_TRUE(Has(r.err,
+                    "add warning: [big.bin] skipped. File exceeds the maximum size allowed by your "
+                    "configuration.\n"))
         << r.err;
     EXPECT_FALSE(Exists(m_work.file("big.bin")));
     EXPECT_TRUE(Exists(m_work.file("small.txt")));
