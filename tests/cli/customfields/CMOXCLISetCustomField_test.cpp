@@ -139,3 +139,16 @@ TEST_F(SetCustomFieldRun, SetsClearsAndRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server refuses values for a removed field; the text carries the prefix.
+TEST_F(SetCustomFieldRun, ServerRefusalOfARemovedField) {
+    auto r = Run({"rcf", "1"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run({"scf", "a.txt", "1", "note", "-bMain", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(0u, r.err.find("setcustomfield error: Custom field not found.")) << r.err;
+}
+
+}  // namespace
