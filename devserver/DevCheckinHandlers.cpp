@@ -10,7 +10,6 @@
 #include "devserver/DevServer.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -28,20 +27,6 @@ CVRDateTime TimeOf(int64_t seconds) {
     CVRDateTime t;
     t.SetDateTimeFromSeconds(static_cast<long>(seconds));
     return t;
-}
-
-std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, std::string text = std::string()) {
-    if (text.empty()) {
-        CZQString standard;
-        MOXGetDefaultErrorTextForCmdStatus(status, standard);
-        text = Text(standard);
-    }
-    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
-    r->PrepareFor(request);
-    r->SetCommandStatus(status);
-    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
-    r->SetErrorText(Str(text));
-    return r;
 }
 
 bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
@@ -90,7 +75,7 @@ std::string StoredForm(const std::string& in, int32_t type) {
 
 std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckinFile*>(&request);
-    if (!ask) return ErrorFor(request, 11, "Malformed check in request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed check in request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXChangelistCheckInEvent& event = ask->m_event;
     const std::string repo = Text(event.m_repository), name = Text(event.m_name);
@@ -98,12 +83,12 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     DevFile file;
     DevFileVersion latest;
     if (name.empty() || !model.FindVersion(path, std::string(), file, latest))
-        return ErrorFor(request, 6, "File not found: " + path);
+        return DevErrorFor(request, 6, "File not found: " + path);
     std::string branch = Text(event.m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
-    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return ErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return DevErrorFor(request, 45, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadUpload(*ask, bytes)) return ErrorFor(request, 16, "The file contents did not arrive.");
+    if (!ReadUpload(*ask, bytes)) return DevErrorFor(request, 16, "The file contents did not arrive.");
 
     DevRepository::CheckinAsk in;
     in.user = c.m_user;
@@ -115,7 +100,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     in.updateIfUnchanged = event.m_updateVersionEvenIfUnchanged;
     in.withoutCheckout = model.CheckinWithoutCheckout();
     DevRepository::CheckinResult result;
-    if (const uint8_t status = model.Checkin(in, result)) return ErrorFor(request, status);
+    if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
 
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
     response->PrepareFor(request);
@@ -131,7 +116,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (!result.version.empty() && !event.m_doNotGet && IsText(result.type)) {
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(in.bytes, result.type, static_cast<uint8_t>(event.m_eolFormat))))
-            return ErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, 16, "Cannot write a temporary file.");
         response->SetFileName(Str(name));
         response->m_fileReturned = 1;
     }
@@ -139,46 +124,10 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
-    if (!ask) return ErrorFor(request, 11, "Malformed undo check out request.");
-    DevRepository& model = DevRepository::Instance();
-    const std::string path = Text(ask->m_filePath);
-    std::string branch = Text(ask->m_branch);
-    if (branch.empty()) branch = model.MainlineOf(path);
-    const uint8_t status = model.Uncheckout(c.m_user, branch, path);
-    if (status == 6) return ErrorFor(request, 6, "File not found: " + path);
-    if (status) return ErrorFor(request, status);
-    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
-    r->PrepareFor(request);
-    return r;
-}
-
-std::unique_ptr<CZQRequestResponse> MemberReply(DevConnection& c, CZQRequest& member) {
-    switch (member.GetRequestType()) {
-        case CMOXRequestCheckinFile::kType:
-            return CheckinReply(c, member);
-        case CMOXRequestUncheckoutFile::kType:
-            return UncheckoutReply(c, member);
-        default:
-            return ErrorFor(member, 15, "Not handled in a check-in bundle.");
-    }
-}
-
-// The dispatcher keys on the type of the last frame read, which for a bundle
-// is its last member's.
+// Single requests; in bundles the server calls the member replies directly
+// (an undo check-out member is answered by the check-out handlers).
 void Handle(DevConnection& c, CZQRequest& request) {
-    if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
-        CMOXRequestBundledRequestsResp response;
-        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
-            std::unique_ptr<CZQRequestResponse> reply = MemberReply(c, *bundle->GetRequestAt(i));
-            reply->SetSessionId(c.m_session);
-            response.AddResponse(reply.release());
-        }
-        c.Reply(request, response);
-        return;
-    }
-    std::unique_ptr<CZQRequestResponse> response = MemberReply(c, request);
+    std::unique_ptr<CZQRequestResponse> response = CheckinReply(c, request);
     response->SetRequestId(request.GetRequestId());
     c.Reply(request, *response);
 }
@@ -187,4 +136,7 @@ void Handle(DevConnection& c, CZQRequest& request) {
 
 DEV_REGISTER_HANDLERS(RegisterCheckinHandlers);
 
-void RegisterCheckinHandlers(DevServer& server) { server.Register(CMOXRequestCheckinFile::kType, true, Handle); }
+void RegisterCheckinHandlers(DevServer& server) {
+    server.Register(CMOXRequestCheckinFile::kType, true, Handle);
+    server.RegisterBundleMember(CMOXRequestCheckinFile::kType, CheckinReply);
+}

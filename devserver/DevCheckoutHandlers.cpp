@@ -6,7 +6,6 @@
 #include "client/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -21,21 +20,6 @@ CVRDateTime TimeOf(int64_t seconds) {
     CVRDateTime t;
     t.SetDateTimeFromSeconds(static_cast<long>(seconds));
     return t;
-}
-
-std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status,
-                                             std::string text = std::string()) {
-    if (text.empty()) {
-        CZQString standard;
-        MOXGetDefaultErrorTextForCmdStatus(status, standard);
-        text = Text(standard);
-    }
-    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
-    r->PrepareFor(request);
-    r->SetCommandStatus(status);
-    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
-    r->SetErrorText(Str(text));
-    return r;
 }
 
 std::unique_ptr<CZQRequestResponse> Done(CZQRequest& request) {
@@ -53,26 +37,26 @@ std::string RepositoryOf(const std::string& fullPath, const std::string& name) {
 // sends the version's contents unless the client holds that version already.
 std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckoutFile*>(&request);
-    if (!ask) return ErrorFor(request, 11, "Malformed check out request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed check out request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = Text(ask->m_filePath);
     DevFile file;
     DevFileVersion version;
     if (!model.FindVersion(path, Text(ask->m_version), file, version))
-        return ErrorFor(request, 6, "File or version not found: " + path);
+        return DevErrorFor(request, 6, "File or version not found: " + path);
     std::string branch = Text(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
-        return ErrorFor(request, 45, "Branch not found: " + branch);
+        return DevErrorFor(request, 45, "Branch not found: " + branch);
     const std::string repo = RepositoryOf(path, file.name);
     const std::string folder = model.WorkingDir(c.m_user, branch, repo);
-    if (folder.empty()) return ErrorFor(request, 91);
+    if (folder.empty()) return DevErrorFor(request, 91);
     DevCheckout checkout;
     checkout.folder = folder;
     checkout.version = version.version;
     checkout.exclusive = ask->m_exclusive != 0;
     if (const uint8_t status = model.Checkout(c.m_user, branch, path, checkout))
-        return ErrorFor(request, status);
+        return DevErrorFor(request, status);
 
     std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
     response->PrepareFor(request);
@@ -81,7 +65,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(*version.bytes, file.type, ask->m_eolFormat))) {
             model.Uncheckout(c.m_user, branch, path);
-            return ErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, 16, "Cannot write a temporary file.");
         }
         response->SetFileName(Str(file.name));
     }
@@ -103,20 +87,20 @@ std::unique_ptr<CZQRequestResponse> EndCheckout(CZQRequest& request, const std::
     DevRepository& model = DevRepository::Instance();
     std::string branch = branchIn.empty() ? model.MainlineOf(path) : branchIn;
     const uint8_t status = model.Uncheckout(user, branch, path);
-    if (status == 6) return ErrorFor(request, 6, "File not found: " + path);
-    if (status) return ErrorFor(request, status);
+    if (status == 6) return DevErrorFor(request, 6, "File not found: " + path);
+    if (status) return DevErrorFor(request, status);
     return Done(request);
 }
 
 std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
-    if (!ask) return ErrorFor(request, 11, "Malformed undo check out request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed undo check out request.");
     // A file whose action waits in a pending changelist stays checked out
     // unless the undo also takes it out of the changelist.
     DevRepository& model = DevRepository::Instance();
     const std::string path = Text(ask->m_filePath);
     if (model.IsInPendingChangelist(c.m_user, path)) {
-        if (!ask->m_removeFromChangelist) return ErrorFor(request, 214);
+        if (!ask->m_removeFromChangelist) return DevErrorFor(request, 214);
         model.RemoveFromPendingChangelists(c.m_user, path);
     }
     return EndCheckout(request, c.m_user, Text(ask->m_branch), path);
@@ -124,38 +108,25 @@ std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest
 
 std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestVoidcheckoutFile*>(&request);
-    if (!ask) return ErrorFor(request, 11, "Malformed void check out request.");
-    if (ask->m_user.IsEmpty()) return ErrorFor(request, 3, "No user name given.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed void check out request.");
+    if (ask->m_user.IsEmpty()) return DevErrorFor(request, 3, "No user name given.");
     return EndCheckout(request, Text(ask->m_user), Text(ask->m_branch), Text(ask->m_file));
 }
 
-std::unique_ptr<CZQRequestResponse> MemberReply(DevConnection& c, CZQRequest& member) {
-    switch (member.GetRequestType()) {
-        case CMOXRequestCheckoutFile::kType:
-            return CheckoutReply(c, member);
-        case CMOXRequestUncheckoutFile::kType:
-            return UncheckoutReply(c, member);
-        case CMOXRequestVoidcheckoutFile::kType:
-            return VoidcheckoutReply(c, member);
-        default:
-            return ErrorFor(member, 15, "Not handled in a bundle.");
-    }
-}
-
-// The dispatcher keys on the type of the last frame read, which for a bundle
-// is its last member's: each handler also answers a bundle.
+// Single requests; in bundles the server calls the member replies directly.
 void Handle(DevConnection& c, CZQRequest& request) {
-    if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
-        CMOXRequestBundledRequestsResp response;
-        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
-            std::unique_ptr<CZQRequestResponse> reply = MemberReply(c, *bundle->GetRequestAt(i));
-            reply->SetSessionId(c.m_session);
-            response.AddResponse(reply.release());
-        }
-        c.Reply(request, response);
-        return;
+    std::unique_ptr<CZQRequestResponse> response;
+    switch (request.GetRequestType()) {
+        case CMOXRequestCheckoutFile::kType:
+            response = CheckoutReply(c, request);
+            break;
+        case CMOXRequestUncheckoutFile::kType:
+            response = UncheckoutReply(c, request);
+            break;
+        default:
+            response = VoidcheckoutReply(c, request);
+            break;
     }
-    std::unique_ptr<CZQRequestResponse> response = MemberReply(c, request);
     response->SetRequestId(request.GetRequestId());
     c.Reply(request, *response);
 }
@@ -168,4 +139,7 @@ void RegisterCheckoutHandlers(DevServer& server) {
     server.Register(CMOXRequestCheckoutFile::kType, true, Handle);
     server.Register(CMOXRequestUncheckoutFile::kType, true, Handle);
     server.Register(CMOXRequestVoidcheckoutFile::kType, true, Handle);
+    server.RegisterBundleMember(CMOXRequestCheckoutFile::kType, CheckoutReply);
+    server.RegisterBundleMember(CMOXRequestUncheckoutFile::kType, UncheckoutReply);
+    server.RegisterBundleMember(CMOXRequestVoidcheckoutFile::kType, VoidcheckoutReply);
 }

@@ -10,7 +10,6 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/files/CZQFile.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQReqBuffer.h"
@@ -26,28 +25,19 @@ CVRDateTime TimeOf(int64_t seconds) {
     return t;
 }
 
-std::unique_ptr<CZQRequestResponse> ErrorFor(CZQRequest& request, uint8_t status, const std::string& text) {
-    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
-    r->PrepareFor(request);
-    r->SetCommandStatus(status);
-    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
-    r->SetErrorText(Str(text));
-    return r;
-}
-
 // The reply to one get-file request: the version's contents in a temporary
 // file that goes with the response.
 std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& request) {
     auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
-    if (!get) return ErrorFor(request, 11, "Malformed get file request.");
+    if (!get) return DevErrorFor(request, 11, "Malformed get file request.");
     DevFile file;
     DevFileVersion version;
     if (!DevRepository::Instance().FindVersion(Text(get->m_filePath), Text(get->m_version), file, version))
-        return ErrorFor(request, 6, "File or version not found: " + Text(get->m_filePath));
+        return DevErrorFor(request, 6, "File or version not found: " + Text(get->m_filePath));
     const std::string body = DevRepository::SendForm(*version.bytes, file.type, get->m_eolFormat);
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
-    if (!DevRepository::AttachContents(*response, body)) return ErrorFor(request, 16, "Cannot write a temporary file.");
+    if (!DevRepository::AttachContents(*response, body)) return DevErrorFor(request, 16, "Cannot write a temporary file.");
     response->SetFileName(Str(file.name));
     const std::string path = Text(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
@@ -62,30 +52,10 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-void HandleBundle(DevConnection& c, CZQRequest& request);
-
 void HandleGetFile(DevConnection& c, CZQRequest& request) {
-    // The dispatcher keys on the type of the last frame read, which for a
-    // bundle is its last member's.
-    if (dynamic_cast<CMOXRequestBundledRequests*>(&request)) return HandleBundle(c, request);
     std::unique_ptr<CZQRequestResponse> response = GetFileReply(c, request);
     response->SetRequestId(request.GetRequestId());
     c.Reply(request, *response);
-}
-
-void HandleBundle(DevConnection& c, CZQRequest& request) {
-    auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request);
-    if (!bundle) return (void)c.ReplyError(request, 11, "Malformed bundle.");
-    CMOXRequestBundledRequestsResp response;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
-        CZQRequest* member = bundle->GetRequestAt(i);
-        std::unique_ptr<CZQRequestResponse> reply = member->GetRequestType() == CMOXRequestGetFile::kType
-                                                        ? GetFileReply(c, *member)
-                                                        : ErrorFor(*member, 15, "Not handled in a bundle.");
-        reply->SetSessionId(c.m_session);
-        response.AddResponse(reply.release());
-    }
-    c.Reply(request, response);
 }
 
 void HandleGetFileList(DevConnection& c, CZQRequest& request) {
@@ -158,5 +128,5 @@ DEV_REGISTER_HANDLERS(RegisterFileHandlers);
 void RegisterFileHandlers(DevServer& server) {
     server.Register(CMOXRequestGetFileList::kType, true, HandleGetFileList);
     server.Register(CMOXRequestGetFile::kType, true, HandleGetFile);
-    server.Register(CMOXRequestBundledRequests::kType, true, HandleBundle);
+    server.RegisterBundleMember(CMOXRequestGetFile::kType, GetFileReply);
 }

@@ -1,4 +1,5 @@
 // Handlers for creating repositories (type 1570).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,37 +32,49 @@ bool HasBadPart(const std::string& path) {
     return false;
 }
 
-void HandleAddRepository(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> AddRepositoryReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddRepository*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed create-repository request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed create-repository request.");
     DevRepository& model = DevRepository::Instance();
     std::string parent = Text(ask->m_event.m_repository);
     while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    while (!parent.empty() && parent.front() == '/') parent.erase(0, 1);
     const std::string name = Text(ask->m_event.m_name);
-    if (IsBadName(name)) return (void)c.ReplyError(request, 1, "Invalid repository name.");
-    if (HasBadPart(parent)) return (void)c.ReplyError(request, 1, "Invalid repository path.");
+    if (IsBadName(name)) return DevErrorFor(request, 1, "Invalid repository name.");
+    if (HasBadPart(parent)) return DevErrorFor(request, 1, "Invalid repository path.");
     const std::string mainline = model.MainlineOf(parent);
     const std::vector<const DevRepo*> parents = model.Repos(parent, false);
-    if (mainline.empty() || parents.empty())
-        return (void)c.ReplyError(request, 1, "Repository not found: " + parent);
-    const std::string branch = Text(ask->m_event.m_branch);
-    if (!branch.empty() && !model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (mainline.empty() || parents.empty()) return DevErrorFor(request, 1, "Repository not found: " + parent);
+    std::string branch = Text(ask->m_event.m_branch);
+    if (branch.empty()) branch = mainline;
+    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
     const std::string path = parents.front()->path + "/" + name;
     switch (model.CreateRepo(path)) {
         case 0:
             break;
         case 2:
-            return (void)c.ReplyError(request, 2, "Repository already exists: " + path);
+            return DevErrorFor(request, 59, "Repository already exists: " + path);
         default:
-            return (void)c.ReplyError(request, 1, "Cannot create repository: " + path);
+            return DevErrorFor(request, 1, "Cannot create repository: " + path);
     }
-    CZQRequestResponse response;
-    c.Reply(request, response);
+    // A new repository below a mapped one is mapped below its folder.
+    const std::string folder = model.InheritedWorkingDir(c.m_user, branch, path);
+    if (!folder.empty() && model.WorkingDir(c.m_user, branch, path).empty())
+        model.SetWorkingDir(c.m_user, branch, path, folder);
+    std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse());
+    response->PrepareFor(request);
+    return response;
+}
+
+void HandleAddRepository(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = AddRepositoryReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 void RegisterRepoCmdHandlers(DevServer& server) {
     server.Register(CMOXRequestAddRepository::kType, true, HandleAddRepository);
+    server.RegisterBundleMember(CMOXRequestAddRepository::kType, AddRepositoryReply);
 }
 
 }  // namespace

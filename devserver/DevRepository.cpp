@@ -531,6 +531,19 @@ void DevRepository::SetWorkingDir(const std::string& user, const std::string& br
     m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder}};
 }
 
+std::string DevRepository::InheritedWorkingDir(const std::string& user, const std::string& branch,
+                                               const std::string& repo) const {
+    std::string path = repo, rest;
+    for (;;) {
+        const std::string folder = WorkingDir(user, branch, path);
+        if (!folder.empty()) return rest.empty() ? folder : folder + "/" + rest;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return std::string();
+        rest = rest.empty() ? path.substr(slash + 1) : path.substr(slash + 1) + "/" + rest;
+        path.resize(slash);
+    }
+}
+
 bool DevRepository::RemoveWorkingDir(const std::string& user, const std::string& branch,
                                      const std::string& repo) {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -260,6 +260,9 @@ public:
     std::string WorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
     void SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
                        const std::string& folder);
+    // The repository's own working directory, or the nearest mapped parent's
+    // folder with the rest of the path below it; empty when none.
+    std::string InheritedWorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
     // False when none was set.
     bool RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo);
     struct WorkDir {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "client/MOX_Constants.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
@@ -184,6 +186,33 @@ void DevServer::Register(uint16_t type, bool needsSession, DevHandler handler) {
     m_handlers[type] = Entry{handler, needsSession};
 }
 
+void DevServer::RegisterBundleMember(uint16_t type, DevMemberReply reply) { m_memberReplies[type] = reply; }
+
+std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t status, const std::string& text) {
+    CZQString message = CZQString::fromUTF8(text.c_str());
+    if (text.empty()) MOXGetDefaultErrorTextForCmdStatus(status, message);
+    std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
+    r->PrepareFor(request);
+    r->SetCommandStatus(status);
+    r->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    r->SetErrorText(message);
+    return r;
+}
+
+void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequests& bundle) {
+    CMOXRequestBundledRequestsResp response;
+    for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
+        CZQRequest& member = *bundle.GetRequestAt(i);
+        auto it = m_memberReplies.find(member.GetRequestType());
+        std::unique_ptr<CZQRequestResponse> reply = it == m_memberReplies.end()
+                                                        ? DevErrorFor(member, 15, "Not handled in a bundle.")
+                                                        : it->second(connection, member);
+        reply->SetSessionId(connection.m_session);
+        response.AddResponse(reply.release());
+    }
+    connection.Reply(bundle, response);
+}
+
 bool DevServer::LoadRSAKey(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -287,6 +316,14 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
     if (m_options.faults.errorTypes.count(type)) {
         connection.ReplyError(request, 16, "Fault switch: error reply for request type " + std::to_string(type) + ".");
+        return;
+    }
+    // A bundle is read as one request; the type read is its last member's.
+    if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+        if (request.GetSessionId() != connection.m_session || !m_model.IsSession(request.GetSessionId()))
+            connection.ReplyError(request, 17, "Not logged in.");
+        else
+            DispatchBundle(connection, *bundle);
         return;
     }
     auto it = m_handlers.find(type);

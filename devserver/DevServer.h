@@ -17,6 +17,7 @@
 
 class CZQRequest;
 class CZQRequestResponse;
+class CMOXRequestBundledRequests;
 class CVRRSAKeyExchangeServer;
 namespace VRLoginUtils {
 class SRPServerPrivateData;
@@ -104,6 +105,13 @@ private:
 };
 
 typedef void (*DevHandler)(DevConnection& connection, CZQRequest& request);
+// The reply to one member of a bundle (owned by the caller).
+typedef std::unique_ptr<CZQRequestResponse> (*DevMemberReply)(DevConnection& connection, CZQRequest& member);
+
+// A plain failed reply to request: its status and text (the status's
+// standard text when text is empty), with the failure flag.
+std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t status,
+                                                const std::string& text = std::string());
 
 class DevServer {
 public:
@@ -118,6 +126,10 @@ public:
 
     // needsSession: the request must carry this connection's session id.
     void Register(uint16_t type, bool needsSession, DevHandler handler);
+    // How a request of this type is answered inside a bundle (1601). Bundles
+    // are answered member by member, whatever their mix; a member of a type
+    // without one gets status 15.
+    void RegisterBundleMember(uint16_t type, DevMemberReply reply);
 
     DevModel& Model() { return m_model; }
     const DevFaults& Faults() const { return m_options.faults; }
@@ -138,7 +150,10 @@ private:
 
     DevOptions m_options;
     DevModel m_model;
+    void DispatchBundle(DevConnection& connection, CMOXRequestBundledRequests& bundle);
+
     std::map<uint16_t, Entry> m_handlers;
+    std::map<uint16_t, DevMemberReply> m_memberReplies;
     std::unique_ptr<CVRRSAKeyExchangeServer> m_rsaKey;
     std::mutex m_rsaLock;
     CZQSocket m_listener;

@@ -296,6 +296,23 @@ TEST_F(CheckinUnchangedTest, AnUnchangedFileIsOnlyUncheckedOutUnlessAVersionIsAs
     }
 }
 
+TEST_F(CheckinUnchangedTest, ChangedAndUnchangedFilesGoInOneRun) {
+    // One bundle holds a check-in and an undo check-out.
+    Start();
+    CheckOut("a.txt");
+    CheckOut("c.txt");
+    Edit("a.txt", "one\nchanged\n");
+    auto r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(Work("a.txt") + " (version 2)")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("  " + Work("c.txt") + "\n")) << r.out;
+    // Both check-outs have ended.
+    for (const char* file : {"a.txt", "c.txt"}) {
+        r = Run("co", "bob", {file, "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(0, r.exitCode) << file << ": " << r.err;
+    }
+}
+
 TEST_F(CheckinUnchangedTest, CommentPromptReadsAPipeOrEmptyInput) {
     struct Row {
         const char* input;
