@@ -2,6 +2,9 @@
 // substitution, console wrapping, failed-exchange messages, the name table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -402,6 +405,43 @@ TEST(CommandFactory, SelfRegisteredClasses) {
     EXPECT_FALSE(RegisterCLICommand("CMOXCLINoSuchCommand", create)) << "not in the name table";
     EXPECT_FALSE(RegisterCLICommand(nullptr, create));
     EXPECT_FALSE(RegisterCLICommand("CMOXCLIGet", nullptr));
+}
+
+// The README lists exactly the command names whose class is not built yet, in
+// table order, with their aliases in parentheses.
+TEST(CommandFactory, ReadmeListsTheCommandsNotBuiltYet) {
+    const char* source = std::getenv("TMOX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "TMOX_SOURCE_DIR is set by CTest";
+    std::ifstream in(std::string(source) + "/README.md");
+    ASSERT_TRUE(in) << "README.md";
+    std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string lead = "class is built:\n";
+    const size_t start = readme.find(lead);
+    ASSERT_NE(start, std::string::npos) << "the README's list of commands not built yet";
+    size_t end = readme.find("\n\n", start);
+    std::string listed = readme.substr(start + lead.size(), end == std::string::npos ? std::string::npos
+                                                                                       : end - start - lead.size());
+    for (char& c : listed)
+        if (c == '\n') c = ' ';
+    while (!listed.empty() && (listed.back() == ' ' || listed.back() == '.')) listed.pop_back();
+
+    std::string expected;
+    uint32_t count = 0;
+    const CMOXCLICommandEntry* table = GetCLICommandTable(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (FindCLICommandCreator(table[i])) continue;
+        if (!expected.empty()) expected += ", ";
+        expected += table[i].names[0];
+        if (table[i].names[1]) {
+            expected += " (";
+            for (const char* const* n = table[i].names + 1; *n; ++n) {
+                if (n != table[i].names + 1) expected += ", ";
+                expected += *n;
+            }
+            expected += ")";
+        }
+    }
+    EXPECT_EQ(listed, expected) << "README.md should list, wrapped at 90 columns:\n" << expected;
 }
 
 // A default-options reply (1792) with its options, as the server sends it.
