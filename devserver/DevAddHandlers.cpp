@@ -1,9 +1,8 @@
-// Handlers for adding files (1556, alone or in bundles that may also create
-// repositories), the mainline id of a path (1767) and the end of a run of
+// Handlers for adding files (1556, alone or in bundles, which may also create
+// repositories: those members are answered by the repository command
+// handlers), the mainline id of a path (1767), the end of a run of
 // transactions (1634) and the request to carry out queued issue-tracker
-// attachments (1670). A single add-repository request (1570) is answered by
-// the repository command handlers; a bundle is dispatched on the type of its
-// last member, so a bundle that ends with one goes there too.
+// attachments (1670).
 #include <fstream>
 #include <memory>
 #include <sstream>
