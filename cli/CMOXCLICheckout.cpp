@@ -520,52 +520,8 @@ bool CMOXCLICheckout::ResolveChangelist() {
         return false;
     }
     GetMainlineBranchFromFullRepoPath(TrimSlashes(serverRepo), m_changelistMainline);
-    auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
-        m_lastCommandStatus = status;
-        CZQString shown = text;
-        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
-        m_message.Append(prefix);
-        m_message.Append(shown.GetSafeStringPtr());
-        m_message.Append("\n");
-        return false;
-    };
-    CMOXRequestGetChangelists ask;
-    ask.m_pending = 1;
-    ask.m_mainline = m_changelistMainline;
-    ask.m_branch = m_branch;
-    ask.m_computer = GetMachineName();
-    ask.m_user = theCLIapp.GetLogonUserName();
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
-    if (!sent || !listed || !listed->GetChangelists())
-        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
-    const CMOXChangelistList* list = listed->GetChangelists();
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
-        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
-        if (changelist && changelist->m_name.Compare(m_changelistName, true) == 0) {
-            m_runChangelist = changelist->GetDBRecordID();
-            return true;
-        }
-    }
-    if (!m_skipPrompts && !CMOXCLIParseUtils::PromptForConfirmation(
-                              "The specified changelist was not found, would you like to create it? (y/n): "))
-        return false;
-    CMOXRequestNewNameChangelist create;
-    create.m_name = m_changelistName;
-    create.m_mainline = m_changelistMainline;
-    create.m_branch = m_branch;
-    raw = nullptr;
-    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
-    reply.reset(raw);
-    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
-    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
-        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
-    m_runChangelist = created->m_changelistId;
-    return true;
+    return FindOrCreatePendingChangelist(m_changelistName, m_changelistMainline, m_branch, m_skipPrompts,
+                                         m_runChangelist);
 }
 
 bool CMOXCLICheckout::AddToChangelist(const CMOXRequestCheckoutFile& request, const CZQString& localPath) {

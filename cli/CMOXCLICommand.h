@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "cli/CMOXCLILocalFiles.h"
 #include "client/MOXCloakedRepoList.h"
@@ -261,6 +262,15 @@ protected:
     bool ParseServerOption(const CZQString& value);
     // Asks "Comment for " + words + ": " (an empty answer is allowed).
     bool PromptForComment(const char* words, CZQString& comment);
+    // The id of the caller's pending changelist `name` on mainline/branch
+    // (names compare without case). When none is found it asks whether to
+    // create it (unless skipPrompt) and creates it. A server failure sets the
+    // command status, appends "Error getting changelist list: " or "Error
+    // adding new changelist: " and the error text (passed through show when
+    // given) to the message, and returns false; so does a "no" answer.
+    bool FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline, const CZQString& branch,
+                                       bool skipPrompt, uint32_t& changelistId,
+                                       std::string (*show)(const CZQString&) = nullptr);
 
     CZQString m_machineName;
     CZQString m_clientDescription;

@@ -6,6 +6,8 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXChangelist.h"
 #include "client/CMOXBranch.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXCustomFieldDefinition.h"
@@ -26,6 +28,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
@@ -77,6 +80,60 @@ bool CMOXCLICommand::Exchange(CZQRequest& request, CZQRequestResponse** reply, b
         *reply = nullptr;
     }
     return ok;
+}
+
+bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline,
+                                                   const CZQString& branch, bool skipPrompt, uint32_t& changelistId,
+                                                   std::string (*show)(const CZQString&)) {
+    auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
+        m_lastCommandStatus = status;
+        CZQString shown = text;
+        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
+        m_message.Append(prefix);
+        if (show)
+            m_message.Append(show(shown).c_str());
+        else
+            m_message.Append(shown.GetSafeStringPtr());
+        m_message.Append("\n");
+        return false;
+    };
+    CMOXRequestGetChangelists ask;
+    ask.m_pending = 1;
+    ask.m_mainline = mainline;
+    ask.m_branch = branch;
+    ask.m_computer = GetMachineName();
+    ask.m_user = theCLIapp.GetLogonUserName();
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    if (!sent || !listed || !listed->GetChangelists())
+        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
+    const CMOXChangelistList* list = listed->GetChangelists();
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXChangelist* changelist = list->FetchChangelistAt(i);
+        if (changelist && changelist->m_name.Compare(name, true) == 0) {
+            changelistId = changelist->GetDBRecordID();
+            return true;
+        }
+    }
+    if (!skipPrompt && !CMOXCLIParseUtils::PromptForConfirmation(
+                           "The specified changelist was not found, would you like to create it? (y/n): "))
+        return false;
+    CMOXRequestNewNameChangelist create;
+    create.m_name = name;
+    create.m_mainline = mainline;
+    create.m_branch = branch;
+    raw = nullptr;
+    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
+    reply.reset(raw);
+    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
+    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
+        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
+    changelistId = created->m_changelistId;
+    return true;
 }
 
 // ------------------------------------------------------------ working directories
