@@ -10,6 +10,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXAttachAction.h"
 #include "client/CMOXChangelist.h"
 #include "client/CMOXClientHiddenFile.h"
@@ -100,21 +101,13 @@ const char* const CMOXCLIAdd::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Exists;
+
 CZQString Z(const std::string& s) {
     CZQString out;
     ZQSetBytes(out, s.data(), s.size());
     return out;
-}
-
-bool IsLink(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0;
 }
 
 bool IsRealDirectory(const CZQString& path) {
@@ -143,6 +136,7 @@ CZQString ParentOf(const CZQString& path) {
     return Z(slash == 0 ? std::string("/") : s.substr(0, slash));
 }
 
+// Byte-exact, unlike the shared conversion.
 CZQString TrimSlashes(const CZQString& in) {
     std::string s = Std(in);
     while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
@@ -486,10 +480,10 @@ bool CMOXCLIAdd::ExpandItem(const CZQString& item, const CMOXOptions& options) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     full = Z(path);
     CZQStringList list;
-    if (isItem && IsLink(full)) {
+    if (isItem && zq_issymlink(full)) {
         // A link is added as a link; what it points at is never listed.
         list.AddStringToList(full);
-    } else if (!isItem && IsLink(full)) {
+    } else if (!isItem && zq_issymlink(full)) {
         m_message.Append("add error: Cannot get the full list recursively.\n");
         return false;
     } else if (!GetFileAndDirectoryListFromPathCLI(full, list, options, m_recursive, isItem)) {
@@ -629,7 +623,7 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
     if (AnyTrackerNumbers() && !(target == m_trackerSettingsRepository) &&
         !CheckTrackerSettings(target, entry.branch))
         return false;
-    const bool link = IsLink(entry.path);
+    const bool link = zq_issymlink(entry.path);
     const bool file = link || zq_isfile(entry.path, 'r');
     if (!file && !IsRealDirectory(entry.path)) {
         m_message.Append("add error: [");
@@ -844,11 +838,11 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
         return refuse("Cannot create the working directory:");
     if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(workDir, name, target, true))
         return refuse("Refused to write through a symbolic link:");
-    if (Exists(target) && !IsLink(target)) CZQFile::SetFileReadWrite(target);
+    if (Exists(target) && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
     if (Std(localPath) != Std(target)) {
         if (!Exists(target) && !link && !MacSafeFileCopy(localPath, target, false))
             return refuse("Cannot copy the file into the working directory:");
-        if (!IsLink(target)) CZQFile::SetFileReadWrite(target);
+        if (!zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
     }
     bool carried = false;
     if (reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty()) {
@@ -857,7 +851,7 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
         if (!link) reply.ClearLocalFilename();
         carried = true;
     }
-    if (!m_checkOutAfterAdd && !m_writableAfterAdd && !IsLink(target)) CZQFile::SetFileReadOnly(target);
+    if (!m_checkOutAfterAdd && !m_writableAfterAdd && !zq_issymlink(target)) CZQFile::SetFileReadOnly(target);
 
     const CZQString repository = TrimSlashes(request.m_event.m_repository);
     const CZQString& branch = request.m_event.m_branch;
@@ -878,7 +872,7 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
         CZQFile file(target);
         unsigned int text = 0;
         checksum =
-            (!IsLink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
+            (!zq_issymlink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
     }
     CVRDateTime modified;
     if (link)

@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXCachedClientHiddenFile.h"
 #include "client/CMOXChangelist.h"
 #include "client/CMOXClientHiddenFile.h"
@@ -94,24 +95,10 @@ const char* const CMOXCLICheckin::kDescriptionTail =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
-}
-
-bool IsLink(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0;
-}
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
+using CMOXCLIPathUtils::Exists;
 
 CZQString DirectoryOf(const CZQString& path) {
     const int slash = path.ReverseFind('/');
@@ -613,7 +600,7 @@ bool CMOXCLICheckin::SendWhenFull() {
 
 bool CMOXCLICheckin::QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath,
                                   bool merged, const CZQString& storedVersion, const CZQString& mergeText) {
-    const bool link = IsLink(localPath) || row.m_fileType == kMOXFileTypeSymlink;
+    const bool link = zq_issymlink(localPath) || row.m_fileType == kMOXFileTypeSymlink;
     const bool inChangelist = m_runChangelist != 0xFFFFFFFFu;
     std::unique_ptr<CMOXRequestCheckinFile> checkin(new CMOXRequestCheckinFile());
     checkin->SetLocalFilename(localPath);
@@ -753,7 +740,7 @@ bool CMOXCLICheckin::ProcessBundledRequests() {
                     m_helpOut.Append(")\n");
                 }
             }
-            const bool link = IsLink(localPath);
+            const bool link = zq_issymlink(localPath);
             if (!got->m_fileText.IsEmpty()) {
                 if (!link && Exists(localPath)) CZQFile::SetFileReadWrite(localPath);
                 CMOXClientHiddenFile meta(workDir);
@@ -804,7 +791,7 @@ bool CMOXCLICheckin::ProcessBundledRequests() {
                 reportFailure(repository, undo->m_branch);
                 continue;
             }
-            const bool link = IsLink(localPath);
+            const bool link = zq_issymlink(localPath);
             if (m_deleteLocalFileOnCheckin) {
                 EndLocalFile(localPath, link);
             } else if (!m_makeWritable && !link && Exists(localPath)) {

@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXChangelist.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
@@ -64,24 +65,10 @@ const char* const CMOXCLICheckout::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
-}
-
-bool IsLink(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0;
-}
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
+using CMOXCLIPathUtils::Exists;
 
 bool IsModifiedStatus(int32_t status) {
     return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
@@ -420,7 +407,7 @@ bool CMOXCLICheckout::ProcessBundledFileCheckouts() {
             AddCommunicationMessage(member->GetCommandStatus(), text, repository, request->m_branch,
                                     CZQString());
             const uint8_t memberStatus = member->GetCommandStatus();
-            if (memberStatus == 52 && Exists(localPath) && !IsLink(localPath))
+            if (memberStatus == 52 && Exists(localPath) && !zq_issymlink(localPath))
                 CZQFile::SetFileReadWrite(localPath);
             else if (memberStatus != 214)
                 ok = false;
@@ -435,7 +422,7 @@ bool CMOXCLICheckout::ProcessBundledFileCheckouts() {
         }
         if (got->m_fileReturned && !got->GetLocalFilename().IsEmpty()) {
             if (!HandleReturnedFile(pending[i - 1], *got)) ok = false;
-        } else if (Exists(localPath) && !IsLink(localPath) && CZQFile::IsFileReadOnlyStat(localPath)) {
+        } else if (Exists(localPath) && !zq_issymlink(localPath) && CZQFile::IsFileReadOnlyStat(localPath)) {
             CZQFile::SetFileReadWrite(localPath);
         }
     }
@@ -455,7 +442,7 @@ bool CMOXCLICheckout::HandleReturnedFile(const Pending& pending, CMOXRequestChec
         const int32_t state =
             m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
         const bool modified = IsModifiedStatus(state);
-        const bool readOnly = IsLink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
+        const bool readOnly = zq_issymlink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
         if (!modified && readOnly)
             replace = true;
         else if (m_skipPrompts)
@@ -467,7 +454,7 @@ bool CMOXCLICheckout::HandleReturnedFile(const Pending& pending, CMOXRequestChec
     }
     bool placed = false;
     if (replace) {
-        if (Exists(localPath) && !IsLink(localPath)) CZQFile::SetFileReadWrite(localPath);
+        if (Exists(localPath) && !zq_issymlink(localPath)) CZQFile::SetFileReadWrite(localPath);
         CZQFile temp(reply.GetLocalFilename());
         placed = temp.MoveMOXTempFileToLocalFile(localPath, link);
         // A link was made from the temporary file, which goes with the reply;
@@ -539,7 +526,7 @@ bool CMOXCLICheckout::AddToChangelist(const CMOXRequestCheckoutFile& request, co
     event->m_keepCheckedOut = false;
     event->m_doNotGet = false;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(
-        localPath, event->m_dateTime, IsLink(localPath) ? kMOXFileTypeSymlink : kMOXFileTypeText);
+        localPath, event->m_dateTime, zq_issymlink(localPath) ? kMOXFileTypeSymlink : kMOXFileTypeText);
     auto* events = new CMOXChangelistEventList();
     events->AddEvent(event);
     CMOXRequestAddEditEventInChangelist add;

@@ -15,6 +15,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXWorkingDirList.h"
@@ -69,24 +70,10 @@ const char* const CMOXCLIGet::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
-}
-
-bool IsLink(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0;
-}
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
+using CMOXCLIPathUtils::Exists;
 
 bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
 
@@ -452,7 +439,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             }
         }
         exists = Exists(localPath);  // a local rename may have brought the file
-        const bool link = IsLink(localPath);
+        const bool link = zq_issymlink(localPath);
         auto endLine = [&](const char* ending) {
             if (!line.empty()) {
                 line += ending;
@@ -626,7 +613,7 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         placed = ::symlink(target.c_str(), staging.c_str()) == 0 && ::rename(staging.c_str(), localPath.c_str()) == 0;
         if (!placed) ::unlink(staging.c_str());
     } else {
-        if (Exists(p.localPath) && !IsLink(p.localPath)) CZQFile::SetFileReadWrite(p.localPath);
+        if (Exists(p.localPath) && !zq_issymlink(p.localPath)) CZQFile::SetFileReadWrite(p.localPath);
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
@@ -702,7 +689,7 @@ bool CMOXCLIGet::DeleteLocalFiles() {
                 if (!remove && !line.empty()) line += " not deleted locally\n";
             }
             if (remove) {
-                if (!IsLink(path)) CZQFile::SetFileReadWrite(path);
+                if (!zq_issymlink(path)) CZQFile::SetFileReadWrite(path);
                 if (!line.empty()) line += ::unlink(Std(path).c_str()) == 0 ? " deleted locally\n" : " - unable to delete\n";
                 else ::unlink(Std(path).c_str());
             }

@@ -7,6 +7,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXChangelist.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/MOX_Constants.h"
@@ -44,8 +45,9 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkrepository);
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
 
 bool HasControl(const std::string& s) {
     for (unsigned char c : s)
@@ -66,12 +68,6 @@ bool IsUnsafePath(const std::string& path) {
         start = end + 1;
     }
     return false;
-}
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXCheckoutInfo.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXCustomFieldValue.h"
@@ -67,14 +68,9 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIProperty);
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
-}
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
 
 const char* FileTypeText(int32_t type) {
     switch (type) {

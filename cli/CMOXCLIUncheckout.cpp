@@ -12,6 +12,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXWorkingDirList.h"
@@ -85,24 +86,10 @@ const char* const CMOXCLIVoidcheckout::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
-
-CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
-}
-
-bool IsLink(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool Exists(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0;
-}
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+using CMOXCLIPathUtils::TrimSlashes;
+using CMOXCLIPathUtils::Exists;
 
 void SplitServerPath(const CZQString& path, CZQString& repository, CZQString& name) {
     const int slash = path.ReverseFind('/');
@@ -456,7 +443,7 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             FlushOutput();
         }
         if (m_localFileHandling == kFileOverwriteLeave) continue;
-        if (Exists(localPath) && !IsLink(localPath)) {
+        if (Exists(localPath) && !zq_issymlink(localPath)) {
             if (m_makeWritable)
                 CZQFile::SetFileReadWrite(localPath);
             else
@@ -551,14 +538,14 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
                                             m_quiet, renamed);
         m_helpOut.Append(renamed.c_str());
         const bool link = file->m_fileType == kMOXFileTypeSymlink;
-        if (Exists(localPath) && !IsLink(localPath)) CZQFile::SetFileReadWrite(localPath);
+        if (Exists(localPath) && !zq_issymlink(localPath)) CZQFile::SetFileReadWrite(localPath);
         if (!zq_access(*dir, 'r')) zq_mkdir(*dir, true);
         CZQFile temp(file->GetLocalFilename());
         if (!temp.MoveMOXTempFileToLocalFile(localPath, link)) {
             m_message.Append("uncheckout error: Could not replace the local file ");
             m_message.Append(localPath.GetSafeStringPtr());
             m_message.Append("\n");
-            if (Exists(localPath) && !IsLink(localPath) && !m_makeWritable)
+            if (Exists(localPath) && !zq_issymlink(localPath) && !m_makeWritable)
                 CZQFile::SetFileReadOnly(localPath);
             ok = false;
             continue;

@@ -1,0 +1,22 @@
+#include "cli/CMOXCLIPathUtils.h"
+
+#include <sys/stat.h>
+
+namespace CMOXCLIPathUtils {
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+CZQString TrimSlashes(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+bool Exists(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0;
+}
+
+}  // namespace CMOXCLIPathUtils
