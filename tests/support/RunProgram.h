@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tmoxtest {
@@ -22,5 +23,14 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
 
 // The built tmox program.
 std::string TmoxProgramPath();
+
+// Runs tmox on a pseudo-terminal and answers its questions in turn: each
+// answer is typed once its question shows after the previous answer.
+// Everything shown until the program ends is collected in out.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args,
+                            const std::vector<std::pair<std::string, std::string>>& answers);
+// The same with one question.
+ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
+                            const std::string& input);
 
 }  // namespace tmoxtest

@@ -59,65 +59,7 @@ private:
     bool m_ok = false;
 };
 
-// Whether the terminal behind a pseudo-terminal's master echoes input.
-bool EchoIsOn(int master) {
-    struct termios t;
-    return tcgetattr(master, &t) != 0 || (t.c_lflag & ECHO) != 0;
-}
-
-// Runs tmox on a pseudo-terminal and answers its questions in turn: each
-// answer is typed once its question shows after the previous answer.
-// Everything shown until the program ends is collected.
-ProgramResult RunOnTerminal(const std::vector<std::string>& args,
-                            const std::vector<std::pair<std::string, std::string>>& answers) {
-    ProgramResult result;
-    int master = -1;
-    const std::string program = tmoxtest::TmoxProgramPath();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return result;
-    if (pid == 0) {
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    char buf[4096];
-    size_t next = 0, from = 0;
-    for (;;) {
-        if (next < answers.size()) {
-            const size_t at = result.out.find(answers[next].first, from);
-            // A password question turns the echo off after it is shown, and
-            // doing so drops what was typed before: wait for that first.
-            const bool unseen = answers[next].first.find("password") != std::string::npos;
-            if (at != std::string::npos && unseen && EchoIsOn(master)) {
-                struct pollfd none = {-1, 0, 0};
-                ::poll(&none, 0, 10);
-                continue;
-            }
-            if (at != std::string::npos) {
-                from = at + answers[next].first.size();
-                const std::string& input = answers[next].second;
-                if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
-                ++next;
-            }
-        }
-        struct pollfd p = {master, POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0) break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        result.out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(master);
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    return result;
-}
-ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
-                            const std::string& input) {
-    return RunOnTerminal(args, {{question, input}});
-}
+using tmoxtest::RunOnTerminal;
 
 // ============================================================ option lists
 

@@ -38,42 +38,7 @@ ino_t Inode(const std::string& path) {
 
 std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-// Runs tmox with standard input, output and error on a pseudo-terminal, types
-// input once the terminal shows the question and collects everything it
-// shows until the program ends.
-tmoxtest::ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
-                                      const std::string& input) {
-    tmoxtest::ProgramResult result;
-    int master = -1;
-    const std::string program = tmoxtest::TmoxProgramPath();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return result;
-    if (pid == 0) {
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    char buf[4096];
-    bool typed = false;
-    for (;;) {
-        if (!typed && result.out.find(question) != std::string::npos) {
-            typed = true;
-            if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
-        }
-        struct pollfd p = {master, POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0) break;
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;  // EIO once the program has ended
-        result.out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(master);
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    return result;
-}
+using tmoxtest::RunOnTerminal;
 
 // ---------------------------------------------------------------- option lists
 
