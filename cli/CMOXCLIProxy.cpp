@@ -442,13 +442,18 @@ bool CMOXCLIEditProxy::Parse(const CZQStringList& list) {
     return true;
 }
 
-bool CMOXCLIEditProxy::ProcessCommand() {
+std::unique_ptr<CMOXRequestGetProxyServerItemListResp> CMOXCLIProxyCommand::FetchProxyServerItemList(
+    const CZQString& name, CZQString& errorText, uint8_t& status) {
     CMOXRequestGetProxyServerItemList get;
-    get.m_proxyName = m_proxyName;
+    get.m_proxyName = name;
+    return ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+}
+
+bool CMOXCLIEditProxy::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
     EmptyBuffers();
     if (!reply) {
         m_lastCommandStatus = status;
@@ -539,12 +544,10 @@ bool CMOXCLILsProxy::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsProxy::ProcessCommand() {
-    CMOXRequestGetProxyServerItemList get;
-    get.m_proxyName = m_proxyName;
     CZQString errorText;
     uint8_t status = 0;
     std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
     EmptyBuffers();
     if (!reply) {
         m_lastCommandStatus = status;
@@ -617,12 +620,10 @@ bool CMOXCLIRmProxy::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRmProxy::ProcessCommand() {
-    CMOXRequestGetProxyServerItemList get;
-    get.m_proxyName = m_proxyName;
     CZQString errorText;
     uint8_t status = 0;
     std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
     EmptyBuffers();
     if (!reply) {
         m_lastCommandStatus = status;

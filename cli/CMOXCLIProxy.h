@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cli/CMOXCLIAdminCommand.h"
@@ -14,6 +15,7 @@
 
 class CMOXProxyServerItem;
 class CMOXProxyServerItemList;
+class CMOXRequestGetProxyServerItemListResp;
 
 // What addproxy and editproxy share: the values of the setting options and
 // their parsing.
@@ -24,6 +26,11 @@ public:
     // The detail lines of one proxy, and the table of all.
     static void ShowSingleProxyServerItem(const CMOXProxyServerItem& item, CZQString& out);
     static void ShowProxyServerItemList(const CMOXProxyServerItemList& list, CZQString& out);
+    // Asks the server for the proxy named name (all of them when it is
+    // empty); null on failure, with the reason in errorText and status.
+    static std::unique_ptr<CMOXRequestGetProxyServerItemListResp> FetchProxyServerItemList(const CZQString& name,
+                                                                                          CZQString& errorText,
+                                                                                          uint8_t& status);
 
     static const char* const kNotFound;  // "The specified proxy server not found."
 
