@@ -11,6 +11,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
 
 const char* const CMOXCLIBatch::kUsage =
@@ -40,7 +41,7 @@ const char kPrefix[] = "batch error: ";
 // password change needs its own logon, and batches do not nest.
 const char* const kRefusedClasses[] = {"CMOXCLIPasswd", "CMOXCLIBatch"};
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 
 CZQString Z(const std::string& s) {
     CZQString z;

@@ -6,6 +6,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/MOXCloakedRepoList.h"
 #include "foundation/containers/CZQStringList.h"
@@ -83,7 +84,7 @@ const char* const CMOXCLILsCloak::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 
 CZQString TrimmedRepository(const CZQString& repository) {
     CZQString r(repository);

@@ -7,6 +7,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXEvent.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXWorkingDirList.h"
@@ -47,7 +48,7 @@ const char* const CMOXCLICruiseControl::kDescription =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 CZQString Zq(const std::string& s) {
     CZQString out;
     out.AppendRawBytes(s.data(), static_cast<int>(s.size()));

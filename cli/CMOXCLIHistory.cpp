@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXEventKinds.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/MOX_Constants.h"
@@ -65,7 +66,7 @@ const char* const CMOXCLIHistory::kColumnHeader =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 CZQString Z(const std::string& s) {
     CZQString out;
     out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),

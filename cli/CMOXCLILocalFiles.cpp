@@ -1,4 +1,5 @@
 #include "cli/CMOXCLILocalFiles.h"
+#include "cli/CMOXCLIPathUtils.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
 
 const char* const kUnknownVersion = "4294967295";
 

@@ -11,6 +11,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXCustomFieldValue.h"
@@ -102,8 +103,8 @@ const char* const CMOXCLILs::kDescription2 =
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
 
 // Characters of UTF-8 text (continuation bytes do not count).
 size_t CharCount(const std::string& s) {

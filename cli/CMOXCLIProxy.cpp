@@ -10,6 +10,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXProxyServerItem.h"
 #include "client/MOX_Constants.h"
 #include "protocol/CMOXRequestProxyServer.h"
@@ -30,7 +31,7 @@ const char* const kEveryDayNeedsTime = "-t option must be specified since proxy 
 // Blank passwords typed in a row before addproxy gives up.
 const int kBlankPasswordAttempts = 3;
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 
 std::string Padded(const std::string& value, size_t width) {
     std::string out = value;

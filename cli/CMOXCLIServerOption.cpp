@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXFileExclusionManager.h"
 #include "client/CMOXOptions.h"
 #include "client/MOX_Constants.h"
@@ -32,7 +33,7 @@ using PU = CMOXCLIParseUtils;
 
 const char* const kListSeparators = " :;,";
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using CMOXCLIPathUtils::Std;
 
 void AppendStd(CZQString& out, const std::string& s) {
     if (!s.empty()) out.AppendRawBytes(s.data(), static_cast<int>(s.size()));
