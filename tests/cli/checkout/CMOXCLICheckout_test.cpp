@@ -400,10 +400,14 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
             // Recorded by a check-out that was undone, then edited.
             ASSERT_EQ(0, Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-q"}).exitCode);
             ASSERT_EQ(0, Run("uco", "ann", {"a.txt", "-pMain", "-bMain", "-fleave"}).exitCode);
-            ::utime(Work("a.txt").c_str(), nullptr);
         }
         m_work.write("a.txt", "mine\n");
         ::chmod(Work("a.txt").c_str(), 0644);
+        if (row.modified) {
+            // An edit shows by its time: never the second the undo recorded.
+            struct utimbuf times = {1500000000, 1500000000};
+            ::utime(Work("a.txt").c_str(), &times);
+        }
         std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
         args.insert(args.end(), row.options.begin(), row.options.end());
         tmoxtest::ProgramResult r;
