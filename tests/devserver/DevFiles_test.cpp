@@ -141,7 +141,9 @@ TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
         if (i < 2) EXPECT_EQ(expected[i], ReadAll(path));
         else EXPECT_EQ(std::string("\0\1", 2), ReadAll(path));
         EXPECT_NE(0xFFFFFFFFu, got->m_firstFileId);
-        if (i < 2) EXPECT_EQ("/tmp/ann-work", Text(got->m_workingDirectory));
+        if (i < 2) {
+            EXPECT_EQ("/tmp/ann-work", Text(got->m_workingDirectory));
+        }
     }
     EXPECT_TRUE(answer->GetResponseAt(4)->HasRequestFlags(0x80000000u));
     EXPECT_EQ(6, answer->GetResponseAt(4)->GetCommandStatus());
