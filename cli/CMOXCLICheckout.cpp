@@ -121,12 +121,7 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
         const char letter = OptionLetter(arg);
         CZQString error;
         if (letter == 0) {
-            std::string s = Std(arg);
-            for (char& c : s)
-                if (c == '\\') c = '/';
-            CZQString item;
-            ok = CMOXCLIParseUtils::ParseRepository(Z(s), "file/repository", item, error, false);
-            if (ok) m_items.AddStringToList(item);
+            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {

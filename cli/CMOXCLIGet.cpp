@@ -125,11 +125,7 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
         const char letter = OptionLetter(arg);
         CZQString error;
         if (letter == 0) {
-            CZQString item;
-            std::string s = Std(arg);
-            for (char& c : s) if (c == '\\') c = '/';
-            ok = CMOXCLIParseUtils::ParseRepository(Z(s), "file/repository", item, error, false);
-            if (ok) m_items.AddStringToList(item);
+            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
             if (!ok) m_message.Append(error.GetSafeStringPtr());
             continue;
         }

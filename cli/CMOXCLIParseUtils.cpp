@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXBranchTemplate.h"
 #include "client/CMOXDateTimeMediator.h"
 #include "client/CMOXOptions.h"
@@ -241,6 +242,16 @@ bool CMOXCLIParseUtils::ParseString(const CZQString& value, const char* name, CZ
         return false;
     }
     out = t;
+    return true;
+}
+
+bool CMOXCLIParseUtils::ParseFileOrRepositoryItem(const CZQString& arg, CZQStringList& items, CZQString& error) {
+    std::string s = CMOXCLIPathUtils::Std(arg);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    CZQString item;
+    if (!ParseRepository(CMOXCLIPathUtils::Z(s), "file/repository", item, error, false)) return false;
+    items.AddStringToList(item);
     return true;
 }
 

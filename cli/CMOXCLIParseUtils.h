@@ -43,6 +43,9 @@ public:
     static bool ParseRepository(const CZQString& value, const char* name, CZQString& out, CZQString& error,
                                 bool normalize = true);
     static bool ParseDir(const CZQString& value, const char* name, CZQString& out, CZQString& error);
+    // A file or repository argument of the file commands: back-slashes become
+    // slashes, then it is checked as a repository path and appended to items.
+    static bool ParseFileOrRepositoryItem(const CZQString& arg, CZQStringList& items, CZQString& error);
     static bool ParseRepositoryList(const CZQString& value, const char* name, CZQStringList& list,
                                     CZQString& error, bool normalize = true);
     static bool ParseLongNumber(const CZQString& value, const char* name, long& out, CZQString& error);

@@ -97,17 +97,6 @@ void SplitServerPath(const CZQString& path, CZQString& repository, CZQString& na
     name = slash < 0 ? path : path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
 }
 
-// An item argument: back-slashes become slashes.
-bool ParseItem(const CZQString& arg, CZQStringList& items, CZQString& error) {
-    std::string s = Std(arg);
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    CZQString item;
-    if (!CMOXCLIParseUtils::ParseRepository(Z(s), "file/repository", item, error, false)) return false;
-    items.AddStringToList(item);
-    return true;
-}
-
 // The branch of a run: the option, else the current folder's metadata file's,
 // else the mainline of the repository.
 void WorkingBranchFor(const CZQString& option, const CZQString& repository, CZQString& branch) {
@@ -187,7 +176,7 @@ bool CMOXCLIUncheckout::Parse(const CZQStringList& list) {
         CZQString error;
         switch (letter) {
             case 0:
-                ok = ParseItem(arg, m_items, error);
+                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
                 break;
             case 'b':
                 ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
@@ -607,7 +596,7 @@ bool CMOXCLIVoidcheckout::Parse(const CZQStringList& list) {
         const CZQString value = OptionValue(arg);
         switch (OptionLetter(arg)) {
             case 0:
-                ok = ParseItem(arg, m_items, text);
+                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, text);
                 break;
             case 'b':
                 ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, text);
