@@ -702,3 +702,425 @@ void DevRepository::RemoveFromPendingChangelists(const std::string& user, const 
                 c.files.erase(c.files.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
+
+// ---- file operations: remove, restore, rename, move, share, rollback ----
+
+namespace {
+
+std::string TrimRepo(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool IsBelow(const std::string& foldedKey, const std::string& foldedPath) {
+    return foldedKey.size() > foldedPath.size() && foldedKey.compare(0, foldedPath.size(), foldedPath) == 0 &&
+           foldedKey[foldedPath.size()] == '/';
+}
+
+bool ValidName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<DevRepo> DevRepository::CopyOfRepo(const DevRepo& from, const std::string& path) {
+    std::unique_ptr<DevRepo> copy(new DevRepo());
+    copy->path = path;
+    copy->id = from.id;
+    copy->files = from.files;
+    return copy;
+}
+
+DevRepo* DevRepository::PublishRepo(std::unique_ptr<DevRepo> repo) {
+    const std::string key = Fold(repo->path);
+    auto it = m_repos.find(key);
+    if (it != m_repos.end()) m_retiredRepos.push_back(std::move(it->second));
+    DevRepo* made = repo.get();
+    m_repos[key] = std::move(repo);
+    return made;
+}
+
+std::unique_ptr<DevRepo> DevRepository::TakeRepo(const std::string& key) {
+    auto it = m_repos.find(key);
+    if (it == m_repos.end()) return nullptr;
+    std::unique_ptr<DevRepo> taken = std::move(it->second);
+    m_repos.erase(it);
+    return taken;
+}
+
+bool DevRepository::IsCheckedOutAnywhere(const std::string& fullPath, bool below) const {
+    const std::string folded = Fold(fullPath);
+    for (const auto& entry : m_checkouts) {
+        if (entry.second.empty()) continue;
+        const size_t bar = entry.first.find('|');
+        const std::string path = bar == std::string::npos ? entry.first : entry.first.substr(bar + 1);
+        if (path == folded || (below && IsBelow(path, folded))) return true;
+    }
+    return false;
+}
+
+size_t DevRepository::ShareCount(uint32_t archiveId) const {
+    size_t count = 0;
+    for (const auto& entry : m_repos)
+        for (const DevFile& f : entry.second->files)
+            if (f.archiveId == archiveId) ++count;
+    return count;
+}
+
+void DevRepository::RepathRepos(const std::string& path, const std::string& newPath) {
+    const std::string key = Fold(path);
+    std::vector<std::string> keys;
+    for (const auto& entry : m_repos)
+        if (entry.first == key || IsBelow(entry.first, key)) keys.push_back(entry.first);
+    for (const std::string& k : keys) {
+        std::unique_ptr<DevRepo> old = TakeRepo(k);
+        const std::string moved = newPath + old->path.substr(path.size());
+        PublishRepo(CopyOfRepo(*old, moved));
+        m_retiredRepos.push_back(std::move(old));
+    }
+}
+
+bool DevRepository::IsShared(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const DevFile* file = FindFile(fullPath);
+    return file && ShareCount(file->archiveId) > 1;
+}
+
+bool DevRepository::IsRepoRemoved(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_removedRepos.count(Fold(TrimRepo(path))) != 0;
+}
+
+uint8_t DevRepository::RemoveItem(const std::string& repoIn, const std::string& name, bool destroy, bool force,
+                                  std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string repoPath = TrimRepo(repoIn);
+    auto it = m_repos.find(Fold(repoPath));
+    const bool itself = name.empty() || name == "/";
+    // A removed repository can still be destroyed.
+    if (destroy) {
+        const std::string target = itself ? repoPath : repoPath + "/" + name;
+        const std::string key = Fold(target);
+        if (m_removedRepos.count(key) && (itself || it == m_repos.end() || !it->second->Find(name))) {
+            for (auto r = m_removedRepos.begin(); r != m_removedRepos.end();) {
+                if (r->first == key || IsBelow(r->first, key)) {
+                    m_retiredRepos.push_back(std::move(r->second));
+                    r = m_removedRepos.erase(r);
+                } else {
+                    ++r;
+                }
+            }
+            return 0;
+        }
+    }
+    if (it == m_repos.end()) return text = "Repository not found: " + repoPath, 1;
+    if (!itself) {
+        const DevFile* file = it->second->Find(name);
+        if (file) {
+            const std::string fullPath = it->second->path + "/" + file->name;
+            if (IsCheckedOutAnywhere(fullPath, false)) return text = "", 70;
+            if (file->removed && !destroy) return text = "The file is removed already: " + fullPath, 37;
+            std::unique_ptr<DevRepo> copy(new DevRepo());
+            copy->path = it->second->path;
+            copy->id = it->second->id;
+            for (const DevFile& f : it->second->files) {
+                if (&f != file) {
+                    copy->files.push_back(f);
+                } else if (!destroy) {
+                    DevFile removed = f;
+                    removed.removed = true;
+                    copy->files.push_back(std::move(removed));
+                }
+            }
+            PublishRepo(std::move(copy));
+            return 0;
+        }
+        if (m_repos.find(Fold(repoPath + "/" + name)) == m_repos.end())
+            return text = "File or repository not found: " + repoPath + "/" + name, 6;
+    }
+    const std::string target = itself ? repoPath : repoPath + "/" + name;
+    const std::string key = Fold(target);
+    if (target.find('/') == std::string::npos) return text = "", 88;
+    if (!destroy && m_removedRepos.count(key)) return text = "", 61;
+    bool hasContent = !m_repos[key]->files.empty();
+    for (const auto& entry : m_repos) hasContent = hasContent || IsBelow(entry.first, key);
+    if (hasContent && !force) return text = "", 69;
+    if (IsCheckedOutAnywhere(target, true)) return text = "", 70;
+    std::vector<std::string> keys;
+    for (const auto& entry : m_repos)
+        if (entry.first == key || IsBelow(entry.first, key)) keys.push_back(entry.first);
+    for (const std::string& k : keys) {
+        std::unique_ptr<DevRepo> taken = TakeRepo(k);
+        if (destroy)
+            m_retiredRepos.push_back(std::move(taken));
+        else
+            m_removedRepos[k] = std::move(taken);
+    }
+    return 0;
+}
+
+uint8_t DevRepository::RestoreItem(const std::string& repoIn, const std::string& name, bool recursive,
+                                   std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string repoPath = TrimRepo(repoIn);
+    const bool itself = name.empty() || name == "/";
+    auto it = m_repos.find(Fold(repoPath));
+    if (!itself && it != m_repos.end()) {
+        const DevFile* file = it->second->Find(name);
+        if (file) {
+            if (!file->removed) return text = "", 66;
+            std::unique_ptr<DevRepo> copy = CopyOfRepo(*it->second, it->second->path);
+            for (size_t i = 0; i < copy->files.size(); ++i)
+                if (Fold(copy->files[i].name) == Fold(name)) copy->files[i].removed = false;
+            PublishRepo(std::move(copy));
+            return 0;
+        }
+    }
+    const std::string target = itself ? repoPath : repoPath + "/" + name;
+    const std::string key = Fold(target);
+    if (m_repos.count(key)) return text = "", 65;
+    if (!m_removedRepos.count(key)) {
+        if (it == m_repos.end() && !itself) return text = "Repository not found: " + repoPath, 1;
+        return text = "File or repository not found: " + target, 6;
+    }
+    if (!m_repos.count(Fold(ParentOf(target)))) return text = "", 225;
+    std::vector<std::string> keys;
+    for (const auto& entry : m_removedRepos)
+        if (entry.first == key || (recursive && IsBelow(entry.first, key))) keys.push_back(entry.first);
+    for (const std::string& k : keys) {
+        auto r = m_removedRepos.find(k);
+        // A child waits while its parent stays removed.
+        if (!m_repos.count(Fold(ParentOf(r->second->path))) && r->first != key &&
+            std::find(keys.begin(), keys.end(), Fold(ParentOf(r->second->path))) == keys.end())
+            continue;
+        m_repos[k] = std::move(r->second);
+        m_removedRepos.erase(r);
+    }
+    return 0;
+}
+
+uint8_t DevRepository::RenameItem(const std::string& repoIn, const std::string& name, const std::string& newName,
+                                  bool refuseShared, std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string repoPath = TrimRepo(repoIn);
+    auto it = m_repos.find(Fold(repoPath));
+    if (it == m_repos.end()) return text = "Repository not found: " + repoPath, 1;
+    if (!ValidName(newName)) return text = "Invalid name: " + newName, 81;
+    const bool itself = name.empty() || name == "/";
+    const DevFile* file = itself ? nullptr : it->second->Find(name);
+    if (file) {
+        const std::string fullPath = it->second->path + "/" + file->name;
+        if (IsCheckedOutAnywhere(fullPath, false)) return text = "", 146;
+        const uint32_t archiveId = file->archiveId;
+        const bool shared = ShareCount(archiveId) > 1;
+        if (shared && refuseShared) return text = "The file is shared: " + fullPath, 138;
+        // Every repository that holds the file (its shares) renames it.
+        std::vector<std::string> keys;
+        for (const auto& entry : m_repos)
+            for (const DevFile& f : entry.second->files)
+                if (f.archiveId == archiveId) keys.push_back(entry.first);
+        for (const std::string& k : keys) {
+            const DevRepo& holder = *m_repos[k];
+            for (const DevFile& f : holder.files)
+                if (f.archiveId != archiveId && Fold(f.name) == Fold(newName)) return text = "", 151;
+            if (m_repos.count(Fold(holder.path + "/" + newName))) return text = "", 152;
+        }
+        for (const std::string& k : keys) {
+            std::unique_ptr<DevRepo> copy = CopyOfRepo(*m_repos[k], m_repos[k]->path);
+            for (size_t i = 0; i < copy->files.size(); ++i)
+                if (copy->files[i].archiveId == archiveId) copy->files[i].name = newName;
+            PublishRepo(std::move(copy));
+        }
+        return 0;
+    }
+    const std::string target = itself ? repoPath : repoPath + "/" + name;
+    if (!m_repos.count(Fold(target))) return text = "File or repository not found: " + target, 6;
+    if (target.find('/') == std::string::npos) return text = "", 150;
+    const std::string parent = ParentOf(target);
+    const std::string renamed = parent + "/" + newName;
+    if (Fold(renamed) != Fold(target)) {
+        if (m_repos.count(Fold(renamed)) || m_removedRepos.count(Fold(renamed))) return text = "", 152;
+        if (m_repos[Fold(parent)]->Find(newName)) return text = "", 151;
+    }
+    if (IsCheckedOutAnywhere(target, true)) return text = "", 149;
+    RepathRepos(m_repos[Fold(target)]->path, renamed);
+    return 0;
+}
+
+uint8_t DevRepository::MoveItem(const std::string& repoIn, const std::string& name, const std::string& destIn,
+                                std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string repoPath = TrimRepo(repoIn), destination = TrimRepo(destIn);
+    auto it = m_repos.find(Fold(repoPath));
+    if (it == m_repos.end()) return text = "Repository not found: " + repoPath, 1;
+    auto dest = m_repos.find(Fold(destination));
+    if (dest == m_repos.end()) return text = "Destination repository not found: " + destination, 1;
+    const bool itself = name.empty() || name == "/";
+    const DevFile* file = itself ? nullptr : it->second->Find(name);
+    if (file) {
+        if (it == dest) return text = "The file is in that repository already.", 11;
+        const std::string fullPath = it->second->path + "/" + file->name;
+        if (IsCheckedOutAnywhere(fullPath, false))
+            return text = "The file is checked out and cannot be moved: " + fullPath, 16;
+        if (const DevFile* there = dest->second->Find(file->name)) return text = "", there->removed ? 60 : 151;
+        if (m_repos.count(Fold(dest->second->path + "/" + file->name))) return text = "", 152;
+        std::unique_ptr<DevRepo> target = CopyOfRepo(*dest->second, dest->second->path);
+        target->files.push_back(*file);
+        std::unique_ptr<DevRepo> source(new DevRepo());
+        source->path = it->second->path;
+        source->id = it->second->id;
+        for (const DevFile& f : it->second->files)
+            if (&f != file) source->files.push_back(f);
+        PublishRepo(std::move(target));
+        PublishRepo(std::move(source));
+        return 0;
+    }
+    const std::string target = itself ? repoPath : repoPath + "/" + name;
+    auto moving = m_repos.find(Fold(target));
+    if (moving == m_repos.end()) return text = "File or repository not found: " + target, 6;
+    if (target.find('/') == std::string::npos) return text = "", 88;
+    const std::string key = Fold(target), destKey = Fold(destination);
+    if (destKey == key || IsBelow(destKey, key)) return text = "", 97;
+    const std::string moved = dest->second->path + "/" + LastPart(moving->second->path);
+    if (Fold(ParentOf(target)) == destKey) return text = "The repository is in that repository already.", 11;
+    if (m_repos.count(Fold(moved)) || m_removedRepos.count(Fold(moved))) return text = "", 152;
+    if (dest->second->Find(LastPart(target))) return text = "", 151;
+    if (IsCheckedOutAnywhere(target, true))
+        return text = "A file of the repository is checked out: " + target, 16;
+    RepathRepos(moving->second->path, moved);
+    return 0;
+}
+
+uint8_t DevRepository::ShareFiles(const std::string& sourceIn, const std::string& destIn,
+                                  const std::vector<std::string>& names, bool recursive, std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string sourcePath = TrimRepo(sourceIn), destination = TrimRepo(destIn);
+    auto source = m_repos.find(Fold(sourcePath));
+    if (source == m_repos.end()) return text = "Source repository not found: " + sourcePath, 1;
+    auto dest = m_repos.find(Fold(destination));
+    if (dest == m_repos.end()) return text = "Destination repository not found: " + destination, 1;
+    if (MainlineOf(sourcePath).empty() || Fold(MainlineOf(sourcePath)) != Fold(MainlineOf(destination)))
+        return text = "Shares stay within one mainline.", 11;
+    if (names.empty()) {
+        // The whole repository appears as a child of the destination.
+        const std::string key = source->first, destKey = dest->first;
+        if (destKey == key || IsBelow(destKey, key)) return text = "", 97;
+        const std::string base = dest->second->path + "/" + LastPart(source->second->path);
+        if (m_repos.count(Fold(base))) return text = "", 141;
+        if (m_removedRepos.count(Fold(base))) return text = "", 98;
+        if (dest->second->Find(LastPart(source->second->path))) return text = "", 141;
+        std::vector<const DevRepo*> from;
+        for (const auto& entry : m_repos)
+            if (entry.first == key || (recursive && IsBelow(entry.first, key))) from.push_back(entry.second.get());
+        const std::string oldBase = source->second->path;
+        for (const DevRepo* repo : from) {
+            std::unique_ptr<DevRepo> copy(new DevRepo());
+            copy->path = base + repo->path.substr(oldBase.size());
+            copy->id = m_nextId++;
+            for (const DevFile& f : repo->files)
+                if (!f.removed) copy->files.push_back(f);
+            PublishRepo(std::move(copy));
+        }
+        return 0;
+    }
+    if (source == dest) return text = "", 141;
+    std::vector<const DevFile*> files;
+    for (const std::string& name : names) {
+        const DevFile* f = source->second->Find(name);
+        if (!f || f->removed) return text = "File not found: " + sourcePath + "/" + name, 6;
+        if (const DevFile* there = dest->second->Find(f->name)) return text = "", there->removed ? 98 : 141;
+        if (m_repos.count(Fold(dest->second->path + "/" + f->name))) return text = "", 141;
+        for (const DevFile* taken : files)
+            if (taken == f) return text = "A file is named twice: " + name, 11;
+        files.push_back(f);
+    }
+    std::unique_ptr<DevRepo> copy = CopyOfRepo(*dest->second, dest->second->path);
+    for (const DevFile* f : files) copy->files.push_back(*f);
+    PublishRepo(std::move(copy));
+    return 0;
+}
+
+uint8_t DevRepository::BreakShares(const std::string& repoIn, const std::vector<std::string>& names,
+                                   bool recursive, std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string repoPath = TrimRepo(repoIn);
+    auto it = m_repos.find(Fold(repoPath));
+    if (it == m_repos.end()) return text = "Repository not found: " + repoPath, 1;
+    for (const std::string& name : names)
+        if (!it->second->Find(name)) return text = "File not found: " + repoPath + "/" + name, 6;
+    std::vector<std::string> keys;
+    for (const auto& entry : m_repos)
+        if (entry.first == it->first || (recursive && names.empty() && IsBelow(entry.first, it->first)))
+            keys.push_back(entry.first);
+    // Decide first, then change: a file stops sharing when another
+    // repository holds it too.
+    std::vector<std::pair<std::string, uint32_t>> breaking;
+    for (const std::string& k : keys) {
+        for (const DevFile& f : m_repos[k]->files) {
+            bool named = names.empty();
+            for (const std::string& name : names) named = named || Fold(name) == Fold(f.name);
+            if (!named) continue;
+            if (ShareCount(f.archiveId) > 1)
+                breaking.emplace_back(k, f.archiveId);
+            else if (!names.empty())
+                return text = "The file is not shared: " + m_repos[k]->path + "/" + f.name, 16;
+        }
+    }
+    if (breaking.empty()) return text = "No shared files in " + repoPath + ".", 16;
+    for (const std::string& k : keys) {
+        std::unique_ptr<DevRepo> copy;
+        for (const auto& b : breaking) {
+            if (b.first != k) continue;
+            if (!copy) copy = CopyOfRepo(*m_repos[k], m_repos[k]->path);
+            for (size_t i = 0; i < copy->files.size(); ++i)
+                if (copy->files[i].archiveId == b.second) copy->files[i].archiveId = m_nextId++;
+        }
+        if (copy) PublishRepo(std::move(copy));
+    }
+    return 0;
+}
+
+uint8_t DevRepository::RollbackFile(const std::string& fullPath, const std::string& version,
+                                    const std::string& user, const std::string& comment, std::string& newVersion,
+                                    std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    DevRepo* repo = nullptr;
+    DevFile* file = FindFile(fullPath, &repo);
+    if (!file || file->versions.empty()) return text = "File not found: " + fullPath, 6;
+    if (file->removed) return text = "The file is removed: " + fullPath, 6;
+    const DevFileVersion* old = nullptr;
+    for (const DevFileVersion& v : file->versions)
+        if (v.version == version) old = &v;
+    if (!old) return text = "", 120;
+    const DevFileVersion& latest = file->versions.back();
+    if (&latest == old) return text = "", 119;
+    for (const auto& entry : m_checkouts) {
+        const size_t bar = entry.first.find('|');
+        if (bar == std::string::npos || entry.first.substr(bar + 1) != Fold(repo->path + "/" + file->name)) continue;
+        for (const DevCheckout& c : entry.second)
+            if (c.exclusive && Fold(c.user) != Fold(user)) return text = "", 122;
+    }
+    DevFileVersion v;
+    v.version = NextVersion(latest.version);
+    v.bytes = old->bytes;
+    v.checkin = static_cast<int64_t>(std::time(nullptr));
+    v.recordId = m_nextId++;
+    v.user = user;
+    v.comment = comment;
+    newVersion = v.version;
+    file->versions.push_back(std::move(v));
+    return 0;
+}

@@ -318,6 +318,37 @@ public:
     // Removes the file's actions from the user's pending changelists.
     void RemoveFromPendingChangelists(const std::string& user, const std::string& fullPath);
 
+    // ---- file operations: remove, restore, rename, move, share, rollback.
+    // A repository that changes is replaced by a changed copy (the one
+    // replaced stays alive for readers that still hold it). Each returns a
+    // status (0 done) and a text for a failure. An empty name (or "/") means
+    // the repository itself; a name may also be a child repository's. ----
+    uint8_t RemoveItem(const std::string& repo, const std::string& name, bool destroy, bool force,
+                       std::string& text);
+    uint8_t RestoreItem(const std::string& repo, const std::string& name, bool recursive, std::string& text);
+    // Renames a file (and its shares, unless refuseShared: then 138) or a
+    // repository.
+    uint8_t RenameItem(const std::string& repo, const std::string& name, const std::string& newName,
+                       bool refuseShared, std::string& text);
+    uint8_t MoveItem(const std::string& repo, const std::string& name, const std::string& destination,
+                     std::string& text);
+    // Shares the named files of source into destination (the same file in
+    // both); no names shares the whole source repository as a child of
+    // destination (with its children when recursive).
+    uint8_t ShareFiles(const std::string& source, const std::string& destination,
+                       const std::vector<std::string>& names, bool recursive, std::string& text);
+    // The named files of repo (all when none; with children when recursive)
+    // stop sharing their file with other repositories.
+    uint8_t BreakShares(const std::string& repo, const std::vector<std::string>& names, bool recursive,
+                        std::string& text);
+    // A new version of the file with the contents of an earlier one.
+    uint8_t RollbackFile(const std::string& fullPath, const std::string& version, const std::string& user,
+                         const std::string& comment, std::string& newVersion, std::string& text);
+    // Whether the file at fullPath is shared with another repository.
+    bool IsShared(const std::string& fullPath) const;
+    // Whether a removed repository is kept at path.
+    bool IsRepoRemoved(const std::string& path) const;
+
     // A version's bytes as sent: stored LF text in the line-end form asked
     // for (the Append forms end with one more line end); other types as
     // stored.
@@ -325,6 +356,35 @@ public:
     // Puts body into a temporary file that goes with the response; false
     // when it cannot be written.
     static bool AttachContents(CZQRequestFileTransferResponse& response, const std::string& body);
+
+    // ---- branch and mainline lifecycle (defined in
+    // DevBranchLifecycleHandlers.cpp; names compare ignoring case, and a
+    // branch name is unique among all branches and mainlines) ----
+    // Whether a mainline (active or removed) or a branch has the name.
+    bool IsBranchNameInUse(const std::string& name) const;
+    // A new mainline with its root repository: 0; 1 for an empty name or one
+    // holding "/"; 59 when the name is in use.
+    uint8_t AddMainline(const std::string& name);
+    // Takes a mainline out of use (it is kept, with its repositories and
+    // branches): 0, or 1 when no active mainline has the name.
+    uint8_t DeactivateMainline(const std::string& name);
+    // Puts a removed mainline back: 0, 6 when no removed mainline has the
+    // name.
+    uint8_t ReactivateMainline(const std::string& name);
+    // The removed mainlines, spelled as their root repositories were.
+    std::vector<std::string> InactiveMainlines() const;
+    // Renames a mainline and the repositories in it (those replaced stay
+    // alive for readers); its branches stay with it: 0, 1 when no active
+    // mainline has the old name, 59 when the new name is in use.
+    uint8_t RenameMainline(const std::string& oldName, const std::string& newName);
+    // Makes branch a branch of an active mainline: 0, 1 when there is no
+    // such mainline, 59 when the name is in use.
+    uint8_t AddBranchOf(const std::string& branch, const std::string& mainline);
+    // Ends a branch of the mainline: false when it is not one.
+    bool RemoveBranchOf(const std::string& branch, const std::string& mainline);
+    // Renames a branch of the mainline: 0, 45 when it is not one, 59 when the
+    // new name is in use.
+    uint8_t RenameBranchOf(const std::string& branch, const std::string& mainline, const std::string& newName);
 
     static std::string Fold(const std::string& s);
 
@@ -339,6 +399,22 @@ private:
     bool AddVersion(const std::string& repo, const std::string& name, const std::string& type,
                     const std::string& version, const std::string& seconds, const std::string& text,
                     std::string& error);
+
+    // ---- file operations (lock held) ----
+    // Puts repo in place of the repository at its path; the one replaced is
+    // retired (kept alive), not freed.
+    DevRepo* PublishRepo(std::unique_ptr<DevRepo> repo);
+    // Takes the repository at a folded path out of the live ones; null when none.
+    std::unique_ptr<DevRepo> TakeRepo(const std::string& key);
+    // A copy of a repository (optionally under another path).
+    static std::unique_ptr<DevRepo> CopyOfRepo(const DevRepo& from, const std::string& path);
+    // Whether a file, or any file below a repository, is checked out.
+    bool IsCheckedOutAnywhere(const std::string& fullPath, bool below) const;
+    size_t ShareCount(uint32_t archiveId) const;
+    // Moves the repository at path and those below it to newPath.
+    void RepathRepos(const std::string& path, const std::string& newPath);
+    std::vector<std::unique_ptr<DevRepo>> m_retiredRepos;
+    std::map<std::string, std::unique_ptr<DevRepo>> m_removedRepos;  // folded path -> removed repository
 
     mutable std::mutex m_lock;
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
@@ -355,4 +431,9 @@ private:
     std::vector<DevChangelist> m_changelists;
     uint32_t m_nextChangelist = 1;
     bool m_checkinWithoutCheckout = false;
+    // Branch and mainline lifecycle: removed mainlines (folded name -> id,
+    // and their spelling in removal order), repositories a rename replaced.
+    std::map<std::string, std::string> m_inactiveMainlines;
+    std::vector<std::string> m_inactiveMainlineOrder;
+    std::vector<std::unique_ptr<DevRepo>> m_renamedAwayRepos;
 };
