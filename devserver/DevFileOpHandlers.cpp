@@ -1,0 +1,148 @@
+// Handlers for the structure changes of files and repositories: remove (or
+// destroy) and restore (1571, 1572), rename (1623), move (1771), share and
+// break share (1598, 1603) and rollback of a file (1615).
+#include <string>
+#include <vector>
+
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestShareFile.h"
+
+void RegisterFileOpHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string RepoPath(const CZQString& s) {
+    std::string path = Text(s);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    return path;
+}
+
+// The repository must lie in a mainline and the branch (the mainline when
+// empty) must be one of its branches; false after an error reply.
+bool CheckPlace(DevConnection& c, CZQRequest& request, const std::string& repo, const CZQString& branchText) {
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = model.MainlineOf(repo);
+    if (mainline.empty()) return c.ReplyError(request, 1, "Repository not found: " + repo), false;
+    const std::string branch = branchText.IsEmpty() ? mainline : Text(branchText);
+    if (!model.IsBranchOf(branch, mainline)) return c.ReplyError(request, 45, "Branch not found: " + branch), false;
+    return true;
+}
+
+void Answer(DevConnection& c, CZQRequest& request, uint8_t status, const std::string& text) {
+    if (status != 0) return (void)c.ReplyError(request, status, text);
+    CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
+std::vector<std::string> Names(const CZQStringList& list) {
+    std::vector<std::string> names;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        if (const CZQString* s = list.GetStringAt(i)) names.push_back(Text(*s));
+    return names;
+}
+
+void HandleRemove(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDeleteFileOrDirectory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed remove request.");
+    const CMOXChangelistRemoveEvent& event = ask->m_event;
+    const std::string repo = RepoPath(event.m_repository);
+    if (!CheckPlace(c, request, repo, event.m_branch)) return;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().RemoveItem(repo, Text(event.m_name), event.m_destroy,
+                                                                event.m_forceRecursive, text);
+    Answer(c, request, status, text);
+}
+
+void HandleRestore(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestUndeleteFileOrDirectory*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed restore request.");
+    const std::string repo = RepoPath(ask->m_repository);
+    if (!CheckPlace(c, request, repo, ask->m_branch)) return;
+    std::string text;
+    const uint8_t status =
+        DevRepository::Instance().RestoreItem(repo, Text(ask->m_name), ask->m_recursive != 0, text);
+    Answer(c, request, status, text);
+}
+
+void HandleRename(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRenameFileOrRepo*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rename request.");
+    const CMOXChangelistRenameEvent& event = ask->m_event;
+    const std::string repo = RepoPath(event.m_repository);
+    if (!CheckPlace(c, request, repo, event.m_branch)) return;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().RenameItem(repo, Text(event.m_name), Text(event.m_text),
+                                                                event.m_firstFlag, text);
+    Answer(c, request, status, text);
+}
+
+void HandleMove(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestMoveFileOrRepo*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed move request.");
+    const CMOXChangelistMoveEvent& event = ask->m_event;
+    const std::string repo = RepoPath(event.m_repository), destination = RepoPath(event.m_text);
+    if (!CheckPlace(c, request, repo, event.m_branch) || !CheckPlace(c, request, destination, event.m_branch))
+        return;
+    DevRepository& model = DevRepository::Instance();
+    if (model.MainlineOf(repo) != model.MainlineOf(destination))
+        return (void)c.ReplyError(request, 11, "A move stays within one mainline.");
+    std::string text;
+    Answer(c, request, model.MoveItem(repo, Text(event.m_name), destination, text), text);
+}
+
+void HandleShare(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestShareFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed share request.");
+    const std::string source = RepoPath(ask->m_sourceRepository);
+    const std::string destination = RepoPath(ask->m_destinationRepository);
+    if (!CheckPlace(c, request, source, ask->m_branch) || !CheckPlace(c, request, destination, ask->m_branch))
+        return;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().ShareFiles(source, destination, Names(ask->m_files),
+                                                                ask->m_recursive != 0, text);
+    Answer(c, request, status, text);
+}
+
+void HandleBreakShare(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestBreakShareFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed break share request.");
+    const std::string repo = RepoPath(ask->m_repository);
+    if (!CheckPlace(c, request, repo, ask->m_branch)) return;
+    std::string text;
+    const uint8_t status =
+        DevRepository::Instance().BreakShares(repo, Names(ask->m_files), ask->m_recursive != 0, text);
+    Answer(c, request, status, text);
+}
+
+void HandleRollback(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRollbackFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback request.");
+    const std::string repo = RepoPath(ask->m_repository);
+    if (!CheckPlace(c, request, repo, ask->m_branch)) return;
+    if (ask->m_fileName.IsEmpty() || ask->m_version.IsEmpty())
+        return (void)c.ReplyError(request, 2, "A rollback needs a file and a version.");
+    std::string text, version;
+    const uint8_t status = DevRepository::Instance().RollbackFile(repo + "/" + Text(ask->m_fileName),
+                                                                  Text(ask->m_version), c.m_user,
+                                                                  Text(ask->m_comment), version, text);
+    Answer(c, request, status, text);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterFileOpHandlers);
+
+void RegisterFileOpHandlers(DevServer& server) {
+    server.Register(CMOXRequestDeleteFileOrDirectory::kType, true, HandleRemove);
+    server.Register(CMOXRequestUndeleteFileOrDirectory::kType, true, HandleRestore);
+    server.Register(CMOXRequestRenameFileOrRepo::kType, true, HandleRename);
+    server.Register(CMOXRequestMoveFileOrRepo::kType, true, HandleMove);
+    server.Register(CMOXRequestShareFile::kType, true, HandleShare);
+    server.Register(CMOXRequestBreakShareFile::kType, true, HandleBreakShare);
+    server.Register(CMOXRequestRollbackFile::kType, true, HandleRollback);
+}

@@ -1,0 +1,154 @@
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestDeleteFileOrDirectory, CMOXRequestDeleteFileOrDirectory::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestUndeleteFileOrDirectory, CMOXRequestUndeleteFileOrDirectory::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestRenameFileOrRepo, CMOXRequestRenameFileOrRepo::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestMoveFileOrRepo, CMOXRequestMoveFileOrRepo::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestRollbackFile, CMOXRequestRollbackFile::kType);
+
+// ---------------------------------------------------------------- remove
+
+CMOXRequestDeleteFileOrDirectory::CMOXRequestDeleteFileOrDirectory() : CZQRequest(kType) {}
+
+bool CMOXRequestDeleteFileOrDirectory::ClearRequestDetails() {
+    CMOXChangelistRemoveEvent empty;
+    m_event.CopyFrom(empty);
+    m_event.m_destroy = false;
+    m_event.m_forceRecursive = false;
+    m_event.m_isRepository = false;
+    return true;
+}
+
+int CMOXRequestDeleteFileOrDirectory::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_event.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestDeleteFileOrDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_event.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------- restore
+
+CMOXRequestUndeleteFileOrDirectory::CMOXRequestUndeleteFileOrDirectory() : CZQRequest(kType) {}
+
+bool CMOXRequestUndeleteFileOrDirectory::ClearRequestDetails() {
+    m_name.Empty(0);
+    m_branch.Empty(0);
+    m_repository.Empty(0);
+    m_comment.Empty(0);
+    m_recursive = 0;
+    return true;
+}
+
+int CMOXRequestUndeleteFileOrDirectory::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_name;
+    buffer += m_branch;
+    buffer += m_repository;
+    buffer += m_comment;
+    buffer += static_cast<unsigned char>(m_recursive);
+    return 0;
+}
+
+int CMOXRequestUndeleteFileOrDirectory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_name);
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_repository);
+    buffer.GetDetail(m_comment);
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    m_recursive = b;
+    return 0;
+}
+
+// ---------------------------------------------------------------- rename
+
+CMOXRequestRenameFileOrRepo::CMOXRequestRenameFileOrRepo() : CZQRequest(kType) { m_event.m_firstFlag = true; }
+
+CMOXRequestRenameFileOrRepo::CMOXRequestRenameFileOrRepo(const CZQString& branch, const CZQString& repository,
+                                                         const CZQString& currentName, const CZQString& newName,
+                                                         const CZQString& comment, bool confirmShares)
+    : CZQRequest(kType) {
+    m_event.m_branch = branch;
+    m_event.m_repository = repository;
+    m_event.m_name = currentName;
+    m_event.m_text = newName;
+    m_event.SetComment(comment);
+    m_event.m_firstFlag = confirmShares;
+}
+
+bool CMOXRequestRenameFileOrRepo::ClearRequestDetails() {
+    CMOXChangelistRenameEvent empty;
+    m_event.CopyFrom(empty);
+    m_event.m_text.Empty(0);
+    m_event.m_firstFlag = true;
+    m_event.m_isRepository = false;
+    return true;
+}
+
+int CMOXRequestRenameFileOrRepo::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_event.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestRenameFileOrRepo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_event.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------- move
+
+CMOXRequestMoveFileOrRepo::CMOXRequestMoveFileOrRepo() : CZQRequest(kType) {}
+
+bool CMOXRequestMoveFileOrRepo::ClearRequestDetails() {
+    CMOXChangelistMoveEvent empty;
+    m_event.CopyFrom(empty);
+    m_event.m_text.Empty(0);
+    m_event.m_isRepository = false;
+    return true;
+}
+
+int CMOXRequestMoveFileOrRepo::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_event.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestMoveFileOrRepo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_event.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------- rollback
+
+CMOXRequestRollbackFile::CMOXRequestRollbackFile() : CZQRequest(kType) {}
+
+bool CMOXRequestRollbackFile::ClearRequestDetails() {
+    m_fileName.Empty(0);
+    m_repository.Empty(0);
+    m_branch.Empty(0);
+    m_comment.Empty(0);
+    m_version.Empty(0);
+    return true;
+}
+
+int CMOXRequestRollbackFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_fileName;
+    buffer += m_repository;
+    buffer += m_branch;
+    buffer += m_comment;
+    buffer += m_version;
+    return 0;
+}
+
+int CMOXRequestRollbackFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_fileName);
+    buffer.GetDetail(m_repository);
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_comment);
+    buffer.GetDetail(m_version);
+    return 0;
+}

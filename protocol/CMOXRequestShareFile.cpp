@@ -1,0 +1,74 @@
+#include "protocol/CMOXRequestShareFile.h"
+
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestShareFile, CMOXRequestShareFile::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestBreakShareFile, CMOXRequestBreakShareFile::kType);
+
+CMOXRequestShareFile::CMOXRequestShareFile() : CZQRequest(kType) {}
+
+bool CMOXRequestShareFile::ClearRequestDetails() {
+    m_recursive = 0;
+    m_sourceRepository.Empty(0);
+    m_destinationRepository.Empty(0);
+    m_branch.Empty(0);
+    m_files.EmptyListAndDeleteContents();
+    m_comment.Empty(0);
+    return true;
+}
+
+int CMOXRequestShareFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_sourceRepository;
+    buffer += m_destinationRepository;
+    buffer += m_branch;
+    m_files.WriteToReqBuffer(buffer);
+    buffer += m_comment;
+    buffer += static_cast<unsigned char>(m_recursive);
+    return 0;
+}
+
+int CMOXRequestShareFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_sourceRepository);
+    buffer.GetDetail(m_destinationRepository);
+    buffer.GetDetail(m_branch);
+    m_files.EmptyListAndDeleteContents();
+    m_files.ReadFromReqBuffer(buffer);
+    buffer.GetDetail(m_comment);
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    m_recursive = b;
+    return 0;
+}
+
+CMOXRequestBreakShareFile::CMOXRequestBreakShareFile() : CZQRequest(kType) {}
+
+bool CMOXRequestBreakShareFile::ClearRequestDetails() {
+    m_repository.Empty(0);
+    m_branch.Empty(0);
+    m_files.EmptyListAndDeleteContents();
+    m_comment.Empty(0);
+    m_recursive = 0;
+    return true;
+}
+
+int CMOXRequestBreakShareFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_repository;
+    buffer += m_branch;
+    m_files.WriteToReqBuffer(buffer);
+    buffer += m_comment;
+    buffer += static_cast<unsigned char>(m_recursive);
+    return 0;
+}
+
+int CMOXRequestBreakShareFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_repository);
+    buffer.GetDetail(m_branch);
+    m_files.EmptyListAndDeleteContents();
+    m_files.ReadFromReqBuffer(buffer);
+    buffer.GetDetail(m_comment);
+    unsigned char b = 0;
+    buffer.GetDetail(&b);
+    m_recursive = b;
+    return 0;
+}

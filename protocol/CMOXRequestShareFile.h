@@ -1,0 +1,48 @@
+// Shares: links in one repository to files of another repository of the same
+// branch, and breaking them. Neither has reply fields of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+#include "protocol/CZQRequest.h"
+
+// Type 1598: source repository, destination repository, branch, file names
+// (empty: the whole source repository), comment, u8 recursive.
+class CMOXRequestShareFile : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1598;
+
+    CMOXRequestShareFile();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    uint8_t m_recursive = 0;  // last on the wire
+    CZQString m_sourceRepository;
+    CZQString m_destinationRepository;
+    CZQString m_branch;
+    CZQStringList m_files;
+    CZQString m_comment;
+};
+
+// Type 1603: repository, branch, file names (empty: the whole repository),
+// comment, u8 recursive.
+class CMOXRequestBreakShareFile : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1603;
+
+    CMOXRequestBreakShareFile();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQString m_repository;
+    CZQString m_branch;
+    CZQStringList m_files;
+    CZQString m_comment;
+    uint8_t m_recursive = 0;
+};
