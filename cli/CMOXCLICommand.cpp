@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "client/CMOXChangeObject.h"
+#include "client/CMOXChangelist.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXMainlineOptions.h"
@@ -17,6 +19,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CVRCrypt.h"
 
 const char* const kCLIUserOptionHelpToken = "USEROPTIONHELP";
@@ -318,4 +321,26 @@ void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const 
                                      static_cast<enumBranchReasons>(reason), extra ? *extra : CZQString(), preview,
                                      item->IsFile(), isPromote);
     }
+}
+
+// ---- file operations: one prepared action into a pending changelist ----
+
+bool CMOXCLICommand::AddEventToChangelist(const CMOXChangelistEvent& event, uint32_t changelistId,
+                                          const CZQString& mainline) {
+    CMOXChangelistEvent* copy = event.Clone();
+    auto* events = new CMOXChangelistEventList();
+    if (copy) events->AddEvent(copy);
+    CMOXRequestAddEditEventInChangelist add;
+    add.SetEvents(events);
+    add.m_changelistId = changelistId;
+    add.m_mainline = mainline;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    m_message.Append("Error adding event to changelist: ");
+    m_message.Append(errorText.GetSafeStringPtr());
+    m_message.Append("\n");
+    return false;
 }

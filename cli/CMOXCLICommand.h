@@ -32,6 +32,7 @@ class CMOXExpandedZQCoreItemRecordList;
 class LArray;
 class CZQRequest;
 class CZQRequestResponse;
+class CMOXChangelistEvent;
 
 // Item kinds of the issue tracker (32-bit tags).
 constexpr uint32_t kZQItemKindDefect = 0x64666374;       // 'dfct'
@@ -271,6 +272,10 @@ protected:
     bool FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline, const CZQString& branch,
                                        bool skipPrompt, uint32_t& changelistId,
                                        std::string (*show)(const CZQString&) = nullptr);
+    // ---- file operations (rm, rename, move): one prepared action into a
+    // pending changelist. A failure sets the command status and appends
+    // "Error adding event to changelist: " and the error text. ----
+    bool AddEventToChangelist(const CMOXChangelistEvent& event, uint32_t changelistId, const CZQString& mainline);
 
     CZQString m_machineName;
     CZQString m_clientDescription;
