@@ -1,0 +1,73 @@
+// The command line's host of the Java-based Guiffy diff and merge tool: builds
+// the Java class path from the configured runtime and tool folders and runs
+// the tool's command-line diff or merge as a separate Java process, waiting
+// for it; the tool writes its result into an output file. The process gets an
+// argument vector (no shell), so file names cannot add arguments.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+
+class CVRGuiffy {
+public:
+    static constexpr int kMinHeapSize = 32;
+    static constexpr int kMaxHeapSize = 1024;
+
+    CVRGuiffy();
+    CVRGuiffy(const CVRGuiffy&) = delete;
+    CVRGuiffy& operator=(const CVRGuiffy&) = delete;
+    virtual ~CVRGuiffy();
+
+    // Separate-process mode stays on whatever the value.
+    void SetRunGuiffyAsSeparateProcess(bool) { m_separateProcess = true; }
+    // False (old value kept) outside 32..1024 megabytes.
+    bool SetMaxHeapSize(int megabytes);
+    // Blank-separated options that all begin with "-D" or "-X"; false (old
+    // options kept) otherwise. Empty clears them.
+    bool SetAdditionalJVMCommandLine(const CZQString& options);
+    void SetJavaRuntimePath(const CZQString& path) { m_javaRuntimePath = path; }
+    void SetGuiffyPath(const CZQString& path) { m_guiffyPath = path; }
+    const CZQString& GetJavaRuntimePath() const { return m_javaRuntimePath; }
+    const CZQString& GetGuiffyPath() const { return m_guiffyPath; }
+    const CZQString& GetClassPath() const { return m_classPath; }
+    const CZQString& GetErrorText() const { return m_errorText; }
+    int GetMaxHeapSize() const { return m_maxHeapSize; }
+
+    // folder + "/bin/java" (resp. "/CorvaneGuiffy.jar") is a readable file.
+    static bool IsPathValidJRE(const CZQString& folder);
+    static bool IsPathValidGuiffy(const CZQString& folder);
+    // Searches from the current folder, then the fixed install places.
+    bool FindJRE();
+    bool FindGuiffy();
+
+    // Builds the class path; false when a folder is not set.
+    bool StartGUIGuiffy();
+    // Two-way diff ("clidiff2") of file1 and file2 into output; waits.
+    bool LaunchCLIDiffAndWait(const CZQString& file1, const CZQString& file2, const CZQString& output,
+                              const CZQString& encoding);
+    // Two-way ("climerge2") and three-way ("climerge3") merge into output.
+    bool LaunchCLIMergeAndWait(const CZQString& local, const CZQString& server, const CZQString& output,
+                               const CZQString& encoding);
+    bool LaunchCLIMergeAndWait(const CZQString& local, const CZQString& server, const CZQString& output,
+                               const CZQString& ancestor, const CZQString& encoding);
+
+    // The argument vector of a launch, the java program first.
+    void BuildArguments(const char* command, const CZQString& first, const CZQString& second,
+                        const CZQString& result, const CZQString& parent, const CZQString& encoding,
+                        CZQStringList& arguments) const;
+
+private:
+    bool LaunchAndWait(const char* command, const CZQString& first, const CZQString& second,
+                       const CZQString& result, const CZQString& parent, const CZQString& encoding);
+
+    CZQString m_guiffyPath;
+    CZQString m_javaRuntimePath;
+    CZQString m_classPath;
+    CZQString m_errorText;
+    CZQString m_language;
+    CZQString m_additionalOptions;
+    bool m_separateProcess = true;
+    int m_maxHeapSize = 128;
+};
