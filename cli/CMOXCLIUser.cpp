@@ -1,0 +1,875 @@
+#include "cli/CMOXCLIUser.h"
+
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXSecurityGroup.h"
+#include "client/CMOXUserDetail.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/CVRUser.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/text/PasswordScrambler.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestUser.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAdduser);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIEdituser);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsuser);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmuser);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRetrieveuser);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIPasswd);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+const char* const kTooManyUserNames = "Too many user names.\n";
+const char* const kFirstMustBeUserName = "The first input parameter must be a user name.\n";
+constexpr uint32_t kLabelWidth = 26;
+constexpr uint32_t kMaxNameBytes = 32;
+constexpr uint32_t kMaxInitialsBytes = 8;
+
+bool StartsWithDash(const CZQString& arg) { return arg.GetSafeStringPtr()[0] == '-'; }
+
+bool HasColon(const CZQString& text) {
+    unsigned int pos = 0;
+    return text.InStr(":", &pos);
+}
+
+// The label padded with blanks to 26 bytes.
+std::string Label(const char* text) {
+    std::string out(text);
+    if (out.size() < kLabelWidth) out.append(kLabelWidth - out.size(), ' ');
+    return out;
+}
+
+const char* EmailTypeText(uint32_t type) {
+    switch (type) {
+        case 2:
+            return "MAPI";
+        case 1:
+            return "Internet";
+        default:
+            return "Other";
+    }
+}
+
+}  // namespace
+
+bool ParseUserNameArgument(const CZQString& value, CZQString& name, CZQString& error) {
+    CZQString t;
+    if (!PU::RemoveOutQuote(value, t)) {
+        error.Append("Incorrect quotation for username.\n");
+        return false;
+    }
+    if (t.IsEmpty()) {
+        error.Append("Username expected.\n");
+        return false;
+    }
+    if (HasColon(t)) {
+        error.Append("colon character not allowed in username.\n");
+        return false;
+    }
+    name = t;
+    return true;
+}
+
+// ================================================================ help texts
+
+const char* const CMOXCLIUserInfoCommand::kTruncationWarning =
+    "The username, first name, and last name fields will be\ntruncated to 32 characters.\n";
+
+const char* const CMOXCLIAdduser::kUsage =
+    "tmox adduser Username [-fFirstName] [-lLastName] [-mInitials] [-nNote]\n"
+    " [-h] [-w[UserMOXPasswd]] [-tPelcorALMUsername:PelcorALMPassword]\n"
+    " [-eEmailType:Address] [-pPhoneType1:Number1[;PhoneType2:Number2]]\n"
+    " [-cCompanyName[:Address]]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: au\n";
+
+const std::string& CMOXCLIAdduser::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Add a new Tavrin MOX user.",
+                  "Username: New user's Tavrin MOX username.\n"
+                  "-c:   User's company name and address.\n"
+                  "-e:   User's email type and email address.\n"
+                  "      Email types include: Internet or Other.\n"
+                  "-f:   User's first name.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   User's last name.\n"
+                  "-m:   User's middle initials.\n"
+                  "-n:   Notes about the user.\n"
+                  "-p:   User's phone types and numbers.\n"
+                  "      Phone types include: Work, Fax, Home, Pager, or Mobile.\n"
+                  "-t:   User's Pelcor ALM username and password.\n"
+                  "      Default is the user's Tavrin MOX username and password.\n"
+                  "-w:   User's Tavrin MOX password. -w without specifying the password prompts\n"
+                  "      you to enter the password. Enter -w- to leave the password empty.\n");
+    return help;
+}
+
+const char* const CMOXCLIEdituser::kUsage =
+    "tmox edituser Username [-fFirstName] [-lLastName] [-mInitials] [-uNewUsername]\n"
+    " [-h] [-w[UserMOXPasswd]] [-tPelcorALMUsername:PelcorALMPassword|-t-]\n"
+    " [-eEmailType:Address] [-pPhoneType1:Number1[;PhoneType2:Number2]]\n"
+    " [-cCompanyName[:Address]] [-nNote]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: eu\n";
+
+const std::string& CMOXCLIEdituser::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Edit a Tavrin MOX user's information.",
+                  "Username: User's Tavrin MOX username.\n"
+                  "-c:   User's company name and address.\n"
+                  "-e:   User's email type and email address.\n"
+                  "      Email types include: Internet or Other.\n"
+                  "-f:   User's first name.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   User's last name.\n"
+                  "-m:   User's middle initials.\n"
+                  "-n:   Notes about the user.\n"
+                  "-p:   User's phone types and numbers.\n"
+                  "      Phone types include: Work, Fax, Home, Pager, or Mobile.\n"
+                  "-t:   User's Pelcor ALM username and password. Default is the user's\n"
+                  "      Tavrin MOX username and password.\n"
+                  "-u:   New username.\n"
+                  "-w:   User's Tavrin MOX password. -w without specifying the password prompts\n"
+                  "      you to enter the password. Enter -w- to leave the password empty.\n");
+    return help;
+}
+
+const char* const CMOXCLILsuser::kUsage =
+    "tmox lsuser [User] [-a] [-c] [-d] [-e] [-f] [-g] [-h] [-n] [-o] [-p] [-s]\n"
+    " [-t] [-w] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lu\n";
+
+const std::string& CMOXCLILsuser::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Display information about a specific user or all users.",
+                  "User: User's Tavrin MOX username.\n"
+                  "-a:   Display if the user is active in Tavrin MOX.\n"
+                  "-c:   Display the user's company name and address.\n"
+                  "-d:   Display the user's old usernames.\n"
+                  "-e:   Display the user's email address.\n"
+                  "-f:   Display the user's full name.\n"
+                  "-g:   Display global users who are not current\n"
+                  "      Tavrin MOX users.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-n:   Display notes about the user.\n"
+                  "-o:   Display all information about the user. Use this command to display\n"
+                  "      all information instead of specifying any options.\n"
+                  "-p:   Display the user's phone number.\n"
+                  "-s:   Display the security groups the user belongs to.\n"
+                  "-t:   Display the user's Pelcor ALM username.\n"
+                  "-w:   Display the user's working directories.\n") +
+        std::string(
+            "Examples:\n"
+            "      tmox lsuser             Display information about all Tavrin MOX users.\n"
+            "      tmox lsuser joeuser     Display information about joeuser only.\n");
+    return help;
+}
+
+const char* const CMOXCLIRmuser::kUsage =
+    "tmox rmuser Username [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [+u]\n"
+    "\n"
+    "Shortcut command: ru\n";
+
+const std::string& CMOXCLIRmuser::Help() {
+    static const std::string help = BuildHelp(kUsage, "Delete a Tavrin MOX user.",
+                                              "Username: User's Tavrin MOX username.\n"
+                                              "-h:   Display online help for this command.\n");
+    return help;
+}
+
+const char* const CMOXCLIRetrieveuser::kUsage =
+    "tmox retrieveuser Username1 [Username2 ...] [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: rtu\n";
+
+const std::string& CMOXCLIRetrieveuser::Help() {
+    static const std::string help = BuildHelp(kUsage, "Retrieve global users and add them to\nTavrin MOX.",
+                                              "UserName: Usernames to retrieve and add to\n"
+                                              "          Tavrin MOX.\n"
+                                              "-h:   Display online help for this command.\n");
+    return help;
+}
+
+const char* const CMOXCLIPasswd::kUsage =
+    "tmox passwd [-h] [-uUsername] [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: pw\n";
+
+const std::string& CMOXCLIPasswd::Help() {
+    static const std::string help = std::string("\nSyntax:\n") + kUsage +
+                                    "\nDescription:\n"
+                                    "Change your Tavrin MOX password.\n"
+                                    "Use the edituser command to change another user's password.\n"
+                                    "\n"
+                                    "-h:   Display online help for this command.\n"
+                                    "-u:   Your username (only if you are not the default user on the "
+                                    "computer).\n" +
+                                    kCLIServerOptionLines + "\n" + kCLIUnicodeOptionLines + "\n";
+    return help;
+}
+
+CMOXCLIAdduser::CMOXCLIAdduser() { RetrieveClientOptions(); }
+CMOXCLIEdituser::CMOXCLIEdituser() { RetrieveClientOptions(); }
+CMOXCLILsuser::CMOXCLILsuser() { RetrieveClientOptions(); }
+CMOXCLIRmuser::CMOXCLIRmuser() { RetrieveClientOptions(); }
+CMOXCLIRetrieveuser::CMOXCLIRetrieveuser() { RetrieveClientOptions(); }
+
+CMOXCLIPasswd::CMOXCLIPasswd() {
+    RetrieveClientOptions();
+    // The stored password is never the current one of passwd: it is asked.
+    m_password = CZQString();
+}
+
+// ================================================================ adduser / edituser
+
+bool CMOXCLIUserInfoCommand::ParseUserInfo(const CZQStringList& list, bool edit) {
+    const char* usage = edit ? CMOXCLIEdituser::kUsage : CMOXCLIAdduser::kUsage;
+    const std::string& help = edit ? CMOXCLIEdituser::Help() : CMOXCLIAdduser::Help();
+    BeginParse(edit ? "edituser" : "adduser");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(usage, false);
+    }
+    if (StartsWithDash(*first)) {
+        if (OptionLetter(*first) == 'h') {
+            SetHelp(help.c_str());
+            return false;
+        }
+        m_message.Append(kFirstMustBeUserName);
+        return FailParse(usage, false);
+    }
+    if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(usage, false);
+
+    const OptionHandler option = [&](char letter, const CZQString& value, const CZQString&) {
+        bool ok = true;
+        switch (letter) {
+            case 'c': {
+                ok = PU::ParseCompanyInfo(value, m_companyName, m_companyAddress, m_message);
+                if (ok) {
+                    m_companyGiven = true;
+                    m_addressGiven = !m_companyAddress.IsEmpty();
+                }
+                break;
+            }
+            case 'e':
+                ok = PU::ParseEmail(value, m_emailType, m_emailAddress, m_message);
+                if (ok) m_emailGiven = true;
+                break;
+            case 'f':
+                ok = PU::ParseString(value, edit ? "first name" : "First name", m_firstName, m_message);
+                break;
+            case 'l':
+                ok = PU::ParseString(value, edit ? "last name" : "Last name", m_lastName, m_message);
+                break;
+            case 'm':
+                ok = PU::ParseString(value, "Initials", m_middleInitials, m_message);
+                if (ok && m_middleInitials.GetLength() > kMaxInitialsBytes) {
+                    m_message.Append("The length of Initials cannot be larger than 8.");
+                    ok = false;
+                }
+                break;
+            case 'n':
+                ok = PU::ParseString(value, edit ? "note" : "Note", m_note, m_message);
+                break;
+            case 'p': {
+                CZQString second;
+                ok = PU::Parse2Phones(value, m_firstPhoneType, m_firstPhoneNumber, m_secondPhoneType, second,
+                                      m_message);
+                if (ok) {
+                    m_firstPhoneGiven = true;
+                    m_secondPhoneNumber = second;
+                    m_secondPhoneGiven = !second.IsEmpty();
+                }
+                break;
+            }
+            case 't':
+                if (edit && value.Compare("-", false) == 0) {
+                    m_trackerUser = CZQString();
+                    m_trackerPassword = CZQString();
+                } else {
+                    bool sso = false, external = false;
+                    CZQString folder;
+                    ok = PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder,
+                                       m_message);
+                    if (ok && (sso || external)) {
+                        // "+" and "=" name no tracker log-in.
+                        m_message.Append("Incorrect input format of username/password.\n");
+                        ok = false;
+                    }
+                }
+                if (ok) m_trackerUserGiven = m_trackerPasswordGiven = true;
+                break;
+            case 'u':
+                if (!edit) return kOptionUnknown;
+                ok = PU::ParseString(value, "new username", m_newUserName, m_message);
+                if (ok) m_newUserNameGiven = true;
+                break;
+            case 'w':
+                m_passwordGiven = true;
+                if (value.IsEmpty()) {
+                    ok = PU::RepeatPasswdInput(
+                        "Enter user's password: ", edit ? "Confirm user's Password: " : "Confirm user's password: ",
+                        "User's password does not match the confirmation password.  Please try again.",
+                        m_password, m_message);
+                } else if (value.Compare("-", false) == 0) {
+                    m_password = CZQString();
+                } else {
+                    ok = PU::ParseString(value, "password", m_password, m_message);
+                    if (ok && HasColon(m_password)) {
+                        m_password = CZQString();
+                        m_message.Append("colon character not allowed in password.\n");
+                        ok = false;
+                    }
+                }
+                break;
+            default:
+                return kOptionUnknown;
+        }
+        return ok ? kOptionParsed : kOptionFailed;
+    };
+    const WordHandler word = [this](const CZQString& w) {
+        CZQString second;
+        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
+        return false;
+    };
+    switch (RunOptionLoop(list, 4, option, word, help)) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(usage, false);
+        case kLoopDone:
+            break;
+    }
+    if (!edit && m_firstName.IsEmpty() && m_lastName.IsEmpty()) {
+        m_message.Append("At least one of first name and last name is required.\n");
+        return FailParse(usage, false);
+    }
+    return true;
+}
+
+void CMOXCLIUserInfoCommand::FillRequest(CMOXRequestSetUserInfo& request, bool edit) const {
+    request.m_userName = m_userName;
+    request.m_newUser = !edit;
+    request.m_passwordSet = m_passwordGiven;
+    request.m_password = m_password;
+    request.m_noteSet = !m_note.IsEmpty();
+    request.m_note = m_note;
+    request.m_firstNameSet = !m_firstName.IsEmpty();
+    request.m_firstName = m_firstName;
+    request.m_initialsSet = !m_middleInitials.IsEmpty();
+    request.m_initials = m_middleInitials;
+    request.m_lastNameSet = !m_lastName.IsEmpty();
+    request.m_lastName = m_lastName;
+    request.m_trackerUserSet = m_trackerUserGiven;
+    request.m_trackerUser = m_trackerUser;
+    request.m_trackerPasswordSet = m_trackerPasswordGiven;
+    request.m_trackerPassword = m_trackerPassword;
+    request.m_companySet = edit ? m_companyGiven : !m_companyName.IsEmpty();
+    request.m_company = m_companyName;
+    request.m_companyAddressSet = edit ? m_addressGiven : !m_companyAddress.IsEmpty();
+    request.m_companyAddress = m_companyAddress;
+    if (edit ? m_emailGiven : !m_emailAddress.IsEmpty()) {
+        request.m_emails.AddEmailToList(new CEmail(0xFFFFFFFFu, static_cast<uint32_t>(m_emailType), m_emailAddress));
+        request.m_emailsSet = true;
+    }
+    if (!edit || m_firstPhoneGiven) {
+        request.m_phones.AddPhoneNumberToList(
+            new CPhoneNumber(0xFFFFFFFFu, static_cast<uint32_t>(m_firstPhoneType), m_firstPhoneNumber));
+        if (!m_secondPhoneNumber.IsEmpty())
+            request.m_phones.AddPhoneNumberToList(
+                new CPhoneNumber(0xFFFFFFFFu, static_cast<uint32_t>(m_secondPhoneType), m_secondPhoneNumber));
+        request.m_phonesSet = !m_firstPhoneNumber.IsEmpty();
+    }
+    if (edit && m_newUserNameGiven) {
+        request.m_userName = m_newUserName;
+        request.m_renamed = true;
+        request.m_previousUserName = m_userName;
+    }
+}
+
+bool CMOXCLIUserInfoCommand::SendUserInfo(CMOXRequestSetUserInfo& request) {
+    CZQString errorText;
+    uint8_t status = 0;
+    if (ExchangeRequest(request, errorText, &status)) return true;
+    m_lastCommandStatus = status;
+    CZQString formatted;
+    FormatOutput(errorText, formatted);
+    m_message.Append(formatted);
+    return false;
+}
+
+bool CMOXCLIAdduser::Parse(const CZQStringList& list) { return ParseUserInfo(list, false); }
+
+bool CMOXCLIAdduser::ProcessCommand() {
+    CMOXRequestSetUserInfo request;
+    FillRequest(request, false);
+    if (!SendUserInfo(request)) return false;
+    if (m_userName.GetLength() > kMaxNameBytes || m_firstName.GetLength() > kMaxNameBytes ||
+        m_lastName.GetLength() > kMaxNameBytes) {
+        m_message = "adduser warning: ";
+        m_message.Append(kTruncationWarning);
+    }
+    return true;
+}
+
+bool CMOXCLIEdituser::Parse(const CZQStringList& list) { return ParseUserInfo(list, true); }
+
+bool CMOXCLIEdituser::ProcessCommand() {
+    CMOXRequestSetUserInfo request;
+    FillRequest(request, true);
+    if (!SendUserInfo(request)) return false;
+    if ((m_newUserNameGiven && m_newUserName.GetLength() > kMaxNameBytes) ||
+        m_firstName.GetLength() > kMaxNameBytes || m_lastName.GetLength() > kMaxNameBytes) {
+        m_message = "edituser warning: ";
+        m_message.Append(kTruncationWarning);
+    }
+    return true;
+}
+
+// ================================================================ lsuser
+
+bool CMOXCLILsuser::Parse(const CZQStringList& list) {
+    if (list.GetCount() < 3) return true;  // every server user, names only
+    BeginParse("lsuser");
+    bool haveName = false;
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        struct Flag {
+            char letter;
+            const char* name;
+            bool* flag;
+        };
+        const Flag flags[] = {
+            {'a', "activated", &m_activated},
+            {'c', "company info", &m_company},
+            {'d', "Deprecated (old) usernames", &m_oldNames},
+            {'e', "email address", &m_email},
+            {'f', "full name", &m_fullName},
+            {'g', "global user", &m_global},
+            {'n', "note", &m_note},
+            {'o', "overall information", &m_overall},
+            {'p', "phone numbers", &m_phones},
+            {'s', "security group", &m_securityGroups},
+            {'t', "Pelcor ALM username", &m_trackerUser},
+            {'w', "working directories", &m_workingDirs},
+        };
+        for (const Flag& f : flags)
+            if (f.letter == letter)
+                return PU::ParseBoolOption(value, f.name, *f.flag, m_message) ? kOptionParsed : kOptionFailed;
+        return kOptionUnknown;
+    };
+    const WordHandler word = [this, &haveName](const CZQString& w) {
+        if (!haveName) {
+            haveName = true;
+            return ParseUserNameArgument(w, m_userName, m_message);
+        }
+        CZQString second;
+        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
+        return false;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    if (m_global && (m_securityGroups || m_trackerUser || m_workingDirs)) {
+        m_message.Append(
+            "Option -g cannot be specified with any of -s, -t and -w options \nbecause these are conflicting "
+            "options.\n");
+        return FailParse(kUsage, false);
+    }
+    return true;
+}
+
+bool CMOXCLILsuser::ProcessCommand() { return m_global ? ListGlobalUsers() : ListMOXUsers(); }
+
+void CMOXCLILsuser::AppendCommonLines(const CVRUser& user) {
+    auto line = [this](const char* label, const CZQString& value) {
+        m_helpOut.Append(Label(label).c_str());
+        m_helpOut.Append(value);
+        m_helpOut.Append("\n");
+    };
+    if (m_fullName || m_overall) {
+        CZQString name(user.m_firstName);
+        if (!user.m_middleInitial.IsEmpty()) {
+            name.Append(" ");
+            name.Append(user.m_middleInitial);
+        }
+        name.Append(" ");
+        name.Append(user.m_lastName);
+        line(" Full name:", name);
+    }
+    if (m_note || m_overall) line(" Notes:", user.m_notes);
+    if (m_activated || m_overall) m_helpOut.Append((Label(" Activated?") + (user.m_active ? "yes\n" : "no\n")).c_str());
+    if (m_company || m_overall) {
+        line(" Company name:", user.m_company);
+        if (!user.m_companyAddress.IsEmpty()) {
+            m_helpOut.Append(" Company address:\n");
+            m_helpOut.Append(user.m_companyAddress);
+            m_helpOut.Append("\n");
+        }
+    }
+    if (m_email || m_overall) {
+        const CEmail* email = user.m_emails.FetchEmailAt(1);
+        line(" Email type:", CZQString(email ? EmailTypeText(email->m_type) : ""));
+        line(" Email address:", email ? email->m_address : CZQString());
+    }
+    if (m_phones || m_overall) {
+        const CPhoneNumber* phone = user.m_phones.FetchPhoneNumberAt(1);
+        line(" Phone #1 type:", CZQString(phone ? CPhoneNumber::GetPhoneNumberTypeString(phone->m_type) : ""));
+        line(" Phone #1 number:", phone ? phone->m_number : CZQString());
+        if (const CPhoneNumber* second = user.m_phones.FetchPhoneNumberAt(2)) {
+            line(" Phone #2 type:", CZQString(CPhoneNumber::GetPhoneNumberTypeString(second->m_type)));
+            line(" Phone #2 number:", second->m_number);
+        }
+    }
+}
+
+void CMOXCLILsuser::AppendSecurityGroups(const CMOXUserDetail& user) {
+    m_helpOut.Append(Label(" Security groups:").c_str());
+    const CAdvDynamicArray& ids = user.GetSecurityGroups();
+    if (ids.GetCount() > 0) {
+        CMOXRequestGetSecGroupList ask;
+        for (uint32_t i = 1; i <= ids.GetCount(); ++i) ask.m_groupIds.AddUInt32(ids.GetUInt32At(i));
+        CZQString errorText;
+        auto reply = ExchangeRequestFor<CMOXRequestGetSecGroupListResp>(ask, errorText);
+        if (reply && !reply->IsComplete()) {
+            reply.reset();
+            SetUnexpectedReplyText(errorText, nullptr);
+        }
+        if (reply) {
+            bool firstName = true;
+            const CMOXSecurityGroupList* groups = reply->m_groups.get();
+            for (uint32_t g = 1; groups && g <= groups->GetCount(); ++g) {
+                const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(g);
+                if (!group) continue;
+                // A server that ignores the ids answers with every group.
+                bool member = false;
+                for (uint32_t i = 1; i <= ids.GetCount() && !member; ++i)
+                    member = ids.GetUInt32At(i) == group->GetDBRecordID();
+                if (!member) continue;
+                if (!firstName) m_helpOut.Append(", ");
+                m_helpOut.Append(group->m_name);
+                firstName = false;
+            }
+        } else {
+            m_message.Append(errorText);
+        }
+    }
+    m_helpOut.Append("\n");
+}
+
+bool CMOXCLILsuser::ListMOXUsers() {
+    CMOXRequestGetUserList ask;
+    ask.m_userName = m_userName;
+    CZQString errorText;
+    CZQRequestResponse* raw = nullptr;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    EmptyBuffers();
+    if (!sent) {
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        m_message.Append(errorText);
+        return false;
+    }
+    auto* list = dynamic_cast<CMOXRequestGetUserListResp*>(reply.get());
+    if (!list || !list->IsComplete()) {
+        m_message.Append("lsuser error: No data returned by server.\n");
+        return false;
+    }
+    const CMOXUserDetailList* users = list->m_users.get();
+    for (uint32_t i = 1; users && i <= users->GetCount(); ++i) {
+        const CMOXUserDetail* user = users->FetchMOXUserDetailAt(i);
+        if (!user || user->IsMarkedForDeletion()) continue;
+        m_helpOut.Append(Label("User name:").c_str());
+        m_helpOut.Append(user->m_userName);
+        m_helpOut.Append("\n");
+        AppendCommonLines(*user);
+        if (m_securityGroups || m_overall) AppendSecurityGroups(*user);
+        if (m_trackerUser || m_overall) {
+            m_helpOut.Append(Label(" Pelcor ALM username:").c_str());
+            m_helpOut.Append(user->m_trackerUser);
+            m_helpOut.Append("\n");
+        }
+        if (m_workingDirs || m_overall) {
+            m_helpOut.Append(Label(" Working directories:").c_str());
+            const CMOXWorkingDirList& dirs = user->GetWorkingDirList();
+            for (uint32_t d = 1; d <= dirs.GetCount(); ++d) {
+                const CMOXWorkingDirListObj* dir = dirs.FetchMOXWorkingDirListObjAt(d);
+                if (!dir) continue;
+                if (d > 1) m_helpOut.Append(", ");
+                m_helpOut.Append(dir->m_localDirectory);
+            }
+            m_helpOut.Append("\n");
+        }
+        if (m_oldNames || m_overall) {
+            m_helpOut.Append(Label(" Old usernames:").c_str());
+            CZQString names;
+            for (uint32_t n = 1; n <= user->m_oldUserNames.GetCount(); ++n) {
+                if (n > 1) names.Append(", ");
+                names.Append(*user->m_oldUserNames.GetStringAt(n));
+            }
+            m_helpOut.Append(names);
+            m_helpOut.Append("\n");
+        }
+        FlushOutput();
+    }
+    return true;
+}
+
+void CMOXCLILsuser::ListGlobalUser(const CVRUser& user) {
+    if (user.IsMarkedForDeletion()) return;
+    m_helpOut.Append(Label("User name:").c_str());
+    m_helpOut.Append(user.m_userName);
+    m_helpOut.Append("\n");
+    AppendCommonLines(user);
+    if (m_oldNames || m_overall) {
+        m_helpOut.Append(Label(" Old usernames:").c_str());
+        for (uint32_t n = 1; n <= user.m_oldUserNames.GetCount(); ++n) {
+            if (n > 1) m_helpOut.Append(", ");
+            m_helpOut.Append(*user.m_oldUserNames.GetStringAt(n));
+        }
+        m_helpOut.Append("\n");
+    }
+    FlushOutput();
+}
+
+bool CMOXCLILsuser::ListGlobalUsers() {
+    CMOXRequestGetGlobalUserList askGlobal;
+    CZQString errorText;
+    auto global = ExchangeRequestFor<CMOXRequestGetGlobalUserListResp>(askGlobal, errorText);
+    EmptyBuffers();
+    if (global && !global->IsComplete()) {
+        global.reset();
+        SetUnexpectedReplyText(errorText, nullptr);
+    }
+    if (!global) {
+        m_message.Append(errorText);
+        return false;
+    }
+    CMOXRequestGetUserList askServer;
+    auto server = ExchangeRequestFor<CMOXRequestGetUserListResp>(askServer, errorText);
+    if (server && !server->IsComplete()) {
+        server.reset();
+        SetUnexpectedReplyText(errorText, nullptr);
+    }
+    if (!server) {
+        m_message.Append(errorText);
+        return false;
+    }
+    const CVRUserList* globals = global->m_users.get();
+    const CMOXUserDetailList* locals = server->m_users.get();
+    auto isServerUser = [locals](const CZQString& name) {
+        return locals && locals->FetchMOXUserDetailByName(name) != nullptr;
+    };
+    for (uint32_t i = 1; globals && i <= globals->GetCount(); ++i) {
+        const CVRUser* user = globals->FetchCVRUserAtConst(i);
+        if (!user) continue;
+        if (!m_userName.IsEmpty()) {
+            if (user->m_userName.Compare(m_userName, true) != 0) continue;
+            if (isServerUser(user->m_userName)) {
+                m_helpOut.Append(m_userName);
+                m_helpOut.Append(" is already a Tavrin MOX user.\n");
+                return false;
+            }
+            ListGlobalUser(*user);
+            break;
+        }
+        if (isServerUser(user->m_userName)) continue;
+        ListGlobalUser(*user);
+    }
+    return true;
+}
+
+// ================================================================ rmuser
+
+bool CMOXCLIRmuser::Parse(const CZQStringList& list) {
+    BeginParse("rmuser");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (StartsWithDash(*first)) {
+        if (OptionLetter(*first) == 'h') {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        m_message.Append(kFirstMustBeUserName);
+        return FailParse(kUsage, false);
+    }
+    if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(kUsage, false);
+    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    const WordHandler word = [this](const CZQString& w) {
+        CZQString second;
+        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
+        return false;
+    };
+    switch (RunOptionLoop(list, 4, option, word, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+bool CMOXCLIRmuser::ProcessCommand() {
+    CMOXRequestRemoveUser request;
+    request.m_userName = m_userName;
+    CZQString errorText;
+    if (ExchangeRequest(request, errorText)) return true;
+    m_message.Append(errorText);
+    return false;
+}
+
+// ================================================================ retrieveuser
+
+bool CMOXCLIRetrieveuser::Parse(const CZQStringList& list) {
+    BeginParse("retrieveuser");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (StartsWithDash(*first)) {
+        if (OptionLetter(*first) == 'h') {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        m_message.Append("The first input parameter must be a username.\n");
+        return FailParse(kUsage, false);
+    }
+    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    const WordHandler word = [this](const CZQString& w) {
+        CZQString name;
+        if (!ParseUserNameArgument(w, name, m_message)) return false;
+        m_userNames.AddStringToList(name);
+        return true;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+bool CMOXCLIRetrieveuser::ProcessCommand() {
+    CMOXRequestRetrieveGlobalUsers request;
+    request.m_namesPresent = true;
+    request.m_userNames.AddStringListToList(m_userNames);
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool ok = ExchangeRequest(request, errorText, &status) != nullptr;
+    CZQString result;
+    if (ok) {
+        result = m_userNames.GetCount() < 2 ? "User retrieved successfully.\n" : "Users retrieved successfully.\n";
+    } else {
+        m_lastCommandStatus = status;
+        result = status == 86 ? CZQString("Duplicate user!\n") : errorText;
+    }
+    CZQString formatted;
+    FormatOutput(result, formatted);
+    m_message.Append(formatted);
+    return ok;
+}
+
+// ================================================================ passwd
+
+bool CMOXCLIPasswd::Parse(const CZQStringList& list) {
+    BeginParse("passwd");
+    const uint32_t count = list.GetCount();
+    for (uint32_t i = 3; i <= count; ++i) {
+        const CZQString* argument = list.GetStringAt(i);
+        if (!argument) continue;
+        const char letter = OptionLetter(*argument);
+        if (letter == 0) {
+            m_message.Append("Unknown argument: ");
+            m_message.Append(*argument);
+            m_message.Append(".\n");
+            return FailParse(kUsage, false);
+        }
+        const CZQString value = OptionValue(*argument);
+        bool ok = true;
+        switch (letter) {
+            case 'h':
+                SetHelp(Help().c_str());
+                return false;
+            case 'u':
+                ok = ParseUserNameArgument(value, m_userName, m_message);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(*argument);
+                ok = false;
+        }
+        if (!ok) return FailParse(kUsage, false);
+    }
+    if (m_userName.IsEmpty()) {
+        m_message.Append("No username specified.\n");
+        return false;
+    }
+    std::string prompt = std::string("passwd: Changing Tavrin MOX password for ") + m_userName.GetSafeStringPtr() +
+                         "\nEnter current password: ";
+    CMOXCLIParseUtils::PromptForPasswd(prompt.c_str(), m_password);
+    return true;
+}
+
+bool CMOXCLIPasswd::ProcessCommand() {
+    EmptyBuffers();
+    if (!PU::RepeatPasswdInput("Enter new password: ", "Confirm new password: ",
+                               "Your new password does not match the confirmation password.  Please try again.",
+                               m_newPassword, m_message))
+        return false;
+    CMOXRequestChangePassword request;
+    request.m_newPassword = m_newPassword;
+    CZQString errorText;
+    const bool changed = ExchangeRequest(request, errorText) != nullptr;
+    request.m_newPassword = CZQString();
+    if (!changed) {
+        m_message.Append(errorText);
+        return false;
+    }
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString stored;
+    bool saved = false;
+    if (settings.GetProperty("Username", stored, 0) && stored.Compare(m_userName, true) == 0) {
+        CZQString scrambled;
+        EncryptString(m_newPassword.GetSafeStringPtr(), scrambled, 128, kCLISettingsPasswordKey);
+        saved = settings.SetProperty("Password", scrambled.GetSafeStringPtr(), 0);
+    }
+    m_newPassword = CZQString();
+    if (saved)
+        m_helpOut.Append("Your password was changed.\n");
+    else
+        m_helpOut.Append(
+            "The password was changed. You may want to update the username and password \nstored locally on this "
+            "computer using the setclient command if you are the \nuser of this computer.\n");
+    return true;
+}
