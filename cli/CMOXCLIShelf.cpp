@@ -1,0 +1,917 @@
+#include "cli/CMOXCLIShelf.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLILocalFiles.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXCachedClientHiddenFile.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXShelf.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "protocol/CZQReqBuffer.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIShelf);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnshelf);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+using CMOXCLIPathUtils::Exists;
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::TrimSlashes;
+using CMOXCLIPathUtils::Z;
+
+const char* const kShelfBody =
+    "\nDescription:\nAdd modified or new files from a local working directory to a shelf.\n\n"
+    "Item: Files to add to the shelf. Enter / to use the repository in -p\n"
+    "or the default working directory repository. Use quotes in Unix if Item\n"
+    "includes wildcard characters.\n"
+    "-b:   Branch that contains the files.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-f:   Force overwrite of existing files in shelf.\n"
+    "-h:   Display online help for this command.\n"
+    "-i:   Add new files when item is a repository or the filename includes\n"
+    "      wildcard characters.\n"
+    "-l:   How to replace working directory files:\n"
+    "       latest: Replace working directory files with the latest version.\n"
+    "       original: Replace working directory files with the original version.\n"
+    "       leave: Do not replace working directory files.\n"
+    "-n:   Shelf name. If owner only has one shelf, this does not need to be\n"
+    "      specified. Must be specified if user has multiple shelves or no shelves.\n"
+    "      Entering a shelf name that does not exist will create a new shelf with\n"
+    "      the name specified.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-r:   Recursively add modified files if Item is a repository or the filename\n"
+    "      includes wildcard characters. Use -i to also add new files.\n"
+    "-w:   Make the working directory files writable after checking them in.\n"
+    "USEROPTIONHELP\n";
+
+const char* const kUnshelfBody =
+    "\nDescription: Get and optionally remove files from a shelf.\n\n"
+    "Item: Files to unshelve. If not specified, all files will be unshelved.\n"
+    "-b:   Retrieves the files to the specified branch's working directory.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-d:   Local directory to get the files to.\n"
+    "-e:   Deletes the shelf after unshelving files. Requires the -r option, and\n"
+    "      shelf must be empty after unshelving files to be deleted.\n"
+    "-h:   Display online help for this command.\n"
+    "-n:   Shelf name. If owner only has one shelf, this does not need to be\n"
+    "      specified. Must be specified if user has multiple shelves.\n"
+    "-o:   Shelf owner name. If not specified, owner defaults to username for login.\n"
+    "-p:   Mainline branch name. If files are specified, this is not required. If no\n"
+    "      files have been specified, mainline name is required.\n"
+    "-r:   Removes files from the shelf after retrieving them.\n"
+    "USEROPTIONHELP\n";
+
+std::string HelpText(const char* usage, const char* body) {
+    return std::string("\nSyntax:\n") + usage + body + kCLIServerOptionLines + "\n" + kCLIUnicodeOptionLines + "\n";
+}
+
+bool IsDash(const CZQString& arg) { return arg.GetLength() > 0 && arg.GetSafeStringPtr()[0] == '-'; }
+
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+std::string DirOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TrimSeparators(std::string s) {
+    while (!s.empty() && (s.front() == '/' || s.front() == '\\')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+
+bool IsReadableFile(const CZQString& path) {
+    struct stat st;
+    return ::stat(Std(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(Std(path).c_str(), R_OK) == 0;
+}
+
+bool IsReadableDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK | X_OK) == 0;
+}
+
+// One line from standard input without its line end; false at the end.
+bool ReadAnswerLine(std::string& line) {
+    line.clear();
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n <= 0) return !line.empty();
+        if (c == '\n') return true;
+        if (c != '\r') line += c;
+        if (line.size() > 4096) return true;
+    }
+}
+
+std::string LowerTrimmed(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    std::string out = s.substr(a, b - a);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+// Places a received temporary file at target (a link for file type 7 whose
+// target stays inside root); false when it could not be placed.
+bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQString& target, bool link) {
+    const CZQString temp = reply.GetLocalFilename();
+    if (temp.IsEmpty()) return false;
+    if (link) {
+        std::ifstream in(Std(temp), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text.size() > 4096 || !CMOXCLILocalFiles::IsLinkTargetInside(root, target, text)) return false;
+        const std::string staging = Std(target) + ".tmox-link-" + std::to_string(::getpid());
+        ::unlink(staging.c_str());
+        if (::symlink(text.c_str(), staging.c_str()) != 0) return false;
+        if (::rename(staging.c_str(), Std(target).c_str()) != 0) {
+            ::unlink(staging.c_str());
+            return false;
+        }
+        return true;
+    }
+    CZQFile file(temp);
+    if (!file.MoveMOXTempFileToLocalFile(target, false)) return false;
+    reply.ClearLocalFilename();
+    return true;
+}
+
+}  // namespace
+
+// ================================================================= shelf
+
+const char* const CMOXCLIShelf::kUsage =
+    "tmox shelf Item1 [Item2...] [-nShelfName] [-bBranch] [-f]\n"
+    " [-pRepository] [-r] [-i] [-llatest|-loriginal|-lleave] [-w] [-h]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+CMOXCLIShelf::CMOXCLIShelf() { RetrieveClientOptions(); }
+
+CMOXCLIShelf::~CMOXCLIShelf() { delete m_bundle; }
+
+bool CMOXCLIShelf::Parse(const CZQStringList& list) {
+    BeginParse("shelf");
+    if (list.GetCount() < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const CZQString& first = *list.GetStringAt(3);
+    if (IsDash(first)) {
+        if (OptionLetter(first) == 'h') {
+            SetHelp(HelpText(kUsage, kShelfBody).c_str());
+            return false;
+        }
+        m_message.Append("The first input parameter must be a file or directory.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        bool ok = true;
+        if (!IsDash(arg)) {
+            CZQString item;
+            ok = PU::ParseString(arg, "file/path", item, error);
+            if (ok) m_items.AddStringToList(item);
+        } else {
+            const CZQString value = OptionValue(arg);
+            switch (OptionLetter(arg)) {
+                case 'b': ok = PU::ParseBranch(value, m_branch, nullptr, error); break;
+                case 'f': ok = PU::ParseBoolOption(value, "overwrite", m_overwrite, error); break;
+                case 'h':
+                    SetHelp(HelpText(kUsage, kShelfBody).c_str());
+                    return false;
+                case 'i': ok = PU::ParseBoolOption(value, "include new files", m_includeNew, error); break;
+                case 'l': ok = PU::ParseFileOperation(value, m_localHandling, error); break;
+                case 'n': ok = PU::ParseString(value, "shelf name", m_shelfName, error, true); break;
+                case 'p': ok = PU::ParseRepository(value, "Repository", m_repository, error, true); break;
+                case 'r': ok = PU::ParseBoolOption(value, "recursive", m_recursive, error); break;
+                case 'w': ok = PU::ParseBoolOption(value, "file writable", m_makeWritable, error); break;
+                case 'y': ok = ParseUserOption(value); break;
+                case 'z': ok = ParseServerOption(value); break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    AppendSyntaxBlock(kUsage);
+                    return false;
+            }
+        }
+        if (!ok) {
+            m_message.Append(error);
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMOXCLIShelf::ProcessCommand() {
+    // 1. Without a repository or branch the current directory must be the
+    // working directory that supplies them.
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) {
+        if (m_message.IsEmpty()) m_message.Append("shelf error: Cannot find mainline branch information.\n");
+        return false;
+    }
+    // 2. The branch in use and the repository.
+    if (m_items.GetCount() > 0) {
+        CZQString repository, pattern;
+        if (!DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), repository, pattern) ||
+            repository.IsEmpty()) {
+            m_message.Append("shelf error: Cannot find repository information.\n");
+            return false;
+        }
+        if (!DistributeServerFileAndBranchNames(m_branch, *m_items.GetStringAt(1), m_usedBranch, nullptr) ||
+            m_usedBranch.IsEmpty())
+            GetMainlineBranchFromFullRepoPath(repository, m_usedBranch);
+        if (m_repository.IsEmpty()) m_repository = repository;
+    }
+    // 3. The shelf.
+    CZQString mainline;
+    GetRootFromRepoPath(m_repository, mainline);
+    {
+        CMOXRequestGetShelfList ask;
+        ask.m_mainline = mainline;
+        ask.m_branch = m_usedBranch;
+        CZQRequestResponse* raw = nullptr;
+        CZQString errorText;
+        uint8_t status = 0;
+        if (!theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status)) {
+            m_lastCommandStatus = status;
+            m_message.Append("shelf error: Unable to retrieve shelf list.\n");
+            return false;
+        }
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
+        const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
+        m_shelfId = 0xFFFFFFFFu;
+        if (shelves) {
+            if (!m_shelfName.IsEmpty()) {
+                if (const CMOXShelf* shelf = shelves->FetchMOXShelfByName(m_shelfName)) {
+                    m_shelfId = shelf->GetDBRecordID();
+                } else {
+                    CMOXRequestAddEditShelf create;
+                    create.m_mainline = mainline;
+                    auto* created = new CMOXShelf();
+                    created->m_name = m_shelfName;
+                    create.m_shelf.Adopt(created);
+                    if (!theCLIapp.SendRequestAndCheckStatus(&create, errorText, &status)) {
+                        m_lastCommandStatus = status;
+                        m_message.Append("shelf error: Unable to create new shelf.\n");
+                        return false;
+                    }
+                }
+            } else if (shelves->GetCount() == 1) {
+                m_shelfId = shelves->FetchMOXShelfAt(1)->GetDBRecordID();
+            } else {
+                m_message.Append("shelf error: You must specify a shelf name to shelve files.\n");
+                return false;
+            }
+        }
+    }
+    // 4. Server options and the server's working directory of the repository.
+    RetrieveServerOptions();
+    {
+        CZQString errorText;
+        uint8_t status = 0;
+        const CZQString before(m_message);
+        if (!GetWorkDirFromServer(m_branch.IsEmpty() ? m_usedBranch : m_branch, m_repository, m_serverWorkDir,
+                                  errorText, status))
+            m_serverWorkDir.Empty(0);
+        m_message = before;
+    }
+    // 5. The items.
+    bool ok = true;
+    for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
+    // 6. The new files collected.
+    for (uint32_t i = 1; ok && i <= m_newPaths.GetCount(); ++i) {
+        const CZQString& path = *m_newPaths.GetStringAt(i);
+        if (!IsReadableFile(path) || zq_issymlink(path)) continue;
+        const std::string full = Std(path);
+        std::string base = Std(*m_newBaseDirs.GetStringAt(i));
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        if (full.size() <= base.size() + 1 || full.compare(0, base.size(), base) != 0 || full[base.size()] != '/')
+            continue;
+        const std::string relative = TrimSeparators(full.substr(base.size() + 1));
+        const std::string name = TrimSeparators(NameOf(relative));
+        const std::string folder = TrimSeparators(DirOf(relative));
+        if (name.empty() || IsHiddenFile(Z(name))) continue;
+        auto* request = new CMOXRequestShelveFile();
+        request->m_relativePath = Z(folder);
+        request->m_repositoryPath = *m_newRepositories.GetStringAt(i);
+        request->m_repositoryPath.ReplaceChar('\\', '/');
+        request->m_shelfFileName = Z(name);
+        request->m_fileType = CheckMacFileType(path);
+        request->SetLocalFilename(path);
+        ok = QueueShelveRequest(request);
+    }
+    // 7. The last bundle and the end of the run.
+    if (m_bundle && m_bundle->GetRequestCount() > 0) ProcessBundledRequests(m_bundle);
+    CMOXRequestDoneWithMultipleTransactions done;
+    CZQString errorText;
+    uint8_t status = 0;
+    theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
+    return ok && !m_exchangeFailed;
+}
+
+bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
+    CZQString repository, pattern;
+    if (!DistributeServerFileAndRepoNames(m_repository, item, repository, pattern) || repository.IsEmpty()) {
+        m_message.Append("shelf error: Cannot find repository information.\n");
+        return false;
+    }
+    if (m_usedBranch.IsEmpty()) {
+        if (!DistributeServerFileAndBranchNames(m_branch, item, m_usedBranch, nullptr) || m_usedBranch.IsEmpty())
+            GetMainlineBranchFromFullRepoPath(repository, m_usedBranch);
+    }
+    CMOXRequestGetFileList ask;
+    ask.m_recursive = m_recursive ? 1 : 0;
+    ask.m_secondFlag = 1;
+    ask.m_thirdFlag = 0;
+    ask.m_repository = repository;
+    ask.m_branch = m_usedBranch;
+    ask.m_fileName = pattern;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    const std::string itemText = Std(item);
+    const bool namesOneFile = !pattern.IsEmpty() && !HasWildcard(Std(pattern));
+    // A local path the server does not know: shelved as new files when the
+    // server knows the working directory.
+    auto collectUnknown = [&]() {
+        if (m_serverWorkDir.IsEmpty()) return true;
+        return GetLocalFiles(m_serverWorkDir, m_repository, item, m_newPaths, m_newBaseDirs, m_newRepositories);
+    };
+    if (!sent) {
+        if (status == 6 || status == 1) return collectUnknown();
+        AddCommunicationMessage(status, errorText, m_repository, m_usedBranch, CZQString());
+        return false;
+    }
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    CMOXFileList* list = answer ? answer->GetFileList() : nullptr;
+    if (!list) return true;
+    list->CleanListOfDuplicateShares(true);
+    CZQString directory, repoPath;
+    bool haveDirectory = false, foundFile = false;
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (!entry) continue;
+        if (entry->IsRepository()) {
+            if (i != 1 && !m_recursive) continue;
+            directory = entry->GetCheckoutWorkDir() ? TrimSlashes(*entry->GetCheckoutWorkDir()) : CZQString();
+            repoPath = entry->m_repositoryPath;
+            haveDirectory = !directory.IsEmpty();
+            if (!haveDirectory) {
+                CZQString text;
+                MOXGetDefaultErrorTextForCmdStatus(46, text);
+                m_message.Append("shelf error: ");
+                m_message.Append(text);
+                m_message.Append(" [");
+                m_message.Append(repoPath);
+                m_message.Append("]\n");
+                return false;
+            }
+            if (m_includeNew) {
+                const bool namesEntry = itemText == "/" || item.Compare(repoPath, false) == 0;
+                bool collected = true;
+                if (i == 1 && !namesEntry) {
+                    if (HasWildcard(Std(pattern)))
+                        collected = GetLocalFiles(directory, repoPath, pattern, m_newPaths, m_newBaseDirs,
+                                                  m_newRepositories);
+                } else {
+                    collected = GetLocalFiles(directory, repoPath, CZQString(), m_newPaths, m_newBaseDirs,
+                                              m_newRepositories);
+                }
+                if (!collected) return false;
+            }
+            continue;
+        }
+        if (!haveDirectory) continue;
+        foundFile = true;
+        CZQString localPath;
+        if (!ZQIsSafeRelativeName(entry->m_name, false) ||
+            !CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, false))
+            continue;
+        for (uint32_t k = m_newPaths.GetCount(); k >= 1; --k) {
+            if (m_newPaths.GetStringAt(k)->Compare(localPath, false) == 0) {
+                m_newPaths.DeleteStringAt(k);
+                m_newBaseDirs.DeleteStringAt(k);
+                m_newRepositories.DeleteStringAt(k);
+            }
+        }
+        if (!CanShelveLocalFile(directory, entry, localPath)) continue;
+        auto* request = new CMOXRequestShelveFile();
+        request->m_repositoryPath = entry->m_repositoryPath;
+        request->m_repositoryPath.ReplaceChar('\\', '/');
+        request->m_shelfFileName = entry->m_name;
+        request->m_fileType = entry->m_fileType;
+        if (request->m_fileType == kMOXFileTypeAutoDetect) request->m_fileType = CheckMacFileType(localPath);
+        CMOXCachedClientHiddenFile* cache = m_localFiles.Cache();
+        if (cache) {
+            uint64_t crc = 0;
+            CZQString version;
+            if (cache->GetMOXFileInfo(entry->m_name, crc, nullptr, &version)) request->m_versionText = version;
+        }
+        request->SetLocalFilename(localPath);
+        if (!QueueShelveRequest(request)) return false;
+    }
+    // A single file name the server lists nothing for is a local file it
+    // does not know.
+    if (namesOneFile && !foundFile) return collectUnknown();
+    return true;
+}
+
+bool CMOXCLIShelf::QueueShelveRequest(CMOXRequestShelveFile* request) {
+    request->m_shelfId = m_shelfId;
+    request->m_shelfName = m_shelfName;
+    request->m_branch = m_usedBranch;
+    request->m_eolFormat = static_cast<int32_t>(m_eolFormat);
+    request->m_getOriginal = m_localHandling == kFileOverwriteOriginal ? 1 : 0;
+    request->m_getLatest = m_localHandling == kFileOverwriteLatest ? 1 : 0;
+    request->m_replace = m_overwrite ? 1 : 0;
+    request->SetFileName(request->m_shelfFileName);
+    request->SetSessionId(theCLIapp.GetSessionCookie());
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    request->ValidateRequest();
+    if (!m_bundle) {
+        m_bundle = new CMOXRequestBundledRequests();
+        m_bundle->SetBundleFlag(false);
+        m_bundleBytes = 0;
+    }
+    m_bundleBytes += request->GetFileSize();
+    m_bundle->AddRequest(request);
+    if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() >= kBundleMaxMembers) {
+        ProcessBundledRequests(m_bundle);
+        m_bundleBytes = 0;
+    }
+    return true;
+}
+
+bool CMOXCLIShelf::GetLocalFiles(const CZQString& directory, const CZQString& repository, const CZQString& item,
+                                 CZQStringList& paths, CZQStringList& baseDirs, CZQStringList& repositories) {
+    std::string start = Std(directory);
+    if (!item.IsEmpty()) {
+        std::string rest = Std(item);
+        if (rest == "/") rest.clear();
+        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        if (!rest.empty()) start += "/" + rest;
+        else start += "/";
+    }
+    CZQString full;
+    bool isItem = true;
+    if (!GetFullPathFromAnyPathInput(Z(start), full, &isItem)) {
+        m_message.Append("shelf error: Cannot get the full path of the input file/directory.\n");
+        return false;
+    }
+    std::string listPath = Std(full);
+    if (!listPath.empty() && (listPath.back() == '/' || listPath.back() == '\\')) listPath += "*";
+    std::string pattern;
+    if (HasWildcard(listPath)) {
+        pattern = NameOf(listPath);
+        listPath = DirOf(listPath);
+    }
+    // Names in the item must stay inside the working directory.
+    if (!item.IsEmpty()) {
+        std::string rel = Std(item);
+        while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
+        if (!rel.empty() && !ZQIsSafeRelativeName(Z(rel), true)) {
+            m_message.Append("shelf error: Cannot get the full path of the input file/directory.\n");
+            return false;
+        }
+    }
+    CZQStringList listed;
+    const CMOXOptions* options = GetServerOptions();
+    bool listedOk = false;
+    struct stat st;
+    if (::stat(listPath.c_str(), &st) != 0) {
+        listedOk = true;  // nothing there: nothing to collect
+    } else if (S_ISREG(st.st_mode)) {
+        listed.AddStringToList(Z(listPath));
+        listedOk = true;
+    } else if (options) {
+        listedOk = GetFileAndDirectoryListFromPathCLI(Z(listPath), listed, *options, false, false);
+    } else {
+        listedOk = GetFileAndDirectoryListFromPath(Z(listPath), listed, false, false);
+    }
+    if (!listedOk) {
+        m_message.Append("shelf error: Cannot get the full list recursively.\n");
+        return false;
+    }
+    if (!pattern.empty()) FilterFilesWithWildCards(listed, Z(pattern));
+    CZQString repo = repository;
+    if (repo.IsEmpty()) {
+        CZQString name;
+        if (!DistributeClientFileAndRepoNames(repository, Z(listPath + "/x"), repo, name) || repo.IsEmpty()) {
+            m_message.Append("shelf error: Cannot find repository information.\n");
+            return false;
+        }
+    }
+    for (uint32_t i = 1; i <= listed.GetCount(); ++i) {
+        const CZQString& path = *listed.GetStringAt(i);
+        bool known = false;
+        for (uint32_t k = 1; !known && k <= paths.GetCount(); ++k) known = paths.GetStringAt(k)->Compare(path, false) == 0;
+        if (known) continue;
+        paths.AddStringToList(path);
+        baseDirs.AddStringToList(TrimSlashes(directory));
+        repositories.AddStringToList(repo);
+    }
+    return true;
+}
+
+bool CMOXCLIShelf::CanShelveLocalFile(const CZQString& directory, const CMOXFileListObj* entry, CZQString& localPath) {
+    if (!entry || entry->IsRepository()) return false;
+    if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.SwitchCache(directory);
+    if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, true)) return false;
+    CZQString localVersion;
+    const int32_t result =
+        m_localFiles.GetFileDifferences(kComparisonByTimeAndCRC, localPath, entry->m_version, localVersion);
+    return result == 2 || result == kLocalModifiedByTime || result == kLocalModifiedByCRC || result == 7 ||
+           result == kLocalOldAndModified;
+}
+
+bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
+    if (!m_askOnConflict) return m_overwrite;
+    // Without a console the question counts as answered "no".
+    if (!isatty(STDIN_FILENO)) return false;
+    for (;;) {
+        FlushOutput();
+        vrcout << "The following file is already in the shelf:\n" << Std(path).c_str()
+               << "\nDo you want to replace it with the file from the local working directory?\n"
+                  "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
+        vrcout.flush();
+        std::string line;
+        const bool more = ReadAnswerLine(line);
+        const std::string answer = LowerTrimmed(line);
+        if (answer == "ya") {
+            m_askOnConflict = false;
+            m_overwrite = true;
+            return true;
+        }
+        if (answer == "y") return true;
+        if (answer == "na") {
+            m_askOnConflict = false;
+            return false;
+        }
+        if (answer == "n") return false;
+        if (answer == "c" || !more) {
+            // The end of the input cancels as "c" does.
+            m_askOnConflict = false;
+            m_overwrite = false;
+            return false;
+        }
+        vrcerr << "*** incorrect input ***\n";
+        vrcerr.flush();
+    }
+}
+
+void CMOXCLIShelf::PlaceReturnedFile(CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply) {
+    const CZQString localPath = request.GetLocalFilename();
+    const std::string local = Std(localPath);
+    const CZQString directory = Z(DirOf(local));
+    const bool link = reply.m_fileType == kMOXFileTypeSymlink;
+    if (Exists(localPath) && !zq_issymlink(localPath)) CZQFile::SetFileReadWrite(localPath);
+    if (!PlaceReceived(reply, directory, localPath, link)) return;
+    CMOXClientHiddenFile metadata(directory);
+    if (metadata.DoesHiddenFileExist()) {
+        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+        CVRDateTime modified;
+        zq_lstat_getmodifiedtime(localPath, modified);
+        const CZQString version = reply.m_versionText;
+        const uint32_t first = reply.m_firstFileId, second = reply.m_secondFileId;
+        metadata.UpdateServerFileInfo(localPath, reply.GetFileCRC(), modified, &version, nullptr, &first, &second);
+        // The cached copy of this folder's metadata no longer holds.
+        if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
+    }
+    if (!link) {
+        if (m_makeWritable) CZQFile::SetFileReadWrite(localPath);
+        else CZQFile::SetFileReadOnly(localPath);
+    }
+}
+
+bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef) {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
+    bundleRef = nullptr;
+    if (!bundle || bundle->GetRequestCount() == 0) return true;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (!theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status)) {
+        // Nothing of this bundle was shelved: say so.
+        m_lastCommandStatus = status;
+        m_message.Append("shelf error: ");
+        m_message.Append(errorText);
+        m_message.Append("\n");
+        m_exchangeFailed = true;
+        return false;
+    }
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!answer) return true;
+    CMOXRequestBundledRequests* replacements = nullptr;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
+        auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle->GetRequestAt(i));
+        CZQRequestResponse* member = answer->GetResponseAt(i);
+        if (!request || !member) continue;
+        const uint8_t memberStatus = member->GetCommandStatus();
+        if (memberStatus == kStatusAlreadyInShelf && !request->m_replace) {
+            CZQString path = request->m_repositoryPath;
+            if (!request->m_relativePath.IsEmpty()) {
+                path.Append("/");
+                path.Append(request->m_relativePath);
+            }
+            path.Append("/");
+            path.Append(request->m_shelfFileName);
+            if (!AskReplaceConflict(path)) continue;
+            CMOXRequestShelveFile* again = request->CloneFields();
+            again->m_replace = 1;
+            again->SetSessionId(theCLIapp.GetSessionCookie());
+            again->SetRequestId(CZQRequest::GenerateRequestId());
+            again->ValidateRequest();
+            if (!replacements) {
+                replacements = new CMOXRequestBundledRequests();
+                replacements->SetBundleFlag(false);
+            }
+            replacements->AddRequest(again);
+            continue;
+        }
+        if (memberStatus != 0 || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
+        auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member);
+        if (shelved && (request->m_getLatest || request->m_getOriginal) && !shelved->GetLocalFilename().IsEmpty() &&
+            Exists(shelved->GetLocalFilename()))
+            PlaceReturnedFile(*request, *shelved);
+    }
+    if (replacements) ProcessBundledRequests(replacements);
+    return true;
+}
+
+// ================================================================= unshelf
+
+const char* const CMOXCLIUnshelf::kUsage =
+    "tmox unshelf [Item1 [Item2...]] [-pMainlineName] [-nShelfName] [-oOwner] [-h]\n"
+    " [-bBranch] [-d] [-r] [-e] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+CMOXCLIUnshelf::CMOXCLIUnshelf() { RetrieveClientOptions(); }
+CMOXCLIUnshelf::~CMOXCLIUnshelf() = default;
+
+bool CMOXCLIUnshelf::Parse(const CZQStringList& list) {
+    BeginParse("unshelf");
+    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        bool ok = true;
+        if (!IsDash(arg)) {
+            CZQString item;
+            ok = PU::ParseString(arg, "file/path", item, error);
+            if (ok) m_items.AddStringToList(item);
+        } else {
+            const CZQString value = OptionValue(arg);
+            switch (OptionLetter(arg)) {
+                case 'b': ok = PU::ParseBranch(value, m_branch, nullptr, error); break;
+                case 'd': ok = PU::ParseString(value, "directory", m_directory, error, true); break;
+                case 'e': ok = PU::ParseBoolOption(value, "delete empty shelf", m_deleteEmptyShelf, error); break;
+                case 'h':
+                    SetHelp(HelpText(kUsage, kUnshelfBody).c_str());
+                    return false;
+                case 'n': ok = PU::ParseString(value, "shelf name", m_shelfName, error, true); break;
+                case 'o': ok = PU::ParseString(value, "owner", m_owner, error, true); break;
+                case 'p': ok = PU::ParseRepository(value, "mainline", m_mainline, error, true); break;
+                case 'r': ok = PU::ParseBoolOption(value, "remove from shelf", m_removeFromShelf, error); break;
+                case 'y': ok = ParseUserOption(value); break;
+                case 'z': ok = ParseServerOption(value); break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    AppendSyntaxBlock(kUsage);
+                    return false;
+            }
+        }
+        if (!ok) {
+            m_message.Append(error);
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMOXCLIUnshelf::ProcessCommand() {
+    // 1. The mainline.
+    CZQString mainline = m_mainline;
+    if (mainline.IsEmpty() && m_items.GetCount() > 0) GetRootFromRepoPath(*m_items.GetStringAt(1), mainline);
+    if (mainline.IsEmpty()) {
+        m_message.Append("unshelf error: You must specify a mainline or shelf file path.\n");
+        return false;
+    }
+    // 2. The shelf list.
+    CMOXRequestGetShelfList ask;
+    ask.m_mainline = mainline;
+    ask.m_shelfName = m_shelfName;
+    ask.m_ownerName = m_owner;
+    if (m_shelfName.IsEmpty()) ask.m_allOwners = 1;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
+    const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
+    if (!sent || !shelves) {
+        if (!sent) m_lastCommandStatus = status;
+        m_message.Append("unshelf error: Unable to retrieve shelf.\n");
+        return false;
+    }
+    // 3. The shelf.
+    const CMOXShelf* shelf = nullptr;
+    if (!m_shelfName.IsEmpty()) {
+        shelf = shelves->FetchMOXShelfByName(m_shelfName);
+        if (!shelf) {
+            m_message.Append("unshelf error: Unable to retrieve shelf.\n");
+            return false;
+        }
+    } else if (shelves->GetCount() == 1) {
+        shelf = shelves->FetchMOXShelfAt(1);
+    }
+    if (!shelf) {
+        m_message.Append("unshelf error: You must specify a shelf name to unshelve files.\n");
+        return false;
+    }
+    m_shelfId = shelf->GetDBRecordID();
+    // 4. The branch.
+    CZQString branch = m_branch;
+    if (branch.IsEmpty() && m_items.GetCount() > 0) {
+        DistributeServerFileAndBranchNames(m_branch, *m_items.GetStringAt(1), branch, nullptr);
+        if (branch.IsEmpty()) branch = mainline;
+    }
+    // 5. One request per shelved file (or per file the items name).
+    {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        CZQString value;
+        m_comparisonMethod =
+            settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
+    }
+    RetrieveServerOptions();
+    CMOXRequestBundledRequests* bundle = nullptr;
+    for (uint32_t i = 1; i <= shelf->m_files.GetCount(); ++i) {
+        const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
+        if (!file) continue;
+        if (m_items.GetCount() > 0) {
+            const CZQString full = file->GetFullFilePath();
+            bool wanted = false;
+            for (uint32_t k = 1; !wanted && k <= m_items.GetCount(); ++k)
+                wanted = m_items.GetStringAt(k)->Compare(full, true) == 0;
+            if (!wanted) continue;
+        }
+        auto* request = new CMOXRequestUnshelveFile();
+        request->m_mainline = branch;
+        request->m_shelfId = m_shelfId;
+        request->m_eolFormat = static_cast<uint8_t>(m_eolFormat);
+        request->m_shelfFile.Adopt(file->Clone());
+        request->SetSessionId(theCLIapp.GetSessionCookie());
+        request->SetRequestId(CZQRequest::GenerateRequestId());
+        request->ValidateRequest();
+        if (!bundle) {
+            bundle = new CMOXRequestBundledRequests();
+            bundle->SetBundleFlag(false);
+        }
+        bundle->AddRequest(request);
+        if (bundle->GetRequestCount() >= kBundleMaxMembers) ProcessBundledRequests(bundle);
+    }
+    if (bundle) ProcessBundledRequests(bundle);
+    // 6. The end of the run.
+    CMOXRequestDoneWithMultipleTransactions done;
+    theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
+    return !m_exchangeFailed;
+}
+
+bool CMOXCLIUnshelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef) {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
+    bundleRef = nullptr;
+    if (!bundle || bundle->GetRequestCount() == 0) return true;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (!theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status)) {
+        m_lastCommandStatus = status;
+        m_message.Append("unshelf error: ");
+        m_message.Append(errorText);
+        m_message.Append("\n");
+        m_exchangeFailed = true;
+        return false;
+    }
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!answer) return true;
+    std::unique_ptr<CMOXRequestBundledRequests> deletions;
+    CMOXRequestDeleteShelvedFile* lastDeletion = nullptr;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
+        auto* request = dynamic_cast<CMOXRequestUnshelveFile*>(bundle->GetRequestAt(i));
+        auto* got = dynamic_cast<CMOXRequestUnshelveFileResp*>(answer->GetResponseAt(i));
+        if (!request || !got || got->GetCommandStatus() != 0 || got->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+            continue;
+        const CMOXShelfFile* file = request->m_shelfFile.Get();
+        if (!file) continue;
+        // 1. Where the file goes: only a plain name inside that folder.
+        CZQString directory = m_directory.IsEmpty() ? got->m_localDirectory : m_directory;
+        directory.ReplaceChar('\\', '/');
+        directory = TrimSlashes(directory);
+        if (directory.IsEmpty() || !ZQIsSafeRelativeName(file->m_fileName, false)) continue;
+        CZQString target;
+        if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, file->m_fileName, target, true)) continue;
+        // 2. Ask before replacing a modified or writable file.
+        if (IsReadableDirectory(Std(directory))) {
+            if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory))
+                m_localFiles.SwitchCache(directory);
+            CZQString localVersion;
+            const int32_t state =
+                m_localFiles.GetFileDifferences(m_comparisonMethod, target, CZQString(), localVersion);
+            const bool exists = Exists(target);
+            if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC)) {
+                if (!PU::IsModifiedFileToBeReplaced(target, kWritableFilePrompt)) continue;
+            } else if (exists && !zq_issymlink(target) && !CZQFile::IsFileReadOnlyStat(target)) {
+                if (!PU::IsWritableFileToBeReplaced(target, kWritableFilePrompt)) continue;
+            }
+        } else if (!zq_mkdir(directory, true)) {
+            continue;
+        }
+        const bool link = file->m_fileType == kMOXFileTypeSymlink;
+        const bool plain = file->m_baseFileID == 0xFFFFFFFFu || file->m_version.IsEmpty() || !m_directory.IsEmpty();
+        if (plain) {
+            if (!PlaceReceived(*got, directory, target, link)) continue;
+        } else {
+            // 4. Into a working directory: the metadata keeps the recorded
+            // state, so the file shows as modified against its base version.
+            CMOXClientHiddenFile metadata(directory);
+            const bool hasMetadata = metadata.DoesHiddenFileExist();
+            uint64_t crc = 0;
+            CVRDateTime recorded;
+            recorded.UnsetDateTime();
+            if (hasMetadata) metadata.GetMOXFileInfo(file->m_fileName, crc, &recorded);
+            if (Exists(target) && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
+            if (!PlaceReceived(*got, directory, target, link)) continue;
+            if (hasMetadata && m_branch.IsEmpty()) {
+                CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
+                const CZQString version = file->m_version;
+                const uint32_t first = got->m_firstFileId, second = got->m_secondFileId;
+                metadata.UpdateServerFileInfo(file->m_fileName, crc, recorded, &version, nullptr, &first, &second);
+                if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
+            }
+        }
+        // 5. Removal from the shelf.
+        if (m_removeFromShelf) {
+            auto* removal = new CMOXRequestDeleteShelvedFile();
+            removal->m_shelfId = m_shelfId;
+            removal->m_shelfFile.Adopt(file->Clone());
+            removal->SetSessionId(theCLIapp.GetSessionCookie());
+            removal->SetRequestId(CZQRequest::GenerateRequestId());
+            removal->ValidateRequest();
+            if (!deletions) {
+                deletions.reset(new CMOXRequestBundledRequests());
+                deletions->SetBundleFlag(false);
+            }
+            deletions->AddRequest(removal);
+            lastDeletion = removal;
+        }
+    }
+    if (deletions) {
+        if (m_deleteEmptyShelf && lastDeletion) lastDeletion->m_deleteEmptyShelf = 1;
+        // The reply is read (so that the next exchange gets its own) but not
+        // reported.
+        CZQRequestResponse* ignored = nullptr;
+        theCLIapp.SendRequestAndReceiveResponse(deletions.get(), &ignored, errorText, &status);
+        delete ignored;
+    }
+    return true;
+}
