@@ -21,6 +21,10 @@ void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBaseRepositoryListResp response;
     CZQStringList* names = response.NewStringList();
     for (const std::string& name : DevRepository::Instance().Mainlines()) names->AddStringToList(Str(name));
+    auto* ask = dynamic_cast<CMOXRequestGetBaseRepositoryList*>(&request);
+    if (ask && ask->m_callerFlag)
+        for (const std::string& name : DevRepository::Instance().InactiveMainlines())
+            names->AddStringToList(Str(name));
     c.Reply(request, response);
 }
 

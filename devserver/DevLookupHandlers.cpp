@@ -14,6 +14,7 @@
 #include "client/CMOXMainlineOptions.h"
 #include "client/CMOXState.h"
 #include "client/CMOXZQDatabaseConfiguration.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
@@ -92,6 +93,8 @@ void HandleBranchList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBranchListResp response;
     response.m_branches.reset(new CMOXBranchList());
     response.m_branches->AddMOXBranchToList(NewBranch(mainline, mainline));
+    DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
+                             *response.m_branches);
     response.m_timestamp.SetWithCurrentDateTime();
     c.Reply(request, response);
 }

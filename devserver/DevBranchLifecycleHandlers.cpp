@@ -1,0 +1,421 @@
+// Handlers that create, remove, rename and restore branches (1565, 1566,
+// 1622, 1627) and mainlines (1547, 1548), and that list the mainline
+// databases of an RDBMS connection (1743). Mainlines and branch names live in
+// DevRepository (so every other handler sees the change); what only the
+// branch listing needs (type, parent, owner, removed) is kept here.
+//
+// The server has one RDBMS connection, named "ServerDatabase" (id 0): its
+// available mainline databases are the removed mainlines. A mainline is
+// removed by 1548 and added back from that connection by 1547.
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/CMOXBranch.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+
+void RegisterBranchLifecycleHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
+
+constexpr uint8_t kStatusMainlineNotFound = 1;
+constexpr uint8_t kStatusNotFound = 6;
+constexpr uint8_t kStatusBadRequest = 11;
+constexpr uint8_t kStatusGeneral = 16;
+constexpr uint8_t kStatusBranchNotFound = 45;
+constexpr uint8_t kStatusExists = 59;
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
+// The logged-on user's id in the user summary list.
+constexpr uint32_t kAskingUserId = 2;
+
+const char* const kConnectionName = "ServerDatabase";
+
+// A branch made through 1565.
+struct BranchRecord {
+    std::string name;
+    std::string mainline;  // folded
+    std::string root;      // the branch's root repository
+    std::string parent;
+    uint32_t id = 0;
+    uint32_t parentId = kNoId;
+    int32_t type = 0;
+    std::string owner;
+    std::string comment;
+    bool removed = false;
+};
+
+struct Records {
+    std::mutex lock;
+    std::vector<BranchRecord> branches;  // in creation order (parents first)
+    uint32_t nextId = 1000;
+
+    // The live (or removed) record of a branch of a mainline; null when none.
+    BranchRecord* Find(const std::string& mainline, const std::string& name, bool removed) {
+        for (auto it = branches.rbegin(); it != branches.rend(); ++it)
+            if (it->mainline == Fold(mainline) && Fold(it->name) == Fold(name) && it->removed == removed) return &*it;
+        return nullptr;
+    }
+};
+
+Records& TheRecords() {
+    static Records* records = new Records();
+    return *records;
+}
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+bool BadName(const std::string& name) {
+    return name.empty() || name.find_first_of(":\"/\\") != std::string::npos ||
+           name.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The active mainline that a repository path starts with, spelled as its
+// root repository; empty when none.
+std::string MainlineOfPath(const std::string& path) {
+    std::string p = path;
+    while (!p.empty() && (p.front() == '/' || p.front() == '\\')) p.erase(0, 1);
+    return DevRepository::Instance().MainlineOf(p);
+}
+
+void HandleAddBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAddBranch*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string repository = Text(ask->m_repository);
+    const std::string mainline = MainlineOfPath(repository);
+    if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+    std::string root = repository;
+    while (!root.empty() && root.front() == '/') root.erase(0, 1);
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (model.Repos(root, false).empty())
+        return (void)c.ReplyError(request, kStatusMainlineNotFound, "Repository not found.");
+    const std::string name = Text(ask->m_newBranch);
+    if (BadName(name)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid branch name.");
+    std::string parent = Text(ask->m_parentBranch);
+    if (parent.empty()) parent = mainline;
+    if (!model.IsBranchOf(parent, mainline))
+        return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
+    const std::string templateBranch = Text(ask->m_template.m_name);
+    if (!templateBranch.empty() && !model.IsBranchOf(templateBranch, mainline))
+        return (void)c.ReplyError(request, kStatusBranchNotFound, "Template branch not found.");
+    if (ask->m_branchType < 0 || ask->m_branchType > 2)
+        return (void)c.ReplyError(request, kStatusBadRequest, "Unknown branch type.");
+    if (ask->m_customFieldOption < 0 || ask->m_customFieldOption > 1)
+        return (void)c.ReplyError(request, kStatusBadRequest, "Unknown custom field option.");
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    const uint8_t status = model.AddBranchOf(name, mainline);
+    if (status == kStatusExists)
+        return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
+    if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+    BranchRecord record;
+    record.name = name;
+    record.mainline = Fold(mainline);
+    record.root = root;
+    record.parent = parent;
+    record.id = records.nextId++;
+    record.parentId = Fold(parent) == Fold(mainline) ? CMOXBranch::kMainlineRecordID : kNoId;
+    if (const BranchRecord* up = records.Find(mainline, parent, false)) record.parentId = up->id;
+    record.type = ask->m_branchType;
+    record.owner = c.m_user;
+    record.comment = Text(ask->m_comment);
+    records.branches.push_back(record);
+    ReplyOk(c, request);
+}
+
+void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveBranch*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+    const std::string name = Text(ask->m_branch);
+    if (Fold(name) == Fold(mainline))
+        return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch cannot be removed with this command.");
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    BranchRecord* record = records.Find(mainline, name, false);
+    if (!model.IsBranchOf(name, mainline)) {
+        // A removed branch can still be destroyed.
+        BranchRecord* removed = ask->m_destroy ? records.Find(mainline, name, true) : nullptr;
+        if (!removed) return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
+        records.branches.erase(records.branches.begin() + (removed - records.branches.data()));
+        return ReplyOk(c, request);
+    }
+    if (record && record->type == 0 && ask->m_ownerNameGiven && Fold(Text(ask->m_ownerName)) != Fold(record->owner))
+        return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
+    for (const BranchRecord& child : records.branches)
+        if (!child.removed && child.mainline == Fold(mainline) && Fold(child.parent) == Fold(name))
+            return (void)c.ReplyError(request, kStatusGeneral, "The branch has child branches.");
+    model.RemoveBranchOf(name, mainline);
+    if (!record) {
+        // A seeded branch: it gets a record so that it can be restored.
+        BranchRecord made;
+        made.name = name;
+        made.mainline = Fold(mainline);
+        made.root = mainline;
+        made.parent = mainline;
+        made.id = records.nextId++;
+        made.parentId = CMOXBranch::kMainlineRecordID;
+        made.type = 1;
+        records.branches.push_back(made);
+        record = &records.branches.back();
+    }
+    if (ask->m_destroy)
+        records.branches.erase(records.branches.begin() + (record - records.branches.data()));
+    else
+        record->removed = true;
+    ReplyOk(c, request);
+}
+
+void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRestoreBranch*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+    const std::string name = Text(ask->m_branch);
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    BranchRecord* record = records.Find(mainline, name, true);
+    if (!record) return (void)c.ReplyError(request, kStatusBranchNotFound, "No removed branch of that name.");
+    if (record->type == 0 && ask->m_ownerNameGiven && Fold(Text(ask->m_ownerName)) != Fold(record->owner))
+        return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
+    if (!record->parent.empty() && !model.IsBranchOf(record->parent, mainline))
+        return (void)c.ReplyError(request, kStatusGeneral, "The parent branch " + record->parent + " is removed.");
+    const uint8_t status = model.AddBranchOf(record->name, mainline);
+    if (status == kStatusExists)
+        return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
+    if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+    record->removed = false;
+    ReplyOk(c, request);
+}
+
+void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRenameBranch*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+    const std::string current = Text(ask->m_currentName);
+    const std::string wanted = Text(ask->m_newName);
+    if (BadName(wanted)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid branch name.");
+    const bool isMainline = Fold(current) == Fold(mainline);
+    if ((ask->m_mainline != 0) != isMainline)
+        return (void)c.ReplyError(request, kStatusBadRequest, "The mainline flag does not match the branch.");
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    if (isMainline) {
+        const uint8_t status = model.RenameMainline(mainline, wanted);
+        if (status == kStatusExists)
+            return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
+        if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+        for (BranchRecord& r : records.branches) {
+            if (r.mainline != Fold(mainline)) continue;
+            r.mainline = Fold(wanted);
+            r.root = wanted + r.root.substr(std::min(r.root.size(), mainline.size()));
+            if (Fold(r.parent) == Fold(mainline)) r.parent = wanted;
+        }
+        return ReplyOk(c, request);
+    }
+    const uint8_t status = model.RenameBranchOf(current, mainline, wanted);
+    if (status == kStatusExists)
+        return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
+    if (status != 0) return (void)c.ReplyError(request, status, "Branch not found.");
+    for (BranchRecord& r : records.branches) {
+        if (r.mainline != Fold(mainline)) continue;
+        if (!r.removed && Fold(r.name) == Fold(current)) r.name = wanted;
+        if (Fold(r.parent) == Fold(current)) r.parent = wanted;
+    }
+    ReplyOk(c, request);
+}
+
+void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAddBaseRepository*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string name = Text(ask->m_mainline);
+    if (ask->m_existingInRDBMS) {
+        if (Text(ask->m_connectionName) != kConnectionName)
+            return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+        if (model.ReactivateMainline(name) != 0)
+            return (void)c.ReplyError(request, kStatusNotFound, "The connection holds no removed mainline " + name + ".");
+        return ReplyOk(c, request);
+    }
+    if (!Text(ask->m_directory).empty())
+        return (void)c.ReplyError(request, kStatusGeneral,
+                                  "A non-RDBMS mainline must be converted to an RDBMS database first.");
+    if (ask->m_connectionId != 0)
+        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    if (BadName(name)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
+    const uint8_t status = model.AddMainline(name);
+    if (status == kStatusExists) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
+    if (status != 0) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
+    ReplyOk(c, request);
+}
+
+void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveBaseRepository*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (DevRepository::Instance().DeactivateMainline(Text(ask->m_mainline)) != 0)
+        return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+    ReplyOk(c, request);
+}
+
+void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMS*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (Text(ask->m_connection) != kConnectionName)
+        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    CMOXRequestGetAvailTavrinDbsForRDBMSResp response;
+    DevRepository& model = DevRepository::Instance();
+    for (const std::string& name : model.InactiveMainlines()) response.m_available.AddStringToList(Str(name));
+    for (const std::string& name : model.Mainlines()) response.m_inUse.AddStringToList(Str(name));
+    response.m_serverDatabase = Str(kConnectionName);
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
+                              bool includeWorkspaces, CMOXBranchList& list) {
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    for (const BranchRecord& r : records.branches) {
+        if (r.mainline != Fold(mainline) || (r.removed && !includeRemoved)) continue;
+        const bool own = Fold(r.owner) == Fold(askingUser);
+        if (r.type == 0 && !own && !includeWorkspaces) continue;
+        auto* branch = new CMOXBranch();
+        branch->m_name = Str(r.name);
+        branch->SetDBRecordID(r.id);
+        branch->m_parentBranchID = r.parentId;
+        branch->m_rootRepositoryPath = Str(r.root);
+        branch->m_type = static_cast<int16_t>(r.type);
+        branch->m_ownerUserID = own ? kAskingUserId : kNoId;
+        branch->m_comments = Str(r.comment);
+        branch->SetMarkedForDeletion(r.removed);
+        list.AddMOXBranchToList(branch);
+    }
+}
+
+// ---------------------------------------------------------------- DevRepository
+
+bool DevRepository::IsBranchNameInUse(const std::string& name) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string key = Fold(name);
+    return m_mainlines.count(key) || m_inactiveMainlines.count(key) || m_branches.count(key);
+}
+
+uint8_t DevRepository::AddMainline(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return 1;
+    if (IsBranchNameInUse(name)) return 59;
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string key = Fold(name);
+    m_mainlines[key] = "mainline-" + std::to_string(m_nextId++);
+    m_mainlineOrder.push_back(key);
+    EnsureRepo(name);
+    return 0;
+}
+
+uint8_t DevRepository::DeactivateMainline(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string key = Fold(name);
+    auto it = m_mainlines.find(key);
+    if (it == m_mainlines.end()) return 1;
+    auto repo = m_repos.find(key);
+    m_inactiveMainlineOrder.push_back(repo == m_repos.end() ? name : repo->second->path);
+    m_inactiveMainlines[key] = it->second;
+    m_mainlines.erase(it);
+    m_mainlineOrder.erase(std::remove(m_mainlineOrder.begin(), m_mainlineOrder.end(), key), m_mainlineOrder.end());
+    return 0;
+}
+
+uint8_t DevRepository::ReactivateMainline(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string key = Fold(name);
+    auto it = m_inactiveMainlines.find(key);
+    if (it == m_inactiveMainlines.end()) return 6;
+    m_mainlines[key] = it->second;
+    m_mainlineOrder.push_back(key);
+    m_inactiveMainlines.erase(it);
+    m_inactiveMainlineOrder.erase(std::remove_if(m_inactiveMainlineOrder.begin(), m_inactiveMainlineOrder.end(),
+                                                 [&](const std::string& s) { return Fold(s) == key; }),
+                                  m_inactiveMainlineOrder.end());
+    return 0;
+}
+
+std::vector<std::string> DevRepository::InactiveMainlines() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_inactiveMainlineOrder;
+}
+
+uint8_t DevRepository::RenameMainline(const std::string& oldName, const std::string& newName) {
+    const std::string oldKey = Fold(oldName), newKey = Fold(newName);
+    if (oldKey != newKey && IsBranchNameInUse(newName)) return 59;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto mainline = m_mainlines.find(oldKey);
+    if (mainline == m_mainlines.end()) return 1;
+    const std::string id = mainline->second;
+    // The repositories at and under the root move to new copies; the old
+    // objects stay alive for readers that still hold them.
+    RepathRepos(m_repos.count(oldKey) ? m_repos[oldKey]->path : oldName, newName);
+    m_mainlines.erase(mainline);
+    m_mainlines[newKey] = id;
+    std::replace(m_mainlineOrder.begin(), m_mainlineOrder.end(), oldKey, newKey);
+    for (auto& branch : m_branches)
+        if (branch.second == oldKey) branch.second = newKey;
+    return 0;
+}
+
+uint8_t DevRepository::AddBranchOf(const std::string& branch, const std::string& mainline) {
+    if (IsBranchNameInUse(branch)) return 59;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_mainlines.find(Fold(mainline)) == m_mainlines.end()) return 1;
+    m_branches[Fold(branch)] = Fold(mainline);
+    return 0;
+}
+
+bool DevRepository::RemoveBranchOf(const std::string& branch, const std::string& mainline) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_branches.find(Fold(branch));
+    if (it == m_branches.end() || it->second != Fold(mainline)) return false;
+    m_branches.erase(it);
+    return true;
+}
+
+uint8_t DevRepository::RenameBranchOf(const std::string& branch, const std::string& mainline,
+                                      const std::string& newName) {
+    if (Fold(branch) != Fold(newName) && IsBranchNameInUse(newName)) return 59;
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_branches.find(Fold(branch));
+    if (it == m_branches.end() || it->second != Fold(mainline)) return 45;
+    const std::string owner = it->second;
+    m_branches.erase(it);
+    m_branches[Fold(newName)] = owner;
+    return 0;
+}
+
+void RegisterBranchLifecycleHandlers(DevServer& server) {
+    server.Register(CMOXRequestAddBranch::kType, true, HandleAddBranch);
+    server.Register(CMOXRequestRemoveBranch::kType, true, HandleRemoveBranch);
+    server.Register(CMOXRequestRestoreBranch::kType, true, HandleRestoreBranch);
+    server.Register(CMOXRequestRenameBranch::kType, true, HandleRenameBranch);
+    server.Register(CMOXRequestAddBaseRepository::kType, true, HandleAddBaseRepository);
+    server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
+    server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
+}
+
+DEV_REGISTER_HANDLERS(RegisterBranchLifecycleHandlers);
