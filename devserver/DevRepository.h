@@ -27,6 +27,9 @@
 //                                      USER has the file PATH checked out in
 //                                      the branch to FOLDER; MODE exclusive
 //                                      or shared (the latest version)
+//   childbranch NAME PARENT            a branch whose parent is the branch PARENT
+//   branchfile BRANCH PATH TEXT        a version of the file PATH in the
+//                                      branch's own line (see ParentOf)
 #pragma once
 
 #include <atomic>
@@ -386,6 +389,54 @@ public:
     // new name is in use.
     uint8_t RenameBranchOf(const std::string& branch, const std::string& mainline, const std::string& newName);
 
+    // ---- promote, rebase and duplicated changes (defined in
+    // DevPromoteHandlers.cpp). A branch that is not a mainline sees its
+    // parent's content except for the files it holds versions of its own;
+    // such a file remembers the record id of the parent's version it was
+    // last brought in line with, and whether it changed since. ----
+    // One result row of a promote, rebase or duplication.
+    struct BranchMoveRow {
+        std::string fullPath;  // repository + "/" + name, as spelled
+        int32_t type = 2;
+        uint32_t archiveId = 0;
+        std::string sourceVersion;  // the version carried (or considered)
+        std::string resultVersion;  // the destination's version afterwards
+        int32_t action = 2;         // enumBranchActions
+        int32_t reason = 0;         // enumBranchReasons
+    };
+    struct BranchMoveAsk {
+        std::string branch;        // the child branch (the source of a duplication)
+        std::string destination;   // promote: an ancestor (empty: the parent); duplication: the target
+        std::vector<std::string> paths;  // repositories or files (full paths)
+        bool recursive = true;     // repositories: with those below them
+        bool preview = false;
+        bool autoMerge = true;
+        std::string user, comment, labelToApply;
+    };
+    // The parent of a branch: the one a "childbranch" directive named, else
+    // its mainline; empty for a mainline or an unknown name.
+    std::string ParentOf(const std::string& branch) const;
+    // The version of a file that a branch sees (its own, else its parent's,
+    // up to the mainline); false when it sees none.
+    bool BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const;
+    // A new version of the file in the branch's own line: 0, 45 when branch
+    // is not a branch (a mainline neither), 6 when the repository is unknown.
+    uint8_t BranchCheckin(const std::string& branch, const std::string& fullPath, const std::string& bytes,
+                         const std::string& user, const std::string& comment);
+    // Carries the branch's changed files to the destination (an ancestor):
+    // 0 with one row per changed file, 45 for a branch that is not a branch
+    // of the paths' mainline or a destination that is not its ancestor, 1
+    // for paths outside any mainline. destination gets the branch the
+    // changes went to.
+    uint8_t PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<BranchMoveRow>& rows, std::string& destination,
+                               std::string& text);
+    // Brings the parent's changes into the branch's own files.
+    uint8_t RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<BranchMoveRow>& rows, std::string& text);
+    // Copies the version of a file that the source branch sees (or its
+    // numbered mainline version when version is not 0) into the target.
+    uint8_t DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t version,
+                                BranchMoveRow& row, std::string& text);
+
     static std::string Fold(const std::string& s);
 
 private:
@@ -432,8 +483,29 @@ private:
     uint32_t m_nextChangelist = 1;
     bool m_checkinWithoutCheckout = false;
     // Branch and mainline lifecycle: removed mainlines (folded name -> id,
-    // and their spelling in removal order), repositories a rename replaced.
+    // and their spelling in removal order).
     std::map<std::string, std::string> m_inactiveMainlines;
     std::vector<std::string> m_inactiveMainlineOrder;
-    std::vector<std::unique_ptr<DevRepo>> m_renamedAwayRepos;
+    // Promote and rebase (lock held): the branches' own file lines (folded
+    // branch -> folded full path -> line) and the parents "childbranch"
+    // named (folded branch -> parent as spelled).
+    struct BranchLine {
+        std::string fullPath;
+        int32_t type = 2;
+        uint32_t archiveId = 0;
+        uint32_t baseRecord = 0;  // the parent's version it follows; 0: new in the branch
+        bool changed = false;
+        std::vector<DevFileVersion> versions;
+    };
+    std::map<std::string, std::map<std::string, BranchLine>> m_branchLines;
+    std::map<std::string, std::string> m_branchParents;
+    // The seed directives of this area; false when cmd is not one of them.
+    bool ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error, bool& ok);
+    std::string ParentOfLocked(const std::string& branch) const;
+    bool BranchViewLocked(const std::string& branch, const std::string& fullPath, DevFileVersion& out,
+                          int32_t* type = nullptr, uint32_t* archiveId = nullptr) const;
+    // Writes bytes as the destination's next version of the file; false
+    // when the mainline has no such repository.
+    bool WriteBranchVersion(const std::string& branch, const std::string& fullPath, const DevFileVersion& from,
+                            int32_t type, uint32_t archiveId, const BranchMoveAsk& ask, DevFileVersion& made);
 };

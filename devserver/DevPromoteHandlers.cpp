@@ -1,0 +1,561 @@
+// Promote and rebase of branches and of single files or repositories (1568,
+// 1569, 1588, 1589) and duplicated changes (1774, 1775), with the branch
+// content they move: a branch sees its parent's files except those it holds
+// versions of its own; promoting writes the branch's changed files as new
+// versions of the destination (an ancestor), rebasing brings the parent's
+// newer versions into the branch's unchanged files.
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/CMOXChangeObject.h"
+#include "client/CMOXFileListObj.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+
+namespace {
+
+// Action and reason codes of the result rows.
+constexpr int32_t kActionPromote = 0, kActionRebase = 1, kActionNone = 2, kActionUser = 3,
+                  kActionCannotPromote = 4, kActionCannotRebase = 5, kActionDuplicate = 7,
+                  kActionCannotDuplicate = 8;
+constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMergeConflict = 8, kReasonNew = 12,
+                  kReasonCheckedOut = 17, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
+// Parents are followed at most this far (a seed could name a cycle).
+constexpr int kMaxDepth = 64;
+
+using F = std::string (*)(const std::string&);
+const F Fold = DevRepository::Fold;
+
+// The version after v: its last number counted up; ".1" appended when it
+// ends in no number.
+std::string NextOf(const std::string& v) {
+    size_t b = v.size();
+    while (b > 0 && v[b - 1] >= '0' && v[b - 1] <= '9') --b;
+    if (b == v.size() || v.size() - b > 9) return v + ".1";
+    return v.substr(0, b) + std::to_string(std::stoull(v.substr(b)) + 1);
+}
+
+bool SameBytes(const DevFileVersion& a, const DevFileVersion& b) {
+    if (a.bytes == b.bytes) return true;
+    return a.bytes && b.bytes && *a.bytes == *b.bytes;
+}
+
+// Whether key (a folded full path) lies in the folded path p: the file
+// itself, or below the repository p (only directly in it unless recursive).
+bool InScope(const std::string& key, const std::string& p, bool recursive) {
+    if (key == p) return true;
+    if (key.size() <= p.size() + 1 || key.compare(0, p.size(), p) != 0 || key[p.size()] != '/') return false;
+    return recursive || key.find('/', p.size() + 1) == std::string::npos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- repository
+
+std::string DevRepository::ParentOfLocked(const std::string& branch) const {
+    const std::string f = Fold(branch);
+    if (f.empty() || m_mainlines.count(f)) return std::string();
+    auto named = m_branchParents.find(f);
+    if (named != m_branchParents.end()) return named->second;
+    auto it = m_branches.find(f);
+    if (it == m_branches.end()) return std::string();
+    auto root = m_repos.find(it->second);
+    return root != m_repos.end() ? root->second->path : it->second;
+}
+
+std::string DevRepository::ParentOf(const std::string& branch) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return ParentOfLocked(branch);
+}
+
+bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::string& fullPath, DevFileVersion& out,
+                                     int32_t* type, uint32_t* archiveId) const {
+    std::string branch = branchIn;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        const std::string f = Fold(branch);
+        if (f.empty() || m_mainlines.count(f)) {
+            const DevFile* file = FindFile(fullPath);
+            if (!file || file->removed || file->versions.empty()) return false;
+            out = file->versions.back();
+            if (type) *type = file->type;
+            if (archiveId) *archiveId = file->archiveId;
+            return true;
+        }
+        auto lines = m_branchLines.find(f);
+        if (lines != m_branchLines.end()) {
+            auto line = lines->second.find(Fold(fullPath));
+            if (line != lines->second.end() && !line->second.versions.empty()) {
+                out = line->second.versions.back();
+                if (type) *type = line->second.type;
+                if (archiveId) *archiveId = line->second.archiveId;
+                return true;
+            }
+        }
+        branch = ParentOfLocked(branch);
+        if (branch.empty()) return false;
+    }
+    return false;
+}
+
+bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return BranchViewLocked(branch, fullPath, out);
+}
+
+bool DevRepository::WriteBranchVersion(const std::string& branch, const std::string& fullPath,
+                                       const DevFileVersion& from, int32_t type, uint32_t archiveId,
+                                       const BranchMoveAsk& ask, DevFileVersion& made) {
+    made = DevFileVersion();
+    made.bytes = from.bytes ? from.bytes : std::make_shared<const std::string>();
+    made.checkin = static_cast<int64_t>(std::time(nullptr));
+    made.user = ask.user;
+    made.comment = ask.comment;
+    const std::string f = Fold(branch);
+    if (f.empty() || m_mainlines.count(f)) {
+        if (DevFile* file = FindFile(fullPath)) {
+            if (file->versions.empty()) return false;
+            made.version = NextOf(file->versions.back().version);
+            made.recordId = m_nextId++;
+            file->versions.push_back(made);
+            return true;
+        }
+        const size_t slash = fullPath.rfind('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == fullPath.size()) return false;
+        const std::string repoPath = fullPath.substr(0, slash);
+        if (Fold(MainlineOf(repoPath)) != f && !f.empty()) return false;
+        if (MainlineOf(repoPath).empty()) return false;
+        DevRepo* repo = EnsureRepo(repoPath);
+        DevFile file;
+        file.name = fullPath.substr(slash + 1);
+        file.type = type;
+        file.archiveId = archiveId ? archiveId : m_nextId++;
+        made.version = "1";
+        made.recordId = m_nextId++;
+        file.versions.push_back(made);
+        repo->files.push_back(std::move(file));
+        return true;
+    }
+    DevFileVersion seen;
+    const bool seesOne = BranchViewLocked(branch, fullPath, seen);
+    BranchLine& line = m_branchLines[f][Fold(fullPath)];
+    if (line.versions.empty()) {
+        line.fullPath = fullPath;
+        line.type = type;
+        line.archiveId = archiveId ? archiveId : m_nextId++;
+        line.baseRecord = seesOne ? seen.recordId : 0;
+        made.version = seesOne ? seen.version + ".1" : "1";
+    } else {
+        made.version = NextOf(line.versions.back().version);
+    }
+    made.recordId = m_nextId++;
+    line.changed = true;
+    line.versions.push_back(made);
+    return true;
+}
+
+uint8_t DevRepository::BranchCheckin(const std::string& branch, const std::string& fullPath,
+                                     const std::string& bytes, const std::string& user,
+                                     const std::string& comment) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string f = Fold(branch);
+    auto it = m_branches.find(f);
+    if (f.empty() || it == m_branches.end() || m_mainlines.count(f)) return 45;
+    if (Fold(MainlineOf(fullPath)) != it->second) return 45;
+    DevFileVersion from, seen;
+    from.bytes = std::make_shared<const std::string>(bytes);
+    int32_t type = 2;
+    uint32_t archiveId = 0;
+    BranchViewLocked(branch, fullPath, seen, &type, &archiveId);
+    const size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos || m_repos.find(Fold(fullPath.substr(0, slash))) == m_repos.end()) return 6;
+    BranchMoveAsk ask;
+    ask.user = user;
+    ask.comment = comment;
+    DevFileVersion made;
+    return WriteBranchVersion(branch, fullPath, from, type, archiveId, ask, made) ? 0 : 6;
+}
+
+namespace {
+
+// Checks a branch against the mainline of the paths: 0, 1 or 45.
+template <typename Repo>
+uint8_t CheckPaths(const Repo& repo, const std::string& branchMainline, const std::vector<std::string>& paths,
+                   std::string& text) {
+    for (const std::string& p : paths) {
+        const std::string mainline = repo.MainlineOf(p);
+        if (mainline.empty()) return text = "Repository not found: " + p, 1;
+        if (Fold(mainline) != branchMainline) return text = "The branch is not a branch of " + mainline + ".", 45;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<BranchMoveRow>& rows,
+                                          std::string& destination, std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string child = Fold(ask.branch);
+    if (m_mainlines.count(child)) return text = "A mainline has no parent branch to promote to.", 45;
+    auto known = m_branches.find(child);
+    if (child.empty() || known == m_branches.end()) return text = "Branch not found: " + ask.branch, 45;
+    if (uint8_t status = CheckPaths(*this, known->second, ask.paths, text)) return status;
+    // The destination: the parent, or the named ancestor.
+    std::string dest = ParentOfLocked(ask.branch);
+    if (!ask.destination.empty()) {
+        std::string up = dest;
+        for (int depth = 0; depth < kMaxDepth && !up.empty() && Fold(up) != Fold(ask.destination); ++depth)
+            up = ParentOfLocked(up);
+        if (up.empty() || Fold(up) != Fold(ask.destination))
+            return text = ask.destination + " is not an ancestor of " + ask.branch + ".", 45;
+        dest = up;
+    }
+    destination = dest;
+    auto lines = m_branchLines.find(child);
+    if (lines == m_branchLines.end()) return 0;
+    const bool destIsMainline = m_mainlines.count(Fold(dest)) != 0;
+    for (auto& entry : lines->second) {
+        BranchLine& line = entry.second;
+        bool wanted = false;
+        for (const std::string& p : ask.paths) wanted = wanted || InScope(entry.first, Fold(p), ask.recursive);
+        if (!wanted || !line.changed || line.versions.empty()) continue;
+        const DevFileVersion current = line.versions.back();
+        BranchMoveRow row;
+        row.fullPath = line.fullPath;
+        row.type = line.type;
+        row.archiveId = line.archiveId;
+        row.sourceVersion = current.version;
+        DevFileVersion there;
+        const bool exists = BranchViewLocked(dest, line.fullPath, there);
+        std::string key;
+        const bool heldThere = destIsMainline && exists && CheckoutKey(dest, line.fullPath, key) &&
+                               m_checkouts.count(key) && !m_checkouts[key].empty();
+        bool write = false;
+        if (heldThere) {
+            row.action = kActionCannotPromote;
+            row.reason = kReasonCheckedOut;
+        } else if (!exists) {
+            row.action = kActionPromote;
+            row.reason = kReasonNew;
+            write = true;
+        } else if (there.recordId == line.baseRecord) {
+            row.action = kActionPromote;
+            row.reason = kReasonModified;
+            write = true;
+        } else if (SameBytes(there, current)) {
+            row.action = kActionNone;
+            row.reason = kReasonIdentical;
+            if (!ask.preview) {
+                line.baseRecord = there.recordId;
+                line.changed = false;
+            }
+        } else {
+            row.action = kActionUser;
+            row.reason = ask.autoMerge ? kReasonAutoMergeConflict : kReasonMergeRequired;
+        }
+        row.resultVersion = exists ? there.version : std::string();
+        if (write && !ask.preview) {
+            DevFileVersion made;
+            if (!WriteBranchVersion(dest, line.fullPath, current, line.type, line.archiveId, ask, made)) {
+                row.action = kActionCannotPromote;
+                row.reason = kReasonError;
+            } else {
+                row.resultVersion = made.version;
+                line.baseRecord = made.recordId;
+                line.changed = false;
+            }
+        }
+        rows.push_back(row);
+    }
+    return 0;
+}
+
+uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<BranchMoveRow>& rows,
+                                         std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string child = Fold(ask.branch);
+    if (m_mainlines.count(child)) return text = "A mainline has no parent branch to rebase from.", 45;
+    auto known = m_branches.find(child);
+    if (child.empty() || known == m_branches.end()) return text = "Branch not found: " + ask.branch, 45;
+    if (uint8_t status = CheckPaths(*this, known->second, ask.paths, text)) return status;
+    const std::string parent = ParentOfLocked(ask.branch);
+    auto lines = m_branchLines.find(child);
+    if (lines == m_branchLines.end()) return 0;
+    for (auto& entry : lines->second) {
+        BranchLine& line = entry.second;
+        bool wanted = false;
+        for (const std::string& p : ask.paths) wanted = wanted || InScope(entry.first, Fold(p), ask.recursive);
+        DevFileVersion above;
+        if (!wanted || line.versions.empty() || !BranchViewLocked(parent, line.fullPath, above)) continue;
+        if (above.recordId == line.baseRecord) continue;
+        const DevFileVersion current = line.versions.back();
+        BranchMoveRow row;
+        row.fullPath = line.fullPath;
+        row.type = line.type;
+        row.archiveId = line.archiveId;
+        row.sourceVersion = above.version;
+        row.resultVersion = current.version;
+        if (line.baseRecord == 0) {
+            // Added in the branch while the parent got a file of that name.
+            row.action = kActionCannotRebase;
+            row.reason = kReasonNameConflict;
+        } else if (!line.changed) {
+            row.action = kActionRebase;
+            row.reason = kReasonModified;
+            if (!ask.preview) {
+                DevFileVersion made = above;
+                made.version = NextOf(current.version);
+                made.recordId = m_nextId++;
+                made.checkin = static_cast<int64_t>(std::time(nullptr));
+                made.user = ask.user;
+                made.comment = ask.comment;
+                line.versions.push_back(made);
+                line.baseRecord = above.recordId;
+                row.resultVersion = made.version;
+            }
+        } else if (SameBytes(above, current)) {
+            row.action = kActionNone;
+            row.reason = kReasonIdentical;
+            if (!ask.preview) {
+                line.baseRecord = above.recordId;
+                line.changed = false;
+            }
+        } else {
+            row.action = kActionUser;
+            row.reason = ask.autoMerge ? kReasonAutoMergeConflict : kReasonMergeRequired;
+        }
+        rows.push_back(row);
+    }
+    return 0;
+}
+
+uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t version,
+                                           BranchMoveRow& row, std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string mainline = Fold(MainlineOf(fullPath));
+    if (mainline.empty()) return text = "Repository not found: " + fullPath, 1;
+    for (const std::string* b : {&ask.branch, &ask.destination}) {
+        const std::string f = Fold(*b);
+        auto it = m_branches.find(f);
+        if (f != mainline && (it == m_branches.end() || it->second != mainline))
+            return text = "Branch not found: " + *b, 45;
+    }
+    row = BranchMoveRow();
+    row.fullPath = fullPath;
+    DevFileVersion source;
+    bool found = false;
+    if (version == 0) {
+        found = BranchViewLocked(ask.branch, fullPath, source, &row.type, &row.archiveId);
+    } else if (const DevFile* file = FindFile(fullPath)) {
+        for (const DevFileVersion& v : file->versions)
+            if (v.version == std::to_string(version)) source = v, found = true;
+        row.type = file->type;
+        row.archiveId = file->archiveId;
+    }
+    if (!found) {
+        row.action = kActionCannotDuplicate;
+        row.reason = kReasonError;
+        return 0;
+    }
+    row.sourceVersion = source.version;
+    DevFileVersion there;
+    const bool exists = BranchViewLocked(ask.destination, fullPath, there);
+    row.resultVersion = exists ? there.version : std::string();
+    if (exists && SameBytes(there, source)) {
+        row.action = kActionCannotDuplicate;
+        row.reason = kReasonIdentical;
+        return 0;
+    }
+    row.action = kActionDuplicate;
+    row.reason = exists ? kReasonModified : kReasonNew;
+    if (ask.preview) return 0;
+    DevFileVersion made;
+    if (!WriteBranchVersion(ask.destination, fullPath, source, row.type, row.archiveId, ask, made)) {
+        row.action = kActionCannotDuplicate;
+        row.reason = kReasonError;
+        return 0;
+    }
+    row.resultVersion = made.version;
+    return 0;
+}
+
+// ---------------------------------------------------------------- handlers
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+// A file row of a result list.
+CMOXFileListObj* RowOf(const std::string& fullPath, const std::string& version, int32_t type, uint32_t archiveId) {
+    auto* row = new CMOXFileListObj();
+    const size_t slash = fullPath.rfind('/');
+    row->m_repositoryPath = Str(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
+    row->m_name = Str(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
+    row->m_version = Str(version);
+    row->m_fileType = static_cast<int16_t>(type);
+    row->m_archiveID = archiveId;
+    return row;
+}
+
+std::string Trimmed(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+void Answer(DevConnection& c, CZQRequest& request, CMOXPromoteRebaseResp& response, uint8_t status,
+            const std::string& text, const std::vector<DevRepository::BranchMoveRow>& rows,
+            const std::string& destination) {
+    if (status != 0) return (void)c.ReplyError(request, status, text);
+    for (const auto& r : rows)
+        response.AddResult(RowOf(r.fullPath, r.sourceVersion, r.type, r.archiveId),
+                           RowOf(r.fullPath, r.resultVersion, r.type, r.archiveId), r.action, r.reason);
+    response.m_destinationBranch = Str(destination);
+    c.Reply(request, response);
+}
+
+void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestPromoteBranch*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+    DevRepository::BranchMoveAsk move;
+    move.branch = Text(ask->m_childBranch);
+    move.destination = Text(ask->m_destinationBranch);
+    move.paths.push_back(Trimmed(Text(ask->m_repository)));
+    move.preview = ask->m_preview;
+    move.autoMerge = ask->m_serverAutoMerge;
+    move.user = c.m_user;
+    move.comment = Text(ask->m_comment);
+    move.labelToApply = Text(ask->m_labelToApply);
+    std::vector<DevRepository::BranchMoveRow> rows;
+    std::string destination, text;
+    const uint8_t status = DevRepository::Instance().PromoteBranchFiles(move, rows, destination, text);
+    CMOXRequestPromoteBranchResp response;
+    Answer(c, request, response, status, text, rows, destination);
+}
+
+void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestPromoteFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+    DevRepository::BranchMoveAsk move;
+    move.branch = Text(ask->m_branch);
+    move.destination = Text(ask->m_destinationBranch);
+    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) move.paths.push_back(Trimmed(Text(*ask->m_items.GetStringAt(i))));
+    if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to promote.");
+    move.recursive = ask->m_recursive;
+    move.preview = ask->m_preview;
+    move.autoMerge = ask->m_serverAutoMerge;
+    move.user = c.m_user;
+    move.comment = Text(ask->m_comment);
+    move.labelToApply = Text(ask->m_labelToApply);
+    std::vector<DevRepository::BranchMoveRow> rows;
+    std::string destination, text;
+    const uint8_t status = DevRepository::Instance().PromoteBranchFiles(move, rows, destination, text);
+    CMOXRequestPromoteFileResp response;
+    Answer(c, request, response, status, text, rows, destination);
+}
+
+void HandleRebaseBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRebaseBranch*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
+    DevRepository::BranchMoveAsk move;
+    move.branch = Text(ask->m_childBranch);
+    move.paths.push_back(Trimmed(Text(ask->m_repository)));
+    move.preview = ask->m_preview;
+    move.autoMerge = ask->m_serverAutoMerge;
+    move.user = c.m_user;
+    move.comment = Text(ask->m_comment);
+    std::vector<DevRepository::BranchMoveRow> rows;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().RebaseBranchFiles(move, rows, text);
+    CMOXRequestRebaseBranchResp response;
+    Answer(c, request, response, status, text, rows, std::string());
+}
+
+void HandleRebaseFile(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRebaseFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
+    DevRepository::BranchMoveAsk move;
+    move.branch = Text(ask->m_branch);
+    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) move.paths.push_back(Trimmed(Text(*ask->m_items.GetStringAt(i))));
+    if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to rebase.");
+    move.recursive = ask->m_recursive;
+    move.preview = ask->m_preview;
+    move.autoMerge = ask->m_serverAutoMerge;
+    move.user = c.m_user;
+    move.comment = Text(ask->m_comment);
+    std::vector<DevRepository::BranchMoveRow> rows;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().RebaseBranchFiles(move, rows, text);
+    CMOXRequestRebaseFileResp response;
+    Answer(c, request, response, status, text, rows, std::string());
+}
+
+// The sets of changes this server keeps no record of (committed changelists,
+// issue attachments, label ids) are refused.
+void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetDuplicateChangesList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
+    const std::string mainline = DevRepository::Instance().MainlineOf(Text(ask->m_mainline));
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + Text(ask->m_mainline));
+    if (ask->m_setKind == 0)
+        return (void)c.ReplyError(request, 16, "Changelist " + std::to_string(ask->m_setId) + " not found.");
+    CMOXRequestGetDuplicateChangesListResp response;
+    c.Reply(request, response);
+}
+
+void HandleDoDuplicateChanges(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDoDuplicateChanges*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
+    const CMOXChangeObjectList* changes = ask->GetChanges();
+    DevRepository::BranchMoveAsk move;
+    move.branch = Text(ask->m_sourceBranch);
+    move.destination = Text(ask->m_destinationBranch);
+    move.preview = ask->m_preview;
+    move.autoMerge = ask->m_serverAutoMerge;
+    move.user = c.m_user;
+    move.comment = Text(ask->m_comment);
+    CMOXRequestDoDuplicateChangesResp response;
+    for (uint32_t i = 1; changes && i <= changes->GetCount(); ++i) {
+        const CMOXChangeObject* change = changes->FetchChangeObjectAt(i);
+        if (!change) continue;
+        DevRepository::BranchMoveRow row;
+        std::string text;
+        const std::string path = Trimmed(Text(change->m_filePath));
+        const uint32_t version = change->m_endVersion == CMOXChangeObject::kNoID ? 0 : change->m_endVersion;
+        if (uint8_t status = DevRepository::Instance().DuplicateFileChange(move, path, version, row, text))
+            return (void)c.ReplyError(request, status, text);
+        if (!response.m_changes) {
+            response.m_changes.reset(new CMOXChangeObjectList());
+            response.m_resultingFiles.reset(new CMOXFileList());
+            response.m_actions.reset(new CAdvDynamicArray(4));
+            response.m_reasons.reset(new CAdvDynamicArray(4));
+        }
+        response.m_changes->AddChangeObject(change->Clone());
+        CMOXFileListObj* result = RowOf(row.fullPath, row.resultVersion, row.type, row.archiveId);
+        // A preview cannot name the version a new file would get.
+        if (move.preview && row.reason == kReasonNew) result->m_repositoryPath = "<unknown>";
+        response.m_resultingFiles->AddMOXFileListObjToList(result, false, false);
+        response.m_actions->AddUInt32(static_cast<uint32_t>(row.action));
+        response.m_reasons->AddUInt32(static_cast<uint32_t>(row.reason));
+    }
+    c.Reply(request, response);
+}
+
+void RegisterPromoteHandlers(DevServer& server) {
+    server.Register(CMOXRequestPromoteBranch::kType, true, HandlePromoteBranch);
+    server.Register(CMOXRequestPromoteFile::kType, true, HandlePromoteFile);
+    server.Register(CMOXRequestRebaseBranch::kType, true, HandleRebaseBranch);
+    server.Register(CMOXRequestRebaseFile::kType, true, HandleRebaseFile);
+    server.Register(CMOXRequestGetDuplicateChangesList::kType, true, HandleGetDuplicateChangesList);
+    server.Register(CMOXRequestDoDuplicateChanges::kType, true, HandleDoDuplicateChanges);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterPromoteHandlers);
