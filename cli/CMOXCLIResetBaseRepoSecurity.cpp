@@ -1,0 +1,60 @@
+#include "cli/CMOXCLIResetBaseRepoSecurity.h"
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIResetBaseRepoSecurity);
+
+const char* const CMOXCLIResetBaseRepoSecurity::kUsage =
+    "tmox resetmainlinesecurity Mainline [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const std::string& CMOXCLIResetBaseRepoSecurity::Help() {
+    static const std::string help = BuildHelp(kUsage, "Reset security for a mainline branch.",
+                                              "Mainline: Mainline branch name.\n"
+                                              "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIResetBaseRepoSecurity::CMOXCLIResetBaseRepoSecurity() { RetrieveClientOptions(); }
+
+bool CMOXCLIResetBaseRepoSecurity::Parse(const CZQStringList& list) {
+    BeginParse("resetmainlinesecurity");
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (first->GetSafeStringPtr()[0] == '-') {
+        if (OptionLetter(*first) == 'h') {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        m_message.Append("The first input parameter must be a mainline \nbranch name.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!CMOXCLIParseUtils::ParseRepository(*first, "Mainline", m_mainline, m_message))
+        return FailParse(kUsage, false);
+    m_mainline.StripWhiteSpace();
+    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    switch (RunOptionLoop(list, 4, option, nullptr, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    EmptyBuffers();
+    const std::string question = std::string("This will reset security for the \"") + m_mainline.GetSafeStringPtr() +
+                                 "\" mainline.\nAre you sure you want to continue? [Y/N]";
+    return CMOXCLIParseUtils::PromptForConfirmation(question.c_str());
+}
+
+bool CMOXCLIResetBaseRepoSecurity::ProcessCommand() {
+    CMOXRequestResetSecurityForBaseRepo request;
+    request.m_mainline = m_mainline;
+    return SendAndCheckStatus(request);
+}
