@@ -50,3 +50,17 @@ size_t DevModel::SessionCount() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_sessions.size();
 }
+
+// ---- user administration ----
+
+std::vector<std::string> DevModel::UserNames() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<std::string> names;
+    for (const auto& entry : m_users) names.push_back(entry.second.first);
+    return names;
+}
+
+bool DevModel::RemoveUser(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_users.erase(Fold(name)) != 0;
+}

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class DevModel {
 public:
@@ -23,6 +24,12 @@ public:
     size_t SessionCount() const;
 
     static std::string Fold(const std::string& name);
+
+    // ---- user administration ----
+    // The stored names of every user, in folded-name order.
+    std::vector<std::string> UserNames() const;
+    // False when there is no such user.
+    bool RemoveUser(const std::string& name);
 
 private:
     mutable std::mutex m_lock;
