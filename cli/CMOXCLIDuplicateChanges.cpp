@@ -1,0 +1,313 @@
+#include "cli/CMOXCLIDuplicateChanges.h"
+
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXChangeObject.h"
+#include "client/CMOXEnhancedLabel.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CRepositoryFile.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestProperty.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIDuplicateChanges);
+
+const char* const CMOXCLIDuplicateChanges::kUsage =
+    "tmox duplicatechanges BranchFrom BranchTo -pRepository\n"
+    "[ [-fFilenameWithPath [-v[VersionFrom:]VersionTo]] |\n"
+    "[-sChangelistID:number | -sIssue:ProjectName:IssueID | -sLabel:label] ]\n"
+    "[-ccComment|-cpCommentPath|-c-] [-h][-lLabelApply] [-v] [-r] \n"
+    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: dc\n";
+
+namespace {
+
+const char* const kDescription =
+    "\nDescription:\nDuplicate changes made to file(s) from one branch to another. \n\n"
+    "BranchFrom: Branch that holds the changes.\n"
+    "BranchTo: Branch that receives the changes.\n"
+    "-p:   Mainline, or full path to the repository including parent repositories.\n"
+    "-f:   File whose changes are duplicated, with its full repository path.\n"
+    "-v:   Version range of the -f file: [VersionFrom:]VersionTo.\n"
+    "-s:   The set of changes: ChangelistID:number (a committed changelist),\n"
+    "      Issue:ProjectName:IssueID (the files attached to an issue of a\n"
+    "      Pelcor ALM connection) or Label:label (the file changes with a label).\n"
+    "-c:   Comment: -ccComment, -cpCommentPath (a file holding the comment) or\n"
+    "      -c- for none. Without -c the comment is asked for.\n"
+    "-h:   Display online help for this command.\n"
+    "-l:   Label (accepted, not used).\n"
+    "-m:   Label to apply to the file versions in the destination branch.\n"
+    "-r:   Preview the result of duplicating changes.\n"
+    "USEROPTIONHELP\n";
+
+const char* const kNoResults = "duplicate message: no results found.\n";
+
+}  // namespace
+
+CMOXCLIDuplicateChanges::CMOXCLIDuplicateChanges() { RetrieveClientOptions(); }
+
+CMOXCLIDuplicateChanges::~CMOXCLIDuplicateChanges() = default;
+
+bool CMOXCLIDuplicateChanges::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    if (static_cast<int32_t>(m_comment.GetLength()) >= minimum) return true;
+    m_message = "      You must specify a comment of character length ";
+    m_message.Append(std::to_string(minimum).c_str());
+    m_message.Append(" or more");
+    return false;
+}
+
+bool CMOXCLIDuplicateChanges::Parse(const CZQStringList& list) {
+    m_message = "duplicate changes error: ";
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 2 input parameters expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    auto help = [this]() {
+        SetHelp((std::string("\nSyntax:\n") + kUsage + kDescription + kCLIServerOptionLines + "\n").c_str());
+        return false;
+    };
+    const CZQString& first = *list.GetStringAt(3);
+    if (first.GetLength() > 0 && first.GetSafeStringPtr()[0] == '-') {
+        if (OptionLetter(first) == 'h') return help();
+        m_message.Append("The first input parameter must be a branch name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool commentGiven = false;
+    bool selectionGiven = false;
+    bool rangeGiven = false;
+    for (uint32_t i = 3; i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (arg.GetLength() == 0 || arg.GetSafeStringPtr()[0] != '-') {
+            // Words are taken as typed; a third one is ignored.
+            if (m_branchFrom.IsEmpty())
+                m_branchFrom = arg;
+            else if (m_branchTo.IsEmpty())
+                m_branchTo = arg;
+            continue;
+        }
+        const char letter = OptionLetter(arg);
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        bool ok = true;
+        switch (letter) {
+            case 'h': return help();
+            case 'c':
+                commentGiven = true;
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                break;
+            case 'f':
+            case 's':
+                if (selectionGiven) {
+                    error.Append("Not allowed to specify more than one of -f and -s options.\n");
+                    ok = false;
+                    break;
+                }
+                selectionGiven = true;
+                if (letter == 'f')
+                    ok = CMOXCLIParseUtils::ParseString(value, "file name with path\n", m_filePath, error);
+                else
+                    ok = CMOXCLIParseUtils::ParseContainerAndValue(value, "file selection\n", m_containerType,
+                                                                   m_containerId, m_containerValue, m_issueProject,
+                                                                   error);
+                break;
+            case 'l': ok = CMOXCLIParseUtils::ParseString(value, "label\n", m_label, error); break;
+            case 'm': ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelToApply, error); break;
+            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "mainline name\n", m_repository, error); break;
+            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "preview", m_preview, error); break;
+            case 'v':
+                rangeGiven = true;
+                ok = CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, error);
+                break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) {
+            m_message.Append(error);
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    if (!selectionGiven) {
+        m_message.Append("You must specify one of the -f or -s options.\n");
+        return false;
+    }
+    if (rangeGiven && m_filePath.IsEmpty()) {
+        m_message.Append("the -v option can only be used with the -f option\n");
+        return false;
+    }
+    if (!commentGiven && !m_preview && !PromptForComment("duplicate changes", m_comment)) return false;
+    return true;
+}
+
+void CMOXCLIDuplicateChanges::AddFailure(uint8_t status, const CZQString& errorText, const CZQString& path) {
+    m_lastCommandStatus = status;
+    if (status == 1) {
+        m_message.Append(path);
+        m_message.Append(" - ");
+    }
+    m_message.Append(errorText);
+}
+
+bool CMOXCLIDuplicateChanges::BuildFileChange() {
+    // The file is looked up in its own repository: the path splits at its
+    // last "/".
+    const std::string path(m_filePath.GetSafeStringPtr(), m_filePath.GetLength());
+    const size_t slash = path.rfind('/');
+    const CZQString repository = CZQString::fromUTF8(slash == std::string::npos ? "" : path.substr(0, slash).c_str());
+    const CZQString name = CZQString::fromUTF8(slash == std::string::npos ? path.c_str() : path.substr(slash + 1).c_str());
+    CMOXRequestProperty request;
+    request.m_location = repository;
+    request.m_branch = m_branchFrom;
+    request.m_itemName = name;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> owned(raw);
+    m_message.Empty(0);
+    m_helpOut.Empty(0);
+    uint32_t recordId = CMOXChangeObject::kNoID;
+    auto* reply = dynamic_cast<CMOXRequestPropertyResp*>(raw);
+    if (sent && reply) {
+        m_lastCommandStatus = 0;
+        if (reply->GetFile()) {
+            recordId = reply->GetFile()->GetDBRecordID();
+        } else {
+            m_message = "Unknown file";
+            m_lastCommandStatus = 6;
+        }
+    } else {
+        if (sent && status == 0) status = 16;
+        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
+        AddFailure(status, errorText, repository);
+    }
+    const uint32_t from = m_versionFrom.IsEmpty() ? 0 : m_versionFrom.AtoUI();
+    const uint32_t to = m_versionTo.IsEmpty() ? 0 : m_versionTo.AtoUI();
+    m_changes.reset(new CMOXChangeObjectList());
+    m_changes->AddChangeObject(new CMOXChangeObject(m_repository, m_branchFrom, recordId, m_filePath, from, to,
+                                                    kMOXFileTypeUnknown, nullptr));
+    return m_lastCommandStatus == 0;
+}
+
+bool CMOXCLIDuplicateChanges::FindLabelId() {
+    CMOXRequestGetEnhancedLabelList request;
+    request.m_mainline = m_repository;
+    request.m_branch = m_branchFrom;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> owned(raw);
+    auto* reply = dynamic_cast<CMOXRequestGetEnhancedLabelListResp*>(raw);
+    if (!sent || !reply) {
+        m_lastCommandStatus = 78;
+        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
+        m_message.Append(errorText);
+        return false;
+    }
+    if (const CMOXEnhancedLabelList* labels = reply->m_labels.Get()) {
+        for (uint32_t i = 1; i <= labels->GetCount(); ++i) {
+            const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
+            if (label && label->m_name == m_containerValue) {
+                m_containerId = label->GetDBRecordID();
+                m_lastCommandStatus = 0;
+                return true;
+            }
+        }
+    }
+    m_message = "Label not found.";
+    m_lastCommandStatus = 78;
+    return false;
+}
+
+bool CMOXCLIDuplicateChanges::FetchChangeList() {
+    CMOXRequestGetDuplicateChangesList request;
+    request.m_sourceBranch = m_branchFrom;
+    request.m_mainline = m_repository;
+    request.m_connection = m_issueProject;
+    request.m_setKind = m_containerType;
+    request.m_setId = m_containerId;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> owned(raw);
+    m_message.Empty(0);
+    m_helpOut.Empty(0);
+    auto* reply = dynamic_cast<CMOXRequestGetDuplicateChangesListResp*>(raw);
+    if (!sent || !reply) {
+        if (sent && status == 0) status = 16;
+        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
+        AddFailure(status, errorText, m_repository);
+        return false;
+    }
+    m_lastCommandStatus = 0;
+    if (!reply->m_changes || reply->m_changes->GetCount() == 0) {
+        m_helpOut.Append(kNoResults);
+        return false;
+    }
+    m_changes = std::move(reply->m_changes);
+    return true;
+}
+
+bool CMOXCLIDuplicateChanges::Duplicate() {
+    CMOXRequestDoDuplicateChanges request;
+    request.SetChanges(m_changes.get());
+    request.m_mainline = m_repository;
+    request.m_sourceBranch = m_branchFrom;
+    request.m_destinationBranch = m_branchTo;
+    request.m_comment = m_comment;
+    request.m_labelToApply = m_labelToApply;
+    request.m_preview = m_preview;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> owned(raw);
+    m_message.Empty(0);
+    m_helpOut.Empty(0);
+    auto* reply = dynamic_cast<CMOXRequestDoDuplicateChangesResp*>(raw);
+    if (!sent || !reply) {
+        if (sent && status == 0) status = 16;
+        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
+        AddFailure(status, errorText, m_repository);
+        return false;
+    }
+    m_lastCommandStatus = 0;
+    if (!reply->m_resultingFiles || reply->m_resultingFiles->GetCount() == 0) {
+        m_helpOut.Append(kNoResults);
+        return true;
+    }
+    const CAdvDynamicArray noCodes(4);
+    // The reply's change objects belong to its rows; ours stand in without them.
+    CMOXChangeObjectList* changes = reply->m_changes ? reply->m_changes.get() : m_changes.get();
+    FormatPromoteRebaseResult(reply->m_resultingFiles.get(), nullptr, reply->m_actions ? reply->m_actions.get() : &noCodes,
+                              reply->m_reasons ? reply->m_reasons.get() : &noCodes, false, m_preview, changes);
+    return true;
+}
+
+bool CMOXCLIDuplicateChanges::ProcessCommand() {
+    m_lastCommandStatus = 0;
+    if (!m_filePath.IsEmpty()) {
+        if (!BuildFileChange()) return false;
+    } else {
+        if (m_containerType == 2 && !FindLabelId()) return false;
+        if (!FetchChangeList()) return false;
+    }
+    if (!m_changes || m_lastCommandStatus != 0) return false;
+    if (m_branchTo.IsEmpty()) {
+        m_message.Append("You must specify a destination branch.\n");
+        return false;
+    }
+    return Duplicate();
+}
