@@ -1,0 +1,407 @@
+#include "cli/CMOXCLILabel.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CLabelReportItem.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXLabeledFilesReportFormatter.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestLabeledFilesReport.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnLabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILabeledFilesReport);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
+bool IsHelp(const CZQString* arg) {
+    const char* s = arg ? arg->GetSafeStringPtr() : "";
+    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
+}
+
+CMOXCLIAdminCommand::OptionResult Result(bool ok) {
+    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
+}
+
+uint32_t ArgumentCount(const CZQStringList& list) { return list.GetCount() > 2 ? list.GetCount() - 2 : 0; }
+
+const char* const kOnlyOneOfSV = "only one of the -s or -v options may be specified.";
+
+}  // namespace
+
+// ================================================================== shared
+
+CMOXCLILabelCommand::CMOXCLILabelCommand(bool apply) : m_apply(apply) {}
+
+bool CMOXCLILabelCommand::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    if (m_comment.GetLength() >= static_cast<uint32_t>(minimum < 0 ? 0 : minimum)) return true;
+    char text[128];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    m_message.Append(text);
+    return false;
+}
+
+bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const char* usage, const std::string& help,
+                                            const OptionHandler& extra, const char* labelPrompt,
+                                            const char* commentPrompt) {
+    BeginParse("label");
+    if (ArgumentCount(list) < 1) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(usage, false);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (IsHelp(first)) {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append("The first input parameter must be a file or repository name.\n");
+        return FailParse(usage, false);
+    }
+    bool labelGiven = false;
+    auto option = [&](char letter, const CZQString& value, const CZQString& arg) {
+        switch (letter) {
+            case 'b': return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
+            case 'c':
+                if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
+                m_commentGiven = true;
+                return kOptionParsed;
+            case 'l':
+                if (!PU::ParseString(value, "label", m_label, m_message)) return kOptionFailed;
+                labelGiven = true;
+                return kOptionParsed;
+            case 'p': return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
+            case 'r': return Result(PU::ParseBoolOption(value, "recursive", m_recursive, m_message));
+            default: return extra ? extra(letter, value, arg) : kOptionUnknown;
+        }
+    };
+    auto word = [this](const CZQString& w) {
+        CZQString item;
+        if (!PU::ParseRepository(w, "file/repository", item, m_message)) return false;
+        m_items.AddStringToList(item);
+        return true;
+    };
+    switch (RunOptionLoop(list, 3, option, word, help)) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(usage, false);
+        case kLoopDone: break;
+    }
+    if (!labelGiven && !PU::PromptForInput(labelPrompt, m_label, m_message, false)) return false;
+    if (!m_commentGiven && !PU::PromptForInput(commentPrompt, m_comment, m_message, true)) return false;
+    return true;
+}
+
+bool CMOXCLILabelCommand::ProcessCommand() {
+    CZQString current;
+    if (!zq_getcwd(current)) {
+        m_message.Append("label error: Cannot get the current directory.\n");
+        return false;
+    }
+    const bool bothGiven = !m_repository.IsEmpty() && !m_branch.IsEmpty();
+    if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
+
+    CMOXRequestLabelFileOrDirectory request;
+    request.m_items.EmptyListAndDeleteContents();
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
+        if (const CZQString* item = m_items.GetStringAt(i)) request.m_items.AddStringToList(*item);
+    request.m_comment = m_comment;
+    request.m_label = m_label;
+    request.m_recursive = m_recursive;
+    request.m_apply = m_apply;
+    request.m_labelId = kMOXNoLabelID;
+    request.m_reserved = 0;
+    FillRequest(request);
+
+    CZQString hiddenBranch;
+    if (bothGiven) {
+        request.m_repository = m_repository;
+    } else {
+        CMOXClientHiddenFile metadata(current);
+        CZQString repository;
+        metadata.GetMOXBranchAndRepository(hiddenBranch, repository);
+        request.m_repository = repository;
+        if (!m_repository.IsEmpty()) request.m_repository = m_repository;
+        if (request.m_repository.IsEmpty()) {
+            m_message.Append("label error: Cannot get the repository name.\n");
+            return false;
+        }
+    }
+    if (!m_branch.IsEmpty())
+        request.m_branch = m_branch;
+    else if (!hiddenBranch.IsEmpty())
+        request.m_branch = hiddenBranch;
+    else
+        GetMainlineBranchFromFullRepoPath(request.m_repository, request.m_branch);
+
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == 0) status = 16;
+    AddCommunicationMessage(status, errorText, request.m_repository, request.m_branch, CZQString());
+    return false;
+}
+
+// =================================================================== label
+
+const char* const CMOXCLILabel::kUsage =
+    "tmox label Item1 [Item2 ...] -bBranch [-ccComment|-cpCommentPath|-c-] [-h] \n"
+    " -lLabel [-o] [-pRepository] [-r] [-sTimeStamp|-vVersion] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const std::string& CMOXCLILabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Label files or a repository to mark a specific version.",
+        "Item:  Files or repositories to label. Enter / to label the repository\n"
+        "       itself. Wildcards may be used in file names.\n"
+        "-b:   Branch of the files. If not specified, the branch of the current\n"
+        "      working directory is used.\n"
+        "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
+        "      path of a file that contains the comment, or -c- for no comment.\n"
+        "-h:   Display online help for this command.\n"
+        "-l:   Label to apply. A label that does not exist is created.\n"
+        "-o:   Remove the label from previous versions.\n"
+        "-p:   Full path to the repository, including parent repositories.\n"
+        "-r:   Recursively label all files and subrepositories, or all files that\n"
+        "      match a wildcard name.\n"
+        "-s:   Label the version that was current at this local time\n"
+        "      (yyyymmddhh:mm:ss).\n"
+        "-v:   Label this version of a single file. With several files the current\n"
+        "      versions are labeled.\n");
+    return help;
+}
+
+CMOXCLILabel::CMOXCLILabel() : CMOXCLILabelCommand(true) {
+    m_timestamp.UnsetDateTime();
+    RetrieveClientOptions();
+}
+
+bool CMOXCLILabel::Parse(const CZQStringList& list) {
+    auto extra = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'o':
+                return Result(PU::ParseBoolOption(value, "overwrite", m_removeFromPreviousVersions, m_message));
+            case 's':
+                if (m_versionChoice == 1) {
+                    m_message.Append(kOnlyOneOfSV);
+                    return kOptionFailed;
+                }
+                if (!PU::ParseTimeStamp(value, m_timestamp, m_message)) return kOptionFailed;
+                m_versionChoice = 2;
+                return kOptionParsed;
+            case 'v':
+                if (m_versionChoice == 2) {
+                    m_message.Append(kOnlyOneOfSV);
+                    return kOptionFailed;
+                }
+                if (!PU::ParseVersion(value, m_version, nullptr, m_message)) return kOptionFailed;
+                m_versionChoice = 1;
+                return kOptionParsed;
+            default: return kOptionUnknown;
+        }
+    };
+    return ParseLabelCommand(list, kUsage, Help(), extra, "Label: ", "Comment for the labeling: ");
+}
+
+void CMOXCLILabel::FillRequest(CMOXRequestLabelFileOrDirectory& request) const {
+    request.m_version = m_version;
+    request.m_removeFromPreviousVersions = m_removeFromPreviousVersions;
+    request.m_timestamp = m_timestamp;
+}
+
+// ================================================================= unlabel
+
+const char* const CMOXCLIUnLabel::kUsage =
+    "tmox unlabel Item1 [Item2 ...] -bBranch [-ccComment|-cpCommentPath|-c-]\n"
+    " [-h] [-lLabel] -pRepository [-r] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\nShortcut command: unl\n";
+
+const std::string& CMOXCLIUnLabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Remove label from files or a repository.",
+        "Item:  Files or repositories to remove the label from. Enter / for the\n"
+        "       repository itself. Wildcards may be used in file names.\n"
+        "-b:   Branch of the files. If not specified, the branch of the current\n"
+        "      working directory is used.\n"
+        "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
+        "      path of a file that contains the comment, or -c- for no comment.\n"
+        "-h:   Display online help for this command.\n"
+        "-l:   Label to remove.\n"
+        "-p:   Full path to the repository, including parent repositories.\n"
+        "-r:   Recursively remove the label from all files and subrepositories, or\n"
+        "      from all files that match a wildcard name.\n");
+    return help;
+}
+
+CMOXCLIUnLabel::CMOXCLIUnLabel() : CMOXCLILabelCommand(false) { RetrieveClientOptions(); }
+
+bool CMOXCLIUnLabel::Parse(const CZQStringList& list) {
+    return ParseLabelCommand(list, kUsage, Help(), nullptr, "Label to remove: ",
+                             "Comment for removing the labeling: ");
+}
+
+// ====================================================== labeledfilesreport
+
+const char* const CMOXCLILabeledFilesReport::kUsage =
+    "tmox labeledfilesreport Label [-pRepositoryPath [-bBranch]] [-i] [-h] [-r]\n"
+    "  [-oReportFile] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lfr\n";
+
+const std::string& CMOXCLILabeledFilesReport::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Generate a report of labeled files and versions.",
+        "Label:  The label whose files and versions are reported.\n"
+        "-p:   Repository path. If not specified, the repository of the current\n"
+        "      working directory is used.\n"
+        "-b:   Branch. If -b is specified, -p must be specified.\n"
+        "-i:   Include all repositories (the default). Enter -i- to exclude\n"
+        "      repositories that do not contain labeled files.\n"
+        "-h:   Display online help for this command.\n"
+        "-r:   Recursively search all subrepositories.\n"
+        "-o:   File to send output to.\n");
+    return help;
+}
+
+CMOXCLILabeledFilesReport::CMOXCLILabeledFilesReport() {
+    CMOXClientHiddenFile metadata;
+    m_hiddenFileExists = metadata.DoesHiddenFileExist();
+    if (m_hiddenFileExists && !metadata.GetMOXBranchAndRepository(m_hiddenBranch, m_hiddenRepository)) {
+        m_hiddenBranch = CZQString();
+        m_hiddenRepository = CZQString();
+    }
+    RetrieveClientOptions();
+}
+
+bool CMOXCLILabeledFilesReport::Fail() { return FailParse(kUsage, true); }
+
+bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
+    BeginParse("labeledfilesreport");
+    if (ArgumentCount(list) > 0) {
+        const CZQString* first = list.GetStringAt(3);
+        if (IsHelp(first)) {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        uint32_t start = 3;
+        if (!StartsWithDash(first)) {
+            if (!PU::ParseString(*first, "Label", m_label, m_message)) return Fail();
+            start = 4;
+        }
+        auto option = [this](char letter, const CZQString& value, const CZQString&) {
+            switch (letter) {
+                case 'b': return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
+                case 'i':
+                    return Result(
+                        PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message));
+                case 'o': {
+                    CZQFile file;
+                    if (!PU::ParseOutputFile(value, file, m_message)) return kOptionFailed;
+                    m_outputPath = file.GetFileName();
+                    return kOptionParsed;
+                }
+                case 'p': return Result(PU::ParseRepository(value, "RepositoryPath", m_repository, m_message));
+                case 'r': return Result(PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message));
+                default: return kOptionUnknown;
+            }
+        };
+        auto word = [this](const CZQString& w) {
+            m_message.Append("Expected option but found \"");
+            m_message.Append(w);
+            m_message.Append("\".\n");
+            return false;
+        };
+        switch (RunOptionLoop(list, start, option, word, Help())) {
+            case kLoopHelp: return false;
+            case kLoopFailed: return Fail();
+            case kLoopDone: break;
+        }
+    }
+    if (!PerformExtensiveChecks()) return Fail();
+    return true;
+}
+
+bool CMOXCLILabeledFilesReport::PerformExtensiveChecks() {
+    const char* text = nullptr;
+    if (m_label.IsEmpty()) {
+        text = "Label is a required argument.\n";
+    } else if (!m_repository.IsEmpty()) {
+        if (m_branch.IsEmpty()) {
+            if (!m_hiddenFileExists)
+                text = "the hidden file was not found, please specify a branch.\n";
+            else if (m_hiddenBranch.IsEmpty())
+                text = "the hidden file did not contain a branch name, please specify a branch.\n";
+            else
+                m_branch = m_hiddenBranch;
+        }
+    } else if (!m_branch.IsEmpty()) {
+        text = "when specifying a branch you must also specify a repository path.\n";
+    } else if (!m_hiddenFileExists) {
+        text = "the hidden file was not found, please specify a file or repository path and branch.\n";
+    } else if (m_hiddenBranch.IsEmpty() && m_hiddenRepository.IsEmpty()) {
+        text = "the hidden file did not contain a repository path or branch name, please specify a file or "
+               "repository path and branch.\n";
+    } else if (m_hiddenRepository.IsEmpty()) {
+        text = "the hidden file did not contain a repository path, please specify a file or repository path.\n";
+    } else if (m_hiddenBranch.IsEmpty()) {
+        text = "the hidden file did not contain a branch name, please specify a branch.\n";
+    } else {
+        m_branch = m_hiddenBranch;
+        m_repository = m_hiddenRepository;
+    }
+    if (!text) return true;
+    m_message.Append(text);
+    return false;
+}
+
+bool CMOXCLILabeledFilesReport::ProcessCommand() {
+    m_message = CZQGrowString();
+    m_message.Append("labeledfilesreport error: ");
+    CMOXRequestLabeledFilesReport request(m_repository, m_branch, m_label, m_recursive);
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent || !reply) {
+        if (status == 0) status = 16;
+        AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
+        return false;
+    }
+    auto* report = dynamic_cast<CMOXRequestLabeledFilesReportResp*>(reply.get());
+    const CLabelReportRepoItem* tree = report ? report->m_tree.Get() : nullptr;
+    if (!tree) {
+        m_message.Append("Server failed to return report.");
+        return false;
+    }
+    CVRDateTime now;
+    now.SetWithCurrentDateTime();
+    CZQFile* file = nullptr;
+    CMOXLabeledFilesReportFormatter formatter(tree, now, m_branch, m_label, m_recursive, !m_includeAllRepositories,
+                                              file, kEOLTypeLF, m_outputPath);
+    if (!formatter.FormatReport()) {
+        m_message.Append(formatter.GetErrorText());
+        return false;
+    }
+    std::unique_ptr<CZQFile> written(file);
+    m_helpOut = CZQGrowString();
+    if (m_outputPath.IsEmpty() && written) {
+        if (written->OpenReadOnly()) {
+            CZQString line;
+            while (written->ReadString(line) > 0) VRWriteConsoleSafe(vrcout, line);
+            vrcout.flush();
+            written->Close();
+        }
+        written->Remove();
+    }
+    return true;
+}

@@ -1,0 +1,782 @@
+#include "cli/CMOXCLILabelDefinition.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXBranchRepoRule.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXEnhancedLabel.h"
+#include "client/CMOXRule.h"
+#include "client/CMOXUserDetail.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CVRComparisonString.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestUser.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddlabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditlabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenamelabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRemovelabel);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILslabel);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+const char* const kNameTooLong = "The maximum length for a label name is 255 characters.";
+const char* const kFirstMustBeLabel = "The first input parameter must be a label name.\n";
+const char* const kHiddenFileError = "an error occurred reading the hidden file, please specify a mainline and branch.\n";
+const char* const kGlobalPrefix = "Global for mainline";
+
+bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
+bool IsHelp(const CZQString* arg) {
+    const char* s = arg ? arg->GetSafeStringPtr() : "";
+    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
+}
+
+CMOXCLIAdminCommand::OptionResult Result(bool ok) {
+    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
+}
+
+// The number of command arguments (after the program and the command name).
+uint32_t ArgumentCount(const CZQStringList& list) { return list.GetCount() > 2 ? list.GetCount() - 2 : 0; }
+
+CZQString Trimmed(const CZQString& s) {
+    CZQString copy(s);
+    copy.StripWhiteSpace();
+    return copy;
+}
+
+// Sends a request whose reply is only a status; on failure the status goes
+// to status and the error text (the default text when the server gave none)
+// to errorText.
+bool SendStatusOnly(CZQRequest& request, CZQString& errorText, uint8_t& status) {
+    status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == 0) status = 16;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    return false;
+}
+
+bool StartsWith(const CZQString& text, const char* prefix) {
+    const std::string s(text.GetSafeStringPtr(), text.GetLength());
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// ================================================================ addlabel
+
+const char* const CMOXCLIAddlabel::kUsage =
+    "tmox addlabel LabelName [-bBranch] -pMainlineName [-dDescription] [-h] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [-i|-i-] [+u]\n\nShortcut command: albl\n";
+
+const std::string& CMOXCLIAddlabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Create a new label.",
+        "LabelName:  Name of the new label.\n"
+        "-b:   Branch the label is scoped to. If not specified, the label is global\n"
+        "      to the mainline.\n"
+        "-p:   Mainline of the label.\n"
+        "-d:   Label description.\n"
+        "-h:   Display online help for this command.\n"
+        "-i:   Hide the label. Enter -i- to keep the label visible (the default).\n");
+    return help;
+}
+
+CMOXCLIAddlabel::CMOXCLIAddlabel() { RetrieveClientOptions(); }
+
+bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
+    BeginParse("addlabel");
+    if (ArgumentCount(list) < 1) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (IsHelp(first)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append(kFirstMustBeLabel);
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "label name", m_name, m_message)) return FailParse(kUsage, false);
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message, true));
+            case 'd': return Result(PU::ParseString(value, "Description", m_description, m_message, true));
+            case 'i': return Result(PU::ParseBoolOption2(value, "Hidden", m_hidden, m_message));
+            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            default: return kOptionUnknown;
+        }
+    };
+    auto word = [this](const CZQString&) {
+        m_message.Append("Too many label names.\n");
+        return false;
+    };
+    switch (RunOptionLoop(list, 4, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIAddlabel::ProcessCommand() {
+    if (m_name.GetLength() > kMOXMaxLabelNameLength) {
+        m_message.Append(kNameTooLong);
+        return false;
+    }
+    CMOXRequestUpdateLabel request;
+    request.m_labelId = kMOXNoLabelID;
+    request.m_name = m_name;
+    request.m_description = m_description;
+    request.m_mainline = m_mainline;
+    request.m_branch = m_branch;
+    request.m_hidden = m_hidden;
+    request.m_create = 1;
+    request.m_nameChanged = 0;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendStatusOnly(request, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    m_message.Append(errorText);
+    return false;
+}
+
+// =============================================================== editlabel
+
+const char* const CMOXCLIEditlabel::kUsage =
+    "tmox editlabel labelName [-bBranch] [-pMainline] [-nNewName] [-dDescription]\n"
+    " [-i|-i-] [-g|-gNewBranch] [-h] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: elbl\n";
+
+const std::string& CMOXCLIEditlabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Edit a label.",
+        "labelName:  Name of the label to edit.\n"
+        "-b:   Branch in which to find the label. Enter -b+ to find it among the\n"
+        "      mainline's own labels. If not specified, the branch of the current\n"
+        "      working directory is used.\n"
+        "-p:   Mainline of the label. If not specified, the mainline of the current\n"
+        "      working directory is used. -b must be specified with -p.\n"
+        "-n:   New label name.\n"
+        "-d:   New label description.\n"
+        "-i:   Hide the label. Enter -i- to unhide the label.\n"
+        "-g:   Change the label scope. Enter -g to make the label global to the\n"
+        "      mainline, or -gNewBranch to scope it to that branch.\n"
+        "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIEditlabel::CMOXCLIEditlabel() { RetrieveClientOptions(); }
+
+bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
+    BeginParse("editlabel");
+    if (ArgumentCount(list) < 1) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (IsHelp(first)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append(kFirstMustBeLabel);
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "LabelName", m_name, m_message)) return FailParse(kUsage, false);
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'b':
+                if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
+                m_branch = Trimmed(m_branch);
+                return kOptionParsed;
+            case 'd':
+                if (!PU::ParseString(value, "Description", m_description, m_message, true)) return kOptionFailed;
+                m_descriptionGiven = true;
+                return kOptionParsed;
+            case 'g':
+                if (!PU::ParseString(value, "change label scope", m_scopeBranch, m_message, true))
+                    return kOptionFailed;
+                m_scopeGiven = true;
+                return kOptionParsed;
+            case 'i':
+                if (!PU::ParseBoolOption2(value, "hide/unhide label", m_hidden, m_message)) return kOptionFailed;
+                m_hiddenGiven = true;
+                return kOptionParsed;
+            case 'n':
+                if (!PU::ParseString(value, "NewName", m_newName, m_message)) return kOptionFailed;
+                m_newNameGiven = true;
+                return kOptionParsed;
+            case 'p': return Result(PU::ParseRepository(value, "Mainline", m_mainline, m_message));
+            default: return kOptionUnknown;
+        }
+    };
+    auto word = [this](const CZQString&) {
+        m_message.Append("Too many label names");
+        return false;
+    };
+    switch (RunOptionLoop(list, 4, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIEditlabel::ProcessCommand() {
+    if (!m_mainline.IsEmpty() && m_branch.IsEmpty()) {
+        m_message.Append("editlabel error: when specifying a mainline you must also specify a branch.");
+        return false;
+    }
+    m_workingBranch = m_branch;
+    m_workingMainline = m_mainline;
+    if (m_workingBranch.IsEmpty() || m_workingMainline.IsEmpty()) {
+        if (!IsCurrentDirWorkingDirFor(m_workingBranch, m_workingMainline)) return false;
+        CZQString current;
+        if (!zq_getcwd(current)) {
+            m_message.Append(kHiddenFileError);
+            return false;
+        }
+        CMOXClientHiddenFile metadata(current);
+        CZQString branch, repository;
+        metadata.GetMOXBranchAndRepository(branch, repository);
+        if (m_workingBranch.IsEmpty() || m_workingMainline.IsEmpty()) {
+            m_workingBranch = branch;
+            m_workingMainline = repository;
+        }
+        if (m_workingBranch.IsEmpty() || repository.IsEmpty()) {
+            m_message.Append(kHiddenFileError);
+            return false;
+        }
+        GetMainlineBranchFromFullRepoPath(repository, m_workingMainline);
+    }
+    if (m_branch.IsEmpty()) m_branch = m_workingBranch;
+    if (m_mainline.IsEmpty()) m_mainline = m_workingMainline;
+    if (m_branch == "+") m_branch = m_mainline;
+
+    CMOXRequestGetEnhancedLabelList ask;
+    ask.m_mainline = m_mainline;
+    ask.m_branch = m_branch;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
+    if (!reply) {
+        m_message = CZQGrowString();
+        m_message.Append("editlabel error: ");
+        m_message.Append(errorText);
+        return false;
+    }
+    std::unique_ptr<CMOXEnhancedLabelList> labels(reply->m_labels.Take());
+    const CMOXEnhancedLabel* label = labels ? labels->FindMOXLabelByName(m_name, false) : nullptr;
+    if (!label) {
+        if (labels) labels->EmptyListAndDeleteContents();
+        m_message.Append("Label not found!");
+        return false;
+    }
+    CMOXRequestUpdateLabel update;
+    update.m_labelId = label->GetDBRecordID();
+    update.m_name = label->m_name;
+    update.m_description = label->m_description;
+    if (label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID) update.m_branch = label->m_branch;
+    update.m_mainline = label->m_mainline.IsEmpty() ? m_mainline : label->m_mainline;
+    update.m_hidden = label->m_hidden;
+    update.m_create = 0;
+    update.m_nameChanged = 0;
+    labels->EmptyListAndDeleteContents();
+    if (m_newNameGiven) {
+        update.m_name = m_newName;
+        update.m_nameChanged = 1;
+    }
+    if (m_descriptionGiven) update.m_description = m_description;
+    if (m_hiddenGiven) update.m_hidden = m_hidden;
+    if (m_scopeGiven) update.m_branch = m_scopeBranch;
+    errorText = CZQString();
+    if (SendStatusOnly(update, errorText, status)) return true;
+    m_message.Append(errorText);
+    return false;
+}
+
+// ============================================================= renamelabel
+
+const char* const CMOXCLIRenamelabel::kUsage =
+    "tmox renamelabel currentName newName [-bBranch] -pMainlineName [-h] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: renl\n";
+
+const std::string& CMOXCLIRenamelabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Rename a label. (Deprecated: Use editlabel)",
+        "currentName:  Current name of the label.\n"
+        "newName:      New name of the label.\n"
+        "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
+        "-p:   Mainline of the label.\n"
+        "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIRenamelabel::CMOXCLIRenamelabel() { RetrieveClientOptions(); }
+
+bool CMOXCLIRenamelabel::Fail() { return FailParse(kUsage, true); }
+
+bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
+    BeginParse("renamelabel");
+    const uint32_t count = ArgumentCount(list);
+    if (count < 2) {
+        if (count == 1 && IsHelp(list.GetStringAt(3))) {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        m_message.Append(kAtLeast3ParametersAre);
+        return Fail();
+    }
+    bool haveCurrent = false, haveNew = false;
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message));
+            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            default: return kOptionUnknown;
+        }
+    };
+    // The loop hands words over in order; only the first and second
+    // arguments may be names.
+    auto word = [&](const CZQString& w) {
+        uint32_t index = 0;
+        for (uint32_t i = 3; i <= list.GetCount(); ++i)
+            if (list.GetStringAt(i) == &w) index = i;
+        if (index == 3 || index == 4) {
+            if (!haveCurrent) {
+                if (!PU::ParseString(w, "CurrentName", m_currentName, m_message)) return false;
+                m_currentName = Trimmed(m_currentName);
+                haveCurrent = true;
+                return true;
+            }
+            if (!haveNew) {
+                if (!PU::ParseString(w, "NewName", m_newName, m_message)) return false;
+                m_newName = Trimmed(m_newName);
+                haveNew = true;
+                return true;
+            }
+        }
+        char text[1100];
+        std::snprintf(text, sizeof text, "Expected option but found \"%.1024s\".\n", w.GetSafeStringPtr());
+        m_message.Append(text);
+        return false;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return Fail();
+        case kLoopDone: break;
+    }
+    if (haveCurrent && !haveNew) {
+        m_message.Append("the NewName argument is required.\n");
+        return Fail();
+    }
+    if (!haveCurrent && haveNew) {
+        m_message.Append("the CurrentName argument is required.\n");
+        return Fail();
+    }
+    if (!haveCurrent && !haveNew) {
+        m_message.Append("both the CurrentName and NewName arguments are required.\n");
+        return Fail();
+    }
+    return true;
+}
+
+bool CMOXCLIRenamelabel::ProcessCommand() {
+    if (m_newName.GetLength() > kMOXMaxLabelNameLength) {
+        m_message.Append(kNameTooLong);
+        return false;
+    }
+    CMOXRequestUpdateLabel request;
+    request.m_labelId = kMOXNoLabelID;
+    request.m_currentName = m_currentName;
+    request.m_name = m_newName;
+    request.m_mainline = m_mainline;
+    request.m_branch = m_branch;
+    // The command has no hidden option: the flag goes as "not hidden".
+    request.m_hidden = 0;
+    request.m_create = 0;
+    request.m_nameChanged = 1;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendStatusOnly(request, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    m_message.Append(errorText);
+    return false;
+}
+
+// ================================================================= rmlabel
+
+const char* const CMOXCLIRemovelabel::kUsage =
+    "tmox rmlabel LabelName [-bBranch] -pMainlineName [-h] [-q]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmlbl\n";
+
+const std::string& CMOXCLIRemovelabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Delete a label.",
+        "LabelName:  Name of the label to delete.\n"
+        "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
+        "-p:   Mainline of the label.\n"
+        "-h:   Display online help for this command.\n"
+        "-q:   Use quiet mode to skip prompts.\n");
+    return help;
+}
+
+CMOXCLIRemovelabel::CMOXCLIRemovelabel() { RetrieveClientOptions(); }
+
+bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
+    BeginParse("removelabel");
+    if (ArgumentCount(list) < 1) {
+        m_message.Append(kAtLeast2ParametersAre);
+        return FailParse(kUsage, true);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (IsHelp(first)) {
+        SetHelp(Help().c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append(kFirstMustBeLabel);
+        return FailParse(kUsage, true);
+    }
+    if (!PU::ParseString(*first, "Label", m_name, m_message)) return FailParse(kUsage, true);
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        switch (letter) {
+            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message));
+            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            case 'q': return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
+            default: return kOptionUnknown;
+        }
+    };
+    auto word = [this](const CZQString&) {
+        m_message.Append("Too many label names.\n");
+        return false;
+    };
+    switch (RunOptionLoop(list, 4, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, true);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIRemovelabel::ProcessCommand() {
+    if (!m_quiet && !m_noConfirmation &&
+        !CMOXCLIParseUtils::PromptForConfirmation("Are you sure you want to continue? [Y/N] "))
+        return false;
+    CMOXRequestDeleteLabel request;
+    request.m_labelId = kMOXNoLabelID;
+    request.m_name = m_name;
+    request.m_mainline = m_mainline;
+    request.m_branch = m_branch;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendStatusOnly(request, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    m_message.Append(errorText);
+    return false;
+}
+
+// ================================================================= lslabel
+
+const char* const CMOXCLILslabel::kUsage =
+    "tmox lslabel [LabelName] [-bBranch|-b+] [-pRepository] [-g|-g-] [-i]\n"
+    " [-oUsername] [-fFilename] [-v[Version|Version+|Version-|Version:Version]]\n"
+    " [-w|-w+] [-x] [-d] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: llbl\n";
+
+const std::string& CMOXCLILslabel::Help() {
+    static const std::string help = BuildHelp(
+        kUsage, "Display a list of labels for a mainline branch.",
+        "LabelName:  Only list labels of this name. The wildcards * and ? may be used.\n"
+        "-b:   Branch whose labels are listed. Enter -b+ to list the labels of all\n"
+        "      branches. If not specified, the branch of the current working\n"
+        "      directory is used.\n"
+        "-p:   Mainline name or full path to repository, including parent\n"
+        "      repositories.\n"
+        "-g:   Only list labels that are global to the mainline. Enter -g- to only\n"
+        "      list labels that are scoped to a branch.\n"
+        "-i:   Also list hidden labels.\n"
+        "-o:   Only list labels owned by this user.\n"
+        "-f:   Only list labels that contain a file of this name.\n"
+        "-v:   Only list labels that contain this version of a file. Enter Version+\n"
+        "      for newer versions, Version- for older versions, or Version:Version\n"
+        "      for versions between the two.\n"
+        "-w:   Only list labels with files in the branch and repository. Enter -w+\n"
+        "      to also search the subrepositories.\n"
+        "-x:   The -f value is a regular expression.\n"
+        "-d:   Display detailed information.\n"
+        "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLILslabel::CMOXCLILslabel() { RetrieveClientOptions(); }
+
+bool CMOXCLILslabel::Parse(const CZQStringList& list) {
+    BeginParse("lslabel");
+    if (ArgumentCount(list) == 0) return true;
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        bool flag = false;
+        switch (letter) {
+            case 'b':
+                if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
+                m_branch = Trimmed(m_branch);
+                return kOptionParsed;
+            case 'd': return Result(PU::ParseBoolOption2(value, "Display detailed information", m_detailed, m_message));
+            case 'f':
+                if (!PU::ParseString(value, "Filename", m_fileName, m_message)) return kOptionFailed;
+                m_fileNameGiven = true;
+                return kOptionParsed;
+            case 'g':
+                if (!PU::ParseBoolOption2(value, "Show global labels", flag, m_message)) return kOptionFailed;
+                m_globalFilter = flag ? kGlobalOnly : kBranchScopedOnly;
+                return kOptionParsed;
+            case 'i': return Result(PU::ParseBoolOption2(value, "Show hidden labels", m_showHidden, m_message));
+            case 'o':
+                if (!PU::ParseString(value, "Owner Name", m_owner, m_message)) return kOptionFailed;
+                m_ownerGiven = true;
+                return kOptionParsed;
+            case 'p':
+                return Result(PU::ParseRepository(value, "Repository or Mainline", m_repository, m_message));
+            case 'v': {
+                bool plus = false, minus = false;
+                if (!PU::ParseVersionForLabel(value, m_version1, m_version2, plus, minus, m_message))
+                    return kOptionFailed;
+                const std::string text(value.GetSafeStringPtr(), value.GetLength());
+                if (text.find(':') != std::string::npos)
+                    m_versionFilter = kVersionBetween;
+                else if (plus)
+                    m_versionFilter = kVersionNewer;
+                else if (minus)
+                    m_versionFilter = kVersionOlder;
+                else
+                    m_versionFilter = kVersionEqual;
+                return kOptionParsed;
+            }
+            case 'w':
+                if (!PU::ParseBoolOption3(value, "Filter by Branch / Repo", flag, m_message)) return kOptionFailed;
+                m_branchRepoFilter = flag ? kBranchRepoRecursive : kBranchRepo;
+                return kOptionParsed;
+            case 'x': return Result(PU::ParseBoolOption2(value, "Filename as regex", m_fileNameIsRegex, m_message));
+            default: return kOptionUnknown;
+        }
+    };
+    auto word = [this](const CZQString& w) {
+        if (m_patternGiven) {
+            m_message.Append("Too many label names");
+            return false;
+        }
+        if (!PU::ParseRepository(w, "LabelName", m_pattern, m_message, false)) return false;
+        m_patternGiven = true;
+        return true;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLILslabel::CheckOwner() {
+    CMOXRequestGetUserList ask;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetUserListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetUserListResp>(ask, errorText, &status);
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    if (reply->m_users && !reply->m_users->FetchMOXUserDetailByName(m_owner)) {
+        m_message.Append("Invalid owner name specified: ");
+        m_message.Append(m_owner);
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLILslabel::ProcessCommand() {
+    m_workingRepository = m_repository;
+    m_workingBranch = m_branch;
+    if (m_repository.IsEmpty() || m_branch.IsEmpty()) {
+        CZQString current;
+        if (!zq_getcwd(current)) {
+            m_message.Append(kHiddenFileError);
+            return false;
+        }
+        CMOXClientHiddenFile metadata(current);
+        if (!metadata.DoesHiddenFileExist()) {
+            m_message = CZQGrowString();
+            m_message.Append(
+                "Could not determine -p or -b option from current directory, please specify a mainline and branch.\n");
+            return false;
+        }
+        CZQString branch, repository;
+        metadata.GetMOXBranchAndRepository(branch, repository);
+        m_workingBranch = branch;
+        m_workingRepository = repository;
+        if (m_branch.IsEmpty()) m_branch = m_workingBranch;
+    }
+    if (m_repository.IsEmpty()) m_repository = m_workingRepository;
+    CZQString mainline;
+    GetMainlineBranchFromFullRepoPath(m_repository, mainline);
+
+    if (m_ownerGiven && !CheckOwner()) return false;
+
+    const bool allBranches = m_branch == "+";
+    CMOXRuleList rules;
+    if (m_fileNameGiven) {
+        auto* rule = new CMOXTextRule(0);
+        rule->m_pattern = m_fileName;
+        rule->m_does = 1;
+        rule->m_regularExpression = m_fileNameIsRegex;
+        rule->m_matchCase = 0;
+        rules.AddRule(rule);
+    }
+    if (m_versionFilter != kNoVersion) {
+        auto* rule = new CMOXIntegerRule(0);
+        rule->m_comparison = static_cast<int16_t>(m_versionFilter);
+        rule->m_value = static_cast<int32_t>(m_version1);
+        if (m_versionFilter == kVersionBetween) rule->m_secondValue = static_cast<int32_t>(m_version2);
+        rules.AddRule(rule);
+    }
+    const bool needBranchRule = m_branchRepoFilter != kNoBranchRepo || (rules.GetCount() > 0 && !allBranches);
+    if (needBranchRule) {
+        uint32_t branchId = 0xFFFFFFFFu;
+        if (!allBranches) {
+            CZQString errorText;
+            uint8_t status = 0;
+            if (!GetBranchIDFromServer(m_branch, mainline, branchId, errorText, status)) return false;
+        }
+        auto* rule = new CMOXBranchRepoRule();
+        rule->m_branchID = branchId;
+        if (m_branchRepoFilter != kNoBranchRepo) {
+            rule->m_repository = m_repository;
+            rule->m_recursive = m_branchRepoFilter == kBranchRepoRecursive;
+        } else {
+            rule->m_repository = mainline;
+            rule->m_recursive = 1;
+        }
+        rules.AddRule(rule);
+    }
+
+    std::unique_ptr<CMOXEnhancedLabelList> labels;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (rules.GetCount() > 0) {
+        CMOXRequestSearchLabel search;
+        search.m_rules.Set(&rules);
+        search.m_mainline = mainline;
+        std::unique_ptr<CMOXRequestSearchLabelResp> reply =
+            ExchangeRequestFor<CMOXRequestSearchLabelResp>(search, errorText, &status);
+        search.m_rules.Set(nullptr);
+        if (!reply) {
+            m_lastCommandStatus = status;
+            m_message = CZQGrowString();
+            m_message.Append("lslabel error: ");
+            m_message.Append(errorText);
+            return false;
+        }
+        labels.reset(reply->m_labels.Take());
+    } else {
+        CMOXRequestGetEnhancedLabelList ask;
+        ask.m_mainline = m_repository;
+        if (!allBranches) ask.m_branch = m_branch;
+        std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
+            ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
+        if (!reply) {
+            m_lastCommandStatus = status;
+            m_message = CZQGrowString();
+            m_message.Append("lslabel error: ");
+            if (status == 45) {
+                m_message.Append("Invalid branch - ");
+                m_message.Append(m_branch);
+            } else if (status == 1) {
+                m_message.Append("Invalid repository - ");
+                m_message.Append(m_repository);
+            } else {
+                m_message.Append(errorText);
+            }
+            return false;
+        }
+        labels.reset(reply->m_labels.Take());
+    }
+    ProcessResult(labels.release());
+    return true;
+}
+
+void CMOXCLILslabel::ProcessResult(CMOXEnhancedLabelList* labels) {
+    if (!labels) return;
+    std::unique_ptr<CMOXEnhancedLabelList> owned(labels);
+    if (labels->GetCount() > 0) {
+        if (!m_detailed) {
+            char heading[128];
+            std::snprintf(heading, sizeof heading, "%-51s  %s\n", "Label Name", "Branch");
+            m_helpOut.Append(heading);
+            m_helpOut.Append("---------------------------------------------------- --------------------------\n");
+        }
+        for (uint32_t i = 1; i <= labels->GetCount(); ++i) {
+            const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
+            if (label && ShouldDisplayLabel(label)) m_helpOut.Append(GetLabelOutputString(label));
+        }
+    }
+    labels->EmptyListAndDeleteContents();
+}
+
+bool CMOXCLILslabel::ShouldDisplayLabel(const CMOXEnhancedLabel* label) const {
+    if (!label) return false;
+    if (label->m_hidden && !m_showHidden) return false;
+    if (m_globalFilter == kGlobalOnly && label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID) return false;
+    if (m_globalFilter == kBranchScopedOnly && label->m_branchID == CMOXEnhancedLabel::kGlobalBranchID) return false;
+    if (m_patternGiven && !m_pattern.IsEmpty()) {
+        const std::string p(m_pattern.GetSafeStringPtr(), m_pattern.GetLength());
+        if (p.find_first_of("*?") != std::string::npos) {
+            CVRWildcardExp wildcard(m_pattern, false, true);
+            if (!wildcard.IsMatch(label->m_name)) return false;
+        } else if (label->m_name.Compare(m_pattern, true) != 0) {
+            return false;
+        }
+    }
+    if (m_ownerGiven && label->m_owner.Compare(m_owner, true) != 0) return false;
+    return true;
+}
+
+CZQString CMOXCLILslabel::GetLabelOutputString(const CMOXEnhancedLabel* label) const {
+    CZQString column;
+    if (StartsWith(label->m_branch, kGlobalPrefix)) {
+        const std::string text(label->m_branch.GetSafeStringPtr(), label->m_branch.GetLength());
+        column = CZQString::fromUTF8(text.size() > 20 ? text.substr(20).c_str() : "");
+        column.Append(" (Global)");
+    } else {
+        column = label->m_branch;
+    }
+    std::string out;
+    if (!m_detailed) {
+        char line[1024];
+        std::snprintf(line, sizeof line, "%-51s  %s\n", label->m_name.GetSafeStringPtr(), column.GetSafeStringPtr());
+        out = line;
+    } else {
+        CZQString created;
+        label->m_created.GetShortDateTimeLocal(created, false);
+        char block[2096];
+        std::snprintf(block, sizeof block,
+                      "Label Name: %s\n    Description: %s\n    Branch name: %s\n          Owner: %s\n   Date "
+                      "created: %s\n         Hidden: %s\n",
+                      label->m_name.GetSafeStringPtr(), label->m_description.GetSafeStringPtr(),
+                      column.GetSafeStringPtr(), label->m_owner.GetSafeStringPtr(), created.GetSafeStringPtr(),
+                      label->m_hidden ? "Yes" : "No");
+        out = block;
+    }
+    return CZQString::fromUTF8(out.c_str());
+}

@@ -1,0 +1,522 @@
+// Handlers for labels: apply and remove (1573), create and change (1748),
+// delete (1749), search with rules (1750), list (1754) and the labeled files
+// report (1640). The label definitions and the file versions each label
+// holds live here, behind one lock; the labels of the seed ("label"
+// directives) are taken in as global labels of their mainline on first use.
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/CLabelReportItem.h"
+#include "client/CMOXBranchRepoRule.h"
+#include "client/CMOXEnhancedLabel.h"
+#include "client/CMOXRule.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestLabeledFilesReport.h"
+
+void RegisterLabelHandlers(DevServer& server);
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
+
+constexpr uint8_t kInvalidRepository = 1;
+constexpr uint8_t kNotFound = 6;
+constexpr uint8_t kFailed = 16;
+constexpr uint8_t kInvalidBranch = 45;
+
+struct DevLabel {
+    uint32_t id = 0;
+    std::string mainline;  // as the mainline's root repository is spelled
+    std::string name;
+    std::string description;
+    std::string branch;  // empty: global to the mainline
+    bool hidden = false;
+    std::string owner;
+    int64_t created = 0;
+};
+
+// A labelled file version: the branch it was labelled in and the file's
+// full path (repository + "/" + name), both as given.
+struct DevLabelled {
+    std::string branch;
+    std::string repository;
+    std::string name;
+    std::string version;
+};
+
+struct LabelState {
+    std::mutex lock;
+    bool seeded = false;
+    uint32_t nextId = 1;
+    std::vector<DevLabel> labels;
+    // label id -> folded branch|path|version -> the labelled version
+    std::map<uint32_t, std::map<std::string, DevLabelled>> files;
+    std::map<std::string, uint32_t> branchIds;  // folded branch -> id (not mainlines)
+    uint32_t nextBranchId = 1000;
+};
+
+LabelState& State() {
+    static LabelState* state = new LabelState();
+    return *state;
+}
+
+std::string FileKey(const std::string& branch, const std::string& fullPath, const std::string& version) {
+    return Fold(branch) + "|" + Fold(fullPath) + "|" + version;
+}
+
+// The labels of the seed: global labels of the mainline, owned by nobody,
+// applied in the mainline. Called with the lock held.
+void TakeSeedLabels(LabelState& s) {
+    if (s.seeded) return;
+    s.seeded = true;
+    DevRepository& model = DevRepository::Instance();
+    for (const std::string& mainline : model.Mainlines()) {
+        for (const DevRepo* repo : model.Repos(mainline, true)) {
+            for (const DevFile& file : repo->files) {
+                for (const auto& applied : file.labels) {
+                    auto it = std::find_if(s.labels.begin(), s.labels.end(), [&](const DevLabel& l) {
+                        return Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(applied.first);
+                    });
+                    if (it == s.labels.end()) {
+                        DevLabel label;
+                        label.id = s.nextId++;
+                        label.mainline = mainline;
+                        label.name = applied.first;
+                        s.labels.push_back(label);
+                        it = s.labels.end() - 1;
+                    }
+                    const std::string full = repo->path + "/" + file.name;
+                    s.files[it->id][FileKey(mainline, full, applied.second)] =
+                        DevLabelled{mainline, repo->path, file.name, applied.second};
+                }
+            }
+        }
+    }
+}
+
+LabelState& Locked(std::unique_lock<std::mutex>& guard) {
+    LabelState& s = State();
+    guard = std::unique_lock<std::mutex>(s.lock);
+    TakeSeedLabels(s);
+    return s;
+}
+
+uint32_t BranchIdOf(LabelState& s, const DevLabel& label) {
+    if (label.branch.empty()) return CMOXEnhancedLabel::kGlobalBranchID;
+    if (Fold(label.branch) == Fold(label.mainline)) return 0;
+    auto it = s.branchIds.emplace(Fold(label.branch), s.nextBranchId);
+    if (it.second) ++s.nextBranchId;
+    return it.first->second;
+}
+
+CMOXEnhancedLabel* NewRecord(LabelState& s, const DevLabel& label) {
+    CVRDateTime created;
+    created.SetDateTimeFromSeconds(static_cast<long>(label.created));
+    auto* record = new CMOXEnhancedLabel(label.id, 0, BranchIdOf(s, label), label.hidden, Str(label.name),
+                                         Str(label.description), 0xFFFFFFFFu, created, 0);
+    record->m_mainline = Str(label.mainline);
+    record->m_branch = Str(label.branch.empty() ? "Global for mainline " + label.mainline : label.branch);
+    record->m_owner = Str(label.owner);
+    return record;
+}
+
+// The mainline a repository path or mainline name starts with; the reply is
+// sent (status 1) when there is none.
+bool MainlineFor(DevConnection& c, CZQRequest& request, const std::string& path, std::string& mainline) {
+    mainline = DevRepository::Instance().MainlineOf(path);
+    if (!mainline.empty()) return true;
+    c.ReplyError(request, kInvalidRepository, "Mainline " + path + " not found.");
+    return false;
+}
+
+bool BranchOk(DevConnection& c, CZQRequest& request, const std::string& branch, const std::string& mainline) {
+    if (branch.empty() || DevRepository::Instance().IsBranchOf(branch, mainline)) return true;
+    c.ReplyError(request, kInvalidBranch, "Branch not found.");
+    return false;
+}
+
+DevLabel* FindById(LabelState& s, uint32_t id) {
+    for (DevLabel& l : s.labels)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+// A label of the mainline by name (ignoring case) and scope (empty: global).
+DevLabel* FindByScope(LabelState& s, const std::string& mainline, const std::string& name, const std::string& branch) {
+    for (DevLabel& l : s.labels)
+        if (Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name) && Fold(l.branch) == Fold(branch))
+            return &l;
+    return nullptr;
+}
+
+// A label of the mainline by name whatever its scope; one scoped to branch
+// first, then a global one, then any.
+DevLabel* FindForBranch(LabelState& s, const std::string& mainline, const std::string& name,
+                        const std::string& branch) {
+    if (DevLabel* l = FindByScope(s, mainline, name, branch)) return l;
+    if (DevLabel* l = FindByScope(s, mainline, name, std::string())) return l;
+    for (DevLabel& l : s.labels)
+        if (Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name)) return &l;
+    return nullptr;
+}
+
+bool NameTaken(LabelState& s, const std::string& mainline, const std::string& name, uint32_t except) {
+    for (const DevLabel& l : s.labels)
+        if (l.id != except && Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name)) return true;
+    return false;
+}
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// ------------------------------------------------------------------- list
+
+void HandleList(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestGetEnhancedLabelList&>(request);
+    std::string mainline;
+    const std::string branch = Text(ask.m_branch);
+    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    if (!BranchOk(c, request, branch, mainline)) return;
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    CMOXRequestGetEnhancedLabelListResp response;
+    auto* list = response.m_labels.Adopt(new CMOXEnhancedLabelList());
+    for (const DevLabel& l : s.labels) {
+        if (Fold(l.mainline) != Fold(mainline)) continue;
+        if (!branch.empty() && !l.branch.empty() && Fold(l.branch) != Fold(branch)) continue;
+        list->AddMOXLabelToList(NewRecord(s, l), true);
+    }
+    guard.unlock();
+    c.Reply(request, response);
+}
+
+// ----------------------------------------------------------- update, delete
+
+void HandleUpdate(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestUpdateLabel&>(request);
+    std::string mainline;
+    const std::string branch = Text(ask.m_branch), name = Text(ask.m_name);
+    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    if (!BranchOk(c, request, branch, mainline)) return;
+    if (name.empty()) return (void)c.ReplyError(request, kFailed, "The label must have a name.");
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    CMOXRequestUpdateLabelResp response;
+    if (ask.m_create) {
+        if (NameTaken(s, mainline, name, 0))
+            return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
+        DevLabel label;
+        label.id = s.nextId++;
+        label.mainline = mainline;
+        label.name = name;
+        label.description = Text(ask.m_description);
+        label.branch = branch;
+        label.hidden = ask.m_hidden != 0;
+        label.owner = c.m_user;
+        label.created = CVRDateTime::GetCurrentTimeSeconds();
+        s.labels.push_back(label);
+        response.m_labelId = label.id;
+    } else if (ask.m_labelId != kMOXNoLabelID) {
+        DevLabel* label = FindById(s, ask.m_labelId);
+        if (!label || Fold(label->mainline) != Fold(mainline))
+            return (void)c.ReplyError(request, kFailed, "Label not found.");
+        if (ask.m_nameChanged && NameTaken(s, mainline, name, label->id))
+            return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
+        label->name = name;
+        label->description = Text(ask.m_description);
+        label->branch = branch;
+        label->hidden = ask.m_hidden != 0;
+        response.m_labelId = label->id;
+    } else {
+        // Named by its current name in its scope: only a rename.
+        const std::string current = ask.m_currentName.IsEmpty() ? name : Text(ask.m_currentName);
+        DevLabel* label = FindByScope(s, mainline, current, branch);
+        if (!label) return (void)c.ReplyError(request, kFailed, "Label " + current + " not found.");
+        if (ask.m_nameChanged) {
+            if (NameTaken(s, mainline, name, label->id))
+                return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
+            label->name = name;
+        }
+        response.m_labelId = label->id;
+    }
+    guard.unlock();
+    c.Reply(request, response);
+}
+
+void HandleDelete(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestDeleteLabel&>(request);
+    std::string mainline;
+    const std::string branch = Text(ask.m_branch), name = Text(ask.m_name);
+    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    if (!BranchOk(c, request, branch, mainline)) return;
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    DevLabel* label =
+        ask.m_labelId != kMOXNoLabelID ? FindById(s, ask.m_labelId) : FindByScope(s, mainline, name, branch);
+    if (!label || Fold(label->mainline) != Fold(mainline))
+        return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
+    const uint32_t id = label->id;
+    s.files.erase(id);
+    s.labels.erase(std::remove_if(s.labels.begin(), s.labels.end(), [id](const DevLabel& l) { return l.id == id; }),
+                   s.labels.end());
+    guard.unlock();
+    ReplyOk(c, request);
+}
+
+// ---------------------------------------------------------- apply, remove
+
+struct Target {
+    const DevRepo* repo;
+    const DevFile* file;
+};
+
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?[") != std::string::npos; }
+
+// The files that an item names within repository: "/" the repository (and
+// with recursive those below it), a repository below it, or file names
+// (wildcards allowed; with recursive also in the repositories below).
+bool Resolve(const std::string& repository, const std::string& item, bool recursive, std::vector<Target>& out) {
+    DevRepository& model = DevRepository::Instance();
+    std::vector<const DevRepo*> repos;
+    std::string pattern;
+    if (item == "/" || item.empty()) {
+        repos = model.Repos(repository, recursive);
+    } else if (!model.Repos(repository + "/" + item, false).empty()) {
+        repos = model.Repos(repository + "/" + item, recursive);
+    } else {
+        std::string dir = repository, name = item;
+        const size_t slash = item.rfind('/');
+        if (slash != std::string::npos) {
+            dir = repository + "/" + item.substr(0, slash);
+            name = item.substr(slash + 1);
+        }
+        repos = model.Repos(dir, recursive && HasWildcard(name));
+        pattern = name;
+    }
+    bool any = false;
+    for (const DevRepo* repo : repos) {
+        for (const DevFile& file : repo->files) {
+            if (file.removed) continue;
+            if (!pattern.empty() && fnmatch(Fold(pattern).c_str(), Fold(file.name).c_str(), 0) != 0) continue;
+            out.push_back(Target{repo, &file});
+            any = true;
+        }
+    }
+    return any || (pattern.empty() && !repos.empty());
+}
+
+void HandleApply(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
+    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch), name = Text(ask.m_label);
+    std::string mainline = DevRepository::Instance().MainlineOf(repository);
+    if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
+        return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
+    if (!BranchOk(c, request, branch, mainline)) return;
+    if (name.empty()) return (void)c.ReplyError(request, kFailed, "No label was given.");
+    if (ask.m_items.GetCount() == 0 || !ask.m_fileIds.empty())
+        return (void)c.ReplyError(request, kFailed, "Only files named by path are labelled here.");
+
+    std::vector<Target> targets;
+    for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i) {
+        const CZQString* item = ask.m_items.GetStringAt(i);
+        if (!item) continue;
+        if (!Resolve(repository, Text(*item), ask.m_recursive != 0, targets))
+            return (void)c.ReplyError(request, kNotFound, "File not found: " + Text(*item));
+    }
+    // The version of each file: the given one (a single file only), the one
+    // current at the timestamp, or the latest.
+    struct PickedVersion {
+        const Target* target;
+        std::string version;
+    };
+    std::vector<PickedVersion> picked;
+    const std::string version = Text(ask.m_version);
+    DevSelect select;
+    if (ask.m_timestamp.IsDateTimeSet()) select.timestamp = ask.m_timestamp.GetSecondsSince1970GMT();
+    for (const Target& t : targets) {
+        if (!version.empty() && targets.size() == 1) {
+            bool found = false;
+            for (const DevFileVersion& v : t.file->versions) found = found || v.version == version;
+            if (!found)
+                return (void)c.ReplyError(request, kNotFound, "Version " + version + " of " + t.file->name + " not found.");
+            picked.push_back({&t, version});
+            continue;
+        }
+        if (const DevFileVersion* v = DevRepository::Pick(*t.file, select)) picked.push_back({&t, v->version});
+    }
+
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    DevLabel* label = FindForBranch(s, mainline, name, branch);
+    if (!label && !ask.m_apply) return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
+    if (!label) {
+        DevLabel created;
+        created.id = s.nextId++;
+        created.mainline = mainline;
+        created.name = name;
+        created.owner = c.m_user;
+        created.created = CVRDateTime::GetCurrentTimeSeconds();
+        s.labels.push_back(created);
+        label = &s.labels.back();
+    }
+    auto& held = s.files[label->id];
+    const std::string branchUsed = branch.empty() ? mainline : branch;
+    for (const PickedVersion& p : picked) {
+        const std::string full = p.target->repo->path + "/" + p.target->file->name;
+        const std::string prefix = Fold(branchUsed) + "|" + Fold(full) + "|";
+        const bool removeAll = !ask.m_apply || ask.m_removeFromPreviousVersions;
+        if (removeAll) {
+            for (auto it = held.lower_bound(prefix); it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+                it = held.erase(it);
+        }
+        if (ask.m_apply)
+            held[FileKey(branchUsed, full, p.version)] =
+                DevLabelled{branchUsed, p.target->repo->path, p.target->file->name, p.version};
+    }
+    guard.unlock();
+    ReplyOk(c, request);
+}
+
+// ------------------------------------------------------------------ search
+
+bool PassesText(const CMOXTextRule& rule, const std::string& name) {
+    bool match;
+    const std::string pattern = Text(rule.m_pattern);
+    if (rule.m_regularExpression) {
+        try {
+            auto flags = std::regex::ECMAScript;
+            if (!rule.m_matchCase) flags |= std::regex::icase;
+            match = std::regex_search(name, std::regex(pattern, flags));
+        } catch (const std::regex_error&) {
+            match = false;
+        }
+    } else if (rule.m_matchCase) {
+        match = fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+    } else {
+        match = fnmatch(Fold(pattern).c_str(), Fold(name).c_str(), 0) == 0;
+    }
+    return rule.m_does ? match : !match;
+}
+
+bool InRepository(const CMOXBranchRepoRule& rule, const DevLabelled& f) {
+    if (rule.m_currentSelected || rule.m_repository.IsEmpty()) return true;
+    const std::string repo = Fold(Text(rule.m_repository)), held = Fold(f.repository);
+    if (held == repo) return true;
+    return rule.m_recursive && held.compare(0, repo.size() + 1, repo + "/") == 0;
+}
+
+// One labelled version passes every rule. The branch of a branch and
+// repository rule is a record id of the branch service; it is not compared.
+bool PassesRules(const CMOXRuleList& rules, const DevLabelled& f) {
+    for (uint32_t i = 1; i <= rules.GetCount(); ++i) {
+        const CMOXRule* rule = rules.FetchRuleAt(i);
+        if (const auto* text = dynamic_cast<const CMOXTextRule*>(rule)) {
+            if (!PassesText(*text, f.name)) return false;
+        } else if (const auto* number = dynamic_cast<const CMOXIntegerRule*>(rule)) {
+            const long v = std::strtol(f.version.c_str(), nullptr, 10);
+            if (!number->DoesDataPassThisRule(static_cast<int32_t>(v))) return false;
+        } else if (const auto* where = dynamic_cast<const CMOXBranchRepoRule*>(rule)) {
+            if (!InRepository(*where, f)) return false;
+        }
+    }
+    return true;
+}
+
+void HandleSearch(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestSearchLabel&>(request);
+    std::string mainline;
+    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    const CMOXRuleList* rules = ask.m_rules.Get();
+    if (!rules) return (void)c.ReplyError(request, kFailed, "No search rules were given.");
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    CMOXRequestSearchLabelResp response;
+    auto* list = response.m_labels.Adopt(new CMOXEnhancedLabelList());
+    for (const DevLabel& l : s.labels) {
+        if (Fold(l.mainline) != Fold(mainline)) continue;
+        auto it = s.files.find(l.id);
+        if (it == s.files.end()) continue;
+        bool found = false;
+        for (const auto& entry : it->second) found = found || PassesRules(*rules, entry.second);
+        if (found) list->AddMOXLabelToList(NewRecord(s, l), true);
+    }
+    guard.unlock();
+    c.Reply(request, response);
+}
+
+// ------------------------------------------------------------------ report
+
+void HandleReport(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestLabeledFilesReport&>(request);
+    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch), name = Text(ask.m_label);
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = model.MainlineOf(repository);
+    const std::vector<const DevRepo*> repos = model.Repos(repository, ask.m_recursive != 0);
+    if (mainline.empty() || repos.empty())
+        return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
+    if (!BranchOk(c, request, branch, mainline)) return;
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    const DevLabel* label = FindForBranch(s, mainline, name, branch);
+    if (!label) return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
+    const std::string branchUsed = branch.empty() ? mainline : branch;
+    // The versions the label holds in the branch, per folded repository.
+    std::map<std::string, std::vector<const DevLabelled*>> byRepo;
+    auto held = s.files.find(label->id);
+    if (held != s.files.end())
+        for (const auto& entry : held->second)
+            if (Fold(entry.second.branch) == Fold(branchUsed)) byRepo[Fold(entry.second.repository)].push_back(&entry.second);
+
+    CMOXRequestLabeledFilesReportResp response;
+    CLabelReportRepoItem* root = response.m_tree.Adopt(new CLabelReportRepoItem());
+    // Repositories come in path order, so a parent is placed before its children.
+    std::map<std::string, CLabelReportRepoItem*> placed;
+    for (const DevRepo* repo : repos) {
+        const std::string key = Fold(repo->path);
+        CLabelReportRepoItem* item = root;
+        if (repo != repos.front()) {
+            CLabelReportRepoItem* parent = root;
+            const size_t slash = key.rfind('/');
+            auto p = placed.find(slash == std::string::npos ? std::string() : key.substr(0, slash));
+            if (p != placed.end()) parent = p->second;
+            item = parent->CreateRepoItem();
+        }
+        item->m_repository = Str(repo->path);
+        placed[key] = item;
+        for (const DevLabelled* f : byRepo[key]) {
+            CLabelReportFileItem* file = item->CreateFileItem();
+            file->m_name = Str(f->name);
+            file->m_version = Str(f->version);
+        }
+    }
+    guard.unlock();
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterLabelHandlers);
+
+void RegisterLabelHandlers(DevServer& server) {
+    server.Register(CMOXRequestLabelFileOrDirectory::kType, true, HandleApply);
+    server.Register(CMOXRequestUpdateLabel::kType, true, HandleUpdate);
+    server.Register(CMOXRequestDeleteLabel::kType, true, HandleDelete);
+    server.Register(CMOXRequestSearchLabel::kType, true, HandleSearch);
+    server.Register(CMOXRequestGetEnhancedLabelList::kType, true, HandleList);
+    server.Register(CMOXRequestLabeledFilesReport::kType, true, HandleReport);
+}
