@@ -378,8 +378,8 @@ bool CMOXCLIDiff::ProcessCommand() {
         m_message.Append(" does not exist.\n");
         return false;
     }
-    vrcout << Z(line1) << vr_endl;
-    vrcout << Z(line2) << vr_endl;
+    VRWriteConsoleSafe(vrcout, Z(line1 + "\n" + line2 + "\n"));
+    vrcout.flush();
 
     // ---- the server copies ----
     CZQString encoding;
@@ -473,7 +473,9 @@ void CMOXCLIDiff::LaunchIntegratedDiff(const CMOXCLICommand& settings, const CZQ
     }
     CZQString text;
     if (text.LoadFromFile(output, nullptr, nullptr)) {
-        vrcout << vr_endl << text << vr_endl;
+        vrcout << vr_endl;
+        VRWriteConsoleSafe(vrcout, text);
+        vrcout << vr_endl;
     } else {
         vrcerr << vr_endl << "Unable to open diff output!";
     }

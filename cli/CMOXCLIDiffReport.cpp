@@ -1,0 +1,405 @@
+#include "cli/CMOXCLIDiffReport.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXEvent.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "client/structDiffReportOptions.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "protocol/CMOXRequestHistory.h"
+
+const char* const CMOXCLIDiffReport::kUsage =
+    "tmox diffreport File [-a] [-bBranch] [-c] [-d] [-h] [-i] [-k] \n"
+    " [-lUnified|-lContext] [-nLines] [-oReportFile] [-pRepository] \n"
+    " [-vVersion1:Version2...] [-w] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: dr\n";
+
+const char* const CMOXCLIDiffReport::kDescription =
+    "\n"
+    "Description:\n"
+    "Generate a report of differences between text file versions.\n"
+    "\n"
+    "File: Files to display differences for.\n"
+    "-a:   Include the report header.\n"
+    "-b:   Branch that contains the files to report differences for.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Ignore whitespace changes.\n"
+    "-d:   Display differences between versions selected in -v.\n"
+    "      If -d is not specified, differences are shown between\n"
+    "      the selected version and the previous version.\n"
+    "-h:   Display online help for this command.\n"
+    "-i:   Ignore case differences.\n"
+    "-k:   Ignore blank lines.\n"
+    "-l:   Output format: unified or context.\n"
+    "-n:   Number of context output lines. Default is 3.\n"
+    "-o:   File to send output to.\n"
+    "      All output is written to this file instead of displayed on the screen.\n"
+    "      Default is to display on the screen.\n";
+
+const char* const CMOXCLIDiffReport::kClosing =
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-v:   File versions to display differences for. Default is all versions.\n"
+    "-w:   Ignore all whitespace.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "      tmox diffreport file.c              Display differences for all versions.\n"
+    "      tmox diffreport file.c -v3          Display differences between\n"
+    "                                           versions 2 and 3.\n"
+    "      tmox diffreport file.c -v2:3:5 -d   Display differences between\n"
+    "                                           versions 2 and 3, 3 and 5.\n"
+    "      tmox diffreport file.c -v2:3:5      Display differences between\n"
+    "                                           versions 1 and 2, 2 and 3, 4 and 5.\n";
+
+namespace {
+
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+
+constexpr int16_t kDeleteEvent = 10;
+
+bool InList(const CZQStringList& list, const CZQString& text) { return list.IsStringInList(text, false); }
+
+// The version before a version text, in decimal.
+CZQString Previous(const CZQString& version, int by = 1) {
+    return Z(std::to_string(static_cast<long long>(version.AtoI()) - by));
+}
+
+bool IsBlank(const std::string& line) {
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
+    return true;
+}
+
+}  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIDiffReport);
+
+CMOXCLIDiffReport::CMOXCLIDiffReport() { RetrieveClientOptions(); }
+
+CMOXCLIDiffReport::~CMOXCLIDiffReport() { DiscardReport(); }
+
+void CMOXCLIDiffReport::SetHelpText() {
+    std::string help = std::string("\nSyntax:\n") + kUsage + kDescription + kClosing;
+    SetHelp(help.c_str());
+}
+
+bool CMOXCLIDiffReport::Parse(const CZQStringList& list) {
+    BeginParse("diffreport");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const CZQString& first = *list.GetStringAt(3);
+    if (first.GetSafeStringPtr()[0] == '-') {
+        if (OptionLetter(first) == 'h') {
+            SetHelpText();
+            return false;
+        }
+        m_message.Append("The first input parameter must be a file name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool haveFile = false;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (haveFile) {
+                error.Append("Too many file arguments.\n");
+                ok = false;
+            } else {
+                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error, true);
+            }
+            if (!ok) m_message.Append(error);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'a':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "include report header information", m_includeHeader,
+                                                        error);
+                break;
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore changes in the amount of whitespace",
+                                                        m_ignoreWhitespaceAmount, error);
+                break;
+            case 'd':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "report differences between versions", m_betweenListed,
+                                                        error);
+                break;
+            case 'h':
+                SetHelpText();
+                return false;
+            case 'i':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore case differences in file contents",
+                                                        m_ignoreCase, error);
+                break;
+            case 'k':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore blank lines", m_ignoreBlankLines, error);
+                break;
+            case 'l':
+                ok = CMOXCLIParseUtils::ParseOutputDiffFormat(value, "output difference format", m_unified, error);
+                break;
+            case 'n': {
+                int16_t lines = 0;
+                ok = CMOXCLIParseUtils::ParseShortNumber(value, "number of context lines", lines, error, false);
+                if (ok) m_contextLines = lines;
+                break;
+            }
+            case 'o': {
+                CZQFile file;
+                ok = CMOXCLIParseUtils::ParseOutputFile(value, file, error);
+                if (ok) m_reportPath = file.GetFileName();
+                break;
+            }
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
+                break;
+            case 'v':
+                m_versions.FillListFromDelimetedString(value, ":");
+                if (m_versions.GetCount() == 0) {
+                    error.Append("When specifying the -v option you must include at least one version.\n");
+                    ok = false;
+                }
+                break;
+            case 'w':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore all whitespace", m_ignoreAllWhitespace, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (ok && m_betweenListed && m_versions.GetCount() < 2) {
+        m_message.Append("Option -v must exist and include at least 2 versions if -d is specified.\n");
+        ok = false;
+    }
+    if (!ok) AppendSyntaxBlock(kUsage, true);
+    return ok;
+}
+
+void CMOXCLIDiffReport::DiscardReport() {
+    if (!m_report) return;
+    m_report->Close();
+    if (!m_report->GetFileName().IsEmpty()) ::unlink(Std(m_report->GetFileName()).c_str());
+    m_report.reset();
+}
+
+bool CMOXCLIDiffReport::ProcessCommand() {
+    CZQString repoPath, fileName;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_file, repoPath, fileName)) {
+        m_message.Append("diffreport error: Cannot find repository information.\n");
+        return false;
+    }
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_branch, m_file, branch, nullptr);
+    if (branch.IsEmpty()) {
+        m_message.Append("diffreport error: Cannot find branch information.\n");
+        return false;
+    }
+
+    // ---- the versions of the file's history ----
+    CMOXRequestHistory history;
+    history.m_branch = branch;
+    history.m_repositoryPath = repoPath;
+    history.m_fileName = fileName;
+    history.m_historyOption = 0;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&history, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* events = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
+    if (!sent || !events) {
+        if (sent) {
+            status = 16;
+            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        }
+        AddCommunicationMessage(status, errorText, repoPath, branch, CZQString());
+        return false;
+    }
+    CZQStringList versions, deleted;
+    CZQString last;
+    if (const CMOXEventList* list = events->GetEventList()) {
+        for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+            const CMOXEvent* event = list->FetchMOXEventAt(i);
+            if (!event || event->GetVersion() == last) continue;
+            if (event->GetEventType() == kDeleteEvent)
+                deleted.AddStringToList(event->GetVersion());
+            else
+                versions.AddStringToList(event->GetVersion());
+            last = event->GetVersion();
+        }
+    }
+    for (uint32_t i = 1; i <= m_versions.GetCount(); ++i) {
+        const CZQString& v = *m_versions.GetStringAt(i);
+        if (!InList(versions, v) && !InList(deleted, v)) {
+            m_message = "Version ";
+            m_message.Append(v);
+            m_message.Append(" specified by -v does not exist.\n");
+            return false;
+        }
+    }
+    CZQString path = repoPath;
+    path += "/";
+    path += fileName;
+
+    // ---- the report file ----
+    m_report.reset(new CZQFile());
+    if (!m_report->CreateTempFile(nullptr)) {
+        m_report.reset();
+        m_message = "Failed to create temporary file.\n";
+        return false;
+    }
+    if (m_includeHeader) {
+        std::ofstream out(Std(m_report->GetFileName()), std::ios::binary | std::ios::trunc);
+        if (!out) {
+            DiscardReport();
+            m_message = "Failed to open file.\n";
+            return false;
+        }
+        CVRDateTime now;
+        now.SetWithCurrentDateTime();
+        CZQString date;
+        now.GetLongDateTimeLocal(date, false, false);
+        out << std::string(30, ' ') << "Tavrin MOX Differences Report\n\n"
+            << "Report Date: " << Std(date) << "\n"
+            << "Branch:      " << Std(branch) << "\n"
+            << "File:        " << Std(path) << "\n\n\n";
+    }
+
+    // ---- the pairs ----
+    structDiffReportOptions options;
+    options.ignoreCase = m_ignoreCase;
+    options.ignoreWhitespace = m_ignoreAllWhitespace;
+    options.ignoreWhitespaceAmount = m_ignoreWhitespaceAmount;
+    options.ignoreBlankLines = m_ignoreBlankLines;
+    options.contextLines = m_contextLines;
+    options.unifiedFormat = m_unified;
+    auto compare = [&](const CZQString& a, const CZQString& b) {
+        return AddDiffInfoIntoReport(a, branch, b, branch, path, options);
+    };
+    bool ok = true;
+    if (m_betweenListed) {
+        auto listed = [&](uint32_t k) {
+            const CZQString& v = *m_versions.GetStringAt(k);
+            return InList(deleted, v) ? Previous(v) : v;
+        };
+        for (uint32_t k = 1; ok && k < m_versions.GetCount(); ++k) {
+            const CZQString a = listed(k), b = listed(k + 1);
+            if (a == b) continue;
+            ok = compare(a, b);
+        }
+    } else if (m_versions.GetCount() > 0) {
+        for (uint32_t k = 1; ok && k <= m_versions.GetCount(); ++k) {
+            const CZQString& v = *m_versions.GetStringAt(k);
+            if (InList(deleted, v) || v == CZQString("1")) continue;
+            CZQString before = Previous(v);
+            if (InList(deleted, before)) before = Previous(v, 2);
+            ok = compare(before, v);
+        }
+    } else {
+        for (uint32_t j = 2; ok && j <= versions.GetCount(); ++j)
+            ok = compare(*versions.GetStringAt(j - 1), *versions.GetStringAt(j));
+    }
+    if (!ok) {
+        DiscardReport();
+        return false;
+    }
+
+    // ---- the result ----
+    if (!m_reportPath.IsEmpty()) {
+        if (!m_report->Rename(m_reportPath, true)) {
+            m_message = "diffreport error: Cannot write the report file ";
+            m_message.Append(m_reportPath);
+            m_message.Append(".\n");
+            DiscardReport();
+            return false;
+        }
+        m_report.reset();
+        return true;
+    }
+    std::ifstream in(Std(m_report->GetFileName()), std::ios::binary);
+    std::string line;
+    bool allBlank = true;
+    while (std::getline(in, line)) {
+        if (!in.eof()) line += '\n';
+        if (!IsBlank(line)) allBlank = false;
+        VRWriteConsoleSafe(vrcout, Z(line));
+    }
+    vrcout.flush();
+    in.close();
+    DiscardReport();
+    if (allBlank) m_helpOut = "diffreport: There are no differences between the versions.\n";
+    return true;
+}
+
+bool CMOXCLIDiffReport::AddDiffInfoIntoReport(const CZQString& firstVersion, const CZQString& firstBranch,
+                                              const CZQString& secondVersion, const CZQString& secondBranch,
+                                              const CZQString& path, const structDiffReportOptions& options) {
+    CMOXRequestGetFileVersionDiff request;
+    request.m_filePath = path;
+    request.m_firstBranch = firstBranch;
+    request.m_firstVersion = firstVersion;
+    request.m_secondBranch = secondBranch;
+    request.m_secondVersion = secondVersion;
+    request.m_eolFormat = static_cast<uint8_t>(m_eolFormat);
+    request.SetReportOptions(options);
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status,
+                                                              StatusCallbackFuncAuthOnly);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(reply.get());
+    if (!sent || !answer) {
+        if (sent) status = 16;
+        m_lastCommandStatus = status;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        m_message = errorText;
+        return false;
+    }
+    CZQString text;
+    if (!answer->GetLocalFilename().IsEmpty())
+        text.LoadFromFile(answer->GetLocalFilename(), nullptr, nullptr);
+    else
+        text = answer->m_differenceText;
+    std::ofstream out(Std(m_report->GetFileName()), std::ios::binary | std::ios::app);
+    if (out) out << Std(text) << "\n";
+    return true;
+}

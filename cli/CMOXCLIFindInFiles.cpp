@@ -1,0 +1,303 @@
+#include "cli/CMOXCLIFindInFiles.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "cli/vr_outstream.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXFindInFilesFileMatch.h"
+#include "client/CMOXFindInFilesUnprocessedMatch.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestFindInFiles.h"
+
+const char* const CMOXCLIFindInFiles::kUsage =
+    "tmox findinfiles [SearchText] [-bBranch] [-h] [-pRepository] [-r] [-c] [-e]\n"
+    " [-f] [-l] [-m] [-w|-x] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: fif\n";
+
+const char* const CMOXCLIFindInFiles::kDescription =
+    "\n"
+    "Description:\n"
+    "Search file contents using a specific text phrase or regular expression.\n"
+    "\n"
+    "SearchText: Text to search for. Use quotes in Unix if SearchText includes\n"
+    "              wildcard or regular expression characters.\n"
+    "-b:   Branch that contains the files or repository. If not specified, the\n"
+    "      default working directory branch is used.\n"
+    "-c:   Search cloaked repositories. By default, no cloaked repositories are\n"
+    "      searched.\n"
+    "-e:   Exclude the specified file extensions. Separate file extensions with a\n"
+    "      comma. If not specified, no extensions are excluded.\n"
+    "-f:   Search only for the specified file extensions. Separate file extensions\n"
+    "      with a comma. If not specified all files are searched.\n"
+    "-h:   Display online help for this command.\n"
+    "-l:   Limit search results to the specified number. By default, the first 50\n"
+    "      search results are displayed.\n"
+    "-m:   Perform a case-sensitive search.\n"
+    "-p:   Full path to the repository to search.\n"
+    "-r:   Recursively search all files in the repository.\n"
+    "-w:   Interpret search text as a wildcard expression. Cannot be used with -x.\n"
+    "-x:   Interpret search text as a regular expression. Cannot be used with -w.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "tmox fif \"lgpl license\" -bProductA -pSubProject\n"
+    "      Display list of files that contain the string \"lgpl license\" in the\n"
+    "      ProductA branch and SubProject repository\n"
+    "tmox fif \"new CustomObject\" -bProductA -pSubProject -r -m\n"
+    "      Display list of files that contain \"new CustomObject\" using the exact \n"
+    "      case specified in the ProductA branch and SubProject repository and all \n"
+    "      subrepositories.\n";
+
+const char* const CMOXCLIFindInFiles::kRule =
+    "------------------------------------------------------------------- -----------\n";
+
+namespace {
+
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+
+std::string Format(const char* format, const std::string& a, const std::string& b) {
+    char line[1024];
+    std::snprintf(line, sizeof line, format, a.c_str(), b.c_str());
+    return line;
+}
+
+}  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIFindInFiles);
+
+CMOXCLIFindInFiles::CMOXCLIFindInFiles() { RetrieveClientOptions(); }
+
+CMOXCLIFindInFiles::~CMOXCLIFindInFiles() = default;
+
+bool CMOXCLIFindInFiles::Parse(const CZQStringList& list) {
+    BeginParse("findinfiles");
+    const uint32_t count = list.GetCount();
+    if (count < 3) return true;
+    if (!m_options) m_options.reset(new CMOXFindInFilesSearchOptions());
+    bool haveText = false;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (haveText) {
+                error.Append("SearchText already specified.\n");
+                ok = false;
+            } else {
+                ok = haveText =
+                    CMOXCLIParseUtils::ParseString(arg, "SearchText", m_options->m_searchText, error, false);
+            }
+            if (!ok) m_message.Append(error);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        bool flag = false;
+        switch (OptionLetter(arg)) {
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                if (ok) m_branch.StripWhiteSpace();
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "cloaked", flag, error);
+                if (ok) m_options->m_searchCloaked = 1;
+                break;
+            case 'e': {
+                CZQStringList extensions;
+                ok = CMOXCLIParseUtils::ParseFileExtensionList(value, "excluded extensions", extensions, error);
+                if (ok && extensions.GetCount() > 0) {
+                    m_options->m_excludedExtensions.EmptyListAndDeleteContents();
+                    for (uint32_t k = 1; k <= extensions.GetCount(); ++k)
+                        m_options->m_excludedExtensions.AddStringToList(*extensions.GetStringAt(k));
+                }
+                break;
+            }
+            case 'f': {
+                CZQStringList extensions;
+                ok = CMOXCLIParseUtils::ParseFileExtensionList(value, "included extensions", extensions, error);
+                if (ok && extensions.GetCount() > 0) {
+                    m_options->m_includedExtensions.EmptyListAndDeleteContents();
+                    for (uint32_t k = 1; k <= extensions.GetCount(); ++k)
+                        m_options->m_includedExtensions.AddStringToList(*extensions.GetStringAt(k));
+                }
+                break;
+            }
+            case 'h': {
+                std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+                SetHelp(help.c_str());
+                // A help request leaves only the help text.
+                m_message.Empty(0);
+                return false;
+            }
+            case 'l': {
+                long limit = 0;
+                ok = CMOXCLIParseUtils::ParseLongNumber(value, "result limit", limit, error);
+                if (ok) m_options->SetSearchLimit(limit > 0xFFFFFFFFL ? 0xFFFFFFFFu : static_cast<uint32_t>(limit));
+                break;
+            }
+            case 'm':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "case sensitive", flag, error);
+                if (ok) m_options->m_matchCase = 1;
+                break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", flag, error);
+                if (ok) m_options->m_recursive = 1;
+                break;
+            case 'w':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "wildcard", flag, error);
+                if (ok) m_options->m_wildcards = 1;
+                break;
+            case 'x':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "regular expression", flag, error);
+                if (ok) m_options->m_regularExpression = 1;
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (m_options->m_wildcards && m_options->m_regularExpression) {
+        m_message.Append("-w parameter cannot be specified with the -x parameter.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIFindInFiles::ProcessCommand() {
+    m_workingBranch = m_branch;
+    m_workingRepository = m_repository;
+    if (m_repository.IsEmpty() || m_branch.IsEmpty()) {
+        CZQString current;
+        if (!zq_getcwd(current)) {
+            m_message.Append(
+                "an error occurred reading the hidden file, please specify a repository and branch.\n");
+            return false;
+        }
+        CMOXClientHiddenFile metadata(current);
+        if (!metadata.DoesHiddenFileExist()) {
+            m_message = "Could not determine -p or -b option from current directory, please specify a repository and "
+                        "branch.\n";
+            return false;
+        }
+        metadata.GetMOXBranchAndRepository(m_workingBranch, m_workingRepository);
+        if (m_branch.IsEmpty()) m_branch = m_workingBranch;
+    }
+    if (m_repository.IsEmpty()) m_repository = m_workingRepository;
+    if (!m_options) {
+        m_message.Empty(0);
+        return false;
+    }
+    m_options->m_branch = m_branch;
+    m_options->m_repository = m_repository;
+    if (!m_options->m_searchCloaked) {
+        m_options->m_cloakedRepositories.EmptyListAndDeleteContents();
+        BuildCloakedRepoListForRepo(m_branch, m_repository, m_options->m_cloakedRepositories);
+    }
+    CMOXFindInFilesFileMatchList* page = nullptr;
+    bool more = false;
+    CZQString message;
+    if (!ProcessQuery(page, more, message)) {
+        m_message = message;
+        return false;
+    }
+    const bool ok = ProcessResult(page, more, message);
+    if (!message.IsEmpty()) m_message = message;
+    return ok;
+}
+
+bool CMOXCLIFindInFiles::ProcessQuery(CMOXFindInFilesFileMatchList*& page, bool& more, CZQString& message) {
+    CMOXRequestFindInFiles request;
+    request.m_options.CopyFrom(*m_options);
+    if (m_unprocessed) {
+        request.m_continue = 1;
+        request.SetUnprocessedMatches(m_unprocessed.get());
+    }
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    request.SetUnprocessedMatches(nullptr);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestFindInFilesResp*>(reply.get());
+    if (!sent || !answer) {
+        if (sent && errorText.IsEmpty()) errorText = "Invalid reply from the server.";
+        m_lastCommandStatus = sent ? 16 : status;
+        message = "findinfiles error: ";
+        message += errorText;
+        return false;
+    }
+    delete page;
+    page = answer->m_matches.Take();
+    m_unprocessed.reset(answer->m_unprocessed.Take());
+    more = answer->m_more != 0;
+    return true;
+}
+
+bool CMOXCLIFindInFiles::ProcessResult(CMOXFindInFilesFileMatchList* first, bool more, CZQString& message) {
+    std::unique_ptr<CMOXFindInFilesFileMatchList> page(first);
+    if (!page || page->GetCount() == 0) return true;
+    m_helpOut.Append(Z(Format("%-66s  %s\n", "File Path", "Match Count")));
+    m_helpOut.Append(kRule);
+    for (uint32_t i = 1; page && i <= page->GetCount(); ++i) {
+        if (const CMOXFindInFilesFileMatch* match = page->FetchMOXFindInFilesFileMatchAt(i))
+            m_helpOut.Append(GetMatchOutputString(match));
+        if (i != page->GetCount() || !more) continue;
+        FlushOutput();
+        // Without a console the question is answered no.
+        if (isatty(STDIN_FILENO) != 1) break;
+        CZQString answer, ignored;
+        CMOXCLIParseUtils::PromptForInput("See more results? [Y]/n\n", answer, ignored, true);
+        if (!answer.IsEmpty() && answer.Compare("y", true) != 0) break;
+        CMOXFindInFilesFileMatchList* next = page.release();
+        if (!ProcessQuery(next, more, message)) {
+            // The pages listed stand; the failure is reported on its own.
+            page.reset(next);
+            VRWriteConsoleSafe(vrcerr, message);
+            vrcerr << vr_endl;
+            message.Empty(0);
+            break;
+        }
+        page.reset(next);
+        // Listing goes on with the first entry of the new page.
+        i = 0;
+        if (!page) break;
+    }
+    return true;
+}
+
+CZQString CMOXCLIFindInFiles::GetMatchOutputString(const CMOXFindInFilesFileMatch* match) const {
+    std::string path;
+    if (const CMOXFileListObj* item = match ? match->GetFileListObj() : nullptr)
+        path = Std(item->m_repositoryPath) + "/" + Std(item->m_name);
+    const std::string count = std::to_string(match ? match->GetMatchedLinesCount() : 0);
+    return Z(Format("%-67s %s\n", path, count));
+}
