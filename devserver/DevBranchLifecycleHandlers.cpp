@@ -1,6 +1,7 @@
 // Handlers that create, remove, rename and restore branches (1565, 1566,
 // 1622, 1627) and mainlines (1547, 1548), and that list the mainline
-// databases of an RDBMS connection (1743). Mainlines and branch names live in
+// databases of an RDBMS connection (1743), and the RDBMS connections (1738).
+// Mainlines and branch names live in
 // DevRepository (so every other handler sees the change); what only the
 // branch listing needs (type, parent, owner, removed) is kept here.
 //
@@ -288,6 +289,21 @@ void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The one connection: the server's own database.
+void HandleConnectionList(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetRDBMSConnectionListResp response;
+    CMOXRequestGetRDBMSConnectionListResp::Connection connection;
+    connection.recordId = 0;
+    connection.type = 3;
+    connection.host = Str("localhost");
+    connection.port = Str("5432");
+    connection.name = Str(kConnectionName);
+    connection.user = Str("mox");
+    response.m_connections.push_back(connection);
+    response.m_dataSourceNames.AddStringToList(Str(kConnectionName));
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
@@ -416,6 +432,7 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestAddBaseRepository::kType, true, HandleAddBaseRepository);
     server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
     server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
+    server.Register(CMOXRequestGetRDBMSConnectionList::kType, true, HandleConnectionList);
 }
 
 DEV_REGISTER_HANDLERS(RegisterBranchLifecycleHandlers);

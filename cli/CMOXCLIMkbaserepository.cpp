@@ -1,0 +1,417 @@
+#include "cli/CMOXCLIMkbaserepository.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIMkbranch.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbaserepository);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbaserepository);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbaserepository);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddBaseRepository);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+CMOXCLIAdminCommand::OptionResult Result(bool ok) {
+    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
+}
+
+bool CommentLongEnough(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
+    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    message = text;
+    return false;
+}
+
+// Sends a request whose reply carries only a status.
+bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
+    errorText = CZQString();
+    status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == 0) status = 16;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    return false;
+}
+
+// The first character of standard input that is not blank; 0 at its end.
+char ReadAnswerFromInput() {
+    char c = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n != 1) return 0;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lsmainline
+
+const char* const CMOXCLILsbaserepository::kUsage =
+    "tmox lsmainline [-i] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [+u]\n\nShortcut command: lml\n";
+const char* const CMOXCLILsbaserepository::kPurpose = "Display a list of all mainline branches.";
+const char* const CMOXCLILsbaserepository::kEntries =
+    "-i:   Include inactive mainline branches.\n"
+    "-h:   Display online help for this command.\n";
+
+CMOXCLILsbaserepository::CMOXCLILsbaserepository() { RetrieveClientOptions(); }
+
+CMOXCLILsbaserepository::~CMOXCLILsbaserepository() = default;
+
+bool CMOXCLILsbaserepository::Parse(const CZQStringList& list) {
+    if (list.GetCount() < 3) return true;
+    BeginParse("lsmainline");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            if (letter == 'i') return Result(PU::ParseBoolOption2(value, "include inactive", m_includeInactive, m_message));
+            return kOptionUnknown;
+        },
+        [&](const CZQString& word) {
+            m_message.Append("Unknown argument: ");
+            m_message.Append(word);
+            m_message.Append(".\n");
+            return false;
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    return true;
+}
+
+bool CMOXCLILsbaserepository::ProcessCommand() {
+    CMOXRequestGetBaseRepositoryList ask;
+    ask.m_callerFlag = m_includeInactive ? 1 : 0;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetBaseRepositoryListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetBaseRepositoryListResp>(ask, errorText, &status);
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message = "No mainline branches.\n";
+        m_message.Append(errorText);
+        return false;
+    }
+    if (!reply->m_names || reply->m_names->GetCount() == 0) {
+        m_helpOut.Append("No mainline branches.\n");
+        return true;
+    }
+    for (uint32_t i = 1; const CZQString* name = reply->m_names->GetStringAt(i); ++i) AddMainlineToResults(*name);
+    return true;
+}
+
+void CMOXCLILsbaserepository::AddMainlineToResults(const CZQString& name) {
+    m_helpOut.Append(name);
+    m_helpOut.Append("\n");
+}
+
+// ---------------------------------------------------------------- mkmainline
+
+const char* const CMOXCLIMkbaserepository::kUsage =
+    "tmox mkmainline MainlineName [-ccComment|-cpCommentPath|-c-] [-s] [-h] \n"
+    " [-lConnectionID] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mml\n";
+const char* const CMOXCLIMkbaserepository::kPurpose = "Create a new mainline branch.";
+const char* const CMOXCLIMkbaserepository::kEntries =
+    "MainlineName: New mainline branch name.\n" TMOX_CLI_COMMENT_ENTRY
+    "-s:   Enable case-sensitive file and repository names. Enable it only if all\n"
+    "      users access the branch using a case-sensitive client.\n"
+    "-h:   Display online help for this command.\n"
+    "-l:   RDBMS connection ID of the location in which the mainline and its\n"
+    "      files are created. The default is 0, the server database location.\n";
+
+CMOXCLIMkbaserepository::CMOXCLIMkbaserepository() { RetrieveClientOptions(); }
+
+CMOXCLIMkbaserepository::~CMOXCLIMkbaserepository() = default;
+
+bool CMOXCLIMkbaserepository::Parse(const CZQStringList& list) {
+    BeginParse("mkmainline");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append("The first input parameter must be a new mainline branch name.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseRepository(*first, "mainline branch", m_mainline, m_message)) return FailParse(kUsage, false);
+    bool commentGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 4,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            long number = 0;
+            switch (letter) {
+                case 'c':
+                    commentGiven = true;
+                    return Result(PU::ParseComment(value, m_comment, m_message));
+                case 'l':
+                    if (!PU::ParseLongNumber(value, "RDBMS connection ID", number, m_message)) return kOptionFailed;
+                    m_connectionId = static_cast<uint32_t>(number);
+                    return kOptionParsed;
+                case 's':
+                    return Result(PU::ParseBoolOption2(value, "case-sensitive", m_caseSensitive, m_message));
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        WordHandler(), help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (!commentGiven && !PromptForComment("mkmainline", m_comment)) return false;
+    return true;
+}
+
+bool CMOXCLIMkbaserepository::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CommentLongEnough(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIMkbaserepository::ProcessCommand() {
+    CMOXRequestGetBaseRepositoryList ask;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetBaseRepositoryListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetBaseRepositoryListResp>(ask, errorText, &status);
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message.Append(errorText);
+        return false;
+    }
+    if (reply->m_names && reply->m_names->GetCount() > 0) {
+        vrcerr << "A mainline branch already exists. You cannot search, branch, promote, and \n";
+        vrcerr << "rebase across mainline branches.\n";
+        vrcerr << "Are you sure you want to create a new mainline branch? [Y/N]: ";
+        vrcerr.flush();
+        const char answer = ReadAnswerFromInput();
+        if (answer != 'y' && answer != 'Y') {
+            m_message.Append("\nNew mainline branch is not created.\n");
+            return false;
+        }
+    }
+    CMOXRequestAddBaseRepository add;
+    add.m_mainline = m_mainline;
+    add.m_comment = m_comment;
+    add.m_caseSensitive = m_caseSensitive ? 1 : 0;
+    add.m_connectionId = m_connectionId;
+    add.m_existingInRDBMS = 0;
+    if (SendForStatus(add, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    m_message.Append("Error creating mainline branch: ");
+    m_message.Append(errorText);
+    return false;
+}
+
+// ---------------------------------------------------------------- rmmainline
+
+const char* const CMOXCLIRmbaserepository::kUsage =
+    "tmox rmmainline MainlineName [-ccComment|-cpCommentPath|-c-] [-h] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rml\n";
+const char* const CMOXCLIRmbaserepository::kPurpose = "Remove a mainline branch.";
+const char* const CMOXCLIRmbaserepository::kEntries =
+    "MainlineName: Mainline branch to remove.\n" TMOX_CLI_COMMENT_ENTRY
+    "-h:   Display online help for this command.\n";
+
+CMOXCLIRmbaserepository::CMOXCLIRmbaserepository() { RetrieveClientOptions(); }
+
+CMOXCLIRmbaserepository::~CMOXCLIRmbaserepository() = default;
+
+bool CMOXCLIRmbaserepository::Parse(const CZQStringList& list) {
+    BeginParse("rmmainline");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append("The first input parameter must be an existing mainline branch.\n");
+        return FailParse(kUsage, false);
+    }
+    bool commentGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            if (letter != 'c') return kOptionUnknown;
+            commentGiven = true;
+            return Result(PU::ParseComment(value, m_comment, m_message));
+        },
+        [&](const CZQString& word) {
+            if (!m_mainline.IsEmpty()) {
+                m_message.Append("Too many mainline branches.\n");
+                return false;
+            }
+            return PU::ParseRepository(word, "mainline branch", m_mainline, m_message);
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (!commentGiven && !PromptForComment("rmmainline", m_comment)) return false;
+    std::string question = "This will remove the ";
+    question += std::string(m_mainline.GetSafeStringPtr(), m_mainline.GetLength());
+    question += " mainline branch.\nAre you sure you want to continue? [Y/N]";
+    if (!PU::PromptForConfirmation(question.c_str())) {
+        m_message = "Mainline branch ";
+        m_message.Append(m_mainline);
+        m_message.Append(" not removed.\n");
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLIRmbaserepository::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CommentLongEnough(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIRmbaserepository::ProcessCommand() {
+    CMOXRequestRemoveBaseRepository request;
+    request.m_mainline = m_mainline;
+    request.m_comment = m_comment;
+    return SendAndCheckStatus(request);
+}
+
+// ---------------------------------------------------------------- addexistingmainline
+
+const char* const CMOXCLIAddBaseRepository::kUsage =
+    "tmox addexistingmainline [ConnectionName [MainlineName]] [-h]\n"
+    " [-dNonRDBMSDatabaseDirectory] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: aeml\n";
+const char* const CMOXCLIAddBaseRepository::kPurpose = "Restore an existing mainline branch and make it active again.";
+const char* const CMOXCLIAddBaseRepository::kEntries =
+    "ConnectionName: Name of existing RDBMS connection that contains the mainline.\n"
+    "                When not given, the configured connections are listed.\n"
+    "MainlineName:   Name of mainline to add. When not given, the mainlines of\n"
+    "                the connection are listed.\n"
+    "-h:   Display online help for this command.\n"
+    "-d:   Tavrin MOX Server directory where a non-RDBMS mainline was created.\n"
+    "      Not valid with ConnectionName or MainlineName. Non-RDBMS mainlines\n"
+    "      must be converted to RDBMS before they are available.\n";
+
+CMOXCLIAddBaseRepository::CMOXCLIAddBaseRepository() { RetrieveClientOptions(); }
+
+CMOXCLIAddBaseRepository::~CMOXCLIAddBaseRepository() = default;
+
+bool CMOXCLIAddBaseRepository::Parse(const CZQStringList& list) {
+    BeginParse("addexistingmainline");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            if (letter != 'd') return kOptionUnknown;
+            return Result(PU::ParseRepository(value, "existing mainline branch location", m_directory, m_message,
+                                              false));
+        },
+        [&](const CZQString& word) {
+            if (m_connectionName.IsEmpty()) return PU::ParseString(word, "ConnectionName", m_connectionName, m_message);
+            if (m_mainline.IsEmpty()) return PU::ParseString(word, "MainlineName", m_mainline, m_message);
+            m_message.Append(kTooManyArguments);
+            return false;
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    return true;
+}
+
+bool CMOXCLIAddBaseRepository::SendAdd(const CZQString& mainline, const CZQString& directory,
+                                       const CZQString& connection, uint8_t existingInRDBMS) {
+    CMOXRequestAddBaseRepository request;
+    request.m_mainline = mainline;
+    request.m_directory = directory;
+    request.m_connectionName = connection;
+    request.m_existingInRDBMS = existingInRDBMS;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    // 109: added, but security overrides of groups that no longer exist
+    // were dropped.
+    m_message = status == 109 ? "Warning: " : "Error adding existing mainline branch: ";
+    m_message.Append(errorText);
+    return false;
+}
+
+bool CMOXCLIAddBaseRepository::DisplayValidMainlineNames() {
+    CMOXRequestGetAvailTavrinDbsForRDBMS ask;
+    ask.m_connection = m_connectionName;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetAvailTavrinDbsForRDBMSResp> reply =
+        ExchangeRequestFor<CMOXRequestGetAvailTavrinDbsForRDBMSResp>(ask, errorText, &status);
+    if (reply && !reply->IsComplete()) {
+        reply.reset();
+        SetUnexpectedReplyText(errorText, &status);
+    }
+    if (reply) {
+        m_helpOut.Append("You must specify an existing mainline to add.\nAvailable mainlines:\n");
+        for (uint32_t i = 1; const CZQString* name = reply->m_available.GetStringAt(i); ++i) {
+            m_helpOut.Append(*name);
+            m_helpOut.Append("\n");
+        }
+        return true;
+    }
+    m_lastCommandStatus = status;
+    // No such connection: the connections are listed instead.
+    if (status == 6) return DisplayValidConnectionNames(errorText);
+    m_message = "Error displaying available mainlines: ";
+    m_message.Append(errorText);
+    return false;
+}
+
+bool CMOXCLIAddBaseRepository::DisplayValidConnectionNames(const CZQString& earlierErrors) {
+    CMOXRequestGetRDBMSConnectionList ask;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXRequestGetRDBMSConnectionListResp> reply =
+        ExchangeRequestFor<CMOXRequestGetRDBMSConnectionListResp>(ask, errorText, &status);
+    if (reply && !reply->IsComplete()) {
+        reply.reset();
+        SetUnexpectedReplyText(errorText, &status);
+    }
+    if (!reply) {
+        m_lastCommandStatus = status;
+        m_message = "Error displaying available connections: ";
+        if (!earlierErrors.IsEmpty()) {
+            m_message.Append(earlierErrors);
+            m_message.Append("\n");
+        }
+        m_message.Append(errorText);
+        return false;
+    }
+    m_helpOut.Append("You must specify an RDBMS connection to add the mainline from.\nAvailable connections:\n");
+    for (const CMOXRequestGetRDBMSConnectionListResp::Connection& c : reply->m_connections) {
+        m_helpOut.Append(c.GetConnectionSourceString(true));
+        m_helpOut.Append("\n");
+    }
+    return true;
+}
+
+bool CMOXCLIAddBaseRepository::ProcessCommand() {
+    if (!m_connectionName.IsEmpty() && !m_mainline.IsEmpty())
+        return SendAdd(m_mainline, CZQString(), m_connectionName, 1);
+    if (!m_connectionName.IsEmpty()) return DisplayValidMainlineNames();
+    if (!m_directory.IsEmpty()) return SendAdd(CZQString("/"), m_directory, CZQString(), 0);
+    return DisplayValidConnectionNames(CZQString());
+}

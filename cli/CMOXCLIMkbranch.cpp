@@ -1,0 +1,620 @@
+#include "cli/CMOXCLIMkbranch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLIBranchProperty.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbranch);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbranch);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenameBranch);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestoreBranch);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+
+CMOXCLIAdminCommand::OptionResult Result(bool ok) {
+    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
+}
+
+// Sends a request whose reply carries only a status.
+bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
+    errorText = CZQString();
+    status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == 0) status = 16;
+    return false;
+}
+
+// The comment rule of the commands: below minimum bytes the message text
+// says so and false is returned.
+bool CommentLongEnough(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
+    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    message = text;
+    return false;
+}
+
+// The text before the first "/" (leading separators dropped first when
+// dropLeading is set).
+CZQString RootOf(const CZQString& path, bool dropLeading) {
+    std::string s = Std(path);
+    if (dropLeading)
+        while (!s.empty() && (s.front() == '/' || s.front() == '\\')) s.erase(0, 1);
+    const size_t slash = s.find('/');
+    if (slash != std::string::npos) s.resize(slash);
+    return Z(s);
+}
+
+CZQString Trimmed(const CZQString& value) {
+    std::string s = Std(value);
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return CZQString();
+    const size_t e = s.find_last_not_of(" \t");
+    return Z(s.substr(b, e - b + 1));
+}
+
+bool Holds(const CZQString& value, char c) { return Std(value).find(c) != std::string::npos; }
+
+// The repository of the current directory's metadata file; false (hasFile
+// telling whether there is one) when there is none.
+bool WorkDirRepository(CZQString& repository, bool& hasFile) {
+    hasFile = false;
+    CZQString cwd;
+    if (!zq_getcwd(cwd)) return false;
+    CMOXClientHiddenFile metadata(cwd);
+    if (!metadata.DoesHiddenFileExist()) return false;
+    hasFile = true;
+    CZQString branch;
+    return metadata.GetMOXBranchAndRepository(branch, repository) && !repository.IsEmpty();
+}
+
+// The message text wrapped for the console.
+void Rewrap(CZQGrowString& message) {
+    CZQString copy(message), wrapped;
+    CMOXCLICommand::FormatOutput(copy, wrapped);
+    message = wrapped;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mkbranch
+
+const char* const CMOXCLIMkbranch::kUsage =
+    "tmox mkbranch Branch Repo1[:Repo2:...] [-xbBranchName|-xrRepo3[:Repo4:...]]\n"
+    " [-bParentBranch] [-ccComment|-cpCommentPath|-c-] [-fdefault|-fcopyparent]\n"
+    " [-h] [-lLabel] [-sworkspace|-sbaseline|-ssnapshot] [-tTimeStamp] [-i]\n"
+    " [-aStateID] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mb\n";
+const char* const CMOXCLIMkbranch::kPurpose = "Create a new branch.";
+const char* const CMOXCLIMkbranch::kEntries =
+    "Branch:   New branch name.\n"
+    "Repo1:    Full path of the repository that the new branch contains. Separate\n"
+    "          several repositories with colons.\n"
+    "-x:   Include and exclude the same repositories as another branch (-xb), or\n"
+    "      exclude the listed repositories (-xr).\n"
+    "-b:   Parent branch. If not specified, the mainline branch is used.\n"
+    TMOX_CLI_COMMENT_ENTRY
+    "-f:   Custom field values of the new branch's files: default values\n"
+    "      (default) or the values of the parent branch (copyparent).\n"
+    "-h:   Display online help for this command.\n"
+    "-l:   Label. Only the files of the parent branch with this label are copied.\n"
+    "-s:   Branch type: workspace (the default), baseline or snapshot.\n"
+    "-t:   Timestamp (yyyymmddhh:mm:ss, local time). The file versions of that\n"
+    "      time are copied.\n"
+    "-i:   Do not include removed files (with -l or -t).\n"
+    "-a:   Workflow state ID. Only the latest file version in this state is\n"
+    "      copied.\n";
+
+CMOXCLIMkbranch::CMOXCLIMkbranch() { RetrieveClientOptions(); }
+
+CMOXCLIMkbranch::~CMOXCLIMkbranch() = default;
+
+CMOXBranchTemplate& CMOXCLIMkbranch::Template() {
+    if (!m_template) m_template.reset(new CMOXBranchTemplate());
+    return *m_template;
+}
+
+bool CMOXCLIMkbranch::Parse(const CZQStringList& list) {
+    BeginParse("mkbranch");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const uint32_t count = list.GetCount() >= 2 ? list.GetCount() - 2 : 0;
+    const CZQString* first = list.GetStringAt(3);
+    if (first && OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (count < 2) {
+        m_message.Append(kAtLeast2Parameters);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append("The first input parameter must be a new branch name.\n");
+        return FailParse(kUsage, false);
+    }
+    const CZQString& second = *list.GetStringAt(4);
+    if (OptionLetter(second) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(second) != 0) {
+        m_message.Append("The second input parameter must be a repository name or a list of repository names.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "new branch", m_newBranch, m_message)) return FailParse(kUsage, false);
+    if (Holds(m_newBranch, ':')) {
+        m_message.Append("Branch name cannot contain colon character.\n");
+        return FailParse(kUsage, false);
+    }
+    if (Holds(m_newBranch, '"')) {
+        m_message.Append("Branch name cannot contain double quote character.\n");
+        return FailParse(kUsage, false);
+    }
+    CZQStringList repositories;
+    if (!PU::ParseRepositoryList(second, "repository", repositories, m_message)) return FailParse(kUsage, false);
+    if (repositories.GetCount() == 1) {
+        m_repository = *repositories.GetStringAt(1);
+    } else {
+        for (uint32_t i = 1; const CZQString* path = repositories.GetStringAt(i); ++i)
+            if (!Template().IsPathInIncludedList(*path)) Template().AddIncludedPath(*path, 0);
+    }
+
+    bool commentGiven = false, labelGiven = false, timestampGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 5,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            long number = 0;
+            switch (letter) {
+                case 'a':
+                    if (!PU::ParseLongNumber(value, "state", number, m_message)) return kOptionFailed;
+                    m_stateId = static_cast<uint32_t>(number);
+                    return kOptionParsed;
+                case 'b':
+                    return Result(PU::ParseBranch(value, m_parentBranch, nullptr, m_message));
+                case 'c':
+                    commentGiven = true;
+                    return Result(PU::ParseComment(value, m_comment, m_message));
+                case 'f': {
+                    BranchCFOption option = static_cast<BranchCFOption>(0);
+                    if (!PU::ParseBranchCFOption(value, option, m_message)) return kOptionFailed;
+                    m_customFieldOption = static_cast<int32_t>(option);
+                    return kOptionParsed;
+                }
+                case 'i':
+                    return Result(PU::ParseBoolOption(value, " not include removed files", m_excludeRemovedFiles,
+                                                      m_message));
+                case 'l':
+                    labelGiven = true;
+                    return Result(PU::ParseString(value, "label", m_label, m_message));
+                case 's': {
+                    BranchType type = static_cast<BranchType>(0);
+                    if (!PU::ParseBranchType(value, type, m_message)) return kOptionFailed;
+                    m_branchType = static_cast<int32_t>(type);
+                    return kOptionParsed;
+                }
+                case 't':
+                    timestampGiven = true;
+                    return Result(PU::ParseTimeStamp(value, m_timestamp, m_message));
+                case 'x': {
+                    CMOXBranchTemplate& t = Template();
+                    if (!PU::ParseTemplateInformation(value, &t, m_message)) return kOptionFailed;
+                    if (t.m_name.IsEmpty() && !m_repository.IsEmpty() && !t.IsPathInIncludedList(m_repository))
+                        t.AddIncludedPath(m_repository, 0);
+                    return kOptionParsed;
+                }
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        WordHandler(), help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (timestampGiven && labelGiven) {
+        m_message.Append("Not allowed to specify both -t and -l options.\n");
+        return false;
+    }
+    if (m_excludeRemovedFiles && !labelGiven && !timestampGiven) {
+        m_message.Append("Option -i must be used with -l or -t.\n");
+        return false;
+    }
+    if (m_template && !m_template->m_name.IsEmpty() && m_template->m_included.GetCount() > 0) {
+        m_message.Append("Not allowed to specify both -xb and a list of repositories.\n");
+        return false;
+    }
+    if (!commentGiven && !PromptForComment("mkbranch", m_comment)) return false;
+    return true;
+}
+
+bool CMOXCLIMkbranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CommentLongEnough(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIMkbranch::ProcessCommand() {
+    CMOXRequestAddBranch request(m_newBranch);
+    CZQString repository = m_repository;
+    if (m_template) {
+        request.m_template.CopyFrom(*m_template);
+        if (repository.IsEmpty() && m_template->m_included.GetCount() > 0)
+            m_template->GetCommonBasePathForIncludedPaths(repository);
+        if (!m_template->m_name.IsEmpty()) {
+            CZQString root;
+            GetRootFromRepoPath(repository, root);
+            repository = root;
+        }
+    }
+    // A snapshot always takes the parent's custom field values.
+    if (m_branchType == 2) m_customFieldOption = 1;
+    const CZQString parent = m_parentBranch.IsEmpty() ? CMOXCLIBranchWorkDir::MainlineOf(repository) : m_parentBranch;
+    request.m_repository = repository;
+    request.m_parentBranch = parent;
+    request.m_timestamp = m_timestamp;
+    request.m_comment = m_comment;
+    request.m_branchType = m_branchType;
+    request.m_label = m_label;
+    request.m_stateId = m_stateId;
+    request.m_includeRemovedFiles = m_excludeRemovedFiles ? 0 : 1;
+    request.m_customFieldOption = m_customFieldOption;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    AddCommunicationMessage(status, errorText, repository, parent, CZQString());
+    return false;
+}
+
+// ---------------------------------------------------------------- rmbranch
+
+const char* const CMOXCLIRmbranch::kUsage =
+    "tmox rmbranch BranchName [-ccComment|-cpCommentPath|-c-] [-pRepository] [-d] \n"
+    "  [-uUserName | -iUserID] [-h] [-q] USEROPTIONPARAMETER \n"
+    "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rb\n";
+const char* const CMOXCLIRmbranch::kPurpose = "Remove a branch.";
+const char* const CMOXCLIRmbranch::kEntries =
+    "BranchName: Name of the branch to remove.\n"
+    TMOX_CLI_COMMENT_ENTRY
+    "-p:   Repository path. The default is the repository of the current\n"
+    "      working directory.\n"
+    "-d:   Permanently destroy the branch.\n"
+    "-u:   Owner of a workspace branch.\n"
+    "-i:   Owner ID of a workspace branch whose owner is no longer a user.\n"
+    "-h:   Display online help for this command.\n"
+    "-q:   Use quiet mode to skip prompts.\n";
+
+CMOXCLIRmbranch::CMOXCLIRmbranch() { RetrieveClientOptions(); }
+
+CMOXCLIRmbranch::~CMOXCLIRmbranch() = default;
+
+bool CMOXCLIRmbranch::Parse(const CZQStringList& list) {
+    BeginParse("rmbranch");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append("The first input parameter must be a branch name.\n");
+        return FailParse(kUsage, false);
+    }
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            long number = 0;
+            bool sso = false, external = false;
+            CZQString folder;
+            switch (letter) {
+                case 'c':
+                    m_commentNeeded = false;
+                    return Result(PU::ParseComment(value, m_comment, m_message));
+                case 'd':
+                    m_destroy = true;
+                    return kOptionParsed;
+                case 'i':
+                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return kOptionFailed;
+                    m_ownerId = static_cast<int32_t>(number);
+                    m_ownerIdGiven = true;
+                    return kOptionParsed;
+                case 'p':
+                    return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
+                case 'q':
+                    return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
+                case 'u':
+                    m_ownerNameGiven = true;
+                    return Result(PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message));
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        [&](const CZQString& word) {
+            if (!m_branch.IsEmpty()) {
+                m_message.Append("Too many branches.\n");
+                return false;
+            }
+            return PU::ParseString(word, "branch", m_branch, m_message);
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (m_ownerNameGiven && m_ownerIdGiven) {
+        m_message.Append("the -u and -i options cannot be used together.\n");
+        return FailParse(kUsage, false);
+    }
+    if (m_commentNeeded && !m_quiet && !PromptForComment("rmbranch", m_comment)) return false;
+    return true;
+}
+
+bool CMOXCLIRmbranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CommentLongEnough(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIRmbranch::ProcessCommand() {
+    CZQString repository = m_repository;
+    if (repository.IsEmpty()) {
+        CZQString workBranch;
+        bool noCurrentDir = false;
+        if (!CMOXCLIBranchWorkDir::Read(workBranch, repository, &noCurrentDir)) {
+            m_message.Append(noCurrentDir ? "rmbranch error: Cannot get the current directory.\n"
+                                          : "rmbranch error: Cannot get the repository name.\n");
+            return false;
+        }
+    }
+    if (m_destroy && !m_quiet && !m_noConfirmation &&
+        !PU::PromptForConfirmation("Are you sure you want to destroy this branch?\n"
+                                   "There is no undo available. [Y/N]: "))
+        return true;
+    CMOXRequestRemoveBranch request;
+    request.m_branch = m_branch;
+    request.m_repository = repository;
+    request.m_comment = m_comment;
+    request.m_destroy = m_destroy ? 1 : 0;
+    if (m_ownerIdGiven) {
+        request.m_ownerIdGiven = 1;
+        request.m_ownerId = static_cast<uint32_t>(m_ownerId);
+    }
+    if (m_ownerNameGiven) {
+        request.m_ownerNameGiven = 1;
+        request.m_ownerName = m_ownerName;
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    AddCommunicationMessage(status, errorText, repository, m_branch, CZQString());
+    return false;
+}
+
+// ---------------------------------------------------------------- renamebranch
+
+const char* const CMOXCLIRenameBranch::kUsage =
+    "tmox renamebranch CurrentName NewName [-pBaseRepository]\n"
+    "  [-ccComment|-cpCommentPath|-c-] [-h] USEROPTIONPARAMETER\n"
+    "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+const char* const CMOXCLIRenameBranch::kPurpose = "Rename a branch or mainline.";
+const char* const CMOXCLIRenameBranch::kEntries =
+    "CurrentName: Current name of the branch or mainline.\n"
+    "NewName:     New name of the branch or mainline.\n"
+    "-p:   Branch's root repository (that contains all other repositories).\n"
+    "      The default is the root repository of the current working directory.\n"
+    TMOX_CLI_COMMENT_ENTRY
+    "-h:   Display online help for this command.\n";
+
+CMOXCLIRenameBranch::CMOXCLIRenameBranch() {
+    RetrieveClientOptions();
+    CZQString repository;
+    bool hasFile = false;
+    if (WorkDirRepository(repository, hasFile)) m_baseRepository = RootOf(repository, false);
+}
+
+CMOXCLIRenameBranch::~CMOXCLIRenameBranch() = default;
+
+bool CMOXCLIRenameBranch::Parse(const CZQStringList& list) {
+    BeginParse("renamebranch");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries, false);
+    const uint32_t count = list.GetCount() >= 2 ? list.GetCount() - 2 : 0;
+    const CZQString* first = list.GetStringAt(3);
+    if (count == 1 && OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (count < 2) {
+        m_message.Append(kAtLeast2ParametersAre);
+        return FailParse(kUsage, true);
+    }
+    const CZQString* second = list.GetStringAt(4);
+    bool commentGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            switch (letter) {
+                case 'c':
+                    commentGiven = true;
+                    if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
+                    m_comment = Trimmed(m_comment);
+                    return kOptionParsed;
+                case 'p':
+                    if (!PU::ParseRepository(value, "Base repository", m_baseRepository, m_message))
+                        return kOptionFailed;
+                    m_baseRepository = Trimmed(m_baseRepository);
+                    return kOptionParsed;
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        [&](const CZQString& word) {
+            if (&word == first) return PU::ParseString(word, "CurrentName", m_currentName, m_message);
+            if (&word == second) return PU::ParseString(word, "NewName", m_newName, m_message);
+            m_message.Append("Expected option but found \"");
+            m_message.Append(word);
+            m_message.Append("\".\n");
+            return false;
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, true);
+    const char* problem = nullptr;
+    if (m_baseRepository.IsEmpty())
+        problem = "A base repository was not found in a hidden file or not specified on the command line.\n";
+    else if (m_currentName.IsEmpty())
+        problem = m_newName.IsEmpty() ? "both the existing and new branch names must be specified.\n"
+                                      : "a branch name must be specified.\n";
+    else if (m_newName.IsEmpty())
+        problem = "the new branch name must be specified.\n";
+    else if (m_newName.Compare(m_currentName) == 0)
+        problem = "NewName cannot be the same as CurrentName.\n";
+    if (problem) {
+        m_message.Append(problem);
+        return FailParse(kUsage, true);
+    }
+    if (!commentGiven && !PromptForComment("rename", m_comment)) return FailParse(kUsage, true);
+    return true;
+}
+
+bool CMOXCLIRenameBranch::ProcessCommand() {
+    const CZQString root = RootOf(m_baseRepository, true);
+    m_renamingMainline = root.Compare(m_currentName, true) == 0;
+    if (m_renamingMainline) {
+        std::string question =
+            "When a mainline branch is renamed, the name of its root repository and the root repositories of any "
+            "descendant branches (including snapshot branches) are also renamed.\n"
+            "Are you sure you want to rename the mainline to '%MAINLINE%'? [Y/N]:";
+        question.replace(question.find("%MAINLINE%"), 10, Std(m_newName));
+        if (!PU::PromptForConfirmation(question.c_str())) return true;
+    }
+    CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment,
+                                    m_renamingMainline ? 1 : 0);
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    AddCommunicationMessage(status, errorText, m_baseRepository, m_currentName, CZQString());
+    return false;
+}
+
+// ---------------------------------------------------------------- restorebranch
+
+const char* const CMOXCLIRestoreBranch::kUsage =
+    "tmox restorebranch BranchName [-pBaseRepository] [-uUserName | -iUserID]\n"
+    "   [-ccComment|-cpCommentPath|-c-] [-h] USEROPTIONPARAMETER\n"
+    "   [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+const char* const CMOXCLIRestoreBranch::kPurpose = "Restore a previously removed branch.";
+const char* const CMOXCLIRestoreBranch::kEntries =
+    "BranchName: Name of the removed branch.\n"
+    "-p:   Root repository of the branch. The default is the root repository of\n"
+    "      the current working directory.\n"
+    "-u:   Owner of a workspace branch.\n"
+    "-i:   Owner ID of a workspace branch whose owner is no longer a user.\n"
+    TMOX_CLI_COMMENT_ENTRY
+    "-h:   Display online help for this command.\n";
+
+CMOXCLIRestoreBranch::CMOXCLIRestoreBranch() {
+    RetrieveClientOptions();
+    CZQString repository;
+    if (WorkDirRepository(repository, m_hasWorkDirMetadata)) m_workDirRootRepository = RootOf(repository, false);
+}
+
+CMOXCLIRestoreBranch::~CMOXCLIRestoreBranch() = default;
+
+bool CMOXCLIRestoreBranch::Parse(const CZQStringList& list) {
+    BeginParse("restorebranch");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries, false);
+    const CZQString* first = list.GetStringAt(3);
+    bool commentGiven = false, baseGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString& arg) {
+            long number = 0;
+            bool sso = false, external = false;
+            CZQString folder;
+            switch (letter) {
+                case 'c':
+                    commentGiven = true;
+                    return Result(PU::ParseComment(value, m_comment, m_message));
+                case 'i':
+                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return kOptionFailed;
+                    m_ownerId = static_cast<int32_t>(number);
+                    m_ownerIdGiven = true;
+                    return kOptionParsed;
+                case 'p':
+                    baseGiven = true;
+                    if (!PU::ParseRepository(value, "base repository", m_baseRepository, m_message))
+                        return kOptionFailed;
+                    m_baseRepository = RootOf(m_baseRepository, false);
+                    return kOptionParsed;
+                case 'u':
+                    m_ownerNameGiven = true;
+                    return Result(PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message));
+                default: {
+                    const std::string typed = Std(arg);
+                    m_message.Append("The -");
+                    m_message.Append(Z(typed.size() > 1 ? typed.substr(1, 1) : std::string()));
+                    m_message.Append(" option is not recognized.\n");
+                    return kOptionFailed;
+                }
+            }
+        },
+        [&](const CZQString& word) {
+            if (&word != first) {
+                m_message.Append("Expected option but found \"");
+                m_message.Append(word);
+                m_message.Append("\".\n");
+                return false;
+            }
+            if (!PU::ParseBranch(word, m_branch, nullptr, m_message)) return false;
+            m_branch = Trimmed(m_branch);
+            return true;
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, true);
+    const char* problem = nullptr;
+    if (m_ownerNameGiven && m_ownerIdGiven)
+        problem = "the -u and -i options cannot be used together.\n";
+    else if (m_branch.IsEmpty())
+        problem = "a branch name was not specified, please specify a branch name.\n";
+    else if (!baseGiven && !m_hasWorkDirMetadata)
+        problem = "the hidden file was not found, please specify a base repository.\n";
+    else if (!baseGiven && m_workDirRootRepository.IsEmpty())
+        problem = "the hidden file did not specify a base repository, please specify a base repository.\n";
+    if (problem) {
+        m_message.Append(problem);
+        return FailParse(kUsage, true);
+    }
+    if (!baseGiven) m_baseRepository = m_workDirRootRepository;
+    if (!commentGiven && !PromptForComment("restore branch", m_comment)) return FailParse(kUsage, true);
+    return true;
+}
+
+bool CMOXCLIRestoreBranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CommentLongEnough(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIRestoreBranch::ProcessCommand() {
+    CMOXRequestRestoreBranch request(m_baseRepository, m_branch);
+    request.m_comment = m_comment;
+    if (m_ownerIdGiven) {
+        request.m_ownerIdGiven = 1;
+        request.m_ownerId = static_cast<uint32_t>(m_ownerId);
+    } else if (m_ownerNameGiven) {
+        request.m_ownerNameGiven = 1;
+        request.m_ownerName = m_ownerName;
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    AddCommunicationMessage(status, errorText, m_baseRepository, m_branch, CZQString());
+    Rewrap(m_message);
+    return false;
+}

@@ -1,0 +1,140 @@
+// The branch lifecycle commands: mkbranch creates a branch, rmbranch removes
+// or destroys one, renamebranch renames a branch or a mainline,
+// restorebranch brings back a removed branch, and upgrademainline upgrades a
+// mainline to the current database format.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cli/CMOXCLIAdminCommand.h"
+#include "client/CMOXBranchTemplate.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+// The help entry of the comment option.
+#define TMOX_CLI_COMMENT_ENTRY                                                          \
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"        \
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"      \
+    "      partial path if the file is in a subdirectory of the current directory,\n"   \
+    "      or the file name if the file is in the current directory.\n"                 \
+    "      Examples:\n"                                                                 \
+    "       -ccCrash      Use Crash as the comment.\n"                                  \
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+
+class CMOXCLIMkbranch : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+
+    CMOXCLIMkbranch();
+    ~CMOXCLIMkbranch() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    CZQString m_newBranch;
+    CZQString m_parentBranch;
+    CVRDateTime m_timestamp;
+    CZQString m_repository;
+    CZQString m_comment;
+    int32_t m_customFieldOption = 0;
+    int32_t m_branchType = 0;
+    CZQString m_label;
+    uint32_t m_stateId = 0;
+    bool m_excludeRemovedFiles = false;
+    // Created on first need: -xb, -xr or several repositories.
+    std::unique_ptr<CMOXBranchTemplate> m_template;
+
+private:
+    CMOXBranchTemplate& Template();
+};
+
+class CMOXCLIRmbranch : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+
+    CMOXCLIRmbranch();
+    ~CMOXCLIRmbranch() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    CZQString m_branch;
+    CZQString m_repository;
+    CZQString m_comment;
+    bool m_destroy = false;
+    bool m_ownerNameGiven = false;
+    CZQString m_ownerName;
+    bool m_ownerIdGiven = false;
+    int32_t m_ownerId = -1;
+    bool m_commentNeeded = true;
+    bool m_quiet = false;
+    // Set only by the programming interface: no destroy confirmation.
+    bool m_noConfirmation = false;
+};
+
+class CMOXCLIRenameBranch : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+
+    CMOXCLIRenameBranch();
+    ~CMOXCLIRenameBranch() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+
+    CZQString m_baseRepository;
+    CZQString m_currentName;
+    CZQString m_newName;
+    CZQString m_comment;
+    bool m_renamingMainline = false;
+};
+
+class CMOXCLIRestoreBranch : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+
+    CMOXCLIRestoreBranch();
+    ~CMOXCLIRestoreBranch() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    CZQString m_baseRepository;
+    CZQString m_branch;
+    CZQString m_comment;
+    bool m_ownerNameGiven = false;
+    CZQString m_ownerName;
+    bool m_ownerIdGiven = false;
+    int32_t m_ownerId = -1;
+    bool m_hasWorkDirMetadata = false;
+    CZQString m_workDirRootRepository;
+};
+
+class CMOXCLIUpgradeMainlineBranch : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+
+    CMOXCLIUpgradeMainlineBranch();
+    ~CMOXCLIUpgradeMainlineBranch() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+
+    CZQString m_mainline;
+    CZQString m_connectionName;
+    bool m_ignoreErrors = false;
+};
