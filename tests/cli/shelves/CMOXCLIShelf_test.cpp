@@ -1,0 +1,378 @@
+// The shelf commands end to end against the development server, their
+// refused command lines, and the lsshelf tables.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIAddShelf.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "client/CMOXShelf.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::ProgramResult;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Moves a file's time away from the time recorded for it.
+void Touch(const std::string& path, long seconds) {
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ::utimes(path.c_str(), times);
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+TEST(ShelfParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+        const char* syntax;
+    } rows[] = {
+        {{"addshelf"}, "addshelf error: At least 2 input parameters expected for this command.", "tmox addshelf ShelfName"},
+        {{"addshelf", "S"}, "addshelf error: At least 2 input parameters expected for this command.", "tmox addshelf"},
+        {{"as", "-x", "-pMain"}, "addshelf error: The first input parameter must be a shelf name.", "tmox addshelf"},
+        {{"addshelf", "S", "T"}, "Too many shelf names.", "tmox addshelf"},
+        {{"addshelf", "S", "-Q"}, "The entered -Q option is not supported.", "tmox addshelf"},
+        {{"addshelf", "S", "-p"}, "Mainline expected.", "tmox addshelf"},
+        {{"addshelf", "S", "-s"}, "Usernames expected.", "tmox addshelf"},
+        {{"rmshelf", "S", "X"}, "rmshelf error: Too many shelf names.", "tmox rmshelf ShelfName"},
+        {{"lsshelf"}, "lsshelf error: At least 1 input parameter expected for this command.", "tmox lsshelf"},
+        {{"lsshelf", "-pMain", "-x"}, "The entered -x option is not supported.", "tmox lsshelf"},
+        {{"shelf"}, "shelf error: At least 1 input parameter expected for this command.", "tmox shelf Item1"},
+        {{"shelf", "-r"}, "The first input parameter must be a file or directory.", "tmox shelf Item1"},
+        {{"shelf", "a", "-lsoon"}, "Incorrect value to handle a local file.", "tmox shelf Item1"},
+        {{"shelf", "a", "-fx"}, "No value expected following option overwrite.", "tmox shelf Item1"},
+        {{"unshelf", "-q"}, "unshelf error: The entered -q option is not supported.", "tmox unshelf [Item1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
+        ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(Contains(r.err, row.message)) << r.err;
+        EXPECT_TRUE(Contains(r.err, row.syntax)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "[-y[Username:Password|+|=]]")) << r.err;
+    }
+    struct Help {
+        std::vector<std::string> args;
+        const char* text;
+    } helps[] = {
+        {{"as", "-h"}, "Description: Create a new shelf."},
+        {{"addshelf", "S", "-pMain", "-h"}, "Enter -s- to share the shelf contents with all users."},
+        {{"rmshelf", "-H"}, "Description: Delete an existing shelf and its contents."},
+        {{"lsshelf", "-pMain", "-h"}, "Display a list of existing shelves or details of a single shelf."},
+        {{"shelf", "-h"}, "Add modified or new files from a local working directory to a shelf."},
+        {{"unshelf", "-h"}, "Description: Get and optionally remove files from a shelf."},
+    };
+    for (const Help& h : helps) {
+        SCOPED_TRACE(::testing::PrintToString(h.args));
+        ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), h.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(Contains(r.out, h.text)) << r.out;
+        EXPECT_TRUE(Contains(r.out, "-y:   Tavrin MOX username and password.")) << r.out;
+        EXPECT_FALSE(Contains(r.out, "Shortcut command")) << r.out;
+    }
+}
+
+std::vector<CMOXUserSummaryEntry> Users() {
+    std::vector<CMOXUserSummaryEntry> users(3);
+    const char* names[] = {"ann", "Carl", "Dana"};
+    for (int i = 0; i < 3; ++i) {
+        users[i].m_recordId = 2 + i;
+        users[i].m_userName = names[i];
+    }
+    return users;
+}
+
+std::unique_ptr<CMOXCLILsShelf> LsShelf() {
+    tmoxtest::TempHome home;
+    CMOXCLICommand* command = CreateCommand(CZQString("lsshelf"));
+    auto* ls = dynamic_cast<CMOXCLILsShelf*>(command);
+    if (!ls) delete command;
+    return std::unique_ptr<CMOXCLILsShelf>(ls);
+}
+
+TEST(ShelfTables, ListIsCutToSeventyNineColumns) {
+    std::unique_ptr<CMOXCLILsShelf> ls = LsShelf();
+    ASSERT_TRUE(ls);
+    CMOXShelfList shelves;
+    auto* wide = new CMOXShelf();
+    wide->m_name = std::string(40, 'n').c_str();
+    wide->m_ownerUserID = 3;
+    // A description of multi-byte characters is cut between characters.
+    std::string desc;
+    for (int i = 0; i < 30; ++i) desc += "\xC3\xA9";
+    wide->m_description = CZQString::fromUTF8(desc.c_str());
+    shelves.AddMOXShelf(wide);
+    auto* plain = new CMOXShelf();
+    plain->m_name = "S";
+    plain->m_ownerUserID = 77;  // not in the user list
+    shelves.AddMOXShelf(plain);
+    const std::vector<CMOXUserSummaryEntry> users = Users();
+    ls->ShowShelfList(&shelves, &users);
+    const std::vector<std::string> lines = Lines(ls->GetHelpOutMessage().GetSafeStringPtr());
+    ASSERT_EQ(4u, lines.size());
+    for (const std::string& line : lines) EXPECT_EQ(79u, line.size()) << line;
+    EXPECT_EQ(0u, lines[0].find("Shelf name")) << lines[0];
+    EXPECT_TRUE(Contains(lines[2], std::string(40, 'n') + " Carl ")) << lines[2];
+    EXPECT_EQ("... ", lines[2].substr(75)) << lines[2];
+    EXPECT_TRUE(Contains(lines[3], "<not set>")) << lines[3];
+}
+
+TEST(ShelfTables, DetailsShowOwnerSharingAndShortenedPaths) {
+    std::unique_ptr<CMOXCLILsShelf> ls = LsShelf();
+    ASSERT_TRUE(ls);
+    CMOXShelf shelf;
+    shelf.m_name = "Work";
+    shelf.m_description = "Half done";
+    shelf.m_ownerUserID = 2;
+    CAdvDynamicArray ids(4);
+    ids.AddUInt32(4);
+    ids.AddUInt32(99);
+    ids.AddUInt32(3);
+    shelf.SetSharedUserIDs(ids);
+    auto* longFile = new CMOXShelfFile();
+    longFile->SetRepositoryPath("Main/abcdefghijklmnopqrstuvwxyz/0123456789");
+    longFile->m_fileName = "file-name-end.txt";  // 60 bytes in all
+    longFile->m_baseFileID = 5;
+    longFile->m_dateShelved.SetDateTimeFromSeconds(1700000000);
+    shelf.m_files.AddMOXShelfFile(longFile);
+    auto* newFile = new CMOXShelfFile();
+    newFile->SetRepositoryPath("Main");
+    newFile->m_fileName = "n.c";
+    shelf.m_files.AddMOXShelfFile(newFile);
+    ASSERT_EQ(60u, longFile->GetFullFilePath().GetLength());
+    const std::vector<CMOXUserSummaryEntry> users = Users();
+    ls->ShowSingleShelfDetails(&shelf, &users);
+    const std::string out = ls->GetHelpOutMessage().GetSafeStringPtr();
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_GE(lines.size(), 9u) << out;
+    EXPECT_EQ("Name: Work", lines[0]);
+    EXPECT_EQ("Description: Half done", lines[1]);
+    EXPECT_EQ("Owner: ann", lines[2]);
+    EXPECT_EQ("Shared users: Dana, Carl", lines[3]);
+    EXPECT_EQ("", lines[4]);
+    EXPECT_EQ(0u, lines[5].find("File")) << lines[5];
+    EXPECT_EQ(std::string(44, '-') + " " + std::string(14, '-') + " " + std::string(19, '-'), lines[6]);
+    EXPECT_EQ(0u, lines[7].find("Main/abcdefghijklmnopqrst...ile-name-end.txt ")) << lines[7];
+    EXPECT_TRUE(Contains(lines[7], "Content change")) << lines[7];
+    EXPECT_TRUE(Contains(lines[8], "New file")) << lines[8];
+}
+
+class ShelfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "Carl:pw", "--line", "mainline Main",
+                                    "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+                                    "file Main/b.txt text 1 1000 bee\\n", "--line",
+                                    "workdir ann Main Main " + m_work.path()}))
+            << m_server.error();
+    }
+    std::vector<std::string> Args(const std::string& command, std::vector<std::string> args,
+                                  const std::string& user = "ann") {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-y" + user + ":pw");
+        return args;
+    }
+    ProgramResult Run(const std::string& command, std::vector<std::string> args, const std::string& input = "",
+                      const std::string& user = "ann") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, args, user), input);
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(ShelfTest, CreateListShareAndDeleteShelves) {
+    ProgramResult r = Run("lsshelf", {"-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    const std::string desc1024(1024, 'd');
+    struct Step {
+        const char* command;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;
+    } steps[] = {
+        {"addshelf", {"First", "-pMain", "-dFirst shelf"}, 0, ""},
+        {"as", {"Shared", "-pMain", "-s-", "-sCarl"}, 0, ""},
+        {"addshelf", {"All", "-pMain", "-sCarl", "-s-"}, 0, ""},
+        {"addshelf", {"Long", "-pMain", "-d" + desc1024}, 0, ""},
+        {"addshelf", {"TooLong", "-pMain", "-d" + desc1024 + "d"}, 1, "shelf description"},
+        {"addshelf", {std::string(256, 'x'), "-pMain"}, 1, "The maximum length for a shelf name is 255 characters."},
+        {"addshelf", {"Ghost", "-pMain", "-sNobody"}, 1, "User Nobody does not exist."},
+        {"addshelf", {"NoMainline", "-dx"}, 1, "You must specify a mainline for the shelf."},
+        {"addshelf", {"First", "-pMain"}, 1, "A shelf named First already exists."},
+        {"rmshelf", {"First"}, 1, "You must specify a mainline for the shelf."},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.command + std::string(" ") + s.args[0].substr(0, 20));
+        r = Run(s.command, s.args);
+        EXPECT_EQ(s.exitCode, r.exitCode) << r.err;
+        EXPECT_TRUE(Contains(r.err, s.err)) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_FALSE(Contains(r.err, "addshelf error:")) << r.err;
+    }
+    r = Run("lsshelf", {"-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (const char* name : {"First", "Shared", "All", "Long"}) EXPECT_TRUE(Contains(r.out, name)) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Ghost")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Shelf name")) << r.out;
+    r = Run("lsshelf", {"-pMain", "-nShared"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Name: Shared\nDescription: \nOwner: ann\nShared users: Carl\n\n")) << r.out;
+    r = Run("lsshelf", {"-pMain", "-nAll"});
+    EXPECT_TRUE(Contains(r.out, "Shared users: <All users>\n")) << r.out;
+    // Carl sees the two shelves shared with him only with -s or -o-.
+    r = Run("lsshelf", {"-pMain"}, "", "Carl");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run("lsshelf", {"-pMain", "-o-", "-s"}, "", "Carl");
+    EXPECT_TRUE(Contains(r.out, "Shared")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "All")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "First")) << r.out;
+    // Deleting.
+    r = Run("rmshelf", {"First", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("rmshelf", {"First", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "Shelf not found: First")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "rmshelf error:")) << r.err;
+    r = Run("lsshelf", {"-pMain"});
+    EXPECT_FALSE(Contains(r.out, "First")) << r.out;
+}
+
+TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    const std::string a = m_work.file("a.txt");
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    m_work.write("new.txt", "fresh\n");
+
+    // A modified tracked file and a local file the server does not know.
+    r = Run("shelf", {"a.txt", "new.txt", "b.txt", "-nWork", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    r = Run("lsshelf", {"-pMain", "-nWork"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Main/a.txt")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Content change")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Main/new.txt")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "New file")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "b.txt")) << r.out;  // unchanged: not shelved
+    // Without -n and with one shelf, shelving again meets the conflict; the
+    // question without a console counts as "no".
+    m_work.write("a.txt", "one\nsecond\n");
+    Touch(a, 1600000100);
+    r = Run("shelf", {"a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+
+    // Into another folder: the shelved contents, no metadata touched.
+    tmoxtest::TempDir other;
+    r = Run("unshelf", {"-pMain", "-nWork", "-d" + other.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(other.file("a.txt")));
+    EXPECT_EQ("fresh\n", tmoxtest::TempDir::read(other.file("new.txt")));
+    EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+
+    // Into the working directory: a modified file is kept when the answer is
+    // no; a missing new file is written.
+    ::unlink(m_work.file("new.txt").c_str());
+    r = Run("unshelf", {"-pMain", "-nWork"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("one\nsecond\n", tmoxtest::TempDir::read(a));
+    EXPECT_EQ("fresh\n", tmoxtest::TempDir::read(m_work.file("new.txt")));
+
+    // An unmodified read-only file is replaced without asking.
+    r = Run("get", {"a.txt", "-pMain", "-bMain", "-wreplace"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ASSERT_TRUE(IsReadOnly(a));
+    r = Run("unshelf", {"main/A.TXT", "-nWork"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(a));
+    EXPECT_TRUE(Contains(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "a.txt;")) << meta;
+
+    // Removal: the named file first, then the rest with the shelf itself.
+    tmoxtest::TempDir third;
+    r = Run("unshelf", {"Main/a.txt", "-nWork", "-r", "-e", "-d" + third.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("lsshelf", {"-pMain", "-nWork"});
+    EXPECT_FALSE(Contains(r.out, "a.txt")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Main/new.txt")) << r.out;
+    r = Run("unshelf", {"-pMain", "-nWork", "-r", "-e", "-d" + third.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("lsshelf", {"-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run("unshelf", {"-nWork"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(0u, r.err.find("unshelf error: You must specify a mainline or shelf file path.\n")) << r.err;
+}
+
+TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt"), b = m_work.file("b.txt");
+    for (const std::string& path : {a, b}) ::chmod(path.c_str(), 0644);
+    m_work.write("a.txt", "a v1\n");
+    m_work.write("b.txt", "b v1\n");
+    Touch(a, 1600000000);
+    Touch(b, 1600000000);
+    r = Run("shelf", {"*.txt", "-nS", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_work.write("a.txt", "a v2\n");
+    m_work.write("b.txt", "b v2\n");
+    Touch(a, 1600000200);
+    Touch(b, 1600000200);
+    // "ya" replaces this and every later conflict without asking again; then
+    // the latest version replaces the local files, read-only.
+    r = tmoxtest::RunOnTerminal(Args("shelf", {"a.txt", "b.txt", "-nS", "-pMain", "-bMain", "-llatest"}),
+                                "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))", "ya\n");
+    ASSERT_EQ(0, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.out, "The following file is already in the shelf:")) << r.out;
+    EXPECT_EQ(r.out.find("already in the shelf"), r.out.rfind("already in the shelf")) << r.out;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(b));
+    EXPECT_TRUE(IsReadOnly(a));
+    tmoxtest::TempDir other;
+    r = Run("unshelf", {"-pMain", "-nS", "-d" + other.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("a v2\n", tmoxtest::TempDir::read(other.file("a.txt")));
+    EXPECT_EQ("b v2\n", tmoxtest::TempDir::read(other.file("b.txt")));
+    // Two shelves and no name: the shelf cannot be chosen.
+    r = Run("addshelf", {"T", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("shelf", {"a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "shelf error: You must specify a shelf name to shelve files.")) << r.err;
+    r = Run("unshelf", {"-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "unshelf error: You must specify a shelf name to unshelve files.")) << r.err;
+}
+
+}  // namespace
