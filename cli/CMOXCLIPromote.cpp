@@ -284,9 +284,7 @@ bool CMOXCLIPromoteRebase::Parse(const CZQStringList& list) {
         bool ok = true;
         if (arg.GetLength() == 0 || arg.GetSafeStringPtr()[0] != '-') {
             if (IsFileCommand()) {
-                CZQString item;
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", item, error);
-                if (ok) m_items.AddStringToList(item);
+                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
             } else if (!m_childBranch.IsEmpty()) {
                 error.Append("Too many branches.\n");
                 ok = false;

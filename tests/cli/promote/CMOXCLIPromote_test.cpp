@@ -1,0 +1,318 @@
+// tmox promote, rebase, promotefile, rebasefile and duplicatechanges: their
+// option grammar, and end to end against the development server, whose
+// branches hold their own file versions.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// One row of the result table.
+std::string Row(const std::string& path, const std::string& action, const std::string& reason) {
+    return path + "\n" + std::string(20, ' ') + action + std::string(30 - action.size(), ' ') + reason + "\n";
+}
+
+const char* const kHeader = "File                Action                        Reason\n";
+
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::string& path) {
+        char buffer[PATH_MAX];
+        if (getcwd(buffer, sizeof buffer)) m_old = buffer;
+        m_ok = chdir(path.c_str()) == 0;
+    }
+    ~ScopedCwd() {
+        if (!m_old.empty() && chdir(m_old.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_old;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
+// The program prints each text followed by one more line end; the results
+// hold the texts as the command wrote them.
+tmoxtest::ProgramResult Tmox(std::vector<std::string> args, const std::string& input = "") {
+    tmoxtest::ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+    for (std::string* text : {&r.out, &r.err})
+        if (!text->empty() && text->back() == '\n') text->pop_back();
+    return r;
+}
+
+}  // namespace
+
+TEST(PromoteParse, RefusedCommandLinesSayWhyBeforeAnythingIsSent) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+        const char* syntax;  // null: no syntax text follows
+    } rows[] = {
+        {{"promote"}, "promote error: At least 1 input parameter expected for this command.\n", "tmox promote ChildBranch"},
+        {{"promote", "-x1"}, "promote error: The first input parameter must be a branch name.\n", "tmox promote"},
+        {{"promote", "A", "B"}, "promote error: Too many branches.\n", "tmox promote"},
+        {{"promote", "A", "-lL", "-t2020010112:00:00"},
+         "Not allowed to specify more than one of -a,-b,-l and -t options.\n", "tmox promote"},
+        {{"promote", "A", "-lL", "-lM"}, "Not allowed to specify more than one of -a,-b,-l and -t options.\n",
+         "tmox promote"},
+        {{"rebase", "A", "-a1", "-bSnap"}, "rebase error: Not allowed to specify more than one of -a, -b, -l and -t options.\n",
+         "tmox rebase ChildBranch"},
+        {{"promote", "A", "-qConn"}, "-d, -e, -o, or -x option expected when using -i or -q option.\n", "tmox promote"},
+        {{"promote", "A", "-eX-1", "-d5"}, "-q option expected when using -e option.\n", "tmox promote"},
+        {{"promote", "A", "-i+", "-d5"}, "Single sign-on not valid for Pelcor ALM username option.\n", "tmox promote"},
+        {{"rebase", "A", "-uUp"}, "rebase error: The entered -u option is not supported.\n", "tmox rebase"},
+        {{"rebasefile", "a.txt", "-UUp"}, "rebase file error: The entered -U option is not supported.\n",
+         "tmox rebasefile Item1"},
+        {{"pf", "-r"}, "promotefile error: The first input parameter must be a file or repository name.\n",
+         "Shortcut command: pf"},
+        {{"pf", "a.txt", "-a1", "-a2"}, "Not allowed to specify more than one of -a,-n,-l and -t options.\n",
+         "tmox promotefile"},
+        {{"rf", "a.txt", "-lL", "-nSnap"}, "Not allowed to specify more than one of -a, -n, -l and -t options.\n",
+         "Shortcut command: rf"},
+        {{"dc"}, "duplicate changes error: At least 2 input parameters expected for this command.\n",
+         "Shortcut command: dc"},
+        {{"duplicatechanges", "-f"}, "duplicate changes error: The first input parameter must be a branch name.\n",
+         "tmox duplicatechanges"},
+        {{"dc", "A", "B", "-fMain/a.txt", "-sLabel:L"}, "Not allowed to specify more than one of -f and -s options.\n",
+         "tmox duplicatechanges"},
+        {{"dc", "A", "B", "-pMain"}, "duplicate changes error: You must specify one of the -f or -s options.\n", nullptr},
+        {{"dc", "A", "B", "-sLabel:L", "-v1:2"}, "the -v option can only be used with the -f option\n", nullptr},
+        {{"dc", "A", "B", "-f"}, "file name with path\n expected.\n", "tmox duplicatechanges"},
+    };
+    for (const Row& row : rows) {
+        auto r = Tmox(row.args);
+        EXPECT_EQ(1, r.exitCode) << row.args[0];
+        EXPECT_TRUE(Has(r.err, row.message)) << r.err;
+        EXPECT_EQ(row.syntax != nullptr, Has(r.err, "\nSyntax:\n")) << r.err;
+        if (row.syntax) {
+            EXPECT_TRUE(Has(r.err, row.syntax)) << r.err;
+        }
+        EXPECT_EQ("", r.out);
+    }
+}
+
+TEST(PromoteParse, HelpNamesThePurposeWithTheUserOptionFilledIn) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* purpose;
+    } rows[] = {
+        {{"promote", "-h"}, "Update a parent branch with changes in a child branch."},
+        {{"rebase", "-H"}, "Update a child branch with changes in a parent branch."},
+        {{"promotefile", "-h"}, "Update files or a repository in an ancestor branch with changes in\na child branch."},
+        {{"rf", "a.txt", "-h"}, "Update files or a repository in child branch with changes in a parent branch."},
+        {{"dc", "-h"}, "Duplicate changes made to file(s) from one branch to another. "},
+    };
+    for (const Row& row : rows) {
+        auto r = Tmox(row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(Has(r.out, row.purpose)) << r.out;
+        EXPECT_TRUE(Has(r.out, "[-y[Username:Password|+|=]]")) << r.out;
+        EXPECT_FALSE(Has(r.out, "USEROPTION")) << r.out;
+    }
+}
+
+TEST(PromoteParse, CommentLengthIsCheckedInBytes) {
+    tmoxtest::TempHome home;
+    for (const char* name : {"promote", "rebase", "promotefile", "rebasefile", "duplicatechanges"}) {
+        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+        ASSERT_NE(nullptr, command.get()) << name;
+        CZQStringList list;
+        const std::string n = name;
+        std::vector<std::string> words = {"tmox", n, "-ccabc"};
+        if (n == "promote" || n == "rebase") words.push_back("Dev");
+        if (n == "promotefile" || n == "rebasefile") words.insert(words.end(), {"a.txt", "-bDev"});
+        if (n == "duplicatechanges") words.insert(words.end(), {"Dev", "Main", "-fMain/a.txt"});
+        std::swap(words[2], words[3]);  // the first argument is not an option
+        for (const std::string& word : words) list.AddStringToList(CZQString(word.c_str()));
+        ASSERT_TRUE(command->Parse(list)) << name << ": " << command->GetMessage().GetSafeStringPtr();
+        EXPECT_TRUE(command->VerifyCommentMeetsRequiredLength(3)) << name;
+        EXPECT_FALSE(command->VerifyCommentMeetsRequiredLength(10)) << name;
+        EXPECT_STREQ("      You must specify a comment of character length 10 or more",
+                     command->GetMessage().GetSafeStringPtr());
+    }
+}
+
+class PromoteTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/b.txt text 1 1000 bee\\n",
+                                         "--line", "file Main/sub/c.txt text 1 1000 sea\\n",
+                                         "--line", "branch Dev Main",
+                                         "--line", "childbranch Feat Dev",
+                                         "--line", "branchfile Dev Main/a.txt one\\nDEV\\n",
+                                         "--line", "branchfile Dev Main/new.txt brand new\\n",
+                                         "--line", "branchfile Dev Main/sub/c.txt sea\\nDEV\\n",
+                                         "--line", "branchfile Feat Main/b.txt feat\\n",
+                                         "--line", "workdir ann Dev Main " + m_work.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return Tmox(args, input);
+    }
+    // The mainline's latest bytes of a file (a name in the repository Main,
+    // or repository/name below it).
+    std::string MainlineFile(const std::string& path) {
+        tmoxtest::TempDir target;
+        const size_t slash = path.rfind('/');
+        const std::string repository = slash == std::string::npos ? "Main" : "Main/" + path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        auto r = Run({"get", name, "-p" + repository, "-bMain", "-f", "-d" + target.path()});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        return tmoxtest::TempDir::read(target.file(name));
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(PromoteTest, PromoteCarriesTheChangedFilesOfABranchToItsParent) {
+    Start();
+    // A preview asks no comment and changes nothing.
+    auto r = Run({"promote", "Dev", "-pMain", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will promote", "Modified file") +
+                  Row("Main/new.txt", "Will promote", "New file") +
+                  Row("Main/sub/c.txt", "Will promote", "Modified file"),
+              r.out);
+    EXPECT_FALSE(Has(r.err, "Comment for promote")) << r.err;
+    EXPECT_EQ("one\n", MainlineFile("a.txt"));
+
+    // One file, by the alias, with the comment given.
+    r = Run({"pf", "a.txt", "-bDev", "-pMain", "-ccfix"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Promoted", "Modified file"), r.out);
+    EXPECT_EQ("one\nDEV\n", MainlineFile("a.txt"));
+
+    // The rest of the branch; the comment is read from standard input.
+    r = Run({"promote", "Dev", "-pMain"}, "all of it\n");
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.err, "Comment for promote: ")) << r.err;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/new.txt", "Promoted", "New file") +
+                  Row("Main/sub/c.txt", "Promoted", "Modified file"),
+              r.out);
+    EXPECT_EQ("brand new\n", MainlineFile("new.txt"));
+    EXPECT_EQ("sea\nDEV\n", MainlineFile("sub/c.txt"));
+
+    // Nothing is left to promote.
+    r = Run({"promote", "Dev", "-pMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("promote message: no results found.\n", r.out);
+    r = Run({"pf", "/", "-bDev", "-pMain", "-r", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("promote file message: no results found.\n", r.out);
+}
+
+TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
+    Start({"--line", "file Main/b.txt text 2 2000 bee\\nMAIN\\n", "--line", "branchfile Feat Main/a.txt feat-a\\n"});
+    // Feat changed b.txt while its ancestors moved on: a conflict, told
+    // apart by whether the server may merge.
+    auto r = Run({"rebase", "Feat", "-pMain", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "User action required", "Auto-merge conflict"), r.out);
+    // Promoting to a farther ancestor meets the same conflict.
+    r = Run({"pf", "b.txt", "-bFeat", "-uMain", "-pMain", "-cc0"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "User action required", "Auto-merge conflict"), r.out);
+
+    // Dev promotes a.txt; then Feat's own a.txt reaches the mainline by
+    // duplication, and Dev's a.txt, unchanged since, is behind.
+    ASSERT_EQ(0, Run({"pf", "a.txt", "-bDev", "-pMain", "-cc1"}).exitCode);
+    r = Run({"dc", "Feat", "Main", "-pMain", "-fMain/a.txt", "-cc2"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Duplicated Changes", "Modified file"), r.out);
+    EXPECT_EQ("feat-a\n", MainlineFile("a.txt"));
+
+    r = Run({"rebase", "Dev", "-pMain", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will rebase", "Modified file"), r.out);
+    r = Run({"rebasefile", "a.txt", "-bDev", "-pMain", "-cc3"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Rebased", "Modified file"), r.out);
+    r = Run({"rebase", "Dev", "-pMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("rebase message: no results found.\n", r.out);
+    r = Run({"dc", "Dev", "Main", "-pMain", "-fMain/a.txt", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will not duplicate changes", "Files are identical."), r.out);
+
+    // Feat's a.txt now equals what its parent has.
+    r = Run({"rebase", "Feat", "-pMain", "-v", "-s"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "None", "Files are identical.") +
+                  Row("Main/b.txt", "User action required", "Modified requiring merge"),
+              r.out);
+}
+
+TEST_F(PromoteTest, FailuresOfTheServerAndOfTheWorkingDirectory) {
+    Start();
+    struct Row {
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {{"promote", "Dev", "-pNowhere", "-v"}, "Nowhere - Repository not found: Nowhere"},
+        {{"promote", "Feat", "-uNope", "-pMain", "-v"}, "Nope is not an ancestor of Feat."},
+        {{"promote", "Main", "-pMain", "-v"}, "A mainline has no parent branch to promote to."},
+        {{"rebase", "Ghost", "-pMain", "-v"}, "Branch not found: Ghost"},
+        {{"dc", "Dev", "-pMain", "-fMain/a.txt", "-c-"}, "You must specify a destination branch.\n"},
+        {{"dc", "Dev", "Main", "-pMain", "-fMain/zz.txt", "-c-"}, "Main - Repository not found: Main/zz.txt"},
+        {{"dc", "Dev", "Main", "-pMain", "-sLabel:Missing", "-c-"}, "Label not found."},
+        {{"dc", "Dev", "Main", "-pMain", "-sChangelistID:7", "-c-"}, "Changelist 7 not found."},
+    };
+    for (const Row& row : rows) {
+        auto r = Run(row.args);
+        EXPECT_EQ(1, r.exitCode) << row.err;
+        EXPECT_TRUE(Has(r.err, row.err)) << r.err;
+        EXPECT_FALSE(Has(r.err, " error: ")) << r.err;
+    }
+    // Outside a working directory the branch and repository must be given.
+    tmoxtest::TempDir elsewhere;
+    ScopedCwd cwd(elsewhere.path());
+    ASSERT_TRUE(cwd.ok());
+    auto r = Run({"promote", "Dev", "-v"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("promote error: Cannot get the repository name.\n", r.err);
+    r = Run({"rebase", "@", "-pMain", "-v"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("rebase error: Cannot get the child branch name.\n", r.err);
+}
+
+TEST_F(PromoteTest, TheWorkingDirectoryNamesTheBranchAndRepository) {
+    Start();
+    CMOXClientHiddenFile metadata(CZQString(m_work.path().c_str()));
+    ASSERT_TRUE(metadata.CreateHiddenFile(CZQString("Dev"), CZQString("Main"), CZQString("MID-7"), 100));
+    ScopedCwd cwd(m_work.path());
+    ASSERT_TRUE(cwd.ok());
+    auto r = Run({"promote", "@", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, Row("Main/new.txt", "Will promote", "New file"))) << r.out;
+    // The file commands check that this is the user's working directory.
+    r = Run({"promotefile", "sub", "-r", "-ccsub"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/sub/c.txt", "Promoted", "Modified file"), r.out);
+    r = Run({"rebasefile", "a.txt", "-bFeat", "-v"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Current directory is not defined as the working directory for Feat::Main")) << r.err;
+}
