@@ -316,3 +316,26 @@ TEST_F(PromoteTest, TheWorkingDirectoryNamesTheBranchAndRepository) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Current directory is not defined as the working directory for Feat::Main")) << r.err;
 }
+
+TEST_F(PromoteTest, PromotedFilesAreAttachedToIssueTrackerItems) {
+    Start();
+    const std::vector<std::string> tracker = {"-d1:2", "-qMain Tracker", "-iann.tracker:t-ann"};
+    // A preview stops at the locked issue 2 and prints no table.
+    std::vector<std::string> args = {"promote", "Dev", "-pMain", "-v"};
+    args.insert(args.end(), tracker.begin(), tracker.end());
+    auto r = Run(args);
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Issue is currently locked.")) << r.err;
+    EXPECT_EQ("", r.out);
+    // The real run promotes, attaches to issue 1 and warns about issue 2.
+    args = {"promote", "Dev", "-pMain", "-ccbugs"};
+    args.insert(args.end(), tracker.begin(), tracker.end());
+    r = Run(args);
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, std::string(kHeader) + Row("Main/a.txt", "Promoted", "Modified file"))) << r.out;
+    EXPECT_TRUE(Has(r.out, Row("Main/sub/c.txt", "Promoted", "Modified file"))) << r.out;
+    EXPECT_TRUE(Has(r.out, "\nWarning: Files were promoted, but attach failed because - Issue is currently locked."))
+        << r.out;
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("one\nDEV\n", MainlineFile("a.txt"));
+}
