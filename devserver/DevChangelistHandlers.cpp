@@ -1,6 +1,14 @@
-// Handlers for the pending changelists of the check-out command: listing a
-// user's changelists, creating one and adding file actions to it.
+// Handlers for pending changelists: listing them (pending or committed),
+// creating one, adding or editing its file actions, moving or removing
+// actions, removing a changelist, and committing one through the commit
+// queue. The queue's add-file and check-in requests are answered by the add
+// and check-in handlers, which store the new versions at once; the end of the
+// queue reports, per action, what the changelist's files now hold.
+#include <algorithm>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,6 +16,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestChangelistQueue.h"
 
 void RegisterChangelistHandlers(DevServer& server);
 
@@ -15,72 +24,303 @@ namespace {
 
 std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
+
+std::string TrimSlashes(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (!s.empty() && s.front() == '/') s.erase(0, 1);
+    return s;
+}
 
 bool KnownMainline(const std::string& mainline) {
     DevRepository& model = DevRepository::Instance();
     return !mainline.empty() && !model.MainlineOf(mainline).empty();
 }
 
+std::string FullPath(const CMOXChangelistEvent& event) {
+    return TrimSlashes(Text(event.m_repository)) + "/" + Text(event.m_name);
+}
+
+// One changelist with its actions. The repository's own changelist record
+// (same id) keeps the paths that the check-out handlers ask about.
+struct Entry {
+    uint32_t id = 0;
+    std::string name, mainline, branch, user, computer;
+    int64_t created = 0;
+    bool committed = false;
+    int64_t committedAt = 0;
+    std::vector<std::unique_ptr<CMOXChangelistEvent>> events;
+};
+
+// An open commit queue of a session: the changelist and, per action of an
+// added or checked-in file, the latest version before the queue opened.
+struct Queue {
+    uint32_t id = 0;
+    std::map<std::string, std::string> before;  // folded full path -> version
+};
+
+std::mutex g_lock;
+std::map<uint32_t, std::unique_ptr<Entry>> g_entries;
+std::map<uint32_t, Queue> g_queues;  // session id -> queue
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// The user's pending changelist id of the mainline; null when none (call
+// with g_lock held).
+Entry* PendingEntry(uint32_t id, const std::string& mainline, const std::string& user) {
+    auto it = g_entries.find(id);
+    if (it == g_entries.end()) return nullptr;
+    Entry* e = it->second.get();
+    if (e->committed || Fold(e->user) != Fold(user)) return nullptr;
+    if (!mainline.empty() && Fold(e->mainline) != Fold(mainline)) return nullptr;
+    return e;
+}
+
+void ForgetPaths(const Entry& e) {
+    for (const auto& event : e.events) DevRepository::Instance().RemoveFromPendingChangelists(e.user, FullPath(*event));
+}
+
+CMOXChangelist* Describe(const Entry& e) {
+    auto* item = new CMOXChangelist();
+    item->SetDBRecordID(e.id);
+    item->m_name = Str(e.name);
+    item->m_branch = Str(e.branch);
+    item->m_user = Str(e.user);
+    item->m_computer = Str(e.computer);
+    item->m_pending = !e.committed;
+    item->m_date.SetDateTimeFromSeconds(static_cast<long>(e.committed ? e.committedAt : e.created));
+    for (const auto& event : e.events) {
+        CMOXChangelistEvent* copy = event->Clone();
+        if (copy) item->AddEventToList(copy);
+    }
+    return item;
+}
+
 void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetChangelists*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
-    const std::string mainline = Text(ask->m_mainline);
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
-    // Only pending changelists are kept; the asking user's when no user is named.
-    const std::string user = ask->m_user.IsEmpty() ? c.m_user : Text(ask->m_user);
+    // An empty user lists every user's changelists.
+    const std::string user = Text(ask->m_user), branch = Text(ask->m_branch);
+    std::vector<const Entry*> found;
     std::unique_ptr<CMOXChangelistList> list(new CMOXChangelistList());
-    int32_t count = 0;
-    if (ask->m_pending) {
-        for (const DevChangelist& found :
-             DevRepository::Instance().PendingChangelists(mainline, user, Text(ask->m_branch))) {
-            if (ask->m_changelistId != 0xFFFFFFFFu && found.id != ask->m_changelistId) continue;
-            auto* item = new CMOXChangelist();
-            item->SetDBRecordID(found.id);
-            item->m_name = Str(found.name);
-            item->m_branch = Str(found.branch);
-            item->m_user = Str(found.user);
-            item->m_computer = Str(found.computer);
-            item->m_pending = true;
-            list->AddChangelist(item);
-            ++count;
-        }
+    std::lock_guard<std::mutex> guard(g_lock);
+    for (const auto& pair : g_entries) {
+        const Entry& e = *pair.second;
+        if (e.committed == (ask->m_pending != 0) || Fold(e.mainline) != Fold(mainline)) continue;
+        if (!user.empty() && Fold(e.user) != Fold(user)) continue;
+        if (!branch.empty() && Fold(e.branch) != Fold(branch)) continue;
+        if (ask->m_changelistId != 0xFFFFFFFFu && e.id != ask->m_changelistId) continue;
+        found.push_back(&e);
     }
+    // Committed changelists: the most recent first.
+    if (!ask->m_pending)
+        std::stable_sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) {
+            return a->committedAt != b->committedAt ? a->committedAt > b->committedAt : a->id > b->id;
+        });
+    size_t first = 0, end = found.size();
+    if (ask->m_pageSize > 0) {
+        const size_t page = ask->m_page > 0 ? static_cast<size_t>(ask->m_page) : 0;
+        first = std::min(found.size(), page * static_cast<size_t>(ask->m_pageSize));
+        end = std::min(found.size(), first + static_cast<size_t>(ask->m_pageSize));
+    }
+    for (size_t i = first; i < end; ++i) list->AddChangelist(Describe(*found[i]));
     CMOXRequestGetChangelistsResp response;
     response.SetChangelists(list.release());
-    response.m_totalCount = count;
+    response.m_totalCount = static_cast<int32_t>(found.size());
     c.Reply(request, response);
 }
 
 void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestNewNameChangelist*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
-    const std::string mainline = Text(ask->m_mainline);
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
     if (ask->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "A changelist needs a name.");
-    if (ask->m_changelistId != 0xFFFFFFFFu)
-        return (void)c.ReplyError(request, 15, "Renaming is not handled.");
+    if (ask->m_changelistId != 0xFFFFFFFFu) return (void)c.ReplyError(request, 15, "Renaming is not handled.");
+    std::unique_ptr<Entry> e(new Entry());
+    e->id = DevRepository::Instance().NewChangelist(mainline, c.m_user, Text(ask->m_branch), Text(ask->m_name));
+    e->name = Text(ask->m_name);
+    e->mainline = mainline;
+    e->branch = Text(ask->m_branch);
+    e->user = c.m_user;
+    e->created = Now();
     CMOXRequestNewNameChangelistResp response;
-    response.m_changelistId =
-        DevRepository::Instance().NewChangelist(mainline, c.m_user, Text(ask->m_branch), Text(ask->m_name));
+    response.m_changelistId = e->id;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_entries[e->id] = std::move(e);
+    }
     c.Reply(request, response);
 }
 
+// Adds actions; an action on a file the changelist already holds an action
+// of the same kind for replaces that one (how comments are edited).
 void HandleAddEvents(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddEditEventInChangelist*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
     const CMOXChangelistEventList* events = ask->GetEvents();
     if (!events || events->GetCount() == 0) return (void)c.ReplyError(request, 2, "No actions to add.");
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     std::vector<std::string> paths;
     for (uint32_t i = 1; i <= events->GetCount(); ++i) {
         const CMOXChangelistEvent* event = events->FetchEventAt(i);
-        if (!event || event->m_name.IsEmpty())
-            return (void)c.ReplyError(request, 11, "An action names no file.");
-        paths.push_back(Text(event->m_repository) + "/" + Text(event->m_name));
+        if (!event || event->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "An action names no file.");
+        paths.push_back(FullPath(*event));
     }
-    if (DevRepository::Instance().AddToChangelist(ask->m_changelistId, Text(ask->m_mainline), c.m_user,
-                                                  paths))
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
+    if (!e || DevRepository::Instance().AddToChangelist(ask->m_changelistId, mainline, c.m_user, paths))
         return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    for (uint32_t i = 1; i <= events->GetCount(); ++i) {
+        const CMOXChangelistEvent* event = events->FetchEventAt(i);
+        std::unique_ptr<CMOXChangelistEvent> copy(event->Clone());
+        if (!copy) continue;
+        copy->CopyFrom(*event);
+        if (e->computer.empty()) e->computer = Text(event->m_computer);
+        auto same = std::find_if(e->events.begin(), e->events.end(), [&](const std::unique_ptr<CMOXChangelistEvent>& x) {
+            return x->GetType() == event->GetType() && Fold(FullPath(*x)) == Fold(FullPath(*event));
+        });
+        if (same != e->events.end())
+            *same = std::move(copy);
+        else
+            e->events.push_back(std::move(copy));
+    }
     CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
+void HandleMoveRemoveEvents(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestMoveRemoveEventsInChangelist*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    const uint32_t count = ask->m_fileNames.GetCount();
+    if (count != ask->m_repositoryPaths.GetCount())
+        return (void)c.ReplyError(request, 11, "The path and name lists differ in length.");
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* source = PendingEntry(ask->m_changelistId, mainline, c.m_user);
+    if (!source) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    Entry* target = nullptr;
+    if (ask->m_targetChangelistId != 0xFFFFFFFFu) {
+        target = PendingEntry(ask->m_targetChangelistId, mainline, c.m_user);
+        if (!target || target == source)
+            return (void)c.ReplyError(request, 16, "No such pending changelist to move the actions to.");
+    }
+    DevRepository& model = DevRepository::Instance();
+    std::vector<std::string> moved;
+    for (uint32_t i = 1; i <= count; ++i) {
+        const std::string path =
+            TrimSlashes(Text(*ask->m_repositoryPaths.GetStringAt(i))) + "/" + Text(*ask->m_fileNames.GetStringAt(i));
+        for (size_t k = source->events.size(); k-- > 0;) {
+            if (Fold(FullPath(*source->events[k])) != Fold(path)) continue;
+            if (target) target->events.push_back(std::move(source->events[k]));
+            source->events.erase(source->events.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        model.RemoveFromPendingChangelists(c.m_user, path);
+        moved.push_back(path);
+    }
+    if (target) {
+        if (target->computer.empty()) target->computer = source->computer;
+        model.AddToChangelist(target->id, target->mainline, c.m_user, moved);
+    }
+    CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
+void HandleRemoveChangelist(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveChangelist*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* e = PendingEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)), c.m_user);
+    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    ForgetPaths(*e);
+    g_entries.erase(e->id);
+    CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
+bool CarriesFile(const CMOXChangelistEvent& event) {
+    return event.GetType() == kEventOptionsAdd || event.GetType() == kEventOptionsCheckIn;
+}
+
+void HandleStartQueue(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestStartChangelistCommitQueue*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
+    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
+    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    Queue queue;
+    queue.id = e->id;
+    DevRepository& model = DevRepository::Instance();
+    for (const auto& event : e->events) {
+        if (!CarriesFile(*event)) continue;
+        DevFile file;
+        DevFileVersion latest;
+        const std::string path = FullPath(*event);
+        if (model.FindVersion(path, std::string(), file, latest)) queue.before[Fold(path)] = latest.version;
+    }
+    g_queues[c.m_session] = std::move(queue);
+    CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
+// One result per action: for an added or checked-in file the version the
+// queue made (empty when it made none), its ids and the working directory.
+CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& queue, const std::string& user) {
+    DevRepository& model = DevRepository::Instance();
+    auto* result = new CMOXCommitChangelistResult();
+    const std::string path = FullPath(event), repo = TrimSlashes(Text(event.m_repository));
+    result->m_item = Str(path);
+    result->m_firstText = event.m_name;
+    if (!CarriesFile(event)) return result;
+    DevFile file;
+    DevFileVersion latest;
+    if (!model.FindVersion(path, std::string(), file, latest)) {
+        result->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+        result->m_commandStatus = 6;
+        result->m_errorText = Str("File not found: " + path);
+        return result;
+    }
+    auto before = queue.before.find(Fold(path));
+    const bool made = before == queue.before.end() || before->second != latest.version;
+    std::string branch = Text(event.m_branch);
+    if (branch.empty()) branch = model.MainlineOf(repo);
+    const bool noGet = event.GetType() == kEventOptionsAdd
+                           ? static_cast<CMOXChangelistAddEvent&>(event).m_doNotGetAfterAdd
+                           : static_cast<CMOXChangelistCheckInEvent&>(event).m_doNotGet;
+    if (made) {
+        result->m_version = Str(latest.version);
+        event.m_version = result->m_version;
+        result->m_getAgain = !noGet;
+    }
+    result->m_localDirectory = Str(model.InheritedWorkingDir(user, branch, repo));
+    const std::vector<const DevRepo*> repos = model.Repos(repo, false);
+    if (!repos.empty()) result->m_branchRepositoryID = repos.front()->id;
+    result->m_archiveID = file.archiveId;
+    result->m_versionRecordID = latest.recordId;
+    return result;
+}
+
+void HandleEndQueue(DevConnection& c, CZQRequest& request) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto open = g_queues.find(c.m_session);
+    if (open == g_queues.end()) return (void)c.ReplyError(request, 16, "No changelist commit was started.");
+    const Queue queue = std::move(open->second);
+    g_queues.erase(open);
+    Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
+    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
+    results->m_mainlineName = Str(e->mainline);
+    results->m_changelistID = e->id;
+    for (const auto& event : e->events) results->AddCommitResult(ResultFor(*event, queue, c.m_user));
+    ForgetPaths(*e);
+    e->committed = true;
+    e->committedAt = Now();
+    CMOXRequestEndChangelistCommitQueueResp response;
+    response.SetResults(results.release());
     c.Reply(request, response);
 }
 
@@ -92,4 +332,8 @@ void RegisterChangelistHandlers(DevServer& server) {
     server.Register(CMOXRequestGetChangelists::kType, true, HandleGetChangelists);
     server.Register(CMOXRequestNewNameChangelist::kType, true, HandleNewNameChangelist);
     server.Register(CMOXRequestAddEditEventInChangelist::kType, true, HandleAddEvents);
+    server.Register(CMOXRequestMoveRemoveEventsInChangelist::kType, true, HandleMoveRemoveEvents);
+    server.Register(CMOXRequestRemoveChangelist::kType, true, HandleRemoveChangelist);
+    server.Register(CMOXRequestStartChangelistCommitQueue::kType, true, HandleStartQueue);
+    server.Register(CMOXRequestEndChangelistCommitQueue::kType, true, HandleEndQueue);
 }

@@ -1,0 +1,918 @@
+#include "cli/CMOXCLIChangelist.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "client/CMOXCachedClientHiddenFile.h"
+#include "client/CMOXChangelist.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXMainlineOptions.h"
+#include "client/CMOXWorkingDirList.h"
+#include "client/MOX_Constants.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "foundation/text/CVRComparisonString.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestChangelistQueue.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CMOXRequestValidateSignature.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsChangelist);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditChangelist);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLICommitChangelist);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+
+const char* const kNotFound = "Changelist ID not found.";
+
+// The full help: syntax, description and the fixed -z and +u entries.
+std::string HelpText(const char* usage, const char* description) {
+    std::string help = "\nSyntax:\n";
+    help += usage;
+    help += description;
+    help += kCLIServerOptionLines;
+    help += "\n";
+    help += kCLIUnicodeOptionLines;
+    help += "\n";
+    return help;
+}
+
+// Backslashes become slashes.
+CZQString Slashed(const CZQString& path) {
+    std::string s = Std(path);
+    for (char& c : s) {
+        if (c == '\\') c = '/';
+    }
+    return Z(s);
+}
+
+// The folder and the name of a local path.
+void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
+    const std::string s = Std(path);
+    const size_t slash = s.rfind('/');
+    if (slash == std::string::npos) {
+        folder = Z(".");
+        name = path;
+        return;
+    }
+    folder = Z(slash == 0 ? std::string("/") : s.substr(0, slash));
+    name = Z(s.substr(slash + 1));
+}
+
+// The CRC-32 of a local file (a symbolic link's own target text is not read);
+// 0 when it cannot be read.
+uint32_t LocalCRC(const CZQString& path) {
+    if (zq_issymlink(path)) return 0;
+    CZQFile file(path);
+    if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
+    const uint32_t crc = file.GetCRC32(false, nullptr, nullptr);
+    file.Close();
+    return crc;
+}
+
+}  // namespace
+
+// ================================================================= shared
+
+CMOXCLIChangelistCommand::CMOXCLIChangelistCommand() = default;
+
+CMOXCLIChangelistCommand::~CMOXCLIChangelistCommand() = default;
+
+bool CMOXCLIChangelistCommand::ResolveMainline(const char* errorText, CZQString& mainline) {
+    CZQString repository, fileName;
+    if (!DistributeServerFileAndRepoNames(m_mainlineArg, CZQString(), repository, fileName) ||
+        repository.IsEmpty()) {
+        m_message.Append(errorText);
+        return false;
+    }
+    GetMainlineBranchFromFullRepoPath(repository, mainline);
+    if (mainline.IsEmpty()) {
+        m_message.Append(errorText);
+        return false;
+    }
+    return true;
+}
+
+void CMOXCLIChangelistCommand::AppendExchangeFailure(uint8_t status, const CZQString& errorText) {
+    m_lastCommandStatus = status;
+    CZQString text = errorText;
+    if (text.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, text);
+    m_message.Append(text.GetSafeStringPtr());
+}
+
+bool CMOXCLIChangelistCommand::FetchChangelist(const CZQString& mainline, const CZQString& user) {
+    CMOXRequestGetChangelists ask;
+    ask.m_pending = 1;
+    ask.m_mainline = mainline;
+    ask.m_user = user;
+    ask.m_changelistId = static_cast<uint32_t>(m_changelistId);
+    ask.m_page = 0;
+    ask.m_pageSize = 0;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent) {
+        AppendExchangeFailure(status, errorText);
+        return false;
+    }
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    CMOXChangelistList* list = listed ? listed->GetChangelists() : nullptr;
+    CMOXChangelist* first = list && list->GetCount() > 0 ? list->FetchChangelistAtNonConst(1) : nullptr;
+    if (!first) {
+        m_message.Append(kNotFound);
+        return false;
+    }
+    m_changelist.reset(first->Clone());
+    return true;
+}
+
+bool CMOXCLIChangelistCommand::ParseListId(const CZQString& arg) {
+    long value = 0;
+    CZQString error;
+    if (!PU::ParseLongNumber(arg, "changelist id", value, error)) {
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    }
+    m_changelistId = static_cast<uint64_t>(value);
+    m_idGiven = value != 0;
+    return true;
+}
+
+// ================================================================= lschangelist
+
+const char* const CMOXCLILsChangelist::kUsage =
+    "tmox lschangelist [-h] [-pMainline] [ListID|-uUser] [-x[Page]] [-v]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lcl\n";
+
+const char* const CMOXCLILsChangelist::kDescription =
+    "\nDescription:\nDisplay a list of pending or committed changelists. Default shows pending.\n\n"
+    "ListID: Changelist ID. Enter to display a specific changelist.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Mainline branch that contains the changelists.\n"
+    "-u:   Username to display changelists for.\n"
+    "-x:   View committed changelists. Enter the page number to view a specific \n"
+    "      page. If no page number is specified, the first page is displayed, \n"
+    "      which shows the most recently committed changelists.\n"
+    "      If -x is not used, pending changelists will be shown.\n"
+    "-v:   View file version for committed changelist events. Must be used with -x \n"
+    "      and with a changelist id specified.\n"
+    "USEROPTIONHELP\n";
+
+CMOXCLILsChangelist::CMOXCLILsChangelist() { RetrieveClientOptions(); }
+
+CMOXCLILsChangelist::~CMOXCLILsChangelist() = default;
+
+bool CMOXCLILsChangelist::Parse(const CZQStringList& list) {
+    BeginParse("lschangelist");
+    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            // A later ListID replaces an earlier one.
+            if (!ParseListId(arg)) {
+                AppendSyntaxBlock(kUsage);
+                return false;
+            }
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        bool ok = true;
+        switch (letter) {
+            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
+            case 'p':
+                m_mainlineGiven = true;
+                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
+                break;
+            case 'u':
+                m_userGiven = true;
+                ok = PU::ParseString(value, "changelist user", m_user, error);
+                break;
+            case 'x': {
+                m_committed = true;
+                CZQString page;
+                if (PU::ParseString(value, "committed changelists page", page, error, true)) {
+                    m_pageIndex = static_cast<int64_t>(std::atol(page.GetSafeStringPtr())) - 1;
+                } else {
+                    // Unbalanced quotes: the text is reported, parsing goes on.
+                    m_message.Append(error.GetSafeStringPtr());
+                    error.Empty(0);
+                    m_pageIndex = 0;
+                }
+                break;
+            }
+            case 'v': ok = PU::ParseBoolOption(value, "show version information for committed", m_showVersions, error); break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                AppendSyntaxBlock(kUsage);
+                return false;
+        }
+        if (!ok) {
+            m_message.Append(error.GetSafeStringPtr());
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMOXCLILsChangelist::ProcessCommand() {
+    if (!ResolveMainline("get changelists error: Cannot find repository information.\n", m_mainline)) return false;
+    CMOXRequestGetChangelists ask;
+    ask.m_pending = m_committed ? 0 : 1;
+    ask.m_mainline = m_mainline;
+    ask.m_changelistId = m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu;
+    ask.m_user = m_userGiven ? m_user : CZQString();
+    ask.m_page = static_cast<int32_t>(m_pageIndex);
+    ask.m_pageSize = 100;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    EmptyBuffers();
+    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    if (!sent || !listed) {
+        AppendExchangeFailure(sent ? 16 : status, errorText);
+        return false;
+    }
+    bool ownsList = false;
+    ProcessResponse(listed->GetChangelists(), ownsList);
+    // A hook that leaves the flag clear has taken the list over.
+    if (!ownsList) (void)listed->ReleaseChangelists();
+    return true;
+}
+
+void CMOXCLILsChangelist::ProcessResponse(const CMOXChangelistList* list, bool& ownsList) {
+    ownsList = true;
+    if (!list) return;
+    CZQString out;
+    if (!m_idGiven) {
+        ShowChangelistList(*list, out);
+        m_helpOut.Append(out.GetSafeStringPtr());
+        return;
+    }
+    const CMOXChangelist* first = list->GetCount() > 0 ? list->FetchChangelistAt(1) : nullptr;
+    if (!first) {
+        m_message.Append(kNotFound);
+        return;
+    }
+    CMOXChangelistList one;
+    one.AddChangelist(first->Clone());
+    ShowChangelistList(one, out);
+    ShowSingleChangelist(*first, m_showVersions, out);
+    m_helpOut.Append(out.GetSafeStringPtr());
+}
+
+void CMOXCLILsChangelist::ShowChangelistList(const CMOXChangelistList& list, CZQString& out) {
+    CZQString line;
+    line.Format(1024, "%5s %-45s %-19s %6s\n", "CL ID", "Description", "Date", "Events");
+    out.Append(line.GetSafeStringPtr());
+    out.Append("----- --------------------------------------------- ------------------- ------\n");
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXChangelist* item = list.FetchChangelistAt(i);
+        if (!item) continue;
+        CZQString when;
+        item->m_date.GetShortDateTimeLocal(when, false, false);
+        line.Format(1024, "%5u %-45s %-19s %6u\n", static_cast<unsigned>(item->GetDBRecordID()),
+                    item->m_name.GetSafeStringPtr(), when.GetSafeStringPtr(), item->GetEventCount());
+        out.Append(line.GetSafeStringPtr());
+    }
+}
+
+void CMOXCLILsChangelist::ShowSingleChangelist(const CMOXChangelist& changelist, bool showVersions, CZQString& out) {
+    auto fileColumn = [&](const CMOXChangelistEvent& event) {
+        if (changelist.m_pending && event.GetType() == kEventOptionsAdd)
+            return static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
+        CZQString path = event.m_repository;
+        path.Append("/");
+        path.Append(event.m_name.GetSafeStringPtr());
+        return path;
+    };
+    int width = showVersions ? 15 : 25;
+    for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = changelist.GetEventAt(i);
+        if (!event) continue;
+        const int length = static_cast<int>(fileColumn(*event).GetLength()) + 1;
+        if (length > width) width = length;
+    }
+    auto put = [&](const char* file, const char* action, const char* version, const char* comment) {
+        CZQString line;
+        if (showVersions)
+            line.Format(1024, "%-*s %-15s %-15s %-15s\n", width, file, action, version, comment);
+        else
+            line.Format(1024, "%-*s %-25s %-25s\n", width, file, action, comment);
+        out.Append(line.GetSafeStringPtr());
+    };
+    out.Append("\n");
+    put("File", "Action", "Version", "Comment");
+    out.Append(std::string(static_cast<size_t>(width), '-').c_str());
+    out.Append(showVersions ? " --------------- --------------- ---------------\n"
+                            : " ------------------------- -------------------------\n");
+    for (uint32_t i = 1; i <= changelist.GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = changelist.GetEventAt(i);
+        if (!event) continue;
+        const int32_t type = event->GetType();
+        const char* action = CMOXChangelistEvent::GetNameForEventType(type);
+        const bool versioned = (type == kEventOptionsAdd || type == kEventOptionsCheckIn) && !event->m_version.IsEmpty();
+        const CZQString file = fileColumn(*event);
+        const CZQString comment = event->GetComment();
+        put(file.GetSafeStringPtr(), action ? action : "", versioned ? event->m_version.GetSafeStringPtr() : "unavailable",
+            comment.GetSafeStringPtr());
+    }
+}
+
+// ================================================================= editchangelist
+
+const char* const CMOXCLIEditChangelist::kUsage =
+    "tmox editchangelist [-h] ListID [-pMainline] [-fFileMatch]\n"
+    " -c|-ccComment|-cpCommentPath|-mChangelistID|-r USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ecl\n";
+
+const char* const CMOXCLIEditChangelist::kDescription =
+    "\nDescription:\nEdit a changelist or changelist file actions.\n\n"
+    "ListID: Changelist ID. Use the lschangelist command to find the ID.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory. Cannot use\n"
+    "      with -m or -r together.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-f:   Files to apply changes to. Default is all files.\n"
+    "-h:   Display online help for this command.\n"
+    "-m:   Changelist ID to move files to. Cannot use with -c or -r together.\n"
+    "-p:   Mainline branch that contains the changelist.\n"
+    "-r:   Remove files from the changelist. Cannot use with -c or -m together.\n"
+    "      If the -f option is not specified, the entire changelist is removed.\n"
+    "USEROPTIONHELP\n";
+
+CMOXCLIEditChangelist::CMOXCLIEditChangelist() { RetrieveClientOptions(); }
+
+CMOXCLIEditChangelist::~CMOXCLIEditChangelist() = default;
+
+bool CMOXCLIEditChangelist::Parse(const CZQStringList& list) {
+    BeginParse("editchangelist");
+    bool idSeen = false;
+    bool askComment = false;
+    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            if (idSeen) {
+                m_message.Append("Too many arguments.\n");
+                AppendSyntaxBlock(kUsage);
+                return false;
+            }
+            idSeen = true;
+            if (!ParseListId(arg)) {
+                AppendSyntaxBlock(kUsage);
+                return false;
+            }
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        bool ok = true;
+        switch (letter) {
+            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
+            case 'c': {
+                m_commentGiven = true;
+                // A bare -c or a value the comment rules refuse is asked for.
+                CZQString ignored;
+                askComment = !PU::ParseComment(value, m_comment, ignored);
+                break;
+            }
+            case 'f':
+                m_fileMatchGiven = true;
+                ok = PU::ParseString(value, "file match", m_fileMatch, error);
+                break;
+            case 'm': {
+                m_moveGiven = true;
+                long target = 0;
+                ok = PU::ParseLongNumber(value, "move", target, error);
+                if (ok) m_targetId = static_cast<uint64_t>(target);
+                break;
+            }
+            case 'p':
+                m_mainlineGiven = true;
+                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
+                break;
+            case 'r':
+                m_removeGiven = true;
+                ok = PU::ParseBoolOption(value, "remove", m_remove, error);
+                break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                AppendSyntaxBlock(kUsage);
+                return false;
+        }
+        if (!ok) {
+            m_message.Append(error.GetSafeStringPtr());
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    if (askComment) {
+        CZQString error;
+        m_comment.Empty(0);
+        if (!PU::PromptForInput("Comment for files: ", m_comment, error, true)) {
+            m_message.Append(error.GetSafeStringPtr());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMOXCLIEditChangelist::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    if (static_cast<int>(m_comment.GetLength()) >= minimum) return true;
+    CZQString text;
+    text.Format(256, "      You must specify a comment of character length %d or more", static_cast<int>(minimum));
+    m_message = text.GetSafeStringPtr();
+    return false;
+}
+
+bool CMOXCLIEditChangelist::ProcessCommand() {
+    bool checked = true;
+    if (!m_idGiven) {
+        m_message.Append("Cannot edit changelist: You must enter a changelist ID to edit.\n");
+        checked = false;
+    } else if ((m_commentGiven && (m_moveGiven || m_removeGiven)) || (m_moveGiven && m_removeGiven)) {
+        m_message.Append("Cannot edit changelist: You can specify only one of the three options -c, -m and -r.\n");
+        checked = false;
+    } else if (!m_commentGiven && !m_moveGiven && !m_removeGiven) {
+        m_message.Append("Cannot edit changelist: You must specify an operation to perform.\n");
+        checked = false;
+    }
+    // The mainline is resolved even after a failed check, so that its text follows.
+    if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline) || !checked)
+        return false;
+    if (!FetchChangelist(m_mainline, CZQString())) return false;
+
+    CMOXChangelistEventList& events = m_changelist->m_events;
+    if (m_fileMatchGiven) {
+        const CZQString pattern = m_fileMatch;
+        CVRWildcardExp match(pattern, true, true);
+        for (uint32_t i = events.GetCount(); i >= 1; --i) {
+            CMOXChangelistEvent* event = events.FetchEventAtNonConst(i);
+            if (event && match.IsMatch(event->m_name)) continue;
+            delete event;
+            events.RemoveItemsAt(1, i);
+        }
+    }
+    const uint32_t count = events.GetCount();
+    CZQString errorText;
+    uint8_t status = 0;
+    bool sent = true;
+    if (m_commentGiven) {
+        if (count == 0) return true;
+        for (uint32_t i = 1; i <= count; ++i) {
+            CMOXChangelistEvent* event = events.FetchEventAtNonConst(i);
+            if (event && event->GetOptions()) event->SetComment(m_comment);
+        }
+        CMOXRequestAddEditEventInChangelist edit;
+        edit.SetEvents(events.Clone());
+        edit.m_changelistId = static_cast<uint32_t>(m_changelistId);
+        edit.m_mainline = m_mainline;
+        sent = theCLIapp.SendRequestAndCheckStatus(&edit, errorText, &status);
+    } else if (m_moveGiven || m_fileMatchGiven) {
+        if (count == 0) return true;
+        CMOXRequestMoveRemoveEventsInChangelist move;
+        move.m_mainline = m_mainline;
+        move.m_changelistId = static_cast<uint32_t>(m_changelistId);
+        move.m_targetChangelistId = m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu;
+        for (uint32_t i = 1; i <= count; ++i) {
+            const CMOXChangelistEvent* event = events.FetchEventAt(i);
+            if (!event) continue;
+            move.m_repositoryPaths.AddStringToList(event->m_repository);
+            move.m_fileNames.AddStringToList(event->m_name);
+        }
+        sent = theCLIapp.SendRequestAndCheckStatus(&move, errorText, &status);
+    } else {
+        CMOXRequestRemoveChangelist remove;
+        remove.m_changelistId = static_cast<uint32_t>(m_changelistId);
+        remove.m_mainline = m_mainline;
+        sent = theCLIapp.SendRequestAndCheckStatus(&remove, errorText, &status);
+    }
+    if (!sent) AppendExchangeFailure(status, errorText);
+    return sent;
+}
+
+// ================================================================= commitchangelist
+
+const char* const CMOXCLICommitChangelist::kUsage =
+    "tmox commitchangelist [-h] ListID [-pMainline] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ccl\n";
+
+const char* const CMOXCLICommitChangelist::kDescription =
+    "\nDescription:\nCommit a pending changelist.\n\n"
+    "ListID: Changelist ID. Use the lschangelist command to find the ID.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Mainline branch to commit the changelist to.\n"
+    "USEROPTIONHELP\n";
+
+CMOXCLICommitChangelist::CMOXCLICommitChangelist() { RetrieveClientOptions(); }
+
+CMOXCLICommitChangelist::~CMOXCLICommitChangelist() = default;
+
+bool CMOXCLICommitChangelist::Parse(const CZQStringList& list) {
+    BeginParse("commitchangelist");
+    bool idSeen = false;
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            if (idSeen) {
+                m_message.Append("Too many arguments.\n");
+                AppendSyntaxBlock(kUsage);
+                return false;
+            }
+            idSeen = true;
+            ok = ParseListId(arg);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        CZQString error;
+        switch (letter) {
+            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
+            case 'p':
+                m_mainlineGiven = true;
+                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
+                break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                AppendSyntaxBlock(kUsage);
+                return false;
+        }
+        if (!ok) {
+            m_message.Append(error.GetSafeStringPtr());
+            AppendSyntaxBlock(kUsage);
+            return false;
+        }
+    }
+    if (!m_idGiven) {
+        m_message.Append("Changelist ID is missing.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLICommitChangelist::GetMainlineUUIDFromServer(const CZQString& branch, const CZQString& repository) {
+    if (m_mainlineIdLookedUp) return false;
+    m_mainlineIdLookedUp = true;
+    if (branch.IsEmpty() || repository.IsEmpty()) return false;
+    CMOXRequestGetIDFromPath ask;
+    ask.m_text = branch;
+    GetMainlineBranchFromFullRepoPath(repository, ask.m_mainline);
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetIDFromPathResp*>(reply.get());
+    if (!sent || !answer) return false;
+    m_mainlineId = answer->m_mainlineId;
+    return true;
+}
+
+bool CMOXCLICommitChangelist::ProcessCommand() {
+    if (!m_idGiven) {
+        m_message.Append("Cannot commit changelist: You must enter a changelist ID to commit.\n");
+        return false;
+    }
+    if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline)) return false;
+    if (!FetchChangelist(m_mainline, theCLIapp.GetLogonUserName())) return false;
+    if (m_changelist->GetEventCount() == 0) {
+        m_message.Append("No events to commit for the changelist.");
+        return false;
+    }
+    if (m_changelist->m_computer.Compare(GetMachineName(), true) != 0) {
+        m_message.Append(
+            "Cannot commit changelist: You must commit the changelist from\n"
+            "the same machine that the changelist was created on.\n");
+        return false;
+    }
+    bool needsSignature = false;
+    if (!CheckLocalFiles(needsSignature)) return false;
+    if (needsSignature && !ObtainSignature()) return false;
+
+    CZQString errorText;
+    uint8_t status = 0;
+    CMOXRequestStartChangelistCommitQueue start;
+    start.m_mainline = m_mainline;
+    start.m_changelistId = static_cast<uint32_t>(m_changelistId);
+    if (!theCLIapp.SendRequestAndCheckStatus(&start, errorText, &status)) {
+        AppendExchangeFailure(status, errorText);
+        return false;
+    }
+    // A failed upload leaves the queue open: the server drops it with the session.
+    if (!SendEvents()) return false;
+
+    CMOXRequestEndChangelistCommitQueue end;
+    CZQRequestResponse* raw = nullptr;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&end, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* ended = dynamic_cast<CMOXRequestEndChangelistCommitQueueResp*>(reply.get());
+    if (!sent || !ended) {
+        AppendExchangeFailure(sent ? 16 : status, errorText);
+        return false;
+    }
+    std::unique_ptr<CMOXCommitChangelistResultList> results(ended->ReleaseResults());
+    if (ended->m_attachStatus != 0) {
+        CZQString text(
+            "Committing the changelist was successful, but there was an error attempting to\nfix %DFLP_L%:\n");
+        text.Append(ended->m_attachError.GetSafeStringPtr());
+        ReplaceRenamableFieldCodesInCZQString(text);
+        m_message.Append(text.GetSafeStringPtr());
+    }
+    if (results) UpdateLocalFiles(*results);
+    return true;
+}
+
+bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
+    needsSignature = false;
+    CZQString missing;
+    CZQStringList unchanged;
+    bool hasChanges = false;
+    bool hasCheckIn = false;
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!event) continue;
+        if (event->GetType() == kEventOptionsAdd) {
+            const CZQString& path = static_cast<const CMOXChangelistAddEvent*>(event)->m_localFilePath;
+            if (!zq_access(path, 'r')) {
+                missing.Append("\n");
+                missing.Append(path.GetSafeStringPtr());
+            } else {
+                hasChanges = true;
+            }
+        } else if (event->GetType() == kEventOptionsCheckIn) {
+            hasCheckIn = true;
+            const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
+            const CZQString& path = checkin->m_localFilePath;
+            if (!zq_access(path, 'r')) {
+                missing.Append("\n");
+                missing.Append(path.GetSafeStringPtr());
+            } else if (checkin->m_updateVersionEvenIfUnchanged) {
+                hasChanges = true;
+            } else {
+                CZQString folder, name;
+                SplitLocalPath(Slashed(path), folder, name);
+                CMOXClientHiddenFile meta(folder);
+                if (meta.IsMOXFileUnchanged(name, LocalCRC(path), nullptr))
+                    unchanged.AddStringToList(path);
+                else
+                    hasChanges = true;
+            }
+        }
+        // The workflow states of this client carry no signature rule, so a
+        // state id never asks for an electronic signature here.
+    }
+    if (!missing.IsEmpty()) {
+        m_message.Append("Error committing changelist: One or more local files do not exist.");
+        m_message.Append(missing.GetSafeStringPtr());
+        return false;
+    }
+    if (!hasCheckIn) return true;
+    if (!hasChanges) {
+        m_message.Append("None of the files in the changelist have changes to check in.");
+        return false;
+    }
+    if (unchanged.GetCount() == 0) return true;
+    std::string question = "Some of the files in the changelist do not have changes and will be removed from the list:";
+    for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
+    question += "\nDo you want to continue?";
+    return PU::PromptForConfirmation(question.c_str());
+}
+
+bool CMOXCLICommitChangelist::ObtainSignature() {
+    CMOXMainlineOptions* options = GetMainlineOptions(m_mainline);
+    const CZQString meaning = options ? options->GetESignatureCertAndTestimony() : CZQString();
+    const bool askUser = options && options->GetESignatureUsernameRequired();
+    CZQString user, password, reason, errorText;
+    uint8_t status = 185;
+    bool prompted = PU::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
+    uint32_t failedAttempts = 0;
+    while (prompted) {
+        CMOXRequestValidateSignature validate;
+        validate.m_userName = askUser ? user : theCLIapp.GetLogonUserName();
+        validate.m_password = password;
+        validate.m_reason = reason;
+        validate.m_mainline = m_mainline;
+        validate.m_failedAttempts = failedAttempts;
+        validate.ValidateRequest();
+        errorText.Empty(0);
+        CZQRequestResponse* raw = nullptr;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&validate, &raw, errorText, &status, nullptr, true);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* answer = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
+        if (answer) failedAttempts = answer->m_failedAttempts;
+        if (sent && answer && answer->GetSignature()) {
+            m_signature.reset(answer->ReleaseSignature());
+            return true;
+        }
+        if (sent || status != 185) break;
+        user.Empty(0);
+        password.Empty(0);
+        reason.Empty(0);
+        prompted = PU::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason, errorText);
+        if (!prompted) status = 185;
+    }
+    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
+    m_lastCommandStatus = status;
+    m_message.Append(errorText.GetSafeStringPtr());
+    return false;
+}
+
+bool CMOXCLICommitChangelist::SendEvents() {
+    for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!event) continue;
+        CZQString errorText;
+        uint8_t status = 0;
+        bool sent = true;
+        if (event->GetType() == kEventOptionsAdd) {
+            const auto* add = static_cast<const CMOXChangelistAddEvent*>(event);
+            CMOXRequestAddFile upload;
+            upload.m_event.CopyFrom(*add);
+            upload.m_event.m_doNotGetAfterAdd = true;
+            upload.SetLocalFilename(add->m_localFilePath);
+            upload.SetFileName(add->m_name);
+            upload.m_changelistCommit = 1;
+            upload.AttachSignature(m_signature.get());
+            if (add->m_fileType == kMOXFileTypeMacBinary) upload.SetResourceForkFile(true);
+            sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
+        } else if (event->GetType() == kEventOptionsCheckIn) {
+            const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
+            CMOXRequestCheckinFile upload;
+            upload.m_event.CopyFrom(*checkin);
+            upload.m_event.m_doNotGet = true;
+            upload.SetLocalFilename(checkin->m_localFilePath);
+            upload.SetFileName(checkin->m_name);
+            upload.m_changelistCommit = 1;
+            upload.AttachSignature(m_signature.get());
+            sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
+        }
+        if (!sent) {
+            AppendExchangeFailure(status, errorText);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMOXCLICommitChangelist::UpdateLocalFiles(const CMOXCommitChangelistResultList& results) {
+    for (uint32_t i = 1; i <= results.GetCount(); ++i) {
+        const CMOXCommitChangelistResult* result = results.FetchCommitResultAt(i);
+        const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
+        if (!result || !event) continue;
+        if (event->GetType() == kEventOptionsAdd)
+            FollowUpAdd(*static_cast<const CMOXChangelistAddEvent*>(event), *result);
+        else if (event->GetType() == kEventOptionsCheckIn)
+            FollowUpCheckIn(*static_cast<const CMOXChangelistCheckInEvent*>(event), *result);
+    }
+}
+
+void CMOXCLICommitChangelist::PrepareMetadata(CMOXCachedClientHiddenFile& meta, const CMOXChangelistEvent& event,
+                                              const CMOXCommitChangelistResult& result) {
+    GetMainlineUUIDFromServer(event.m_branch, event.m_repository);
+    if (meta.DoesHiddenFileExist()) {
+        if (!meta.IsForBranchAndRepoUpdateIfNeeded(event.m_branch, event.m_repository, m_mainlineId,
+                                                   result.m_branchRepositoryID))
+            meta.SetWorkingDirectorySwitch(event.m_branch, event.m_repository, m_mainlineId,
+                                           result.m_branchRepositoryID);
+    } else {
+        meta.CreateHiddenFile(event.m_branch, event.m_repository, m_mainlineId, result.m_branchRepositoryID);
+    }
+}
+
+bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
+                                            const CMOXCommitChangelistResult& result, const CZQString& target) {
+    CMOXRequestGetFile get;
+    get.m_filePath = event.m_repository;
+    get.m_filePath.Append("/");
+    get.m_filePath.Append(event.m_name.GetSafeStringPtr());
+    get.m_branch = event.m_branch;
+    get.m_version = result.m_version;
+    get.m_eolFormat = static_cast<uint8_t>(GetEOLFormat());
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&get, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* got = dynamic_cast<CMOXRequestGetFileResp*>(reply.get());
+    if (!sent || !got || got->GetLocalFilename().IsEmpty()) {
+        AddCommunicationMessage(sent ? 16 : status, errorText, event.m_repository, event.m_branch, CZQString());
+        return false;
+    }
+    const bool link = got->m_fileType == kMOXFileTypeSymlink;
+    if (!zq_issymlink(target) && CMOXCLIPathUtils::Exists(target)) CZQFile::SetFileReadWrite(target);
+    CZQFile temp(got->GetLocalFilename());
+    if (!temp.MoveMOXTempFileToLocalFile(target, link)) return false;
+    got->ClearLocalFilename();
+    return true;
+}
+
+void CMOXCLICommitChangelist::FollowUpAdd(const CMOXChangelistAddEvent& event,
+                                          const CMOXCommitChangelistResult& result) {
+    if (event.m_doNotGetAfterAdd || result.m_localDirectory.IsEmpty()) return;
+    // The server names the folder; the event's name must stay inside it.
+    CZQString target;
+    if (!ZQIsSafeRelativeName(event.m_name, false) ||
+        !ZQJoinInsideFolder(result.m_localDirectory, event.m_name, target))
+        return;
+    CMOXCachedClientHiddenFile meta(result.m_localDirectory, false, 0);
+    PrepareMetadata(meta, event, result);
+    const CZQString local = Slashed(event.m_localFilePath);
+    const bool same = Slashed(target) == local;
+    if (same) target = event.m_localFilePath;
+    if (result.m_getAgain)
+        FetchFileBack(event, result, target);
+    else if (!same)
+        MacSafeFileCopy(event.m_localFilePath, target, true);
+    CVRDateTime modified;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified,
+                                                      static_cast<enumMOXFileType>(event.m_fileType));
+    const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+    meta.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
+                              &recordId);
+    if (zq_issymlink(target)) return;
+    if (event.m_makeWritable || event.m_checkOutAfterAdd)
+        CZQFile::SetFileReadWrite(target);
+    else
+        CZQFile::SetFileReadOnly(target);
+}
+
+void CMOXCLICommitChangelist::FollowUpCheckIn(const CMOXChangelistCheckInEvent& event,
+                                              const CMOXCommitChangelistResult& result) {
+    const CZQString local = Slashed(event.m_localFilePath);
+    CZQString folder, name;
+    SplitLocalPath(local, folder, name);
+    CMOXCachedClientHiddenFile meta(folder, false, 0);
+    if (event.m_doNotGet) {
+        if (meta.DoesHiddenFileExist()) {
+            GetMainlineUUIDFromServer(event.m_branch, event.m_repository);
+            meta.UpdateHiddenFilePathsIDsIfNeeded(event.m_branch, event.m_repository, m_mainlineId,
+                                                  result.m_branchRepositoryID);
+            uint64_t storedCrc = 0;
+            CZQString version;
+            uint32_t archiveId = 0, secondId = 0;
+            if (meta.GetMOXFileInfo(name, storedCrc, nullptr, &version, nullptr, &archiveId, &secondId)) {
+                CVRDateTime modified;
+                zq_lstat_getmodifiedtime(local, modified);
+                meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId, &secondId);
+            }
+        }
+    } else {
+        PrepareMetadata(meta, event, result);
+        if (result.m_getAgain) FetchFileBack(event, result, local);
+        if (!result.m_version.IsEmpty()) {
+            CVRDateTime modified;
+            zq_lstat_getmodifiedtime(local, modified);
+            const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
+            meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
+                                      &recordId);
+        }
+    }
+    const bool link = zq_issymlink(local);
+    if (event.m_makeWritable || event.m_keepCheckedOut) {
+        if (!link)
+            CZQFile::SetFileReadWrite(local);
+        else if (event.m_removeLocalCopy)
+            std::remove(Std(local).c_str());
+    } else if (event.m_removeLocalCopy) {
+        if (!link) CZQFile::SetFileReadWrite(local);
+        std::remove(Std(local).c_str());
+    } else if (!link) {
+        CZQFile::SetFileReadOnly(local);
+    }
+}

@@ -1,0 +1,404 @@
+// tmox lschangelist, editchangelist and commitchangelist: option lists, and
+// end to end against the development server.
+#include "cli/CMOXCLIChangelist.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool IsReadOnly(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+// ---------------------------------------------------------------- option lists
+
+std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    if (!command) return command;
+    CZQStringList list;
+    list.AddStringToList("tmox");
+    list.AddStringToList(name);
+    for (const std::string& a : args) list.AddStringToList(a.c_str());
+    ok = command->Parse(list);
+    return command;
+}
+
+class ChangelistParse : public ::testing::Test {
+protected:
+    void SetUp() override { CMOXCLIParseUtils::SetConsoleInput(-1); }
+    void TearDown() override { CMOXCLIParseUtils::SetConsoleInput(0); }
+    tmoxtest::TempHome m_home;
+};
+
+TEST_F(ChangelistParse, RefusedOptionListsSayWhyAndShowTheSyntax) {
+    const std::string commitSyntax =
+        "\nSyntax:\ntmox commitchangelist [-h] ListID [-pMainline] [-y[Username:Password|+|=]]\n"
+        " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ccl\n";
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        std::string message;  // the whole message text
+    } rows[] = {
+        {"commitchangelist", {}, "commitchangelist error: Changelist ID is missing.\n" + commitSyntax},
+        {"ccl", {"0"}, "commitchangelist error: Changelist ID is missing.\n" + commitSyntax},
+        {"ccl", {"-pMain"}, "commitchangelist error: Changelist ID is missing.\n" + commitSyntax},
+        {"ccl", {"5", "6"}, "commitchangelist error: Too many arguments.\n" + commitSyntax},
+        {"ccl", {"x5"},
+         "commitchangelist error: changelist id expects a valid number.\nChangelist ID is missing.\n" + commitSyntax},
+        {"ccl", {"5", "-q"}, "commitchangelist error: The entered -q option is not supported.\n" + commitSyntax},
+    };
+    for (const Row& row : rows) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.command, row.args, ok);
+        ASSERT_TRUE(command) << row.command;
+        EXPECT_FALSE(ok) << row.message;
+        EXPECT_EQ(row.message, Text(command->GetMessage()));
+    }
+    struct Part {
+        const char* command;
+        std::vector<std::string> args;
+        const char* message;
+    } parts[] = {
+        {"ecl", {"5", "6"}, "editchangelist error: Too many arguments.\n\nSyntax:\ntmox editchangelist"},
+        {"ecl", {"5", "-Q"}, "editchangelist error: The entered -Q option is not supported.\n"},
+        {"ecl", {"5", "-mtwo"}, "move expects a valid number.\n\nSyntax:\n"},
+        {"ecl", {"5", "-r", "-f"}, "file match expected.\n"},
+        {"lcl", {"-u"}, "lschangelist error: changelist user expected.\n\nSyntax:\ntmox lschangelist"},
+        {"lcl", {"-k"}, "The entered -k option is not supported.\n"},
+    };
+    for (const Part& row : parts) {
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.command, row.args, ok);
+        ASSERT_TRUE(command) << row.command;
+        EXPECT_FALSE(ok) << row.message;
+        EXPECT_TRUE(Has(Text(command->GetMessage()), row.message)) << Text(command->GetMessage());
+    }
+}
+
+TEST_F(ChangelistParse, ListingOptionsFillTheFields) {
+    struct Row {
+        std::vector<std::string> args;
+        uint64_t id;
+        bool idGiven;
+        bool committed;
+        int64_t page;
+    } rows[] = {
+        {{"7", "9"}, 9, true, false, 0},  // a later ListID replaces an earlier one
+        {{"0"}, 0, false, false, 0},      // 0 parses but is no id
+        {{"-x"}, 0xFFFFFFFFu, false, true, -1},
+        {{"-X3"}, 0xFFFFFFFFu, false, true, 2},
+        {{"-x1"}, 0xFFFFFFFFu, false, true, 0},
+        {{"-xlast"}, 0xFFFFFFFFu, false, true, -1},
+        {{"-x\"2"}, 0xFFFFFFFFu, false, true, 0},  // unbalanced quotes: reported, parsing goes on
+    };
+    for (const Row& row : rows) {
+        bool ok = false;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("lschangelist", row.args, ok);
+        auto* ls = dynamic_cast<CMOXCLILsChangelist*>(command.get());
+        ASSERT_TRUE(ls);
+        EXPECT_TRUE(ok) << row.args[0] << Text(ls->GetMessage());
+        EXPECT_EQ(row.id, ls->GetChangelistId()) << row.args[0];
+        EXPECT_EQ(row.idGiven, ls->IsChangelistIdGiven()) << row.args[0];
+        EXPECT_EQ(row.committed, ls->IsCommitted()) << row.args[0];
+        EXPECT_EQ(row.page, ls->GetPageIndex()) << row.args[0];
+    }
+    bool ok = false;
+    auto command = Parsed("lcl", {"-uann", "-v", "-p\\Main\\sub"}, ok);
+    auto* ls = dynamic_cast<CMOXCLILsChangelist*>(command.get());
+    ASSERT_TRUE(ok && ls);
+    EXPECT_EQ("ann", Text(ls->GetUser()));
+    EXPECT_TRUE(ls->GetShowVersions());
+
+    command = Parsed("ecl", {"12", "-cctidy up", "-f*.txt", "-pMain"}, ok);
+    auto* edit = dynamic_cast<CMOXCLIEditChangelist*>(command.get());
+    ASSERT_TRUE(ok && edit);
+    EXPECT_EQ(12u, edit->GetChangelistId());
+    EXPECT_EQ("tidy up", Text(edit->GetComment()));
+    EXPECT_EQ("*.txt", Text(edit->GetFileMatch()));
+    EXPECT_TRUE(edit->IsCommentGiven());
+    EXPECT_TRUE(edit->VerifyCommentMeetsRequiredLength(7));
+    EXPECT_FALSE(edit->VerifyCommentMeetsRequiredLength(8));
+    EXPECT_EQ("      You must specify a comment of character length 8 or more", Text(edit->GetMessage()));
+
+    // Without arguments editchangelist parses; the missing id is reported later.
+    command = Parsed("ecl", {}, ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(ChangelistParse, HelpShowsSyntaxDescriptionAndTheFixedEntries) {
+    for (const char* name : {"lcl", "ecl", "ccl"}) {
+        bool ok = true;
+        auto command = Parsed(name, {"5", "-h"}, ok);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(ok);
+        const std::string help = Text(command->GetHelpOutMessage());
+        EXPECT_EQ(0u, help.find("\nSyntax:\ntmox ")) << help;
+        EXPECT_TRUE(Has(help, "\nDescription:\n")) << help;
+        EXPECT_TRUE(Has(help, "-h:   Display online help for this command.\n")) << help;
+        EXPECT_TRUE(Has(help, "-y:   Tavrin MOX username and password.")) << help;
+        EXPECT_TRUE(Has(help, "-z:   Tavrin MOX Server address and port number.")) << help;
+        EXPECT_TRUE(Has(help, "      disable for this command.\n")) << help;
+        EXPECT_FALSE(Has(help, "USEROPTION")) << help;
+    }
+}
+
+// ---------------------------------------------------------------- end to end
+
+class ChangelistRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--user", "bob:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/c.txt text 1 1000 sea\\n",
+                                         "--line", "file Main/d.txt text 1 1000 dee\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path(),
+                                         "--line", "workdir bob Main Main " + m_bob.path()};
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    std::vector<std::string> Args(const char* command, const char* user, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back(std::string("-y") + user + ":pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args, const char* user = "ann",
+                                const std::vector<std::string>& env = {}) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), "", env);
+    }
+    // Checks a file out, edits it and puts its check-in into the changelist.
+    void CheckInTo(const char* file, const char* changelist, const std::string& text, const char* comment,
+                   const std::vector<std::string>& env = {}) {
+        auto r = Run("checkout", {file, "-pMain", "-bMain", "-c-", "-q"}, "ann", env);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        if (!text.empty()) m_work.write(file, text);
+        r = Run("checkin", {file, "-pMain", "-bMain", std::string("-cc") + comment, std::string("-x") + changelist, "-q"},
+                "ann", env);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    }
+    std::string Meta() const { return tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")); }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_bob;
+    tmoxtest::TempDir m_src;
+    tmoxtest::DevServer m_server;
+};
+
+class ChangelistEditRun : public ChangelistRun {};
+class ChangelistCommitFailureRun : public ChangelistRun {};
+
+TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
+    CheckInTo("a.txt", "Work", "one\ntwo\n", "first");
+    m_src.write("n.txt", "new file\n");
+    auto r = Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+
+    // The table of pending changelists.
+    r = Run("lcl", {"-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("CL ID Description                                   Date                Events\n"
+                             "----- --------------------------------------------- ------------------- ------\n"
+                             "    1 Work                                          "))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "      2\n")) << r.out;
+
+    // One changelist with its actions: the added file by its local path.
+    r = Run("lschangelist", {"1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string local = m_src.file("n.txt");
+    const int width = std::max<int>(25, static_cast<int>(local.size()) + 1);
+    auto row = [&](const std::string& file, const std::string& action, const std::string& comment) {
+        std::string line = file + std::string(width - file.size(), ' ') + " " + action;
+        line += std::string(25 - action.size(), ' ') + " " + comment;
+        return line + std::string(25 - std::min<size_t>(25, comment.size()), ' ') + "\n";
+    };
+    const std::string listing = "\n" + row("File", "Action", "Comment") + std::string(width, '-') +
+                                " ------------------------- -------------------------\n" +
+                                row("Main/a.txt", "Check In", "first") + row(local, "Add", "added");
+    EXPECT_TRUE(Has(r.out, listing)) << r.out << "\nexpected:\n" << listing;
+
+    // A new comment for the check-in only.
+    r = Run("ecl", {"1", "-pMain", "-ccrevised", "-fa.*"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("lcl", {"1", "-pMain"});
+    EXPECT_TRUE(Has(r.out, row("Main/a.txt", "Check In", "revised"))) << r.out;
+    EXPECT_TRUE(Has(r.out, row(local, "Add", "added"))) << r.out;
+
+    // Nothing is committed yet.
+    r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+
+    r = Run("ccl", {"1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("", r.out);
+    // The check-in is stored and recorded; the file is read-only again.
+    EXPECT_TRUE(IsReadOnly(m_work.file("a.txt")));
+    EXPECT_TRUE(Has(Meta(), "a.txt;")) << Meta();
+    EXPECT_TRUE(Has(Meta(), ";2;")) << Meta();
+    // The added file came back into the working directory, recorded as version 1.
+    EXPECT_EQ("new file\n", tmoxtest::TempDir::read(m_work.file("n.txt")));
+    EXPECT_TRUE(IsReadOnly(m_work.file("n.txt")));
+    EXPECT_TRUE(Has(Meta(), "n.txt;")) << Meta();
+    r = Run("get", {"a.txt", "n.txt", "-pMain", "-bMain"}, "bob");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+    EXPECT_EQ("new file\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
+    // The check-out ended with the commit.
+    r = Run("co", {"a.txt", "-pMain", "-bMain", "-e", "-q"}, "bob");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+
+    // No longer pending; listed among the committed ones with its versions.
+    r = Run("lcl", {"-pMain"});
+    EXPECT_FALSE(Has(r.out, "Work")) << r.out;
+    r = Run("lcl", {"-pMain", "-x", "1", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "    1 Work")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/a.txt      Check In        2               revised")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/n.txt      Add             1               added")) << r.out;
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Changelist ID not found.\n", r.err);
+}
+
+TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
+    CheckInTo("a.txt", "Work", "a2\n", "ay");
+    CheckInTo("c.txt", "Work", "c2\n", "sea");
+    CheckInTo("d.txt", "Other", "d2\n", "dee");
+    auto r = Run("ecl", {"1", "-pMain", "-m2", "-fc.txt"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("lcl", {"-pMain"});
+    EXPECT_TRUE(Has(r.out, "    1 Work")) << r.out;
+    EXPECT_TRUE(Has(r.out, "      1\n    2 Other")) << r.out;
+    EXPECT_TRUE(Has(r.out, "      2\n")) << r.out;
+
+    // A pattern that matches nothing sends nothing and succeeds.
+    r = Run("ecl", {"2", "-pMain", "-r", "-fnone*"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("ecl", {"2", "-pMain", "-r", "-fd.txt"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("lcl", {"2", "-pMain"});
+    EXPECT_TRUE(Has(r.out, "Main/c.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Main/d.txt")) << r.out;
+    // The removed action no longer holds the file: its check-out can be undone.
+    r = Run("uncheckout", {"d.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+
+    // Without -f the whole changelist goes; an id that matches nothing lists nothing.
+    r = Run("ecl", {"2", "-pMain", "-r"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    r = Run("lcl", {"2", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run("ecl", {"2", "-pMain", "-ccx"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Changelist ID not found.\n", r.err);
+
+    struct Row {
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {{"-pMain", "-ccx"}, "Cannot edit changelist: You must enter a changelist ID to edit.\n\n"},
+        {{"1", "-pMain", "-ccx", "-r"},
+         "Cannot edit changelist: You can specify only one of the three options -c, -m and -r.\n\n"},
+        {{"1", "-pMain", "-m3", "-r"},
+         "Cannot edit changelist: You can specify only one of the three options -c, -m and -r.\n\n"},
+        {{"1", "-pMain"}, "Cannot edit changelist: You must specify an operation to perform.\n\n"},
+        // The text of a failed mainline lookup follows the check's.
+        {{"1"},
+         "Cannot edit changelist: You must specify an operation to perform.\n"
+         "get changelist error: Cannot find repository information.\n\n"},
+        {{"1", "-m7", "-pMain"}, "No such pending changelist to move the actions to.\n"},
+    };
+    for (const Row& row : rows) {
+        r = Run("editchangelist", row.args);
+        EXPECT_EQ(1, r.exitCode) << row.err;
+        EXPECT_EQ(row.err, r.err);
+    }
+    r = Run("lcl", {"-pMain", "-uzed"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_FALSE(Has(r.out, "Work")) << r.out;
+}
+
+TEST_F(ChangelistCommitFailureRun, LocalChecksStopTheCommitBeforeTheQueueOpens) {
+    // Made on another computer (the client setting overrides the host name).
+    auto r = Run("setclient", {"-oOtherBox"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    CheckInTo("d.txt", "Away", "d2\n", "far");
+    r = Run("setclient", {"-o-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(
+        "Cannot commit changelist: You must commit the changelist from\n"
+        "the same machine that the changelist was created on.\n\n",
+        r.err);
+    // Names that differ only in case are the same computer.
+    r = Run("setclient", {"-ootherbox"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("d2\n", tmoxtest::TempDir::read(m_work.file("d.txt")));
+    EXPECT_TRUE(IsReadOnly(m_work.file("d.txt")));
+
+    // A changelist whose added file is gone.
+    m_src.write("gone.txt", "x\n");
+    r = Run("add", {m_src.file("gone.txt"), "-pMain", "-bMain", "-c-", "-xLost", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ::unlink(m_src.file("gone.txt").c_str());
+    r = Run("ccl", {"2", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Error committing changelist: One or more local files do not exist.\n" + m_src.file("gone.txt") + "\n",
+              r.err);
+    r = Run("lcl", {"2", "-pMain"});
+    EXPECT_TRUE(Has(r.out, "gone.txt")) << r.out;
+
+    // A check-in whose file was changed back: nothing to check in.
+    CheckInTo("a.txt", "Undone", "a2\n", "undo");
+    m_work.write("a.txt", "one\n");
+    r = Run("ccl", {"3", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("None of the files in the changelist have changes to check in.\n", r.err);
+}
+
+TEST_F(ChangelistCommitFailureRun, UnchangedFilesAreAskedAbout) {
+    CheckInTo("a.txt", "Mixed", "a2\n", "changed");
+    CheckInTo("c.txt", "Mixed", "c2\n", "reverted");
+    m_work.write("c.txt", "sea\n");
+    // No console: the question is answered no and nothing is committed.
+    auto r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.err);
+    auto args = Args("ccl", "ann", {"1", "-pMain"});
+    r = tmoxtest::RunOnTerminal(args, "Do you want to continue?", "y\n");
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_TRUE(Has(r.out, "Some of the files in the changelist do not have changes and will be removed from the "
+                           "list:"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, m_work.file("c.txt") + "\r\nDo you want to continue?")) << r.out;
+    r = Run("get", {"a.txt", "c.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_EQ("a2\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+    EXPECT_EQ("sea\n", tmoxtest::TempDir::read(m_bob.file("c.txt")));
+}
+
+}  // namespace
