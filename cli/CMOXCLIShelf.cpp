@@ -165,6 +165,10 @@ bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQS
     CZQFile file(temp);
     if (!file.MoveMOXTempFileToLocalFile(target, false)) return false;
     reply.ClearLocalFilename();
+    // The temporary file was private; the placed one gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(Std(target).c_str(), 0666 & ~mask);
     return true;
 }
 
@@ -317,7 +321,8 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 6. The new files collected.
     for (uint32_t i = 1; ok && i <= m_newPaths.GetCount(); ++i) {
         const CZQString& path = *m_newPaths.GetStringAt(i);
-        if (!IsReadableFile(path) || zq_issymlink(path)) continue;
+        const bool link = zq_issymlink(path);
+        if (!IsReadableFile(path) && !link) continue;
         const std::string full = Std(path);
         std::string base = Std(*m_newBaseDirs.GetStringAt(i));
         while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -332,7 +337,8 @@ bool CMOXCLIShelf::ProcessCommand() {
         request->m_repositoryPath = *m_newRepositories.GetStringAt(i);
         request->m_repositoryPath.ReplaceChar('\\', '/');
         request->m_shelfFileName = Z(name);
-        request->m_fileType = CheckMacFileType(path);
+        // A symbolic link is shelved as its target text.
+        request->m_fileType = link ? kMOXFileTypeSymlink : CheckMacFileType(path);
         request->SetLocalFilename(path);
         ok = QueueShelveRequest(request);
     }
@@ -568,8 +574,9 @@ bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
     if (!isatty(STDIN_FILENO)) return false;
     for (;;) {
         FlushOutput();
-        vrcout << "The following file is already in the shelf:\n" << Std(path).c_str()
-               << "\nDo you want to replace it with the file from the local working directory?\n"
+        vrcout << "The following file is already in the shelf:\n";
+        VRWriteConsoleSafe(vrcout, path);
+        vrcout << "\nDo you want to replace it with the file from the local working directory?\n"
                   "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
         vrcout.flush();
         std::string line;

@@ -375,4 +375,62 @@ TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     EXPECT_TRUE(Contains(r.err, "unshelf error: You must specify a shelf name to unshelve files.")) << r.err;
 }
 
+TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "gen Main g 40 10", "--line",
+                              "file Main/sub/s.txt text 1 1000 sub\\n", "--line",
+                              "workdir ann Main Main " + work.path(), "--line",
+                              "workdir ann Main Main/sub " + work.path() + "/sub"}))
+        << server.error();
+    auto run = [&](const std::string& command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    };
+    ProgramResult r = run("get", {"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "g" + std::to_string(i) + ".txt";
+        ::chmod(work.file(name).c_str(), 0644);
+        work.write(name, "changed " + std::to_string(i) + "\n");
+        Touch(work.file(name), 1600000000);
+    }
+    work.write("n1.txt", "new one\n");
+    work.write("sub/n2.txt", "new two\n");
+    ASSERT_EQ(0, ::symlink("g0.txt", work.file("link").c_str()));
+    // 40 modified files (more than one bundle holds) and the new files of
+    // both working directories.
+    r = run("shelf", {"/", "-nBig", "-pMain", "-bMain", "-i", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = run("lsshelf", {"-pMain", "-nBig"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    size_t changed = 0, added = 0;
+    for (const std::string& line : Lines(r.out)) {
+        changed += Contains(line, "Content change");
+        added += Contains(line, "New file");
+    }
+    EXPECT_EQ(40u, changed) << r.out;
+    EXPECT_EQ(3u, added) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Main/sub/n2.txt")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Main/link ")) << r.out;
+    EXPECT_FALSE(Contains(r.out, ".MyMOXServerInfo")) << r.out;
+    // All of them come back, the link as a link.
+    tmoxtest::TempDir other;
+    r = run("unshelf", {"-pMain", "-nBig", "-d" + other.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("changed 39\n", tmoxtest::TempDir::read(other.file("g39.txt")));
+    EXPECT_EQ("new two\n", tmoxtest::TempDir::read(other.file("n2.txt")));
+    char target[64] = {};
+    ASSERT_GT(::readlink(other.file("link").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ("g0.txt", target);
+    // The original version replaces the local file, writable with -w.
+    r = run("shelf", {"g1.txt", "-nBig", "-pMain", "-bMain", "-f", "-loriginal", "-w"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("abcdefghij", tmoxtest::TempDir::read(work.file("g1.txt")));
+    EXPECT_FALSE(IsReadOnly(work.file("g1.txt")));
+}
+
 }  // namespace
