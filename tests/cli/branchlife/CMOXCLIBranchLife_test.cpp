@@ -1,0 +1,439 @@
+// The branch lifecycle and mainline commands: refused command lines and
+// what parsing keeps, then runs against the development server in which
+// branches and mainlines are created, listed, removed, restored and renamed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIMkbaserepository.h"
+#include "cli/CMOXCLIMkbranch.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Line breaks as blanks: texts wrapped for the console compare equal to
+// their one-line form.
+std::string Flat(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::string out;
+    for (char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out;
+}
+
+// Runs the test process (and so its children) in a folder for a while.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) {
+        char buffer[4096];
+        if (getcwd(buffer, sizeof buffer)) m_previous = buffer;
+        m_ok = chdir(folder.c_str()) == 0;
+    }
+    ~InFolder() {
+        if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previous;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_previous;
+    bool m_ok = false;
+};
+
+// The command of a name, parsed from args; ok gets Parse's result.
+std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    if (!command) {
+        ok = false;
+        return nullptr;
+    }
+    CZQStringList list;
+    list.AddStringToList(CZQString("tmox"));
+    list.AddStringToList(CZQString(name));
+    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
+    ok = command->Parse(list);
+    return command;
+}
+
+// ---------------------------------------------------------------- command lines
+
+TEST(BranchLifeParse, RefusedCommandLinesSayWhy) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir empty;
+    InFolder here(empty.path());
+    ASSERT_TRUE(here.ok());
+    const std::string mkSyntax = "\n\nSyntax:\ntmox mkbranch Branch";
+    const struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;  // the message text begins with it (exactly it when exact)
+        bool exact;
+    } rows[] = {
+        {"mkbranch", {}, "mkbranch error: At least 2 input parameters expected for this command.\n" + mkSyntax, false},
+        {"mb", {"Dev"}, "mkbranch error: At least 2 input parameters expected for this command.\n", false},
+        {"mkbranch", {"-x", "Main"}, "mkbranch error: The first input parameter must be a new branch name.\n", false},
+        {"mkbranch",
+         {"Dev", "-c-"},
+         "mkbranch error: The second input parameter must be a repository name or a list of repository names.\n",
+         false},
+        {"mkbranch", {"a:b", "Main", "-c-"}, "mkbranch error: Branch name cannot contain colon character.\n" + mkSyntax,
+         false},
+        {"mkbranch", {"a\"b", "Main", "-c-"}, "mkbranch error: Branch name cannot contain double quote character.\n",
+         false},
+        {"mkbranch", {"Dev", "Main", "-lL1", "-t2024010112:00:00", "-c-"},
+         "mkbranch error: Not allowed to specify both -t and -l options.\n", true},
+        {"mkbranch", {"Dev", "Main", "-i", "-c-"}, "mkbranch error: Option -i must be used with -l or -t.\n", true},
+        {"mkbranch", {"Dev", "Main:Main/sub", "-xbOther", "-c-"},
+         "mkbranch error: Not allowed to specify both -xb and a list of repositories.\n", true},
+        {"mb", {"Dev", "Main", "-Q"}, "mkbranch error: The entered -Q option is not supported.\n" + mkSyntax, false},
+        {"mkbranch", {"Dev", "Main", "-b", "-c-"}, "mkbranch error: ", false},
+        {"mkbranch", {"Dev", "Main", "Extra"}, "mkbranch error: Too many arguments.\n", false},
+        {"rmbranch", {}, "rmbranch error: At least 1 input parameter expected for this command.\n\nSyntax:\n", false},
+        {"rb", {"-pMain"}, "rmbranch error: The first input parameter must be a branch name.\n", false},
+        {"rmbranch", {"Dev", "Two", "-c-"}, "rmbranch error: Too many branches.\n\nSyntax:\n", false},
+        {"rmbranch", {"Dev", "-uann", "-i5", "-c-"}, "rmbranch error: the -u and -i options cannot be used together.\n",
+         false},
+        {"renamebranch", {"Dev"}, "renamebranch error: At least 2 input parameters are expected for this command.",
+         false},
+        {"renamebranch", {"Dev", "Dev", "-pMain", "-c-"}, "renamebranch error: NewName cannot be the same as CurrentName.",
+         false},
+        {"renamebranch", {"Dev", "New", "-c-"},
+         "renamebranch error: A base repository was not found in a hidden file or not specified on the command line.",
+         false},
+        {"renamebranch", {"-pMain", "New", "-c-"}, "renamebranch error: a branch name must be specified.", false},
+        {"renamebranch", {"A", "B", "C", "-pMain", "-c-"}, "renamebranch error: Expected option but found \"C\".",
+         false},
+        {"restorebranch", {"-pMain", "-c-"},
+         "restorebranch error: a branch name was not specified, please specify a branch name.", false},
+        {"restorebranch", {"Dev", "-c-"},
+         "restorebranch error: the hidden file was not found, please specify a base repository.", false},
+        {"restorebranch", {"Dev", "More", "-pMain"}, "restorebranch error: Expected option but found \"More\".", false},
+        {"restorebranch", {"Dev", "-q"}, "restorebranch error: The -q option is not recognized.", false},
+        {"restorebranch", {"Dev", "-pMain", "-uann", "-i3", "-c-"},
+         "restorebranch error: the -u and -i options cannot be used together.", false},
+        {"lsmainline", {"Main"}, "lsmainline error: Unknown argument: Main.\n\nSyntax:\ntmox lsmainline", false},
+        {"lml", {"-x"}, "lsmainline error: The entered -x option is not supported.\n", false},
+        {"mkmainline", {}, "mkmainline error: At least 1 input parameter expected for this command.\n", false},
+        {"mml", {"-c-"}, "mkmainline error: The first input parameter must be a new mainline branch name.\n", false},
+        {"mkmainline", {"New", "Two", "-c-"}, "mkmainline error: Too many arguments.\n\nSyntax:\n", false},
+        {"mkmainline", {"New", "-lx", "-c-"}, "mkmainline error: RDBMS connection ID expects a valid number.\n", false},
+        {"rmmainline", {"-c-"}, "rmmainline error: The first input parameter must be an existing mainline branch.\n",
+         false},
+        {"rml", {"Old", "Two", "-c-"}, "rmmainline error: Too many mainline branches.\n\nSyntax:\n", false},
+        {"addexistingmainline", {"Db", "Main", "Third"}, "addexistingmainline error: Too many arguments.\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " " + (row.args.empty() ? "" : row.args[0]));
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.name, row.args, ok);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(ok);
+        const std::string message = Text(command->GetMessage());
+        if (row.exact) {
+            EXPECT_EQ(row.message, message);
+        } else {
+            EXPECT_EQ(0u, Flat(message).find(Flat(row.message))) << message;
+        }
+        EXPECT_EQ("", Text(command->GetHelpOutMessage()));
+        EXPECT_EQ(std::string::npos, message.find("USEROPTIONPARAMETER"));
+    }
+}
+
+TEST(BranchLifeParse, HelpGoesToTheOutputText) {
+    tmoxtest::TempHome home;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* begins;
+        const char* holds;
+    } rows[] = {
+        {"mkbranch", {"-H"}, "\nSyntax:\ntmox mkbranch Branch", "Create a new branch."},
+        {"rb", {"-h"}, "\nSyntax:\ntmox rmbranch BranchName", "-q:   Use quiet mode to skip prompts.\n"},
+        {"renamebranch", {"-h"}, "\nSyntax:\ntmox renamebranch CurrentName", "Rename a branch or mainline."},
+        {"restorebranch", {"Dev", "-h"}, "\nSyntax:\ntmox restorebranch", "Restore a previously removed branch."},
+        {"lml", {"-h"}, "\nSyntax:\ntmox lsmainline [-i]", "Include inactive mainline branches."},
+        {"mkmainline", {"-h"}, "\nSyntax:\ntmox mkmainline", "-cpC:\\A.txt   Use the text in the A.txt file"},
+        {"rmmainline", {"-h"}, "\nSyntax:\ntmox rmmainline", "Remove a mainline branch."},
+        {"aeml", {"-h"}, "\nSyntax:\ntmox addexistingmainline", "Restore an existing mainline branch"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool ok = true;
+        std::unique_ptr<CMOXCLICommand> command = Parsed(row.name, row.args, ok);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(ok);
+        const std::string help = Text(command->GetHelpOutMessage());
+        EXPECT_EQ(0u, help.find(row.begins)) << help;
+        EXPECT_NE(std::string::npos, help.find(row.holds)) << help;
+        EXPECT_EQ(std::string::npos, help.find("USEROPTION")) << help;
+    }
+}
+
+TEST(BranchLifeParse, AcceptedLinesKeepTheirValues) {
+    tmoxtest::TempHome home;
+    bool ok = false;
+    auto mk = Parsed("mkbranch", {"Dev", "\\Main\\src", "-bParent", "-ssnapshot", "-fdefault", "-xrMain/src/old",
+                                  "-a12", "-lL1", "-i", "-ccwhy"},
+                     ok);
+    ASSERT_TRUE(ok) << Text(mk->GetMessage());
+    auto* mkbranch = dynamic_cast<CMOXCLIMkbranch*>(mk.get());
+    ASSERT_TRUE(mkbranch);
+    EXPECT_EQ("Main/src", Text(mkbranch->m_repository));
+    EXPECT_EQ("Parent", Text(mkbranch->m_parentBranch));
+    EXPECT_EQ(2, mkbranch->m_branchType);
+    EXPECT_EQ(12u, mkbranch->m_stateId);
+    EXPECT_TRUE(mkbranch->m_excludeRemovedFiles);
+    ASSERT_TRUE(mkbranch->m_template);
+    // -xr puts the single repository into the included list.
+    EXPECT_TRUE(mkbranch->m_template->IsPathInIncludedList(CZQString("Main/src")));
+    EXPECT_TRUE(mkbranch->m_template->IsPathInExcludedList(CZQString("Main/src/old")));
+
+    auto several = Parsed("mkbranch", {"Dev", "Main/a:Main/b:Main/a", "-c-"}, ok);
+    ASSERT_TRUE(ok);
+    auto* multi = dynamic_cast<CMOXCLIMkbranch*>(several.get());
+    EXPECT_TRUE(multi->m_repository.IsEmpty());
+    ASSERT_TRUE(multi->m_template);
+    EXPECT_EQ(2u, multi->m_template->m_included.GetCount());
+
+    auto restore = Parsed("restorebranch", {" Dev ", "-pRoot/Sub", "-i7", "-c-"}, ok);
+    ASSERT_TRUE(ok) << Text(restore->GetMessage());
+    auto* rb = dynamic_cast<CMOXCLIRestoreBranch*>(restore.get());
+    EXPECT_EQ("Root", Text(rb->m_baseRepository));
+    EXPECT_EQ("Dev", Text(rb->m_branch));
+    EXPECT_TRUE(rb->m_ownerIdGiven);
+    EXPECT_EQ(7, rb->m_ownerId);
+
+    auto mml = Parsed("mml", {"\\Name", "-s", "-l3", "-c-"}, ok);
+    ASSERT_TRUE(ok);
+    auto* mkmainline = dynamic_cast<CMOXCLIMkbaserepository*>(mml.get());
+    EXPECT_EQ("Name", Text(mkmainline->m_mainline));
+    EXPECT_TRUE(mkmainline->m_caseSensitive);
+    EXPECT_EQ(3u, mkmainline->m_connectionId);
+
+    auto lml = Parsed("lsmainline", {}, ok);
+    EXPECT_TRUE(ok);
+    auto lmlI = Parsed("lsmainline", {"-i", "-i-", "-i"}, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(dynamic_cast<CMOXCLILsbaserepository*>(lmlI.get())->m_includeInactive);
+}
+
+// ---------------------------------------------------------------- against the server
+
+class BranchLifeServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line", "repo Main/sub", "--line",
+                                    "branch Seeded Main"}))
+            << m_server.error();
+    }
+    std::vector<std::string> Args(std::vector<std::string> args) const {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Tmox(const std::vector<std::string>& args, const std::string& input = "") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(args), input);
+    }
+    struct Step {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;  // exact standard output (the command line adds a line end)
+        std::string err;  // standard error begins with it; "" means empty
+    };
+    void RunSteps(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            std::string line;
+            for (const std::string& a : step.args) line += a + " ";
+            SCOPED_TRACE(line);
+            auto r = Tmox(step.args);
+            EXPECT_EQ(step.exitCode, r.exitCode) << r.err;
+            EXPECT_EQ(step.out.empty() ? "" : step.out + "\n", r.out);
+            if (step.err.empty())
+                EXPECT_EQ("", r.err);
+            else
+                EXPECT_EQ(0u, r.err.find(step.err)) << r.err;
+        }
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
+    RunSteps({
+        {{"mkbranch", "Dev", "Main", "-c-"}, 0, "", ""},
+        {{"mb", "Dev2", "\\Main\\sub", "-bDev", "-sbaseline", "-ccnew"}, 0, "", ""},
+        {{"lsbranch", "-pMain", "-o"},
+         0,
+         "Main <Main> (mainline)\nMain/Dev <Main> (workspace)\nMain/Dev/Dev2 <Main/sub> (baseline)\n",
+         ""},
+        {{"mkbranch", "dev", "Main", "-c-"}, 1, "", "A branch or mainline named dev already exists.\n"},
+        {{"mkbranch", "X", "Nope", "-c-"}, 1, "", "Unable to find mainline Nope with branch Nope.\n"},
+        {{"mkbranch", "X", "Main/none", "-c-"}, 1, "", "Unable to find repository Main/none in the branch Main.\n"},
+        {{"mkbranch", "X", "Main", "-bNope", "-c-"}, 1, "", "Nope - Branch not found.\n"},
+        {{"rmbranch", "Dev", "-pMain", "-c-"}, 1, "", "The branch has child branches.\n"},
+        {{"rmbranch", "Dev2", "-pMain", "-c-"}, 0, "", ""},
+        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nDev (workspace)\nDev2 (deleted baseline)\n", ""},
+        {{"lsbranch", "-pMain"}, 0, "Main (mainline)\nDev (workspace)\n", ""},
+        {{"restorebranch", "Dev2", "-pMain/sub", "-c-"}, 0, "", ""},
+        {{"restorebranch", "Dev2", "-pMain", "-c-"}, 1, "", "Dev2 - No removed branch of that name.\n"},
+        {{"renamebranch", "Dev", "Work", "-pMain", "-c-"}, 0, "", ""},
+        {{"renamebranch", "Nope", "Other", "-pMain", "-c-"}, 1, "", "Nope - Branch not found.\n"},
+        {{"renamebranch", "Work", "Dev2", "-pMain", "-c-"}, 1, "", "A branch or mainline named Dev2 already exists.\n"},
+        {{"lsbranch", "-pMain", "-o"},
+         0,
+         "Main <Main> (mainline)\nMain/Work <Main> (workspace)\nMain/Work/Dev2 <Main/sub> (baseline)\n",
+         ""},
+        // A seeded branch is removed quietly and comes back (listed from then on).
+        {{"rmbranch", "Seeded", "-pMain", "-q"}, 0, "", ""},
+        {{"freeze", "Seeded", "-pMain"}, 1, "", "Seeded - Branch not found.\n"},
+        {{"restorebranch", "Seeded", "-pMain", "-c-"}, 0, "", ""},
+        {{"freeze", "Seeded", "-pMain"}, 0, "", ""},
+        // Without a console the destroy question is answered no: nothing is sent.
+        {{"rmbranch", "Dev2", "-pMain", "-d", "-c-"}, 0, "", ""},
+        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nWork (workspace)\nDev2 (baseline)\nSeeded (baseline)\n", ""},
+        // Quiet mode destroys without asking; a destroyed branch cannot come back.
+        {{"rb", "Dev2", "-pMain", "-d", "-q"}, 0, "", ""},
+        {{"restorebranch", "Dev2", "-pMain", "-c-"}, 1, "", "Dev2 - No removed branch of that name.\n"},
+        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nWork (workspace)\nSeeded (baseline)\n", ""},
+        {{"rmbranch", "Main", "-pMain", "-c-"}, 1, "", "A mainline branch cannot be removed with this command.\n"},
+    });
+}
+
+// The destroy question on a console: "n" keeps the branch, "y" destroys it.
+TEST_F(BranchLifeServerTest, DestroyIsConfirmedOnTheConsole) {
+    RunSteps({{{"mkbranch", "Temp", "Main", "-c-"}, 0, "", ""}});
+    const char* question = "There is no undo available. [Y/N]: ";
+    auto kept = tmoxtest::RunOnTerminal(Args({"rmbranch", "Temp", "-pMain", "-d", "-c-"}), question, "n\n");
+    EXPECT_EQ(0, kept.exitCode) << kept.out;
+    RunSteps({{{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nTemp (workspace)\n", ""}});
+    auto gone = tmoxtest::RunOnTerminal(Args({"rmbranch", "Temp", "-pMain", "-d", "-c-"}), question, "y\n");
+    EXPECT_EQ(0, gone.exitCode) << gone.out;
+    RunSteps({{{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\n", ""}});
+}
+
+// Without -p the commands take the repository from the current folder's
+// working-directory metadata file.
+TEST_F(BranchLifeServerTest, WorkingDirectorySuppliesTheRepository) {
+    RunSteps({{{"mkbranch", "Dev", "Main", "-c-"}, 0, "", ""}});
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir bare;
+    CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
+    ASSERT_TRUE(metadata.CreateHiddenFile(CZQString("Dev"), CZQString("Main/sub"), CZQString("MID-7"), 4));
+    {
+        InFolder here(work.path());
+        ASSERT_TRUE(here.ok());
+        RunSteps({
+            {{"rmbranch", "Dev", "-c-"}, 0, "", ""},
+            {{"restorebranch", "Dev", "-c-"}, 0, "", ""},
+            {{"renamebranch", "Dev", "Dev3", "-c-"}, 0, "", ""},
+            {{"lsbranch", "-pMain"}, 0, "Main (mainline)\nDev3 (workspace)\n", ""},
+        });
+    }
+    InFolder here(bare.path());
+    ASSERT_TRUE(here.ok());
+    RunSteps({{{"rmbranch", "Dev3", "-c-"}, 1, "", "rmbranch error: Cannot get the repository name.\n"}});
+}
+
+TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
+    const std::string question =
+        "A mainline branch already exists. You cannot search, branch, promote, and \n"
+        "rebase across mainline branches.\n"
+        "Are you sure you want to create a new mainline branch? [Y/N]: ";
+    RunSteps({{{"lsmainline"}, 0, "Main\n", ""}});
+    for (const char* answer : {"n\n", ""}) {
+        SCOPED_TRACE(answer);
+        auto no = Tmox({"mkmainline", "Other", "-c-"}, answer);
+        EXPECT_EQ(1, no.exitCode);
+        EXPECT_EQ(question + "\nNew mainline branch is not created.\n\n", no.err);
+        EXPECT_EQ("", no.out);
+    }
+    auto yes = Tmox({"mkmainline", "\\Other", "-ccfirst"}, "  y\n");
+    EXPECT_EQ(0, yes.exitCode) << yes.err;
+    EXPECT_EQ(question, yes.err);
+    auto again = Tmox({"mml", "other", "-c-"}, "y\n");
+    EXPECT_EQ(1, again.exitCode);
+    EXPECT_EQ(question + "Error creating mainline branch: Mainline branch already exists.\n", again.err);
+    RunSteps({
+        {{"lsmainline"}, 0, "Main\nOther\n", ""},
+        {{"mkbranch", "OB", "Other", "-c-"}, 0, "", ""},
+    });
+
+    // rmmainline asks before it connects; "n" ends with exit code 1.
+    const char* removeQuestion = "Are you sure you want to continue? [Y/N]";
+    auto kept = tmoxtest::RunOnTerminal(Args({"rmmainline", "Other", "-c-"}), removeQuestion, "n\n");
+    EXPECT_EQ(1, kept.exitCode);
+    EXPECT_NE(std::string::npos, kept.out.find("Mainline branch Other not removed.")) << kept.out;
+    EXPECT_EQ(std::string::npos, kept.out.find("rmmainline error")) << kept.out;
+    auto removed = tmoxtest::RunOnTerminal(Args({"rml", "Other", "-c-"}), removeQuestion, "y\n");
+    EXPECT_EQ(0, removed.exitCode) << removed.out;
+    EXPECT_NE(std::string::npos, removed.out.find("This will remove the Other mainline branch.")) << removed.out;
+
+    RunSteps({
+        {{"lsmainline"}, 0, "Main\n", ""},
+        {{"lml", "-i"}, 0, "Main\nOther\n", ""},
+        {{"lsbranch", "-pOther"}, 1, "", "lsbranch error: Other - Mainline not found."},
+        {{"addexistingmainline"},
+         0,
+         "You must specify an RDBMS connection to add the mainline from.\nAvailable connections:\nServerDatabase\n",
+         ""},
+        {{"aeml", "ServerDatabase"}, 0, "You must specify an existing mainline to add.\nAvailable mainlines:\nOther\n",
+         ""},
+        // An unknown connection lists the connections instead.
+        {{"aeml", "Nope"},
+         0,
+         "You must specify an RDBMS connection to add the mainline from.\nAvailable connections:\nServerDatabase\n",
+         ""},
+        {{"aeml", "ServerDatabase", "Ghost"},
+         1,
+         "",
+         "Error adding existing mainline branch: The connection holds no removed mainline Ghost.\n"},
+        {{"aeml", "-d/var/old"},
+         1,
+         "",
+         "Error adding existing mainline branch: A non-RDBMS mainline must be converted to an RDBMS database "
+         "first.\n"},
+        // With a connection and a mainline, -d is ignored.
+        {{"aeml", "ServerDatabase", "Other", "-d/var/old"}, 0, "", ""},
+        {{"lsmainline", "-i"}, 0, "Main\nOther\n", ""},
+        {{"lsbranch", "-pOther"}, 0, "Other (mainline)\nOB (workspace)\n", ""},
+    });
+
+    // Renaming the mainline asks first; "n" sends nothing.
+    const char* renameQuestion = "Are you sure you want to rename the mainline to 'Trunk'? [Y/N]:";
+    auto notRenamed =
+        tmoxtest::RunOnTerminal(Args({"renamebranch", "other", "Trunk", "-pOther/x", "-c-"}), renameQuestion, "n\n");
+    EXPECT_EQ(0, notRenamed.exitCode) << notRenamed.out;
+    RunSteps({{{"lsmainline"}, 0, "Main\nOther\n", ""}});
+    auto renamed =
+        tmoxtest::RunOnTerminal(Args({"renamebranch", "other", "Trunk", "-pOther/x", "-c-"}), renameQuestion, "y\n");
+    EXPECT_EQ(0, renamed.exitCode) << renamed.out;
+    RunSteps({
+        {{"lsmainline"}, 0, "Main\nTrunk\n", ""},
+        {{"lsbranch", "-pTrunk", "-o"}, 0, "Trunk <Trunk> (mainline)\nTrunk/OB <Trunk> (workspace)\n", ""},
+        {{"mkbranch", "TB", "Trunk", "-bOB", "-c-"}, 0, "", ""},
+    });
+
+    // With every mainline removed the list says so.
+    for (const char* name : {"Main", "Trunk"}) {
+        auto r = tmoxtest::RunOnTerminal(Args({"rmmainline", name, "-c-"}), removeQuestion, "y\n");
+        EXPECT_EQ(0, r.exitCode) << r.out;
+    }
+    RunSteps({
+        {{"lsmainline"}, 0, "No mainline branches.\n", ""},
+        {{"rmmainline", "Main", "-c-"}, 1, "", "Mainline branch Main not removed.\n"},
+    });
+}
+
+}  // namespace
