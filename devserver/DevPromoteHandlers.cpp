@@ -26,7 +26,7 @@ constexpr int32_t kActionPromote = 0, kActionRebase = 1, kActionNone = 2, kActio
                   kActionCannotPromote = 4, kActionCannotRebase = 5, kActionDuplicate = 7,
                   kActionCannotDuplicate = 8;
 constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMergeConflict = 8, kReasonNew = 12,
-                  kReasonCheckedOut = 17, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
+                  kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
 // Parents are followed at most this far (a seed could name a cycle).
 constexpr int kMaxDepth = 64;
 
@@ -102,6 +102,11 @@ bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::str
         if (branch.empty()) return false;
     }
     return false;
+}
+
+bool DevRepository::IsRemovedLocked(const std::string& fullPath) const {
+    const DevFile* file = FindFile(fullPath);
+    return file && file->removed;
 }
 
 bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
@@ -234,12 +239,16 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
         DevFileVersion there;
         const bool exists = BranchViewLocked(dest, line.fullPath, there);
         std::string key;
-        const bool heldThere = destIsMainline && exists && CheckoutKey(dest, line.fullPath, key) &&
-                               m_checkouts.count(key) && !m_checkouts[key].empty();
+        const bool heldThere = exists && CheckoutKey(dest, line.fullPath, key) && m_checkouts.count(key) &&
+                               !m_checkouts[key].empty();
         bool write = false;
         if (heldThere) {
             row.action = kActionCannotPromote;
             row.reason = kReasonCheckedOut;
+        } else if (!exists && destIsMainline && IsRemovedLocked(line.fullPath)) {
+            // A removed file is not brought back by a promote.
+            row.action = kActionCannotPromote;
+            row.reason = kReasonRemovedConflict;
         } else if (!exists) {
             row.action = kActionPromote;
             row.reason = kReasonNew;
@@ -370,6 +379,11 @@ uint8_t DevRepository::DuplicateFileChange(const BranchMoveAsk& ask, const std::
     if (exists && SameBytes(there, source)) {
         row.action = kActionCannotDuplicate;
         row.reason = kReasonIdentical;
+        return 0;
+    }
+    if (!exists && m_mainlines.count(Fold(ask.destination)) && IsRemovedLocked(fullPath)) {
+        row.action = kActionCannotDuplicate;
+        row.reason = kReasonRemovedConflict;
         return 0;
     }
     row.action = kActionDuplicate;

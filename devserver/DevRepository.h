@@ -502,6 +502,8 @@ private:
     // The seed directives of this area; false when cmd is not one of them.
     bool ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error, bool& ok);
     std::string ParentOfLocked(const std::string& branch) const;
+    // Whether the mainline's file at fullPath is marked removed.
+    bool IsRemovedLocked(const std::string& fullPath) const;
     bool BranchViewLocked(const std::string& branch, const std::string& fullPath, DevFileVersion& out,
                           int32_t* type = nullptr, uint32_t* archiveId = nullptr) const;
     // Writes bytes as the destination's next version of the file; false

@@ -267,7 +267,16 @@ TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
 }
 
 TEST_F(PromoteTest, FailuresOfTheServerAndOfTheWorkingDirectory) {
-    Start();
+    Start({"--line", "checkout bob Main Main/a.txt exclusive /tmp/bob", "--line", "remove Main/b.txt", "--line",
+           "branchfile Dev Main/b.txt back\\n"});
+    // Files checked out or removed in the destination are not promoted.
+    auto preview = Run({"promote", "Dev", "-pMain", "-v"});
+    ASSERT_EQ(0, preview.exitCode) << preview.err;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will not promote", "File checked out") +
+                  Row("Main/b.txt", "Will not promote", "Removed file conflict") +
+                  Row("Main/new.txt", "Will promote", "New file") +
+                  Row("Main/sub/c.txt", "Will promote", "Modified file"),
+              preview.out);
     struct Row {
         std::vector<std::string> args;
         const char* err;
@@ -308,6 +317,10 @@ TEST_F(PromoteTest, TheWorkingDirectoryNamesTheBranchAndRepository) {
     auto r = Run({"promote", "@", "-v"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_TRUE(Has(r.out, Row("Main/new.txt", "Will promote", "New file"))) << r.out;
+    // -p narrows the branch's repository; the branch still comes from here.
+    r = Run({"promote", "@", "-pMain/sub", "-v"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/sub/c.txt", "Will promote", "Modified file"), r.out);
     // The file commands check that this is the user's working directory.
     r = Run({"promotefile", "sub", "-r", "-ccsub"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
