@@ -184,9 +184,10 @@ void HandleGetShelfList(DevConnection& c, CZQRequest& request) {
                 if (s.id != ask->m_shelfId) continue;
             } else if (!name.empty()) {
                 if (s.name != name || Fold(s.owner) != Fold(owner)) continue;
+            } else if (!ask->m_ownerName.IsEmpty()) {
+                if (Fold(s.owner) != Fold(owner)) continue;
             } else if (!ask->m_allOwners) {
-                const bool own = Fold(s.owner) == Fold(owner);
-                if (!own && !(ask->m_includeShared && ask->m_ownerName.IsEmpty())) continue;
+                if (Fold(s.owner) != Fold(c.m_user) && !ask->m_includeShared) continue;
             }
             if (!branch.empty() && !s.files.empty()) {
                 bool hasBranch = false;

@@ -253,6 +253,9 @@ TEST_F(ShelfTest, CreateListShareAndDeleteShelves) {
     EXPECT_TRUE(Contains(r.out, "Shared")) << r.out;
     EXPECT_TRUE(Contains(r.out, "All")) << r.out;
     EXPECT_FALSE(Contains(r.out, "First")) << r.out;
+    r = Run("lsshelf", {"-pMain", "-oann"}, "", "Carl");
+    EXPECT_TRUE(Contains(r.out, "Shared")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Long")) << r.out;
     // Deleting.
     r = Run("rmshelf", {"First", "-pMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
@@ -364,6 +367,13 @@ TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("a v2\n", tmoxtest::TempDir::read(other.file("a.txt")));
     EXPECT_EQ("b v2\n", tmoxtest::TempDir::read(other.file("b.txt")));
+    // A modified working file is replaced when the answer is yes.
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "mine\n");
+    Touch(a, 1600000300);
+    r = tmoxtest::RunOnTerminal(Args("unshelf", {"Main/a.txt", "-nS"}), "is modified, replace it? (y/n): ", "y\n");
+    ASSERT_EQ(0, r.exitCode) << r.out;
+    EXPECT_EQ("a v2\n", tmoxtest::TempDir::read(a));
     // Two shelves and no name: the shelf cannot be chosen.
     r = Run("addshelf", {"T", "-pMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
