@@ -15,6 +15,7 @@
 #include "client/CMOXChangelist.h"
 #include "client/CMOXFileListObj.h"
 #include "client/CMOXMainlineOptions.h"
+#include "client/CMOXState.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
@@ -525,6 +526,12 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
 
 // ================================================================= commitchangelist
 
+void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path) {
+    m_message.Append(what);
+    m_message.Append(path.GetSafeStringPtr());
+    m_message.Append(".\n");
+}
+
 const char* const CMOXCLICommitChangelist::kUsage =
     "tmox commitchangelist [-h] ListID [-pMainline] USEROPTIONPARAMETER\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ccl\n";
@@ -655,6 +662,8 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
         m_message.Append(text.GetSafeStringPtr());
     }
     if (results) UpdateLocalFiles(*results);
+    // The commit stands; what could not be done locally is shown, not hidden.
+    if (!m_message.IsEmpty()) FlushOutput();
     return true;
 }
 
@@ -664,6 +673,7 @@ bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
     CZQStringList unchanged;
     bool hasChanges = false;
     bool hasCheckIn = false;
+    bool statesFetched = false;
     for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
         const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
         if (!event) continue;
@@ -694,8 +704,20 @@ bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
                     hasChanges = true;
             }
         }
-        // The workflow states of this client carry no signature rule, so a
-        // state id never asks for an electronic signature here.
+        // A workflow state that requires a signature makes the commit need one.
+        const CMOXEventOptions* options = event->GetOptions();
+        uint32_t stateId = 0;
+        if (event->GetType() == kEventOptionsAdd)
+            stateId = static_cast<const CMOXChangelistAddEvent*>(event)->m_stateID;
+        else if (event->GetType() == kEventOptionsCheckIn)
+            stateId = static_cast<const CMOXChangelistCheckInEvent*>(event)->m_stateID;
+        if (!options || needsSignature || stateId == 0) continue;
+        if (!statesFetched) {
+            statesFetched = true;
+            RetrieveStates();
+        }
+        const CMOXState* state = GetStates() ? GetStates()->FindStateWithStateID(stateId) : nullptr;
+        if (state && state->GetRequiresElectronicSignature()) needsSignature = true;
     }
     if (!missing.IsEmpty()) {
         m_message.Append("Error committing changelist: One or more local files do not exist.");
@@ -832,12 +854,16 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     auto* got = dynamic_cast<CMOXRequestGetFileResp*>(reply.get());
     if (!sent || !got || got->GetLocalFilename().IsEmpty()) {
         AddCommunicationMessage(sent ? 16 : status, errorText, event.m_repository, event.m_branch, CZQString());
+        m_message.Append("\n");
         return false;
     }
     const bool link = got->m_fileType == kMOXFileTypeSymlink;
     if (!zq_issymlink(target) && CMOXCLIPathUtils::Exists(target)) CZQFile::SetFileReadWrite(target);
     CZQFile temp(got->GetLocalFilename());
-    if (!temp.MoveMOXTempFileToLocalFile(target, link)) return false;
+    if (!temp.MoveMOXTempFileToLocalFile(target, link)) {
+        AppendLocalFailure("Cannot place the committed file at ", target);
+        return false;
+    }
     got->ClearLocalFilename();
     return true;
 }
@@ -848,8 +874,12 @@ void CMOXCLICommitChangelist::FollowUpAdd(const CMOXChangelistAddEvent& event,
     // The server names the folder; the event's name must stay inside it.
     CZQString target;
     if (!ZQIsSafeRelativeName(event.m_name, false) ||
-        !ZQJoinInsideFolder(result.m_localDirectory, event.m_name, target))
+        !ZQJoinInsideFolder(result.m_localDirectory, event.m_name, target)) {
+        m_message.Append("Cannot place the committed file ");
+        m_message.Append(event.m_name.GetSafeStringPtr());
+        m_message.Append(": its name would leave the working directory.\n");
         return;
+    }
     CMOXCachedClientHiddenFile meta(result.m_localDirectory, false, 0);
     PrepareMetadata(meta, event, result);
     const CZQString local = Slashed(event.m_localFilePath);
@@ -857,14 +887,15 @@ void CMOXCLICommitChangelist::FollowUpAdd(const CMOXChangelistAddEvent& event,
     if (same) target = event.m_localFilePath;
     if (result.m_getAgain)
         FetchFileBack(event, result, target);
-    else if (!same)
-        MacSafeFileCopy(event.m_localFilePath, target, true);
+    else if (!same && !MacSafeFileCopy(event.m_localFilePath, target, true))
+        AppendLocalFailure("Cannot copy the committed file to ", target);
     CVRDateTime modified;
     CMOXFileListObj::GetModifiedTimestampForLocalFile(target, modified,
                                                       static_cast<enumMOXFileType>(event.m_fileType));
     const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-    meta.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
-                              &recordId);
+    if (!meta.UpdateServerFileInfo(event.m_name, LocalCRC(target), modified, &result.m_version, nullptr, &archiveId,
+                                   &recordId))
+        AppendLocalFailure("Cannot update the metadata file of ", result.m_localDirectory);
     if (zq_issymlink(target)) return;
     if (event.m_makeWritable || event.m_checkOutAfterAdd)
         CZQFile::SetFileReadWrite(target);
@@ -889,7 +920,9 @@ void CMOXCLICommitChangelist::FollowUpCheckIn(const CMOXChangelistCheckInEvent& 
             if (meta.GetMOXFileInfo(name, storedCrc, nullptr, &version, nullptr, &archiveId, &secondId)) {
                 CVRDateTime modified;
                 zq_lstat_getmodifiedtime(local, modified);
-                meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId, &secondId);
+                if (!meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &version, nullptr, &archiveId,
+                                               &secondId))
+                    AppendLocalFailure("Cannot update the metadata file of ", folder);
             }
         }
     } else {
@@ -899,8 +932,9 @@ void CMOXCLICommitChangelist::FollowUpCheckIn(const CMOXChangelistCheckInEvent& 
             CVRDateTime modified;
             zq_lstat_getmodifiedtime(local, modified);
             const uint32_t archiveId = result.m_archiveID, recordId = result.m_versionRecordID;
-            meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
-                                      &recordId);
+            if (!meta.UpdateServerFileInfo(name, LocalCRC(local), modified, &result.m_version, nullptr, &archiveId,
+                                           &recordId))
+                AppendLocalFailure("Cannot update the metadata file of ", folder);
         }
     }
     const bool link = zq_issymlink(local);

@@ -143,6 +143,9 @@ protected:
     bool FetchFileBack(const class CMOXChangelistEvent& event, const class CMOXCommitChangelistResult& result,
                        const CZQString& target);
 
+    // A local step after the commit that did not work: what and where.
+    void AppendLocalFailure(const char* what, const CZQString& path);
+
     bool m_mainlineIdLookedUp = false;
     CZQString m_mainlineId;
     std::unique_ptr<CElectronicSignature> m_signature;

@@ -340,6 +340,20 @@ TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
     EXPECT_FALSE(Has(r.out, "Work")) << r.out;
 }
 
+TEST_F(ChangelistEditRun, ALocalStepThatFailsAfterTheCommitIsShownAndTheCommitStands) {
+    m_src.write("n.txt", "new\n");
+    auto r = Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-c-", "-xWork", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // A folder where the committed file should go.
+    ASSERT_EQ(0, ::mkdir(m_work.file("n.txt").c_str(), 0755));
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Cannot place the committed file at " + m_work.file("n.txt") + ".\n")) << r.err;
+    r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
+}
+
 TEST_F(ChangelistCommitFailureRun, LocalChecksStopTheCommitBeforeTheQueueOpens) {
     // Made on another computer (the client setting overrides the host name).
     auto r = Run("setclient", {"-oOtherBox"});
