@@ -48,14 +48,15 @@ CMOXCLILabelCommand::CMOXCLILabelCommand(bool apply) : m_apply(apply) {}
 bool CMOXCLILabelCommand::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     if (m_comment.GetLength() >= static_cast<uint32_t>(minimum < 0 ? 0 : minimum)) return true;
     char text[128];
-    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more",
+                  minimum);
     m_message.Append(text);
     return false;
 }
 
-bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const char* usage, const std::string& help,
-                                            const OptionHandler& extra, const char* labelPrompt,
-                                            const char* commentPrompt) {
+bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const char* usage,
+                                            const std::string& help, const OptionHandler& extra,
+                                            const char* labelPrompt, const char* commentPrompt) {
     BeginParse("label");
     if (ArgumentCount(list) < 1) {
         m_message.Append(kAtLeast1Parameter);
@@ -73,7 +74,8 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
     bool labelGiven = false;
     auto option = [&](char letter, const CZQString& value, const CZQString& arg) {
         switch (letter) {
-            case 'b': return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
+            case 'b':
+                return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
             case 'c':
                 if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
                 m_commentGiven = true;
@@ -82,9 +84,12 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
                 if (!PU::ParseString(value, "label", m_label, m_message)) return kOptionFailed;
                 labelGiven = true;
                 return kOptionParsed;
-            case 'p': return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
-            case 'r': return Result(PU::ParseBoolOption(value, "recursive", m_recursive, m_message));
-            default: return extra ? extra(letter, value, arg) : kOptionUnknown;
+            case 'p':
+                return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
+            case 'r':
+                return Result(PU::ParseBoolOption(value, "recursive", m_recursive, m_message));
+            default:
+                return extra ? extra(letter, value, arg) : kOptionUnknown;
         }
     };
     auto word = [this](const CZQString& w) {
@@ -94,9 +99,12 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
         return true;
     };
     switch (RunOptionLoop(list, 3, option, word, help)) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(usage, false);
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(usage, false);
+        case kLoopDone:
+            break;
     }
     if (!labelGiven && !PU::PromptForInput(labelPrompt, m_label, m_message, false)) return false;
     if (!m_commentGiven && !PU::PromptForInput(commentPrompt, m_comment, m_message, true)) return false;
@@ -161,24 +169,24 @@ const char* const CMOXCLILabel::kUsage =
     " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const std::string& CMOXCLILabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Label files or a repository to mark a specific version.",
-        "Item:  Files or repositories to label. Enter / to label the repository\n"
-        "       itself. Wildcards may be used in file names.\n"
-        "-b:   Branch of the files. If not specified, the branch of the current\n"
-        "      working directory is used.\n"
-        "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
-        "      path of a file that contains the comment, or -c- for no comment.\n"
-        "-h:   Display online help for this command.\n"
-        "-l:   Label to apply. A label that does not exist is created.\n"
-        "-o:   Remove the label from previous versions.\n"
-        "-p:   Full path to the repository, including parent repositories.\n"
-        "-r:   Recursively label all files and subrepositories, or all files that\n"
-        "      match a wildcard name.\n"
-        "-s:   Label the version that was current at this local time\n"
-        "      (yyyymmddhh:mm:ss).\n"
-        "-v:   Label this version of a single file. With several files the current\n"
-        "      versions are labeled.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Label files or a repository to mark a specific version.",
+                  "Item:  Files or repositories to label. Enter / to label the repository\n"
+                  "       itself. Wildcards may be used in file names.\n"
+                  "-b:   Branch of the files. If not specified, the branch of the current\n"
+                  "      working directory is used.\n"
+                  "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
+                  "      path of a file that contains the comment, or -c- for no comment.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   Label to apply. A label that does not exist is created.\n"
+                  "-o:   Remove the label from previous versions.\n"
+                  "-p:   Full path to the repository, including parent repositories.\n"
+                  "-r:   Recursively label all files and subrepositories, or all files that\n"
+                  "      match a wildcard name.\n"
+                  "-s:   Label the version that was current at this local time\n"
+                  "      (yyyymmddhh:mm:ss).\n"
+                  "-v:   Label this version of a single file. With several files the current\n"
+                  "      versions are labeled.\n");
     return help;
 }
 
@@ -191,7 +199,8 @@ bool CMOXCLILabel::Parse(const CZQStringList& list) {
     auto extra = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
             case 'o':
-                return Result(PU::ParseBoolOption(value, "overwrite", m_removeFromPreviousVersions, m_message));
+                return Result(
+                    PU::ParseBoolOption(value, "overwrite", m_removeFromPreviousVersions, m_message));
             case 's':
                 if (m_versionChoice == 1) {
                     m_message.Append(kOnlyOneOfSV);
@@ -208,7 +217,8 @@ bool CMOXCLILabel::Parse(const CZQStringList& list) {
                 if (!PU::ParseVersion(value, m_version, nullptr, m_message)) return kOptionFailed;
                 m_versionChoice = 1;
                 return kOptionParsed;
-            default: return kOptionUnknown;
+            default:
+                return kOptionUnknown;
         }
     };
     return ParseLabelCommand(list, kUsage, Help(), extra, "Label: ", "Comment for the labeling: ");
@@ -228,27 +238,27 @@ const char* const CMOXCLIUnLabel::kUsage =
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\nShortcut command: unl\n";
 
 const std::string& CMOXCLIUnLabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Remove label from files or a repository.",
-        "Item:  Files or repositories to remove the label from. Enter / for the\n"
-        "       repository itself. Wildcards may be used in file names.\n"
-        "-b:   Branch of the files. If not specified, the branch of the current\n"
-        "      working directory is used.\n"
-        "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
-        "      path of a file that contains the comment, or -c- for no comment.\n"
-        "-h:   Display online help for this command.\n"
-        "-l:   Label to remove.\n"
-        "-p:   Full path to the repository, including parent repositories.\n"
-        "-r:   Recursively remove the label from all files and subrepositories, or\n"
-        "      from all files that match a wildcard name.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Remove label from files or a repository.",
+                  "Item:  Files or repositories to remove the label from. Enter / for the\n"
+                  "       repository itself. Wildcards may be used in file names.\n"
+                  "-b:   Branch of the files. If not specified, the branch of the current\n"
+                  "      working directory is used.\n"
+                  "-c:   Comment. Enter -cc followed by the comment text, -cp followed by the\n"
+                  "      path of a file that contains the comment, or -c- for no comment.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   Label to remove.\n"
+                  "-p:   Full path to the repository, including parent repositories.\n"
+                  "-r:   Recursively remove the label from all files and subrepositories, or\n"
+                  "      from all files that match a wildcard name.\n");
     return help;
 }
 
 CMOXCLIUnLabel::CMOXCLIUnLabel() : CMOXCLILabelCommand(false) { RetrieveClientOptions(); }
 
 bool CMOXCLIUnLabel::Parse(const CZQStringList& list) {
-    return ParseLabelCommand(list, kUsage, Help(), nullptr, "Label to remove: ",
-                             "Comment for removing the labeling: ");
+    return ParseLabelCommand(list, kUsage, Help(), nullptr,
+                             "Label to remove: ", "Comment for removing the labeling: ");
 }
 
 // ====================================================== labeledfilesreport
@@ -258,17 +268,17 @@ const char* const CMOXCLILabeledFilesReport::kUsage =
     "  [-oReportFile] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lfr\n";
 
 const std::string& CMOXCLILabeledFilesReport::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Generate a report of labeled files and versions.",
-        "Label:  The label whose files and versions are reported.\n"
-        "-p:   Repository path. If not specified, the repository of the current\n"
-        "      working directory is used.\n"
-        "-b:   Branch. If -b is specified, -p must be specified.\n"
-        "-i:   Include all repositories (the default). Enter -i- to exclude\n"
-        "      repositories that do not contain labeled files.\n"
-        "-h:   Display online help for this command.\n"
-        "-r:   Recursively search all subrepositories.\n"
-        "-o:   File to send output to.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Generate a report of labeled files and versions.",
+                  "Label:  The label whose files and versions are reported.\n"
+                  "-p:   Repository path. If not specified, the repository of the current\n"
+                  "      working directory is used.\n"
+                  "-b:   Branch. If -b is specified, -p must be specified.\n"
+                  "-i:   Include all repositories (the default). Enter -i- to exclude\n"
+                  "      repositories that do not contain labeled files.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-r:   Recursively search all subrepositories.\n"
+                  "-o:   File to send output to.\n");
     return help;
 }
 
@@ -299,19 +309,23 @@ bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
         }
         auto option = [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
-                case 'b': return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
+                case 'b':
+                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
                 case 'i':
-                    return Result(
-                        PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message));
+                    return Result(PU::ParseBoolOption2(value, "Include all repositories",
+                                                       m_includeAllRepositories, m_message));
                 case 'o': {
                     CZQFile file;
                     if (!PU::ParseOutputFile(value, file, m_message)) return kOptionFailed;
                     m_outputPath = file.GetFileName();
                     return kOptionParsed;
                 }
-                case 'p': return Result(PU::ParseRepository(value, "RepositoryPath", m_repository, m_message));
-                case 'r': return Result(PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message));
-                default: return kOptionUnknown;
+                case 'p':
+                    return Result(PU::ParseRepository(value, "RepositoryPath", m_repository, m_message));
+                case 'r':
+                    return Result(PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message));
+                default:
+                    return kOptionUnknown;
             }
         };
         auto word = [this](const CZQString& w) {
@@ -321,9 +335,12 @@ bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
             return false;
         };
         switch (RunOptionLoop(list, start, option, word, Help())) {
-            case kLoopHelp: return false;
-            case kLoopFailed: return Fail();
-            case kLoopDone: break;
+            case kLoopHelp:
+                return false;
+            case kLoopFailed:
+                return Fail();
+            case kLoopDone:
+                break;
         }
     }
     if (!PerformExtensiveChecks()) return Fail();
@@ -348,10 +365,12 @@ bool CMOXCLILabeledFilesReport::PerformExtensiveChecks() {
     } else if (!m_hiddenFileExists) {
         text = "the hidden file was not found, please specify a file or repository path and branch.\n";
     } else if (m_hiddenBranch.IsEmpty() && m_hiddenRepository.IsEmpty()) {
-        text = "the hidden file did not contain a repository path or branch name, please specify a file or "
-               "repository path and branch.\n";
+        text =
+            "the hidden file did not contain a repository path or branch name, please specify a file or "
+            "repository path and branch.\n";
     } else if (m_hiddenRepository.IsEmpty()) {
-        text = "the hidden file did not contain a repository path, please specify a file or repository path.\n";
+        text =
+            "the hidden file did not contain a repository path, please specify a file or repository path.\n";
     } else if (m_hiddenBranch.IsEmpty()) {
         text = "the hidden file did not contain a branch name, please specify a branch.\n";
     } else {
@@ -386,8 +405,8 @@ bool CMOXCLILabeledFilesReport::ProcessCommand() {
     CVRDateTime now;
     now.SetWithCurrentDateTime();
     CZQFile* file = nullptr;
-    CMOXLabeledFilesReportFormatter formatter(tree, now, m_branch, m_label, m_recursive, !m_includeAllRepositories,
-                                              file, kEOLTypeLF, m_outputPath);
+    CMOXLabeledFilesReportFormatter formatter(tree, now, m_branch, m_label, m_recursive,
+                                              !m_includeAllRepositories, file, kEOLTypeLF, m_outputPath);
     if (!formatter.FormatReport()) {
         m_message.Append(formatter.GetErrorText());
         return false;

@@ -31,7 +31,8 @@ using PU = CMOXCLIParseUtils;
 
 const char* const kNameTooLong = "The maximum length for a label name is 255 characters.";
 const char* const kFirstMustBeLabel = "The first input parameter must be a label name.\n";
-const char* const kHiddenFileError = "an error occurred reading the hidden file, please specify a mainline and branch.\n";
+const char* const kHiddenFileError =
+    "an error occurred reading the hidden file, please specify a mainline and branch.\n";
 const char* const kGlobalPrefix = "Global for mainline";
 
 bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
@@ -78,15 +79,15 @@ const char* const CMOXCLIAddlabel::kUsage =
     " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [-i|-i-] [+u]\n\nShortcut command: albl\n";
 
 const std::string& CMOXCLIAddlabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Create a new label.",
-        "LabelName:  Name of the new label.\n"
-        "-b:   Branch the label is scoped to. If not specified, the label is global\n"
-        "      to the mainline.\n"
-        "-p:   Mainline of the label.\n"
-        "-d:   Label description.\n"
-        "-h:   Display online help for this command.\n"
-        "-i:   Hide the label. Enter -i- to keep the label visible (the default).\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Create a new label.",
+                  "LabelName:  Name of the new label.\n"
+                  "-b:   Branch the label is scoped to. If not specified, the label is global\n"
+                  "      to the mainline.\n"
+                  "-p:   Mainline of the label.\n"
+                  "-d:   Label description.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-i:   Hide the label. Enter -i- to keep the label visible (the default).\n");
     return help;
 }
 
@@ -110,11 +111,16 @@ bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
     if (!PU::ParseString(*first, "label name", m_name, m_message)) return FailParse(kUsage, false);
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
-            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message, true));
-            case 'd': return Result(PU::ParseString(value, "Description", m_description, m_message, true));
-            case 'i': return Result(PU::ParseBoolOption2(value, "Hidden", m_hidden, m_message));
-            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            default: return kOptionUnknown;
+            case 'b':
+                return Result(PU::ParseString(value, "Branch", m_branch, m_message, true));
+            case 'd':
+                return Result(PU::ParseString(value, "Description", m_description, m_message, true));
+            case 'i':
+                return Result(PU::ParseBoolOption2(value, "Hidden", m_hidden, m_message));
+            case 'p':
+                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            default:
+                return kOptionUnknown;
         }
     };
     auto word = [this](const CZQString&) {
@@ -122,9 +128,12 @@ bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
         return false;
     };
     switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
     }
     return true;
 }
@@ -159,20 +168,20 @@ const char* const CMOXCLIEditlabel::kUsage =
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: elbl\n";
 
 const std::string& CMOXCLIEditlabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Edit a label.",
-        "labelName:  Name of the label to edit.\n"
-        "-b:   Branch in which to find the label. Enter -b+ to find it among the\n"
-        "      mainline's own labels. If not specified, the branch of the current\n"
-        "      working directory is used.\n"
-        "-p:   Mainline of the label. If not specified, the mainline of the current\n"
-        "      working directory is used. -b must be specified with -p.\n"
-        "-n:   New label name.\n"
-        "-d:   New label description.\n"
-        "-i:   Hide the label. Enter -i- to unhide the label.\n"
-        "-g:   Change the label scope. Enter -g to make the label global to the\n"
-        "      mainline, or -gNewBranch to scope it to that branch.\n"
-        "-h:   Display online help for this command.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Edit a label.",
+                  "labelName:  Name of the label to edit.\n"
+                  "-b:   Branch in which to find the label. Enter -b+ to find it among the\n"
+                  "      mainline's own labels. If not specified, the branch of the current\n"
+                  "      working directory is used.\n"
+                  "-p:   Mainline of the label. If not specified, the mainline of the current\n"
+                  "      working directory is used. -b must be specified with -p.\n"
+                  "-n:   New label name.\n"
+                  "-d:   New label description.\n"
+                  "-i:   Hide the label. Enter -i- to unhide the label.\n"
+                  "-g:   Change the label scope. Enter -g to make the label global to the\n"
+                  "      mainline, or -gNewBranch to scope it to that branch.\n"
+                  "-h:   Display online help for this command.\n");
     return help;
 }
 
@@ -201,7 +210,8 @@ bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
                 m_branch = Trimmed(m_branch);
                 return kOptionParsed;
             case 'd':
-                if (!PU::ParseString(value, "Description", m_description, m_message, true)) return kOptionFailed;
+                if (!PU::ParseString(value, "Description", m_description, m_message, true))
+                    return kOptionFailed;
                 m_descriptionGiven = true;
                 return kOptionParsed;
             case 'g':
@@ -210,15 +220,18 @@ bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
                 m_scopeGiven = true;
                 return kOptionParsed;
             case 'i':
-                if (!PU::ParseBoolOption2(value, "hide/unhide label", m_hidden, m_message)) return kOptionFailed;
+                if (!PU::ParseBoolOption2(value, "hide/unhide label", m_hidden, m_message))
+                    return kOptionFailed;
                 m_hiddenGiven = true;
                 return kOptionParsed;
             case 'n':
                 if (!PU::ParseString(value, "NewName", m_newName, m_message)) return kOptionFailed;
                 m_newNameGiven = true;
                 return kOptionParsed;
-            case 'p': return Result(PU::ParseRepository(value, "Mainline", m_mainline, m_message));
-            default: return kOptionUnknown;
+            case 'p':
+                return Result(PU::ParseRepository(value, "Mainline", m_mainline, m_message));
+            default:
+                return kOptionUnknown;
         }
     };
     auto word = [this](const CZQString&) {
@@ -226,9 +239,12 @@ bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
         return false;
     };
     switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
     }
     return true;
 }
@@ -314,13 +330,13 @@ const char* const CMOXCLIRenamelabel::kUsage =
     " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: renl\n";
 
 const std::string& CMOXCLIRenamelabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Rename a label. (Deprecated: Use editlabel)",
-        "currentName:  Current name of the label.\n"
-        "newName:      New name of the label.\n"
-        "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
-        "-p:   Mainline of the label.\n"
-        "-h:   Display online help for this command.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Rename a label. (Deprecated: Use editlabel)",
+                  "currentName:  Current name of the label.\n"
+                  "newName:      New name of the label.\n"
+                  "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
+                  "-p:   Mainline of the label.\n"
+                  "-h:   Display online help for this command.\n");
     return help;
 }
 
@@ -342,9 +358,12 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
     bool haveCurrent = false, haveNew = false;
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
-            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message));
-            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            default: return kOptionUnknown;
+            case 'b':
+                return Result(PU::ParseString(value, "Branch", m_branch, m_message));
+            case 'p':
+                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            default:
+                return kOptionUnknown;
         }
     };
     // The loop hands words over in order; only the first and second
@@ -373,9 +392,12 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
         return false;
     };
     switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return Fail();
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return Fail();
+        case kLoopDone:
+            break;
     }
     if (haveCurrent && !haveNew) {
         m_message.Append("the NewName argument is required.\n");
@@ -422,13 +444,13 @@ const char* const CMOXCLIRemovelabel::kUsage =
     " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmlbl\n";
 
 const std::string& CMOXCLIRemovelabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Delete a label.",
-        "LabelName:  Name of the label to delete.\n"
-        "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
-        "-p:   Mainline of the label.\n"
-        "-h:   Display online help for this command.\n"
-        "-q:   Use quiet mode to skip prompts.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Delete a label.",
+                  "LabelName:  Name of the label to delete.\n"
+                  "-b:   Branch to which the label is scoped. If not specified, global is assumed.\n"
+                  "-p:   Mainline of the label.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-q:   Use quiet mode to skip prompts.\n");
     return help;
 }
 
@@ -452,10 +474,14 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
     if (!PU::ParseString(*first, "Label", m_name, m_message)) return FailParse(kUsage, true);
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
-            case 'b': return Result(PU::ParseString(value, "Branch", m_branch, m_message));
-            case 'p': return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            case 'q': return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
-            default: return kOptionUnknown;
+            case 'b':
+                return Result(PU::ParseString(value, "Branch", m_branch, m_message));
+            case 'p':
+                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
+            case 'q':
+                return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
+            default:
+                return kOptionUnknown;
         }
     };
     auto word = [this](const CZQString&) {
@@ -463,9 +489,12 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
         return false;
     };
     switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, true);
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, true);
+        case kLoopDone:
+            break;
     }
     return true;
 }
@@ -492,30 +521,31 @@ bool CMOXCLIRemovelabel::ProcessCommand() {
 const char* const CMOXCLILslabel::kUsage =
     "tmox lslabel [LabelName] [-bBranch|-b+] [-pRepository] [-g|-g-] [-i]\n"
     " [-oUsername] [-fFilename] [-v[Version|Version+|Version-|Version:Version]]\n"
-    " [-w|-w+] [-x] [-d] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: llbl\n";
+    " [-w|-w+] [-x] [-d] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: "
+    "llbl\n";
 
 const std::string& CMOXCLILslabel::Help() {
-    static const std::string help = BuildHelp(
-        kUsage, "Display a list of labels for a mainline branch.",
-        "LabelName:  Only list labels of this name. The wildcards * and ? may be used.\n"
-        "-b:   Branch whose labels are listed. Enter -b+ to list the labels of all\n"
-        "      branches. If not specified, the branch of the current working\n"
-        "      directory is used.\n"
-        "-p:   Mainline name or full path to repository, including parent\n"
-        "      repositories.\n"
-        "-g:   Only list labels that are global to the mainline. Enter -g- to only\n"
-        "      list labels that are scoped to a branch.\n"
-        "-i:   Also list hidden labels.\n"
-        "-o:   Only list labels owned by this user.\n"
-        "-f:   Only list labels that contain a file of this name.\n"
-        "-v:   Only list labels that contain this version of a file. Enter Version+\n"
-        "      for newer versions, Version- for older versions, or Version:Version\n"
-        "      for versions between the two.\n"
-        "-w:   Only list labels with files in the branch and repository. Enter -w+\n"
-        "      to also search the subrepositories.\n"
-        "-x:   The -f value is a regular expression.\n"
-        "-d:   Display detailed information.\n"
-        "-h:   Display online help for this command.\n");
+    static const std::string help =
+        BuildHelp(kUsage, "Display a list of labels for a mainline branch.",
+                  "LabelName:  Only list labels of this name. The wildcards * and ? may be used.\n"
+                  "-b:   Branch whose labels are listed. Enter -b+ to list the labels of all\n"
+                  "      branches. If not specified, the branch of the current working\n"
+                  "      directory is used.\n"
+                  "-p:   Mainline name or full path to repository, including parent\n"
+                  "      repositories.\n"
+                  "-g:   Only list labels that are global to the mainline. Enter -g- to only\n"
+                  "      list labels that are scoped to a branch.\n"
+                  "-i:   Also list hidden labels.\n"
+                  "-o:   Only list labels owned by this user.\n"
+                  "-f:   Only list labels that contain a file of this name.\n"
+                  "-v:   Only list labels that contain this version of a file. Enter Version+\n"
+                  "      for newer versions, Version- for older versions, or Version:Version\n"
+                  "      for versions between the two.\n"
+                  "-w:   Only list labels with files in the branch and repository. Enter -w+\n"
+                  "      to also search the subrepositories.\n"
+                  "-x:   The -f value is a regular expression.\n"
+                  "-d:   Display detailed information.\n"
+                  "-h:   Display online help for this command.\n");
     return help;
 }
 
@@ -531,7 +561,9 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
                 if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
                 m_branch = Trimmed(m_branch);
                 return kOptionParsed;
-            case 'd': return Result(PU::ParseBoolOption2(value, "Display detailed information", m_detailed, m_message));
+            case 'd':
+                return Result(
+                    PU::ParseBoolOption2(value, "Display detailed information", m_detailed, m_message));
             case 'f':
                 if (!PU::ParseString(value, "Filename", m_fileName, m_message)) return kOptionFailed;
                 m_fileNameGiven = true;
@@ -540,7 +572,8 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
                 if (!PU::ParseBoolOption2(value, "Show global labels", flag, m_message)) return kOptionFailed;
                 m_globalFilter = flag ? kGlobalOnly : kBranchScopedOnly;
                 return kOptionParsed;
-            case 'i': return Result(PU::ParseBoolOption2(value, "Show hidden labels", m_showHidden, m_message));
+            case 'i':
+                return Result(PU::ParseBoolOption2(value, "Show hidden labels", m_showHidden, m_message));
             case 'o':
                 if (!PU::ParseString(value, "Owner Name", m_owner, m_message)) return kOptionFailed;
                 m_ownerGiven = true;
@@ -563,11 +596,14 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
                 return kOptionParsed;
             }
             case 'w':
-                if (!PU::ParseBoolOption3(value, "Filter by Branch / Repo", flag, m_message)) return kOptionFailed;
+                if (!PU::ParseBoolOption3(value, "Filter by Branch / Repo", flag, m_message))
+                    return kOptionFailed;
                 m_branchRepoFilter = flag ? kBranchRepoRecursive : kBranchRepo;
                 return kOptionParsed;
-            case 'x': return Result(PU::ParseBoolOption2(value, "Filename as regex", m_fileNameIsRegex, m_message));
-            default: return kOptionUnknown;
+            case 'x':
+                return Result(PU::ParseBoolOption2(value, "Filename as regex", m_fileNameIsRegex, m_message));
+            default:
+                return kOptionUnknown;
         }
     };
     auto word = [this](const CZQString& w) {
@@ -580,9 +616,12 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
         return true;
     };
     switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
     }
     return true;
 }
@@ -619,7 +658,8 @@ bool CMOXCLILslabel::ProcessCommand() {
         if (!metadata.DoesHiddenFileExist()) {
             m_message = CZQGrowString();
             m_message.Append(
-                "Could not determine -p or -b option from current directory, please specify a mainline and branch.\n");
+                "Could not determine -p or -b option from current directory, please specify a mainline and "
+                "branch.\n");
             return false;
         }
         CZQString branch, repository;
@@ -724,7 +764,8 @@ void CMOXCLILslabel::ProcessResult(CMOXEnhancedLabelList* labels) {
             char heading[128];
             std::snprintf(heading, sizeof heading, "%-51s  %s\n", "Label Name", "Branch");
             m_helpOut.Append(heading);
-            m_helpOut.Append("---------------------------------------------------- --------------------------\n");
+            m_helpOut.Append(
+                "---------------------------------------------------- --------------------------\n");
         }
         for (uint32_t i = 1; i <= labels->GetCount(); ++i) {
             const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
@@ -737,8 +778,10 @@ void CMOXCLILslabel::ProcessResult(CMOXEnhancedLabelList* labels) {
 bool CMOXCLILslabel::ShouldDisplayLabel(const CMOXEnhancedLabel* label) const {
     if (!label) return false;
     if (label->m_hidden && !m_showHidden) return false;
-    if (m_globalFilter == kGlobalOnly && label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID) return false;
-    if (m_globalFilter == kBranchScopedOnly && label->m_branchID == CMOXEnhancedLabel::kGlobalBranchID) return false;
+    if (m_globalFilter == kGlobalOnly && label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID)
+        return false;
+    if (m_globalFilter == kBranchScopedOnly && label->m_branchID == CMOXEnhancedLabel::kGlobalBranchID)
+        return false;
     if (m_patternGiven && !m_pattern.IsEmpty()) {
         const std::string p(m_pattern.GetSafeStringPtr(), m_pattern.GetLength());
         if (p.find_first_of("*?") != std::string::npos) {
@@ -764,18 +807,20 @@ CZQString CMOXCLILslabel::GetLabelOutputString(const CMOXEnhancedLabel* label) c
     std::string out;
     if (!m_detailed) {
         char line[1024];
-        std::snprintf(line, sizeof line, "%-51s  %s\n", label->m_name.GetSafeStringPtr(), column.GetSafeStringPtr());
+        std::snprintf(line, sizeof line, "%-51s  %s\n", label->m_name.GetSafeStringPtr(),
+                      column.GetSafeStringPtr());
         out = line;
     } else {
         CZQString created;
         label->m_created.GetShortDateTimeLocal(created, false);
         char block[2096];
-        std::snprintf(block, sizeof block,
-                      "Label Name: %s\n    Description: %s\n    Branch name: %s\n          Owner: %s\n   Date "
-                      "created: %s\n         Hidden: %s\n",
-                      label->m_name.GetSafeStringPtr(), label->m_description.GetSafeStringPtr(),
-                      column.GetSafeStringPtr(), label->m_owner.GetSafeStringPtr(), created.GetSafeStringPtr(),
-                      label->m_hidden ? "Yes" : "No");
+        std::snprintf(
+            block, sizeof block,
+            "Label Name: %s\n    Description: %s\n    Branch name: %s\n          Owner: %s\n   Date "
+            "created: %s\n         Hidden: %s\n",
+            label->m_name.GetSafeStringPtr(), label->m_description.GetSafeStringPtr(),
+            column.GetSafeStringPtr(), label->m_owner.GetSafeStringPtr(), created.GetSafeStringPtr(),
+            label->m_hidden ? "Yes" : "No");
         out = block;
     }
     return CZQString::fromUTF8(out.c_str());

@@ -96,8 +96,13 @@ public:
     static const std::string& Help();
 
     enum GlobalFilter : int32_t { kAllLabels = 0, kGlobalOnly = 1, kBranchScopedOnly = 2 };
-    enum VersionFilter : int32_t { kNoVersion = 0, kVersionEqual = 1, kVersionOlder = 2, kVersionNewer = 3,
-                                   kVersionBetween = 4 };
+    enum VersionFilter : int32_t {
+        kNoVersion = 0,
+        kVersionEqual = 1,
+        kVersionOlder = 2,
+        kVersionNewer = 3,
+        kVersionBetween = 4
+    };
     enum BranchRepoFilter : int32_t { kNoBranchRepo = 0, kBranchRepo = 1, kBranchRepoRecursive = 2 };
 
     CMOXCLILslabel();

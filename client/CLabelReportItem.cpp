@@ -107,6 +107,7 @@ bool CLabelReportRepoItem::ReadAtDepth(CZQReqBuffer& buffer, int depth) {
     if (!m_files.ReadFromReqBuffer(buffer)) return false;
     if (!m_repositories.ReadAtDepth(buffer, depth + 1)) return false;
     for (uint32_t i = 1; i <= m_files.GetCount(); ++i) m_files.FetchFileItemAt(i)->m_parent = this;
-    for (uint32_t i = 1; i <= m_repositories.GetCount(); ++i) m_repositories.FetchRepoItemAt(i)->m_parent = this;
+    for (uint32_t i = 1; i <= m_repositories.GetCount(); ++i)
+        m_repositories.FetchRepoItemAt(i)->m_parent = this;
     return true;
 }

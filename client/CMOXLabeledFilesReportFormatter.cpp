@@ -9,15 +9,14 @@
 const char* const gEOLTypes[3] = {"\r\n", "\n", "\r"};
 
 namespace {
-const char* const kUnknownError = "An unknown error occurred while attempting to format the labeled files report.";
+const char* const kUnknownError =
+    "An unknown error occurred while attempting to format the labeled files report.";
 }  // namespace
 
-CMOXLabeledFilesReportFormatter::CMOXLabeledFilesReportFormatter(const CLabelReportRepoItem* root,
-                                                                 const CVRDateTime& reportDate,
-                                                                 const CZQString& branch, const CZQString& label,
-                                                                 bool recursive, bool hideEmptyRepositories,
-                                                                 CZQFile*& fileSlot, eEOLType eol,
-                                                                 const CZQString& outputPath)
+CMOXLabeledFilesReportFormatter::CMOXLabeledFilesReportFormatter(
+    const CLabelReportRepoItem* root, const CVRDateTime& reportDate, const CZQString& branch,
+    const CZQString& label, bool recursive, bool hideEmptyRepositories, CZQFile*& fileSlot, eEOLType eol,
+    const CZQString& outputPath)
     : m_root(root),
       m_reportDate(reportDate),
       m_branch(branch),
@@ -43,7 +42,8 @@ bool CMOXLabeledFilesReportFormatter::FormatReport() {
             m_file->Initialize(m_outputPath);
             if (m_file->Exists() && !m_file->Remove()) {
                 char text[1024];
-                std::snprintf(text, sizeof text, "Could not remove file %s.", m_outputPath.GetSafeStringPtr());
+                std::snprintf(text, sizeof text, "Could not remove file %s.",
+                              m_outputPath.GetSafeStringPtr());
                 m_errorText = text;
                 // The old file stays: it is not ours to delete.
                 delete m_file;

@@ -155,9 +155,11 @@ DevLabel* FindById(LabelState& s, uint32_t id) {
 }
 
 // A label of the mainline by name (ignoring case) and scope (empty: global).
-DevLabel* FindByScope(LabelState& s, const std::string& mainline, const std::string& name, const std::string& branch) {
+DevLabel* FindByScope(LabelState& s, const std::string& mainline, const std::string& name,
+                      const std::string& branch) {
     for (DevLabel& l : s.labels)
-        if (Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name) && Fold(l.branch) == Fold(branch))
+        if (Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(name) &&
+            Fold(l.branch) == Fold(branch))
             return &l;
     return nullptr;
 }
@@ -272,8 +274,9 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
     const uint32_t id = label->id;
     s.files.erase(id);
-    s.labels.erase(std::remove_if(s.labels.begin(), s.labels.end(), [id](const DevLabel& l) { return l.id == id; }),
-                   s.labels.end());
+    s.labels.erase(
+        std::remove_if(s.labels.begin(), s.labels.end(), [id](const DevLabel& l) { return l.id == id; }),
+        s.labels.end());
     guard.unlock();
     ReplyOk(c, request);
 }
@@ -290,7 +293,8 @@ bool HasWildcard(const std::string& s) { return s.find_first_of("*?[") != std::s
 // The files that an item names within repository: "/" the repository (and
 // with recursive those below it), a repository below it, or file names
 // (wildcards allowed; with recursive also in the repositories below).
-bool Resolve(const std::string& repository, const std::string& item, bool recursive, std::vector<Target>& out) {
+bool Resolve(const std::string& repository, const std::string& item, bool recursive,
+             std::vector<Target>& out) {
     DevRepository& model = DevRepository::Instance();
     std::vector<const DevRepo*> repos;
     std::string pattern;
@@ -322,7 +326,8 @@ bool Resolve(const std::string& repository, const std::string& item, bool recurs
 
 void HandleApply(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
-    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch), name = Text(ask.m_label);
+    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch),
+                      name = Text(ask.m_label);
     std::string mainline = DevRepository::Instance().MainlineOf(repository);
     if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
         return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
@@ -353,11 +358,13 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
             bool found = false;
             for (const DevFileVersion& v : t.file->versions) found = found || v.version == version;
             if (!found)
-                return (void)c.ReplyError(request, kNotFound, "Version " + version + " of " + t.file->name + " not found.");
+                return (void)c.ReplyError(request, kNotFound,
+                                          "Version " + version + " of " + t.file->name + " not found.");
             picked.push_back({&t, version});
             continue;
         }
-        if (const DevFileVersion* v = DevRepository::Pick(*t.file, select)) picked.push_back({&t, v->version});
+        if (const DevFileVersion* v = DevRepository::Pick(*t.file, select))
+            picked.push_back({&t, v->version});
     }
 
     std::unique_lock<std::mutex> guard;
@@ -381,7 +388,8 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
         const std::string prefix = Fold(branchUsed) + "|" + Fold(full) + "|";
         const bool removeAll = !ask.m_apply || ask.m_removeFromPreviousVersions;
         if (removeAll) {
-            for (auto it = held.lower_bound(prefix); it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+            for (auto it = held.lower_bound(prefix);
+                 it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
                 it = held.erase(it);
         }
         if (ask.m_apply)
@@ -463,7 +471,8 @@ void HandleSearch(DevConnection& c, CZQRequest& request) {
 
 void HandleReport(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabeledFilesReport&>(request);
-    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch), name = Text(ask.m_label);
+    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch),
+                      name = Text(ask.m_label);
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(repository);
     const std::vector<const DevRepo*> repos = model.Repos(repository, ask.m_recursive != 0);
@@ -480,7 +489,8 @@ void HandleReport(DevConnection& c, CZQRequest& request) {
     auto held = s.files.find(label->id);
     if (held != s.files.end())
         for (const auto& entry : held->second)
-            if (Fold(entry.second.branch) == Fold(branchUsed)) byRepo[Fold(entry.second.repository)].push_back(&entry.second);
+            if (Fold(entry.second.branch) == Fold(branchUsed))
+                byRepo[Fold(entry.second.repository)].push_back(&entry.second);
 
     CMOXRequestLabeledFilesReportResp response;
     CLabelReportRepoItem* root = response.m_tree.Adopt(new CLabelReportRepoItem());

@@ -12,8 +12,9 @@ CMOXRequestLabeledFilesReport::CMOXRequestLabeledFilesReport() : CZQRequest(kTyp
     CMOXRequestLabeledFilesReport::ClearRequestDetails();
 }
 
-CMOXRequestLabeledFilesReport::CMOXRequestLabeledFilesReport(const CZQString& repository, const CZQString& branch,
-                                                             const CZQString& label, bool recursive)
+CMOXRequestLabeledFilesReport::CMOXRequestLabeledFilesReport(const CZQString& repository,
+                                                             const CZQString& branch, const CZQString& label,
+                                                             bool recursive)
     : CZQRequest(kType), m_repository(repository), m_branch(branch), m_label(label), m_recursive(recursive) {}
 
 bool CMOXRequestLabeledFilesReport::ClearRequestDetails() {

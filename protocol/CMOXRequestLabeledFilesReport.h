@@ -15,8 +15,8 @@ public:
     static constexpr uint16_t kType = 1640;
 
     CMOXRequestLabeledFilesReport();
-    CMOXRequestLabeledFilesReport(const CZQString& repository, const CZQString& branch, const CZQString& label,
-                                  bool recursive);
+    CMOXRequestLabeledFilesReport(const CZQString& repository, const CZQString& branch,
+                                  const CZQString& label, bool recursive);
     bool ClearRequestDetails() override;
     bool ValidateRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;

@@ -83,7 +83,9 @@ TEST(LabeledFilesReportFormatter, WritesTheTreeDepthFirstAndHidesEmptyRepositori
         bool hideEmpty;
         const char* body;
     } rows[] = {
-        {false, "\nMain/\n\nMain/sub/\na.c version 2\nb.c version 1 (renamed: current name c.c)\n\nMain/sub/deep/\n"},
+        {false,
+         "\nMain/\n\nMain/sub/\na.c version 2\nb.c version 1 (renamed: current name "
+         "c.c)\n\nMain/sub/deep/\n"},
         {true, "\nMain/sub/\na.c version 2\nb.c version 1 (renamed: current name c.c)\n"},
     };
     for (const Row& row : rows) {
@@ -95,8 +97,10 @@ TEST(LabeledFilesReportFormatter, WritesTheTreeDepthFirstAndHidesEmptyRepositori
         std::unique_ptr<CZQFile> owned(file);
         ASSERT_NE(nullptr, file);
         const std::string report = tmoxtest::TempDir::read(path);
-        EXPECT_EQ(0u, report.find(std::string(23, ' ') + "Tavrin MOX Labeled Files Report\n\nDate: ")) << report;
-        EXPECT_NE(std::string::npos, report.find("\nBranch: Dev\nRepository: Main\nLabel: Rel\nRecursive: Yes\n"));
+        EXPECT_EQ(0u, report.find(std::string(23, ' ') + "Tavrin MOX Labeled Files Report\n\nDate: "))
+            << report;
+        EXPECT_NE(std::string::npos,
+                  report.find("\nBranch: Dev\nRepository: Main\nLabel: Rel\nRecursive: Yes\n"));
         EXPECT_EQ(row.body, Body(report));
     }
 }
@@ -107,8 +111,8 @@ TEST(LabeledFilesReportFormatter, ATemporaryFileWhenNoPathIsGivenAndFailuresLeav
     CVRDateTime when;
     when.SetWithCurrentDateTime();
     CZQFile* file = nullptr;
-    CMOXLabeledFilesReportFormatter temporary(&root, when, CZQString("Main"), CZQString("L"), false, false, file,
-                                              kEOLTypeCRLF, CZQString());
+    CMOXLabeledFilesReportFormatter temporary(&root, when, CZQString("Main"), CZQString("L"), false, false,
+                                              file, kEOLTypeCRLF, CZQString());
     ASSERT_TRUE(temporary.FormatReport());
     ASSERT_NE(nullptr, file);
     std::unique_ptr<CZQFile> owned(file);
@@ -118,8 +122,9 @@ TEST(LabeledFilesReportFormatter, ATemporaryFileWhenNoPathIsGivenAndFailuresLeav
 
     tmoxtest::TempDir dir;
     CZQFile* none = nullptr;
-    CMOXLabeledFilesReportFormatter failing(&root, when, CZQString("Main"), CZQString("L"), false, false, none,
-                                            kEOLTypeLF, CZQString((dir.path() + "/missing/report.txt").c_str()));
+    CMOXLabeledFilesReportFormatter failing(&root, when, CZQString("Main"), CZQString("L"), false, false,
+                                            none, kEOLTypeLF,
+                                            CZQString((dir.path() + "/missing/report.txt").c_str()));
     EXPECT_FALSE(failing.FormatReport());
     EXPECT_EQ("Failed to open file.", Text(failing.GetErrorText()));
     EXPECT_EQ(nullptr, none);

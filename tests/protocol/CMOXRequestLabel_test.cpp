@@ -46,7 +46,8 @@ tmoxtest::RoundTripRow Row(const char* kind, std::function<void(T&)> fill) {
 
 CMOXEnhancedLabelList* TwoLabels() {
     auto* list = new CMOXEnhancedLabelList();
-    list->AddMOXLabelToList(new CMOXEnhancedLabel(7, 0, 0xFFFFFFFFu, false, CZQString("Rel"), CZQString("d")), true);
+    list->AddMOXLabelToList(new CMOXEnhancedLabel(7, 0, 0xFFFFFFFFu, false, CZQString("Rel"), CZQString("d")),
+                            true);
     list->AddMOXLabelToList(new CMOXEnhancedLabel(8, 0, 3, true, CZQString("Beta"), CZQString()), true);
     return list;
 }
@@ -55,47 +56,54 @@ CMOXEnhancedLabelList* TwoLabels() {
 
 TEST(LabelMessages, EveryMessageReadsBackWhatItWrote) {
     const tmoxtest::RoundTripRow rows[] = {
-        Row<CMOXRequestLabelFileOrDirectory>("apply", [](CMOXRequestLabelFileOrDirectory& m) {
-            m.m_items.AddStringToList(CZQString("a.c"));
-            m.m_items.AddStringToList(CZQString("/"));
-            m.m_fileIds = {4, 5};
-            m.m_versions = {1, 2};
-            m.m_branch = "Dev";
-            m.m_comment = "why";
-            m.m_label = "Rel";
-            m.m_repository = "Main/sub";
-            m.m_version = "3";
-            m.m_recursive = 1;
-            m.m_apply = 0;
-            m.m_timestamp.SetDateTimeFromSeconds(1000000);
-        }),
-        Row<CMOXRequestUpdateLabel>("update", [](CMOXRequestUpdateLabel& m) {
-            m.m_currentName = "old";
-            m.m_name = "new";
-            m.m_mainline = "Main";
-            m.m_branch = "Dev";
-            m.m_nameChanged = 1;
-        }),
-        Row<CMOXRequestUpdateLabelResp>("update reply", [](CMOXRequestUpdateLabelResp& m) { m.m_labelId = 9; }),
-        Row<CMOXRequestDeleteLabel>("delete", [](CMOXRequestDeleteLabel& m) {
-            m.m_name = "Rel";
-            m.m_mainline = "Main";
-        }),
-        Row<CMOXRequestGetEnhancedLabelList>("list", [](CMOXRequestGetEnhancedLabelList& m) {
-            m.m_mainline = "Main/sub";
-            m.m_branch = "Dev";
-        }),
-        Row<CMOXRequestGetEnhancedLabelListResp>("list reply", [](CMOXRequestGetEnhancedLabelListResp& m) {
-            m.m_labels.Adopt(TwoLabels());
-            m.m_legacyLabelsPending = 1;
-        }),
+        Row<CMOXRequestLabelFileOrDirectory>("apply",
+                                             [](CMOXRequestLabelFileOrDirectory& m) {
+                                                 m.m_items.AddStringToList(CZQString("a.c"));
+                                                 m.m_items.AddStringToList(CZQString("/"));
+                                                 m.m_fileIds = {4, 5};
+                                                 m.m_versions = {1, 2};
+                                                 m.m_branch = "Dev";
+                                                 m.m_comment = "why";
+                                                 m.m_label = "Rel";
+                                                 m.m_repository = "Main/sub";
+                                                 m.m_version = "3";
+                                                 m.m_recursive = 1;
+                                                 m.m_apply = 0;
+                                                 m.m_timestamp.SetDateTimeFromSeconds(1000000);
+                                             }),
+        Row<CMOXRequestUpdateLabel>("update",
+                                    [](CMOXRequestUpdateLabel& m) {
+                                        m.m_currentName = "old";
+                                        m.m_name = "new";
+                                        m.m_mainline = "Main";
+                                        m.m_branch = "Dev";
+                                        m.m_nameChanged = 1;
+                                    }),
+        Row<CMOXRequestUpdateLabelResp>("update reply",
+                                        [](CMOXRequestUpdateLabelResp& m) { m.m_labelId = 9; }),
+        Row<CMOXRequestDeleteLabel>("delete",
+                                    [](CMOXRequestDeleteLabel& m) {
+                                        m.m_name = "Rel";
+                                        m.m_mainline = "Main";
+                                    }),
+        Row<CMOXRequestGetEnhancedLabelList>("list",
+                                             [](CMOXRequestGetEnhancedLabelList& m) {
+                                                 m.m_mainline = "Main/sub";
+                                                 m.m_branch = "Dev";
+                                             }),
+        Row<CMOXRequestGetEnhancedLabelListResp>("list reply",
+                                                 [](CMOXRequestGetEnhancedLabelListResp& m) {
+                                                     m.m_labels.Adopt(TwoLabels());
+                                                     m.m_legacyLabelsPending = 1;
+                                                 }),
         Row<CMOXRequestSearchLabelResp>("search reply",
                                         [](CMOXRequestSearchLabelResp& m) { m.m_labels.Adopt(TwoLabels()); }),
-        Row<CMOXRequestLabeledFilesReport>("report", [](CMOXRequestLabeledFilesReport& m) {
-            m.m_repository = "Main";
-            m.m_label = "Rel";
-            m.m_recursive = 0;
-        }),
+        Row<CMOXRequestLabeledFilesReport>("report",
+                                           [](CMOXRequestLabeledFilesReport& m) {
+                                               m.m_repository = "Main";
+                                               m.m_label = "Rel";
+                                               m.m_recursive = 0;
+                                           }),
     };
     tmoxtest::ExpectRoundTrips(rows);
 }

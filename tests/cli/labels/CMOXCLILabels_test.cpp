@@ -3,12 +3,16 @@
 // labels, put them on file versions and take them off, and print the
 // labeled files report.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLILabel.h"
+#include "cli/CMOXCLILabelDefinition.h"
+#include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -34,7 +38,8 @@ public:
         m_ok = chdir(folder.c_str()) == 0;
     }
     ~InFolder() {
-        if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_previous;
+        if (!m_previous.empty() && chdir(m_previous.c_str()) != 0)
+            ADD_FAILURE() << "cannot return to " << m_previous;
     }
     bool ok() const { return m_ok; }
 
@@ -42,6 +47,23 @@ private:
     std::string m_previous;
     bool m_ok = false;
 };
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+template <class T>
+std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
+    T* typed = dynamic_cast<T*>(command.get());
+    ok = false;
+    if (!typed) return nullptr;
+    command.release();
+    CZQStringList list;
+    list.AddStringToList(CZQString("tmox"));
+    list.AddStringToList(CZQString(name));
+    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
+    ok = typed->Parse(list);
+    return std::unique_ptr<T>(typed);
+}
 
 tmoxtest::ProgramResult Tmox(const std::vector<std::string>& args, const std::string& input = "") {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
@@ -57,41 +79,115 @@ TEST(LabelParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
         const char* message;
         const char* syntax;  // null: no syntax text follows
     } rows[] = {
-        {{"addlabel"}, "addlabel error: At least 1 input parameter expected for this command.\n", "tmox addlabel"},
-        {{"albl", "-x"}, "addlabel error: The first input parameter must be a label name.\n", "tmox addlabel"},
+        {{"addlabel"},
+         "addlabel error: At least 1 input parameter expected for this command.\n",
+         "tmox addlabel"},
+        {{"albl", "-x"},
+         "addlabel error: The first input parameter must be a label name.\n",
+         "tmox addlabel"},
         {{"addlabel", "L", "M"}, "Too many label names.\n", "tmox addlabel"},
         {{"addlabel", "L", "-Q"}, "The entered -Q option is not supported.\n", "tmox addlabel"},
         {{"editlabel", "L", "M"}, "editlabel error: Too many label names\nSyntax:", "tmox editlabel"},
-        {{"renamelabel", "old"}, "renamelabel error: At least 3 input parameters are expected", "tmox renamelabel"},
+        {{"renamelabel", "old"},
+         "renamelabel error: At least 3 input parameters are expected",
+         "tmox renamelabel"},
         {{"renl", "-pMain", "old", "new"}, "Expected option but found \"new\".", "tmox renamelabel"},
         {{"renamelabel", "old", "-pMain"}, "the NewName argument is required.", "tmox renamelabel"},
         {{"rmlabel"}, "removelabel error: At least 2 input parameters are expected", "tmox rmlabel"},
-        {{"rmlbl", "-q"}, "removelabel error: The first input parameter must be a label name.", "tmox rmlabel"},
+        {{"rmlbl", "-q"},
+         "removelabel error: The first input parameter must be a label name.",
+         "tmox rmlabel"},
         {{"lslabel", "a", "b"}, "lslabel error: Too many label names\nSyntax:", "tmox lslabel"},
         {{"llbl", "-v7:3"}, "Incorrect input format of version option.\n", "tmox lslabel"},
-        {{"label"}, "label error: At least 1 input parameter expected for this command.\n", "tmox label Item1"},
-        {{"label", "-r"}, "label error: The first input parameter must be a file or repository name.\n",
+        {{"label"},
+         "label error: At least 1 input parameter expected for this command.\n",
+         "tmox label Item1"},
+        {{"label", "-r"},
+         "label error: The first input parameter must be a file or repository name.\n",
          "tmox label Item1"},
         {{"label", "a.c", "-lRel", "-s2020010112:00:00", "-v3"},
-         "only one of the -s or -v options may be specified.\nSyntax:", "tmox label Item1"},
-        {{"label", "a.c", "-v3", "-s2020010112:00:00"}, "only one of the -s or -v options may be specified.",
+         "only one of the -s or -v options may be specified.\nSyntax:",
+         "tmox label Item1"},
+        {{"label", "a.c", "-v3", "-s2020010112:00:00"},
+         "only one of the -s or -v options may be specified.",
          "tmox label Item1"},
         {{"unl", "a.c", "-o"}, "label error: The entered -o option is not supported.", "tmox unlabel"},
-        {{"labeledfilesreport"}, "labeledfilesreport error: Label is a required argument.\n",
+        {{"labeledfilesreport"},
+         "labeledfilesreport error: Label is a required argument.\n",
          "tmox labeledfilesreport"},
-        {{"lfr", "Rel", "-bDev"}, "when specifying a branch you must also specify a repository path.\n",
+        {{"lfr", "Rel", "-bDev"},
+         "when specifying a branch you must also specify a repository path.\n",
          "tmox labeledfilesreport"},
         {{"lfr", "Rel", "x"}, "Expected option but found \"x\".\n", "tmox labeledfilesreport"},
-        {{"lfr", "Rel", "-pMain"}, "the hidden file was not found, please specify a branch.\n",
+        {{"lfr", "Rel", "-pMain"},
+         "the hidden file was not found, please specify a branch.\n",
          "tmox labeledfilesreport"},
     };
     for (const Row& row : rows) {
         auto r = Tmox(row.args);
         EXPECT_EQ(1, r.exitCode) << row.args[0];
-        EXPECT_TRUE(Has(r.err, row.message) || Has(Flat(r.err), Flat(row.message))) << row.args[0] << ": " << r.err;
+        EXPECT_TRUE(Has(r.err, row.message) || Has(Flat(r.err), Flat(row.message)))
+            << row.args[0] << ": " << r.err;
         if (row.syntax) EXPECT_TRUE(Has(r.err, std::string("Syntax:\n") + row.syntax)) << r.err;
         EXPECT_EQ("", r.out) << row.args[0];
     }
+}
+
+TEST(LabelParse, AcceptedCommandLinesFillTheCommand) {
+    tmoxtest::TempHome home;
+    struct VersionRow {
+        const char* option;
+        int32_t kind;
+        uint32_t first, second;
+    } versions[] = {
+        {"-v5", CMOXCLILslabel::kVersionEqual, 5, 5},     {"-v5+", CMOXCLILslabel::kVersionNewer, 5, 5},
+        {"-v5-", CMOXCLILslabel::kVersionOlder, 5, 5},    {"-v3:7", CMOXCLILslabel::kVersionBetween, 3, 7},
+        {"-v4:4", CMOXCLILslabel::kVersionBetween, 4, 4},
+    };
+    for (const VersionRow& row : versions) {
+        bool ok = false;
+        auto ls = Parsed<CMOXCLILslabel>("lslabel", {row.option, "Rel*", "-W+", "-g-", "-Bdev "}, ok);
+        ASSERT_TRUE(ls && ok) << row.option;
+        EXPECT_EQ(row.kind, ls->m_versionFilter) << row.option;
+        EXPECT_EQ(row.first, ls->m_version1);
+        if (row.kind == CMOXCLILslabel::kVersionBetween) EXPECT_EQ(row.second, ls->m_version2);
+        EXPECT_EQ("Rel*", Text(ls->m_pattern));
+        EXPECT_EQ(CMOXCLILslabel::kBranchRepoRecursive, ls->m_branchRepoFilter);
+        EXPECT_EQ(CMOXCLILslabel::kBranchScopedOnly, ls->m_globalFilter);
+        EXPECT_EQ("dev", Text(ls->m_branch));
+    }
+
+    bool ok = false;
+    auto rename = Parsed<CMOXCLIRenamelabel>("renl", {"old", " new ", "-pMain"}, ok);
+    ASSERT_TRUE(rename && ok) << Text(rename->GetMessage());
+    EXPECT_EQ("old", Text(rename->m_currentName));
+    EXPECT_EQ("new", Text(rename->m_newName));
+
+    // Items in command-line order, anywhere among the options; "/" stays "/".
+    auto label = Parsed<CMOXCLILabel>("label", {"a.c", "-lRel", "\\sub\\b.c", "-c-", "/", "-v3", "-o"}, ok);
+    ASSERT_TRUE(label && ok) << Text(label->GetMessage());
+    ASSERT_EQ(3u, label->m_items.GetCount());
+    EXPECT_EQ("a.c", Text(*label->m_items.GetStringAt(1)));
+    EXPECT_EQ("sub/b.c", Text(*label->m_items.GetStringAt(2)));
+    EXPECT_EQ("/", Text(*label->m_items.GetStringAt(3)));
+    EXPECT_EQ("3", Text(label->m_version));
+    EXPECT_TRUE(label->m_removeFromPreviousVersions);
+    EXPECT_EQ(1, label->m_versionChoice);
+    label->m_comment = CZQString("ab");
+    EXPECT_TRUE(label->VerifyCommentMeetsRequiredLength(2));
+    EXPECT_FALSE(label->VerifyCommentMeetsRequiredLength(3));
+    EXPECT_TRUE(
+        Has(Text(label->GetMessage()), "      You must specify a comment of character length 3 or more"));
+
+    auto edit = Parsed<CMOXCLIEditlabel>("editlabel", {"L", "-g", "-i-", "-p\\Main", "-d"}, ok);
+    ASSERT_TRUE(edit && ok) << Text(edit->GetMessage());
+    EXPECT_TRUE(edit->m_scopeGiven);
+    EXPECT_EQ("", Text(edit->m_scopeBranch));
+    EXPECT_TRUE(edit->m_hiddenGiven);
+    EXPECT_FALSE(edit->m_hidden);
+    EXPECT_TRUE(edit->m_descriptionGiven);
+    EXPECT_FALSE(edit->m_newNameGiven);
+    EXPECT_EQ("Main", Text(edit->m_mainline));
 }
 
 TEST(LabelParse, HelpTextsNameThePurposeWithThePlaceholdersReplaced) {
@@ -148,7 +244,8 @@ protected:
     // Runs and expects success; the standard output.
     std::string Ok(const std::vector<std::string>& args, const std::string& input = "") {
         auto r = Run(args, input);
-        EXPECT_EQ(0, r.exitCode) << args[0] << " " << (args.size() > 1 ? args[1] : "") << ": " << r.err << r.out;
+        EXPECT_EQ(0, r.exitCode) << args[0] << " " << (args.size() > 1 ? args[1] : "") << ": " << r.err
+                                 << r.out;
         return r.out;
     }
     tmoxtest::TempHome m_home;
@@ -174,8 +271,8 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     std::string out = Ok({"lslabel", "-pMain", "-bMain"});
     char line[128];
     std::snprintf(line, sizeof line, "%-51s  %s\n", "Rel", "Main (Global)");
-    EXPECT_TRUE(Has(out, std::string("Label Name") + std::string(41, ' ') + "  Branch\n" + std::string(52, '-') + " " +
-                             std::string(26, '-') + "\n"))
+    EXPECT_TRUE(Has(out, std::string("Label Name") + std::string(41, ' ') + "  Branch\n" +
+                             std::string(52, '-') + " " + std::string(26, '-') + "\n"))
         << out;
     EXPECT_TRUE(Has(out, line)) << out;
     EXPECT_TRUE(Has(out, "Old ")) << out;
@@ -193,8 +290,9 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     EXPECT_TRUE(Has(out, "Label Name ")) << out;
     EXPECT_FALSE(Has(out, "Rel")) << out;
     out = Ok({"lslabel", "rel", "-pMain", "-bMain", "-d", "-oANN"});
-    EXPECT_TRUE(Has(out, "Label Name: Rel\n    Description: First\n    Branch name: Main (Global)\n"
-                         "          Owner: ann\n   Date created: "))
+    EXPECT_TRUE(Has(out,
+                    "Label Name: Rel\n    Description: First\n    Branch name: Main (Global)\n"
+                    "          Owner: ann\n   Date created: "))
         << out;
     EXPECT_TRUE(Has(out, "         Hidden: No\n")) << out;
     EXPECT_FALSE(Has(out, "Label Name  ")) << out;
@@ -287,9 +385,9 @@ TEST_F(LabelServerTest, FilesAreLabelledUnlabelledAndReported) {
         std::vector<std::string> args;
         bool listsRel;
     } searches[] = {
-        {{"-fa.c"}, true},  {{"-f*.TXT"}, true}, {{"-fz.c"}, false},  {{"-f^b\\.c$", "-x"}, true},
-        {{"-v2"}, true},    {{"-v5"}, false},    {{"-v2-"}, true},    {{"-v3:9"}, false},
-        {{"-v1:2"}, true},  {{"-v2+"}, false},   {{"-b+", "-fa.c"}, true},
+        {{"-fa.c"}, true}, {{"-f*.TXT"}, true}, {{"-fz.c"}, false},       {{"-f^b\\.c$", "-x"}, true},
+        {{"-v2"}, true},   {{"-v5"}, false},    {{"-v2-"}, true},         {{"-v3:9"}, false},
+        {{"-v1:2"}, true}, {{"-v2+"}, false},   {{"-b+", "-fa.c"}, true},
     };
     for (const Search& s : searches) {
         std::vector<std::string> args = {"lslabel", "-pMain", "-bMain"};
@@ -360,11 +458,14 @@ TEST_F(LabelServerTest, WithoutAWorkingDirectoryTheCommandsSaySo) {
     ASSERT_TRUE(in.ok());
     auto r = Run({"lslabel"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("Could not determine -p or -b option from current directory, please specify a mainline and branch.\n\n",
-              r.err);
+    EXPECT_EQ(
+        "Could not determine -p or -b option from current directory, please specify a mainline and "
+        "branch.\n\n",
+        r.err);
     r = Run({"labeledfilesreport", "Rel"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Has(Flat(r.err), "the hidden file was not found, please specify a file or repository path and branch. "))
+    EXPECT_TRUE(Has(Flat(r.err),
+                    "the hidden file was not found, please specify a file or repository path and branch. "))
         << r.err;
 }
 
