@@ -393,7 +393,8 @@ bool CMOXCLIDiff::ProcessCommand() {
         CZQRequestResponse* raw = nullptr;
         CZQString errorText;
         uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+        const bool sent =
+            theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
         f.reply.reset(raw);
         f.file = dynamic_cast<CMOXRequestGetFileResp*>(f.reply.get());
         if (sent && f.file && !f.file->GetLocalFilename().IsEmpty()) return true;

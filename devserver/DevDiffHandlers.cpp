@@ -1,0 +1,513 @@
+// Handlers for the difference report between two file versions (1682), the
+// line-by-line annotation of a file (1741) and find in files (1827), all
+// computed from the seeded file versions. Line differences come from a plain
+// longest-common-subsequence table (the files of a test peer are small).
+//
+// Users of seeded versions: the "author PATH VERSION USER COMMENT" lines of
+// the file named by TMOX_DEVSERVER_HISTORY (the history handlers' format).
+//
+// A difference text longer than 1024 bytes travels as a transferred file,
+// a shorter one in the reply's text field.
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/CMOXAnnotationLine.h"
+#include "client/CMOXAnnotationParameters.h"
+#include "client/CMOXEvent.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXFindInFilesFileMatch.h"
+#include "client/CMOXFindInFilesUnprocessedMatch.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestFindInFiles.h"
+#include "protocol/CMOXRequestGetAnnotation.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Str(const std::string& s) {
+    CZQString out;
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
+    return out;
+}
+
+// ---------------------------------------------------------------- files
+
+struct FileRef {
+    const DevRepo* repo = nullptr;
+    const DevFile* file = nullptr;
+};
+
+// The file at a full path (the longest repository prefix holds it).
+FileRef Locate(const std::string& fullPath) {
+    DevRepository& model = DevRepository::Instance();
+    for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = fullPath.rfind('/', slash - 1)) {
+        const std::vector<const DevRepo*> repos = model.Repos(fullPath.substr(0, slash), false);
+        if (repos.empty()) continue;
+        const DevFile* f = repos.front()->Find(fullPath.substr(slash + 1));
+        if (!f || f->versions.empty()) return {};
+        return {repos.front(), f};
+    }
+    return {};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------- line differences
+
+enum class Op { kSame, kDelete, kInsert };
+struct Edit {
+    Op op;
+    size_t a;  // index into the old lines (kSame, kDelete)
+    size_t b;  // index into the new lines (kSame, kInsert)
+};
+
+// The edit script between two sequences of comparison keys.
+std::vector<Edit> Diff(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const size_t n = a.size(), m = b.size();
+    std::vector<std::vector<uint32_t>> lcs(n + 1, std::vector<uint32_t>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            lcs[i][j] = a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+    std::vector<Edit> edits;
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && a[i] == b[j]) {
+            edits.push_back({Op::kSame, i++, j++});
+        } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
+            // Deletions come before insertions, as diff writes them.
+            edits.push_back({Op::kDelete, i++, j});
+        } else {
+            edits.push_back({Op::kInsert, i, j++});
+        }
+    }
+    return edits;
+}
+
+struct Compare {
+    bool ignoreCase = false, ignoreAllSpace = false, ignoreSpaceAmount = false, ignoreBlank = false;
+    std::string Key(const std::string& line) const {
+        std::string out;
+        bool inSpace = false;
+        for (char c : line) {
+            const bool space = c == ' ' || c == '\t' || c == '\r';
+            if (space) {
+                if (ignoreAllSpace) continue;
+                if (ignoreSpaceAmount) {
+                    inSpace = true;
+                    continue;
+                }
+            } else if (inSpace) {
+                out += ' ';
+                inSpace = false;
+            }
+            out += ignoreCase ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : c;
+        }
+        return out;
+    }
+};
+
+bool IsBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+std::string Range(size_t start, size_t count) {
+    // Lines are numbered from 1; an empty range names the line before it.
+    if (count == 1) return std::to_string(start + 1);
+    return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
+}
+
+// The report of the differences between two texts; empty when they match.
+std::string DifferenceReport(const std::string& path, const std::string& v1, const std::string& v2,
+                             const std::string& oldText, const std::string& newText, const Compare& how,
+                             int32_t context, bool unified) {
+    const std::vector<std::string> a = SplitLines(oldText), b = SplitLines(newText);
+    std::vector<std::string> ka, kb;
+    for (const auto& l : a) ka.push_back(how.Key(l));
+    for (const auto& l : b) kb.push_back(how.Key(l));
+    std::vector<Edit> edits = Diff(ka, kb);
+    // A change that touches only blank lines counts as none.
+    std::vector<bool> changed(edits.size(), false);
+    bool any = false;
+    for (size_t k = 0; k < edits.size(); ++k) {
+        const Edit& e = edits[k];
+        if (e.op == Op::kSame) continue;
+        const std::string& line = e.op == Op::kDelete ? a[e.a] : b[e.b];
+        if (how.ignoreBlank && IsBlank(line)) continue;
+        changed[k] = true;
+        any = true;
+    }
+    if (!any) return std::string();
+    const size_t ctx = context < 0 ? 0 : static_cast<size_t>(context);
+    std::ostringstream out;
+    if (unified) {
+        out << "--- " << path << "\tversion " << v1 << "\n+++ " << path << "\tversion " << v2 << "\n";
+    } else {
+        out << "*** " << path << "\tversion " << v1 << "\n--- " << path << "\tversion " << v2 << "\n";
+    }
+    size_t k = 0;
+    while (k < edits.size()) {
+        while (k < edits.size() && !changed[k]) ++k;
+        if (k >= edits.size()) break;
+        // The hunk: from ctx edits before the change to ctx after its last
+        // change, joining changes closer than twice the context.
+        size_t begin = k >= ctx ? k - ctx : 0;
+        size_t end = k;
+        for (size_t probe = k; probe < edits.size(); ++probe) {
+            if (changed[probe]) end = probe;
+            else if (probe - end > 2 * ctx) break;
+        }
+        end = std::min(edits.size(), end + ctx + 1);
+        size_t aStart = edits[begin].a, bStart = edits[begin].b, aCount = 0, bCount = 0;
+        for (size_t x = begin; x < end; ++x) {
+            if (edits[x].op != Op::kInsert) ++aCount;
+            if (edits[x].op != Op::kDelete) ++bCount;
+        }
+        if (unified) {
+            out << "@@ -" << Range(aStart, aCount) << " +" << Range(bStart, bCount) << " @@\n";
+            for (size_t x = begin; x < end; ++x) {
+                const Edit& e = edits[x];
+                if (e.op == Op::kSame) out << " " << a[e.a] << "\n";
+                else if (e.op == Op::kDelete) out << "-" << a[e.a] << "\n";
+                else out << "+" << b[e.b] << "\n";
+            }
+        } else {
+            out << "***************\n*** " << Range(aStart, aCount) << " ****\n";
+            for (size_t x = begin; x < end; ++x)
+                if (edits[x].op != Op::kInsert)
+                    out << (edits[x].op == Op::kSame ? "  " : "- ") << a[edits[x].a] << "\n";
+            out << "--- " << Range(bStart, bCount) << " ----\n";
+            for (size_t x = begin; x < end; ++x)
+                if (edits[x].op != Op::kDelete)
+                    out << (edits[x].op == Op::kSame ? "  " : "+ ") << b[edits[x].b] << "\n";
+        }
+        k = end;
+    }
+    std::string text = out.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+void HandleFileVersionDiff(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetFileVersionDiff*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed difference request.");
+    const std::string path = Text(ask->m_filePath);
+    DevFile file1, file2;
+    DevFileVersion first, second;
+    DevRepository& model = DevRepository::Instance();
+    const std::string otherPath = ask->m_secondFile.IsEmpty() ? path : Text(ask->m_secondFile);
+    if (!model.FindVersion(path, Text(ask->m_firstVersion), file1, first))
+        return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_firstVersion) + " of " + path + " not found.");
+    if (!model.FindVersion(otherPath, Text(ask->m_secondVersion), file2, second))
+        return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_secondVersion) + " of " + otherPath +
+                                                  " not found.");
+    if (file1.type == 3 || file2.type == 3) return (void)c.ReplyError(request, 16, "Cannot compare binary files.");
+    Compare how;
+    how.ignoreCase = ask->m_ignoreCase != 0;
+    how.ignoreAllSpace = ask->m_ignoreWhitespace != 0;
+    how.ignoreSpaceAmount = ask->m_ignoreWhitespaceAmount != 0;
+    how.ignoreBlank = ask->m_ignoreBlankLines != 0;
+    std::string report = DifferenceReport(path, first.version, second.version, *first.bytes, *second.bytes, how,
+                                          ask->m_contextLines, ask->m_unified != 0);
+    report = DevRepository::SendForm(report, 2, ask->m_eolFormat);
+    CMOXRequestGetFileVersionDiffResp response;
+    response.PrepareFor(request);
+    if (report.size() > 1024) {
+        if (!DevRepository::AttachContents(response, report))
+            return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+        response.ValidateRequestDetails();
+    } else {
+        response.m_differenceText = Str(report);
+    }
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- annotation
+
+struct Author {
+    std::string path, version, user;
+};
+
+const std::vector<Author>& Authors() {
+    static std::once_flag once;
+    static std::vector<Author> authors;
+    std::call_once(once, [] {
+        const char* file = std::getenv("TMOX_DEVSERVER_HISTORY");
+        if (!file) return;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string kind;
+            Author a;
+            if (words >> kind && kind == "author" && words >> a.path >> a.version >> a.user) {
+                a.path = DevRepository::Fold(a.path);
+                authors.push_back(a);
+            }
+        }
+    });
+    return authors;
+}
+
+std::string AuthorOf(const std::string& fullPath, const DevFileVersion& v) {
+    if (!v.user.empty()) return v.user;
+    const std::string folded = DevRepository::Fold(fullPath);
+    for (const Author& a : Authors())
+        if (a.path == folded && a.version == v.version) return a.user;
+    return std::string();
+}
+
+CMOXEvent* VersionEvent(const std::string& fullPath, const DevFileVersion& v, bool first) {
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(first ? 1 : 4);
+    if (!event) return nullptr;
+    event->SetVersion(Str(v.version));
+    event->SetUserName(Str(AuthorOf(fullPath, v)));
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(static_cast<long>(v.checkin));
+    event->SetTimestamp(when);
+    return event;
+}
+
+// The version a label end names (0 when the data is not a label); false when
+// the label is not on the file.
+bool LabelVersion(const DevFile& file, const CMOXAnnotationParameterData* data, uint32_t& version) {
+    auto* label = dynamic_cast<const CMOXAnnotationParameterData_Label*>(data);
+    version = 0;
+    if (!label) return true;
+    for (const auto& entry : file.labels)
+        if (entry.first == Text(label->m_label)) {
+            version = static_cast<uint32_t>(std::strtoul(entry.second.c_str(), nullptr, 10));
+            return version != 0;
+        }
+    return false;
+}
+
+void HandleAnnotation(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetAnnotation*>(&request);
+    if (!ask || !ask->GetParameters()) return (void)c.ReplyError(request, 11, "Malformed annotation request.");
+    const std::string path = Text(ask->m_filePath);
+    const FileRef ref = Locate(path);
+    if (!ref.file) return (void)c.ReplyError(request, 6, "File not found: " + path);
+    const DevFile& file = *ref.file;
+    if (file.type == 3) return (void)c.ReplyError(request, 16, "Binary files cannot be annotated.");
+    const CMOXAnnotationParameters& parameters = *ask->GetParameters();
+
+    CMOXEventList events;
+    for (size_t i = 0; i < file.versions.size(); ++i)
+        events.AddMOXEventToList(VersionEvent(path, file.versions[i], i == 0), false);
+    uint32_t since = 0, annotated = 0;
+    if (!LabelVersion(file, parameters.GetStartingData(), since) ||
+        !LabelVersion(file, parameters.GetAnnotatedData(), annotated))
+        return (void)c.ReplyError(request, 16, "The label was not found on this file.");
+    CZQString errorText;
+    if (parameters.FilterMOXEventListByParameters(&events, nullptr, since, annotated, errorText) != 0)
+        return (void)c.ReplyError(request, 16, Text(errorText));
+
+    // Attribute every line of the annotated version to the version that last
+    // changed it, walking the versions in order.
+    struct Attributed {
+        std::string text;
+        uint32_t version;
+        int32_t change;
+    };
+    std::vector<Attributed> current;
+    for (const DevFileVersion& v : file.versions) {
+        const uint32_t number = static_cast<uint32_t>(std::strtoul(v.version.c_str(), nullptr, 10));
+        if (number > annotated) break;
+        const std::vector<std::string> next = SplitLines(*v.bytes);
+        std::vector<std::string> before;
+        for (const auto& a : current) before.push_back(a.text);
+        std::vector<Attributed> result;
+        const std::vector<Edit> edits = Diff(before, next);
+        for (size_t k = 0; k < edits.size(); ++k) {
+            const Edit& e = edits[k];
+            if (e.op == Op::kSame) {
+                result.push_back(current[e.a]);
+            } else if (e.op == Op::kInsert) {
+                // An inserted line next to a deleted one is a modification.
+                const bool replaced = (k > 0 && edits[k - 1].op == Op::kDelete) ||
+                                      (k + 1 < edits.size() && edits[k + 1].op == Op::kDelete);
+                result.push_back({next[e.b], number, current.empty() || !replaced ? 1 : 2});
+            }
+        }
+        current = std::move(result);
+    }
+    auto* lines = new CMOXAnnotationLineList();
+    for (const Attributed& a : current) {
+        // Lines from versions up to the starting point carry no annotation.
+        const bool shown = a.version > since;
+        lines->AddAnnotationLineToList(new CMOXAnnotationLine(Str(a.text), shown ? a.version : 0,
+                                                              shown ? a.change : 0));
+    }
+    auto* data = new CMOXAnnotationEventDataList();
+    for (uint32_t i = 1; i <= events.GetCount(); ++i) {
+        const CMOXEvent* e = events.FetchMOXEventAt(i);
+        if (!e || static_cast<uint32_t>(e->GetVersion().AtoI()) <= since) continue;
+        for (size_t k = 0; k < file.versions.size(); ++k)
+            if (file.versions[k].version == Text(e->GetVersion()))
+                data->AddAnnotationEventDataToList(
+                    new CMOXAnnotationEventData(VersionEvent(path, file.versions[k], k == 0), true));
+    }
+    CMOXRequestGetAnnotationResp response;
+    response.m_lines.Adopt(lines);
+    response.m_events.Adopt(data);
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- find in files
+
+struct Found {
+    uint32_t id = 0;
+    std::unique_ptr<CMOXFindInFilesFileMatch> match;
+};
+
+std::string Lower(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+bool ExtensionIn(const CZQStringList& list, const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        std::string entry = Lower(Text(*list.GetStringAt(i)));
+        if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
+        if (entry == ext) return true;
+    }
+    return false;
+}
+
+bool Cloaked(const CZQStringList& cloaked, const std::string& repo) {
+    const std::string folded = DevRepository::Fold(repo);
+    for (uint32_t i = 1; i <= cloaked.GetCount(); ++i) {
+        const std::string c = DevRepository::Fold(Text(*cloaked.GetStringAt(i)));
+        if (folded == c || folded.compare(0, c.size() + 1, c + "/") == 0) return true;
+    }
+    return false;
+}
+
+void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFindInFiles*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed find in files request.");
+    const CMOXFindInFilesSearchOptions& o = ask->m_options;
+    std::string location = Text(o.m_repository);
+    while (location.size() > 1 && location.back() == '/') location.pop_back();
+    DevRepository& model = DevRepository::Instance();
+    const std::vector<const DevRepo*> repos = model.Repos(location, o.m_recursive != 0);
+    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + location);
+    const std::string needle = Text(o.m_searchText);
+    const bool icase = o.m_matchCase == 0;
+    std::regex pattern;
+    if (o.m_regularExpression) {
+        try {
+            pattern = std::regex(needle, icase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+            return (void)c.ReplyError(request, 16, "Invalid regular expression: " + needle);
+        }
+    }
+    const std::string wildcard = "*" + needle + "*";
+    auto matches = [&](const std::string& line) {
+        if (o.m_regularExpression) return std::regex_search(line, pattern);
+        if (o.m_wildcards) return fnmatch(wildcard.c_str(), line.c_str(), icase ? FNM_CASEFOLD : 0) == 0;
+        return icase ? Lower(line).find(Lower(needle)) != std::string::npos : line.find(needle) != std::string::npos;
+    };
+    std::vector<Found> found;
+    for (const DevRepo* repo : repos) {
+        if (repo->path != repos.front()->path && o.m_searchCloaked == 0 && Cloaked(o.m_cloakedRepositories, repo->path))
+            continue;
+        for (const DevFile& file : repo->files) {
+            if (file.removed || file.type == 3 || file.type == 7 || file.versions.empty()) continue;
+            if (o.m_includedExtensions.GetCount() && !ExtensionIn(o.m_includedExtensions, file.name)) continue;
+            if (ExtensionIn(o.m_excludedExtensions, file.name)) continue;
+            const DevFileVersion& v = file.versions.back();
+            std::unique_ptr<CMOXFindInFilesFileMatch> match;
+            const std::vector<std::string> lines = SplitLines(*v.bytes);
+            for (size_t n = 0; n < lines.size(); ++n) {
+                if (!matches(lines[n])) continue;
+                if (!match) match.reset(new CMOXFindInFilesFileMatch());
+                if (match->GetMatchedLinesCount() >= 100) {
+                    match->m_flags |= CMOXFindInFilesFileMatch::kTooManyLines;
+                    break;
+                }
+                auto* line = new CMOXFindInFilesLineMatch();
+                line->m_lineNumber = static_cast<uint32_t>(n + 1);
+                line->m_text = Str(lines[n]);
+                match->AddFindInFilesLineMatch(line);
+            }
+            if (!match) continue;
+            auto* item = new CMOXFileListObj();
+            item->m_repositoryPath = Str(repo->path);
+            item->m_name = Str(file.name);
+            item->m_version = Str(v.version);
+            item->m_fileType = static_cast<int16_t>(file.type);
+            item->m_archiveID = file.archiveId;
+            item->m_recordID = file.archiveId;
+            item->m_versionRecordID = v.recordId;
+            match->SetFileListObj(item);
+            found.push_back({file.archiveId, std::move(match)});
+        }
+    }
+    // A continued search answers the files the client handed back, in order.
+    std::vector<Found*> order;
+    if (ask->m_continue && ask->GetUnprocessedMatches()) {
+        const CMOXFindInFilesUnprocessedMatchList& pending = *ask->GetUnprocessedMatches();
+        for (uint32_t i = 1; i <= pending.GetCount(); ++i) {
+            const CMOXFindInFilesUnprocessedMatch* p = pending.FetchMOXFindInFilesUnprocessedMatchAt(i);
+            for (Found& f : found)
+                if (p && f.id == p->m_branchFileId) order.push_back(&f);
+        }
+    } else {
+        for (Found& f : found) order.push_back(&f);
+    }
+    CMOXRequestFindInFilesResp response;
+    auto* page = new CMOXFindInFilesFileMatchList();
+    auto* rest = new CMOXFindInFilesUnprocessedMatchList();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i < o.GetSearchLimit()) {
+            page->AddMOXFindInFilesFileMatch(order[i]->match.release());
+            continue;
+        }
+        auto* p = new CMOXFindInFilesUnprocessedMatch();
+        p->m_branchFileId = order[i]->id;
+        rest->AddMOXFindInFilesUnprocessedMatch(p);
+    }
+    response.m_more = rest->GetCount() > 0 ? 1 : 0;
+    response.m_matches.Adopt(page);
+    response.m_unprocessed.Adopt(rest);
+    c.Reply(request, response);
+}
+
+void RegisterDiffHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetFileVersionDiff::kType, true, HandleFileVersionDiff);
+    server.Register(CMOXRequestGetAnnotation::kType, true, HandleAnnotation);
+    server.Register(CMOXRequestFindInFiles::kType, true, HandleFindInFiles);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterDiffHandlers);
