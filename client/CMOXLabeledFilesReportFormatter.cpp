@@ -61,8 +61,13 @@ bool CMOXLabeledFilesReportFormatter::FormatReport() {
             Fail();
             return false;
         }
+        m_writeFailed = false;
         GenerateReport();
-        m_file->Close();
+        if (!m_file->Close() || m_writeFailed) {
+            m_errorText = "Failed to write file.";
+            Fail();
+            return false;
+        }
         return true;
     } catch (const std::exception&) {
         m_errorText = kUnknownError;
@@ -71,16 +76,20 @@ bool CMOXLabeledFilesReportFormatter::FormatReport() {
     }
 }
 
+void CMOXLabeledFilesReportFormatter::Write(const CZQString& text) {
+    if (m_file->WriteString(text, 0) != text.GetLength()) m_writeFailed = true;
+}
+
 void CMOXLabeledFilesReportFormatter::GenerateReport() {
     CZQString text;
     text.Append("                       Tavrin MOX Labeled Files Report");
     text.Append(m_eol);
     text.Append(m_eol);
     text.Append("Date: ");
-    m_file->WriteString(text, 0);
+    Write(text);
     CZQString date;
     m_reportDate.GetLongDateTimeLocal(date, false, false);
-    m_file->WriteString(date, 0);
+    Write(date);
     text = CZQString();
     text.Append(m_eol);
     text.Append("Branch: ");
@@ -95,7 +104,7 @@ void CMOXLabeledFilesReportFormatter::GenerateReport() {
     text.Append("Recursive: ");
     text.Append(m_recursive ? "Yes" : "No");
     text.Append(m_eol);
-    m_file->WriteString(text, 0);
+    Write(text);
     GenerateReportRecursively(m_root);
 }
 
@@ -120,7 +129,7 @@ void CMOXLabeledFilesReportFormatter::GenerateReportRecursively(const CLabelRepo
             }
             block.Append(m_eol);
         }
-        m_file->WriteString(block, 0);
+        Write(block);
     }
     for (uint32_t i = 1; i <= item->m_repositories.GetCount(); ++i)
         GenerateReportRecursively(item->m_repositories.FetchRepoItemAt(i));

@@ -36,6 +36,8 @@ private:
     void GenerateReport();
     void GenerateReportRecursively(const CLabelReportRepoItem* item);
     void Fail();
+    // Writes text; a short write is remembered and fails the report.
+    void Write(const CZQString& text);
 
     const CLabelReportRepoItem* m_root;
     CVRDateTime m_reportDate;
@@ -47,4 +49,5 @@ private:
     CZQFile*& m_file;
     CZQString m_outputPath;
     CZQString m_errorText;
+    bool m_writeFailed = false;
 };

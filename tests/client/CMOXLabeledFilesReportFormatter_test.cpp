@@ -1,6 +1,9 @@
 #include "client/CMOXLabeledFilesReportFormatter.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -128,4 +131,30 @@ TEST(LabeledFilesReportFormatter, ATemporaryFileWhenNoPathIsGivenAndFailuresLeav
     EXPECT_FALSE(failing.FormatReport());
     EXPECT_EQ("Failed to open file.", Text(failing.GetErrorText()));
     EXPECT_EQ(nullptr, none);
+}
+
+TEST(LabeledFilesReportFormatter, AFailedWriteFailsTheReportAndRemovesTheFile) {
+    tmoxtest::TempDir dir;
+    std::unique_ptr<CLabelReportRepoItem> tree = Tree();
+    CVRDateTime when;
+    when.SetWithCurrentDateTime();
+    const std::string path = dir.file("cut.txt");
+    CZQFile* file = nullptr;
+    CMOXLabeledFilesReportFormatter formatter(tree.get(), when, CZQString("Dev"), CZQString("Rel"), true,
+                                              false, file, kEOLTypeLF, CZQString(path.c_str()));
+    // Files may grow to 40 bytes while the report is written (a full disk).
+    struct rlimit before;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &before));
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 40;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const bool ok = formatter.FormatReport();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ("Failed to write file.", Text(formatter.GetErrorText()));
+    EXPECT_EQ(nullptr, file);
+    EXPECT_EQ("", tmoxtest::TempDir::read(path));
+    EXPECT_NE(0, access(path.c_str(), F_OK));
 }
