@@ -1,6 +1,10 @@
 #include "cli/CMOXCLIMkbranch.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
@@ -8,16 +12,21 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/vr_outstream.h"
 #include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXState.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbranch);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbranch);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRenameBranch);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestoreBranch);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIUpgradeMainlineBranch);
 
 namespace {
 
@@ -617,4 +626,212 @@ bool CMOXCLIRestoreBranch::ProcessCommand() {
     AddCommunicationMessage(status, errorText, m_baseRepository, m_branch, CZQString());
     Rewrap(m_message);
     return false;
+}
+
+// ---------------------------------------------------------------- upgrademainline
+
+const char* const CMOXCLIUpgradeMainlineBranch::kUsage =
+    "tmox upgrademainline MainlineBranch [-eConnectionName] [-i] [-h] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: uml\n";
+const char* const CMOXCLIUpgradeMainlineBranch::kPurpose =
+    "Upgrade a mainline branch to the current Tavrin MOX database format.";
+const char* const CMOXCLIUpgradeMainlineBranch::kEntries =
+    "The database format may change between major (and some minor) releases.\n"
+    "Make a backup copy of the mainline branch before upgrading. A non-RDBMS\n"
+    "mainline (used in MOX2008.1.x or earlier) is transferred to an RDBMS format.\n"
+    "Upgrading an RDBMS mainline upgrades all mainlines of its RDBMS connection as\n"
+    "a single action.\n\n"
+    "MainlineBranch: Mainline branch to upgrade, or \".\" to upgrade all mainlines\n"
+    "                of the connection given with -e.\n"
+    "-e:   RDBMS connection name. The default is the server database connection.\n"
+    "-i:   Ignore errors during the upgrade (only for a non-RDBMS mainline).\n"
+    "-h:   Display online help for this command.\n"
+    "Examples:\n"
+    "   tmox uml Mox6xMainline -eMyDB\n"
+    "   tmox uml Mox2009xMainline\n"
+    "   tmox uml . -eMyDB\n";
+
+namespace {
+
+// Consecutive status polls without progress before the follow-up gives up.
+constexpr int kMaxIdlePolls = 240;
+constexpr useconds_t kIdlePollMicros = 250 * 1000;
+constexpr useconds_t kProgressPollMicros = 5000 * 1000;
+// Unrecognised answers to the upgrade question before it gives up.
+constexpr int kMaxUnclearAnswers = 3;
+
+}  // namespace
+
+CMOXCLIUpgradeMainlineBranch::CMOXCLIUpgradeMainlineBranch() { RetrieveClientOptions(); }
+
+CMOXCLIUpgradeMainlineBranch::~CMOXCLIUpgradeMainlineBranch() = default;
+
+bool CMOXCLIUpgradeMainlineBranch::Parse(const CZQStringList& list) {
+    BeginParse("upgrademainline");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append(
+            "The first input parameter must be a mainline branch name or \".\" if upgrading all mainlines at the "
+            "connection specified with the -e option.\n");
+        return FailParse(kUsage, false);
+    }
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            switch (letter) {
+                case 'e':
+                    return Result(PU::ParseString(value, "RDBMS connection name", m_connectionName, m_message));
+                case 'i':
+                    return Result(PU::ParseBoolOption(value, "ignore errors", m_ignoreErrors, m_message));
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        [&](const CZQString& word) {
+            if (!m_mainline.IsEmpty()) {
+                m_message.Append("Too many MainlineBranch arguments.\n");
+                return false;
+            }
+            return PU::ParseString(word, "MainlineBranch", m_mainline, m_message);
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    return true;
+}
+
+bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
+    auto append = [this](const CZQString& text) {
+        CZQString wrapped;
+        FormatOutput(text, wrapped);
+        m_message.Append(wrapped);
+    };
+    auto fail = [&](uint8_t status, const CZQString& text) {
+        m_lastCommandStatus = status;
+        append(text);
+        return false;
+    };
+    const bool all = m_mainline == ".";
+    bool conflicts = false;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (!all) {
+        CMOXRequestConflictingStatesAndWorkflows ask;
+        ask.m_locationGiven = 0;
+        ask.m_mainline = m_mainline;
+        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(ask, errorText, &status);
+        auto* states = dynamic_cast<CMOXRequestConflictingStatesAndWorkflowsResp*>(reply.get());
+        if (reply && (!states || !states->IsComplete()))
+            return fail(16, CZQString("Unable to determine state and workflow conflicts for mainline."));
+        if (!reply) return fail(status, errorText);
+        if (states->m_states && states->m_states->GetCount() > 0) {
+            append(CZQString("The mainline selected for upgrade has conflicting states with the server. Use the "
+                             "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
+            conflicts = true;
+        }
+        if (states->m_workflowConflicts) {
+            append(CZQString("The mainline selected for upgrade has conflicting workflows with the server. Use the "
+                             "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
+            conflicts = true;
+        }
+    } else if (m_connectionName.IsEmpty()) {
+        append(CZQString("The ConnectionName option [-e] is required when specifying \".\" as the MainlineBranch "
+                         "name.\n\n"));
+        return false;
+    }
+    if (!all) {
+        CMOXRequestConflictingCustomFields ask;
+        ask.m_locationGiven = 0;
+        ask.m_mainline = m_mainline;
+        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(ask, errorText, &status);
+        auto* fields = dynamic_cast<CMOXRequestConflictingCustomFieldsResp*>(reply.get());
+        if (reply && (!fields || !fields->IsComplete()))
+            return fail(16, CZQString("Unable to determine custom field conflicts for mainline."));
+        if (!reply) return fail(status, errorText);
+        if (fields->m_fields && fields->m_fields->GetCount() > 0) {
+            append(CZQString("The mainline selected for upgrade has conflicting custom fields with the server. Use "
+                             "the Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
+            conflicts = true;
+        }
+    }
+    if (conflicts) return false;
+
+    std::string question =
+        all ? "This will upgrade the mainline RDBMS database at \"%s\" to the current Tavrin MOX format. Before "
+              "running this command, you may want to backup the mainline branch in case you want to return to the "
+              "earlier version of Tavrin MOX.\nAre you sure you want to continue? [Y/N]\n> "
+            : "This will upgrade the \"%s\" mainline branch to the current Tavrin MOX format. Before running this "
+              "command, you may want to backup the mainline branch in case you want to return to the earlier "
+              "version of Tavrin MOX.\nAre you sure you want to continue? [Y/N]\n> ";
+    question.replace(question.find("%s"), 2, Std(all ? m_connectionName : m_mainline));
+    CZQString prompt;
+    FormatOutput(Z(question), prompt);
+    for (int unclear = 0;; ++unclear) {
+        if (unclear == kMaxUnclearAnswers) {
+            m_message.Append("Invalid input.\n");
+            return false;
+        }
+        CZQString answer;
+        if (!PU::PromptForInput(Std(prompt).c_str(), answer, m_message, true)) return false;
+        const std::string a = Std(Trimmed(answer));
+        std::string lower;
+        for (char c : a) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "yes" || lower == "y") break;
+        if (lower == "no" || lower == "n") return true;
+        prompt = "Please respond with either 'Y' or 'N'\n> ";
+    }
+
+    CMOXRequestUpgradeMainline upgrade;
+    upgrade.m_destination = m_connectionName;
+    upgrade.m_mainline = m_mainline;
+    upgrade.m_upgradeFlag = 1;
+    upgrade.m_ignoreErrors = m_ignoreErrors ? 1 : 0;
+    std::unique_ptr<CZQRequestResponse> started = ExchangeRequest(upgrade, errorText, &status);
+    if (!started) return fail(status, errorText);
+    if (started->GetCommandStatus() != 0) {
+        errorText = started->GetErrorTextRef();
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(started->GetCommandStatus(), errorText);
+        return fail(started->GetCommandStatus(), errorText);
+    }
+
+    // Follow the upgrade until the server says it has ended.
+    for (int idle = 0;;) {
+        CMOXRequestConvertServerDBStatus ask;
+        std::unique_ptr<CMOXRequestConvertServerDBStatusResp> reply =
+            ExchangeRequestFor<CMOXRequestConvertServerDBStatusResp>(ask, errorText, &status);
+        const bool valid = reply && reply->IsComplete() && reply->GetCommandStatus() == 0;
+        if (valid && !reply->m_progress.IsEmpty()) {
+            CZQString wrapped;
+            FormatOutput(reply->m_progress, wrapped);
+            std::string text = Std(wrapped);
+            if (text.empty() || text.back() != '\n') text += "\n";
+            vrcout << text.c_str();
+            vrcout.flush();
+        }
+        if (valid && (reply->m_state == CMOXRequestConvertServerDBStatusResp::kStateFinished ||
+                      reply->m_state == CMOXRequestConvertServerDBStatusResp::kStateStopped))
+            break;
+        if (valid && !reply->m_progress.IsEmpty()) {
+            idle = 0;
+            usleep(kProgressPollMicros);
+            continue;
+        }
+        if (++idle >= kMaxIdlePolls) {
+            m_message.Append("Failure getting status of conversion process.\n");
+            return false;
+        }
+        usleep(kIdlePollMicros);
+    }
+    vrcout << "\n";
+    vrcout.flush();
+    return true;
 }

@@ -8,18 +8,29 @@
 // The server has one RDBMS connection, named "ServerDatabase" (id 0): its
 // available mainline databases are the removed mainlines. A mainline is
 // removed by 1548 and added back from that connection by 1547.
+//
+// Upgrades (1703, 1693, 1602, 1745): a mainline whose name begins with
+// "StateConflict", "WorkflowConflict" or "FieldConflict" has that kind of
+// conflict; any other active mainline (or "." with the connection) is
+// upgraded at once, and the status requests then report one reply without
+// progress text (state 12) and one with the closing text (state 13); with
+// nothing running the state is 14.
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "client/CMOXBranch.h"
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXState.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
 
 void RegisterBranchLifecycleHandlers(DevServer& server);
 
@@ -304,6 +315,93 @@ void HandleConnectionList(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Progress replies of the running upgrade: text and state.
+struct Upgrades {
+    std::mutex lock;
+    std::deque<std::pair<std::string, int32_t>> progress;
+};
+
+Upgrades& TheUpgrades() {
+    static Upgrades* upgrades = new Upgrades();
+    return *upgrades;
+}
+
+bool Begins(const std::string& name, const char* prefix) { return Fold(name).rfind(Fold(prefix), 0) == 0; }
+
+// The active mainline of that exact name, or an error reply (false).
+bool FindMainline(DevConnection& c, CZQRequest& request, const std::string& name) {
+    if (name.empty() || Fold(MainlineOfPath(name)) != Fold(name) || name.find('/') != std::string::npos) {
+        c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
+        return false;
+    }
+    return true;
+}
+
+void HandleConflictingStates(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestConflictingStatesAndWorkflows*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    const std::string name = Text(ask->m_mainline);
+    if (!FindMainline(c, request, name)) return;
+    CMOXRequestConflictingStatesAndWorkflowsResp response;
+    if (Begins(name, "StateConflict")) {
+        response.m_states.reset(new CMOXStateList());
+        response.m_states->AddState(new CMOXState(5, Str("Review")));
+    }
+    response.m_workflowConflicts = Begins(name, "WorkflowConflict");
+    c.Reply(request, response);
+}
+
+void HandleConflictingFields(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestConflictingCustomFields*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    const std::string name = Text(ask->m_mainline);
+    if (!FindMainline(c, request, name)) return;
+    CMOXRequestConflictingCustomFieldsResp response;
+    if (Begins(name, "FieldConflict")) {
+        response.m_fields.reset(new CMOXCustomFieldList());
+        auto* field = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
+        field->SetDBRecordID(1);
+        response.m_fields->AddCustomField(field);
+    }
+    c.Reply(request, response);
+}
+
+void HandleUpgrade(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestUpgradeMainline*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    const std::string connection = Text(ask->m_destination);
+    const std::string name = Text(ask->m_mainline);
+    if (!connection.empty() && connection != kConnectionName)
+        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    if (name == "." && connection.empty())
+        return (void)c.ReplyError(request, kStatusBadRequest, "No RDBMS connection given.");
+    if (name != "." && !FindMainline(c, request, name)) return;
+    {
+        Upgrades& upgrades = TheUpgrades();
+        std::lock_guard<std::mutex> guard(upgrades.lock);
+        upgrades.progress.clear();
+        upgrades.progress.emplace_back(std::string(), 12);
+        upgrades.progress.emplace_back("Upgrade of " + (name == "." ? connection : name) + " complete.", 13);
+    }
+    CMOXRequestUpgradeMainlineResp response;
+    c.Reply(request, response);
+}
+
+void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
+    CMOXRequestConvertServerDBStatusResp response;
+    response.m_state = 14;
+    {
+        Upgrades& upgrades = TheUpgrades();
+        std::lock_guard<std::mutex> guard(upgrades.lock);
+        if (!upgrades.progress.empty()) {
+            response.m_progress = Str(upgrades.progress.front().first);
+            response.m_state = upgrades.progress.front().second;
+            upgrades.progress.pop_front();
+        }
+    }
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
@@ -433,6 +531,10 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
     server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
     server.Register(CMOXRequestGetRDBMSConnectionList::kType, true, HandleConnectionList);
+    server.Register(CMOXRequestConflictingStatesAndWorkflows::kType, true, HandleConflictingStates);
+    server.Register(CMOXRequestConflictingCustomFields::kType, true, HandleConflictingFields);
+    server.Register(CMOXRequestUpgradeMainline::kType, true, HandleUpgrade);
+    server.Register(CMOXRequestConvertServerDBStatus::kType, true, HandleUpgradeStatus);
 }
 
 DEV_REGISTER_HANDLERS(RegisterBranchLifecycleHandlers);

@@ -8,8 +8,11 @@
 #include <string>
 #include <typeinfo>
 
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXState.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
@@ -178,6 +181,85 @@ const Row kRows[] = {
                 Text(r.m_connections[0].GetConnectionSourceString(false)) == "ORCL" &&
                 Text(r.m_connections[0].port) == "1521" && r.m_dataSourceNames.GetCount() == 1;
      }},
+    {"conflicting custom fields",
+     [] {
+         auto* r = new CMOXRequestConflictingCustomFields();
+         r->m_locationGiven = 0;
+         r->m_mainline = "Main";
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestConflictingCustomFields&>(q);
+         return q.GetRequestType() == 1693 && r.m_locationGiven == 0 && Text(r.m_mainline) == "Main";
+     }},
+    {"conflicting custom fields reply",
+     [] {
+         auto* r = new CMOXRequestConflictingCustomFieldsResp();
+         r->m_fields.reset(new CMOXCustomFieldList());
+         auto* field = new CMOXCustomTextField(CZQString("Notes"), CZQString("NOTES"), 2, CZQString(), 20);
+         field->SetDBRecordID(1);
+         r->m_fields->AddCustomField(field);
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestConflictingCustomFieldsResp&>(q);
+         return r.IsComplete() && r.m_fields && r.m_fields->GetCount() == 1;
+     }},
+    {"conflicting states and workflows",
+     [] {
+         auto* r = new CMOXRequestConflictingStatesAndWorkflows();
+         r->m_locationGiven = 0;
+         r->m_mainline = "Main";
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestConflictingStatesAndWorkflows&>(q);
+         return q.GetRequestType() == 1703 && r.m_locationGiven == 0 && Text(r.m_mainline) == "Main";
+     }},
+    {"conflicting states and workflows reply",
+     [] {
+         auto* r = new CMOXRequestConflictingStatesAndWorkflowsResp();
+         r->m_states.reset(new CMOXStateList());
+         r->m_states->AddState(new CMOXState(5, CZQString("Review")));
+         r->m_workflowConflicts = true;
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestConflictingStatesAndWorkflowsResp&>(q);
+         return r.IsComplete() && r.m_states && r.m_states->GetCount() == 1 && r.m_workflowConflicts;
+     }},
+    {"upgrade mainline",
+     [] {
+         auto* r = new CMOXRequestUpgradeMainline();
+         r->m_destination = "Db";
+         r->m_mainline = ".";
+         r->m_upgradeFlag = 1;
+         r->m_ignoreErrors = 1;
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestUpgradeMainline&>(q);
+         return r.IsComplete() && Text(r.m_destination) == "Db" && Text(r.m_mainline) == "." &&
+                r.m_upgradeFlag == 1 && r.m_ignoreErrors == 1;
+     }},
+    {"upgrade mainline reply",
+     [] {
+         auto* r = new CMOXRequestUpgradeMainlineResp();
+         r->m_destinationCheck = 2;
+         return r;
+     },
+     [](CZQRequest& q) { return dynamic_cast<CMOXRequestUpgradeMainlineResp&>(q).m_destinationCheck == 2; }},
+    {"upgrade status reply",
+     [] {
+         auto* r = new CMOXRequestConvertServerDBStatusResp();
+         r->m_progress = "half way";
+         r->m_state = 13;
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestConvertServerDBStatusResp&>(q);
+         return r.IsComplete() && Text(r.m_progress) == "half way" && r.m_state == 13;
+     }},
 };
 
 TEST(BranchLifeMessages, RoundTripThroughTheFactoryKeepsEveryField) {
@@ -234,6 +316,22 @@ TEST(BranchLifeMessages, CutMessagesAreNotComplete) {
                 << "cut at " << keep;
         }
     }
+}
+
+// The upgrade request from the command line carries no conflict lists: its
+// two strings, the flag, three 0 bytes and the ignore-errors word.
+TEST(BranchLifeMessages, UpgradeRequestCarriesNoLists) {
+    CMOXRequestUpgradeMainline r;
+    r.m_upgradeFlag = 1;
+    r.m_ignoreErrors = 1;
+    const std::string details = tmoxtest::Details(*ToBuffer(r));
+    CMOXRequestUpgradeMainline named;
+    named.m_mainline = "M";
+    named.m_upgradeFlag = 1;
+    const std::string longer = tmoxtest::Details(*ToBuffer(named));
+    ASSERT_GE(details.size(), 8u);
+    EXPECT_EQ(details.size() + 1, longer.size());
+    EXPECT_EQ(std::string("\x01\0\0\0", 4), details.substr(details.size() - 8, 4));
 }
 
 // A connection count beyond what the reply holds is refused before

@@ -132,6 +132,14 @@ TEST(BranchLifeParse, RefusedCommandLinesSayWhy) {
          false},
         {"rml", {"Old", "Two", "-c-"}, "rmmainline error: Too many mainline branches.\n\nSyntax:\n", false},
         {"addexistingmainline", {"Db", "Main", "Third"}, "addexistingmainline error: Too many arguments.\n", false},
+        {"upgrademainline", {}, "upgrademainline error: At least 1 input parameter expected for this command.\n",
+         false},
+        {"uml", {"-eDb"},
+         "upgrademainline error: The first input parameter must be a mainline branch name or \".\" if upgrading all "
+         "mainlines at the connection specified with the -e option.\n",
+         false},
+        {"uml", {"Main", "Other"}, "upgrademainline error: Too many MainlineBranch arguments.\n\nSyntax:\n", false},
+        {"uml", {"Main", "-ix"}, "upgrademainline error: No value expected following option ignore errors.\n", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + (row.args.empty() ? "" : row.args[0]));
@@ -166,6 +174,7 @@ TEST(BranchLifeParse, HelpGoesToTheOutputText) {
         {"mkmainline", {"-h"}, "\nSyntax:\ntmox mkmainline", "-cpC:\\A.txt   Use the text in the A.txt file"},
         {"rmmainline", {"-h"}, "\nSyntax:\ntmox rmmainline", "Remove a mainline branch."},
         {"aeml", {"-h"}, "\nSyntax:\ntmox addexistingmainline", "Restore an existing mainline branch"},
+        {"uml", {"-h"}, "\nSyntax:\ntmox upgrademainline", "   tmox uml . -eMyDB\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -434,6 +443,61 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
         {{"lsmainline"}, 0, "No mainline branches.\n", ""},
         {{"rmmainline", "Main", "-c-"}, 1, "", "Mainline branch Main not removed.\n"},
     });
+}
+
+// The upgrade checks for conflicts, asks, upgrades and follows the progress
+// until the server says it has ended.
+TEST(BranchLifeUpgrade, ConflictsQuestionUpgradeAndProgress) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "mainline StateConflictM",
+                              "--line", "mainline WorkflowConflictM", "--line", "mainline FieldConflictM"}))
+        << server.error();
+    auto run = [&](std::vector<std::string> args, const std::string& input) {
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+    };
+    const std::string question =
+        "This will upgrade the \"Main\" mainline branch to the current Tavrin MOX format. Before running this "
+        "command, you may want to backup the mainline branch in case you want to return to the earlier version of "
+        "Tavrin MOX. Are you sure you want to continue? [Y/N] > ";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string out;  // exact
+        std::string err;  // flattened standard error begins with it
+    } rows[] = {
+        {{"upgrademainline", "Main"}, "y\n", 0, "Upgrade of Main complete.\n\n", question},
+        {{"uml", "Main", "-i"}, " YES \n", 0, "Upgrade of Main complete.\n\n", question},
+        {{"uml", "Main"}, "n\n", 0, "", question},
+        {{"uml", "Main"}, "maybe\nno\n", 0, "", question + "Please respond with either 'Y' or 'N' > "},
+        {{"uml", "Main"}, "", 1, "", question + "Please respond with either 'Y' or 'N' > "},
+        {{"uml", ".", "-eServerDatabase"}, "y\n", 0, "Upgrade of ServerDatabase complete.\n\n",
+         "This will upgrade the mainline RDBMS database at \"ServerDatabase\" to the current"},
+        {{"uml", ".", "-eNope"}, "y\n", 1, "", "This will upgrade the mainline RDBMS database at \"Nope\""},
+        {{"uml", "."}, "y\n", 1, "",
+         "The ConnectionName option [-e] is required when specifying \".\" as the MainlineBranch name. "},
+        {{"uml", "StateConflictM"}, "y\n", 1, "",
+         "The mainline selected for upgrade has conflicting states with the server. Use the Tavrin MOX Client to "
+         "upgrade this mainline and resolve those conflicts. "},
+        {{"uml", "WorkflowConflictM"}, "y\n", 1, "",
+         "The mainline selected for upgrade has conflicting workflows with the server."},
+        {{"uml", "FieldConflictM"}, "y\n", 1, "",
+         "The mainline selected for upgrade has conflicting custom fields with the server."},
+        {{"uml", "Nope"}, "y\n", 1, "", "Mainline not found."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[1] + " " + row.input);
+        auto r = run(row.args, row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ(row.out, r.out);
+        EXPECT_EQ(0u, Flat(r.err).find(Flat(row.err))) << r.err;
+    }
+    // A refused upgrade names its reason after the question.
+    auto refused = run({"uml", ".", "-eNope"}, "y\n");
+    EXPECT_NE(std::string::npos, refused.err.find("RDBMS connection not found.")) << refused.err;
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "protocol/CMOXRequestUpgradeMainline.h"
+
+#include "client/CMOXCustomFieldDefinition.h"
+#include "client/CMOXState.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+
+TMOX_REGISTER_REQUEST(CMOXRequestConflictingCustomFields, CMOXRequestConflictingCustomFields::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestConflictingCustomFieldsResp, CMOXRequestConflictingCustomFields::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestConflictingStatesAndWorkflows, CMOXRequestConflictingStatesAndWorkflows::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestConflictingStatesAndWorkflowsResp,
+                       CMOXRequestConflictingStatesAndWorkflows::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestUpgradeMainline, CMOXRequestUpgradeMainline::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestUpgradeMainlineResp, CMOXRequestUpgradeMainline::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestConvertServerDBStatus, CMOXRequestConvertServerDBStatus::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestConvertServerDBStatusResp, CMOXRequestConvertServerDBStatus::kType);
+
+namespace {
+
+bool ReadU8(CZQReqBuffer& buffer, uint8_t& out) {
+    unsigned char v = 0;
+    const bool ok = buffer.GetDetail(&v);
+    out = v;
+    return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- 1693, 1703
+
+CMOXRequestConflictingCustomFields::CMOXRequestConflictingCustomFields() : CZQRequest(kType) {}
+
+CMOXRequestConflictingCustomFields::CMOXRequestConflictingCustomFields(uint16_t type) : CZQRequest(type) {}
+
+bool CMOXRequestConflictingCustomFields::ClearRequestDetails() {
+    m_locationGiven = 1;
+    m_mainline.Empty(0);
+    return true;
+}
+
+int CMOXRequestConflictingCustomFields::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_locationGiven);
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestConflictingCustomFields::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ReadU8(buffer, m_locationGiven);
+    buffer.GetDetail(m_mainline);
+    return 0;
+}
+
+CMOXRequestConflictingStatesAndWorkflows::CMOXRequestConflictingStatesAndWorkflows()
+    : CMOXRequestConflictingCustomFields(kType) {}
+
+CMOXRequestConflictingCustomFieldsResp::CMOXRequestConflictingCustomFieldsResp()
+    : CZQRequestResponse(CMOXRequestConflictingCustomFields::kType) {}
+
+CMOXRequestConflictingCustomFieldsResp::~CMOXRequestConflictingCustomFieldsResp() = default;
+
+bool CMOXRequestConflictingCustomFieldsResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_fields.reset();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestConflictingCustomFieldsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_fields ? 1 : 0);
+    if (m_fields) m_fields->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestConflictingCustomFieldsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_fields.reset();
+    uint8_t present = 0;
+    m_complete = ReadU8(buffer, present);
+    if (m_complete && present) {
+        std::unique_ptr<CMOXCustomFieldList> fields(new CMOXCustomFieldList());
+        m_complete = fields->ReadFromReqBuffer(buffer);
+        if (m_complete) m_fields = std::move(fields);
+    }
+    return 0;
+}
+
+CMOXRequestConflictingStatesAndWorkflowsResp::CMOXRequestConflictingStatesAndWorkflowsResp()
+    : CZQRequestResponse(CMOXRequestConflictingStatesAndWorkflows::kType) {}
+
+CMOXRequestConflictingStatesAndWorkflowsResp::~CMOXRequestConflictingStatesAndWorkflowsResp() = default;
+
+bool CMOXRequestConflictingStatesAndWorkflowsResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_states.reset();
+    m_workflowConflicts = false;
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestConflictingStatesAndWorkflowsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_states ? 1 : 0);
+    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
+    buffer += static_cast<unsigned char>(m_workflowConflicts ? 1 : 0);
+    if (m_workflowConflicts) {
+        // An empty template list: count, default workflow id, next workflow id.
+        buffer += static_cast<unsigned int>(0);
+        buffer += static_cast<unsigned int>(1);
+        buffer += static_cast<unsigned int>(1);
+    }
+    return 0;
+}
+
+int CMOXRequestConflictingStatesAndWorkflowsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_states.reset();
+    m_workflowConflicts = false;
+    m_complete = false;
+    uint8_t present = 0;
+    if (!ReadU8(buffer, present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXStateList> states(new CMOXStateList());
+        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        m_states = std::move(states);
+    }
+    if (!ReadU8(buffer, present)) return 0;
+    m_workflowConflicts = present != 0;
+    if (m_workflowConflicts) {
+        // The template list's head: count, default and next workflow id. The
+        // templates that follow a non-zero count are the reply's last field
+        // and are not read.
+        unsigned int count = 0, defaultId = 0, nextId = 0;
+        if (!buffer.GetDetail(&count) || !buffer.GetDetail(&defaultId) || !buffer.GetDetail(&nextId)) return 0;
+    }
+    m_complete = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1602
+
+CMOXRequestUpgradeMainline::CMOXRequestUpgradeMainline() : CZQRequest(kType) {}
+
+bool CMOXRequestUpgradeMainline::ClearRequestDetails() {
+    m_destination.Empty(0);
+    m_mainline.Empty(0);
+    m_upgradeFlag = 0;
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestUpgradeMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_destination;
+    buffer += m_mainline;
+    buffer += static_cast<unsigned char>(m_upgradeFlag);
+    for (int list = 0; list < 3; ++list) buffer += static_cast<unsigned char>(0);
+    buffer += static_cast<unsigned int>(m_ignoreErrors);
+    return 0;
+}
+
+int CMOXRequestUpgradeMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    bool ok = buffer.GetDetail(m_destination);
+    ok = ok && buffer.GetDetail(m_mainline);
+    ok = ok && ReadU8(buffer, m_upgradeFlag);
+    for (int list = 0; ok && list < 3; ++list) {
+        uint8_t present = 0;
+        ok = ReadU8(buffer, present) && present == 0;
+    }
+    unsigned int ignore = 0;
+    ok = ok && buffer.GetDetail(&ignore);
+    m_ignoreErrors = ignore;
+    m_complete = ok;
+    return 0;
+}
+
+CMOXRequestUpgradeMainlineResp::CMOXRequestUpgradeMainlineResp()
+    : CZQRequestResponse(CMOXRequestUpgradeMainline::kType) {}
+
+bool CMOXRequestUpgradeMainlineResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_destinationCheck = 0;
+    return true;
+}
+
+int CMOXRequestUpgradeMainlineResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned int>(m_destinationCheck);
+    return 0;
+}
+
+int CMOXRequestUpgradeMainlineResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    unsigned int check = 0;
+    buffer.GetDetail(&check);
+    m_destinationCheck = check;
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1745
+
+CMOXRequestConvertServerDBStatus::CMOXRequestConvertServerDBStatus() : CZQRequest(kType) {}
+
+CMOXRequestConvertServerDBStatusResp::CMOXRequestConvertServerDBStatusResp()
+    : CZQRequestResponse(CMOXRequestConvertServerDBStatus::kType) {}
+
+bool CMOXRequestConvertServerDBStatusResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_progress.Empty(0);
+    m_state = 0;
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestConvertServerDBStatusResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += m_progress;
+    buffer += static_cast<int>(m_state);
+    return 0;
+}
+
+int CMOXRequestConvertServerDBStatusResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    int state = 0;
+    m_complete = buffer.GetDetail(m_progress);
+    m_complete = m_complete && buffer.GetDetail(&state);
+    m_state = state;
+    return 0;
+}
