@@ -172,6 +172,7 @@ protected:
                                          "--line", "file Main/a.txt text 1 1000 one\\n",
                                          "--line", "file Main/c.txt text 1 1000 sea\\n",
                                          "--line", "file Main/d.txt text 1 1000 dee\\n",
+                                         "--line", "file Main/e.txt text 1 1000 ee\\n",
                                          "--line", "workdir ann Main Main " + m_work.path(),
                                          "--line", "workdir bob Main Main " + m_bob.path()};
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
@@ -183,17 +184,19 @@ protected:
         return args;
     }
     tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args, const char* user = "ann",
-                                const std::vector<std::string>& env = {}) {
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), "", env);
+                                const std::string& input = "") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, user, args), input);
     }
     // Checks a file out, edits it and puts its check-in into the changelist.
     void CheckInTo(const char* file, const char* changelist, const std::string& text, const char* comment,
-                   const std::vector<std::string>& env = {}) {
-        auto r = Run("checkout", {file, "-pMain", "-bMain", "-c-", "-q"}, "ann", env);
+                   const std::vector<std::string>& options = {}) {
+        auto r = Run("checkout", {file, "-pMain", "-bMain", "-c-", "-q"});
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
         if (!text.empty()) m_work.write(file, text);
-        r = Run("checkin", {file, "-pMain", "-bMain", std::string("-cc") + comment, std::string("-x") + changelist, "-q"},
-                "ann", env);
+        std::vector<std::string> args = {file, "-pMain", "-bMain", std::string("-cc") + comment,
+                                         std::string("-x") + changelist, "-q"};
+        args.insert(args.end(), options.begin(), options.end());
+        r = Run("checkin", args);
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     }
     std::string Meta() const { return tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")); }
@@ -281,6 +284,38 @@ TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
     EXPECT_EQ("Changelist ID not found.\n", r.err);
 }
 
+TEST_F(ChangelistRun, CheckInOptionsOfTheActionsApplyToTheLocalFilesAfterTheCommit) {
+    struct Row {
+        const char* file;
+        std::vector<std::string> options;
+        std::string text;  // empty: left unchanged
+        bool exists;
+        bool writable;
+        bool stillCheckedOut;
+        const char* version;  // committed version, as lschangelist shows it
+    } rows[] = {
+        {"a.txt", {"-k"}, "kept\n", true, true, true, "2"},
+        {"c.txt", {"-d"}, "gone\n", false, false, false, "2"},
+        {"d.txt", {"-w"}, "open\n", true, true, false, "2"},
+        {"e.txt", {"-u"}, "", true, false, false, "2"},
+    };
+    uint32_t id = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        ++id;
+        CheckInTo(row.file, row.file, row.text, "opt", row.options);
+        auto r = Run("ccl", {std::to_string(id), "-pMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const std::string path = m_work.file(row.file);
+        EXPECT_EQ(row.exists, ::access(path.c_str(), F_OK) == 0);
+        if (row.exists) EXPECT_EQ(row.writable, !IsReadOnly(path));
+        r = Run("lcl", {std::to_string(id), "-x", "-v", "-pMain"});
+        EXPECT_TRUE(Has(r.out, std::string("Main/") + row.file + "      Check In        " + row.version)) << r.out;
+        r = Run("co", {row.file, "-pMain", "-bMain", "-e", "-q"}, "bob");
+        EXPECT_EQ(row.stillCheckedOut ? 1 : 0, r.exitCode) << r.err;
+    }
+}
+
 TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
     CheckInTo("a.txt", "Work", "a2\n", "ay");
     CheckInTo("c.txt", "Work", "c2\n", "sea");
@@ -300,6 +335,12 @@ TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
     r = Run("lcl", {"2", "-pMain"});
     EXPECT_TRUE(Has(r.out, "Main/c.txt")) << r.out;
     EXPECT_FALSE(Has(r.out, "Main/d.txt")) << r.out;
+    // A bare -c asks for the comment.
+    r = Run("ecl", {"2", "-pMain", "-c"}, "ann", "typed in\n");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out + r.err, "Comment for files: ")) << r.out << r.err;
+    r = Run("lcl", {"2", "-pMain"});
+    EXPECT_TRUE(Has(r.out, "Check In                  typed in")) << r.out;
     // The removed action no longer holds the file: its check-out can be undone.
     r = Run("uncheckout", {"d.txt", "-pMain", "-bMain"});
     EXPECT_EQ(0, r.exitCode) << r.err << r.out;
