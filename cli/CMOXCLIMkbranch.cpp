@@ -773,6 +773,8 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
               "command, you may want to backup the mainline branch in case you want to return to the earlier "
               "version of Tavrin MOX.\nAre you sure you want to continue? [Y/N]\n> ";
     question.replace(question.find("%s"), 2, Std(all ? m_connectionName : m_mainline));
+    // Without a console the question is answered no.
+    if (isatty(STDIN_FILENO) != 1) return true;
     CZQString prompt;
     FormatOutput(Z(question), prompt);
     for (int unclear = 0;; ++unclear) {
@@ -814,7 +816,7 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
             FormatOutput(reply->m_progress, wrapped);
             std::string text = Std(wrapped);
             if (text.empty() || text.back() != '\n') text += "\n";
-            vrcout << text.c_str();
+            VRWriteConsoleSafe(vrcout, Z(text));
             vrcout.flush();
         }
         if (valid && (reply->m_state == CMOXRequestConvertServerDBStatusResp::kStateFinished ||

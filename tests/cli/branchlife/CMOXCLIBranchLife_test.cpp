@@ -368,12 +368,13 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
         EXPECT_EQ(question + "\nNew mainline branch is not created.\n\n", no.err);
         EXPECT_EQ("", no.out);
     }
-    auto yes = Tmox({"mkmainline", "\\Other", "-ccfirst"}, "  y\n");
-    EXPECT_EQ(0, yes.exitCode) << yes.err;
-    EXPECT_EQ(question, yes.err);
-    auto again = Tmox({"mml", "other", "-c-"}, "y\n");
+    // Only a console can say yes.
+    auto yes = tmoxtest::RunOnTerminal(Args({"mkmainline", "\\Other", "-ccfirst"}), "[Y/N]: ", "  y\n");
+    EXPECT_EQ(0, yes.exitCode) << yes.out;
+    auto again = tmoxtest::RunOnTerminal(Args({"mml", "other", "-c-"}), "[Y/N]: ", "y\n");
     EXPECT_EQ(1, again.exitCode);
-    EXPECT_EQ(question + "Error creating mainline branch: Mainline branch already exists.\n", again.err);
+    EXPECT_NE(std::string::npos, again.out.find("Error creating mainline branch: Mainline branch already exists."))
+        << again.out;
     RunSteps({
         {{"lsmainline"}, 0, "Main\nOther\n", ""},
         {{"mkbranch", "OB", "Other", "-c-"}, 0, "", ""},
@@ -458,46 +459,61 @@ TEST(BranchLifeUpgrade, ConflictsQuestionUpgradeAndProgress) {
         args.push_back("-yann:pw");
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
     };
-    const std::string question =
-        "This will upgrade the \"Main\" mainline branch to the current Tavrin MOX format. Before running this "
-        "command, you may want to backup the mainline branch in case you want to return to the earlier version of "
-        "Tavrin MOX. Are you sure you want to continue? [Y/N] > ";
+    // Without a console the question is answered no: nothing is upgraded.
+    auto piped = run({"uml", "Main"}, "y\n");
+    EXPECT_EQ(0, piped.exitCode) << piped.err;
+    EXPECT_EQ("", piped.out);
+    EXPECT_EQ("", piped.err);
+
+    const std::string question = "Are you sure you want to continue? [Y/N]";
+    const std::string unclear = "Please respond with either 'Y' or 'N'";
     const struct {
         std::vector<std::string> args;
-        std::string input;
+        std::vector<std::pair<std::string, std::string>> answers;
         int exitCode;
-        std::string out;  // exact
+        std::string shows;  // the console shows it (lines flattened)
+        bool upgraded;
+    } console[] = {
+        {{"upgrademainline", "Main"}, {{question, "y\n"}}, 0, "Upgrade of Main complete.", true},
+        {{"uml", "Main", "-i"}, {{question, " YES \n"}}, 0,
+         "This will upgrade the \"Main\" mainline branch to the current Tavrin MOX format.", true},
+        {{"uml", "Main"}, {{question, "n\n"}}, 0, "", false},
+        {{"uml", "Main"}, {{question, "maybe\n"}, {unclear, "no\n"}}, 0, unclear, false},
+        {{"uml", "Main"}, {{question, "a\n"}, {unclear, "b\n"}, {unclear, "c\n"}}, 1, "Invalid input.",
+         false},
+        {{"uml", ".", "-eServerDatabase"}, {{question, "y\n"}}, 0, "Upgrade of ServerDatabase complete.", true},
+        {{"uml", ".", "-eNope"}, {{question, "y\n"}}, 1, "RDBMS connection not found.", false},
+    };
+    for (const auto& row : console) {
+        SCOPED_TRACE(row.args[1] + " " + row.answers.front().second);
+        std::vector<std::string> args = row.args;
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        auto r = tmoxtest::RunOnTerminal(args, row.answers);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.out;
+        EXPECT_NE(std::string::npos, Flat(r.out).find(Flat(row.shows))) << r.out;
+        EXPECT_EQ(row.upgraded, r.out.find("complete.") != std::string::npos) << r.out;
+    }
+
+    const struct {
+        std::vector<std::string> args;
         std::string err;  // flattened standard error begins with it
-    } rows[] = {
-        {{"upgrademainline", "Main"}, "y\n", 0, "Upgrade of Main complete.\n\n", question},
-        {{"uml", "Main", "-i"}, " YES \n", 0, "Upgrade of Main complete.\n\n", question},
-        {{"uml", "Main"}, "n\n", 0, "", question},
-        {{"uml", "Main"}, "maybe\nno\n", 0, "", question + "Please respond with either 'Y' or 'N' > "},
-        {{"uml", "Main"}, "", 1, "", question + "Please respond with either 'Y' or 'N' > "},
-        {{"uml", ".", "-eServerDatabase"}, "y\n", 0, "Upgrade of ServerDatabase complete.\n\n",
-         "This will upgrade the mainline RDBMS database at \"ServerDatabase\" to the current"},
-        {{"uml", ".", "-eNope"}, "y\n", 1, "", "This will upgrade the mainline RDBMS database at \"Nope\""},
-        {{"uml", "."}, "y\n", 1, "",
-         "The ConnectionName option [-e] is required when specifying \".\" as the MainlineBranch name. "},
-        {{"uml", "StateConflictM"}, "y\n", 1, "",
+    } refused[] = {
+        {{"uml", "."}, "The ConnectionName option [-e] is required when specifying \".\" as the MainlineBranch name. "},
+        {{"uml", "StateConflictM"},
          "The mainline selected for upgrade has conflicting states with the server. Use the Tavrin MOX Client to "
          "upgrade this mainline and resolve those conflicts. "},
-        {{"uml", "WorkflowConflictM"}, "y\n", 1, "",
-         "The mainline selected for upgrade has conflicting workflows with the server."},
-        {{"uml", "FieldConflictM"}, "y\n", 1, "",
-         "The mainline selected for upgrade has conflicting custom fields with the server."},
-        {{"uml", "Nope"}, "y\n", 1, "", "Mainline not found."},
+        {{"uml", "WorkflowConflictM"}, "The mainline selected for upgrade has conflicting workflows with the server."},
+        {{"uml", "FieldConflictM"}, "The mainline selected for upgrade has conflicting custom fields with the server."},
+        {{"uml", "Nope"}, "Mainline not found."},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.args[1] + " " + row.input);
-        auto r = run(row.args, row.input);
-        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
-        EXPECT_EQ(row.out, r.out);
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.args[1]);
+        auto r = run(row.args, "y\n");
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_EQ("", r.out);
         EXPECT_EQ(0u, Flat(r.err).find(Flat(row.err))) << r.err;
     }
-    // A refused upgrade names its reason after the question.
-    auto refused = run({"uml", ".", "-eNope"}, "y\n");
-    EXPECT_NE(std::string::npos, refused.err.find("RDBMS connection not found.")) << refused.err;
 }
 
 }  // namespace
