@@ -225,6 +225,12 @@ TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
                              "    1 Work                                          "))
         << r.out;
     EXPECT_TRUE(Has(r.out, "      2\n")) << r.out;
+    // In the working directory the mainline comes from its metadata file.
+    auto here = tmoxtest::RunProgram("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" lcl -z127.0.0.1:$2 -yann:pw",
+                                                 m_work.path(), tmoxtest::TmoxProgramPath(),
+                                                 std::to_string(m_server.port())});
+    EXPECT_EQ(0, here.exitCode) << here.err;
+    EXPECT_EQ(r.out, here.out);
 
     // One changelist with its actions: the added file by its local path.
     r = Run("lschangelist", {"1", "-pMain"});
