@@ -760,15 +760,20 @@ bool CMOXCLICommitChangelist::ObtainSignature() {
         if (answer) failedAttempts = answer->m_failedAttempts;
         if (sent && answer && answer->GetSignature()) {
             m_signature.reset(answer->ReleaseSignature());
+            password.ClearBuffer();
             return true;
         }
         if (sent || status != 185) break;
         user.Empty(0);
+        password.ClearBuffer();
         password.Empty(0);
         reason.Empty(0);
-        prompted = PU::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason, errorText);
+        const CZQString shown = errorText;
+        errorText.Empty(0);
+        prompted = PU::PromptForElectronicSignature(shown, meaning, askUser, user, password, reason, errorText);
         if (!prompted) status = 185;
     }
+    password.ClearBuffer();
     if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
     m_lastCommandStatus = status;
     m_message.Append(errorText.GetSafeStringPtr());

@@ -13,13 +13,15 @@ CMOXRequestValidateSignature::CMOXRequestValidateSignature() : CZQRequest(kType)
 }
 
 CMOXRequestValidateSignature::~CMOXRequestValidateSignature() {
-    // The components of a signature do not outlive the request in memory.
-    m_password.Empty(0);
+    // The password does not stay behind in freed memory.
+    m_password.ClearBuffer();
+    m_password.FreeString();
 }
 
 bool CMOXRequestValidateSignature::ClearRequestDetails() {
     m_userName.Empty(0);
-    m_password.Empty(0);
+    m_password.ClearBuffer();
+    m_password.FreeString();
     m_reason.Empty(0);
     m_mainline.Empty(0);
     m_option = 0;
