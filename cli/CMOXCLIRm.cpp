@@ -1,0 +1,403 @@
+#include "cli/CMOXCLIRm.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestGetFileList.h"
+
+const char* const CMOXCLIRm::kUsage =
+    "tmox rm Item [-bBranch] [-ccComment|-cpCommentPath|-c-] [-d] [-f] [-h] \n"
+    " [-pRepository] [-q] [-xChangelist] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLIRm::kDescription =
+    "\nDescription:\nRemove files or a repository.\n\n"
+    "Item: Files or repository to remove. Enter / to use the repository specified\n"
+    "      in -p or the default working directory repository. Use quotes in Unix if \n"
+    "      Item includes wildcard characters.\n"
+    "-b:   Branch that contains the files or repository.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-d:   Permanently destroy the files or repository.\n"
+    "-f:   Force removal of the repository including all files and subrepositories.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-q:   Use quiet mode to skip prompts.\n"
+    "-x:   Changelist to add the remove action to.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLIRm::kDestroyQuestion =
+    "Are you sure you want to destroy this item?\nThere is no undo available. (y/n): ";
+
+const char* const CMOXCLIRestore::kUsage =
+    "tmox restore Item [-bBranch] [-ccComment|-cpCommentPath|-c-] [-h] \n"
+    " [-pRepository] [-v] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLIRestore::kDescription =
+    "\nDescription:\nRestore removed repository or files.\n\n"
+    "Item: Files or repository to restore. Enter / to use the repository specified\n"
+    "      in -p or the default working directory repository.\n"
+    "-b:   Branch that contains the files or repository.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-v:   Recursively restore the repository or files if Item is a repository or\n"
+    "      the file name includes wildcard characters.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRm);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestore);
+
+// ---------------------------------------------------------------- shared
+
+bool CLIResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
+                          CZQString& repository, CZQString& fileName, CZQString& branch) {
+    if (!DistributeServerFileAndRepoNames(repositoryArg, item, repository, fileName) || repository.IsEmpty())
+        return false;
+    repository = CMOXCLIPathUtils::TrimSlashes(repository);
+    branch.Empty(0);
+    if (!DistributeServerFileAndBranchNames(branchArg, item, branch, nullptr) || branch.IsEmpty())
+        GetMainlineBranchFromFullRepoPath(repository, branch);
+    return true;
+}
+
+bool CLICommentMeetsLength(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
+    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    message = text;
+    return false;
+}
+
+namespace {
+
+bool HasWildcards(const CZQString& name) {
+    const std::string s = CMOXCLIPathUtils::Std(name);
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+struct Target {
+    CZQString repository;
+    CZQString name;
+};
+
+// The files of repository that match the wildcard name; false after a
+// failed exchange (reported through the command).
+bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQString& name,
+                 const CZQString& branch, bool recursive, bool restoring, std::vector<Target>& targets,
+                 bool keepRemoved) {
+    CMOXRequestGetFileList ask;
+    ask.m_repository = repository;
+    ask.m_fileName = name;
+    ask.m_branch = branch;
+    ask.m_recursive = recursive ? 1 : 0;
+    ask.m_eighthFlag = 1;
+    if (restoring) ask.m_ninthFlag = 1;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (!sent || !answer || !answer->GetFileList()) {
+        command.AddCommunicationMessage(sent ? 16 : status, errorText, repository, branch, CZQString());
+        return false;
+    }
+    const CMOXFileList* list = answer->GetFileList();
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row || row->IsRepository()) continue;
+        const bool removed = (row->m_flags & CMOXFileListObj::kFlagRemoved) != 0;
+        if (restoring ? !removed : (removed && !keepRemoved)) continue;
+        targets.push_back(Target{row->m_repositoryPath, row->m_name});
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rm
+
+CMOXCLIRm::CMOXCLIRm() { RetrieveClientOptions(); }
+
+bool CMOXCLIRm::Parse(const CZQStringList& list) {
+    BeginParse("rm");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file or repository name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true, commentGiven = false, haveItem = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        CZQString error;
+        if (letter == 0) {
+            if (haveItem) {
+                error = "Too many files or repositories.\n";
+                ok = false;
+            } else {
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error);
+                haveItem = true;
+            }
+        } else {
+            const CZQString value = OptionValue(arg);
+            switch (letter) {
+                case 'b':
+                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                    break;
+                case 'c':
+                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                    commentGiven = true;
+                    break;
+                case 'd':
+                    m_destroy = true;
+                    break;
+                case 'f':
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force", m_force, error);
+                    break;
+                case 'h':
+                    SetHelp(help.c_str());
+                    return false;
+                case 'p':
+                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                    break;
+                case 'q':
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
+                    break;
+                case 'x':
+                    ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
+                    break;
+                case 'y':
+                    ok = ParseUserOption(value);
+                    break;
+                case 'z':
+                    ok = ParseServerOption(value);
+                    break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                    break;
+            }
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (ok && !commentGiven && !m_destroy) {
+        if (m_quiet)
+            m_comment.Empty(0);
+        else
+            ok = PromptForComment("rm", m_comment);
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIRm::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CLICommentMeetsLength(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIRm::ProcessCommand() {
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    if (m_destroy && !m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kDestroyQuestion)) return true;
+    CZQString repository, fileName, branch;
+    if (!CLIResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
+        m_message.Append("rm error: Cannot find repository information.\n");
+        return false;
+    }
+    uint32_t changelist = 0xFFFFFFFFu;
+    CZQString mainline;
+    GetMainlineBranchFromFullRepoPath(repository, mainline);
+    if (!m_changelistName.IsEmpty()) {
+        if (!FindOrCreatePendingChangelist(m_changelistName, mainline, branch, m_quiet, changelist)) return false;
+    } else if (m_changelistId != 0) {
+        changelist = m_changelistId;
+    }
+
+    std::vector<Target> targets;
+    if (HasWildcards(fileName)) {
+        // A file listed as removed already is only destroyed.
+        if (!ListMatches(*this, repository, fileName, branch, false, false, targets, m_destroy)) return false;
+    } else {
+        targets.push_back(Target{repository, fileName});
+    }
+    for (const Target& target : targets) {
+        CMOXRequestDeleteFileOrDirectory remove;
+        CMOXChangelistRemoveEvent& event = remove.m_event;
+        event.m_computer = GetMachineName();
+        event.SetComment(m_comment);
+        event.m_forceRecursive = m_force;
+        event.m_destroy = m_destroy;
+        event.m_branch = branch;
+        event.m_repository = target.repository;
+        event.m_name = target.name;
+        if (changelist != 0xFFFFFFFFu) {
+            if (!AddEventToChangelist(event, changelist, mainline)) return false;
+            continue;
+        }
+        CZQString errorText;
+        uint8_t status = 0;
+        if (!theCLIapp.SendRequestAndCheckStatus(&remove, errorText, &status)) {
+            AddCommunicationMessage(status, errorText, target.repository, branch, CZQString());
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- restore
+
+CMOXCLIRestore::CMOXCLIRestore() { RetrieveClientOptions(); }
+
+bool CMOXCLIRestore::Parse(const CZQStringList& list) {
+    BeginParse("restore");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file or repository name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true, commentGiven = false, haveItem = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        CZQString error;
+        if (letter == 0) {
+            if (haveItem) {
+                error = "Too many files or repositories.\n";
+                ok = false;
+            } else {
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error);
+                haveItem = true;
+            }
+        } else {
+            const CZQString value = OptionValue(arg);
+            switch (letter) {
+                case 'b':
+                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                    break;
+                case 'c':
+                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                    commentGiven = true;
+                    break;
+                case 'h':
+                    SetHelp(help.c_str());
+                    return false;
+                case 'p':
+                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                    break;
+                case 'v':
+                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursively restore", m_recursive, error);
+                    break;
+                case 'y':
+                    ok = ParseUserOption(value);
+                    break;
+                case 'z':
+                    ok = ParseServerOption(value);
+                    break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                    break;
+            }
+        }
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
+    }
+    if (ok && !commentGiven) ok = PromptForComment("restore", m_comment);
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIRestore::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CLICommentMeetsLength(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIRestore::ProcessCommand() {
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString repository, fileName, branch;
+    if (!CLIResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
+        m_message.Append("restore error: Cannot find repository information.\n");
+        return false;
+    }
+    std::vector<Target> targets;
+    if (HasWildcards(fileName)) {
+        if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
+    } else {
+        targets.push_back(Target{repository, fileName});
+    }
+    for (const Target& target : targets) {
+        CMOXRequestUndeleteFileOrDirectory restore;
+        restore.m_comment = m_comment;
+        restore.m_branch = branch;
+        restore.m_recursive = m_recursive ? 1 : 0;
+        restore.m_repository = target.repository;
+        restore.m_name = target.name;
+        CZQString errorText;
+        uint8_t status = 0;
+        if (!theCLIapp.SendRequestAndCheckStatus(&restore, errorText, &status)) {
+            AddCommunicationMessage(status, errorText, target.repository, branch, CZQString());
+            return false;
+        }
+    }
+    return true;
+}

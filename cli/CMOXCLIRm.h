@@ -1,0 +1,76 @@
+// CMOXCLIRm: "tmox rm" removes a file, the files that match a wildcard name
+// or a repository on the server (-d destroys them for good).
+// CMOXCLIRestore: "tmox restore" brings removed files or a removed
+// repository back. Neither touches local files.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "cli/CMOXCLICommand.h"
+
+class CMOXCLIRm : public CMOXCLICommand {
+public:
+    static const char* const kUsage;
+    static const char* const kDescription;
+    static const char* const kDestroyQuestion;
+
+    CMOXCLIRm();
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    const CZQString& Item() const { return m_item; }
+    const CZQString& Branch() const { return m_branch; }
+    const CZQString& Repository() const { return m_repository; }
+    const CZQString& Comment() const { return m_comment; }
+    const CZQString& ChangelistName() const { return m_changelistName; }
+    bool Force() const { return m_force; }
+    bool Destroy() const { return m_destroy; }
+    bool Quiet() const { return m_quiet; }
+
+protected:
+    CZQString m_item;
+    CZQString m_branch;
+    CZQString m_repository;
+    CZQString m_comment;
+    bool m_force = false;
+    bool m_destroy = false;
+    bool m_quiet = false;
+    CZQString m_changelistName;
+    uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
+};
+
+class CMOXCLIRestore : public CMOXCLICommand {
+public:
+    static const char* const kUsage;
+    static const char* const kDescription;
+
+    CMOXCLIRestore();
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+    bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+
+    const CZQString& Item() const { return m_item; }
+    const CZQString& Branch() const { return m_branch; }
+    const CZQString& Repository() const { return m_repository; }
+    const CZQString& Comment() const { return m_comment; }
+    bool Recursive() const { return m_recursive; }
+
+protected:
+    CZQString m_item;
+    CZQString m_branch;
+    CZQString m_repository;
+    CZQString m_comment;
+    bool m_recursive = false;
+};
+
+// Shared by the file commands: the repository path and file name of an item
+// and its branch (the -b value, else the current folder's, else the
+// mainline of the path). False when the repository cannot be found.
+bool CLIResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
+                          CZQString& repository, CZQString& fileName, CZQString& branch);
+// "      You must specify a comment of character length N or more" into the
+// message when the comment is shorter than minimum bytes.
+bool CLICommentMeetsLength(const CZQString& comment, int16_t minimum, CZQGrowString& message);

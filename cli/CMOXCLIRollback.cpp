@@ -1,0 +1,149 @@
+#include "cli/CMOXCLIRollback.h"
+
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIRm.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+
+const char* const CMOXCLIRollback::kUsage =
+    "tmox rollback File [-bBranch] [-ccComment|-cpCommentPath|-c-] [-h] \n"
+    " [-pRepository] -vVersion USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [+u]\n\nShortcut command: rbk\n";
+
+const char* const CMOXCLIRollback::kDescription =
+    "\nDescription:\nRevert to a previous file version.\n\n"
+    "File: File to roll back.\n"
+    "-b:   Branch that contains the file.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-v:   File version to rollback to.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "   tmox rollback a.txt -pMain/src -bMain -v3 -ccRestore\n"
+    "      Makes the content of version 3 of a.txt its newest version.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRollback);
+
+CMOXCLIRollback::CMOXCLIRollback() { RetrieveClientOptions(); }
+
+bool CMOXCLIRollback::Parse(const CZQStringList& list) {
+    BeginParse("rollback");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file or repository name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    CZQString error;
+    bool ok = true, commentGiven = false, haveFile = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            if (haveFile) {
+                error = "Too many files.\n";
+                ok = false;
+            } else {
+                ok = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error);
+                haveFile = true;
+            }
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                commentGiven = true;
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                break;
+            case 'v':
+                ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (ok && m_version.IsEmpty()) {
+        error = "Missing version number to rollback to.\n";
+        ok = false;
+    }
+    if (!ok) {
+        m_message.Append(error.GetSafeStringPtr());
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!commentGiven && !PromptForComment("rollback file", m_comment)) {
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string question = std::string("Are you sure you want to rollback file ") +
+                                 m_file.GetSafeStringPtr() + " to the content \nof version " +
+                                 m_version.GetSafeStringPtr() + "? [Y/N]";
+    const bool confirmed = CMOXCLIParseUtils::PromptForConfirmation(question.c_str());
+    EmptyBuffers();
+    return confirmed;
+}
+
+bool CMOXCLIRollback::ProcessCommand() {
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CMOXRequestRollbackFile rollback;
+    if (!CLIResolveServerItem(m_repository, m_branch, m_file, rollback.m_repository, rollback.m_fileName,
+                              rollback.m_branch)) {
+        m_message.Append("rollback error: Cannot find repository information.\n");
+        return false;
+    }
+    rollback.m_comment = m_comment;
+    rollback.m_version = m_version;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&rollback, errorText, &status)) return true;
+    AddCommunicationMessage(status, errorText, rollback.m_repository, rollback.m_branch, CZQString());
+    return false;
+}

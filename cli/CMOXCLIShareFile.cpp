@@ -1,0 +1,317 @@
+#include "cli/CMOXCLIShareFile.h"
+
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIRm.h"
+#include "client/CMOXClientHiddenFile.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestShareFile.h"
+
+const char* const CMOXCLIShareFile::kUsage =
+    "tmox share SourceRepository [File1 File2 ...] [-bBranch] \n"
+    " [-ccComment|-cpCommentPath|-c-] [-h] [-pDestinationRepository] [-r] \n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+
+const char* const CMOXCLIShareFile::kDescription =
+    "\nDescription:\nCreate a link in one repository to files in another repository in the same\n"
+    "branch.\n\n"
+    "SourceRepository: Full source repository path.\n"
+    "File: Files to share. If files are not specified,\n"
+    "      the entire repository is shared.\n"
+    "-b:   Branch that contains the repositories.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full destination repository path.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-r:   Recursively share all files and subrepositories in the specified\n"
+    "      repository.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+const char* const CMOXCLIBreakShare::kUsage =
+    "tmox breakshare File1 [File2 ...] [-bBranch] [-ccComment|-cpCommentPath|-c-] \n"
+    " [-h] [-pRepository] [-r] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bs\n";
+
+const char* const CMOXCLIBreakShare::kDescription =
+    "\nDescription:\nBreak a link between shared files. Historical information is duplicated in the\n"
+    "shared repository and then the link is broken. If the file is shared more than\n"
+    "once, the shared status only changes for the specified files or repository.\n\n"
+    "File: File name. Enter / to use the repository specified in -p or the default\n"
+    "      working directory repository.\n"
+    "-b:   Branch that contains the files.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"
+    "      partial path if the file is in a subdirectory of the current directory,\n"
+    "      or the file name if the file is in the current directory.\n"
+    "      Examples:\n"
+    "       -ccCrash      Use Crash as the comment.\n"
+    "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Full path to the repository, including parent repositories.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-r:   Recursively break file sharing for all files and subrepositories in\n"
+    "      the specified repository.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIShareFile);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIBreakShare);
+
+namespace {
+
+// The branch and repository that the current folder's metadata file names
+// (empty when it has none).
+void MetadataPlace(const CZQString& cwd, CZQString& branch, CZQString& repository) {
+    CMOXClientHiddenFile metadata(cwd);
+    if (!metadata.GetMOXBranchAndRepository(branch, repository)) {
+        branch.Empty(0);
+        repository.Empty(0);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- share
+
+CMOXCLIShareFile::CMOXCLIShareFile() { RetrieveClientOptions(); }
+
+bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
+    BeginParse("share");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a repository.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    CZQString error;
+    bool ok = CMOXCLIParseUtils::ParseRepository(*list.GetStringAt(3), "source repository", m_sourceRepository,
+                                                 error);
+    bool commentGiven = false;
+    for (uint32_t i = 4; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            CZQString file;
+            ok = CMOXCLIParseUtils::ParseString(arg, "file", file, error);
+            if (ok) m_files.AddStringToList(file);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                commentGiven = true;
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "Destination repository", m_destinationRepository,
+                                                        error);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error.GetSafeStringPtr());
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!commentGiven) return PromptForComment("share file", m_comment);
+    return true;
+}
+
+bool CMOXCLIShareFile::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CLICommentMeetsLength(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIShareFile::ProcessCommand() {
+    if ((m_destinationRepository.IsEmpty() || m_branch.IsEmpty()) &&
+        !IsCurrentDirWorkingDirFor(m_branch, m_destinationRepository))
+        return false;
+    CZQString cwd;
+    if (!zq_getcwd(cwd)) {
+        m_message.Append("share file error: Cannot get the current directory.\n");
+        return false;
+    }
+    CMOXRequestShareFile share;
+    share.m_recursive = m_recursive ? 1 : 0;
+    share.m_comment = m_comment;
+    share.m_sourceRepository = m_sourceRepository;
+    share.m_files.AddStringListToList(m_files);
+    CZQString metadataBranch, metadataRepository;
+    MetadataPlace(cwd, metadataBranch, metadataRepository);
+    share.m_destinationRepository = m_destinationRepository.IsEmpty() ? metadataRepository : m_destinationRepository;
+    if (share.m_destinationRepository.IsEmpty()) {
+        m_message.Append("share file error: Cannot get the destination repository.\n");
+        return false;
+    }
+    share.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
+    if (share.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(share.m_destinationRepository, share.m_branch);
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&share, errorText, &status)) return true;
+    AddCommunicationMessage(status, errorText, m_sourceRepository, share.m_branch, CZQString());
+    return false;
+}
+
+// ---------------------------------------------------------------- break share
+
+CMOXCLIBreakShare::CMOXCLIBreakShare() { RetrieveClientOptions(); }
+
+bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
+    BeginParse("breakshare");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append("The first input parameter must be a file.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    CZQString error;
+    bool ok = true, commentGiven = false;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            CZQString file;
+            ok = CMOXCLIParseUtils::ParseString(arg, "file", file, error);
+            // "/" means the repository itself.
+            if (ok && !(file == "/")) m_files.AddStringToList(file);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (letter) {
+            case 'b':
+                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                break;
+            case 'c':
+                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                commentGiven = true;
+                break;
+            case 'h':
+                SetHelp(help.c_str());
+                return false;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error.GetSafeStringPtr());
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!commentGiven) return PromptForComment("break share", m_comment);
+    return true;
+}
+
+bool CMOXCLIBreakShare::VerifyCommentMeetsRequiredLength(int16_t minimum) {
+    return CLICommentMeetsLength(m_comment, minimum, m_message);
+}
+
+bool CMOXCLIBreakShare::ProcessCommand() {
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString cwd;
+    if (!zq_getcwd(cwd)) {
+        m_message.Append("break share error: Cannot get the current directory.\n");
+        return false;
+    }
+    CMOXRequestBreakShareFile breakShare;
+    breakShare.m_recursive = m_recursive ? 1 : 0;
+    breakShare.m_comment = m_comment;
+    breakShare.m_files.AddStringListToList(m_files);
+    if (!m_repository.IsEmpty() && !m_branch.IsEmpty()) {
+        breakShare.m_repository = m_repository;
+        breakShare.m_branch = m_branch;
+    } else {
+        CZQString metadataBranch, metadataRepository;
+        MetadataPlace(cwd, metadataBranch, metadataRepository);
+        breakShare.m_repository = m_repository.IsEmpty() ? metadataRepository : m_repository;
+        if (breakShare.m_repository.IsEmpty()) {
+            m_message.Append("break share error: Cannot get the repository name.\n");
+            return false;
+        }
+        breakShare.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
+        if (breakShare.m_branch.IsEmpty())
+            GetMainlineBranchFromFullRepoPath(breakShare.m_repository, breakShare.m_branch);
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&breakShare, errorText, &status)) return true;
+    AddCommunicationMessage(status, errorText, breakShare.m_repository, breakShare.m_branch, CZQString());
+    return false;
+}
