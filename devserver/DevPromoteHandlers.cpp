@@ -59,7 +59,7 @@ bool InScope(const std::string& key, const std::string& p, bool recursive) {
 
 // ---------------------------------------------------------------- repository
 
-std::string DevRepository::ParentOfLocked(const std::string& branch) const {
+std::string DevRepository::BranchParentOfLocked(const std::string& branch) const {
     const std::string f = Fold(branch);
     if (f.empty() || m_mainlines.count(f)) return std::string();
     auto named = m_branchParents.find(f);
@@ -70,9 +70,9 @@ std::string DevRepository::ParentOfLocked(const std::string& branch) const {
     return root != m_repos.end() ? root->second->path : it->second;
 }
 
-std::string DevRepository::ParentOf(const std::string& branch) const {
+std::string DevRepository::BranchParentOf(const std::string& branch) const {
     std::lock_guard<std::mutex> guard(m_lock);
-    return ParentOfLocked(branch);
+    return BranchParentOfLocked(branch);
 }
 
 bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::string& fullPath, DevFileVersion& out,
@@ -98,7 +98,7 @@ bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::str
                 return true;
             }
         }
-        branch = ParentOfLocked(branch);
+        branch = BranchParentOfLocked(branch);
         if (branch.empty()) return false;
     }
     return false;
@@ -107,6 +107,40 @@ bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::str
 bool DevRepository::IsRemovedLocked(const std::string& fullPath) const {
     const DevFile* file = FindFile(fullPath);
     return file && file->removed;
+}
+
+void DevRepository::InstallBranchDirectives() { s_branchDirective = &DevRepository::ApplyBranchDirectiveLocked; }
+
+bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::string& cmd, const std::string& first,
+                                               const std::string& second, const std::string& text,
+                                               std::string& error) {
+    if (cmd == "childbranch") {
+        const std::string parent = Fold(second);
+        auto it = repo.m_branches.find(parent);
+        const std::string mainline =
+            repo.m_mainlines.count(parent) ? parent : it != repo.m_branches.end() ? it->second : "";
+        if (mainline.empty()) return error = "childbranch: no branch " + second, false;
+        repo.m_branches[Fold(first)] = mainline;
+        repo.m_branchParents[Fold(first)] = second;
+        return true;
+    }
+    auto it = repo.m_branches.find(Fold(first));
+    if (it == repo.m_branches.end() || repo.m_mainlines.count(Fold(first)) ||
+        Fold(repo.MainlineOf(second)) != it->second)
+        return error = "branchfile: " + first + " is no branch of the mainline of " + second, false;
+    const size_t slash = second.rfind('/');
+    if (slash == std::string::npos || slash + 1 == second.size() ||
+        repo.m_repos.find(Fold(second.substr(0, slash))) == repo.m_repos.end())
+        return error = "branchfile: no repository for " + second, false;
+    DevFileVersion from, seen;
+    from.bytes = std::make_shared<const std::string>(text);
+    int32_t type = 2;
+    uint32_t archiveId = 0;
+    repo.BranchViewLocked(first, second, seen, &type, &archiveId);
+    DevFileVersion made;
+    if (!repo.WriteBranchVersion(first, second, from, type, archiveId, BranchMoveAsk(), made))
+        return error = "branchfile: cannot write " + second, false;
+    return true;
 }
 
 bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
@@ -212,11 +246,11 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
     if (child.empty() || known == m_branches.end()) return text = "Branch not found: " + ask.branch, 45;
     if (uint8_t status = CheckPaths(*this, known->second, ask.paths, text)) return status;
     // The destination: the parent, or the named ancestor.
-    std::string dest = ParentOfLocked(ask.branch);
+    std::string dest = BranchParentOfLocked(ask.branch);
     if (!ask.destination.empty()) {
         std::string up = dest;
         for (int depth = 0; depth < kMaxDepth && !up.empty() && Fold(up) != Fold(ask.destination); ++depth)
-            up = ParentOfLocked(up);
+            up = BranchParentOfLocked(up);
         if (up.empty() || Fold(up) != Fold(ask.destination))
             return text = ask.destination + " is not an ancestor of " + ask.branch + ".", 45;
         dest = up;
@@ -293,7 +327,7 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
     auto known = m_branches.find(child);
     if (child.empty() || known == m_branches.end()) return text = "Branch not found: " + ask.branch, 45;
     if (uint8_t status = CheckPaths(*this, known->second, ask.paths, text)) return status;
-    const std::string parent = ParentOfLocked(ask.branch);
+    const std::string parent = BranchParentOfLocked(ask.branch);
     auto lines = m_branchLines.find(child);
     if (lines == m_branchLines.end()) return 0;
     for (auto& entry : lines->second) {
@@ -573,3 +607,5 @@ void RegisterPromoteHandlers(DevServer& server) {
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterPromoteHandlers);
+// The seed is read before any server is built.
+static const bool gBranchDirectivesInstalled = (DevRepository::InstallBranchDirectives(), true);

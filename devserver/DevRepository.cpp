@@ -276,41 +276,21 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     return false;
 }
 
-// Promote and rebase seed directives (lock held):
+// Promote and rebase seed directives (lock held), applied by the promote
+// handlers when they are linked in:
 //   childbranch NAME PARENT   a branch whose parent is the branch PARENT
 //   branchfile BRANCH PATH TEXT
 //                             a version of the file PATH of the branch's own
+DevRepository::BranchDirective DevRepository::s_branchDirective = nullptr;
+
 bool DevRepository::ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error,
                                                 bool& ok) {
-    if (cmd != "childbranch" && cmd != "branchfile") return false;
+    if ((cmd != "childbranch" && cmd != "branchfile") || !s_branchDirective) return false;
     std::string first, second;
-    ok = false;
-    if (!NextWord(rest, first) || !NextWord(rest, second)) return error = cmd + ": missing arguments", true;
-    if (cmd == "childbranch") {
-        const std::string parent = Fold(second);
-        auto it = m_branches.find(parent);
-        const std::string mainline = m_mainlines.count(parent) ? parent : it != m_branches.end() ? it->second : "";
-        if (mainline.empty()) return error = "childbranch: no branch " + second, true;
-        m_branches[Fold(first)] = mainline;
-        m_branchParents[Fold(first)] = second;
-        return ok = true;
-    }
-    auto it = m_branches.find(Fold(first));
-    if (it == m_branches.end() || m_mainlines.count(Fold(first)) || Fold(MainlineOf(second)) != it->second)
-        return error = "branchfile: " + first + " is no branch of the mainline of " + second, true;
-    const size_t slash = second.rfind('/');
-    if (slash == std::string::npos || slash + 1 == second.size() ||
-        m_repos.find(Fold(second.substr(0, slash))) == m_repos.end())
-        return error = "branchfile: no repository for " + second, true;
-    DevFileVersion from, seen;
-    from.bytes = std::make_shared<const std::string>(Unescape(rest));
-    int32_t type = 2;
-    uint32_t archiveId = 0;
-    BranchViewLocked(first, second, seen, &type, &archiveId);
-    DevFileVersion made;
-    if (!WriteBranchVersion(first, second, from, type, archiveId, BranchMoveAsk(), made))
-        return error = "branchfile: cannot write " + second, true;
-    return ok = true;
+    ok = NextWord(rest, first) && NextWord(rest, second);
+    if (!ok) return error = cmd + ": missing arguments", true;
+    ok = s_branchDirective(*this, cmd, first, second, Unescape(rest), error);
+    return true;
 }
 
 DevFile* DevRepository::FindFile(const std::string& fullPath, DevRepo** repoOut) const {

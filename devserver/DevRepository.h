@@ -29,7 +29,7 @@
 //                                      or shared (the latest version)
 //   childbranch NAME PARENT            a branch whose parent is the branch PARENT
 //   branchfile BRANCH PATH TEXT        a version of the file PATH in the
-//                                      branch's own line (see ParentOf)
+//                                      branch's own line (see BranchParentOf)
 #pragma once
 
 #include <atomic>
@@ -388,6 +388,11 @@ public:
     // Renames a branch of the mainline: 0, 45 when it is not one, 59 when the
     // new name is in use.
     uint8_t RenameBranchOf(const std::string& branch, const std::string& mainline, const std::string& newName);
+    // Copies the repository at from and those below it to to (the copies get
+    // new repository and archive ids): 0, 1 when from is unknown or to's
+    // parent is missing, 59 when a target exists (to itself may exist while
+    // it holds no files and no repositories).
+    uint8_t CopyRepositoryTree(const std::string& from, const std::string& to);
 
     // ---- promote, rebase and duplicated changes (defined in
     // DevPromoteHandlers.cpp). A branch that is not a mainline sees its
@@ -415,7 +420,10 @@ public:
     };
     // The parent of a branch: the one a "childbranch" directive named, else
     // its mainline; empty for a mainline or an unknown name.
-    std::string ParentOf(const std::string& branch) const;
+    std::string BranchParentOf(const std::string& branch) const;
+    // Lets the seed take the branch-content directives (the promote handlers
+    // call it when they are linked in).
+    static void InstallBranchDirectives();
     // The version of a file that a branch sees (its own, else its parent's,
     // up to the mainline); false when it sees none.
     bool BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const;
@@ -499,9 +507,17 @@ private:
     };
     std::map<std::string, std::map<std::string, BranchLine>> m_branchLines;
     std::map<std::string, std::string> m_branchParents;
-    // The seed directives of this area; false when cmd is not one of them.
+    // The seed directives of this area; false when cmd is not one of them
+    // (or the promote handlers are not linked in).
     bool ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error, bool& ok);
-    std::string ParentOfLocked(const std::string& branch) const;
+    // Applies one of them to the words and the unescaped text (lock held).
+    using BranchDirective = bool (*)(DevRepository& repository, const std::string& cmd, const std::string& first,
+                                     const std::string& second, const std::string& text, std::string& error);
+    static BranchDirective s_branchDirective;
+    static bool ApplyBranchDirectiveLocked(DevRepository& repository, const std::string& cmd,
+                                           const std::string& first, const std::string& second,
+                                           const std::string& text, std::string& error);
+    std::string BranchParentOfLocked(const std::string& branch) const;
     // Whether the mainline's file at fullPath is marked removed.
     bool IsRemovedLocked(const std::string& fullPath) const;
     bool BranchViewLocked(const std::string& branch, const std::string& fullPath, DevFileVersion& out,
