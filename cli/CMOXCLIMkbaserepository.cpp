@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIMkbranch.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "client/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
@@ -19,6 +20,7 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbaserepository);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbaserepository);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbaserepository);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddBaseRepository);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIExportRepository);
 
 namespace {
 
@@ -415,4 +417,138 @@ bool CMOXCLIAddBaseRepository::ProcessCommand() {
     if (!m_connectionName.IsEmpty()) return DisplayValidMainlineNames();
     if (!m_directory.IsEmpty()) return SendAdd(CZQString("/"), m_directory, CZQString(), 0);
     return DisplayValidConnectionNames(CZQString());
+}
+
+// ---------------------------------------------------------------- exportrepository
+
+const char* const CMOXCLIExportRepository::kUsage =
+    "tmox exportrepository DestinationName [-lConnectionID|-dDestRepository] \n"
+    " [-bSourceBranch] [-pSourceRepository] [-ccComment|-cpCommentPath|-c-] [-h]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: er\n";
+const char* const CMOXCLIExportRepository::kPurpose =
+    "Export a repository from a mainline to a new or existing mainline.";
+const char* const CMOXCLIExportRepository::kEntries =
+    "DestinationName: Name of the new mainline or existing branch.\n"
+    "-l:   RDBMS connection ID of the location in which a new mainline is\n"
+    "      created. The default is 0, the server database location. This option\n"
+    "      can not be used with -d.\n"
+    "-d:   Full destination repository path on the existing branch named by\n"
+    "      DestinationName. This option can not be used with -l.\n"
+    "-b:   Branch that contains the item to export. The default is the branch of\n"
+    "      the current working directory.\n"
+    "-p:   Full source repository path. The default is the repository of the\n"
+    "      current working directory.\n" TMOX_CLI_COMMENT_ENTRY
+    "-h:   Display online help for this command.\n";
+
+CMOXCLIExportRepository::CMOXCLIExportRepository() { RetrieveClientOptions(); }
+
+CMOXCLIExportRepository::~CMOXCLIExportRepository() = default;
+
+bool CMOXCLIExportRepository::Parse(const CZQStringList& list) {
+    BeginParse("exportrepository");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append("The first input parameter must be an existing branch or a new mainline name.\n");
+        return FailParse(kUsage, false);
+    }
+    if (!PU::ParseString(*first, "DestinationName", m_destination, m_message)) return FailParse(kUsage, false);
+    const std::string name(m_destination.GetSafeStringPtr(), m_destination.GetLength());
+    if (name.find(':') != std::string::npos) {
+        m_message.Append("Branch name cannot contain colon character.\n");
+        return FailParse(kUsage, false);
+    }
+    if (name.find('"') != std::string::npos) {
+        m_message.Append("Branch name cannot contain double quote character.\n");
+        return FailParse(kUsage, false);
+    }
+    bool connectionGiven = false, destinationGiven = false, commentGiven = false;
+    const LoopResult result = RunOptionLoop(
+        list, 4,
+        [&](char letter, const CZQString& value, const CZQString&) {
+            long number = 0;
+            switch (letter) {
+                case 'b':
+                    return Result(PU::ParseBranch(value, m_sourceBranch, nullptr, m_message));
+                case 'c':
+                    commentGiven = true;
+                    return Result(PU::ParseComment(value, m_comment, m_message));
+                case 'd':
+                    destinationGiven = true;
+                    return Result(PU::ParseRepository(value, "Destination Repository", m_destinationRepository,
+                                                      m_message));
+                case 'l':
+                    if (!PU::ParseLongNumber(value, "RDBMS Connection ID", number, m_message)) return kOptionFailed;
+                    connectionGiven = true;
+                    m_connectionId = static_cast<uint32_t>(number);
+                    return kOptionParsed;
+                case 'p':
+                    return Result(PU::ParseRepository(value, "Source Repository", m_sourceRepository, m_message));
+                default:
+                    return kOptionUnknown;
+            }
+        },
+        WordHandler(), help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (connectionGiven && destinationGiven) {
+        m_message.Append("Not allowed to specify both -l and -d options.\n");
+        return false;
+    }
+    if (!connectionGiven && !destinationGiven) m_connectionId = 0;
+    if (!commentGiven && !PromptForComment("exportrepository", m_comment)) return false;
+    return true;
+}
+
+bool CMOXCLIExportRepository::ProcessCommand() {
+    m_message.Append("exportrepository error: ");
+    if ((m_sourceBranch.IsEmpty() || m_sourceRepository.IsEmpty()) &&
+        !IsCurrentDirWorkingDirFor(m_sourceBranch, m_sourceRepository))
+        return false;
+    CZQString repository = m_sourceRepository;
+    if (repository.IsEmpty()) {
+        CZQString fileName;
+        if (!DistributeServerFileAndRepoNames(CZQString(), CZQString(), repository, fileName)) repository = CZQString();
+    }
+    std::string trimmed(repository.GetSafeStringPtr(), repository.GetLength());
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
+    repository = CZQString::fromUTF8(trimmed.c_str());
+    if (repository.IsEmpty()) {
+        m_message.Append("Cannot find repository information.\n");
+        return false;
+    }
+    CZQString branch = m_sourceBranch;
+    if (branch.IsEmpty() && !DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr))
+        branch = CZQString();
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+
+    CMOXRequestExportRepositoryToMainline request;
+    request.m_destination = m_destination;
+    request.m_sourceBranch = branch;
+    request.m_sourceRepository = repository;
+    request.m_comment = m_comment;
+    const bool newMainline = m_connectionId != kNoConnection;
+    if (newMainline)
+        request.m_connectionId = m_connectionId;
+    else
+        request.m_destinationRepository = m_destinationRepository;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (SendForStatus(request, errorText, status)) return true;
+    m_lastCommandStatus = status;
+    if (status == 59)
+        m_message.Append(newMainline ? "Mainline branch already exists."
+                                     : "A repository with the same name already exists in the destination "
+                                       "repository.");
+    else
+        m_message.Append(errorText);
+    return false;
 }

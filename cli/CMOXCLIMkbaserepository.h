@@ -1,6 +1,8 @@
 // The mainline commands (the server calls mainlines base repositories):
 // lsmainline lists them, mkmainline creates one, rmmainline removes one and
-// addexistingmainline makes a removed or existing mainline active again.
+// addexistingmainline makes a removed or existing mainline active again, and
+// exportrepository exports a repository into a new mainline or an existing
+// branch.
 #pragma once
 
 #include <cstdint>
@@ -87,4 +89,26 @@ private:
     // Sends the add request; failures become the message text.
     bool SendAdd(const CZQString& mainline, const CZQString& directory, const CZQString& connection,
                  uint8_t existingInRDBMS);
+};
+
+class CMOXCLIExportRepository : public CMOXCLIAdminCommand {
+public:
+    static const char* const kUsage;
+    static const char* const kPurpose;
+    static const char* const kEntries;
+    static constexpr uint32_t kNoConnection = 0xFFFFFFFFu;
+
+    CMOXCLIExportRepository();
+    ~CMOXCLIExportRepository() override;
+
+    bool Parse(const CZQStringList& list) override;
+    bool ProcessCommand() override;
+
+    CZQString m_destination;
+    CZQString m_destinationRepository;
+    CZQString m_sourceBranch;
+    CZQString m_sourceRepository;
+    // 0xFFFFFFFF: not given (with -d: an export into an existing branch).
+    uint32_t m_connectionId = kNoConnection;
+    CZQString m_comment;
 };

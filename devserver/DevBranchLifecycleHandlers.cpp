@@ -1,6 +1,7 @@
 // Handlers that create, remove, rename and restore branches (1565, 1566,
 // 1622, 1627) and mainlines (1547, 1548), and that list the mainline
-// databases of an RDBMS connection (1743), and the RDBMS connections (1738).
+// databases of an RDBMS connection (1743), the RDBMS connections (1738), and
+// that export a repository into a new mainline or an existing branch (1819).
 // Mainlines and branch names live in
 // DevRepository (so every other handler sees the change); what only the
 // branch listing needs (type, parent, owner, removed) is kept here.
@@ -300,6 +301,52 @@ void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// A repository (and those below it) copied into a new mainline, whose root
+// takes its place, or into a repository of an existing branch.
+void HandleExport(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestExportRepositoryToMainline*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    DevRepository& model = DevRepository::Instance();
+    auto trim = [](std::string p) {
+        while (!p.empty() && p.front() == '/') p.erase(0, 1);
+        while (!p.empty() && p.back() == '/') p.pop_back();
+        return p;
+    };
+    const std::string source = trim(Text(ask->m_sourceRepository));
+    const std::string sourceMainline = MainlineOfPath(source);
+    if (sourceMainline.empty() || model.Repos(source, false).empty())
+        return (void)c.ReplyError(request, kStatusMainlineNotFound, "Repository not found.");
+    std::string branch = Text(ask->m_sourceBranch);
+    if (branch.empty()) branch = sourceMainline;
+    if (!model.IsBranchOf(branch, sourceMainline))
+        return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
+    const std::string destination = Text(ask->m_destination);
+    std::string target;
+    if (ask->m_connectionId != CMOXRequestExportRepositoryToMainline::kExistingBranch) {
+        if (ask->m_connectionId != 0)
+            return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+        if (BadName(destination)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
+        const uint8_t status = model.AddMainline(destination);
+        if (status != 0) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
+        target = destination;
+    } else {
+        const std::string into = trim(Text(ask->m_destinationRepository));
+        const std::string mainline = MainlineOfPath(into);
+        if (mainline.empty() || model.Repos(into, false).empty())
+            return (void)c.ReplyError(request, kStatusMainlineNotFound, "Destination repository not found.");
+        if (!model.IsBranchOf(destination, mainline))
+            return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
+        target = model.Repos(into, false).front()->path + "/" + source.substr(source.rfind('/') + 1);
+        if (!model.Repos(target, false).empty())
+            return (void)c.ReplyError(request, kStatusExists, "A repository of that name exists in the destination.");
+    }
+    const uint8_t status = model.CopyRepositoryTree(model.Repos(source, false).front()->path, target);
+    if (status == kStatusExists)
+        return (void)c.ReplyError(request, status, "A repository of that name exists in the destination.");
+    if (status != 0) return (void)c.ReplyError(request, status, "Repository not found.");
+    ReplyOk(c, request);
+}
+
 // The one connection: the server's own database.
 void HandleConnectionList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetRDBMSConnectionListResp response;
@@ -522,6 +569,35 @@ uint8_t DevRepository::RenameBranchOf(const std::string& branch, const std::stri
     return 0;
 }
 
+uint8_t DevRepository::CopyRepositoryTree(const std::string& from, const std::string& to) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string fromKey = Fold(from), toKey = Fold(to);
+    auto source = m_repos.find(fromKey);
+    if (source == m_repos.end()) return 1;
+    const size_t slash = to.rfind('/');
+    if (slash != std::string::npos && m_repos.find(Fold(to.substr(0, slash))) == m_repos.end()) return 1;
+    auto below = [](const std::string& key, const std::string& root) {
+        return key.size() > root.size() && key.compare(0, root.size(), root) == 0 && key[root.size()] == '/';
+    };
+    auto target = m_repos.find(toKey);
+    if (target != m_repos.end()) {
+        if (!target->second->files.empty()) return 59;
+        for (const auto& entry : m_repos)
+            if (below(entry.first, toKey)) return 59;
+    }
+    std::vector<const DevRepo*> sources;
+    for (const auto& entry : m_repos)
+        if (entry.first == fromKey || below(entry.first, fromKey)) sources.push_back(entry.second.get());
+    const std::string spelledFrom = source->second->path;
+    for (const DevRepo* repo : sources) {
+        std::unique_ptr<DevRepo> copy = CopyOfRepo(*repo, to + repo->path.substr(spelledFrom.size()));
+        copy->id = m_nextId++;
+        for (DevFile& file : copy->files) file.archiveId = m_nextId++;
+        PublishRepo(std::move(copy));
+    }
+    return 0;
+}
+
 void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestAddBranch::kType, true, HandleAddBranch);
     server.Register(CMOXRequestRemoveBranch::kType, true, HandleRemoveBranch);
@@ -531,6 +607,7 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
     server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
     server.Register(CMOXRequestGetRDBMSConnectionList::kType, true, HandleConnectionList);
+    server.Register(CMOXRequestExportRepositoryToMainline::kType, true, HandleExport);
     server.Register(CMOXRequestConflictingStatesAndWorkflows::kType, true, HandleConflictingStates);
     server.Register(CMOXRequestConflictingCustomFields::kType, true, HandleConflictingFields);
     server.Register(CMOXRequestUpgradeMainline::kType, true, HandleUpgrade);

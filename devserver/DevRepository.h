@@ -393,6 +393,11 @@ public:
     // parent is missing, 59 when a target exists (to itself may exist while
     // it holds no files and no repositories).
     uint8_t CopyRepositoryTree(const std::string& from, const std::string& to);
+    // Copies the repository at from and those below it to to (the copies get
+    // new repository and archive ids): 0, 1 when from is unknown or to's
+    // parent is missing, 59 when a target exists (to itself may exist while
+    // it holds no files and no repositories).
+    uint8_t CopyRepositoryTree(const std::string& from, const std::string& to);
 
     // ---- promote, rebase and duplicated changes (defined in
     // DevPromoteHandlers.cpp). A branch that is not a mainline sees its

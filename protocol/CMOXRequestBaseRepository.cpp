@@ -9,6 +9,7 @@ TMOX_REGISTER_REQUEST(CMOXRequestGetAvailTavrinDbsForRDBMS, CMOXRequestGetAvailT
 TMOX_REGISTER_RESPONSE(CMOXRequestGetAvailTavrinDbsForRDBMSResp, CMOXRequestGetAvailTavrinDbsForRDBMS::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetRDBMSConnectionList, CMOXRequestGetRDBMSConnectionList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetRDBMSConnectionListResp, CMOXRequestGetRDBMSConnectionList::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestExportRepositoryToMainline, CMOXRequestExportRepositoryToMainline::kType);
 
 // ---------------------------------------------------------------- 1547
 
@@ -216,5 +217,43 @@ int CMOXRequestGetRDBMSConnectionListResp::GetRequestDetailsFromBuffer(CZQReqBuf
     }
     m_dataSourceNames.ReadFromReqBuffer(buffer);
     m_complete = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1819
+
+CMOXRequestExportRepositoryToMainline::CMOXRequestExportRepositoryToMainline() : CZQRequest(kType) {}
+
+bool CMOXRequestExportRepositoryToMainline::ClearRequestDetails() {
+    m_destination.Empty(0);
+    m_destinationRepository.Empty(0);
+    m_sourceBranch.Empty(0);
+    m_sourceRepository.Empty(0);
+    m_comment.Empty(0);
+    m_connectionId = kExistingBranch;
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestExportRepositoryToMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_destination;
+    buffer += m_destinationRepository;
+    buffer += m_sourceBranch;
+    buffer += m_sourceRepository;
+    buffer += m_comment;
+    buffer += static_cast<unsigned int>(m_connectionId);
+    return 0;
+}
+
+int CMOXRequestExportRepositoryToMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    unsigned int connection = kExistingBranch;
+    bool ok = buffer.GetDetail(m_destination);
+    ok = ok && buffer.GetDetail(m_destinationRepository);
+    ok = ok && buffer.GetDetail(m_sourceBranch);
+    ok = ok && buffer.GetDetail(m_sourceRepository);
+    ok = ok && buffer.GetDetail(m_comment);
+    ok = ok && buffer.GetDetail(&connection);
+    m_connectionId = connection;
+    m_complete = ok;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Mainlines (the server's base repositories): creating or re-adding one
-// (1547), removing one (1548), the server's RDBMS connections (1738) and the
-// mainline databases that one connection holds (1743).
+// (1547), removing one (1548), the server's RDBMS connections (1738), the
+// mainline databases that one connection holds (1743), and exporting a
+// repository into a new mainline or an existing branch (1819).
 #pragma once
 
 #include <cstdint>
@@ -134,6 +135,32 @@ public:
 
     std::vector<Connection> m_connections;
     CZQStringList m_dataSourceNames;
+
+private:
+    bool m_complete = true;
+};
+
+// Type 1819: destination name, destination repository, source branch,
+// source repository, comment, u32 RDBMS connection id (0xFFFFFFFF: export
+// into the existing branch named by the destination name).
+class CMOXRequestExportRepositoryToMainline : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1819;
+    static constexpr uint32_t kExistingBranch = 0xFFFFFFFFu;
+
+    CMOXRequestExportRepositoryToMainline();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    bool IsComplete() const { return m_complete; }
+
+    CZQString m_destination;
+    CZQString m_destinationRepository;
+    CZQString m_sourceBranch;
+    CZQString m_sourceRepository;
+    CZQString m_comment;
+    uint32_t m_connectionId = kExistingBranch;
 
 private:
     bool m_complete = true;

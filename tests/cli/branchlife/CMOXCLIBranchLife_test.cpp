@@ -132,6 +132,16 @@ TEST(BranchLifeParse, RefusedCommandLinesSayWhy) {
          false},
         {"rml", {"Old", "Two", "-c-"}, "rmmainline error: Too many mainline branches.\n\nSyntax:\n", false},
         {"addexistingmainline", {"Db", "Main", "Third"}, "addexistingmainline error: Too many arguments.\n", false},
+        {"exportrepository", {}, "exportrepository error: At least 1 input parameter expected for this command.\n",
+         false},
+        {"er", {"-pMain"},
+         "exportrepository error: The first input parameter must be an existing branch or a new mainline name.\n",
+         false},
+        {"er", {"a:b", "-c-"},
+         "exportrepository error: Branch name cannot contain colon character.\n\nSyntax:\ntmox exportrepository", false},
+        {"er", {"New", "-l1", "-dMain", "-c-"}, "exportrepository error: Not allowed to specify both -l and -d options.\n",
+         true},
+        {"er", {"New", "Two", "-c-"}, "exportrepository error: Too many arguments.\n", false},
         {"upgrademainline", {}, "upgrademainline error: At least 1 input parameter expected for this command.\n",
          false},
         {"uml", {"-eDb"},
@@ -175,6 +185,7 @@ TEST(BranchLifeParse, HelpGoesToTheOutputText) {
         {"rmmainline", {"-h"}, "\nSyntax:\ntmox rmmainline", "Remove a mainline branch."},
         {"aeml", {"-h"}, "\nSyntax:\ntmox addexistingmainline", "Restore an existing mainline branch"},
         {"uml", {"-h"}, "\nSyntax:\ntmox upgrademainline", "   tmox uml . -eMyDB\n"},
+        {"er", {"-h"}, "\nSyntax:\ntmox exportrepository", "Export a repository from a mainline to a new"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -353,6 +364,29 @@ TEST_F(BranchLifeServerTest, WorkingDirectorySuppliesTheRepository) {
     InFolder here(bare.path());
     ASSERT_TRUE(here.ok());
     RunSteps({{{"rmbranch", "Dev3", "-c-"}, 1, "", "rmbranch error: Cannot get the repository name.\n"}});
+}
+
+// A repository goes into a new mainline (whose root it becomes) or below a
+// repository of an existing branch; the copies can be branched from.
+TEST_F(BranchLifeServerTest, RepositoriesAreExported) {
+    RunSteps({
+        {{"exportrepository", "New", "-pMain/sub", "-bMain", "-c-"}, 0, "", ""},
+        {{"er", "new", "-pMain/sub", "-bMain", "-c-"}, 1, "", "exportrepository error: Mainline branch already exists.\n"},
+        {{"lsmainline"}, 0, "Main\nNew\n", ""},
+        {{"mkbranch", "NB", "New", "-c-"}, 0, "", ""},
+        {{"er", "Seeded", "-dMain/sub", "-pMain/sub", "-bMain", "-c-"}, 0, "", ""},
+        {{"er", "Seeded", "-dMain/sub", "-pMain/sub", "-bMain", "-c-"},
+         1,
+         "",
+         "exportrepository error: A repository with the same name already exists in the destination repository.\n"},
+        {{"mkbranch", "X", "Main/sub/sub", "-c-"}, 0, "", ""},
+        {{"er", "Nope", "-dMain/sub", "-pMain/sub", "-bMain", "-c-"}, 1, "", "exportrepository error: Branch not found.\n"},
+        {{"er", "New5", "-l5", "-pMain/sub", "-bMain", "-c-"}, 1, "", "exportrepository error: RDBMS connection not found.\n"},
+        {{"er", "New6", "-pMain/sub", "-c-"},
+         1,
+         "",
+         "exportrepository error: Current directory is not defined as the working directory"},
+    });
 }
 
 TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
