@@ -22,6 +22,7 @@ class CAdvDynamicArray;
 class CMOXChangeObjectList;
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CElectronicSignature;
 class CMOXOptions;
 class CMOXMainlineOptions;
 class CMOXBranchList;
@@ -205,6 +206,13 @@ public:
     // "<No State>" for kCLINoStateID or an unknown id; nothing is written
     // when the states were never fetched (except for kCLINoStateID).
     void GetStateName(uint32_t stateId, CZQString& name) const;
+    // Electronic signatures: asks on the console for the signature of a
+    // change in the mainline (the mainline options give the testimony text
+    // and whether a user name is asked) and has the server validate it,
+    // asking again while the server answers 185. False, with the error text
+    // (the status's default text when the server gave none) appended to the
+    // message text and the status kept, when it is cancelled or refused.
+    bool ObtainElectronicSignature(const CZQString& mainline, std::unique_ptr<CElectronicSignature>& signature);
     // The record id of a branch (4294967295 when the reply names none).
     bool GetBranchIDFromServer(const CZQString& branch, const CZQString& mainline, uint32_t& id,
                                CZQString& errorText, uint8_t& status);

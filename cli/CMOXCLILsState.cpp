@@ -134,8 +134,6 @@ bool CMOXCLILsState::ProcessCommand() {
 void CMOXCLILsState::ProcessResult(CMOXStateList* states) {
     std::unique_ptr<CMOXStateList> owned(states);
     if (!owned) return;
-    // The state records of this client carry the id and the name; the
-    // description and the deletion mark are not kept by them.
     std::vector<StateRow> rows;
     for (uint32_t i = 1; i <= owned->GetCount(); ++i) {
         const CMOXState* state = owned->FetchStateAt(i);
@@ -143,6 +141,8 @@ void CMOXCLILsState::ProcessResult(CMOXStateList* states) {
         StateRow row;
         row.id = state->GetStateID();
         row.name = state->GetName();
+        row.description = state->GetDescription();
+        row.deleted = state->IsMarkedForDeletion();
         rows.push_back(row);
     }
     CZQString table;

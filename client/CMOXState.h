@@ -1,6 +1,7 @@
-// Workflow states as the file lists use them: a state's id and name, and the
-// list that finds a state by id. The administration side of workflow states
-// (editing, transitions, their wire form) is not built here.
+// Workflow states as the file lists and commands use them: a state's id,
+// name, description and flags, and the list that finds a state by id. The
+// administration side of workflow states (editing, transitions) is not built
+// here.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,24 @@ public:
     uint32_t GetStateID() const { return m_stateID; }
     const CZQString& GetName() const { return m_name; }
     void SetName(const CZQString& name) { m_name = name; }
+    const CZQString& GetDescription() const { return m_description; }
+    void SetDescription(const CZQString& description) { m_description = description; }
+    // A state removed by an administrator stays in the list, marked.
+    bool IsMarkedForDeletion() const { return m_markedForDeletion; }
+    void SetMarkedForDeletion(bool marked) { m_markedForDeletion = marked; }
+    // Moving a file into this state needs an electronic signature.
+    bool GetRequiresElectronicSignature() const { return m_requiresSignature; }
+    void SetRequiresElectronicSignature(bool requires) { m_requiresSignature = requires; }
+    uint8_t GetAutoReset() const { return m_autoReset; }
+    void SetAutoReset(uint8_t autoReset) { m_autoReset = autoReset; }
 
 private:
     uint32_t m_stateID = 0xFFFFFFFFu;
     CZQString m_name;
+    CZQString m_description;
+    bool m_markedForDeletion = false;
+    bool m_requiresSignature = false;
+    uint8_t m_autoReset = 0;
 };
 
 // Owning list of states in the order they were added.

@@ -1,7 +1,7 @@
 // Lookups the commands make once per run: a branch's record and its
 // mainline's options, the branches of a mainline, the custom field
-// definitions (which the custom field commands change), the workflow states
-// and the issue-tracker connections. The answers come from data of this file
+// definitions (which the custom field commands change) and the
+// issue-tracker connections. The answers come from data of this file
 // (and the seeded mainlines).
 #include <map>
 #include <memory>
@@ -12,7 +12,6 @@
 #include "client/CMOXBranch.h"
 #include "client/CMOXCustomFieldDefinition.h"
 #include "client/CMOXMainlineOptions.h"
-#include "client/CMOXState.h"
 #include "client/CMOXZQDatabaseConfiguration.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
@@ -236,15 +235,6 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-void HandleWorkflow(DevConnection& c, CZQRequest& request) {
-    CMOXRequestGetWorkflowResp response;
-    response.m_states.reset(new CMOXStateList());
-    response.m_states->AddState(new CMOXState(1, Str("New")));
-    response.m_states->AddState(new CMOXState(2, Str("In Review")));
-    response.m_states->AddState(new CMOXState(3, Str("Done")));
-    c.Reply(request, response);
-}
-
 void HandleConnections(DevConnection& c, CZQRequest& request) {
     CMOXRequestFetchZQDatabaseConfigurationListResp response;
     std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
@@ -346,7 +336,6 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);
     server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
     server.Register(CMOXRequestSetCustomFieldValues::kType, true, HandleSetCustomFieldValues);
-    server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
     server.Register(CMOXRequestFetchZQCoreItemDataForAttach::kType, true, HandleTrackerItems);

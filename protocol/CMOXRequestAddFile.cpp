@@ -17,23 +17,6 @@ TMOX_REGISTER_RESPONSE(CMOXRequestAddFileResp, CMOXRequestAddFile::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestCheckinFile, CMOXRequestCheckinFile::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestCheckinFileResp, CMOXRequestCheckinFile::kType);
 
-namespace {
-
-void WriteSignature(CZQReqBuffer& buffer, const CElectronicSignature* signature) {
-    buffer += static_cast<unsigned char>(signature ? 1 : 0);
-    if (signature) signature->WriteToReqBuffer(buffer);
-}
-
-std::unique_ptr<CElectronicSignature> ReadSignature(CZQReqBuffer& buffer) {
-    std::unique_ptr<CElectronicSignature> signature;
-    if (!ZQReadU8(buffer)) return signature;
-    signature.reset(new CElectronicSignature());
-    if (!signature->ReadFromReqBuffer(buffer)) signature.reset();
-    return signature;
-}
-
-}  // namespace
-
 bool CMOXUploadLinkSupport::PrepareLinkUpload(CZQFileTransferInfo& info, const CZQString& path,
                                               CVRDateTime* linkTime) {
     if (path.IsEmpty()) return false;
@@ -91,7 +74,7 @@ int CMOXRequestAddFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const 
     buffer += static_cast<unsigned char>(m_changelistCommit);
     buffer += static_cast<unsigned char>(m_attachToIssues);
     buffer += static_cast<unsigned int>(m_issueTrackerCookie);
-    WriteSignature(buffer, GetSignature());
+    CElectronicSignature::WriteOptional(buffer, GetSignature());
     return 0;
 }
 
@@ -102,7 +85,7 @@ int CMOXRequestAddFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     m_attachToIssues = ZQReadU8(buffer);
     m_issueTrackerCookie = ZQReadU32(buffer, 0xFFFFFFFFu);
     m_attachedSignature = nullptr;
-    m_readSignature = ReadSignature(buffer);
+    m_readSignature = CElectronicSignature::ReadOptional(buffer);
     return 0;
 }
 
@@ -184,7 +167,7 @@ int CMOXRequestCheckinFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
     buffer += static_cast<unsigned int>(m_issueTrackerCookie);
     buffer += static_cast<unsigned char>(m_linkedByCaller);
     buffer += static_cast<short>(m_value);
-    WriteSignature(buffer, GetSignature());
+    CElectronicSignature::WriteOptional(buffer, GetSignature());
     return 0;
 }
 
@@ -199,7 +182,7 @@ int CMOXRequestCheckinFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(&v);
     m_value = v;
     m_attachedSignature = nullptr;
-    m_readSignature = ReadSignature(buffer);
+    m_readSignature = CElectronicSignature::ReadOptional(buffer);
     return 0;
 }
 

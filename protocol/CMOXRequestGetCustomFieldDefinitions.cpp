@@ -116,11 +116,11 @@ void CMOXRequestGetWorkflowResp::WriteStates(const CMOXStateList& states, CZQReq
         if (!state) continue;
         buffer += static_cast<unsigned int>(state->GetStateID());
         buffer += false;  // modified
-        buffer += false;  // marked for deletion
+        buffer += state->IsMarkedForDeletion();
         buffer += state->GetName();
-        buffer += CZQString();  // description
-        buffer += static_cast<unsigned char>(0);  // signature required
-        buffer += static_cast<unsigned char>(0);  // auto reset
+        buffer += state->GetDescription();
+        buffer += static_cast<unsigned char>(state->GetRequiresElectronicSignature() ? 1 : 0);
+        buffer += static_cast<unsigned char>(state->GetAutoReset());
     }
 }
 
@@ -139,7 +139,12 @@ bool CMOXRequestGetWorkflowResp::ReadStates(CMOXStateList& states, CZQReqBuffer&
             states.EmptyListAndDeleteContents();
             return false;
         }
-        states.AddState(new CMOXState(id, name));
+        auto* state = new CMOXState(id, name);
+        state->SetDescription(description);
+        state->SetMarkedForDeletion(deleted);
+        state->SetRequiresElectronicSignature(signature != 0);
+        state->SetAutoReset(autoReset);
+        states.AddState(state);
     }
     return true;
 }

@@ -241,6 +241,20 @@ bool CElectronicSignature::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
+void CElectronicSignature::WriteOptional(CZQReqBuffer& buffer, const CElectronicSignature* signature) {
+    buffer += static_cast<unsigned char>(signature ? 1 : 0);
+    if (signature) signature->WriteToReqBuffer(buffer);
+}
+
+std::unique_ptr<CElectronicSignature> CElectronicSignature::ReadOptional(CZQReqBuffer& buffer) {
+    std::unique_ptr<CElectronicSignature> signature;
+    unsigned char present = 0;
+    if (!buffer.GetDetail(&present) || !present) return signature;
+    signature.reset(new CElectronicSignature());
+    if (!signature->ReadFromReqBuffer(buffer)) signature.reset();
+    return signature;
+}
+
 bool CElectronicSignature::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = buffer.GetDetail(m_signingTime);
     unsigned int u = 0;

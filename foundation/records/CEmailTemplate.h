@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -99,6 +100,11 @@ public:
 
     CElectronicSignature* Clone(bool clearTime) const;
     void Clone(CElectronicSignature& target, bool clearTime) const;
+
+    // A signature behind a presence byte, as the messages that carry one
+    // send it. Read gives null for an absent or cut signature.
+    static void WriteOptional(CZQReqBuffer& buffer, const CElectronicSignature* signature);
+    static std::unique_ptr<CElectronicSignature> ReadOptional(CZQReqBuffer& buffer);
 
     CVRDateTime m_signingTime;
     uint32_t m_id1 = 0;

@@ -1,5 +1,7 @@
 #include "support/RunProgram.h"
 
+#include <cctype>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -131,7 +133,9 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args,
             const size_t at = result.out.find(answers[next].first, from);
             // A password question turns the echo off after it is shown, and
             // doing so drops what was typed before: wait for that first.
-            const bool unseen = answers[next].first.find("password") != std::string::npos;
+            std::string question = answers[next].first;
+            for (char& c : question) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const bool unseen = question.find("password") != std::string::npos;
             if (at != std::string::npos && unseen && EchoIsOn(master)) {
                 struct pollfd none = {-1, 0, 0};
                 ::poll(&none, 0, 10);
@@ -142,6 +146,7 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args,
                 const std::string& input = answers[next].second;
                 if (::write(master, input.data(), input.size()) < 0) result.err = "cannot type";
                 ++next;
+                continue;  // the next question may have arrived already
             }
         }
         struct pollfd p = {master, POLLIN, 0};

@@ -142,13 +142,22 @@ const Row kRows[] = {
          auto* r = Resp(new CMOXRequestGetWorkflowResp());
          r->m_states.reset(new CMOXStateList());
          r->m_states->AddState(new CMOXState(1, "New"));
-         r->m_states->AddState(new CMOXState(6, "Approved"));
+         auto* approved = new CMOXState(6, "Approved");
+         approved->SetDescription("Signed off");
+         approved->SetMarkedForDeletion(true);
+         approved->SetRequiresElectronicSignature(true);
+         approved->SetAutoReset(2);
+         r->m_states->AddState(approved);
          return r;
      },
      [](CZQRequest& q) {
          auto& r = dynamic_cast<CMOXRequestGetWorkflowResp&>(q);
-         return r.IsComplete() && r.m_states && r.m_states->GetCount() == 2 && r.m_hasWorkflows &&
-                Text(r.m_states->FindStateWithStateID(6)->GetName()) == "Approved";
+         if (!r.IsComplete() || !r.m_states || r.m_states->GetCount() != 2 || !r.m_hasWorkflows) return false;
+         const CMOXState* plain = r.m_states->FindStateWithStateID(1);
+         const CMOXState* s = r.m_states->FindStateWithStateID(6);
+         return plain && s && !plain->GetRequiresElectronicSignature() && !plain->IsMarkedForDeletion() &&
+                Text(s->GetName()) == "Approved" && Text(s->GetDescription()) == "Signed off" &&
+                s->IsMarkedForDeletion() && s->GetRequiresElectronicSignature() && s->GetAutoReset() == 2;
      }},
     {"connection list reply",
      [] {

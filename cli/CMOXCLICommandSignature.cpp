@@ -1,0 +1,52 @@
+// The command base's electronic-signature exchange.
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXMainlineOptions.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "protocol/CMOXRequestValidateSignature.h"
+
+bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
+                                               std::unique_ptr<CElectronicSignature>& signature) {
+    signature.reset();
+    CMOXMainlineOptions* options = GetMainlineOptions(mainline);
+    const CZQString meaning = options ? options->GetESignatureCertAndTestimony() : CZQString();
+    const bool askUser = options && options->GetESignatureUsernameRequired();
+    CZQString user, password, reason, errorText;
+    uint8_t status = 185;
+    bool prompted =
+        CMOXCLIParseUtils::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
+    uint32_t failedAttempts = 0;
+    while (prompted) {
+        CMOXRequestValidateSignature validate;
+        // Unless a user name is asked for, the signer is the user logged on:
+        // the command's user (single sign-on and external logons fill it in).
+        validate.m_userName = askUser ? user : !m_userName.IsEmpty() ? m_userName : theCLIapp.GetLogonUserName();
+        validate.m_password = password;
+        validate.m_reason = reason;
+        validate.m_mainline = mainline;
+        validate.m_failedAttempts = failedAttempts;
+        validate.ValidateRequest();
+        password.Empty(0);
+        errorText.Empty(0);
+        CZQRequestResponse* raw = nullptr;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&validate, &raw, errorText, &status, nullptr, true);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* answer = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
+        if (answer) failedAttempts = answer->m_failedAttempts;
+        if (sent && answer && answer->GetSignature()) {
+            signature.reset(answer->ReleaseSignature());
+            return true;
+        }
+        if (sent && !answer) status = 16;
+        if (sent || status != 185) break;
+        user.Empty(0);
+        reason.Empty(0);
+        prompted = CMOXCLIParseUtils::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason,
+                                                                   errorText);
+    }
+    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    m_lastCommandStatus = status ? status : 16;
+    m_message.Append(errorText.GetSafeStringPtr());
+    return false;
+}

@@ -1,0 +1,197 @@
+#include "cli/CMOXCLISetState.h"
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "client/CMOXFileListObj.h"
+#include "client/CMOXState.h"
+#include "client/CMOXWorkingDirList.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CEmailTemplate.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSetState.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLISetState);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+const char* const kMissingBoth = "Cannot set state: You must enter a valid file or repository name and StateID.";
+
+bool HasWildcard(const CZQString& name) {
+    const char* s = name.GetSafeStringPtr();
+    for (; *s; ++s)
+        if (*s == '*' || *s == '?') return true;
+    return false;
+}
+
+}  // namespace
+
+const char* const CMOXCLISetState::kUsage =
+    "tmox setstate Item StateID [-bBranch] [-pRepository] [-r] [-h] [-vVersion]\n"
+    " [-ccComment|-cpCommentPath|-c-] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: ss\n";
+
+const std::string& CMOXCLISetState::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Set the workflow state on files.",
+                  "Item: File or repository to set the state on. Wildcards may be used; in\n"
+                  "      Unix shells enclose a name with wildcards in quotes.\n"
+                  "StateID: ID of the workflow state (see lsstate).\n"
+                  "-b:   Branch name.\n"
+                  "-c:   Comment: -cc followed by the comment, -cp followed by the path of a\n"
+                  "      file that holds it, or -c- for none.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-p:   Repository path.\n"
+                  "-r:   Recursive: also set the state on the files of sub-repositories.\n"
+                  "-v:   Version to set the state on.\n");
+    return help;
+}
+
+CMOXCLISetState::CMOXCLISetState() { RetrieveClientOptions(); }
+
+CMOXCLISetState::~CMOXCLISetState() = default;
+
+bool CMOXCLISetState::Parse(const CZQStringList& list) {
+    BeginParse("setstate");
+    if (list.GetCount() < 3) {
+        m_message.Append(kMissingBoth);
+        return FailParse(kUsage, false);
+    }
+    const WordHandler word = [this](const CZQString& w) {
+        if (!m_itemGiven) {
+            m_item = w;
+            m_itemGiven = true;
+        } else if (!m_stateIdGiven) {
+            m_stateId = static_cast<uint32_t>(w.AtoI());
+            m_stateIdGiven = true;
+        }
+        return true;
+    };
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        bool ok = true;
+        switch (letter) {
+            case 'b':
+                ok = PU::ParseString(value, "branch name", m_branch, m_message);
+                m_branchGiven = ok;
+                break;
+            case 'p':
+                ok = PU::ParseString(value, "repo path", m_repository, m_message);
+                m_repositoryGiven = ok;
+                break;
+            case 'r':
+                ok = PU::ParseBoolOption(value, "recursive", m_recursive, m_message);
+                break;
+            case 'v':
+                ok = PU::ParseVersion(value, m_version, nullptr, m_message);
+                m_versionGiven = ok;
+                break;
+            case 'c':
+                ok = PU::ParseComment(value, m_comment, m_message);
+                m_commentGiven = ok;
+                break;
+            default:
+                return kOptionUnknown;
+        }
+        return ok ? kOptionParsed : kOptionFailed;
+    };
+    switch (RunOptionLoop(list, 3, option, word, Help())) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(kUsage, false);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+bool CMOXCLISetState::SendSetState(const CZQString& branch, const CZQString& path,
+                                   const CElectronicSignature* signature) {
+    CMOXRequestSetState request;
+    request.m_branch = branch;
+    request.m_itemPath = path;
+    if (m_versionGiven) request.m_version = m_version;
+    request.m_stateID = m_stateId;
+    if (m_commentGiven) request.m_comment = m_comment;
+    request.m_recursive = m_recursive ? 1 : 0;
+    request.AttachSignature(signature);
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status);
+    EmptyBuffers();
+    if (sent) return true;
+    m_lastCommandStatus = status ? status : 16;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
+    m_message.Append(errorText);
+    return false;
+}
+
+bool CMOXCLISetState::ProcessCommand() {
+    if (!m_itemGiven || !m_stateIdGiven) {
+        m_message.Append(!m_itemGiven ? "Cannot set state: You must enter a valid file or repository name."
+                                      : "Cannot set state: You must enter a valid  StateID.");
+        m_lastCommandStatus = 11;
+        return false;
+    }
+    if (!(m_branchGiven && m_repositoryGiven) && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
+    CZQString repository, name;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_item, repository, name)) {
+        m_message.Append("setstate error: Cannot find repository information.");
+        return false;
+    }
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_branch, m_item, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+
+    // The files a pattern names; repository entries are skipped.
+    CZQStringList paths;
+    if (HasWildcard(name)) {
+        CMOXRequestGetFileList lookup;
+        lookup.m_recursive = m_recursive ? 1 : 0;
+        lookup.m_repository = repository;
+        lookup.m_branch = branch;
+        lookup.m_fileName = name;
+        CZQString errorText;
+        uint8_t status = 0;
+        std::unique_ptr<CMOXRequestGetFileListResp> files =
+            ExchangeRequestFor<CMOXRequestGetFileListResp>(lookup, errorText, &status);
+        if (!files) {
+            AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+            return false;
+        }
+        const CMOXFileList* list = files->GetFileList();
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+            if (!entry || !entry->IsFile()) continue;
+            CZQString path(entry->m_repositoryPath);
+            path.Append("/");
+            path.Append(entry->m_name);
+            paths.AddStringToList(path);
+        }
+    } else {
+        CZQString path(repository);
+        if (!name.IsEmpty()) {
+            path.Append("/");
+            path.Append(name);
+        }
+        paths.AddStringToList(path);
+    }
+
+    // Without the states no signature is asked for; the server refuses a
+    // change that needs one.
+    RetrieveStates();
+    std::unique_ptr<CElectronicSignature> signature;
+    const CMOXState* target = GetStates() ? GetStates()->FindStateWithStateID(m_stateId) : nullptr;
+    if (target && target->GetRequiresElectronicSignature() && paths.GetCount() > 0) {
+        CZQString mainline;
+        GetMainlineBranchFromFullRepoPath(repository, mainline);
+        if (!ObtainElectronicSignature(mainline, signature)) return false;
+    }
+    for (uint32_t i = 1; i <= paths.GetCount(); ++i)
+        if (!SendSetState(branch, *paths.GetStringAt(i), signature.get())) return false;
+    return true;
+}

@@ -1,0 +1,158 @@
+// setstate: the argument lists it takes and refuses, and runs against the
+// development server: single files, patterns, removed states, and states
+// that need an electronic signature signed on the terminal.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLISetState.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST(SetStateParse, ArgumentListsAndTheirTexts) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        bool ok;
+        const char* message;  // start of the message text after "setstate error: "
+    } rows[] = {
+        {{}, false, "Cannot set state: You must enter a valid file or repository name and StateID.\nSyntax:\n"},
+        {{"a.c", "4", "-bDev", "-pMain/src", "-r", "-v3", "-ccfixed", "extra"}, true, ""},
+        {{"a.c", "4", "-x"}, false, "The entered -x option is not supported.\n"},
+        {{"a.c", "4", "-ryes"}, false, "No value expected following option"},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("ss")));
+        ASSERT_TRUE(command);
+        CZQStringList list;
+        list.AddStringToList("tmox");
+        list.AddStringToList("ss");
+        for (const std::string& a : row.args) list.AddStringToList(a.c_str());
+        const bool ok = command->Parse(list);
+        EXPECT_EQ(row.ok, ok) << Text(command->GetMessage());
+        if (!row.ok) {
+            EXPECT_EQ(0u, Text(command->GetMessage()).find(std::string("setstate error: ") + row.message))
+                << Text(command->GetMessage());
+        }
+        if (!ok) continue;
+        auto* typed = dynamic_cast<CMOXCLISetState*>(command.get());
+        ASSERT_TRUE(typed);
+        EXPECT_EQ("a.c", Text(typed->GetItem()));
+        EXPECT_EQ(4u, typed->GetStateID());
+        EXPECT_TRUE(typed->IsRecursive());
+        EXPECT_EQ("3", Text(typed->GetVersion()));
+        EXPECT_EQ("fixed", Text(typed->GetComment()));
+    }
+}
+
+// States: 1 New, 2 Approved (signed), 3 Old (removed).
+const char* const kStates =
+    "state 1 - New\n"
+    "state 2 signature Approved\n"
+    "description 2 Signed off by QA\n"
+    "state 3 deleted Old\n";
+
+class SetStateRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_log = m_files.path() + "/states.log";
+        const std::string file = m_files.write("states.txt", std::string(kStates) + "log " + m_log + "\n");
+        ::setenv("TMOX_DEVSERVER_STATES", file.c_str(), 1);
+        const bool started = m_server.Start({"--user", "ann:pw", "--user", "bob:bpw", "--line", "mainline Main",
+                                             "--line", "file Main/src/a.txt text 1 1000 one\\n", "--line",
+                                             "file Main/src/x.c text 1 1000 x\\n", "--line",
+                                             "file Main/src/y.c text 1 1000 y\\n"});
+        ::unsetenv("TMOX_DEVSERVER_STATES");
+        ASSERT_TRUE(started) << m_server.error();
+    }
+    std::vector<std::string> Args(std::vector<std::string> args) const {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(args), input);
+    }
+    // The set-state requests the server took, one line each, since the last call.
+    std::vector<std::string> Taken() {
+        std::vector<std::string> lines;
+        std::ifstream in(m_log);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(m_seen, lines.size())), lines.end());
+        m_seen = lines.size();
+        return fresh;
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_files;
+    std::string m_log;
+    size_t m_seen = 0;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(SetStateRun, FilesPatternsAndRefusals) {
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;  // start of standard error
+        std::vector<std::string> taken;
+    } rows[] = {
+        {{"ss", "a.txt", "1", "-bMain", "-pMain/src", "-v1", "-ccfirst pass"}, 0, "",
+         {"setstate|Main|Main/src/a.txt|1|1|first pass|0|unsigned"}},
+        {{"ss", "*.c", "1", "-bMain", "-pMain/src"}, 0, "",
+         {"setstate|Main|Main/src/x.c||1||0|unsigned", "setstate|Main|Main/src/y.c||1||0|unsigned"}},
+        {{"ss", "*.zz", "1", "-bMain", "-pMain/src"}, 0, "", {}},
+        {{"ss", "a.txt", "3", "-bMain", "-pMain/src"}, 1, "Invalid destination state.", {}},
+        {{"ss", "b.txt", "1", "-bMain", "-pMain/src"}, 1, "File not found: Main/src/b.txt", {}},
+        {{"ss", "a.txt", "-bMain", "-pMain/src"}, 1, "Cannot set state: You must enter a valid  StateID.", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[1] + " " + row.args[2]);
+        auto r = Run(row.args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_TRUE(Contains(r.err, row.err)) << r.err;
+        EXPECT_EQ(row.taken, Taken());
+    }
+    // The removed state shows only with -r; descriptions are listed.
+    auto r = Run({"lsstate"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "         2 Approved                  Signed off by QA")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Old")) << r.out;
+    r = Run({"lsstate", "-r"});
+    EXPECT_TRUE(Contains(r.out, " <deleted> Old")) << r.out;
+}
+
+TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
+    // A wrong password first: the server refuses, the prompt comes again
+    // with its text, and the second signature is taken.
+    auto r = tmoxtest::RunOnTerminal(Args({"ss", "a.txt", "2", "-bMain", "-pMain/src"}),
+                                     {{"Password: ", "wrong\n"},
+                                      {"Reason: ", "release\n"},
+                                      {"The electronic signature is not valid.", ""},
+                                      {"Password: ", "pw\n"},
+                                      {"Reason: ", "release\n"}});
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Signature required:")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "wrong")) << r.out;
+    EXPECT_EQ(std::vector<std::string>{"setstate|Main|Main/src/a.txt||2||0|signed by ann"}, Taken());
+
+    // Without a terminal nothing can be signed: nothing is sent.
+    auto piped = Run({"ss", "a.txt", "2", "-bMain", "-pMain/src"});
+    EXPECT_EQ(1, piped.exitCode);
+    EXPECT_TRUE(Contains(piped.err, "Signature canceled.")) << piped.err;
+    EXPECT_TRUE(Taken().empty());
+}
+
+}  // namespace
