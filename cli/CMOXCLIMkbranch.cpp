@@ -250,8 +250,8 @@ bool CMOXCLIMkbranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     return CommentLongEnough(m_comment, minimum, m_message);
 }
 
-bool CMOXCLIMkbranch::ProcessCommand() {
-    CMOXRequestAddBranch request(m_newBranch);
+void CMOXCLIMkbranch::FillRequest(CMOXRequestAddBranch& request) {
+    request.m_newBranch = m_newBranch;
     CZQString repository = m_repository;
     if (m_template) {
         request.m_template.CopyFrom(*m_template);
@@ -265,9 +265,9 @@ bool CMOXCLIMkbranch::ProcessCommand() {
     }
     // A snapshot always takes the parent's custom field values.
     if (m_branchType == 2) m_customFieldOption = 1;
-    const CZQString parent = m_parentBranch.IsEmpty() ? CMOXCLIBranchWorkDir::MainlineOf(repository) : m_parentBranch;
     request.m_repository = repository;
-    request.m_parentBranch = parent;
+    request.m_parentBranch =
+        m_parentBranch.IsEmpty() ? CMOXCLIBranchWorkDir::MainlineOf(repository) : m_parentBranch;
     request.m_timestamp = m_timestamp;
     request.m_comment = m_comment;
     request.m_branchType = m_branchType;
@@ -275,10 +275,15 @@ bool CMOXCLIMkbranch::ProcessCommand() {
     request.m_stateId = m_stateId;
     request.m_includeRemovedFiles = m_excludeRemovedFiles ? 0 : 1;
     request.m_customFieldOption = m_customFieldOption;
+}
+
+bool CMOXCLIMkbranch::ProcessCommand() {
+    CMOXRequestAddBranch request;
+    FillRequest(request);
     CZQString errorText;
     uint8_t status = 0;
     if (SendForStatus(request, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, repository, parent, CZQString());
+    AddCommunicationMessage(status, errorText, request.m_repository, request.m_parentBranch, CZQString());
     return false;
 }
 

@@ -12,6 +12,8 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXRequestAddBranch;
+
 // The help entry of the comment option.
 #define TMOX_CLI_COMMENT_ENTRY                                                          \
     "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"        \
@@ -34,6 +36,9 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+    // Fills the add request from the parsed values (a snapshot's custom
+    // field option becomes 1, also in m_customFieldOption).
+    void FillRequest(CMOXRequestAddBranch& request);
 
     CZQString m_newBranch;
     CZQString m_parentBranch;

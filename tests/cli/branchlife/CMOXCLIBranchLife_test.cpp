@@ -14,6 +14,7 @@
 #include "cli/CMOXCLIMkbranch.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -246,6 +247,45 @@ TEST(BranchLifeParse, AcceptedLinesKeepTheirValues) {
     auto lmlI = Parsed("lsmainline", {"-i", "-i-", "-i"}, ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(dynamic_cast<CMOXCLILsbaserepository*>(lmlI.get())->m_includeInactive);
+}
+
+// What mkbranch sends: the parent defaults to the repository's mainline, a
+// snapshot always copies the parent's custom field values, -xb cuts the
+// repository to its root, several repositories send their common base.
+TEST(BranchLifeParse, MkbranchRequestFields) {
+    tmoxtest::TempHome home;
+    const struct {
+        std::vector<std::string> args;
+        const char* repository;
+        const char* parent;
+        int32_t customFieldOption;
+        int32_t type;
+        uint8_t includeRemoved;
+    } rows[] = {
+        {{"Dev", "Main/src/lib", "-c-"}, "Main/src/lib", "Main", 0, 0, 1},
+        {{"Dev", "Main/src", "-ssnapshot", "-fdefault", "-c-"}, "Main/src", "Main", 1, 2, 1},
+        {{"Dev", "Main/src", "-sbaseline", "-fcopyparent", "-bRel", "-c-"}, "Main/src", "Rel", 1, 1, 1},
+        {{"Dev", "Main/src/lib", "-xbOther", "-c-"}, "Main", "Main", 0, 0, 1},
+        {{"Dev", "Main/src/a:Main/src/b", "-c-"}, "Main/src", "Main", 0, 0, 1},
+        {{"Dev", "Main", "-lL1", "-i", "-c-"}, "Main", "Main", 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[1] + " " + row.args[2]);
+        bool ok = false;
+        auto command = Parsed("mkbranch", row.args, ok);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        auto* mkbranch = dynamic_cast<CMOXCLIMkbranch*>(command.get());
+        ASSERT_TRUE(mkbranch);
+        CMOXRequestAddBranch request;
+        mkbranch->FillRequest(request);
+        EXPECT_EQ("Dev", Text(request.m_newBranch));
+        EXPECT_EQ(row.repository, Text(request.m_repository));
+        EXPECT_EQ(row.parent, Text(request.m_parentBranch));
+        EXPECT_EQ(row.customFieldOption, request.m_customFieldOption);
+        EXPECT_EQ(row.customFieldOption, mkbranch->m_customFieldOption);
+        EXPECT_EQ(row.type, request.m_branchType);
+        EXPECT_EQ(row.includeRemoved, request.m_includeRemovedFiles);
+    }
 }
 
 // ---------------------------------------------------------------- against the server
