@@ -1,5 +1,6 @@
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 
+#include "client/CVRUser.h"
 #include "protocol/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/ReqDetailReads.h"
@@ -13,10 +14,6 @@ namespace {
 // Smallest user on the wire (every string empty, every list empty, every
 // date-time one byte).
 constexpr uint32_t kMinUserBytes = 100;
-// Smallest phone number or e-mail address: record base, user id, type, text.
-constexpr uint32_t kMinElementBytes = 18;
-// Smallest former password: record base, user id, text, date-time.
-constexpr uint32_t kMinFormerPasswordBytes = 15;
 
 // Reads fixed-width and string details, remembering the first one that could
 // not be read.
@@ -44,15 +41,6 @@ public:
         if (m_ok && (m_b.GetRemaining() < 4 || !m_b.GetDetail(s))) m_ok = false;
         return s;
     }
-    void Date() {
-        CVRDateTime d;
-        if (m_ok && (m_b.GetRemaining() < 1 || !m_b.GetDetail(d))) m_ok = false;
-    }
-    void Base() {
-        U32();
-        Bool();
-        Bool();
-    }
     // A signed count of items of at least minBytes each; 0 for none or less.
     uint32_t Count(uint32_t minBytes, bool isSigned = true) {
         const uint32_t raw = U32();
@@ -61,7 +49,6 @@ public:
         if (raw > m_b.GetRemaining() / minBytes) m_ok = false;
         return m_ok ? raw : 0;
     }
-    void Fail() { m_ok = false; }
 
 private:
     CZQReqBuffer& m_b;
@@ -104,106 +91,27 @@ CZQString CMOXRangeUser::GetLastFirstName() const {
 }
 
 void CMOXRangeUser::Write(CZQReqBuffer& buffer) const {
-    const CZQString empty;
-    CVRDateTime unset;
-    buffer += static_cast<unsigned int>(m_recordId);
-    buffer += false;
-    buffer += false;
-    buffer += m_firstName;
-    buffer += m_lastName;
-    buffer += m_userName;
-    buffer += empty;  // password
-    buffer += empty;  // notes
-    buffer += false;
-    buffer += unset;
-    buffer += empty;  // company
-    buffer += empty;  // company address
-    buffer += true;   // active
-    buffer += false;  // global
-    buffer += empty;  // reserved text
-    buffer += unset;
-    buffer += false;
-    buffer += static_cast<unsigned int>(0xFFFFFFFFu);  // directory id
-    buffer += static_cast<int>(0);
-    buffer += static_cast<int>(0);  // phone numbers
-    buffer += static_cast<int>(m_emails.size());
-    for (const CZQString& email : m_emails) {
-        buffer += static_cast<unsigned int>(0xFFFFFFFFu);
-        buffer += false;
-        buffer += false;
-        buffer += static_cast<unsigned int>(m_recordId);
-        buffer += static_cast<unsigned int>(1);  // Internet
-        buffer += email;
-    }
-    buffer += static_cast<unsigned int>(0);  // reserved record list
-    buffer += static_cast<int>(0);           // former passwords
-    buffer += static_cast<unsigned int>(0);  // former user names
-    buffer += unset;
-    buffer += false;
-    buffer += false;
-    buffer += m_middleInitial;
-    buffer += empty;  // division
-    buffer += empty;  // department
-    buffer += false;
-    buffer += static_cast<int>(0);
-    buffer += false;
-    buffer += empty;  // extra text
+    CVRUser user;
+    user.SetDBRecordID(m_recordId);
+    user.m_firstName = m_firstName;
+    user.m_lastName = m_lastName;
+    user.m_middleInitial = m_middleInitial;
+    user.m_userName = m_userName;
+    for (const CZQString& email : m_emails) user.m_emails.AddEmailToList(new CEmail(m_recordId, kEMailInternet, email));
+    user.WriteMembersToReqBuffer(buffer);
 }
 
 bool CMOXRangeUser::Read(CZQReqBuffer& buffer) {
-    Reader r(buffer);
     m_emails.clear();
-    m_recordId = r.U32();
-    r.Bool();
-    r.Bool();
-    m_firstName = r.Str();
-    m_lastName = r.Str();
-    m_userName = r.Str();
-    r.Str();  // password
-    r.Str();  // notes
-    r.Bool();
-    r.Date();
-    r.Str();
-    r.Str();
-    r.Bool();
-    r.Bool();
-    r.Str();
-    r.Date();
-    r.Bool();
-    r.U32();
-    r.U32();
-    for (uint32_t n = r.Count(kMinElementBytes); n > 0 && r.ok(); --n) {  // phone numbers
-        r.Base();
-        r.U32();
-        r.U32();
-        r.Str();
-    }
-    for (uint32_t n = r.Count(kMinElementBytes); n > 0 && r.ok(); --n) {  // e-mail addresses
-        r.Base();
-        r.U32();
-        r.U32();
-        CZQString address = r.Str();
-        if (r.ok()) m_emails.push_back(address);
-    }
-    if (r.U32() != 0) r.Fail();  // reserved records cannot be read here
-    for (uint32_t n = r.Count(kMinFormerPasswordBytes); n > 0 && r.ok(); --n) {
-        r.Base();
-        r.U32();
-        r.Str();
-        r.Date();
-    }
-    for (uint32_t n = r.Count(4, false); n > 0 && r.ok(); --n) r.Str();  // former user names
-    r.Date();
-    r.Bool();
-    r.Bool();
-    m_middleInitial = r.Str();
-    r.Str();
-    r.Str();
-    r.Bool();
-    r.U32();
-    r.Bool();
-    r.Str();  // extra text
-    return r.ok();
+    CVRUser user;
+    if (!user.ReadMembersFromReqBuffer(buffer)) return false;
+    m_recordId = user.GetDBRecordID();
+    m_firstName = user.m_firstName;
+    m_lastName = user.m_lastName;
+    m_middleInitial = user.m_middleInitial;
+    m_userName = user.m_userName;
+    for (uint32_t i = 1; i <= user.m_emails.GetCount(); ++i) m_emails.push_back(user.m_emails.FetchEmailAt(i)->m_address);
+    return true;
 }
 
 void CMOXRangeUserList::Write(CZQReqBuffer& buffer) const {

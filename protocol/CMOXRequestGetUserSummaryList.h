@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/CMOXUserDetail.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 
-// Scrambler parameters of the issue-tracker passwords inside user records on
-// the wire (server and client must agree).
-constexpr uint32_t kUserWirePasswordMinLength = 16;
-constexpr int32_t kUserWirePasswordKey = 2047;
-
-// One user as the user lists carry it: the full user record (record base,
-// names, password, notes, company, flags, phone numbers, e-mail addresses,
-// an empty reserved record list, former passwords, former user names and
-// further fields) followed by the issue-tracker log-ins, the security group
-// ids and the working directories. Written here with empty lists.
+// The names and issue-tracker log-ins of one user of the list. On the wire a
+// server user record (CMOXUserDetail); the rest of the record is read and
+// dropped, and written with its defaults.
 struct CMOXUserSummaryEntry {
     uint32_t m_recordId = 0xFFFFFFFFu;
     CZQString m_firstName;
