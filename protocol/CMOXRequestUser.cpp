@@ -27,9 +27,16 @@ bool ReadText(CZQReqBuffer& buffer, CZQString& text) {
     return buffer.GetRemaining() >= 4 && buffer.GetDetail(text);
 }
 
+// A scrambled password; false, with nothing read, when its bytes are not all
+// there.
 bool ReadPassword(CZQReqBuffer& buffer, CZQString& password) {
     password = CZQString();
-    if (buffer.GetRemaining() < 4) return false;
+    const uint32_t at = buffer.GetCursor();
+    unsigned int length = 0;
+    if (buffer.GetRemaining() < 4 || !buffer.GetDetail(&length)) return false;
+    const bool whole = length <= buffer.GetRemaining();
+    buffer.SetCursor(at);
+    if (!whole) return false;
     GetAndDecryptPasswordStringFromRequestBuffer(buffer, password);
     return true;
 }
