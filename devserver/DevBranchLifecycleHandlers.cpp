@@ -130,7 +130,7 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusBadRequest, "Unknown custom field option.");
     Records& records = TheRecords();
     std::lock_guard<std::mutex> guard(records.lock);
-    const uint8_t status = model.AddBranchOf(name, mainline);
+    const uint8_t status = model.AddBranchOf(name, mainline, parent);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
     if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
@@ -209,7 +209,7 @@ void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
     if (!record->parent.empty() && !model.IsBranchOf(record->parent, mainline))
         return (void)c.ReplyError(request, kStatusGeneral, "The parent branch " + record->parent + " is removed.");
-    const uint8_t status = model.AddBranchOf(record->name, mainline);
+    const uint8_t status = model.AddBranchOf(record->name, mainline, record->parent);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
     if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
@@ -541,11 +541,16 @@ uint8_t DevRepository::RenameMainline(const std::string& oldName, const std::str
     return 0;
 }
 
-uint8_t DevRepository::AddBranchOf(const std::string& branch, const std::string& mainline) {
+uint8_t DevRepository::AddBranchOf(const std::string& branch, const std::string& mainline,
+                                   const std::string& parent) {
     if (IsBranchNameInUse(branch)) return 59;
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_mainlines.find(Fold(mainline)) == m_mainlines.end()) return 1;
     m_branches[Fold(branch)] = Fold(mainline);
+    if (!parent.empty() && Fold(parent) != Fold(mainline))
+        m_branchParents[Fold(branch)] = parent;
+    else
+        m_branchParents.erase(Fold(branch));
     return 0;
 }
 
@@ -566,6 +571,15 @@ uint8_t DevRepository::RenameBranchOf(const std::string& branch, const std::stri
     const std::string owner = it->second;
     m_branches.erase(it);
     m_branches[Fold(newName)] = owner;
+    // Parent links follow the new name.
+    auto own = m_branchParents.find(Fold(branch));
+    if (own != m_branchParents.end()) {
+        const std::string parent = own->second;
+        m_branchParents.erase(own);
+        m_branchParents[Fold(newName)] = parent;
+    }
+    for (auto& link : m_branchParents)
+        if (Fold(link.second) == Fold(branch)) link.second = newName;
     return 0;
 }
 

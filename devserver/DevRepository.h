@@ -380,19 +380,16 @@ public:
     // alive for readers); its branches stay with it: 0, 1 when no active
     // mainline has the old name, 59 when the new name is in use.
     uint8_t RenameMainline(const std::string& oldName, const std::string& newName);
-    // Makes branch a branch of an active mainline: 0, 1 when there is no
-    // such mainline, 59 when the name is in use.
-    uint8_t AddBranchOf(const std::string& branch, const std::string& mainline);
+    // Makes branch a branch of an active mainline (a child of parent when
+    // parent names another branch): 0, 1 when there is no such mainline, 59
+    // when the name is in use.
+    uint8_t AddBranchOf(const std::string& branch, const std::string& mainline,
+                        const std::string& parent = std::string());
     // Ends a branch of the mainline: false when it is not one.
     bool RemoveBranchOf(const std::string& branch, const std::string& mainline);
     // Renames a branch of the mainline: 0, 45 when it is not one, 59 when the
     // new name is in use.
     uint8_t RenameBranchOf(const std::string& branch, const std::string& mainline, const std::string& newName);
-    // Copies the repository at from and those below it to to (the copies get
-    // new repository and archive ids): 0, 1 when from is unknown or to's
-    // parent is missing, 59 when a target exists (to itself may exist while
-    // it holds no files and no repositories).
-    uint8_t CopyRepositoryTree(const std::string& from, const std::string& to);
     // Copies the repository at from and those below it to to (the copies get
     // new repository and archive ids): 0, 1 when from is unknown or to's
     // parent is missing, 59 when a target exists (to itself may exist while
