@@ -536,3 +536,38 @@ TEST_F(UserTest, ResetMainlineSecurityAsksFirst) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.out, "Mainline Nope not found.")) << r.out;
 }
+
+TEST(UserFaults, FailedGroupLookupLeavesTheLineEmptyAndTheListingGoesOn) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* type;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    } rows[] = {
+        {"1544",
+         {"lsuser", "-s"},
+         0,
+         "User name:                ann\n Security groups:         \nUser name:                Carl\n"
+         " Security groups:         \nUser name:                Dana\n Security groups:         \n"},
+        {"1541", {"lsuser"}, 1, ""},
+        {"1629", {"lsuser", "-g"}, 1, ""},
+        {"1608", {"sr", "-pMain", "-bMain"}, 1, ""},
+        {"1539", {"adduser", "bob", "-fB"}, 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.args[0]);
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--fault",
+                                  std::string("error-type=") + row.type}))
+            << server.error();
+        std::vector<std::string> args = row.args;
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(row.exitCode, r.exitCode);
+        EXPECT_EQ(row.out, r.out);
+        EXPECT_TRUE(Has(r.err, std::string("Fault switch: error reply for request type ") + row.type + "."))
+            << r.err;
+    }
+}
