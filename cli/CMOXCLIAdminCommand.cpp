@@ -58,6 +58,40 @@ std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequ
     return nullptr;
 }
 
+CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::FlagOption(const CZQString& value, const char* name,
+                                                                  CMOXGivenValue<bool>& member,
+                                                                  CZQString& message) {
+    bool on = false;
+    if (!CMOXCLIParseUtils::ParseBoolOption2(value, name, on, message)) return kOptionFailed;
+    member.Set(on);
+    return kOptionParsed;
+}
+
+CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::TextOption(const CZQString& value, const char* name,
+                                                                  CMOXGivenValue<CZQString>& member,
+                                                                  CZQString& message, bool allowEmpty) {
+    CZQString text;
+    if (!CMOXCLIParseUtils::ParseString(value, name, text, message, allowEmpty)) return kOptionFailed;
+    member.Set(text);
+    return kOptionParsed;
+}
+
+CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::RetryLimitOption(const CZQString& value,
+                                                                        CMOXGivenValue<int16_t>& member,
+                                                                        CZQString& message) {
+    if (value == "-") {
+        member.Set(0);
+        return kOptionParsed;
+    }
+    const bool parsed = CMOXCLIParseUtils::ParseShortNumber(value, "Maximum retry limit", member.value, message);
+    member.given = true;
+    if (member.value < 1 || member.value > 10) {
+        message.Append("MaxRetryLimit must be between 1 and 10.\n");
+        return kOptionFailed;
+    }
+    return parsed ? kOptionParsed : kOptionFailed;
+}
+
 void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* status) {
     errorText = CZQString();
     MOXGetDefaultErrorTextForCmdStatus(16, errorText);

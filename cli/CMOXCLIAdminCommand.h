@@ -82,6 +82,16 @@ public:
     // A word that does not begin with "-"; false with its text appended.
     using WordHandler = std::function<bool(const CZQString& word)>;
 
+    // Option values shared by several commands (option admin helpers): a
+    // flag in its bare or "-" form, a text (ParseString), and an electronic
+    // signature retry limit ("-" for unlimited, else 1 to 10).
+    static OptionResult FlagOption(const CZQString& value, const char* name, CMOXGivenValue<bool>& member,
+                                   CZQString& message);
+    static OptionResult TextOption(const CZQString& value, const char* name, CMOXGivenValue<CZQString>& member,
+                                   CZQString& message, bool allowEmpty);
+    static OptionResult RetryLimitOption(const CZQString& value, CMOXGivenValue<int16_t>& member,
+                                         CZQString& message);
+
 protected:
     // Takes list's arguments from first on, left to right: "-h" puts help
     // into the output text (kLoopHelp, whatever came before), "-y" and "-z"

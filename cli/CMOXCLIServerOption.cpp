@@ -46,25 +46,8 @@ bool HasByte(const CZQString& s, char c) {
     return false;
 }
 
-// A flag option in the bare/"-" form.
-CMOXCLIAdminCommand::OptionResult Flag(const CZQString& value, const char* name, CMOXGivenValue<bool>& member,
-                                       CZQString& message) {
-    bool on = false;
-    if (!PU::ParseBoolOption2(value, name, on, message)) return CMOXCLIAdminCommand::kOptionFailed;
-    member.Set(on);
-    return CMOXCLIAdminCommand::kOptionParsed;
-}
-
 CMOXCLIAdminCommand::OptionResult Result(bool ok) {
     return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
-bool Text(const CZQString& value, const char* name, CMOXGivenValue<CZQString>& member, CZQString& message,
-          bool allowEmpty) {
-    CZQString text;
-    if (!PU::ParseString(value, name, text, message, allowEmpty)) return false;
-    member.Set(text);
-    return true;
 }
 
 // ---- listing ----
@@ -284,7 +267,7 @@ bool CMOXCLIServeroption::Parse(const CZQStringList& list) {
 bool CMOXCLIServeroption::ParseOption(char letter, const CZQString& value) {
     CZQString& msg = m_message;
     auto flag = [&](const char* name, CMOXGivenValue<bool>& member) {
-        return Flag(value, name, member, msg) == kOptionParsed;
+        return FlagOption(value, name, member, msg) == kOptionParsed;
     };
     auto number = [&](const char* name, CMOXGivenValue<int16_t>& member) {
         int16_t v = 0;
@@ -353,7 +336,7 @@ bool CMOXCLIServeroption::ParseOption(char letter, const CZQString& value) {
         case 'u':
             return ParseAdminPassword(value);
         case 'w':
-            return flag("state change on checkin", m_stateChangeOnCheckin);
+            return flag(m_stateChangeOptionName, m_stateChangeOnCheckin);
         case 'x':
             return PU::ParseChanglistServerOption(value, m_changelistUseGiven, m_changelistUse,
                                                   m_retainHistoryGiven, m_retainHistory, msg);
@@ -777,22 +760,22 @@ bool CMOXCLIServeremailoption::Parse(const CZQStringList& list) {
         [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
                 case 's':
-                    return Flag(value, "enable SMTP", m_enableSMTP, m_message);
+                    return FlagOption(value, "enable SMTP", m_enableSMTP, m_message);
                 case 'v':
-                    return Flag(value, "pause SMTP", m_pauseSMTP, m_message);
+                    return FlagOption(value, "pause SMTP", m_pauseSMTP, m_message);
                 case 'o':
-                    return Flag(value, "one message per SMTP connection", m_oneMessagePerConnection,
+                    return FlagOption(value, "one message per SMTP connection", m_oneMessagePerConnection,
                                 m_message);
                 case 'a': {
                     CMOXGivenValue<bool> always;
-                    const OptionResult r = Flag(value, "always use notification account", always, m_message);
+                    const OptionResult r = FlagOption(value, "always use notification account", always, m_message);
                     if (r == kOptionParsed) m_returnAddressOption.Set(always.value ? 0 : 2);
                     return r;
                 }
                 case 't':
                     return Result(ParseHost(value));
                 case 'u':
-                    return Result(Text(value, "SMTP username", m_userName, m_message, false));
+                    return TextOption(value, "SMTP username", m_userName, m_message, false);
                 case 'p': {
                     CZQString password;
                     if (!ParsePasswordOption(value, "SMTP password", "SMTP password: ", password))
@@ -803,12 +786,11 @@ bool CMOXCLIServeremailoption::Parse(const CZQStringList& list) {
                 case 'q':
                     return Result(ParseProtocol(value));
                 case 'n':
-                    return Result(Text(value, "notification account name", m_accountName, m_message, false));
+                    return TextOption(value, "notification account name", m_accountName, m_message, false);
                 case 'e':
-                    return Result(
-                        Text(value, "notification account email", m_accountAddress, m_message, false));
+                    return TextOption(value, "notification account email", m_accountAddress, m_message, false);
                 case 'f':
-                    return Result(Text(value, "file link host name", m_linkHost, m_message, true));
+                    return TextOption(value, "file link host name", m_linkHost, m_message, true);
                 default:
                     return kOptionUnknown;
             }
@@ -825,7 +807,7 @@ bool CMOXCLIServeremailoption::ParseHost(const CZQString& value) {
         m_portFromHost = true;
         return true;
     }
-    return Text(value, "SMTP host", m_host, m_message, false);
+    return TextOption(value, "SMTP host", m_host, m_message, false) == kOptionParsed;
 }
 
 bool CMOXCLIServeremailoption::ParseProtocol(const CZQString& value) {
@@ -930,9 +912,9 @@ bool CMOXCLIServerlogoption::Parse(const CZQStringList& list) {
             };
             switch (letter) {
                 case 'e':
-                    return Result(Text(value, "email send to address", m_address, m_message, false));
+                    return TextOption(value, "email send to address", m_address, m_message, false);
                 case 'r':
-                    return Result(Text(value, "email return address", m_returnAddress, m_message, false));
+                    return TextOption(value, "email return address", m_returnAddress, m_message, false);
                 case 's':
                     return level("Log level to server database", m_levelToDatabase);
                 case 'n':
@@ -940,12 +922,12 @@ bool CMOXCLIServerlogoption::Parse(const CZQStringList& list) {
                 case 'o':
                     return level("Log level to email", m_levelToEmail);
                 case 'f':
-                    return Flag(value, "information to startup log", m_startupLog, m_message);
+                    return FlagOption(value, "information to startup log", m_startupLog, m_message);
                 case 'l':
-                    return Flag(value, "always send email notification for login failures",
+                    return FlagOption(value, "always send email notification for login failures",
                                 m_mailOnFailedLogin, m_message);
                 case 'w':
-                    return Flag(value, "warning not NT service", m_warnNotService, m_message);
+                    return FlagOption(value, "warning not NT service", m_warnNotService, m_message);
                 default:
                     return kOptionUnknown;
             }
@@ -997,25 +979,13 @@ bool CMOXCLIServercomplianceoption::Parse(const CZQStringList& list) {
         [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
                 case 'r':
-                    return Flag(value, "Require username", m_requireUserName, m_message);
+                    return FlagOption(value, "Require username", m_requireUserName, m_message);
                 case 'm':
-                    return Flag(value, "Require meaning", m_requireMeaning, m_message);
-                case 'l': {
-                    if (value == "-") {
-                        m_retryLimit.Set(0);
-                        return kOptionParsed;
-                    }
-                    const bool parsed =
-                        PU::ParseShortNumber(value, "Maximum retry limit", m_retryLimit.value, m_message);
-                    m_retryLimit.given = true;
-                    if (m_retryLimit.value < 1 || m_retryLimit.value > 10) {
-                        m_message.Append("MaxRetryLimit must be between 1 and 10.\n");
-                        return kOptionFailed;
-                    }
-                    return Result(parsed);
-                }
+                    return FlagOption(value, "Require meaning", m_requireMeaning, m_message);
+                case 'l':
+                    return RetryLimitOption(value, m_retryLimit, m_message);
                 case 't':
-                    return Result(Text(value, "Certification text", m_certificationText, m_message, true));
+                    return TextOption(value, "Certification text", m_certificationText, m_message, true);
                 default:
                     return kOptionUnknown;
             }
@@ -1063,13 +1033,13 @@ bool CMOXCLIServerunicodeoption::Parse(const CZQStringList& list) {
         [this](char letter, const CZQString& value, const CZQString&) {
             switch (letter) {
                 case 'a':
-                    return Flag(value, "auto-detect text as UTF-8", m_detectUTF8, m_message);
+                    return FlagOption(value, "auto-detect text as UTF-8", m_detectUTF8, m_message);
                 case 'u':
-                    return Flag(value, "use UTF-8 encoding for all merges", m_mergeAsUTF8, m_message);
+                    return FlagOption(value, "use UTF-8 encoding for all merges", m_mergeAsUTF8, m_message);
                 case 's':
-                    return Result(Text(value, "UTF-8 encoding", m_utf8Encoding, m_message, true));
+                    return TextOption(value, "UTF-8 encoding", m_utf8Encoding, m_message, true);
                 case 'd':
-                    return Result(Text(value, "UTF-16 encoding", m_utf16Encoding, m_message, true));
+                    return TextOption(value, "UTF-16 encoding", m_utf16Encoding, m_message, true);
                 default:
                     return kOptionUnknown;
             }
@@ -1135,19 +1105,19 @@ bool CMOXCLIServerupdatecheckoption::Parse(const CZQStringList& list) {
             };
             switch (letter) {
                 case 'c':
-                    return Flag(value, "automatic check enable", m_autoCheck, m_message);
+                    return FlagOption(value, "automatic check enable", m_autoCheck, m_message);
                 case 'b':
-                    return Flag(value, "beta notification ", m_betaMail, m_message);
+                    return FlagOption(value, "beta notification ", m_betaMail, m_message);
                 case 's':
-                    return Flag(value, "product notification", m_productMail, m_message);
+                    return FlagOption(value, "product notification", m_productMail, m_message);
                 case 't':
                     return clamped("update check interval", m_weeks, 1, 52);
                 case 'n':
                     return clamped("notification level to email", m_notifyLevel, 0, 3);
                 case 'e':
-                    return Result(Text(value, "email send to address", m_address, m_message, false));
+                    return TextOption(value, "email send to address", m_address, m_message, false);
                 case 'r':
-                    return Result(Text(value, "return email address", m_returnAddress, m_message, false));
+                    return TextOption(value, "return email address", m_returnAddress, m_message, false);
                 default:
                     return kOptionUnknown;
             }

@@ -70,6 +70,8 @@ protected:
     bool ParseExclusionList(const CZQString& value, bool extensions);
     bool ParseAdminPassword(const CZQString& value);
 
+    // The name -w carries in its messages.
+    const char* m_stateChangeOptionName = "state change on checkin";
     CMOXGivenValue<bool> m_expandKeywords;
     CMOXGivenValue<bool> m_multiUserCheckout;
     CMOXGivenValue<bool> m_checkinWithoutCheckout;

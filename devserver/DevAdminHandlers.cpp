@@ -56,6 +56,20 @@ void Load(const std::string& bytes, CZQReqBuffer& b) {
     b.ResetCursor();
 }
 
+}  // namespace
+
+std::unique_ptr<CMOXOptions> DevServerOptions() {
+    AdminState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CZQReqBuffer b;
+    Load(s.options, b);
+    std::unique_ptr<CMOXOptions> options(new CMOXOptions());
+    options->ReadMembersFromReqBuffer(b);
+    return options;
+}
+
+namespace {
+
 void HandleGetOptions(DevConnection& c, CZQRequest& request) {
     auto& get = static_cast<CMOXRequestGetMOXOptions&>(request);
     CMOXRequestGetMOXOptionsResp response;

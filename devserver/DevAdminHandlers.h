@@ -4,6 +4,11 @@
 // memory and start at their defaults.
 #pragma once
 
+#include <memory>
+
+class CMOXOptions;
 class DevServer;
 
 void RegisterAdminHandlers(DevServer& server);
+// A copy of the stored server options.
+std::unique_ptr<CMOXOptions> DevServerOptions();

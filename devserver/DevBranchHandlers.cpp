@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devserver/DevBranchHandlers.h"
+#include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
@@ -86,6 +87,7 @@ void HandleSetBranchProperties(DevConnection& c, CZQRequest& request) {
         b.security = ask->m_branchSecurity;
         b.copiedFrom = ask->m_initialSecurity;
     }
+    if (ask->m_setOptions && ask->GetOptions()) DevStoreMainlineOptions(mainline, *ask->GetOptions());
     ReplyOk(c, request);
 }
 

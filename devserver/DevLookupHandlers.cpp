@@ -14,6 +14,7 @@
 #include "client/CMOXMainlineOptions.h"
 #include "client/CMOXZQDatabaseConfiguration.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
@@ -77,10 +78,7 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     if (mainline.empty()) return (void)c.ReplyError(request, 45, "Branch not found.");
     CMOXRequestGetBranchPropertiesResp response;
     response.m_branch.reset(NewBranch(mainline, Text(ask->m_branch)));
-    if (ask->m_wantMainlineOptions) {
-        response.m_options.reset(new CMOXMainlineOptions());
-        response.m_options->SetMainlineName(Str(mainline));
-    }
+    if (ask->m_wantMainlineOptions) response.m_options = DevMainlineOptionsFor(mainline);
     c.Reply(request, response);
 }
 

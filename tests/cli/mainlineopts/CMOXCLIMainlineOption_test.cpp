@@ -1,0 +1,136 @@
+// The mainline option commands: refused argument lists, and runs against
+// the development server that set own values and override flags, list them
+// and let them inherit again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIMainlineOption.h"
+#include "foundation/containers/CZQStringList.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        const char* message;  // start of the message; empty when the list is taken
+    } rows[] = {
+        {"mo", {}, "mainlineoption error: The first input parameter must be a mainline name.\n"},
+        {"mo", {"-k"}, "mainlineoption error: The first input parameter must be a mainline name.\n"},
+        {"mo", {"Main", "Other"}, "mainlineoption error: Unknown argument: \"Other\".\n"},
+        {"mo", {"Main", "-g", "-k"}, "mainlineoption error: -g conflicts with other options specified.\n"},
+        {"mo", {"Main", "-gx"}, "mainlineoption error: No value expected following option "},
+        {"mo", {"Main", "-c"}, "mainlineoption error: The entered -c option is not supported.\n"},
+        {"mo", {"Main", "-wx"}, "mainlineoption error: "},
+        {"mcoo", {"Main", "-l11"}, "mainlinecomplianceoption error: MaxRetryLimit must be between 1 and 10.\n"},
+        {"mcoo", {"Main", "-k"}, "mainlinecomplianceoption error: The entered -k option is not supported.\n"},
+        {"muo", {"Main", "-g", "-a"}, "mainlineunicodeoption error: -g conflicts with other options specified.\n"},
+        {"mo", {"-k", "Main", "-rAdd:5", "-dText:*.txt"}, ""},
+        {"mcoo", {"Main", "-l-", "-tI sign."}, ""},
+        {"muo", {"Main", "-g"}, ""},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(row.command)));
+        ASSERT_TRUE(command);
+        CZQStringList list;
+        list.AddStringToList("tmox");
+        list.AddStringToList(row.command);
+        for (const std::string& a : row.args) list.AddStringToList(a.c_str());
+        const bool ok = command->Parse(list);
+        const std::string message = Text(command->GetMessage());
+        SCOPED_TRACE(std::string(row.command) + " " + (row.args.empty() ? "" : row.args.back()));
+        EXPECT_EQ(*row.message == '\0', ok) << message;
+        if (*row.message) {
+            EXPECT_EQ(0u, message.find(row.message)) << message;
+            EXPECT_TRUE(Contains(message, "Syntax:\ntmox mainline")) << message;
+        }
+    }
+    // The state change option carries its own name here.
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("mo")));
+    CZQStringList list;
+    for (const char* w : {"tmox", "mo", "Main", "-wx"}) list.AddStringToList(w);
+    EXPECT_FALSE(command->Parse(list));
+    EXPECT_TRUE(Contains(Text(command->GetMessage()), "state change on check in")) << Text(command->GetMessage());
+}
+
+class MainlineOptionRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "mainline Other"}))
+            << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args) {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    std::string Ok(const std::vector<std::string>& args) {
+        auto r = Run(args);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("", r.err);
+        return r.out;
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(MainlineOptionRun, OwnValuesOverrideAndInheritAgain) {
+    // At first everything is inherited from the server's options.
+    std::string out = Ok({"mo", "Main"});
+    EXPECT_EQ(0u, out.find("[mainline: Main]\n[mainlineoption settings:]\n"
+                           "Expand keywords?                                  No  (Inherited)\n"))
+        << out;
+    EXPECT_TRUE(Contains(out, "\n[mainlinecomplianceoption settings:]\n")) << out;
+    EXPECT_TRUE(Contains(out, "\n[mainlineunicodeoption settings:]\n")) << out;
+
+    // Own values: the lines lose " (Inherited)"; other lines keep it.
+    out = Ok({"mo", "Main", "-k", "-rAdd:5", "-xm", "-t64:32", "-dText:*.txt;*.text", "-b*.obj"});
+    EXPECT_TRUE(Contains(out, "Expand keywords?                                  Yes\n")) << out;
+    EXPECT_TRUE(Contains(out, "Minimum required comment length for add =                  5  \n")) << out;
+    EXPECT_TRUE(Contains(out, "Minimum required comment length for check in =             0   (Inherited)\n"))
+        << out;
+    EXPECT_TRUE(Contains(out, "Users use of changelists =                        must use\n")) << out;
+    EXPECT_TRUE(Contains(out, "Enable thumbnails for graphic images?             Yes [64x32]\n")) << out;
+    EXPECT_TRUE(Contains(out, "File extensions to exclude on recursive add =     *.obj\n")) << out;
+    EXPECT_TRUE(Contains(out, "Multi-user check outs?                            Yes (Inherited)\n")) << out;
+    // The record is stored: another run lists the same, another mainline
+    // keeps inheriting.
+    EXPECT_EQ(out, Ok({"mo", "Main"}));
+    EXPECT_TRUE(Contains(Ok({"mo", "Other"}), "Expand keywords?                                  No  (Inherited)\n"));
+
+    // Compliance and Unicode values.
+    out = Ok({"mcoo", "Main", "-r", "-l-", "-tI sign this."});
+    EXPECT_TRUE(Contains(out, "Require username for electronic signature?        Yes\n")) << out;
+    EXPECT_TRUE(Contains(out, "Retry limit for electronic signature =            <unlimited>\n")) << out;
+    EXPECT_TRUE(Contains(out, "Certification text for electronic signature =     I sign this.\n")) << out;
+    out = Ok({"muo", "Main", "-s  Cp1252 ", "-u"});
+    EXPECT_TRUE(Contains(out, "UTF-8 Encoding =                                  Cp1252\n")) << out;
+    EXPECT_TRUE(Contains(out, "Enable use of UTF-8 encoding for all auto-merging?Yes\n")) << out;
+
+    // -g hands the settings back to the server; per-action comment lengths
+    // keep their own values.
+    out = Ok({"mo", "Main", "-g"});
+    EXPECT_TRUE(Contains(out, "Expand keywords?                                  No  (Inherited)\n")) << out;
+    EXPECT_TRUE(Contains(out, "Minimum required comment length for add =                  5  \n")) << out;
+    EXPECT_TRUE(Contains(out, "Users use of changelists =                        allowed (Inherited)\n")) << out;
+    out = Ok({"mcoo", "Main", "-g"});
+    EXPECT_TRUE(Contains(out, "Require username for electronic signature?        No  (Inherited)\n")) << out;
+
+    // An unknown mainline.
+    auto r = Run({"mo", "Nowhere", "-k"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Contains(r.err, "Branch not found.") || Contains(r.err, "Unable to find mainline Nowhere.")) << r.err;
+}
+
+}  // namespace
