@@ -218,7 +218,7 @@ bool CMOXCLIDuplicateChanges::FindLabelId() {
     if (const CMOXEnhancedLabelList* labels = reply->m_labels.Get()) {
         for (uint32_t i = 1; i <= labels->GetCount(); ++i) {
             const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
-            if (label && label->m_name == m_containerValue) {
+            if (label && label->m_name.Compare(m_containerValue, true) == 0) {
                 m_containerId = label->GetDBRecordID();
                 m_lastCommandStatus = 0;
                 return true;
