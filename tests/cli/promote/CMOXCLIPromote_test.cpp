@@ -223,6 +223,16 @@ TEST_F(PromoteTest, PromoteCarriesTheChangedFilesOfABranchToItsParent) {
     r = Run({"pf", "/", "-bDev", "-pMain", "-r", "-c-"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("promote file message: no results found.\n", r.out);
+
+    // A change of Feat goes to its parent Dev first, then on to the mainline.
+    r = Run({"promote", "Feat", "-pMain", "-ccup"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "Promoted", "Modified file"), r.out);
+    EXPECT_EQ("bee\n", MainlineFile("b.txt"));
+    r = Run({"promote", "Dev", "-pMain", "-ccup"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "Promoted", "Modified file"), r.out);
+    EXPECT_EQ("feat\n", MainlineFile("b.txt"));
 }
 
 TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
