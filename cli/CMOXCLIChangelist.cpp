@@ -14,7 +14,6 @@
 #include "client/CMOXCachedClientHiddenFile.h"
 #include "client/CMOXChangelist.h"
 #include "client/CMOXFileListObj.h"
-#include "client/CMOXMainlineOptions.h"
 #include "client/CMOXState.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/MOX_Constants.h"
@@ -30,7 +29,6 @@
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CMOXRequestValidateSignature.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsChangelist);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditChangelist);
@@ -617,7 +615,8 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
         return false;
     }
     if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline)) return false;
-    if (!FetchChangelist(m_mainline, theCLIapp.GetLogonUserName())) return false;
+    // The user logged on: the command's user (single sign-on fills it in).
+    if (!FetchChangelist(m_mainline, !m_userName.IsEmpty() ? m_userName : theCLIapp.GetLogonUserName())) return false;
     if (m_changelist->GetEventCount() == 0) {
         m_message.Append("No events to commit for the changelist.");
         return false;
@@ -630,7 +629,7 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     }
     bool needsSignature = false;
     if (!CheckLocalFiles(needsSignature)) return false;
-    if (needsSignature && !ObtainSignature()) return false;
+    if (needsSignature && !ObtainElectronicSignature(m_mainline, m_signature)) return false;
 
     CZQString errorText;
     uint8_t status = 0;
@@ -734,50 +733,6 @@ bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
     for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
     question += "\nDo you want to continue?";
     return PU::PromptForConfirmation(question.c_str());
-}
-
-bool CMOXCLICommitChangelist::ObtainSignature() {
-    CMOXMainlineOptions* options = GetMainlineOptions(m_mainline);
-    const CZQString meaning = options ? options->GetESignatureCertAndTestimony() : CZQString();
-    const bool askUser = options && options->GetESignatureUsernameRequired();
-    CZQString user, password, reason, errorText;
-    uint8_t status = 185;
-    bool prompted = PU::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
-    uint32_t failedAttempts = 0;
-    while (prompted) {
-        CMOXRequestValidateSignature validate;
-        validate.m_userName = askUser ? user : theCLIapp.GetLogonUserName();
-        validate.m_password = password;
-        validate.m_reason = reason;
-        validate.m_mainline = m_mainline;
-        validate.m_failedAttempts = failedAttempts;
-        validate.ValidateRequest();
-        errorText.Empty(0);
-        CZQRequestResponse* raw = nullptr;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&validate, &raw, errorText, &status, nullptr, true);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
-        if (answer) failedAttempts = answer->m_failedAttempts;
-        if (sent && answer && answer->GetSignature()) {
-            m_signature.reset(answer->ReleaseSignature());
-            password.ClearBuffer();
-            return true;
-        }
-        if (sent || status != 185) break;
-        user.Empty(0);
-        password.ClearBuffer();
-        password.Empty(0);
-        reason.Empty(0);
-        const CZQString shown = errorText;
-        errorText.Empty(0);
-        prompted = PU::PromptForElectronicSignature(shown, meaning, askUser, user, password, reason, errorText);
-        if (!prompted) status = 185;
-    }
-    password.ClearBuffer();
-    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-    m_lastCommandStatus = status;
-    m_message.Append(errorText.GetSafeStringPtr());
-    return false;
 }
 
 bool CMOXCLICommitChangelist::SendEvents() {

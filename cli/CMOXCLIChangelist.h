@@ -127,8 +127,6 @@ public:
 protected:
     // The local check of the added and checked-in files; false ends the run.
     bool CheckLocalFiles(bool& needsSignature);
-    // Asks for and validates an electronic signature.
-    bool ObtainSignature();
     // Uploads the added and checked-in files inside the opened queue.
     bool SendEvents();
     // Brings the working directories up to date from the commit results.

@@ -101,8 +101,11 @@ void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
-    // An empty user lists every user's changelists.
-    const std::string user = Text(ask->m_user), branch = Text(ask->m_branch);
+    // An empty user lists every user's changelists, except for the choosers
+    // of the file commands, which name the computer: those are the caller's.
+    std::string user = Text(ask->m_user);
+    const std::string branch = Text(ask->m_branch);
+    if (user.empty() && !ask->m_computer.IsEmpty()) user = c.m_user;
     std::vector<const Entry*> found;
     std::unique_ptr<CMOXChangelistList> list(new CMOXChangelistList());
     std::lock_guard<std::mutex> guard(g_lock);

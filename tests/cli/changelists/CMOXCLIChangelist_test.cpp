@@ -333,6 +333,11 @@ TEST_F(ChangelistEditRun, ActionsMoveBetweenChangelistsAndAreRemoved) {
     EXPECT_TRUE(Has(r.out, "      1\n    2 Other")) << r.out;
     EXPECT_TRUE(Has(r.out, "      2\n")) << r.out;
 
+    // Another user's changelist is not found for committing.
+    r = Run("ccl", {"1", "-pMain"}, "bob");
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Changelist ID not found.\n", r.err);
+
     // A pattern that matches nothing sends nothing and succeeds.
     r = Run("ecl", {"2", "-pMain", "-r", "-fnone*"});
     EXPECT_EQ(0, r.exitCode) << r.err;
@@ -460,6 +465,42 @@ TEST_F(ChangelistCommitFailureRun, UnchangedFilesAreAskedAbout) {
     r = Run("get", {"a.txt", "c.txt", "-pMain", "-bMain"}, "bob");
     EXPECT_EQ("a2\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
     EXPECT_EQ("sea\n", tmoxtest::TempDir::read(m_bob.file("c.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// A check-in into a state that requires a signature: the commit asks for one.
+class ChangelistSignatureRun : public ChangelistRun {
+protected:
+    void SetUp() override {
+        const std::string states = m_files.write("states.txt", "state 1 - New\nstate 2 signature Approved\n");
+        ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+        ChangelistRun::SetUp();
+        ::unsetenv("TMOX_DEVSERVER_STATES");
+    }
+    tmoxtest::TempDir m_files;
+};
+
+TEST_F(ChangelistSignatureRun, ASignedStateAsksForASignatureBeforeTheQueueOpens) {
+    CheckInTo("a.txt", "Signed", "a2\n", "sign me", {"-t2"});
+    // A refused signature is asked again; empty answers give up.
+    auto r = tmoxtest::RunOnTerminal(Args("ccl", "ann", {"1", "-pMain"}), {{"Password: ", "wrong\n"},
+                                                                         {"Reason: ", "release\n"},
+                                                                         {"Password: ", "\n"},
+                                                                         {"Reason: ", "\n"}});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_TRUE(Has(r.out, "The electronic signature is not valid.")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Signature canceled.")) << r.out;
+    r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+
+    r = tmoxtest::RunOnTerminal(Args("ccl", "ann", {"1", "-pMain"}),
+                                {{"Password: ", "pw\n"}, {"Reason: ", "release\n"}});
+    EXPECT_EQ(0, r.exitCode) << r.out;
+    r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_EQ("a2\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
 }  // namespace
