@@ -446,14 +446,14 @@ void CMOXCLIDiff::LaunchDiffUtility(const CZQString& utility, const CZQString& f
     CZQStringList arguments;
     const bool built = BuildUtilityArguments(utility, file1, file2, arguments);
     vrcout << vr_endl;
-    if (!built || CVRProcess::system(arguments, 0) == -1) vrcerr << "diff operation failed!";
+    if (!built || CVRProcess::system(arguments, 0) == -1) vrcerr << "diff operation failed!" << vr_endl;
 }
 
 void CMOXCLIDiff::LaunchIntegratedDiff(const CMOXCLICommand& settings, const CZQString& file1,
                                        const CZQString& file2, const CZQString& encoding) {
     CZQString output;
     if (!CZQFile::GetTempFilename(output, CZQString())) {
-        vrcerr << "Unable to create temp file: diff operation failed!";
+        vrcerr << "Unable to create temp file: diff operation failed!" << vr_endl;
         return;
     }
     CVRGuiffy guiffy;
@@ -463,12 +463,12 @@ void CMOXCLIDiff::LaunchIntegratedDiff(const CMOXCLICommand& settings, const CZQ
     guiffy.SetAdditionalJVMCommandLine(settings.GetGuiffyAdditionalCmdLine());
     guiffy.SetRunGuiffyAsSeparateProcess(true);
     if (!guiffy.StartGUIGuiffy()) {
-        vrcerr << vr_endl << "Unable to start Guiffy:\n" << guiffy.GetErrorText();
+        vrcerr << vr_endl << "Unable to start Guiffy:\n" << guiffy.GetErrorText() << vr_endl;
         ::unlink(Std(output).c_str());
         return;
     }
     if (!guiffy.LaunchCLIDiffAndWait(file1, file2, output, encoding)) {
-        vrcerr << vr_endl << "Unable to launch Guiffy diff:\n" << guiffy.GetErrorText();
+        vrcerr << vr_endl << "Unable to launch Guiffy diff:\n" << guiffy.GetErrorText() << vr_endl;
         ::unlink(Std(output).c_str());
         return;
     }
@@ -478,7 +478,7 @@ void CMOXCLIDiff::LaunchIntegratedDiff(const CMOXCLICommand& settings, const CZQ
         VRWriteConsoleSafe(vrcout, text);
         vrcout << vr_endl;
     } else {
-        vrcerr << vr_endl << "Unable to open diff output!";
+        vrcerr << vr_endl << "Unable to open diff output!" << vr_endl;
     }
     ::unlink(Std(output).c_str());
 }
