@@ -270,6 +270,42 @@ void HandleStartQueue(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The actions that travel in the changelist alone: remove, rename, move and
+// create repository are carried out here; a failure goes into the result.
+void PerformServerAction(const CMOXChangelistEvent& event, CMOXCommitChangelistResult& result) {
+    DevRepository& model = DevRepository::Instance();
+    const std::string repo = TrimSlashes(Text(event.m_repository)), name = Text(event.m_name);
+    std::string text;
+    uint8_t status = 0;
+    switch (event.GetType()) {
+        case kEventOptionsRemove: {
+            const auto& remove = static_cast<const CMOXChangelistRemoveEvent&>(event);
+            status = model.RemoveItem(repo, name, remove.m_destroy, remove.m_forceRecursive, text);
+            break;
+        }
+        case kEventOptionsRename:
+            status = model.RenameItem(repo, name, Text(static_cast<const CMOXChangelistRenameEvent&>(event).m_text),
+                                      false, text);
+            break;
+        case kEventOptionsMove:
+            status = model.MoveItem(repo, name, TrimSlashes(Text(static_cast<const CMOXChangelistMoveEvent&>(event).m_text)),
+                                    text);
+            break;
+        case kEventOptionsCreateRepository:
+            status = model.CreateRepo(repo + "/" + name);
+            if (status == 2) text = "The repository exists already.";
+            break;
+        default:
+            status = 15;
+            text = "This action is not carried out by the development server.";
+            break;
+    }
+    if (status == 0) return;
+    result.m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+    result.m_commandStatus = status;
+    result.m_errorText = Str(text);
+}
+
 // One result per action: for an added or checked-in file the version the
 // queue made (empty when it made none), its ids and the working directory.
 CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& queue, const std::string& user) {
@@ -278,7 +314,10 @@ CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& q
     const std::string path = FullPath(event), repo = TrimSlashes(Text(event.m_repository));
     result->m_item = Str(path);
     result->m_firstText = event.m_name;
-    if (!CarriesFile(event)) return result;
+    if (!CarriesFile(event)) {
+        PerformServerAction(event, *result);
+        return result;
+    }
     DevFile file;
     DevFileVersion latest;
     if (!model.FindVersion(path, std::string(), file, latest)) {

@@ -210,6 +210,7 @@ protected:
 
 class ChangelistEditRun : public ChangelistRun {};
 class ChangelistCommitFailureRun : public ChangelistRun {};
+class ChangelistServerActionRun : public ChangelistRun {};
 
 TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
     CheckInTo("a.txt", "Work", "one\ntwo\n", "first");
@@ -404,6 +405,37 @@ TEST_F(ChangelistEditRun, ALocalStepThatFailsAfterTheCommitIsShownAndTheCommitSt
     r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(m_bob.file("n.txt")));
+}
+
+TEST_F(ChangelistServerActionRun, ServerActionsAreCarriedOutAndTouchNoLocalFile) {
+    auto r = Run("get", {"c.txt", "d.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("rm", {"c.txt", "-pMain", "-bMain", "-c-", "-xServer", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = Run("rename", {"d.txt", "dd.txt", "-pMain", "-bMain", "-c-", "-xServer", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = Run("mkrepository", {"docs", "-pMain", "-bMain", "-c-", "-xServer"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = Run("lcl", {"1", "-pMain"});
+    EXPECT_TRUE(Has(r.out, "Remove")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Rename")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Create Repository")) << r.out;
+    r = Run("ls", {"-pMain", "-bMain", "-r"});
+    EXPECT_FALSE(Has(r.out, "dd.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Main/docs")) << r.out;
+
+    r = Run("ccl", {"1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("ls", {"-pMain", "-bMain", "-r"});
+    EXPECT_TRUE(Has(r.out, "dd.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/docs")) << r.out;
+    // The removed file can be restored.
+    r = Run("restore", {"c.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    // The local copies stay as they were.
+    EXPECT_EQ("sea\n", tmoxtest::TempDir::read(m_work.file("c.txt")));
+    EXPECT_EQ("dee\n", tmoxtest::TempDir::read(m_work.file("d.txt")));
+    EXPECT_NE(0, ::access(m_work.file("dd.txt").c_str(), F_OK));
 }
 
 TEST_F(ChangelistCommitFailureRun, LocalChecksStopTheCommitBeforeTheQueueOpens) {
