@@ -11,6 +11,7 @@
 #include "client/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
@@ -22,8 +23,6 @@ void RegisterAddHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 std::string TrimSlashes(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -33,7 +32,7 @@ std::string TrimSlashes(std::string s) {
 
 bool ReadAll(const CZQString& path, std::string& out) {
     if (path.IsEmpty()) return false;
-    std::ifstream in(Text(path), std::ios::binary);
+    std::ifstream in(DevText(path), std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
     buffer << in.rdbuf();
@@ -61,11 +60,11 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (!add) return DevErrorFor(request, 11, "Malformed add file request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXChangelistAddEvent& event = add->m_event;
-    const std::string repo = TrimSlashes(Text(event.m_repository));
-    const std::string name = Text(event.m_name);
+    const std::string repo = TrimSlashes(DevText(event.m_repository));
+    const std::string name = DevText(event.m_name);
     const std::string mainline = model.MainlineOf(repo);
     if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repo);
-    std::string branch = Text(event.m_branch);
+    std::string branch = DevText(event.m_branch);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
     std::string bytes;
@@ -78,7 +77,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (IsTextType(type)) bytes = ToLF(bytes);
     std::string version;
     const uint8_t status =
-        model.AddNewFile(repo, name, type, bytes, c.m_user, Text(event.GetComment()), 0, &version);
+        model.AddNewFile(repo, name, type, bytes, c.m_user, DevText(event.GetComment()), 0, &version);
     if (status == 2) return DevErrorFor(request, 57);
     if (status == 6) return DevErrorFor(request, 1, "Repository not found: " + repo);
     if (status != 0) return DevErrorFor(request, 16, "Invalid file name: " + name);
@@ -90,20 +89,20 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
     response->PrepareFor(request);
     const std::string folder = DevRepository::Instance().InheritedWorkingDir(c.m_user, branch, repo);
-    response->m_workingDirectory = Str(folder);
+    response->m_workingDirectory = DevStr(folder);
     if (!folder.empty() && !event.m_doNotGetAfterAdd) {
         const std::string sent =
             DevRepository::SendForm(*stored.bytes, file.type, static_cast<uint8_t>(event.m_eolFormat));
         if (!DevRepository::AttachContents(*response, sent))
             return DevErrorFor(request, 16, "Cannot write a temporary file.");
-        response->SetFileName(Str(file.name));
+        response->SetFileName(DevStr(file.name));
         response->m_fileReturned = 1;
     }
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(stored.checkin));
     response->m_modified = when;
     response->m_checkedIn = when;
-    response->m_fileText = Str(stored.version);
+    response->m_fileText = DevStr(stored.version);
     const std::vector<const DevRepo*> repos = model.Repos(repo, false);
     if (!repos.empty()) response->m_branchRepoId = repos.front()->id;
     response->m_firstFileId = file.archiveId;
@@ -124,10 +123,10 @@ void HandleGetIDFromPath(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetIDFromPath*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed id request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string mainline = model.MainlineOf(TrimSlashes(Text(ask->m_mainline)));
+    const std::string mainline = model.MainlineOf(TrimSlashes(DevText(ask->m_mainline)));
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
     CMOXRequestGetIDFromPathResp response;
-    response.m_mainlineId = Str(model.MainlineId(mainline));
+    response.m_mainlineId = DevStr(model.MainlineId(mainline));
     const std::vector<const DevRepo*> repos = model.Repos(mainline, false);
     if (!repos.empty()) response.m_id = repos.front()->id;
     c.Reply(request, response);

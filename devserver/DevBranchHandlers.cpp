@@ -12,13 +12,13 @@
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 
 void RegisterBranchHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
 constexpr uint8_t kStatusMainlineNotFound = 1;
 constexpr uint8_t kStatusBadRequest = 11;
@@ -73,11 +73,11 @@ void HandleSetBranchProperties(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetBranchProperties*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     std::string mainline, key;
-    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    if (!Locate(c, request, DevText(ask->m_mainline), DevText(ask->m_branch), mainline, key)) return;
     if (ask->m_setSecurity) {
         if (ask->m_branchSecurity > 2 || ask->m_initialSecurity > 2)
             return (void)c.ReplyError(request, kStatusBadRequest, "Unknown security mode.");
-        const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch));
+        const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(DevText(ask->m_branch));
         const bool fromParent = ask->m_branchSecurity == 2 || (ask->m_branchSecurity == 1 && ask->m_initialSecurity == 1);
         if (isMainline && fromParent)
             return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch has no parent branch.");
@@ -95,7 +95,7 @@ void HandleFreeze(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFreezeBranch*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     std::string mainline, key;
-    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    if (!Locate(c, request, DevText(ask->m_mainline), DevText(ask->m_branch), mainline, key)) return;
     const bool freeze = request.GetRequestType() == CMOXRequestFreezeBranch::kType;
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -111,10 +111,10 @@ void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetBranchAttributes*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     std::string mainline, key;
-    if (!Locate(c, request, Text(ask->m_mainline), Text(ask->m_branch), mainline, key)) return;
+    if (!Locate(c, request, DevText(ask->m_mainline), DevText(ask->m_branch), mainline, key)) return;
     if (ask->m_mask & ~kChangeable)
         return (void)c.ReplyError(request, kStatusBadRequest, "These attributes cannot be changed.");
-    const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch));
+    const bool isMainline = DevRepository::Fold(mainline) == DevRepository::Fold(DevText(ask->m_branch));
     if ((ask->m_mask & kCaseSensitive) && !isMainline)
         return (void)c.ReplyError(request, kStatusBadRequest, "Case sensitivity applies to mainlines only.");
     State& s = Branches();
@@ -128,8 +128,8 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeBranchType*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     std::string mainline, key;
-    if (!Locate(c, request, Text(ask->m_repository), Text(ask->m_branch), mainline, key)) return;
-    if (DevRepository::Fold(mainline) == DevRepository::Fold(Text(ask->m_branch)))
+    if (!Locate(c, request, DevText(ask->m_repository), DevText(ask->m_branch), mainline, key)) return;
+    if (DevRepository::Fold(mainline) == DevRepository::Fold(DevText(ask->m_branch)))
         return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch is not a workspace branch.");
     State& s = Branches();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -140,7 +140,7 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     } else {
         if (ask->m_newOwner.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
         std::string stored;
-        if (!c.Server().Model().FindUser(Text(ask->m_newOwner), &stored, nullptr))
+        if (!c.Server().Model().FindUser(DevText(ask->m_newOwner), &stored, nullptr))
             return (void)c.ReplyError(request, 3, "Unknown user.");
         b.owner = stored;
     }

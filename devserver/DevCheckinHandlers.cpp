@@ -8,6 +8,7 @@
 #include "client/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -17,17 +18,10 @@ void RegisterCheckinHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 // Largest upload the development server keeps in memory.
 constexpr int64_t kMaxUpload = int64_t(1) << 30;
 
-CVRDateTime TimeOf(int64_t seconds) {
-    CVRDateTime t;
-    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
-    return t;
-}
 
 bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
 
@@ -78,13 +72,13 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (!ask) return DevErrorFor(request, 11, "Malformed check in request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXChangelistCheckInEvent& event = ask->m_event;
-    const std::string repo = Text(event.m_repository), name = Text(event.m_name);
+    const std::string repo = DevText(event.m_repository), name = DevText(event.m_name);
     const std::string path = repo + "/" + name;
     DevFile file;
     DevFileVersion latest;
     if (name.empty() || !model.FindVersion(path, std::string(), file, latest))
         return DevErrorFor(request, 6, "File not found: " + path);
-    std::string branch = Text(event.m_branch);
+    std::string branch = DevText(event.m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
     if (!model.IsBranchOf(branch, model.MainlineOf(path))) return DevErrorFor(request, 45, "Branch not found: " + branch);
     std::string bytes;
@@ -95,7 +89,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     in.branch = branch;
     in.fullPath = path;
     in.bytes = StoredForm(bytes, file.type);
-    in.comment = Text(event.GetComment());
+    in.comment = DevText(event.GetComment());
     in.keepCheckedOut = event.m_keepCheckedOut;
     in.updateIfUnchanged = event.m_updateVersionEvenIfUnchanged;
     in.withoutCheckout = model.CheckinWithoutCheckout();
@@ -105,19 +99,19 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
     response->PrepareFor(request);
     const std::string folder = model.WorkingDir(c.m_user, branch, repo);
-    response->m_workingDirectory = Str(folder);
-    response->m_fileText = Str(result.version);
+    response->m_workingDirectory = DevStr(folder);
+    response->m_fileText = DevStr(result.version);
     response->m_firstFileId = result.archiveId;
     response->m_secondFileId = result.recordId;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    response->m_modified = TimeOf(now);
-    response->m_checkedIn = TimeOf(now);
+    response->m_modified = DevTimeOf(now);
+    response->m_checkedIn = DevTimeOf(now);
     // Text goes back in the client's line-end form when it asked to get the file.
     if (!result.version.empty() && !event.m_doNotGet && IsText(result.type)) {
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(in.bytes, result.type, static_cast<uint8_t>(event.m_eolFormat))))
             return DevErrorFor(request, 16, "Cannot write a temporary file.");
-        response->SetFileName(Str(name));
+        response->SetFileName(DevStr(name));
         response->m_fileReturned = 1;
     }
     response->ValidateRequestDetails();

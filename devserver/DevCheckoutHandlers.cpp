@@ -6,6 +6,7 @@
 #include "client/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQReqBuffer.h"
 
@@ -13,14 +14,7 @@ void RegisterCheckoutHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
-CVRDateTime TimeOf(int64_t seconds) {
-    CVRDateTime t;
-    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
-    return t;
-}
 
 std::unique_ptr<CZQRequestResponse> Done(CZQRequest& request) {
     std::unique_ptr<CZQRequestResponse> r(new CZQRequestResponse());
@@ -39,12 +33,12 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     auto* ask = dynamic_cast<CMOXRequestCheckoutFile*>(&request);
     if (!ask) return DevErrorFor(request, 11, "Malformed check out request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string path = Text(ask->m_filePath);
+    const std::string path = DevText(ask->m_filePath);
     DevFile file;
     DevFileVersion version;
-    if (!model.FindVersion(path, Text(ask->m_version), file, version))
+    if (!model.FindVersion(path, DevText(ask->m_version), file, version))
         return DevErrorFor(request, 6, "File or version not found: " + path);
-    std::string branch = Text(ask->m_branch);
+    std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
         return DevErrorFor(request, 45, "Branch not found: " + branch);
@@ -60,20 +54,20 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
 
     std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
     response->PrepareFor(request);
-    const bool current = !ask->m_localVersion.IsEmpty() && Text(ask->m_localVersion) == version.version;
+    const bool current = !ask->m_localVersion.IsEmpty() && DevText(ask->m_localVersion) == version.version;
     if (!current) {
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(*version.bytes, file.type, ask->m_eolFormat))) {
             model.Uncheckout(c.m_user, branch, path);
             return DevErrorFor(request, 16, "Cannot write a temporary file.");
         }
-        response->SetFileName(Str(file.name));
+        response->SetFileName(DevStr(file.name));
     }
     response->m_fileReturned = current ? 0 : 1;
-    response->m_workingDirectory = Str(folder);
-    response->m_modified = TimeOf(version.checkin);
-    response->m_checkedIn = TimeOf(version.checkin);
-    response->m_fileText = Str(version.version);
+    response->m_workingDirectory = DevStr(folder);
+    response->m_modified = DevTimeOf(version.checkin);
+    response->m_checkedIn = DevTimeOf(version.checkin);
+    response->m_fileText = DevStr(version.version);
     response->m_fileType = file.type;
     response->m_firstFileId = file.archiveId;
     response->m_secondFileId = version.recordId;
@@ -98,19 +92,19 @@ std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest
     // A file whose action waits in a pending changelist stays checked out
     // unless the undo also takes it out of the changelist.
     DevRepository& model = DevRepository::Instance();
-    const std::string path = Text(ask->m_filePath);
+    const std::string path = DevText(ask->m_filePath);
     if (model.IsInPendingChangelist(c.m_user, path)) {
         if (!ask->m_removeFromChangelist) return DevErrorFor(request, 214);
         model.RemoveFromPendingChangelists(c.m_user, path);
     }
-    return EndCheckout(request, c.m_user, Text(ask->m_branch), path);
+    return EndCheckout(request, c.m_user, DevText(ask->m_branch), path);
 }
 
 std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestVoidcheckoutFile*>(&request);
     if (!ask) return DevErrorFor(request, 11, "Malformed void check out request.");
     if (ask->m_user.IsEmpty()) return DevErrorFor(request, 3, "No user name given.");
-    return EndCheckout(request, Text(ask->m_user), Text(ask->m_branch), Text(ask->m_file));
+    return EndCheckout(request, DevText(ask->m_user), DevText(ask->m_branch), DevText(ask->m_file));
 }
 
 // Single requests; in bundles the server calls the member replies directly.

@@ -9,6 +9,7 @@
 #include "client/CMOXFileListObj.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
-CVRDateTime TimeOf(int64_t seconds) {
-    CVRDateTime t;
-    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
-    return t;
-}
 
 // The reply to one get-file request: the version's contents in a temporary
 // file that goes with the response.
@@ -32,18 +26,18 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     if (!get) return DevErrorFor(request, 11, "Malformed get file request.");
     DevFile file;
     DevFileVersion version;
-    if (!DevRepository::Instance().FindVersion(Text(get->m_filePath), Text(get->m_version), file, version))
-        return DevErrorFor(request, 6, "File or version not found: " + Text(get->m_filePath));
+    if (!DevRepository::Instance().FindVersion(DevText(get->m_filePath), DevText(get->m_version), file, version))
+        return DevErrorFor(request, 6, "File or version not found: " + DevText(get->m_filePath));
     const std::string body = DevRepository::SendForm(*version.bytes, file.type, get->m_eolFormat);
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
     if (!DevRepository::AttachContents(*response, body)) return DevErrorFor(request, 16, "Cannot write a temporary file.");
-    response->SetFileName(Str(file.name));
-    const std::string path = Text(get->m_filePath);
+    response->SetFileName(DevStr(file.name));
+    const std::string path = DevText(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
-    response->m_workingDirectory = Str(DevRepository::Instance().WorkingDir(c.m_user, Text(get->m_branch), repo));
-    response->m_modified = TimeOf(version.checkin);
-    response->m_checkedIn = TimeOf(version.checkin);
+    response->m_workingDirectory = DevStr(DevRepository::Instance().WorkingDir(c.m_user, DevText(get->m_branch), repo));
+    response->m_modified = DevTimeOf(version.checkin);
+    response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileType = file.type;
     response->m_firstFileId = file.archiveId;
     response->m_secondFileId = version.recordId;
@@ -62,10 +56,10 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed file list request.");
     DevRepository& model = DevRepository::Instance();
-    std::string repoPath = Text(ask->m_repository);
+    std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
-    std::string branch = Text(ask->m_branch);
+    std::string branch = DevText(ask->m_branch);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline))
@@ -73,23 +67,23 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
     DevSelect select;
-    select.label = Text(ask->m_label);
+    select.label = DevText(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
-    const std::string pattern = Text(ask->m_fileName);
+    const std::string pattern = DevText(ask->m_fileName);
     DevRepository::CheckoutFilter checkoutFilter;
     checkoutFilter.checkedOutOnly = ask->m_checkedOutOnly != 0;
-    checkoutFilter.user = Text(ask->m_checkoutUser);
+    checkoutFilter.user = DevText(ask->m_checkoutUser);
     checkoutFilter.ownWhenNoUser = ask->m_secondFlag != 0;
 
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     for (const DevRepo* repo : repos) {
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
-        row->m_repositoryPath = Str(repo->path);
-        row->m_name = Str(repo->path.substr(repo->path.rfind('/') == std::string::npos ? 0 : repo->path.rfind('/') + 1));
+        row->m_repositoryPath = DevStr(repo->path);
+        row->m_name = DevStr(repo->path.substr(repo->path.rfind('/') == std::string::npos ? 0 : repo->path.rfind('/') + 1));
         row->m_recordID = repo->id;
         const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
-        if (!folder.empty()) row->SetCheckoutWorkDir(Str(folder));
+        if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
         for (const DevFile& file : repo->files) {
             if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) continue;
@@ -97,14 +91,14 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
             if (!v) continue;
             auto* f = new CMOXFileListObj();
             f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
-            f->m_repositoryPath = Str(repo->path);
-            f->m_name = Str(file.name);
+            f->m_repositoryPath = DevStr(repo->path);
+            f->m_name = DevStr(file.name);
             f->m_archiveID = file.archiveId;
             f->m_fileType = static_cast<int16_t>(file.type);
             f->m_size = static_cast<int64_t>(v->bytes->size());
-            f->m_version = Str(v->version);
-            f->m_lastModified = TimeOf(v->checkin);
-            f->m_lastCheckin = TimeOf(v->checkin);
+            f->m_version = DevStr(v->version);
+            f->m_lastModified = DevTimeOf(v->checkin);
+            f->m_lastCheckin = DevTimeOf(v->checkin);
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
@@ -117,7 +111,7 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     }
     CMOXRequestGetFileListResp response;
     response.SetFileList(list.release());
-    response.m_resultText = Str(model.MainlineId(mainline));
+    response.m_resultText = DevStr(model.MainlineId(mainline));
     c.Reply(request, response);
 }
 

@@ -14,14 +14,13 @@
 #include "client/CMOXSecurityGroup.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 
 void RegisterGroupHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 struct Entry {
     uint32_t branchId;
@@ -92,9 +91,9 @@ void RemoveValue(std::vector<uint32_t>& values, uint32_t v) {
 
 void Fill(const Group& g, CMOXSecurityGroup& record) {
     record.SetDBRecordID(g.id);
-    record.m_name = Str(g.name);
-    record.m_description = Str(g.description);
-    record.m_notes = Str(g.notes);
+    record.m_name = DevStr(g.name);
+    record.m_description = DevStr(g.description);
+    record.m_notes = DevStr(g.notes);
     for (uint32_t id : g.commands) record.AddPermission(id);
     for (uint32_t id : g.users) record.AddUser(id);
 }
@@ -108,16 +107,16 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetSecGroupInfo*>(&request);
     if (!ask || !ask->IsComplete())
         return (void)c.ReplyError(request, 11, "Malformed security group request.");
-    const std::string name = Text(ask->m_groupName);
+    const std::string name = DevText(ask->m_groupName);
     std::vector<uint32_t> add, remove;
     for (uint32_t i = 1; i <= ask->m_usersToAdd.GetCount(); ++i) {
-        const std::string user = Text(*ask->m_usersToAdd.GetStringAt(i));
+        const std::string user = DevText(*ask->m_usersToAdd.GetStringAt(i));
         const uint32_t id = UserId(c, user);
         if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
         add.push_back(id);
     }
     for (uint32_t i = 1; i <= ask->m_usersToRemove.GetCount(); ++i) {
-        const std::string user = Text(*ask->m_usersToRemove.GetStringAt(i));
+        const std::string user = DevText(*ask->m_usersToRemove.GetStringAt(i));
         const uint32_t id = UserId(c, user);
         if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
         remove.push_back(id);
@@ -136,8 +135,8 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
     } else if (!group) {
         return (void)c.ReplyError(request, 16, "Security group " + name + " not found.");
     }
-    if (ask->m_descriptionSet) group->description = Text(ask->m_description);
-    if (ask->m_noteSet) group->notes = Text(ask->m_note);
+    if (ask->m_descriptionSet) group->description = DevText(ask->m_description);
+    if (ask->m_noteSet) group->notes = DevText(ask->m_note);
     for (uint32_t id : add) AddUnique(group->users, id);
     for (uint32_t id : remove) RemoveValue(group->users, id);
     for (uint32_t i = 1; i <= ask->m_commandsToGrant.GetCount(); ++i)
@@ -152,13 +151,13 @@ void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    const std::string folded = DevRepository::Fold(Text(ask->m_groupName));
+    const std::string folded = DevRepository::Fold(DevText(ask->m_groupName));
     for (size_t i = 0; i < state.groups.size(); ++i) {
         if (DevRepository::Fold(state.groups[i].name) != folded) continue;
         state.groups.erase(state.groups.begin() + i);
         return ReplyOk(c, request);
     }
-    c.ReplyError(request, 16, "Security group " + Text(ask->m_groupName) + " not found.");
+    c.ReplyError(request, 16, "Security group " + DevText(ask->m_groupName) + " not found.");
 }
 
 void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
@@ -166,20 +165,20 @@ void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    Group* group = state.Find(Text(ask->m_currentName));
+    Group* group = state.Find(DevText(ask->m_currentName));
     if (!group)
-        return (void)c.ReplyError(request, 16, "Security group " + Text(ask->m_currentName) + " not found.");
-    Group* other = state.Find(Text(ask->m_newName));
+        return (void)c.ReplyError(request, 16, "Security group " + DevText(ask->m_currentName) + " not found.");
+    Group* other = state.Find(DevText(ask->m_newName));
     if (other && other != group)
-        return (void)c.ReplyError(request, 16, "Security group " + Text(ask->m_newName) + " already exists.");
-    group->name = Text(ask->m_newName);
+        return (void)c.ReplyError(request, 16, "Security group " + DevText(ask->m_newName) + " already exists.");
+    group->name = DevText(ask->m_newName);
     ReplyOk(c, request);
 }
 
 void HandleListGroups(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetSecGroupList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
-    const std::string wanted = Text(ask->m_groupName);
+    const std::string wanted = DevText(ask->m_groupName);
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     CMOXRequestGetSecGroupListResp response;
@@ -206,20 +205,20 @@ void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
     for (const Group& g : state.groups)
         for (const Entry& e : g.entries)
             if (e.branchId != kMOXAllBranchesID &&
-                !response.m_branches->DoesBranchHaveSpecificSecuritySet(Str(e.path), e.branchId))
-                response.m_branches->AddRepoBranchItemWithSpecificSecurity(Str(e.path), e.branchId);
+                !response.m_branches->DoesBranchHaveSpecificSecuritySet(DevStr(e.path), e.branchId))
+                response.m_branches->AddRepoBranchItemWithSpecificSecurity(DevStr(e.path), e.branchId);
     response.m_detail.reset(new CMOXSecurityGroupDetail());
     if (ask->m_purpose != CMOXRequestGetSecurityGroupDetail::kPurposeNew) {
-        const Group* group = state.Find(Text(ask->m_groupName));
+        const Group* group = state.Find(DevText(ask->m_groupName));
         if (!group)
             return (void)c.ReplyError(request, 16,
-                                      "Security group " + Text(ask->m_groupName) + " not found.");
+                                      "Security group " + DevText(ask->m_groupName) + " not found.");
         Fill(*group, *response.m_detail);
         for (const Entry& e : group->entries) {
             auto* entry = new CMOXSecurityGroupDetail::CSecurityOverride();
             entry->m_saved = true;
             entry->m_branchId = e.branchId;
-            entry->m_path = Str(e.path);
+            entry->m_path = DevStr(e.path);
             entry->m_permissions = CPermissions(e.permissions);
             response.m_detail->GetOverrides().AddOverride(entry, false);
         }

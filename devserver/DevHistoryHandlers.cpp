@@ -36,39 +36,12 @@
 #include "client/CMOXEventKinds.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestHistory.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) {
-    CZQString out;
-    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
-                              static_cast<unsigned>(s.size()));
-    return out;
-}
 
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
-            continue;
-        }
-        const char c = s[++i];
-        if (c == 'n')
-            out += '\n';
-        else if (c == 't')
-            out += '\t';
-        else if (c == 'x' && i + 2 < s.size()) {
-            const std::string hex = s.substr(i + 1, 2);
-            out += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
-            i += 2;
-        } else
-            out += c;
-    }
-    return out;
-}
 
 std::string Dash(const std::string& s) { return s == "-" ? std::string() : s; }
 
@@ -115,7 +88,7 @@ const HistoryData& Data() {
             std::string r;
             std::getline(words, r);
             if (!r.empty() && r[0] == ' ') r.erase(0, 1);
-            return Unescape(r);
+            return DevUnescape(r);
         };
         if (cmd == "author") {
             Author a;
@@ -162,30 +135,30 @@ struct Entry {
 std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
     std::unique_ptr<CMOXEvent> event(CMOXEvent::ConstructEventOfType(static_cast<int16_t>(e.type)));
     event->SetDBRecordID(e.id);
-    event->SetUserName(Str(e.user));
+    event->SetUserName(DevStr(e.user));
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(e.seconds));
     event->SetTimestamp(when);
-    event->SetVersion(Str(e.version));
-    event->SetComment(Str(e.comment));
-    event->SetLabel(Str(e.label));
+    event->SetVersion(DevStr(e.version));
+    event->SetComment(DevStr(e.comment));
+    event->SetLabel(DevStr(e.label));
     CMOXEvent* raw = event.get();
     if (auto* renamed = dynamic_cast<CMOXEventRenamed*>(raw)) {
-        renamed->SetOldName(Str(e.other));
-        renamed->SetNewName(Str(e.otherVersion));
+        renamed->SetOldName(DevStr(e.other));
+        renamed->SetNewName(DevStr(e.otherVersion));
     } else if (auto* moved = dynamic_cast<CMOXEventMoved*>(raw)) {
-        moved->SetMovedFromTo(Str(e.other), Str(e.otherVersion));
+        moved->SetMovedFromTo(DevStr(e.other), DevStr(e.otherVersion));
     } else if (auto* destroyed = dynamic_cast<CMOXEventDestroyed*>(raw)) {
-        destroyed->SetDestroyedName(Str(e.other));
+        destroyed->SetDestroyedName(DevStr(e.other));
     } else if (auto* state = dynamic_cast<CMOXEventStateChanged*>(raw)) {
-        state->SetStateName(Str(e.other));
+        state->SetStateName(DevStr(e.other));
     } else if (auto* share = dynamic_cast<CMOXEventSharedFile*>(raw)) {
-        share->SetSharePath(Str(e.other));
+        share->SetSharePath(DevStr(e.other));
     } else if (auto* to = dynamic_cast<CMOXEventAddedToBranch*>(raw)) {
-        to->SetBranchName(Str(e.other));
+        to->SetBranchName(DevStr(e.other));
     } else {
-        raw->SetBranchName(Str(e.other));
-        raw->SetBranchVersion(Str(e.otherVersion));
+        raw->SetBranchName(DevStr(e.other));
+        raw->SetBranchVersion(DevStr(e.otherVersion));
     }
     return event;
 }
@@ -291,9 +264,9 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestHistory*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed history request.");
     DevRepository& store = DevRepository::Instance();
-    const std::string repoPath = TrimSlashes(Text(ask->m_repositoryPath));
-    const std::string fileName = Text(ask->m_fileName);
-    std::string branch = Text(ask->m_branch);
+    const std::string repoPath = TrimSlashes(DevText(ask->m_repositoryPath));
+    const std::string fileName = DevText(ask->m_fileName);
+    std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(repoPath);
     if (mainline.empty() || store.Repos(repoPath, false).empty()) return (void)c.ReplyError(request, 1, "");
     if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
@@ -309,7 +282,7 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
         return mine;
     };
     std::vector<Entry> events = eventsOf(branch);
-    const std::string expand = Text(ask->m_expandVersion);
+    const std::string expand = DevText(ask->m_expandVersion);
     if (!expand.empty()) {
         // The history of the branch that the event of that version came from.
         const Entry* from = nullptr;
@@ -327,10 +300,10 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
     auto* list = new CMOXEventList();
     response.m_events.Adopt(list);
     for (const Entry& e : events) list->AddMOXEventToList(MakeEvent(e).release(), false);
-    response.m_fullPath = Str(repo->path + "/" + file->name);
-    response.m_branch = Str(branch);
-    response.m_workingDirectory = Str(store.WorkingDir(c.m_user, branch, repo->path));
-    response.m_repositoryPath = Str(repo->path);
+    response.m_fullPath = DevStr(repo->path + "/" + file->name);
+    response.m_branch = DevStr(branch);
+    response.m_workingDirectory = DevStr(store.WorkingDir(c.m_user, branch, repo->path));
+    response.m_repositoryPath = DevStr(repo->path);
     c.Reply(request, response);
 }
 
@@ -339,8 +312,8 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository history request.");
     const HistoryData& data = Data();
     DevRepository& store = DevRepository::Instance();
-    const std::string path = TrimSlashes(Text(ask->m_repositoryPath));
-    const std::string branch = Text(ask->m_branch);
+    const std::string path = TrimSlashes(DevText(ask->m_repositoryPath));
+    const std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(path);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
     if (store.Repos(path, false).empty()) {
@@ -391,8 +364,8 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
         const Entry& e = selected[i];
         auto* container = new CMOXEventContainer();
         container->SetEvent(MakeEvent(e).release());
-        container->SetRepository(Str(e.repo));
-        container->SetFileName(Str(e.file));
+        container->SetRepository(DevStr(e.repo));
+        container->SetFileName(DevStr(e.file));
         container->SetFirstID(e.file.empty() ? 0 : 1);
         container->SetFileID(e.fileId);
         list->AddEventContainer(container);

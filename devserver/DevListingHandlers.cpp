@@ -29,41 +29,16 @@
 #include "client/CMOXNamedFilter.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) {
-    CZQString out;
-    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
-    return out;
-}
+// A field of the data file: "-" stands for an empty one.
+std::string Field(const std::string& s) { return s == "-" ? std::string() : DevUnescape(s); }
 
-std::string Unescape(const std::string& s) {
-    if (s == "-") return std::string();
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
-            continue;
-        }
-        const char c = s[++i];
-        if (c == 'n')
-            out += '\n';
-        else if (c == 'r')
-            out += '\r';
-        else if (c == 't')
-            out += '\t';
-        else if (c == 'x' && i + 2 < s.size()) {
-            out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
-            i += 2;
-        } else
-            out += c;
-    }
-    return out;
-}
+
 
 struct Filter {
     uint32_t id = 0;
@@ -112,7 +87,7 @@ const ListingData& Data() {
             std::string r;
             std::getline(words, r);
             if (!r.empty() && r[0] == ' ') r.erase(0, 1);
-            return Unescape(r);
+            return Field(r);
         };
         if (cmd == "filter") {
             Filter f;
@@ -126,16 +101,16 @@ const ListingData& Data() {
         } else if (cmd == "user") {
             User u;
             words >> u.login >> u.first >> u.last >> u.email;
-            u.first = Unescape(u.first);
-            u.last = Unescape(u.last);
-            u.email = Unescape(u.email);
+            u.first = Field(u.first);
+            u.last = Field(u.last);
+            u.email = Field(u.email);
             gData->users.push_back(u);
         } else if (cmd == "nouserlist") {
             gData->noUserList = true;
         } else if (cmd == "change") {
             Change c;
             words >> c.branch >> c.repo >> c.name >> c.type >> c.version >> c.user >> c.seconds;
-            c.name = Unescape(c.name);
+            c.name = Field(c.name);
             c.comment = rest();
             gData->changes.push_back(c);
         } else if (cmd == "requestlog") {
@@ -153,7 +128,7 @@ void HandleNamedFilters(DevConnection& c, CZQRequest& request) {
         for (const Filter& f : data.filters) {
             auto* filter = new CMOXNamedFilter();
             filter->SetDBRecordID(f.id);
-            filter->m_name = Str(f.name);
+            filter->m_name = DevStr(f.name);
             filter->m_public = f.isPublic;
             // In the order given, so that tests see the list order.
             if (!response.m_filters->AddMOXNamedFilterToList(filter, false)) delete filter;
@@ -181,34 +156,34 @@ void HandleChanges(DevConnection& c, CZQRequest& request) {
     if (!data.requestLog.empty()) {
         std::lock_guard<std::mutex> lock(gLock);
         std::ofstream log(data.requestLog, std::ios::app);
-        log << "recursive=" << ask.m_recursive << " repo=" << Text(ask.m_repository)
-            << " branch=" << Text(ask.m_branch) << " regex=" << ask.m_regularExpression
-            << " pattern=" << Text(ask.m_filePattern) << " start=" << Stamp(ask.m_start)
+        log << "recursive=" << ask.m_recursive << " repo=" << DevText(ask.m_repository)
+            << " branch=" << DevText(ask.m_branch) << " regex=" << ask.m_regularExpression
+            << " pattern=" << DevText(ask.m_filePattern) << " start=" << Stamp(ask.m_start)
             << " end=" << Stamp(ask.m_end) << " limit=" << ask.m_resultLimit << "\n";
     }
     CMOXRequestGetFileListByEventTimeStampRangeResp response;
     response.m_files.reset(new CMOXFileList());
     response.m_events.reset(new CMOXEventList());
     if (!data.noUserList) response.m_users.reset(new CMOXRangeUserList());
-    const std::string pattern = Text(ask.m_filePattern);
+    const std::string pattern = DevText(ask.m_filePattern);
     std::vector<std::string> named;
     for (const Change& ch : data.changes) {
         if (ask.m_resultLimit != 0 && response.m_files->GetCount() >= ask.m_resultLimit) break;
-        if (Fold(ch.branch) != Fold(Text(ask.m_branch))) continue;
-        if (!InRepository(ch.repo, Text(ask.m_repository), ask.m_recursive)) continue;
+        if (Fold(ch.branch) != Fold(DevText(ask.m_branch))) continue;
+        if (!InRepository(ch.repo, DevText(ask.m_repository), ask.m_recursive)) continue;
         if (!ask.m_regularExpression && fnmatch(pattern.c_str(), ch.name.c_str(), FNM_CASEFOLD) != 0) continue;
         if (ask.m_start.IsDateTimeSet() && ch.seconds < ask.m_start.GetSecondsSince1970GMT()) continue;
         if (ask.m_end.IsDateTimeSet() && ch.seconds > ask.m_end.GetSecondsSince1970GMT()) continue;
         auto* file = new CMOXFileListObj();
-        file->m_repositoryPath = Str(ch.repo);
-        file->m_name = Str(ch.name);
-        file->m_version = Str(ch.version);
+        file->m_repositoryPath = DevStr(ch.repo);
+        file->m_name = DevStr(ch.name);
+        file->m_version = DevStr(ch.version);
         response.m_files->AddMOXFileListObjToList(file, false, false);
         CMOXEvent* event = CMOXEvent::ConstructEventOfType(static_cast<int16_t>(ch.type));
         if (!event) event = CMOXEvent::ConstructEventOfType(4);
-        event->SetUserName(Str(ch.user));
-        event->SetVersion(Str(ch.version));
-        event->SetComment(Str(ch.comment));
+        event->SetUserName(DevStr(ch.user));
+        event->SetVersion(DevStr(ch.version));
+        event->SetComment(DevStr(ch.comment));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(ch.seconds));
         event->SetTimestamp(when);
@@ -221,10 +196,10 @@ void HandleChanges(DevConnection& c, CZQRequest& request) {
             for (const std::string& n : named) wanted = wanted || n == Fold(u.login);
             if (!wanted) continue;
             CMOXRangeUser user;
-            user.m_userName = Str(u.login);
-            user.m_firstName = Str(u.first);
-            user.m_lastName = Str(u.last);
-            if (!u.email.empty()) user.m_emails.push_back(Str(u.email));
+            user.m_userName = DevStr(u.login);
+            user.m_firstName = DevStr(u.first);
+            user.m_lastName = DevStr(u.last);
+            if (!u.email.empty()) user.m_emails.push_back(DevStr(u.email));
             response.m_users->m_users.push_back(user);
         }
     }

@@ -8,23 +8,22 @@
 #include "client/CRepositoryObj.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBaseRepositoryListResp response;
     CZQStringList* names = response.NewStringList();
-    for (const std::string& name : DevRepository::Instance().Mainlines()) names->AddStringToList(Str(name));
+    for (const std::string& name : DevRepository::Instance().Mainlines()) names->AddStringToList(DevStr(name));
     auto* ask = dynamic_cast<CMOXRequestGetBaseRepositoryList*>(&request);
     if (ask && ask->m_callerFlag)
         for (const std::string& name : DevRepository::Instance().InactiveMainlines())
-            names->AddStringToList(Str(name));
+            names->AddStringToList(DevStr(name));
     c.Reply(request, response);
 }
 
@@ -32,13 +31,13 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestProperty*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed property request.");
     DevRepository& model = DevRepository::Instance();
-    std::string location = Text(ask->m_location);
+    std::string location = DevText(ask->m_location);
     while (location.size() > 1 && location.back() == '/') location.pop_back();
-    const std::string item = Text(ask->m_itemName);
+    const std::string item = DevText(ask->m_itemName);
     const std::string path = (item.empty() || item == "/") ? location : location + "/" + item;
     const std::string mainline = model.MainlineOf(path);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
-    std::string branch = Text(ask->m_branch);
+    std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
@@ -50,7 +49,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         spelled = repos.front()->path;
         auto* record = new CRepositoryObjStub();
         record->m_name =
-            Str(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
+            DevStr(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
         record->SetDBRecordID(repos.front()->id);
         response.SetRepository(record);
     } else {
@@ -59,15 +58,15 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         if (!file) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
         spelled = parent.front()->path + "/" + file->name;
         auto* record = new CRepositoryFile();
-        record->m_name = Str(file->name);
+        record->m_name = DevStr(file->name);
         response.SetFile(record);
     }
     // The mainline is spelled as its root repository; branches as asked.
     if (DevRepository::Fold(branch) == DevRepository::Fold(mainline))
         branch = spelled.substr(0, spelled.find('/'));
-    response.m_repositoryPath = Str(spelled);
-    response.m_branch = Str(branch);
-    if (!repos.empty()) response.m_workingDirectory = Str(model.WorkingDir(c.m_user, branch, spelled));
+    response.m_repositoryPath = DevStr(spelled);
+    response.m_branch = DevStr(branch);
+    if (!repos.empty()) response.m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, spelled));
     c.Reply(request, response);
 }
 

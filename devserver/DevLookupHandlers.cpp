@@ -17,6 +17,7 @@
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "client/CMOXExpandedZQCoreItemRecord.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
@@ -30,8 +31,6 @@ void RegisterLookupHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 // Record ids of the branches that were asked about (the mainline is 0).
 struct BranchIds {
@@ -65,8 +64,8 @@ std::string MainlineOfBranch(const std::string& mainline, const std::string& bra
 CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
     auto* record = new CMOXBranch();
     const bool isMainline = DevRepository::Fold(branch) == DevRepository::Fold(mainline);
-    record->m_name = Str(isMainline ? mainline : branch);
-    record->m_rootRepositoryPath = Str(mainline);
+    record->m_name = DevStr(isMainline ? mainline : branch);
+    record->m_rootRepositoryPath = DevStr(mainline);
     record->SetDBRecordID(isMainline ? 0 : BranchId(branch));
     return record;
 }
@@ -74,10 +73,10 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
 void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchProperties*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch properties request.");
-    const std::string mainline = MainlineOfBranch(Text(ask->m_mainline), Text(ask->m_branch));
+    const std::string mainline = MainlineOfBranch(DevText(ask->m_mainline), DevText(ask->m_branch));
     if (mainline.empty()) return (void)c.ReplyError(request, 45, "Branch not found.");
     CMOXRequestGetBranchPropertiesResp response;
-    response.m_branch.reset(NewBranch(mainline, Text(ask->m_branch)));
+    response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
     if (ask->m_wantMainlineOptions) response.m_options = DevMainlineOptionsFor(mainline);
     c.Reply(request, response);
 }
@@ -85,7 +84,7 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
 void HandleBranchList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
-    const std::string mainline = DevRepository::Instance().MainlineOf(Text(ask->m_repository));
+    const std::string mainline = DevRepository::Instance().MainlineOf(DevText(ask->m_repository));
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
     CMOXRequestGetBranchListResp response;
     response.m_branches.reset(new CMOXBranchList());
@@ -105,9 +104,9 @@ struct CustomFields {
     std::map<std::string, std::unique_ptr<CMOXCustomFieldValueList>> values;
 
     CustomFields() {
-        auto* text = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
+        auto* text = new CMOXCustomTextField(DevStr("Reviewer Notes"), DevStr("REVNOTES"), 2, CZQString(), 200);
         text->SetDBRecordID(1);
-        auto* number = new CMOXCustomIntField(Str("Estimate"), Str("ESTIMATE"), 1, 0, 0, 1000, true);
+        auto* number = new CMOXCustomIntField(DevStr("Estimate"), DevStr("ESTIMATE"), 1, 0, 0, 1000, true);
         number->SetDBRecordID(2);
         list.AddCustomField(text);
         list.AddCustomField(number);
@@ -198,7 +197,7 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     };
     for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
         const std::string key =
-            DevRepository::Fold(Text(ask->m_branch)) + "\n" + DevRepository::Fold(Text(*ask->m_items.GetStringAt(i)));
+            DevRepository::Fold(DevText(ask->m_branch)) + "\n" + DevRepository::Fold(DevText(*ask->m_items.GetStringAt(i)));
         std::unique_ptr<CMOXCustomFieldValueList>& stored = fields.values[key];
         std::unique_ptr<CMOXCustomFieldValueList> next(stored ? stored->Clone() : new CMOXCustomFieldValueList());
         std::vector<std::unique_ptr<CMOXCustomFieldValue>> changes;
@@ -219,7 +218,7 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
             if (!field) return (void)c.ReplyError(request, 16, "Custom field not found.");
             CZQString why;
             if (value->HasDatum() && !field->IsCFValueValid(value.get(), why))
-                return (void)c.ReplyError(request, 16, Text(why));
+                return (void)c.ReplyError(request, 16, DevText(why));
             uint32_t index = 0;
             if (CMOXCustomFieldValue* old = next->FindCustomFieldValueWithFieldID(value->GetFieldID(), &index)) {
                 next->RemoveItemsAt(1, index);
@@ -237,10 +236,10 @@ void HandleConnections(DevConnection& c, CZQRequest& request) {
     CMOXRequestFetchZQDatabaseConfigurationListResp response;
     std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
     connection->SetDBRecordID(7);
-    connection->SetConnectionName(Str("Main Tracker"));
-    connection->SetZQServerIP(Str("127.0.0.1"));
+    connection->SetConnectionName(DevStr("Main Tracker"));
+    connection->SetZQServerIP(DevStr("127.0.0.1"));
     connection->SetZQServerPort(8080);
-    connection->SetZQDatabaseName(Str("Tracker Sample"));
+    connection->SetZQDatabaseName(DevStr("Tracker Sample"));
     connection->SetZQDatabaseID(3);
     response.m_connections.push_back(std::move(connection));
     c.Reply(request, response);
@@ -275,8 +274,8 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
         record->m_itemType = item.kind;
         record->m_recordId = item.id;
         record->m_itemNumber = item.number;
-        record->m_summary = Str(item.summary);
-        record->m_description = Str(std::string("About ") + item.summary);
+        record->m_summary = DevStr(item.summary);
+        record->m_description = DevStr(std::string("About ") + item.summary);
         record->m_locked = item.locked;
         response.m_items->AddZQItemRecordToList(record);
     }
@@ -304,7 +303,7 @@ void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserSummaryList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed user list request.");
     const std::string names[] = {c.m_user, "Carl", "Dana"};
-    const std::string wanted = DevRepository::Fold(Text(ask->m_userName));
+    const std::string wanted = DevRepository::Fold(DevText(ask->m_userName));
     CMOXRequestGetUserSummaryListResp response;
     response.m_hasUsers = true;
     uint32_t id = 1;
@@ -313,11 +312,11 @@ void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
         if (!wanted.empty() && DevRepository::Fold(name) != wanted) continue;
         CMOXUserSummaryEntry user;
         user.m_recordId = id;
-        user.m_userName = Str(name);
-        user.m_trackerUser = Str(name + ".tracker");
-        user.m_trackerPassword = Str("t-" + name);
-        user.m_externalUser = Str(name + ".external");
-        user.m_externalPassword = Str("x-" + name);
+        user.m_userName = DevStr(name);
+        user.m_trackerUser = DevStr(name + ".tracker");
+        user.m_trackerPassword = DevStr("t-" + name);
+        user.m_externalUser = DevStr(name + ".external");
+        user.m_externalPassword = DevStr("x-" + name);
         response.m_users.push_back(user);
     }
     c.Reply(request, response);

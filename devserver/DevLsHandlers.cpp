@@ -16,20 +16,14 @@
 #include "client/CMOXRule.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CZQReqBuffer.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
-CVRDateTime TimeOf(int64_t seconds) {
-    CVRDateTime t;
-    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
-    return t;
-}
 
 // A pattern matches a value: a wildcard pattern over the whole value, or a
 // regular expression found anywhere in it. A bad expression matches nothing.
@@ -50,14 +44,14 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevChec
             const auto& text = static_cast<const CMOXTextRule&>(rule);
             if (rule.m_fieldID != CMOXRule::kFieldFileName) return false;
             const bool m =
-                Matches(Text(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
+                Matches(DevText(text.m_pattern), file.name, text.m_regularExpression, text.m_matchCase);
             return text.m_does ? m : !m;
         }
         case CMOXRule::kRuleLabelMatch: {
             const auto& label = static_cast<const CMOXLabelMatchRule&>(rule);
             bool m = false;
             for (const auto& entry : file.labels)
-                m = m || Matches(Text(label.m_labelPattern), entry.first, label.m_regularExpression,
+                m = m || Matches(DevText(label.m_labelPattern), entry.first, label.m_regularExpression,
                                  label.m_matchCase);
             return label.m_does ? m : !m;
         }
@@ -65,7 +59,7 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevChec
             const auto& user = static_cast<const CMOXUserRule&>(rule);
             if (rule.m_fieldID != CMOXRule::kFieldCheckedOutBy) return false;
             for (const DevCheckout& out : checkouts)
-                if (user.m_allUsers || user.m_userNames.IsStringInList(Str(out.user), true)) return true;
+                if (user.m_allUsers || user.m_userNames.IsStringInList(DevStr(out.user), true)) return true;
             return false;
         }
         case CMOXRule::kRuleEventMatch: {
@@ -82,17 +76,17 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilteredFileList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed filtered file list request.");
     DevRepository& model = DevRepository::Instance();
-    std::string repoPath = Text(ask->m_repository);
+    std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
-    std::string branch = Text(ask->m_branch);
+    std::string branch = DevText(ask->m_branch);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
     // The stand-in stores no named filters.
     if (!ask->m_text.IsEmpty())
-        return (void)c.ReplyError(request, 6, "Filter not found: " + Text(ask->m_text));
+        return (void)c.ReplyError(request, 6, "Filter not found: " + DevText(ask->m_text));
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
 
@@ -108,12 +102,12 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     for (const DevRepo* repo : repos) {
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
-        row->m_repositoryPath = Str(repo->path);
+        row->m_repositoryPath = DevStr(repo->path);
         const size_t slash = repo->path.rfind('/');
-        row->m_name = Str(slash == std::string::npos ? repo->path : repo->path.substr(slash + 1));
+        row->m_name = DevStr(slash == std::string::npos ? repo->path : repo->path.substr(slash + 1));
         row->m_recordID = repo->id;
         const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
-        if (!folder.empty()) row->SetCheckoutWorkDir(Str(folder));
+        if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
         for (const DevFile& file : repo->files) {
             if (file.removed) continue;
@@ -126,14 +120,14 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
                 pass = Passes(*filter->Rules().FetchRuleAt(i), file, checkouts);
             if (!pass) continue;
             auto* f = new CMOXFileListObj();
-            f->m_repositoryPath = Str(repo->path);
-            f->m_name = Str(file.name);
+            f->m_repositoryPath = DevStr(repo->path);
+            f->m_name = DevStr(file.name);
             f->m_archiveID = file.archiveId;
             f->m_fileType = static_cast<int16_t>(file.type);
             f->m_size = static_cast<int64_t>(v->bytes->size());
-            f->m_version = Str(v->version);
-            f->m_lastModified = TimeOf(v->checkin);
-            f->m_lastCheckin = TimeOf(v->checkin);
+            f->m_version = DevStr(v->version);
+            f->m_lastModified = DevTimeOf(v->checkin);
+            f->m_lastCheckin = DevTimeOf(v->checkin);
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
@@ -144,7 +138,7 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     }
     CMOXRequestGetFilteredFileListResp response;
     response.SetFileList(list.release());
-    response.m_resultText = Str(model.MainlineId(mainline));
+    response.m_resultText = DevStr(model.MainlineId(mainline));
     c.Reply(request, response);
 }
 

@@ -5,11 +5,11 @@
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestAddRepository.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
 bool IsBadName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return true;
@@ -36,16 +36,16 @@ std::unique_ptr<CZQRequestResponse> AddRepositoryReply(DevConnection& c, CZQRequ
     auto* ask = dynamic_cast<CMOXRequestAddRepository*>(&request);
     if (!ask) return DevErrorFor(request, 11, "Malformed create-repository request.");
     DevRepository& model = DevRepository::Instance();
-    std::string parent = Text(ask->m_event.m_repository);
+    std::string parent = DevText(ask->m_event.m_repository);
     while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
     while (!parent.empty() && parent.front() == '/') parent.erase(0, 1);
-    const std::string name = Text(ask->m_event.m_name);
+    const std::string name = DevText(ask->m_event.m_name);
     if (IsBadName(name)) return DevErrorFor(request, 1, "Invalid repository name.");
     if (HasBadPart(parent)) return DevErrorFor(request, 1, "Invalid repository path.");
     const std::string mainline = model.MainlineOf(parent);
     const std::vector<const DevRepo*> parents = model.Repos(parent, false);
     if (mainline.empty() || parents.empty()) return DevErrorFor(request, 1, "Repository not found: " + parent);
-    std::string branch = Text(ask->m_event.m_branch);
+    std::string branch = DevText(ask->m_event.m_branch);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
     const std::string path = parents.front()->path + "/" + name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRPublicKeyCrypt.h"
@@ -20,7 +21,6 @@ namespace {
 
 const char* const kServerName = "Tavrin MOX development server";
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
 void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
     auto* connect = dynamic_cast<CZQRequestExtensibleConnect*>(&request);
@@ -80,7 +80,7 @@ void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
     c.m_srpPublic.reset();
     c.m_pendingUser.clear();
     const std::string sent = begin->m_userName.IsEmpty() ? std::string(VRLoginUtils::kSuperUserUsername)
-                                                         : Text(begin->m_userName);
+                                                         : DevText(begin->m_userName);
     std::string stored, password;
     if (!c.Server().Model().FindUser(sent, &stored, &password)) return (void)c.ReplyError(request, 3, "Unknown user");
     c.m_pendingUser = stored;
@@ -124,14 +124,14 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         user = c.m_pendingUser;
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodPassword) {
         std::string stored, password;
-        if (!c.Server().Model().FindUser(Text(complete->m_userName), &stored, &password))
+        if (!c.Server().Model().FindUser(DevText(complete->m_userName), &stored, &password))
             return (void)c.ReplyError(request, 3, "Unknown user");
-        if (!SamePassword(password, Text(complete->m_passwordOrToken)))
+        if (!SamePassword(password, DevText(complete->m_passwordOrToken)))
             return (void)c.ReplyError(request, 4, "Invalid password");
         user = stored;
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal) {
         // The development server's external credentials are "NAME:PASSWORD".
-        const std::string credentials = Text(complete->m_externalCredentials);
+        const std::string credentials = DevText(complete->m_externalCredentials);
         const size_t colon = credentials.find(':');
         std::string stored, password;
         if (colon == std::string::npos || !c.Server().Model().FindUser(credentials.substr(0, colon), &stored, &password))

@@ -35,3 +35,9 @@ std::string DevUnescape(const std::string& s) {
     }
     return out;
 }
+
+CVRDateTime DevTimeOf(int64_t seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return t;
+}

@@ -1,8 +1,10 @@
-// Text helpers of the devserver's handlers and data files.
+// Helpers of the devserver's handlers and data files: texts and times.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
 // The bytes of a string as UTF-8.
@@ -12,3 +14,5 @@ CZQString DevStr(const std::string& s);
 // The escapes of the data files: \n \r \t \\ and \xHH (two hex digits);
 // any other escaped character stands for itself.
 std::string DevUnescape(const std::string& s);
+// A date-time from seconds since 1970 (UTC).
+CVRDateTime DevTimeOf(int64_t seconds);

@@ -28,12 +28,11 @@
 #include "client/CMOXWorkingDirList.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 // Statuses the handlers answer with.
 constexpr uint8_t kStatusNotFound = 1;
@@ -121,16 +120,16 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetWorkDirectory*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed set working directory request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string repoPath = TrimRepo(Text(ask->m_repository));
+    const std::string repoPath = TrimRepo(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(repoPath);
     if (mainline.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
-    std::string branch = Text(ask->m_branch);
+    std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
-    std::string folder = Text(ask->m_localDirectory);
+    std::string folder = DevText(ask->m_localDirectory);
     if (folder.empty())
         return (void)c.ReplyError(request, kStatusGeneral, "A working directory needs a local folder.");
     if (folder[0] != '/' || folder.find('\0') != std::string::npos || folder.find('\n') != std::string::npos ||
@@ -181,7 +180,7 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     }
 
     CMOXRequestSetWorkDirectoryResp response;
-    response.m_mainlineId = Str(model.MainlineId(mainline));
+    response.m_mainlineId = DevStr(model.MainlineId(mainline));
     response.m_branchRepoId = repos[0]->id;
     c.Reply(request, response);
 }
@@ -190,11 +189,11 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveWorkingDirectory*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed remove working directory request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string repoPath = TrimRepo(Text(ask->m_repository));
+    const std::string repoPath = TrimRepo(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(repoPath);
     WorkdirState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
-    std::string branch = Text(ask->m_third);
+    std::string branch = DevText(ask->m_third);
     if (ask->m_mappingId != kNoId) {
         // The branch of the user's mapping of the repository with that id.
         branch.clear();
@@ -208,7 +207,7 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
     }
     const std::string key = Key(c.m_user, branch, repoPath);
     if (branch.empty() || model.WorkingDir(c.m_user, branch, repoPath).empty() || s.inherited.count(key) ||
-        !OnComputerLocked(s, key, Text(ask->m_machine)))
+        !OnComputerLocked(s, key, DevText(ask->m_machine)))
         return (void)c.ReplyError(request, kStatusRecordNotFound, "Working directory not found.");
     auto it = s.extras.find(key);
     if (it != s.extras.end()) {
@@ -224,7 +223,7 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetWorkingDirectories*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed working directories request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string computer = Text(ask->m_machine);
+    const std::string computer = DevText(ask->m_machine);
     std::unique_ptr<CMOXWorkingDirList> mappings(new CMOXWorkingDirList());
     std::unique_ptr<CMOXBranchList> branches(new CMOXBranchList());
     std::set<std::string> listedKeys;  // mainline|branch already in the branch list
@@ -237,9 +236,9 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
         const std::string mainline = model.MainlineOf(dir.repo);
         const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
         const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
-        auto* record = new CMOXWorkingDirListObj(Str(dir.repo), id,
-                                                 Str(extra == s.extras.end() ? std::string() : extra->second.computer),
-                                                 Str(dir.folder), extra == s.extras.end() || extra->second.recursive);
+        auto* record = new CMOXWorkingDirListObj(DevStr(dir.repo), id,
+                                                 DevStr(extra == s.extras.end() ? std::string() : extra->second.computer),
+                                                 DevStr(dir.folder), extra == s.extras.end() || extra->second.recursive);
         if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;
         // The branch record, unless the branch is gone from the mainline.
         const std::string branchKey = DevRepository::Fold(mainlineName + "|" + dir.branch);
@@ -247,8 +246,8 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
             continue;
         auto* branch = new CMOXBranch();
         branch->SetDBRecordID(id);
-        branch->m_name = Str(id == CMOXBranch::kMainlineRecordID ? mainline : dir.branch);
-        branch->m_rootRepositoryPath = Str(mainline);
+        branch->m_name = DevStr(id == CMOXBranch::kMainlineRecordID ? mainline : dir.branch);
+        branch->m_rootRepositoryPath = DevStr(mainline);
         if (!branches->AddMOXBranchToList(branch)) delete branch;
     }
     CMOXRequestGetWorkingDirectoriesResp response;
