@@ -21,6 +21,7 @@
 #include "client/CMOXRule.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
 
@@ -28,8 +29,6 @@ void RegisterLabelHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 constexpr uint8_t kInvalidRepository = 1;
@@ -125,11 +124,11 @@ uint32_t BranchIdOf(LabelState& s, const DevLabel& label) {
 CMOXEnhancedLabel* NewRecord(LabelState& s, const DevLabel& label) {
     CVRDateTime created;
     created.SetDateTimeFromSeconds(static_cast<long>(label.created));
-    auto* record = new CMOXEnhancedLabel(label.id, 0, BranchIdOf(s, label), label.hidden, Str(label.name),
-                                         Str(label.description), 0xFFFFFFFFu, created, 0);
-    record->m_mainline = Str(label.mainline);
-    record->m_branch = Str(label.branch.empty() ? "Global for mainline " + label.mainline : label.branch);
-    record->m_owner = Str(label.owner);
+    auto* record = new CMOXEnhancedLabel(label.id, 0, BranchIdOf(s, label), label.hidden, DevStr(label.name),
+                                         DevStr(label.description), 0xFFFFFFFFu, created, 0);
+    record->m_mainline = DevStr(label.mainline);
+    record->m_branch = DevStr(label.branch.empty() ? "Global for mainline " + label.mainline : label.branch);
+    record->m_owner = DevStr(label.owner);
     return record;
 }
 
@@ -191,8 +190,8 @@ void ReplyOk(DevConnection& c, CZQRequest& request) {
 void HandleList(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestGetEnhancedLabelList&>(request);
     std::string mainline;
-    const std::string branch = Text(ask.m_branch);
-    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    const std::string branch = DevText(ask.m_branch);
+    if (!MainlineFor(c, request, DevText(ask.m_mainline), mainline)) return;
     if (!BranchOk(c, request, branch, mainline)) return;
     std::unique_lock<std::mutex> guard;
     LabelState& s = Locked(guard);
@@ -212,8 +211,8 @@ void HandleList(DevConnection& c, CZQRequest& request) {
 void HandleUpdate(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestUpdateLabel&>(request);
     std::string mainline;
-    const std::string branch = Text(ask.m_branch), name = Text(ask.m_name);
-    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    const std::string branch = DevText(ask.m_branch), name = DevText(ask.m_name);
+    if (!MainlineFor(c, request, DevText(ask.m_mainline), mainline)) return;
     if (!BranchOk(c, request, branch, mainline)) return;
     if (name.empty()) return (void)c.ReplyError(request, kFailed, "The label must have a name.");
     std::unique_lock<std::mutex> guard;
@@ -226,7 +225,7 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
         label.id = s.nextId++;
         label.mainline = mainline;
         label.name = name;
-        label.description = Text(ask.m_description);
+        label.description = DevText(ask.m_description);
         label.branch = branch;
         label.hidden = ask.m_hidden != 0;
         label.owner = c.m_user;
@@ -240,13 +239,13 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
         if (ask.m_nameChanged && NameTaken(s, mainline, name, label->id))
             return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
         label->name = name;
-        label->description = Text(ask.m_description);
+        label->description = DevText(ask.m_description);
         label->branch = branch;
         label->hidden = ask.m_hidden != 0;
         response.m_labelId = label->id;
     } else {
         // Named by its current name in its scope: only a rename.
-        const std::string current = ask.m_currentName.IsEmpty() ? name : Text(ask.m_currentName);
+        const std::string current = ask.m_currentName.IsEmpty() ? name : DevText(ask.m_currentName);
         DevLabel* label = FindByScope(s, mainline, current, branch);
         if (!label) return (void)c.ReplyError(request, kFailed, "Label " + current + " not found.");
         if (ask.m_nameChanged) {
@@ -263,8 +262,8 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
 void HandleDelete(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestDeleteLabel&>(request);
     std::string mainline;
-    const std::string branch = Text(ask.m_branch), name = Text(ask.m_name);
-    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    const std::string branch = DevText(ask.m_branch), name = DevText(ask.m_name);
+    if (!MainlineFor(c, request, DevText(ask.m_mainline), mainline)) return;
     if (!BranchOk(c, request, branch, mainline)) return;
     std::unique_lock<std::mutex> guard;
     LabelState& s = Locked(guard);
@@ -326,8 +325,8 @@ bool Resolve(const std::string& repository, const std::string& item, bool recurs
 
 void HandleApply(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
-    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch),
-                      name = Text(ask.m_label);
+    const std::string repository = DevText(ask.m_repository), branch = DevText(ask.m_branch),
+                      name = DevText(ask.m_label);
     std::string mainline = DevRepository::Instance().MainlineOf(repository);
     if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
         return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
@@ -340,8 +339,8 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i) {
         const CZQString* item = ask.m_items.GetStringAt(i);
         if (!item) continue;
-        if (!Resolve(repository, Text(*item), ask.m_recursive != 0, targets))
-            return (void)c.ReplyError(request, kNotFound, "File not found: " + Text(*item));
+        if (!Resolve(repository, DevText(*item), ask.m_recursive != 0, targets))
+            return (void)c.ReplyError(request, kNotFound, "File not found: " + DevText(*item));
     }
     // The version of each file: the given one (a single file only), the one
     // current at the timestamp, or the latest.
@@ -350,7 +349,7 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
         std::string version;
     };
     std::vector<PickedVersion> picked;
-    const std::string version = Text(ask.m_version);
+    const std::string version = DevText(ask.m_version);
     DevSelect select;
     if (ask.m_timestamp.IsDateTimeSet()) select.timestamp = ask.m_timestamp.GetSecondsSince1970GMT();
     for (const Target& t : targets) {
@@ -404,7 +403,7 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
 
 bool PassesText(const CMOXTextRule& rule, const std::string& name) {
     bool match;
-    const std::string pattern = Text(rule.m_pattern);
+    const std::string pattern = DevText(rule.m_pattern);
     if (rule.m_regularExpression) {
         try {
             auto flags = std::regex::ECMAScript;
@@ -423,7 +422,7 @@ bool PassesText(const CMOXTextRule& rule, const std::string& name) {
 
 bool InRepository(const CMOXBranchRepoRule& rule, const DevLabelled& f) {
     if (rule.m_currentSelected || rule.m_repository.IsEmpty()) return true;
-    const std::string repo = Fold(Text(rule.m_repository)), held = Fold(f.repository);
+    const std::string repo = Fold(DevText(rule.m_repository)), held = Fold(f.repository);
     if (held == repo) return true;
     return rule.m_recursive && held.compare(0, repo.size() + 1, repo + "/") == 0;
 }
@@ -448,7 +447,7 @@ bool PassesRules(const CMOXRuleList& rules, const DevLabelled& f) {
 void HandleSearch(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestSearchLabel&>(request);
     std::string mainline;
-    if (!MainlineFor(c, request, Text(ask.m_mainline), mainline)) return;
+    if (!MainlineFor(c, request, DevText(ask.m_mainline), mainline)) return;
     const CMOXRuleList* rules = ask.m_rules.Get();
     if (!rules) return (void)c.ReplyError(request, kFailed, "No search rules were given.");
     std::unique_lock<std::mutex> guard;
@@ -471,8 +470,8 @@ void HandleSearch(DevConnection& c, CZQRequest& request) {
 
 void HandleReport(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabeledFilesReport&>(request);
-    const std::string repository = Text(ask.m_repository), branch = Text(ask.m_branch),
-                      name = Text(ask.m_label);
+    const std::string repository = DevText(ask.m_repository), branch = DevText(ask.m_branch),
+                      name = DevText(ask.m_label);
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(repository);
     const std::vector<const DevRepo*> repos = model.Repos(repository, ask.m_recursive != 0);
@@ -506,12 +505,12 @@ void HandleReport(DevConnection& c, CZQRequest& request) {
             if (p != placed.end()) parent = p->second;
             item = parent->CreateRepoItem();
         }
-        item->m_repository = Str(repo->path);
+        item->m_repository = DevStr(repo->path);
         placed[key] = item;
         for (const DevLabelled* f : byRepo[key]) {
             CLabelReportFileItem* file = item->CreateFileItem();
-            file->m_name = Str(f->name);
-            file->m_version = Str(f->version);
+            file->m_name = DevStr(f->name);
+            file->m_version = DevStr(f->version);
         }
     }
     guard.unlock();
