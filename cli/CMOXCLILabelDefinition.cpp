@@ -54,14 +54,18 @@ CZQString Trimmed(const CZQString& s) {
     return copy;
 }
 
-// Sends a request whose reply is only a status; on failure the status goes
-// to status and the error text (the default text when the server gave none)
-// to errorText.
-bool SendStatusOnly(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    status = 0;
+// Sends a request whose reply is only a status. On failure the error text
+// (the default text of the status when the server gave none) is appended to
+// message and the status (16 when there was none) goes to *lastStatus when
+// that is given.
+bool SendStatusOnly(CZQRequest& request, CZQGrowString& message, uint8_t* lastStatus) {
+    CZQString errorText;
+    uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
     if (status == 0) status = 16;
     if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    if (lastStatus) *lastStatus = status;
+    message.Append(errorText);
     return false;
 }
 
@@ -152,12 +156,7 @@ bool CMOXCLIAddlabel::ProcessCommand() {
     request.m_hidden = m_hidden;
     request.m_create = 1;
     request.m_nameChanged = 0;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(request, errorText, status)) return true;
-    m_lastCommandStatus = status;
-    m_message.Append(errorText);
-    return false;
+    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
 
 // =============================================================== editlabel
@@ -317,10 +316,7 @@ bool CMOXCLIEditlabel::ProcessCommand() {
     if (m_descriptionGiven) update.m_description = m_description;
     if (m_hiddenGiven) update.m_hidden = m_hidden;
     if (m_scopeGiven) update.m_branch = m_scopeBranch;
-    errorText = CZQString();
-    if (SendStatusOnly(update, errorText, status)) return true;
-    m_message.Append(errorText);
-    return false;
+    return SendStatusOnly(update, m_message, nullptr);
 }
 
 // ============================================================= renamelabel
@@ -429,12 +425,7 @@ bool CMOXCLIRenamelabel::ProcessCommand() {
     request.m_hidden = 0;
     request.m_create = 0;
     request.m_nameChanged = 1;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(request, errorText, status)) return true;
-    m_lastCommandStatus = status;
-    m_message.Append(errorText);
-    return false;
+    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
 
 // ================================================================= rmlabel
@@ -508,12 +499,7 @@ bool CMOXCLIRemovelabel::ProcessCommand() {
     request.m_name = m_name;
     request.m_mainline = m_mainline;
     request.m_branch = m_branch;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(request, errorText, status)) return true;
-    m_lastCommandStatus = status;
-    m_message.Append(errorText);
-    return false;
+    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
 
 // ================================================================= lslabel
