@@ -19,6 +19,7 @@
 #include "client/CMOXCachedClientHiddenFile.h"
 #include "client/CMOXClientHiddenFile.h"
 #include "client/CMOXFileListObj.h"
+#include "client/CMOXOptions.h"
 #include "client/CMOXShelf.h"
 #include "client/CMOXWorkingDirList.h"
 #include "client/MOX_Constants.h"
@@ -170,6 +171,18 @@ bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQS
     ::umask(mask);
     ::chmod(Std(target).c_str(), 0666 & ~mask);
     return true;
+}
+
+// The type a shelved file is sent as: auto-detect looks at the local file,
+// and a Mac binary takes the type the server options give its name.
+int32_t ResolveFileType(int32_t type, const CZQString& localPath, const CZQString& name, const CMOXOptions* options) {
+    if (type != kMOXFileTypeAutoDetect) return type;
+    const int32_t detected = CheckMacFileType(localPath);
+    if (detected == kMOXFileTypeMacBinary && options) {
+        const int32_t mapped = options->GetFileTypeForFile(name);
+        if (mapped > 1) return mapped;
+    }
+    return detected;
 }
 
 }  // namespace
@@ -338,7 +351,8 @@ bool CMOXCLIShelf::ProcessCommand() {
         request->m_repositoryPath.ReplaceChar('\\', '/');
         request->m_shelfFileName = Z(name);
         // A symbolic link is shelved as its target text.
-        request->m_fileType = link ? kMOXFileTypeSymlink : CheckMacFileType(path);
+        request->m_fileType =
+            link ? kMOXFileTypeSymlink : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
         request->SetLocalFilename(path);
         ok = QueueShelveRequest(request);
     }
@@ -443,8 +457,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         request->m_repositoryPath = entry->m_repositoryPath;
         request->m_repositoryPath.ReplaceChar('\\', '/');
         request->m_shelfFileName = entry->m_name;
-        request->m_fileType = entry->m_fileType;
-        if (request->m_fileType == kMOXFileTypeAutoDetect) request->m_fileType = CheckMacFileType(localPath);
+        request->m_fileType = ResolveFileType(entry->m_fileType, localPath, entry->m_name, GetServerOptions());
         CMOXCachedClientHiddenFile* cache = m_localFiles.Cache();
         if (cache) {
             uint64_t crc = 0;
@@ -469,6 +482,7 @@ bool CMOXCLIShelf::QueueShelveRequest(CMOXRequestShelveFile* request) {
     request->m_getLatest = m_localHandling == kFileOverwriteLatest ? 1 : 0;
     request->m_replace = m_overwrite ? 1 : 0;
     request->SetFileName(request->m_shelfFileName);
+    if (request->m_fileType == kMOXFileTypeMacBinary) request->SetResourceForkFile(true);
     request->SetSessionId(theCLIapp.GetSessionCookie());
     request->SetRequestId(CZQRequest::GenerateRequestId());
     request->ValidateRequest();

@@ -320,6 +320,18 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(a));
     EXPECT_TRUE(Contains(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "a.txt;")) << meta;
 
+    // A wildcard item with -i collects only the new files that match it.
+    m_work.write("x.c", "int x;\n");
+    m_work.write("y.h", "int y;\n");
+    r = Run("shelf", {"*.c", "-i", "-nC", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("lsshelf", {"-pMain", "-nC"});
+    EXPECT_TRUE(Contains(r.out, "Main/x.c")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "y.h")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "a.txt")) << r.out;
+    r = Run("rmshelf", {"C", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+
     // Removal: the named file first, then the rest with the shelf itself.
     tmoxtest::TempDir third;
     r = Run("unshelf", {"Main/a.txt", "-nWork", "-r", "-e", "-d" + third.path()});
