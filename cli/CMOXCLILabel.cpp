@@ -25,23 +25,61 @@ namespace {
 
 using PU = CMOXCLIParseUtils;
 
-bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
-bool IsHelp(const CZQString* arg) {
-    const char* s = arg ? arg->GetSafeStringPtr() : "";
-    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
-}
-
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
-uint32_t ArgumentCount(const CZQStringList& list) { return list.GetCount() > 2 ? list.GetCount() - 2 : 0; }
-
 const char* const kOnlyOneOfSV = "only one of the -s or -v options may be specified.";
 
 }  // namespace
 
-// ================================================================== shared
+// ========================================================= parsing, shared
+
+uint32_t CMOXCLILabelFamilyCommand::ArgumentCount(const CZQStringList& list) {
+    return list.GetCount() > 2 ? list.GetCount() - 2 : 0;
+}
+
+bool CMOXCLILabelFamilyCommand::StartsWithDash(const CZQString* arg) {
+    return arg && arg->GetSafeStringPtr()[0] == '-';
+}
+
+bool CMOXCLILabelFamilyCommand::IsHelp(const CZQString* arg) {
+    const char* s = arg ? arg->GetSafeStringPtr() : "";
+    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
+}
+
+CMOXCLIAdminCommand::OptionResult CMOXCLILabelFamilyCommand::Result(bool ok) {
+    return ok ? kOptionParsed : kOptionFailed;
+}
+
+bool CMOXCLILabelFamilyCommand::CheckFirstArgument(const CZQStringList& list, const char* countText,
+                                                   const char* dashText, const char* usage,
+                                                   const std::string& help, bool rewrap) {
+    if (ArgumentCount(list) < 1) {
+        m_message.Append(countText);
+        return FailParse(usage, rewrap);
+    }
+    const CZQString* first = list.GetStringAt(3);
+    if (IsHelp(first)) {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (StartsWithDash(first)) {
+        m_message.Append(dashText);
+        return FailParse(usage, rewrap);
+    }
+    return true;
+}
+
+bool CMOXCLILabelFamilyCommand::EndOptionLoop(LoopResult result, const char* usage, bool rewrap) {
+    switch (result) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(usage, rewrap);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+// ========================================================= label, unlabel
 
 CMOXCLILabelCommand::CMOXCLILabelCommand(bool apply) : m_apply(apply) {}
 
@@ -58,19 +96,9 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
                                             const std::string& help, const OptionHandler& extra,
                                             const char* labelPrompt, const char* commentPrompt) {
     BeginParse("label");
-    if (ArgumentCount(list) < 1) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(usage, false);
-    }
-    const CZQString* first = list.GetStringAt(3);
-    if (IsHelp(first)) {
-        SetHelp(help.c_str());
+    if (!CheckFirstArgument(list, kAtLeast1Parameter,
+                            "The first input parameter must be a file or repository name.\n", usage, help, false))
         return false;
-    }
-    if (StartsWithDash(first)) {
-        m_message.Append("The first input parameter must be a file or repository name.\n");
-        return FailParse(usage, false);
-    }
     bool labelGiven = false;
     auto option = [&](char letter, const CZQString& value, const CZQString& arg) {
         switch (letter) {
@@ -98,14 +126,7 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
         m_items.AddStringToList(item);
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, help)) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(usage, false);
-        case kLoopDone:
-            break;
-    }
+    if (!EndOptionLoop(RunOptionLoop(list, 3, option, word, help), usage, false)) return false;
     if (!labelGiven && !PU::PromptForInput(labelPrompt, m_label, m_message, false)) return false;
     if (!m_commentGiven && !PU::PromptForInput(commentPrompt, m_comment, m_message, true)) return false;
     return true;
@@ -334,14 +355,7 @@ bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
             m_message.Append("\".\n");
             return false;
         };
-        switch (RunOptionLoop(list, start, option, word, Help())) {
-            case kLoopHelp:
-                return false;
-            case kLoopFailed:
-                return Fail();
-            case kLoopDone:
-                break;
-        }
+        if (!EndOptionLoop(RunOptionLoop(list, start, option, word, Help()), kUsage, true)) return false;
     }
     if (!PerformExtensiveChecks()) return Fail();
     return true;

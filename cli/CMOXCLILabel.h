@@ -14,9 +14,30 @@
 
 class CMOXRequestLabelFileOrDirectory;
 
+// What the parsers of all label commands share: the checks of the first
+// argument and the end of the option loop.
+class CMOXCLILabelFamilyCommand : public CMOXCLIAdminCommand {
+protected:
+    // The number of command arguments (after the program and the command name).
+    static uint32_t ArgumentCount(const CZQStringList& list);
+    // Whether an argument begins with "-", and whether it is "-h" or "-H".
+    static bool StartsWithDash(const CZQString* arg);
+    static bool IsHelp(const CZQString* arg);
+    static OptionResult Result(bool ok);
+    // For a command whose first argument must be a word: with no arguments
+    // countText, for "-h" the help, for another option dashText. True when
+    // the first argument is a word; else false, with the syntax block after
+    // a refusal (the message wrapped first when rewrap is set).
+    bool CheckFirstArgument(const CZQStringList& list, const char* countText, const char* dashText,
+                            const char* usage, const std::string& help, bool rewrap);
+    // The end of the option loop: true when it ran through; false after the
+    // help, or after a refusal with the syntax block.
+    bool EndOptionLoop(LoopResult result, const char* usage, bool rewrap);
+};
+
 // What label and unlabel share: the items, the options both know, the
 // prompts, and building and sending the request.
-class CMOXCLILabelCommand : public CMOXCLIAdminCommand {
+class CMOXCLILabelCommand : public CMOXCLILabelFamilyCommand {
 public:
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
     bool ProcessCommand() override;
@@ -67,7 +88,7 @@ public:
     bool Parse(const CZQStringList& list) override;
 };
 
-class CMOXCLILabeledFilesReport : public CMOXCLIAdminCommand {
+class CMOXCLILabeledFilesReport : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();

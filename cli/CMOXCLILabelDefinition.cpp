@@ -35,19 +35,6 @@ const char* const kHiddenFileError =
     "an error occurred reading the hidden file, please specify a mainline and branch.\n";
 const char* const kGlobalPrefix = "Global for mainline";
 
-bool StartsWithDash(const CZQString* arg) { return arg && arg->GetSafeStringPtr()[0] == '-'; }
-bool IsHelp(const CZQString* arg) {
-    const char* s = arg ? arg->GetSafeStringPtr() : "";
-    return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
-}
-
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
-// The number of command arguments (after the program and the command name).
-uint32_t ArgumentCount(const CZQStringList& list) { return list.GetCount() > 2 ? list.GetCount() - 2 : 0; }
-
 CZQString Trimmed(const CZQString& s) {
     CZQString copy(s);
     copy.StripWhiteSpace();
@@ -99,19 +86,8 @@ CMOXCLIAddlabel::CMOXCLIAddlabel() { RetrieveClientOptions(); }
 
 bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
     BeginParse("addlabel");
-    if (ArgumentCount(list) < 1) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
+    if (!CheckFirstArgument(list, kAtLeast1Parameter, kFirstMustBeLabel, kUsage, Help(), false)) return false;
     const CZQString* first = list.GetStringAt(3);
-    if (IsHelp(first)) {
-        SetHelp(Help().c_str());
-        return false;
-    }
-    if (StartsWithDash(first)) {
-        m_message.Append(kFirstMustBeLabel);
-        return FailParse(kUsage, false);
-    }
     if (!PU::ParseString(*first, "label name", m_name, m_message)) return FailParse(kUsage, false);
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
@@ -131,15 +107,7 @@ bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
         m_message.Append("Too many label names.\n");
         return false;
     };
-    switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, false);
 }
 
 bool CMOXCLIAddlabel::ProcessCommand() {
@@ -188,19 +156,8 @@ CMOXCLIEditlabel::CMOXCLIEditlabel() { RetrieveClientOptions(); }
 
 bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
     BeginParse("editlabel");
-    if (ArgumentCount(list) < 1) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
+    if (!CheckFirstArgument(list, kAtLeast1Parameter, kFirstMustBeLabel, kUsage, Help(), false)) return false;
     const CZQString* first = list.GetStringAt(3);
-    if (IsHelp(first)) {
-        SetHelp(Help().c_str());
-        return false;
-    }
-    if (StartsWithDash(first)) {
-        m_message.Append(kFirstMustBeLabel);
-        return FailParse(kUsage, false);
-    }
     if (!PU::ParseString(*first, "LabelName", m_name, m_message)) return FailParse(kUsage, false);
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
@@ -237,15 +194,7 @@ bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
         m_message.Append("Too many label names");
         return false;
     };
-    switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, false);
 }
 
 bool CMOXCLIEditlabel::ProcessCommand() {
@@ -387,14 +336,7 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
         m_message.Append(text);
         return false;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return Fail();
-        case kLoopDone:
-            break;
-    }
+    if (!EndOptionLoop(RunOptionLoop(list, 3, option, word, Help()), kUsage, true)) return false;
     if (haveCurrent && !haveNew) {
         m_message.Append("the NewName argument is required.\n");
         return Fail();
@@ -449,19 +391,8 @@ CMOXCLIRemovelabel::CMOXCLIRemovelabel() { RetrieveClientOptions(); }
 
 bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
     BeginParse("removelabel");
-    if (ArgumentCount(list) < 1) {
-        m_message.Append(kAtLeast2ParametersAre);
-        return FailParse(kUsage, true);
-    }
+    if (!CheckFirstArgument(list, kAtLeast2ParametersAre, kFirstMustBeLabel, kUsage, Help(), true)) return false;
     const CZQString* first = list.GetStringAt(3);
-    if (IsHelp(first)) {
-        SetHelp(Help().c_str());
-        return false;
-    }
-    if (StartsWithDash(first)) {
-        m_message.Append(kFirstMustBeLabel);
-        return FailParse(kUsage, true);
-    }
     if (!PU::ParseString(*first, "Label", m_name, m_message)) return FailParse(kUsage, true);
     auto option = [this](char letter, const CZQString& value, const CZQString&) {
         switch (letter) {
@@ -479,15 +410,7 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
         m_message.Append("Too many label names.\n");
         return false;
     };
-    switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, true);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, true);
 }
 
 bool CMOXCLIRemovelabel::ProcessCommand() {
@@ -601,15 +524,7 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
         m_patternGiven = true;
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return EndOptionLoop(RunOptionLoop(list, 3, option, word, Help()), kUsage, false);
 }
 
 bool CMOXCLILslabel::CheckOwner() {

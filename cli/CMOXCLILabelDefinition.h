@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CMOXCLIAdminCommand.h"
+#include "cli/CMOXCLILabel.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXEnhancedLabel;
@@ -16,7 +16,7 @@ class CMOXEnhancedLabelList;
 // Longest label name that addlabel and renamelabel send.
 constexpr uint32_t kMOXMaxLabelNameLength = 255;
 
-class CMOXCLIAddlabel : public CMOXCLIAdminCommand {
+class CMOXCLIAddlabel : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -32,7 +32,7 @@ public:
     bool m_hidden = false;
 };
 
-class CMOXCLIEditlabel : public CMOXCLIAdminCommand {
+class CMOXCLIEditlabel : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -56,7 +56,7 @@ public:
     CZQString m_workingMainline;
 };
 
-class CMOXCLIRenamelabel : public CMOXCLIAdminCommand {
+class CMOXCLIRenamelabel : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -74,7 +74,7 @@ private:
     bool Fail();
 };
 
-class CMOXCLIRemovelabel : public CMOXCLIAdminCommand {
+class CMOXCLIRemovelabel : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -90,7 +90,7 @@ public:
     bool m_quiet = false;
 };
 
-class CMOXCLILslabel : public CMOXCLIAdminCommand {
+class CMOXCLILslabel : public CMOXCLILabelFamilyCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
