@@ -195,6 +195,14 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
         const CMOXCustomField* field = fields.list.FindCustomFieldWithFieldID(value.GetFieldID());
         return field && !field->IsMarkedForDeletion() && field->GetType() == value.GetType() ? field : nullptr;
     };
+    DevRepository& model = DevRepository::Instance();
+    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
+        const std::string path = DevText(*ask->m_items.GetStringAt(i));
+        DevFile file;
+        DevFileVersion version;
+        if (!model.FindVersion(path, std::string(), file, version) && model.Repos(path, false).empty())
+            return (void)c.ReplyError(request, 1, "Item not found: " + path);
+    }
     for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
         const std::string key =
             DevRepository::Fold(DevText(ask->m_branch)) + "\n" + DevRepository::Fold(DevText(*ask->m_items.GetStringAt(i)));
