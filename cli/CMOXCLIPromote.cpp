@@ -354,81 +354,58 @@ bool CMOXCLIPromoteRebase::ResolveBranchAndRepository(CZQString& branch, CZQStri
     return true;
 }
 
+// The values every one of the four requests carries; request takes r.
+template <class Request>
+Request* CMOXCLIPromoteRebase::FillRequest(Request* r, std::unique_ptr<CZQRequest>& request) const {
+    request.reset(r);
+    r->m_comment = m_comment;
+    r->m_labelToApply = m_labelToApply;
+    r->m_preview = m_preview;
+    r->m_serverAutoMerge = !m_skipAutoMerge;
+    r->m_ignoreBrokenShare = m_ignoreBrokenShare;
+    r->m_snapshotBranch = m_snapshotBranch;
+    r->m_timestamp = m_timestamp;
+    r->m_stateId = m_stateId;
+    r->m_labelSearch = m_labelSearch;
+    return r;
+}
+
+// FillRequest and the items (joined to the repository), branch and recursive
+// flag of a file command.
+template <class Request>
+Request* CMOXCLIPromoteRebase::FillFileRequest(Request* r, std::unique_ptr<CZQRequest>& request,
+                                               const CZQString& branch, const CZQString& repository) const {
+    FillRequest(r, request);
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
+        r->m_items.AddStringToList(JoinItem(repository, *m_items.GetStringAt(i)));
+    r->m_branch = branch;
+    r->m_recursive = m_recursive;
+    return r;
+}
+
 bool CMOXCLIPromoteRebase::Send(const CZQString& branch, const CZQString& repository,
                                 CMOXPromoteRebaseResp*& reply) {
     std::unique_ptr<CZQRequest> request;
-    const bool autoMerge = !m_skipAutoMerge;
     switch (m_kind) {
         case kPromote: {
-            auto* r = new CMOXRequestPromoteBranch();
-            request.reset(r);
+            auto* r = FillRequest(new CMOXRequestPromoteBranch(), request);
             r->m_childBranch = branch;
             r->m_destinationBranch = m_upperBranch;
             r->m_repository = repository;
-            r->m_comment = m_comment;
-            r->m_labelToApply = m_labelToApply;
-            r->m_preview = m_preview;
-            r->m_serverAutoMerge = autoMerge;
-            r->m_ignoreBrokenShare = m_ignoreBrokenShare;
-            r->m_snapshotBranch = m_snapshotBranch;
-            r->m_timestamp = m_timestamp;
-            r->m_stateId = m_stateId;
-            r->m_labelSearch = m_labelSearch;
             break;
         }
         case kRebase: {
-            auto* r = new CMOXRequestRebaseBranch();
-            request.reset(r);
+            auto* r = FillRequest(new CMOXRequestRebaseBranch(), request);
             r->m_childBranch = branch;
-            r->m_timestamp = m_timestamp;
-            r->m_labelSearch = m_labelSearch;
             r->m_repository = repository;
-            r->m_comment = m_comment;
-            r->m_snapshotBranch = m_snapshotBranch;
-            r->m_preview = m_preview;
-            r->m_serverAutoMerge = autoMerge;
-            r->m_ignoreBrokenShare = m_ignoreBrokenShare;
-            r->m_stateId = m_stateId;
-            r->m_labelToApply = m_labelToApply;
             break;
         }
         case kPromoteFile: {
-            auto* r = new CMOXRequestPromoteFile();
-            request.reset(r);
-            for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
-                r->m_items.AddStringToList(JoinItem(repository, *m_items.GetStringAt(i)));
-            r->m_branch = branch;
+            auto* r = FillFileRequest(new CMOXRequestPromoteFile(), request, branch, repository);
             r->m_destinationBranch = m_upperBranch;
-            r->m_comment = m_comment;
-            r->m_labelToApply = m_labelToApply;
-            r->m_preview = m_preview;
-            r->m_serverAutoMerge = autoMerge;
-            r->m_recursive = m_recursive;
-            r->m_ignoreBrokenShare = m_ignoreBrokenShare;
-            r->m_snapshotBranch = m_snapshotBranch;
-            r->m_timestamp = m_timestamp;
-            r->m_stateId = m_stateId;
-            r->m_labelSearch = m_labelSearch;
             break;
         }
-        case kRebaseFile: {
-            auto* r = new CMOXRequestRebaseFile();
-            request.reset(r);
-            for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
-                r->m_items.AddStringToList(JoinItem(repository, *m_items.GetStringAt(i)));
-            r->m_branch = branch;
-            r->m_comment = m_comment;
-            r->m_timestamp = m_timestamp;
-            r->m_labelSearch = m_labelSearch;
-            r->m_stateId = m_stateId;
-            r->m_snapshotBranch = m_snapshotBranch;
-            r->m_preview = m_preview;
-            r->m_serverAutoMerge = autoMerge;
-            r->m_recursive = m_recursive;
-            r->m_ignoreBrokenShare = m_ignoreBrokenShare;
-            r->m_labelToApply = m_labelToApply;
-            break;
-        }
+        case kRebaseFile: FillFileRequest(new CMOXRequestRebaseFile(), request, branch, repository); break;
     }
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/containers/CZQStringList.h"
@@ -16,6 +17,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXPromoteRebaseResp;
+class CZQRequest;
 
 // The shared parse and run of the four commands; Kind picks the texts, the
 // options and the request.
@@ -73,6 +75,11 @@ private:
     bool ParseOption(const CZQString& arg, char letter, int& selectors, bool& commentGiven, CZQString& error);
     bool ResolveBranchAndRepository(CZQString& branch, CZQString& repository);
     bool Send(const CZQString& branch, const CZQString& repository, CMOXPromoteRebaseResp*& reply);
+    template <class Request>
+    Request* FillRequest(Request* r, std::unique_ptr<CZQRequest>& request) const;
+    template <class Request>
+    Request* FillFileRequest(Request* r, std::unique_ptr<CZQRequest>& request, const CZQString& branch,
+                             const CZQString& repository) const;
     bool HasItemsToAttach() const;
 
     Kind m_kind;
