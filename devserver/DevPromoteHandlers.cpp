@@ -468,80 +468,82 @@ void Answer(DevConnection& c, CZQRequest& request, CMOXPromoteRebaseResp& respon
     c.Reply(request, response);
 }
 
-void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestPromoteBranch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+// The values every promote and rebase request carries.
+template <class Request>
+DevRepository::BranchMoveAsk MoveOf(DevConnection& c, const Request& ask) {
     DevRepository::BranchMoveAsk move;
-    move.branch = Text(ask->m_childBranch);
-    move.destination = Text(ask->m_destinationBranch);
-    move.paths.push_back(Trimmed(Text(ask->m_repository)));
-    move.preview = ask->m_preview;
-    move.autoMerge = ask->m_serverAutoMerge;
+    move.preview = ask.m_preview;
+    move.autoMerge = ask.m_serverAutoMerge;
     move.user = c.m_user;
-    move.comment = Text(ask->m_comment);
-    move.labelToApply = Text(ask->m_labelToApply);
+    move.comment = Text(ask.m_comment);
+    return move;
+}
+
+// The items of a file request as paths, with its branch and recursive flag.
+template <class Request>
+DevRepository::BranchMoveAsk FileMoveOf(DevConnection& c, const Request& ask) {
+    DevRepository::BranchMoveAsk move = MoveOf(c, ask);
+    move.branch = Text(ask.m_branch);
+    for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i)
+        move.paths.push_back(Trimmed(Text(*ask.m_items.GetStringAt(i))));
+    move.recursive = ask.m_recursive;
+    return move;
+}
+
+template <class Response>
+void Promote(DevConnection& c, CZQRequest& request, DevRepository::BranchMoveAsk& move) {
     std::vector<DevRepository::BranchMoveRow> rows;
     std::string destination, text;
     const uint8_t status = DevRepository::Instance().PromoteBranchFiles(move, rows, destination, text);
-    CMOXRequestPromoteBranchResp response;
+    Response response;
     Answer(c, request, response, status, text, rows, destination);
+}
+
+template <class Response>
+void Rebase(DevConnection& c, CZQRequest& request, DevRepository::BranchMoveAsk& move) {
+    std::vector<DevRepository::BranchMoveRow> rows;
+    std::string text;
+    const uint8_t status = DevRepository::Instance().RebaseBranchFiles(move, rows, text);
+    Response response;
+    Answer(c, request, response, status, text, rows, std::string());
+}
+
+void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestPromoteBranch*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+    DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
+    move.branch = Text(ask->m_childBranch);
+    move.destination = Text(ask->m_destinationBranch);
+    move.paths.push_back(Trimmed(Text(ask->m_repository)));
+    move.labelToApply = Text(ask->m_labelToApply);
+    Promote<CMOXRequestPromoteBranchResp>(c, request, move);
 }
 
 void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestPromoteFile*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
-    DevRepository::BranchMoveAsk move;
-    move.branch = Text(ask->m_branch);
-    move.destination = Text(ask->m_destinationBranch);
-    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) move.paths.push_back(Trimmed(Text(*ask->m_items.GetStringAt(i))));
+    DevRepository::BranchMoveAsk move = FileMoveOf(c, *ask);
     if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to promote.");
-    move.recursive = ask->m_recursive;
-    move.preview = ask->m_preview;
-    move.autoMerge = ask->m_serverAutoMerge;
-    move.user = c.m_user;
-    move.comment = Text(ask->m_comment);
+    move.destination = Text(ask->m_destinationBranch);
     move.labelToApply = Text(ask->m_labelToApply);
-    std::vector<DevRepository::BranchMoveRow> rows;
-    std::string destination, text;
-    const uint8_t status = DevRepository::Instance().PromoteBranchFiles(move, rows, destination, text);
-    CMOXRequestPromoteFileResp response;
-    Answer(c, request, response, status, text, rows, destination);
+    Promote<CMOXRequestPromoteFileResp>(c, request, move);
 }
 
 void HandleRebaseBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRebaseBranch*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
-    DevRepository::BranchMoveAsk move;
+    DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
     move.branch = Text(ask->m_childBranch);
     move.paths.push_back(Trimmed(Text(ask->m_repository)));
-    move.preview = ask->m_preview;
-    move.autoMerge = ask->m_serverAutoMerge;
-    move.user = c.m_user;
-    move.comment = Text(ask->m_comment);
-    std::vector<DevRepository::BranchMoveRow> rows;
-    std::string text;
-    const uint8_t status = DevRepository::Instance().RebaseBranchFiles(move, rows, text);
-    CMOXRequestRebaseBranchResp response;
-    Answer(c, request, response, status, text, rows, std::string());
+    Rebase<CMOXRequestRebaseBranchResp>(c, request, move);
 }
 
 void HandleRebaseFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRebaseFile*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
-    DevRepository::BranchMoveAsk move;
-    move.branch = Text(ask->m_branch);
-    for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) move.paths.push_back(Trimmed(Text(*ask->m_items.GetStringAt(i))));
+    DevRepository::BranchMoveAsk move = FileMoveOf(c, *ask);
     if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to rebase.");
-    move.recursive = ask->m_recursive;
-    move.preview = ask->m_preview;
-    move.autoMerge = ask->m_serverAutoMerge;
-    move.user = c.m_user;
-    move.comment = Text(ask->m_comment);
-    std::vector<DevRepository::BranchMoveRow> rows;
-    std::string text;
-    const uint8_t status = DevRepository::Instance().RebaseBranchFiles(move, rows, text);
-    CMOXRequestRebaseFileResp response;
-    Answer(c, request, response, status, text, rows, std::string());
+    Rebase<CMOXRequestRebaseFileResp>(c, request, move);
 }
 
 // The sets of changes this server keeps no record of (committed changelists,
@@ -561,13 +563,9 @@ void HandleDoDuplicateChanges(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDoDuplicateChanges*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
     const CMOXChangeObjectList* changes = ask->GetChanges();
-    DevRepository::BranchMoveAsk move;
+    DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
     move.branch = Text(ask->m_sourceBranch);
     move.destination = Text(ask->m_destinationBranch);
-    move.preview = ask->m_preview;
-    move.autoMerge = ask->m_serverAutoMerge;
-    move.user = c.m_user;
-    move.comment = Text(ask->m_comment);
     CMOXRequestDoDuplicateChangesResp response;
     for (uint32_t i = 1; changes && i <= changes->GetCount(); ++i) {
         const CMOXChangeObject* change = changes->FetchChangeObjectAt(i);
