@@ -176,10 +176,7 @@ int CMOXRequestDoDuplicateChangesResp::GetRequestDetailsFromBuffer(CZQReqBuffer&
     m_actions.reset();
     m_reasons.reset();
     if (GetFlag(buffer) && !(m_changes = ReadChanges(buffer))) return 0;
-    if (GetFlag(buffer)) {
-        m_resultingFiles.reset(new CMOXFileList());
-        if (!m_resultingFiles->ReadFromReqBuffer(buffer)) return (m_resultingFiles.reset(), 0);
-    }
+    if (GetFlag(buffer) && !CMOXPromoteRebaseResp::ReadFiles(buffer, m_resultingFiles)) return 0;
     if (GetFlag(buffer) && !CMOXPromoteRebaseResp::ReadCodes(buffer, m_actions)) return 0;
     if (GetFlag(buffer)) CMOXPromoteRebaseResp::ReadCodes(buffer, m_reasons);
     return 0;

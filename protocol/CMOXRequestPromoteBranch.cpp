@@ -20,7 +20,55 @@ namespace {
 void PutFlag(CZQReqBuffer& buffer, bool on) { buffer += static_cast<unsigned char>(on ? 1 : 0); }
 bool GetFlag(CZQReqBuffer& buffer) { return ZQReadU8(buffer) != 0; }
 
+// The part a promote of a branch and of files share, after the branches (and
+// repository or items): comment, label to apply and its id, preview, server
+// auto-merge, [recursive, retry from results,] ignore broken share, snapshot
+// branch, timestamp, state id, label to search. The bracketed flags belong
+// to the file request only.
+template <bool kFiles, class Request>
+void PutPromoteDetails(CZQReqBuffer& buffer, const Request& r) {
+    buffer += r.m_comment;
+    buffer += r.m_labelToApply;
+    buffer += static_cast<unsigned int>(r.m_labelToApplyId);
+    PutFlag(buffer, r.m_preview);
+    PutFlag(buffer, r.m_serverAutoMerge);
+    if constexpr (kFiles) {
+        PutFlag(buffer, r.m_recursive);
+        PutFlag(buffer, r.m_retryFromResults);
+    }
+    PutFlag(buffer, r.m_ignoreBrokenShare);
+    buffer += r.m_snapshotBranch;
+    r.m_timestamp.WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned int>(r.m_stateId);
+    buffer += r.m_labelSearch;
+}
+
+template <bool kFiles, class Request>
+void GetPromoteDetails(CZQReqBuffer& buffer, Request& r) {
+    buffer.GetDetail(r.m_comment);
+    buffer.GetDetail(r.m_labelToApply);
+    r.m_labelToApplyId = ZQReadU32(buffer, 0xFFFFFFFFu);
+    r.m_preview = GetFlag(buffer);
+    r.m_serverAutoMerge = GetFlag(buffer);
+    if constexpr (kFiles) {
+        r.m_recursive = GetFlag(buffer);
+        r.m_retryFromResults = GetFlag(buffer);
+    }
+    r.m_ignoreBrokenShare = GetFlag(buffer);
+    buffer.GetDetail(r.m_snapshotBranch);
+    r.m_timestamp.ReadFromReqBuffer(buffer);
+    r.m_stateId = ZQReadU32(buffer, 0);
+    buffer.GetDetail(r.m_labelSearch);
+}
+
 }  // namespace
+
+bool CMOXPromoteRebaseResp::ReadFiles(CZQReqBuffer& buffer, std::unique_ptr<CMOXFileList>& out) {
+    out.reset(new CMOXFileList());
+    if (out->ReadFromReqBuffer(buffer)) return true;
+    out.reset();
+    return false;
+}
 
 bool CMOXPromoteRebaseResp::ReadCodes(CZQReqBuffer& buffer, std::unique_ptr<CAdvDynamicArray>& out) {
     out.reset(new CAdvDynamicArray(4));
@@ -46,16 +94,7 @@ int CMOXRequestPromoteBranch::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) 
     buffer += m_childBranch;
     buffer += m_destinationBranch;
     buffer += m_repository;
-    buffer += m_comment;
-    buffer += m_labelToApply;
-    buffer += static_cast<unsigned int>(m_labelToApplyId);
-    PutFlag(buffer, m_preview);
-    PutFlag(buffer, m_serverAutoMerge);
-    PutFlag(buffer, m_ignoreBrokenShare);
-    buffer += m_snapshotBranch;
-    m_timestamp.WriteToReqBuffer(buffer);
-    buffer += static_cast<unsigned int>(m_stateId);
-    buffer += m_labelSearch;
+    PutPromoteDetails<false>(buffer, *this);
     return 0;
 }
 
@@ -63,16 +102,7 @@ int CMOXRequestPromoteBranch::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) 
     buffer.GetDetail(m_childBranch);
     buffer.GetDetail(m_destinationBranch);
     buffer.GetDetail(m_repository);
-    buffer.GetDetail(m_comment);
-    buffer.GetDetail(m_labelToApply);
-    m_labelToApplyId = ZQReadU32(buffer, 0xFFFFFFFFu);
-    m_preview = GetFlag(buffer);
-    m_serverAutoMerge = GetFlag(buffer);
-    m_ignoreBrokenShare = GetFlag(buffer);
-    buffer.GetDetail(m_snapshotBranch);
-    m_timestamp.ReadFromReqBuffer(buffer);
-    m_stateId = ZQReadU32(buffer, 0);
-    buffer.GetDetail(m_labelSearch);
+    GetPromoteDetails<false>(buffer, *this);
     return 0;
 }
 
@@ -99,18 +129,7 @@ int CMOXRequestPromoteFile::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) co
     m_items.WriteToReqBuffer(buffer);
     buffer += m_branch;
     buffer += m_destinationBranch;
-    buffer += m_comment;
-    buffer += m_labelToApply;
-    buffer += static_cast<unsigned int>(m_labelToApplyId);
-    PutFlag(buffer, m_preview);
-    PutFlag(buffer, m_serverAutoMerge);
-    PutFlag(buffer, m_recursive);
-    PutFlag(buffer, m_retryFromResults);
-    PutFlag(buffer, m_ignoreBrokenShare);
-    buffer += m_snapshotBranch;
-    m_timestamp.WriteToReqBuffer(buffer);
-    buffer += static_cast<unsigned int>(m_stateId);
-    buffer += m_labelSearch;
+    PutPromoteDetails<true>(buffer, *this);
     return 0;
 }
 
@@ -118,18 +137,7 @@ int CMOXRequestPromoteFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     m_items.ReadFromReqBuffer(buffer);
     buffer.GetDetail(m_branch);
     buffer.GetDetail(m_destinationBranch);
-    buffer.GetDetail(m_comment);
-    buffer.GetDetail(m_labelToApply);
-    m_labelToApplyId = ZQReadU32(buffer, 0xFFFFFFFFu);
-    m_preview = GetFlag(buffer);
-    m_serverAutoMerge = GetFlag(buffer);
-    m_recursive = GetFlag(buffer);
-    m_retryFromResults = GetFlag(buffer);
-    m_ignoreBrokenShare = GetFlag(buffer);
-    buffer.GetDetail(m_snapshotBranch);
-    m_timestamp.ReadFromReqBuffer(buffer);
-    m_stateId = ZQReadU32(buffer, 0);
-    buffer.GetDetail(m_labelSearch);
+    GetPromoteDetails<true>(buffer, *this);
     return 0;
 }
 
@@ -288,14 +296,8 @@ int CMOXPromoteRebaseResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     m_actions.reset();
     m_reasons.reset();
     m_destinationBranch.Empty(0);
-    if (GetFlag(buffer)) {
-        m_files.reset(new CMOXFileList());
-        if (!m_files->ReadFromReqBuffer(buffer)) return (m_files.reset(), 0);
-    }
-    if (GetFlag(buffer)) {
-        m_resultingFiles.reset(new CMOXFileList());
-        if (!m_resultingFiles->ReadFromReqBuffer(buffer)) return (m_resultingFiles.reset(), 0);
-    }
+    if (GetFlag(buffer) && !ReadFiles(buffer, m_files)) return 0;
+    if (GetFlag(buffer) && !ReadFiles(buffer, m_resultingFiles)) return 0;
     if (GetFlag(buffer) && !ReadCodes(buffer, m_actions)) return 0;
     if (GetFlag(buffer) && !ReadCodes(buffer, m_reasons)) return 0;
     if (m_withBranchName) buffer.GetDetail(m_destinationBranch);

@@ -144,6 +144,8 @@ public:
 
     // Appends one row to the four lists (creating them); takes the rows.
     void AddResult(CMOXFileListObj* row, CMOXFileListObj* resulting, int32_t action, int32_t reason);
+    // Reads a file list; false (and null) when it cannot be read.
+    static bool ReadFiles(CZQReqBuffer& buffer, std::unique_ptr<CMOXFileList>& out);
     // Reads an action or reason array; only 4-byte items are taken (readers
     // fetch each item into a 32-bit value). False (and null) otherwise.
     static bool ReadCodes(CZQReqBuffer& buffer, std::unique_ptr<CAdvDynamicArray>& out);
