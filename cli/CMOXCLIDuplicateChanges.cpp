@@ -158,6 +158,27 @@ void CMOXCLIDuplicateChanges::AddFailure(uint8_t status, const CZQString& errorT
     m_message.Append(errorText);
 }
 
+template <class Reply>
+Reply* CMOXCLIDuplicateChanges::SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& owned,
+                                        const CZQString& path) {
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    owned.reset(raw);
+    m_message.Empty(0);
+    m_helpOut.Empty(0);
+    auto* reply = dynamic_cast<Reply*>(raw);
+    if (!sent || !reply) {
+        if (sent && status == 0) status = 16;
+        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
+        AddFailure(status, errorText, path);
+        return nullptr;
+    }
+    m_lastCommandStatus = 0;
+    return reply;
+}
+
 bool CMOXCLIDuplicateChanges::BuildFileChange() {
     // The file is looked up in its own repository: the path splits at its
     // last "/".
@@ -169,27 +190,15 @@ bool CMOXCLIDuplicateChanges::BuildFileChange() {
     request.m_location = repository;
     request.m_branch = m_branchFrom;
     request.m_itemName = name;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> owned(raw);
-    m_message.Empty(0);
-    m_helpOut.Empty(0);
+    std::unique_ptr<CZQRequestResponse> owned;
     uint32_t recordId = CMOXChangeObject::kNoID;
-    auto* reply = dynamic_cast<CMOXRequestPropertyResp*>(raw);
-    if (sent && reply) {
-        m_lastCommandStatus = 0;
+    if (auto* reply = SendFor<CMOXRequestPropertyResp>(request, owned, repository)) {
         if (reply->GetFile()) {
             recordId = reply->GetFile()->GetDBRecordID();
         } else {
             m_message = "Unknown file";
             m_lastCommandStatus = 6;
         }
-    } else {
-        if (sent && status == 0) status = 16;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-        AddFailure(status, errorText, repository);
     }
     const uint32_t from = m_versionFrom.IsEmpty() ? 0 : m_versionFrom.AtoUI();
     const uint32_t to = m_versionTo.IsEmpty() ? 0 : m_versionTo.AtoUI();
@@ -237,21 +246,9 @@ bool CMOXCLIDuplicateChanges::FetchChangeList() {
     request.m_connection = m_issueProject;
     request.m_setKind = m_containerType;
     request.m_setId = m_containerId;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> owned(raw);
-    m_message.Empty(0);
-    m_helpOut.Empty(0);
-    auto* reply = dynamic_cast<CMOXRequestGetDuplicateChangesListResp*>(raw);
-    if (!sent || !reply) {
-        if (sent && status == 0) status = 16;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-        AddFailure(status, errorText, m_repository);
-        return false;
-    }
-    m_lastCommandStatus = 0;
+    std::unique_ptr<CZQRequestResponse> owned;
+    auto* reply = SendFor<CMOXRequestGetDuplicateChangesListResp>(request, owned, m_repository);
+    if (!reply) return false;
     if (!reply->m_changes || reply->m_changes->GetCount() == 0) {
         m_helpOut.Append(kNoResults);
         return false;
@@ -269,21 +266,9 @@ bool CMOXCLIDuplicateChanges::Duplicate() {
     request.m_comment = m_comment;
     request.m_labelToApply = m_labelToApply;
     request.m_preview = m_preview;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> owned(raw);
-    m_message.Empty(0);
-    m_helpOut.Empty(0);
-    auto* reply = dynamic_cast<CMOXRequestDoDuplicateChangesResp*>(raw);
-    if (!sent || !reply) {
-        if (sent && status == 0) status = 16;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-        AddFailure(status, errorText, m_repository);
-        return false;
-    }
-    m_lastCommandStatus = 0;
+    std::unique_ptr<CZQRequestResponse> owned;
+    auto* reply = SendFor<CMOXRequestDoDuplicateChangesResp>(request, owned, m_repository);
+    if (!reply) return false;
     if (!reply->m_resultingFiles || reply->m_resultingFiles->GetCount() == 0) {
         m_helpOut.Append(kNoResults);
         return true;

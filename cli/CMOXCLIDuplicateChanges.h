@@ -10,6 +10,8 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXChangeObjectList;
+class CZQRequest;
+class CZQRequestResponse;
 
 class CMOXCLIDuplicateChanges : public CMOXCLICommand {
 public:
@@ -46,6 +48,11 @@ private:
     bool FetchChangeList();
     bool Duplicate();
     void AddFailure(uint8_t status, const CZQString& errorText, const CZQString& path);
+    // Sends request and empties both buffers; the reply when it came back as
+    // a Reply (owned by owned, status 0), else null with the failure
+    // recorded against path.
+    template <class Reply>
+    Reply* SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& owned, const CZQString& path);
 
     std::unique_ptr<CMOXChangeObjectList> m_changes;
 };
