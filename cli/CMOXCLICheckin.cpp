@@ -10,6 +10,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXCachedClientHiddenFile.h"
@@ -157,6 +158,8 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
+    const CMOXCLIFileOptions shared{m_branch, m_comment, m_commentGiven, m_repository, "Repository",
+                                    m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -169,16 +172,9 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
             bool singleSignOn = false, externalAuth = false;
             CZQString externalAuthFolder;
             long number = 0;
-            switch (letter) {
+            if (!shared.Parse(letter, value, ok, error)) switch (letter) {
                 case 'a':
                     ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_defects, error);
-                    break;
-                case 'b':
-                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                    break;
-                case 'c':
-                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                    m_commentGiven = true;
                     break;
                 case 'd':
                     ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Delete local file on Check In",
@@ -216,16 +212,6 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
                 case 'o':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "overwrite", m_overwriteLabel, error);
                     break;
-                case 'p':
-                    ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error);
-                    break;
-                case 'q':
-                    ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults, m_skipPrompts,
-                                                                 error);
-                    break;
-                case 'r':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                    break;
                 case 's':
                     ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM", m_trackerConnection, error);
                     break;
@@ -252,9 +238,6 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
                 case 'w':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after check-in", m_makeWritable,
                                                             error);
-                    break;
-                case 'x':
-                    ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                     break;
                 case 'y':
                     ok = ParseUserOption(value);

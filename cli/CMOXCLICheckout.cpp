@@ -8,6 +8,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "client/CMOXChangelist.h"
@@ -115,6 +116,8 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
+    const CMOXCLIFileOptions shared{m_branch, m_comment, m_commentGiven, m_repository, "repository",
+                                    m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -124,14 +127,7 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
             ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
         } else {
             const CZQString value = OptionValue(arg);
-            switch (letter) {
-                case 'b':
-                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                    break;
-                case 'c':
-                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                    m_commentGiven = true;
-                    break;
+            if (!shared.Parse(letter, value, ok, error)) switch (letter) {
                 case 'e':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "exclusive lock", m_exclusive, error);
                     break;
@@ -142,16 +138,6 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
                 case 'h':
                     SetHelp(help.c_str());
                     return false;
-                case 'p':
-                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                    break;
-                case 'q':
-                    ok = CMOXCLIParseUtils::ParseMultiBoolOption(value, "quiet mode", m_skipResults,
-                                                                 m_skipPrompts, error);
-                    break;
-                case 'r':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                    break;
                 case 't':
                     ok = CMOXCLIParseUtils::ParseFileDate(value, m_fileDate, error);
                     break;
@@ -160,9 +146,6 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
                     break;
                 case 'w':
                     ok = CMOXCLIParseUtils::ParseWritablFileOperation(value, m_writableOperation, error);
-                    break;
-                case 'x':
-                    ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                     break;
                 case 'y':
                     ok = ParseUserOption(value);

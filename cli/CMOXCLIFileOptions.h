@@ -1,0 +1,23 @@
+// The options that checkin, checkout and add read the same way under the
+// same letters: -b branch, -c comment, -p repository, -q quiet mode,
+// -r recursive, -x changelist.
+#pragma once
+
+#include "foundation/text/CZQString.h"
+
+class CMOXCLIFileOptions {
+public:
+    CZQString& branch;
+    CZQString& comment;
+    bool& commentGiven;
+    CZQString& repository;
+    const char* repositoryWhat;  // the option's name in -p's error text
+    bool& skipResults;
+    bool& skipPrompts;
+    bool& recursive;
+    CZQString& changelist;
+
+    // Parses the option letter with its value into the targets and sets ok;
+    // false (ok untouched) when the letter is none of the shared ones.
+    bool Parse(char letter, const CZQString& value, bool& ok, CZQString& error) const;
+};
