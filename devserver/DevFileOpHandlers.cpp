@@ -6,6 +6,7 @@
 
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestShareFile.h"
 
@@ -13,10 +14,8 @@ void RegisterFileOpHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
 std::string RepoPath(const CZQString& s) {
-    std::string path = Text(s);
+    std::string path = DevText(s);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     return path;
@@ -28,8 +27,9 @@ bool CheckPlace(DevConnection& c, CZQRequest& request, const std::string& repo, 
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(repo);
     if (mainline.empty()) return c.ReplyError(request, 1, "Repository not found: " + repo), false;
-    const std::string branch = branchText.IsEmpty() ? mainline : Text(branchText);
-    if (!model.IsBranchOf(branch, mainline)) return c.ReplyError(request, 45, "Branch not found: " + branch), false;
+    const std::string branch = branchText.IsEmpty() ? mainline : DevText(branchText);
+    if (!model.IsBranchOf(branch, mainline))
+        return c.ReplyError(request, 45, "Branch not found: " + branch), false;
     return true;
 }
 
@@ -42,7 +42,7 @@ void Answer(DevConnection& c, CZQRequest& request, uint8_t status, const std::st
 std::vector<std::string> Names(const CZQStringList& list) {
     std::vector<std::string> names;
     for (uint32_t i = 1; i <= list.GetCount(); ++i)
-        if (const CZQString* s = list.GetStringAt(i)) names.push_back(Text(*s));
+        if (const CZQString* s = list.GetStringAt(i)) names.push_back(DevText(*s));
     return names;
 }
 
@@ -53,7 +53,7 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
     std::string text;
-    const uint8_t status = DevRepository::Instance().RemoveItem(repo, Text(event.m_name), event.m_destroy,
+    const uint8_t status = DevRepository::Instance().RemoveItem(repo, DevText(event.m_name), event.m_destroy,
                                                                 event.m_forceRecursive, text);
     Answer(c, request, status, text);
 }
@@ -65,7 +65,7 @@ void HandleRestore(DevConnection& c, CZQRequest& request) {
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
     const uint8_t status =
-        DevRepository::Instance().RestoreItem(repo, Text(ask->m_name), ask->m_recursive != 0, text);
+        DevRepository::Instance().RestoreItem(repo, DevText(ask->m_name), ask->m_recursive != 0, text);
     Answer(c, request, status, text);
 }
 
@@ -76,8 +76,8 @@ void HandleRename(DevConnection& c, CZQRequest& request) {
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
     std::string text;
-    const uint8_t status = DevRepository::Instance().RenameItem(repo, Text(event.m_name), Text(event.m_text),
-                                                                event.m_firstFlag, text);
+    const uint8_t status = DevRepository::Instance().RenameItem(
+        repo, DevText(event.m_name), DevText(event.m_text), event.m_firstFlag, text);
     Answer(c, request, status, text);
 }
 
@@ -92,7 +92,7 @@ void HandleMove(DevConnection& c, CZQRequest& request) {
     if (model.MainlineOf(repo) != model.MainlineOf(destination))
         return (void)c.ReplyError(request, 11, "A move stays within one mainline.");
     std::string text;
-    Answer(c, request, model.MoveItem(repo, Text(event.m_name), destination, text), text);
+    Answer(c, request, model.MoveItem(repo, DevText(event.m_name), destination, text), text);
 }
 
 void HandleShare(DevConnection& c, CZQRequest& request) {
@@ -127,9 +127,9 @@ void HandleRollback(DevConnection& c, CZQRequest& request) {
     if (ask->m_fileName.IsEmpty() || ask->m_version.IsEmpty())
         return (void)c.ReplyError(request, 2, "A rollback needs a file and a version.");
     std::string text, version;
-    const uint8_t status = DevRepository::Instance().RollbackFile(repo + "/" + Text(ask->m_fileName),
-                                                                  Text(ask->m_version), c.m_user,
-                                                                  Text(ask->m_comment), version, text);
+    const uint8_t status =
+        DevRepository::Instance().RollbackFile(repo + "/" + DevText(ask->m_fileName), DevText(ask->m_version),
+                                               c.m_user, DevText(ask->m_comment), version, text);
     Answer(c, request, status, text);
 }
 
