@@ -6,15 +6,31 @@ namespace {
 // The least bytes one item takes on the wire.
 constexpr uint32_t kMinFileItemBytes = 12;  // three empty strings
 constexpr uint32_t kMinRepoItemBytes = 12;  // empty path, two empty lists
+}  // namespace
 
-bool ReadCount(CZQReqBuffer& buffer, uint32_t minItemBytes, uint32_t& count) {
-    unsigned int n = 0;
-    if (!buffer.GetDetail(&n)) return false;
-    if (static_cast<uint64_t>(n) * minItemBytes > buffer.GetRemaining()) return false;
-    count = n;
+template <class Item>
+bool CLabelReportItemList<Item>::WriteToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned int>(m_items.size());
+    for (const auto& item : m_items) item->WriteToReqBuffer(buffer);
     return true;
 }
-}  // namespace
+
+template <class Item>
+bool CLabelReportItemList<Item>::ReadItems(CZQReqBuffer& buffer, uint32_t minItemBytes,
+                                           const std::function<bool(Item&)>& readOne) {
+    unsigned int count = 0;
+    if (!buffer.GetDetail(&count)) return false;
+    if (static_cast<uint64_t>(count) * minItemBytes > buffer.GetRemaining()) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<Item> item(new Item());
+        if (!readOne(*item)) return false;
+        Add(item.release());
+    }
+    return true;
+}
+
+template class CLabelReportItemList<CLabelReportFileItem>;
+template class CLabelReportItemList<CLabelReportRepoItem>;
 
 CLabelReportItem::~CLabelReportItem() = default;
 
@@ -40,39 +56,15 @@ bool CLabelReportFileItem::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
-bool CLabelReportFileItemList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<unsigned int>(m_items.size());
-    for (const auto& item : m_items) item->WriteToReqBuffer(buffer);
-    return true;
-}
-
 bool CLabelReportFileItemList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    uint32_t count = 0;
-    if (!ReadCount(buffer, kMinFileItemBytes, count)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CLabelReportFileItem> item(new CLabelReportFileItem());
-        if (!item->ReadFromReqBuffer(buffer)) return false;
-        Add(item.release());
-    }
-    return true;
-}
-
-bool CLabelReportRepoItemList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    buffer += static_cast<unsigned int>(m_items.size());
-    for (const auto& item : m_items) item->WriteToReqBuffer(buffer);
-    return true;
+    return ReadItems(buffer, kMinFileItemBytes,
+                     [&buffer](CLabelReportFileItem& item) { return item.ReadFromReqBuffer(buffer); });
 }
 
 // Children read one level deeper, so a hostile nesting cannot exhaust the stack.
 bool CLabelReportRepoItemList::ReadAtDepth(CZQReqBuffer& buffer, int depth) {
-    uint32_t count = 0;
-    if (!ReadCount(buffer, kMinRepoItemBytes, count)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CLabelReportRepoItem> item(new CLabelReportRepoItem());
-        if (!item->ReadAtDepth(buffer, depth)) return false;
-        Add(item.release());
-    }
-    return true;
+    return ReadItems(buffer, kMinRepoItemBytes,
+                     [&buffer, depth](CLabelReportRepoItem& item) { return item.ReadAtDepth(buffer, depth); });
 }
 
 CLabelReportFileItem* CLabelReportRepoItem::CreateFileItem() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,14 @@ public:
     void EmptyListAndDeleteContents() {
         while (!m_items.empty()) m_items.pop_back();
     }
+    // u32 count, then the items.
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
 
 protected:
+    // Appends count items, each read by readOne; a count beyond what
+    // minItemBytes an item allows in the bytes that remain reads nothing.
+    bool ReadItems(CZQReqBuffer& buffer, uint32_t minItemBytes, const std::function<bool(Item&)>& readOne);
+
     std::vector<std::unique_ptr<Item>> m_items;
 };
 
@@ -70,7 +77,6 @@ class CLabelReportFileItemList : public CLabelReportItemList<CLabelReportFileIte
 public:
     bool AddFileItem(CLabelReportFileItem* item) { return Add(item); }
     CLabelReportFileItem* FetchFileItemAt(uint32_t index) const { return FetchAt(index); }
-    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // Appends the items read; a count beyond the bytes that remain reads
     // nothing and gives false.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
@@ -80,7 +86,6 @@ class CLabelReportRepoItemList : public CLabelReportItemList<CLabelReportRepoIte
 public:
     bool AddRepoItem(CLabelReportRepoItem* item) { return Add(item); }
     CLabelReportRepoItem* FetchRepoItemAt(uint32_t index) const { return FetchAt(index); }
-    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // Appends the items read (as ReadFromReqBuffer of the file list).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer) { return ReadAtDepth(buffer, 0); }
     bool ReadAtDepth(CZQReqBuffer& buffer, int depth);
