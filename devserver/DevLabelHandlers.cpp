@@ -122,10 +122,8 @@ uint32_t BranchIdOf(LabelState& s, const DevLabel& label) {
 }
 
 CMOXEnhancedLabel* NewRecord(LabelState& s, const DevLabel& label) {
-    CVRDateTime created;
-    created.SetDateTimeFromSeconds(static_cast<long>(label.created));
     auto* record = new CMOXEnhancedLabel(label.id, 0, BranchIdOf(s, label), label.hidden, DevStr(label.name),
-                                         DevStr(label.description), 0xFFFFFFFFu, created, 0);
+                                         DevStr(label.description), 0xFFFFFFFFu, DevTimeOf(label.created), 0);
     record->m_mainline = DevStr(label.mainline);
     record->m_branch = DevStr(label.branch.empty() ? "Global for mainline " + label.mainline : label.branch);
     record->m_owner = DevStr(label.owner);
