@@ -26,18 +26,6 @@ namespace {
 
 using PU = CMOXCLIParseUtils;
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
-bool CommentLongEnough(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
-    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
-    char text[96];
-    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
-    message = text;
-    return false;
-}
-
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     errorText = CZQString();
@@ -143,19 +131,9 @@ CMOXCLIMkbaserepository::~CMOXCLIMkbaserepository() = default;
 bool CMOXCLIMkbaserepository::Parse(const CZQStringList& list) {
     BeginParse("mkmainline");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (OptionLetter(*first) != 0) {
-        m_message.Append("The first input parameter must be a new mainline branch name.\n");
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstWord(list, help, kUsage,
+                                       "The first input parameter must be a new mainline branch name.\n");
+    if (!first) return false;
     if (!PU::ParseRepository(*first, "mainline branch", m_mainline, m_message)) return FailParse(kUsage, false);
     bool commentGiven = false;
     const LoopResult result = RunOptionLoop(
@@ -240,19 +218,9 @@ CMOXCLIRmbaserepository::~CMOXCLIRmbaserepository() = default;
 bool CMOXCLIRmbaserepository::Parse(const CZQStringList& list) {
     BeginParse("rmmainline");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (OptionLetter(*first) != 0) {
-        m_message.Append("The first input parameter must be an existing mainline branch.\n");
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstWord(list, help, kUsage,
+                                       "The first input parameter must be an existing mainline branch.\n");
+    if (!first) return false;
     bool commentGiven = false;
     const LoopResult result = RunOptionLoop(
         list, 3,
@@ -447,19 +415,9 @@ CMOXCLIExportRepository::~CMOXCLIExportRepository() = default;
 bool CMOXCLIExportRepository::Parse(const CZQStringList& list) {
     BeginParse("exportrepository");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (OptionLetter(*first) != 0) {
-        m_message.Append("The first input parameter must be an existing branch or a new mainline name.\n");
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstWord(list, help, kUsage,
+                                       "The first input parameter must be an existing branch or a new mainline name.\n");
+    if (!first) return false;
     if (!PU::ParseString(*first, "DestinationName", m_destination, m_message)) return FailParse(kUsage, false);
     const std::string name(m_destination.GetSafeStringPtr(), m_destination.GetLength());
     if (name.find(':') != std::string::npos) {

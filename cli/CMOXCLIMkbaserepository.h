@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "cli/CMOXCLIAdminCommand.h"
+#include "cli/CMOXCLIMkbranch.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXCLILsbaserepository : public CMOXCLIAdminCommand {
+class CMOXCLILsbaserepository : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -27,7 +27,7 @@ public:
     bool m_includeInactive = false;
 };
 
-class CMOXCLIMkbaserepository : public CMOXCLIAdminCommand {
+class CMOXCLIMkbaserepository : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -46,7 +46,7 @@ public:
     bool m_caseSensitive = false;
 };
 
-class CMOXCLIRmbaserepository : public CMOXCLIAdminCommand {
+class CMOXCLIRmbaserepository : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -63,7 +63,7 @@ public:
     CZQString m_comment;
 };
 
-class CMOXCLIAddBaseRepository : public CMOXCLIAdminCommand {
+class CMOXCLIAddBaseRepository : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -91,7 +91,7 @@ private:
                  uint8_t existingInRDBMS);
 };
 
-class CMOXCLIExportRepository : public CMOXCLIAdminCommand {
+class CMOXCLIExportRepository : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;

@@ -34,26 +34,12 @@ using PU = CMOXCLIParseUtils;
 using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     errorText = CZQString();
     status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
     if (status == 0) status = 16;
-    return false;
-}
-
-// The comment rule of the commands: below minimum bytes the message text
-// says so and false is returned.
-bool CommentLongEnough(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
-    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
-    char text[96];
-    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
-    message = text;
     return false;
 }
 
@@ -99,6 +85,44 @@ void Rewrap(CZQGrowString& message) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- shared
+
+bool CMOXCLIBranchAdminCommand::CommentLongEnough(const CZQString& comment, int16_t minimum,
+                                                  CZQGrowString& message) {
+    if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
+    message = text;
+    return false;
+}
+
+const CZQString* CMOXCLIBranchAdminCommand::FirstWord(const CZQStringList& list, const std::string& help,
+                                                      const char* usage, const char* notAWord) {
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        FailParse(usage, false);
+        return nullptr;
+    }
+    if (OptionLetter(*first) == 'h') {
+        SetHelp(help.c_str());
+        return nullptr;
+    }
+    if (OptionLetter(*first) != 0) {
+        m_message.Append(notAWord);
+        FailParse(usage, false);
+        return nullptr;
+    }
+    return first;
+}
+
+bool CMOXCLIBranchAdminCommand::ExpectedOption(const CZQString& word) {
+    m_message.Append("Expected option but found \"");
+    m_message.Append(word);
+    m_message.Append("\".\n");
+    return false;
+}
 
 // ---------------------------------------------------------------- mkbranch
 
@@ -312,19 +336,9 @@ CMOXCLIRmbranch::~CMOXCLIRmbranch() = default;
 bool CMOXCLIRmbranch::Parse(const CZQStringList& list) {
     BeginParse("rmbranch");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (OptionLetter(*first) != 0) {
-        m_message.Append("The first input parameter must be a branch name.\n");
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstWord(list, help, kUsage,
+                                       "The first input parameter must be a branch name.\n");
+    if (!first) return false;
     const LoopResult result = RunOptionLoop(
         list, 3,
         [&](char letter, const CZQString& value, const CZQString&) {
@@ -471,10 +485,7 @@ bool CMOXCLIRenameBranch::Parse(const CZQStringList& list) {
         [&](const CZQString& word) {
             if (&word == first) return PU::ParseString(word, "CurrentName", m_currentName, m_message);
             if (&word == second) return PU::ParseString(word, "NewName", m_newName, m_message);
-            m_message.Append("Expected option but found \"");
-            m_message.Append(word);
-            m_message.Append("\".\n");
-            return false;
+            return ExpectedOption(word);
         },
         help);
     if (result == kLoopHelp) return false;
@@ -580,12 +591,7 @@ bool CMOXCLIRestoreBranch::Parse(const CZQStringList& list) {
             }
         },
         [&](const CZQString& word) {
-            if (&word != first) {
-                m_message.Append("Expected option but found \"");
-                m_message.Append(word);
-                m_message.Append("\".\n");
-                return false;
-            }
+            if (&word != first) return ExpectedOption(word);
             if (!PU::ParseBranch(word, m_branch, nullptr, m_message)) return false;
             m_branch = Trimmed(m_branch);
             return true;
@@ -674,21 +680,10 @@ CMOXCLIUpgradeMainlineBranch::~CMOXCLIUpgradeMainlineBranch() = default;
 bool CMOXCLIUpgradeMainlineBranch::Parse(const CZQStringList& list) {
     BeginParse("upgrademainline");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (OptionLetter(*first) == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (OptionLetter(*first) != 0) {
-        m_message.Append(
-            "The first input parameter must be a mainline branch name or \".\" if upgrading all mainlines at the "
+    const CZQString* first = FirstWord(list, help, kUsage,
+                                       "The first input parameter must be a mainline branch name or \".\" if upgrading all mainlines at the "
             "connection specified with the -e option.\n");
-        return FailParse(kUsage, false);
-    }
+    if (!first) return false;
     const LoopResult result = RunOptionLoop(
         list, 3,
         [&](char letter, const CZQString& value, const CZQString&) {

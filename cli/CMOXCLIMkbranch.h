@@ -13,6 +13,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXRequestAddBranch;
+class CZQStringList;
 
 // The help entry of the comment option.
 #define TMOX_CLI_COMMENT_ENTRY                                                          \
@@ -24,7 +25,24 @@ class CMOXRequestAddBranch;
     "       -ccCrash      Use Crash as the comment.\n"                                  \
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
 
-class CMOXCLIMkbranch : public CMOXCLIAdminCommand {
+// What the branch and mainline commands share on top of the admin command.
+class CMOXCLIBranchAdminCommand : public CMOXCLIAdminCommand {
+protected:
+    static OptionResult Result(bool ok) { return ok ? kOptionParsed : kOptionFailed; }
+    // The comment rule of the commands: below minimum bytes the message text
+    // says so and false is returned.
+    static bool CommentLongEnough(const CZQString& comment, int16_t minimum, CZQGrowString& message);
+    // The first argument, which must be a word: null when it is missing
+    // (count text), is -h (help) or is another option (notAWord); the syntax
+    // block follows a failure.
+    const CZQString* FirstWord(const CZQStringList& list, const std::string& help, const char* usage,
+                               const char* notAWord);
+    // A word where an option was expected: its text goes into the message
+    // text and false is returned.
+    bool ExpectedOption(const CZQString& word);
+};
+
+class CMOXCLIMkbranch : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -57,7 +75,7 @@ private:
     CMOXBranchTemplate& Template();
 };
 
-class CMOXCLIRmbranch : public CMOXCLIAdminCommand {
+class CMOXCLIRmbranch : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -84,7 +102,7 @@ public:
     bool m_noConfirmation = false;
 };
 
-class CMOXCLIRenameBranch : public CMOXCLIAdminCommand {
+class CMOXCLIRenameBranch : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -103,7 +121,7 @@ public:
     bool m_renamingMainline = false;
 };
 
-class CMOXCLIRestoreBranch : public CMOXCLIAdminCommand {
+class CMOXCLIRestoreBranch : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
@@ -127,7 +145,7 @@ public:
     CZQString m_workDirRootRepository;
 };
 
-class CMOXCLIUpgradeMainlineBranch : public CMOXCLIAdminCommand {
+class CMOXCLIUpgradeMainlineBranch : public CMOXCLIBranchAdminCommand {
 public:
     static const char* const kUsage;
     static const char* const kPurpose;
