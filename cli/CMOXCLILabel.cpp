@@ -397,8 +397,7 @@ bool CMOXCLILabeledFilesReport::PerformExtensiveChecks() {
 }
 
 bool CMOXCLILabeledFilesReport::ProcessCommand() {
-    m_message = CZQGrowString();
-    m_message.Append("labeledfilesreport error: ");
+    BeginParse("labeledfilesreport");
     CMOXRequestLabeledFilesReport request(m_repository, m_branch, m_label, m_recursive);
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;

@@ -236,8 +236,7 @@ bool CMOXCLIEditlabel::ProcessCommand() {
     std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
         ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
     if (!reply) {
-        m_message = CZQGrowString();
-        m_message.Append("editlabel error: ");
+        BeginParse("editlabel");
         m_message.Append(errorText);
         return false;
     }
@@ -624,8 +623,7 @@ bool CMOXCLILslabel::ProcessCommand() {
         search.m_rules.Set(nullptr);
         if (!reply) {
             m_lastCommandStatus = status;
-            m_message = CZQGrowString();
-            m_message.Append("lslabel error: ");
+            BeginParse("lslabel");
             m_message.Append(errorText);
             return false;
         }
@@ -638,8 +636,7 @@ bool CMOXCLILslabel::ProcessCommand() {
             ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
         if (!reply) {
             m_lastCommandStatus = status;
-            m_message = CZQGrowString();
-            m_message.Append("lslabel error: ");
+            BeginParse("lslabel");
             if (status == 45) {
                 m_message.Append("Invalid branch - ");
                 m_message.Append(m_branch);
