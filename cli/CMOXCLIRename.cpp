@@ -130,9 +130,6 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
             case 'c':
                 ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
                 m_comment.StripWhiteSpace();
@@ -150,15 +147,11 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
             case 'x':
                 ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                 break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
             default:
-                AppendUnsupportedOption(arg);
-                ok = false;
+                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                }
                 break;
         }
     }
@@ -292,13 +285,6 @@ bool CMOXCLIMove::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                commentGiven = true;
-                break;
             case 'h':
                 SetHelp(help.c_str());
                 return false;
@@ -311,15 +297,11 @@ bool CMOXCLIMove::Parse(const CZQStringList& list) {
             case 'x':
                 ok = CMOXCLIParseUtils::ParseString(value, "Changelist", m_changelistName, error);
                 break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
             default:
-                AppendUnsupportedOption(arg);
-                ok = false;
+                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                }
                 break;
         }
     }

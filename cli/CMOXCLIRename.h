@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIRm.h"
 
-class CMOXCLIRename : public CMOXCLICommand {
+class CMOXCLIRename : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
@@ -48,7 +48,7 @@ protected:
     bool m_takenFromMetadata = false;
 };
 
-class CMOXCLIMove : public CMOXCLICommand {
+class CMOXCLIMove : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;

@@ -105,6 +105,59 @@ bool CLICommentMeetsLength(const CZQString& comment, int16_t minimum, CZQGrowStr
     return false;
 }
 
+bool CMOXCLIFileOpCommand::BeginItemParse(const CZQStringList& list, const char* name, const char* usage,
+                                          const char* description, const char* firstWhat, std::string& help) {
+    BeginParse(name);
+    if (list.GetCount() < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(usage);
+        return false;
+    }
+    help = std::string("\nSyntax:\n") + usage + description;
+    const char first = OptionLetter(*list.GetStringAt(3));
+    if (first == 'h') {
+        SetHelp(help.c_str());
+        return false;
+    }
+    if (first != 0) {
+        m_message.Append((std::string("The first input parameter must be a ") + firstWhat + ".\n").c_str());
+        AppendSyntaxBlock(usage);
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLIFileOpCommand::ParseSharedOption(char letter, const CZQString& value, CZQString& branch,
+                                             CZQString& comment, bool& commentGiven, bool& ok,
+                                             CZQString& error) {
+    switch (letter) {
+        case 'b':
+            ok = CMOXCLIParseUtils::ParseBranch(value, branch, nullptr, error);
+            return true;
+        case 'c':
+            ok = CMOXCLIParseUtils::ParseComment(value, comment, error);
+            commentGiven = true;
+            return true;
+        case 'y':
+            ok = ParseUserOption(value);
+            return true;
+        case 'z':
+            ok = ParseServerOption(value);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& path,
+                                         const CZQString& branch) {
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    AddCommunicationMessage(status, errorText, path, branch, CZQString());
+    return false;
+}
+
 namespace {
 
 bool HasWildcards(const CZQString& name) {
@@ -157,24 +210,9 @@ bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQ
 CMOXCLIRm::CMOXCLIRm() { RetrieveClientOptions(); }
 
 bool CMOXCLIRm::Parse(const CZQStringList& list) {
-    BeginParse("rm");
+    std::string help;
+    if (!BeginItemParse(list, "rm", kUsage, kDescription, "file or repository name", help)) return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-    const char first = OptionLetter(*list.GetStringAt(3));
-    if (first == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (first != 0) {
-        m_message.Append("The first input parameter must be a file or repository name.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     bool ok = true, commentGiven = false, haveItem = false;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -191,13 +229,6 @@ bool CMOXCLIRm::Parse(const CZQStringList& list) {
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
-                case 'b':
-                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                    break;
-                case 'c':
-                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                    commentGiven = true;
-                    break;
                 case 'd':
                     m_destroy = true;
                     break;
@@ -216,15 +247,11 @@ bool CMOXCLIRm::Parse(const CZQStringList& list) {
                 case 'x':
                     ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                     break;
-                case 'y':
-                    ok = ParseUserOption(value);
-                    break;
-                case 'z':
-                    ok = ParseServerOption(value);
-                    break;
                 default:
-                    AppendUnsupportedOption(arg);
-                    ok = false;
+                    if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                        AppendUnsupportedOption(arg);
+                        ok = false;
+                    }
                     break;
             }
         }
@@ -283,12 +310,7 @@ bool CMOXCLIRm::ProcessCommand() {
             if (!AddEventToChangelist(event, changelist, mainline)) return false;
             continue;
         }
-        CZQString errorText;
-        uint8_t status = 0;
-        if (!theCLIapp.SendRequestAndCheckStatus(&remove, errorText, &status)) {
-            AddCommunicationMessage(status, errorText, target.repository, branch, CZQString());
-            return false;
-        }
+        if (!SendAndReport(remove, target.repository, branch)) return false;
     }
     return true;
 }
@@ -298,24 +320,9 @@ bool CMOXCLIRm::ProcessCommand() {
 CMOXCLIRestore::CMOXCLIRestore() { RetrieveClientOptions(); }
 
 bool CMOXCLIRestore::Parse(const CZQStringList& list) {
-    BeginParse("restore");
+    std::string help;
+    if (!BeginItemParse(list, "restore", kUsage, kDescription, "file or repository name", help)) return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-    const char first = OptionLetter(*list.GetStringAt(3));
-    if (first == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (first != 0) {
-        m_message.Append("The first input parameter must be a file or repository name.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     bool ok = true, commentGiven = false, haveItem = false;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -332,13 +339,6 @@ bool CMOXCLIRestore::Parse(const CZQStringList& list) {
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
-                case 'b':
-                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                    break;
-                case 'c':
-                    ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                    commentGiven = true;
-                    break;
                 case 'h':
                     SetHelp(help.c_str());
                     return false;
@@ -348,15 +348,11 @@ bool CMOXCLIRestore::Parse(const CZQStringList& list) {
                 case 'v':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursively restore", m_recursive, error);
                     break;
-                case 'y':
-                    ok = ParseUserOption(value);
-                    break;
-                case 'z':
-                    ok = ParseServerOption(value);
-                    break;
                 default:
-                    AppendUnsupportedOption(arg);
-                    ok = false;
+                    if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                        AppendUnsupportedOption(arg);
+                        ok = false;
+                    }
                     break;
             }
         }
@@ -392,12 +388,7 @@ bool CMOXCLIRestore::ProcessCommand() {
         restore.m_recursive = m_recursive ? 1 : 0;
         restore.m_repository = target.repository;
         restore.m_name = target.name;
-        CZQString errorText;
-        uint8_t status = 0;
-        if (!theCLIapp.SendRequestAndCheckStatus(&restore, errorText, &status)) {
-            AddCommunicationMessage(status, errorText, target.repository, branch, CZQString());
-            return false;
-        }
+        if (!SendAndReport(restore, target.repository, branch)) return false;
     }
     return true;
 }

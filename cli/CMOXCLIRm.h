@@ -5,12 +5,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
 
-class CMOXCLIRm : public CMOXCLICommand {
+// What the file commands (rm, restore, rename, move, share, breakshare,
+// rollback) parse and send the same way.
+class CMOXCLIFileOpCommand : public CMOXCLICommand {
+protected:
+    // Starts the parse of a command whose first argument is an item: an
+    // empty list is refused, -h first shows the help, any other option first
+    // is refused with "The first input parameter must be a <firstWhat>.".
+    // help gets the command's help text; false when the parse is over.
+    bool BeginItemParse(const CZQStringList& list, const char* name, const char* usage,
+                        const char* description, const char* firstWhat, std::string& help);
+    // -b, -c, -y and -z; false (ok untouched) when letter is none of them.
+    bool ParseSharedOption(char letter, const CZQString& value, CZQString& branch, CZQString& comment,
+                           bool& commentGiven, bool& ok, CZQString& error);
+    // Sends a request answered by a status only; a failure is reported
+    // against path and branch.
+    bool SendAndReport(CZQRequest& request, const CZQString& path, const CZQString& branch);
+};
+
+class CMOXCLIRm : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
@@ -42,7 +61,7 @@ protected:
     uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
 };
 
-class CMOXCLIRestore : public CMOXCLICommand {
+class CMOXCLIRestore : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;

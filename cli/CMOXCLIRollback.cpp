@@ -46,24 +46,10 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIRollback);
 CMOXCLIRollback::CMOXCLIRollback() { RetrieveClientOptions(); }
 
 bool CMOXCLIRollback::Parse(const CZQStringList& list) {
-    BeginParse("rollback");
+    std::string help;
+    if (!BeginItemParse(list, "rollback", kUsage, kDescription, "file or repository name", help))
+        return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-    const char first = OptionLetter(*list.GetStringAt(3));
-    if (first == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (first != 0) {
-        m_message.Append("The first input parameter must be a file or repository name.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     CZQString error;
     bool ok = true, commentGiven = false, haveFile = false;
     for (uint32_t i = 3; ok && i <= count; ++i) {
@@ -81,13 +67,6 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                commentGiven = true;
-                break;
             case 'h':
                 SetHelp(help.c_str());
                 return false;
@@ -97,15 +76,11 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
             case 'v':
                 ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
                 break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
             default:
-                AppendUnsupportedOption(arg);
-                ok = false;
+                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                }
                 break;
         }
     }
@@ -141,9 +116,5 @@ bool CMOXCLIRollback::ProcessCommand() {
     }
     rollback.m_comment = m_comment;
     rollback.m_version = m_version;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&rollback, errorText, &status)) return true;
-    AddCommunicationMessage(status, errorText, rollback.m_repository, rollback.m_branch, CZQString());
-    return false;
+    return SendAndReport(rollback, rollback.m_repository, rollback.m_branch);
 }

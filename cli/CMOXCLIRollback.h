@@ -3,9 +3,9 @@
 // working directory is not touched.
 #pragma once
 
-#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIRm.h"
 
-class CMOXCLIRollback : public CMOXCLICommand {
+class CMOXCLIRollback : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;

@@ -99,24 +99,9 @@ void MetadataPlace(const CZQString& cwd, CZQString& branch, CZQString& repositor
 CMOXCLIShareFile::CMOXCLIShareFile() { RetrieveClientOptions(); }
 
 bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
-    BeginParse("share");
+    std::string help;
+    if (!BeginItemParse(list, "share", kUsage, kDescription, "repository", help)) return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-    const char first = OptionLetter(*list.GetStringAt(3));
-    if (first == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (first != 0) {
-        m_message.Append("The first input parameter must be a repository.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     CZQString error;
     bool ok = CMOXCLIParseUtils::ParseRepository(*list.GetStringAt(3), "source repository", m_sourceRepository,
                                                  error);
@@ -132,13 +117,6 @@ bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                commentGiven = true;
-                break;
             case 'h':
                 SetHelp(help.c_str());
                 return false;
@@ -149,15 +127,11 @@ bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
             case 'r':
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
                 break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
             default:
-                AppendUnsupportedOption(arg);
-                ok = false;
+                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                }
                 break;
         }
     }
@@ -197,11 +171,7 @@ bool CMOXCLIShareFile::ProcessCommand() {
     }
     share.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
     if (share.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(share.m_destinationRepository, share.m_branch);
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&share, errorText, &status)) return true;
-    AddCommunicationMessage(status, errorText, m_sourceRepository, share.m_branch, CZQString());
-    return false;
+    return SendAndReport(share, m_sourceRepository, share.m_branch);
 }
 
 // ---------------------------------------------------------------- break share
@@ -209,24 +179,9 @@ bool CMOXCLIShareFile::ProcessCommand() {
 CMOXCLIBreakShare::CMOXCLIBreakShare() { RetrieveClientOptions(); }
 
 bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
-    BeginParse("breakshare");
+    std::string help;
+    if (!BeginItemParse(list, "breakshare", kUsage, kDescription, "file", help)) return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-    const char first = OptionLetter(*list.GetStringAt(3));
-    if (first == 'h') {
-        SetHelp(help.c_str());
-        return false;
-    }
-    if (first != 0) {
-        m_message.Append("The first input parameter must be a file.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     CZQString error;
     bool ok = true, commentGiven = false;
     for (uint32_t i = 3; ok && i <= count; ++i) {
@@ -241,13 +196,6 @@ bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                commentGiven = true;
-                break;
             case 'h':
                 SetHelp(help.c_str());
                 return false;
@@ -257,15 +205,11 @@ bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
             case 'r':
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
                 break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
             default:
-                AppendUnsupportedOption(arg);
-                ok = false;
+                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                }
                 break;
         }
     }
@@ -309,9 +253,5 @@ bool CMOXCLIBreakShare::ProcessCommand() {
         if (breakShare.m_branch.IsEmpty())
             GetMainlineBranchFromFullRepoPath(breakShare.m_repository, breakShare.m_branch);
     }
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&breakShare, errorText, &status)) return true;
-    AddCommunicationMessage(status, errorText, breakShare.m_repository, breakShare.m_branch, CZQString());
-    return false;
+    return SendAndReport(breakShare, breakShare.m_repository, breakShare.m_branch);
 }

@@ -4,10 +4,10 @@
 // stand on their own in the repository named. Nothing local changes.
 #pragma once
 
-#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIRm.h"
 #include "foundation/containers/CZQStringList.h"
 
-class CMOXCLIShareFile : public CMOXCLICommand {
+class CMOXCLIShareFile : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
@@ -33,7 +33,7 @@ protected:
     bool m_recursive = false;
 };
 
-class CMOXCLIBreakShare : public CMOXCLICommand {
+class CMOXCLIBreakShare : public CMOXCLIFileOpCommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
