@@ -216,6 +216,8 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
     }
     const CMOXCLIFileOptions shared{m_branch, m_comment, m_commentGiven, m_repository, "Repository",
                                     m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
+    const CMOXCLITrackerOptions tracker{m_issues, m_externalIds, m_label, m_requirements, m_testCases, m_replaceLabel,
+                                        m_trackerConnection};
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -229,13 +231,7 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
             continue;
         }
         const CZQString value = OptionValue(arg);
-        if (!shared.Parse(letter, value, ok, error)) switch (letter) {
-            case 'a':
-                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_issues, error);
-                break;
-            case 'e':
-                ok = CMOXCLIParseUtils::ParseExternalIssueIdList(value, m_externalIds, error);
-                break;
+        if (!shared.Parse(letter, value, ok, error) && !tracker.Parse(letter, value, ok, error)) switch (letter) {
             case 'f': {
                 int32_t id = 0;
                 CZQString text;
@@ -267,21 +263,6 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
             }
             case 'k':
                 ok = CMOXCLIParseUtils::ParseKeepLock(value, m_checkOutAfterAdd, m_exclusive, error);
-                break;
-            case 'l':
-                ok = CMOXCLIParseUtils::ParseString(value, "Label", m_label, error);
-                break;
-            case 'm':
-                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_requirements, error);
-                break;
-            case 'n':
-                ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_testCases, error);
-                break;
-            case 'o':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "overwrite", m_replaceLabel, error);
-                break;
-            case 's':
-                ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM", m_trackerConnection, error);
                 break;
             case 't':
                 ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);

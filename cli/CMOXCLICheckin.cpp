@@ -160,6 +160,8 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
     }
     const CMOXCLIFileOptions shared{m_branch, m_comment, m_commentGiven, m_repository, "Repository",
                                     m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
+    const CMOXCLITrackerOptions tracker{m_defects, m_externalIssueIds, m_label, m_requirements,
+                                        m_testCases, m_overwriteLabel, m_trackerConnection};
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {
         const CZQString& arg = *list.GetStringAt(i);
@@ -172,16 +174,10 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
             bool singleSignOn = false, externalAuth = false;
             CZQString externalAuthFolder;
             long number = 0;
-            if (!shared.Parse(letter, value, ok, error)) switch (letter) {
-                case 'a':
-                    ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_defects, error);
-                    break;
+            if (!shared.Parse(letter, value, ok, error) && !tracker.Parse(letter, value, ok, error)) switch (letter) {
                 case 'd':
                     ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Delete local file on Check In",
                                                              m_deleteLocalFileOnCheckin, error);
-                    break;
-                case 'e':
-                    ok = CMOXCLIParseUtils::ParseExternalIssueIdList(value, m_externalIssueIds, error);
                     break;
                 case 'f':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "force checkin without merge", m_force, error);
@@ -199,21 +195,6 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
                     break;
                 case 'k':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "keep-lock", m_keepCheckedOut, error);
-                    break;
-                case 'l':
-                    ok = CMOXCLIParseUtils::ParseString(value, "Label", m_label, error);
-                    break;
-                case 'm':
-                    ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_requirements, error);
-                    break;
-                case 'n':
-                    ok = CMOXCLIParseUtils::ParseZQItemNum(value, m_testCases, error);
-                    break;
-                case 'o':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "overwrite", m_overwriteLabel, error);
-                    break;
-                case 's':
-                    ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM", m_trackerConnection, error);
                     break;
                 case 't':
                     ok = CMOXCLIParseUtils::ParseLongNumber(value, "state id", number, error);

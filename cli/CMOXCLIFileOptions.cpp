@@ -27,3 +27,16 @@ bool CMOXCLIFileOptions::Parse(char letter, const CZQString& value, bool& ok, CZ
             return false;
     }
 }
+
+bool CMOXCLITrackerOptions::Parse(char letter, const CZQString& value, bool& ok, CZQString& error) const {
+    switch (letter) {
+        case 'a': ok = CMOXCLIParseUtils::ParseZQItemNum(value, issues, error); return true;
+        case 'e': ok = CMOXCLIParseUtils::ParseExternalIssueIdList(value, externalIds, error); return true;
+        case 'l': ok = CMOXCLIParseUtils::ParseString(value, "Label", label, error); return true;
+        case 'm': ok = CMOXCLIParseUtils::ParseZQItemNum(value, requirements, error); return true;
+        case 'n': ok = CMOXCLIParseUtils::ParseZQItemNum(value, testCases, error); return true;
+        case 'o': ok = CMOXCLIParseUtils::ParseBoolOption(value, "overwrite", replaceLabel, error); return true;
+        case 's': ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM", connection, error); return true;
+        default: return false;
+    }
+}
