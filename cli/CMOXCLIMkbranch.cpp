@@ -34,12 +34,14 @@ using PU = CMOXCLIParseUtils;
 using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 
-// Sends a request whose reply carries only a status.
-bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    errorText = CZQString();
-    status = 0;
+// Sends a request whose reply carries only a status; a failure goes into
+// command's message text as a communication message about path and branch.
+bool SendForStatus(CMOXCLICommand& command, CZQRequest& request, const CZQString& path, const CZQString& branch) {
+    CZQString errorText;
+    uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
     if (status == 0) status = 16;
+    command.AddCommunicationMessage(status, errorText, path, branch, CZQString());
     return false;
 }
 
@@ -304,10 +306,7 @@ void CMOXCLIMkbranch::FillRequest(CMOXRequestAddBranch& request) {
 bool CMOXCLIMkbranch::ProcessCommand() {
     CMOXRequestAddBranch request;
     FillRequest(request);
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, request.m_repository, request.m_parentBranch, CZQString());
+    if (SendForStatus(*this, request, request.m_repository, request.m_parentBranch)) return true;
     return false;
 }
 
@@ -418,10 +417,7 @@ bool CMOXCLIRmbranch::ProcessCommand() {
         request.m_ownerNameGiven = 1;
         request.m_ownerName = m_ownerName;
     }
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, repository, m_branch, CZQString());
+    if (SendForStatus(*this, request, repository, m_branch)) return true;
     return false;
 }
 
@@ -521,10 +517,7 @@ bool CMOXCLIRenameBranch::ProcessCommand() {
     }
     CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment,
                                     m_renamingMainline ? 1 : 0);
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, m_baseRepository, m_currentName, CZQString());
+    if (SendForStatus(*this, request, m_baseRepository, m_currentName)) return true;
     return false;
 }
 
@@ -631,10 +624,7 @@ bool CMOXCLIRestoreBranch::ProcessCommand() {
         request.m_ownerNameGiven = 1;
         request.m_ownerName = m_ownerName;
     }
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, m_baseRepository, m_branch, CZQString());
+    if (SendForStatus(*this, request, m_baseRepository, m_branch)) return true;
     Rewrap(m_message);
     return false;
 }
