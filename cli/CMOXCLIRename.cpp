@@ -135,9 +135,6 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
                 m_comment.StripWhiteSpace();
                 commentGiven = true;
                 break;
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
             case 'p':
                 ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error);
                 break;
@@ -148,10 +145,7 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                 break;
             default:
-                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                }
+                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
                 break;
         }
     }
@@ -285,9 +279,6 @@ bool CMOXCLIMove::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
             case 'p':
                 ok = CMOXCLIParseUtils::ParseRepository(value, "SourceRepository", m_sourceRepository, error);
                 break;
@@ -298,10 +289,7 @@ bool CMOXCLIMove::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseString(value, "Changelist", m_changelistName, error);
                 break;
             default:
-                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                }
+                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
                 break;
         }
     }

@@ -127,26 +127,33 @@ bool CMOXCLIFileOpCommand::BeginItemParse(const CZQStringList& list, const char*
     return true;
 }
 
-bool CMOXCLIFileOpCommand::ParseSharedOption(char letter, const CZQString& value, CZQString& branch,
+bool CMOXCLIFileOpCommand::ParseCommonOption(const CZQString& arg, const std::string& help, CZQString& branch,
                                              CZQString& comment, bool& commentGiven, bool& ok,
                                              CZQString& error) {
-    switch (letter) {
+    const CZQString value = OptionValue(arg);
+    switch (OptionLetter(arg)) {
         case 'b':
             ok = CMOXCLIParseUtils::ParseBranch(value, branch, nullptr, error);
-            return true;
+            break;
         case 'c':
             ok = CMOXCLIParseUtils::ParseComment(value, comment, error);
             commentGiven = true;
-            return true;
+            break;
+        case 'h':
+            SetHelp(help.c_str());
+            return false;
         case 'y':
             ok = ParseUserOption(value);
-            return true;
+            break;
         case 'z':
             ok = ParseServerOption(value);
-            return true;
+            break;
         default:
-            return false;
+            AppendUnsupportedOption(arg);
+            ok = false;
+            break;
     }
+    return true;
 }
 
 bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& path,
@@ -235,9 +242,6 @@ bool CMOXCLIRm::Parse(const CZQStringList& list) {
                 case 'f':
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "force", m_force, error);
                     break;
-                case 'h':
-                    SetHelp(help.c_str());
-                    return false;
                 case 'p':
                     ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
                     break;
@@ -248,10 +252,8 @@ bool CMOXCLIRm::Parse(const CZQStringList& list) {
                     ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
                     break;
                 default:
-                    if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                        AppendUnsupportedOption(arg);
-                        ok = false;
-                    }
+                    if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error))
+                        return false;
                     break;
             }
         }
@@ -339,9 +341,6 @@ bool CMOXCLIRestore::Parse(const CZQStringList& list) {
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
-                case 'h':
-                    SetHelp(help.c_str());
-                    return false;
                 case 'p':
                     ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
                     break;
@@ -349,10 +348,8 @@ bool CMOXCLIRestore::Parse(const CZQStringList& list) {
                     ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursively restore", m_recursive, error);
                     break;
                 default:
-                    if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                        AppendUnsupportedOption(arg);
-                        ok = false;
-                    }
+                    if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error))
+                        return false;
                     break;
             }
         }

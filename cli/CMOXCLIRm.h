@@ -21,9 +21,11 @@ protected:
     // help gets the command's help text; false when the parse is over.
     bool BeginItemParse(const CZQStringList& list, const char* name, const char* usage,
                         const char* description, const char* firstWhat, std::string& help);
-    // -b, -c, -y and -z; false (ok untouched) when letter is none of them.
-    bool ParseSharedOption(char letter, const CZQString& value, CZQString& branch, CZQString& comment,
-                           bool& commentGiven, bool& ok, CZQString& error);
+    // An option that is none of the command's own: -b, -c, -y and -z are
+    // read into branch and comment, -h shows help, any other letter is
+    // refused (ok false). False when the parse is over (help shown).
+    bool ParseCommonOption(const CZQString& arg, const std::string& help, CZQString& branch,
+                           CZQString& comment, bool& commentGiven, bool& ok, CZQString& error);
     // Sends a request answered by a status only; a failure is reported
     // against path and branch.
     bool SendAndReport(CZQRequest& request, const CZQString& path, const CZQString& branch);

@@ -67,9 +67,6 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
             case 'p':
                 ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
                 break;
@@ -77,10 +74,7 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
                 break;
             default:
-                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                }
+                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
                 break;
         }
     }

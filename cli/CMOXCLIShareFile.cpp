@@ -117,9 +117,6 @@ bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
             case 'p':
                 ok = CMOXCLIParseUtils::ParseRepository(value, "Destination repository", m_destinationRepository,
                                                         error);
@@ -128,10 +125,7 @@ bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
                 break;
             default:
-                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                }
+                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
                 break;
         }
     }
@@ -196,9 +190,6 @@ bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
         }
         const CZQString value = OptionValue(arg);
         switch (letter) {
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
             case 'p':
                 ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
                 break;
@@ -206,10 +197,7 @@ bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
                 ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
                 break;
             default:
-                if (!ParseSharedOption(letter, value, m_branch, m_comment, commentGiven, ok, error)) {
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                }
+                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
                 break;
         }
     }
