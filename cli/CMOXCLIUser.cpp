@@ -233,25 +233,54 @@ CMOXCLIPasswd::CMOXCLIPasswd() {
     m_password = CZQString();
 }
 
+// ================================================================ shared
+
+const CZQString* CMOXCLIUserCommand::FirstUserName(const CZQStringList& list, const std::string& help,
+                                                   const char* usage, const char* notAName) {
+    const CZQString* first = list.GetStringAt(3);
+    if (!first) {
+        m_message.Append(kAtLeast1Parameter);
+        FailParse(usage, false);
+        return nullptr;
+    }
+    if (StartsWithDash(*first)) {
+        if (OptionLetter(*first) == 'h') {
+            SetHelp(help.c_str());
+            return nullptr;
+        }
+        m_message.Append(notAName);
+        FailParse(usage, false);
+        return nullptr;
+    }
+    return first;
+}
+
+bool CMOXCLIUserCommand::LoopDone(LoopResult result, const char* usage) {
+    switch (result) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            return FailParse(usage, false);
+        case kLoopDone:
+            break;
+    }
+    return true;
+}
+
+bool CMOXCLIUserCommand::RefuseSecondUserName(const CZQString& word) {
+    CZQString second;
+    if (ParseUserNameArgument(word, second, m_message)) m_message.Append(kTooManyUserNames);
+    return false;
+}
+
 // ================================================================ adduser / edituser
 
 bool CMOXCLIUserInfoCommand::ParseUserInfo(const CZQStringList& list, bool edit) {
     const char* usage = edit ? CMOXCLIEdituser::kUsage : CMOXCLIAdduser::kUsage;
     const std::string& help = edit ? CMOXCLIEdituser::Help() : CMOXCLIAdduser::Help();
     BeginParse(edit ? "edituser" : "adduser");
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(usage, false);
-    }
-    if (StartsWithDash(*first)) {
-        if (OptionLetter(*first) == 'h') {
-            SetHelp(help.c_str());
-            return false;
-        }
-        m_message.Append(kFirstMustBeUserName);
-        return FailParse(usage, false);
-    }
+    const CZQString* first = FirstUserName(list, help, usage, kFirstMustBeUserName);
+    if (!first) return false;
     if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(usage, false);
 
     const OptionHandler option = [&](char letter, const CZQString& value, const CZQString&) {
@@ -341,19 +370,8 @@ bool CMOXCLIUserInfoCommand::ParseUserInfo(const CZQStringList& list, bool edit)
         }
         return ok ? kOptionParsed : kOptionFailed;
     };
-    const WordHandler word = [this](const CZQString& w) {
-        CZQString second;
-        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
-        return false;
-    };
-    switch (RunOptionLoop(list, 4, option, word, help)) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(usage, false);
-        case kLoopDone:
-            break;
-    }
+    const WordHandler word = [this](const CZQString& w) { return RefuseSecondUserName(w); };
+    if (!LoopDone(RunOptionLoop(list, 4, option, word, help), usage)) return false;
     if (!edit && m_firstName.IsEmpty() && m_lastName.IsEmpty()) {
         m_message.Append("At least one of first name and last name is required.\n");
         return FailParse(usage, false);
@@ -476,18 +494,9 @@ bool CMOXCLILsuser::Parse(const CZQStringList& list) {
             haveName = true;
             return ParseUserNameArgument(w, m_userName, m_message);
         }
-        CZQString second;
-        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
-        return false;
+        return RefuseSecondUserName(w);
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
+    if (!LoopDone(RunOptionLoop(list, 3, option, word, Help()), kUsage)) return false;
     if (m_global && (m_securityGroups || m_trackerUser || m_workingDirs)) {
         m_message.Append(
             "Option -g cannot be specified with any of -s, -t and -w options \nbecause these are conflicting "
@@ -702,34 +711,12 @@ bool CMOXCLILsuser::ListGlobalUsers() {
 
 bool CMOXCLIRmuser::Parse(const CZQStringList& list) {
     BeginParse("rmuser");
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (StartsWithDash(*first)) {
-        if (OptionLetter(*first) == 'h') {
-            SetHelp(Help().c_str());
-            return false;
-        }
-        m_message.Append(kFirstMustBeUserName);
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstUserName(list, Help(), kUsage, kFirstMustBeUserName);
+    if (!first) return false;
     if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(kUsage, false);
     const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
-    const WordHandler word = [this](const CZQString& w) {
-        CZQString second;
-        if (ParseUserNameArgument(w, second, m_message)) m_message.Append(kTooManyUserNames);
-        return false;
-    };
-    switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
+    const WordHandler word = [this](const CZQString& w) { return RefuseSecondUserName(w); };
+    if (!LoopDone(RunOptionLoop(list, 4, option, word, Help()), kUsage)) return false;
     return true;
 }
 
@@ -746,19 +733,8 @@ bool CMOXCLIRmuser::ProcessCommand() {
 
 bool CMOXCLIRetrieveuser::Parse(const CZQStringList& list) {
     BeginParse("retrieveuser");
-    const CZQString* first = list.GetStringAt(3);
-    if (!first) {
-        m_message.Append(kAtLeast1Parameter);
-        return FailParse(kUsage, false);
-    }
-    if (StartsWithDash(*first)) {
-        if (OptionLetter(*first) == 'h') {
-            SetHelp(Help().c_str());
-            return false;
-        }
-        m_message.Append("The first input parameter must be a username.\n");
-        return FailParse(kUsage, false);
-    }
+    const CZQString* first = FirstUserName(list, Help(), kUsage, "The first input parameter must be a username.\n");
+    if (!first) return false;
     const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
     const WordHandler word = [this](const CZQString& w) {
         CZQString name;
@@ -766,14 +742,7 @@ bool CMOXCLIRetrieveuser::Parse(const CZQStringList& list) {
         m_userNames.AddStringToList(name);
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
+    if (!LoopDone(RunOptionLoop(list, 3, option, word, Help()), kUsage)) return false;
     return true;
 }
 

@@ -15,9 +15,25 @@ class CMOXRequestSetUserInfo;
 class CMOXUserDetail;
 class CVRUser;
 
+// What the user commands share on top of the admin command.
+class CMOXCLIUserCommand : public CMOXCLIAdminCommand {
+protected:
+    // The first argument, which must be a user name: null when it is missing
+    // (count text), is -h (help) or is another option (notAName); the syntax
+    // block of usage follows a failure.
+    const CZQString* FirstUserName(const CZQStringList& list, const std::string& help, const char* usage,
+                                   const char* notAName);
+    // The end of the option loop: false after help, or after a failure with
+    // the syntax block of usage.
+    bool LoopDone(LoopResult result, const char* usage);
+    // A word after the user name: "Too many user names.\n" (when it is a
+    // user name at all); always false.
+    bool RefuseSecondUserName(const CZQString& word);
+};
+
 // What adduser and edituser share: the members and the option parsing. The
 // members are filled by Parse, or directly by the interface subclasses.
-class CMOXCLIUserInfoCommand : public CMOXCLIAdminCommand {
+class CMOXCLIUserInfoCommand : public CMOXCLIUserCommand {
 public:
     // The truncation warning of names longer than 32 bytes.
     static const char* const kTruncationWarning;
@@ -80,7 +96,7 @@ public:
     bool ProcessCommand() override;
 };
 
-class CMOXCLILsuser : public CMOXCLIAdminCommand {
+class CMOXCLILsuser : public CMOXCLIUserCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -113,7 +129,7 @@ private:
     void AppendSecurityGroups(const CMOXUserDetail& user);
 };
 
-class CMOXCLIRmuser : public CMOXCLIAdminCommand {
+class CMOXCLIRmuser : public CMOXCLIUserCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -125,7 +141,7 @@ public:
     CZQString m_userName;
 };
 
-class CMOXCLIRetrieveuser : public CMOXCLIAdminCommand {
+class CMOXCLIRetrieveuser : public CMOXCLIUserCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
@@ -137,7 +153,7 @@ public:
     CZQStringList m_userNames;
 };
 
-class CMOXCLIPasswd : public CMOXCLIAdminCommand {
+class CMOXCLIPasswd : public CMOXCLIUserCommand {
 public:
     static const char* const kUsage;
     static const std::string& Help();
