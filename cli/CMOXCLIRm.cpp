@@ -172,16 +172,30 @@ bool HasWildcards(const CZQString& name) {
     return s.find_first_of("*?") != std::string::npos;
 }
 
+// The one item argument of rm and restore.
+bool ParseItem(const CZQString& arg, bool& haveItem, CZQString& item, CZQString& error) {
+    if (haveItem) {
+        error = "Too many files or repositories.\n";
+        return false;
+    }
+    haveItem = true;
+    return CMOXCLIParseUtils::ParseRepository(arg, "file/repository", item, error);
+}
+
 struct Target {
     CZQString repository;
     CZQString name;
 };
 
-// The files of repository that match the wildcard name; false after a
-// failed exchange (reported through the command).
+// The item itself, or when name holds wildcards the files of repository
+// that match it; false after a failed exchange (reported through the command).
 bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQString& name,
                  const CZQString& branch, bool recursive, bool restoring, std::vector<Target>& targets,
                  bool keepRemoved) {
+    if (!HasWildcards(name)) {
+        targets.push_back(Target{repository, name});
+        return true;
+    }
     CMOXRequestGetFileList ask;
     ask.m_repository = repository;
     ask.m_fileName = name;
@@ -226,13 +240,7 @@ bool CMOXCLIRm::Parse(const CZQStringList& list) {
         const char letter = OptionLetter(arg);
         CZQString error;
         if (letter == 0) {
-            if (haveItem) {
-                error = "Too many files or repositories.\n";
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error);
-                haveItem = true;
-            }
+            ok = ParseItem(arg, haveItem, m_item, error);
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
@@ -292,12 +300,8 @@ bool CMOXCLIRm::ProcessCommand() {
     }
 
     std::vector<Target> targets;
-    if (HasWildcards(fileName)) {
-        // A file listed as removed already is only destroyed.
-        if (!ListMatches(*this, repository, fileName, branch, false, false, targets, m_destroy)) return false;
-    } else {
-        targets.push_back(Target{repository, fileName});
-    }
+    // A file listed as removed already is only destroyed.
+    if (!ListMatches(*this, repository, fileName, branch, false, false, targets, m_destroy)) return false;
     for (const Target& target : targets) {
         CMOXRequestDeleteFileOrDirectory remove;
         CMOXChangelistRemoveEvent& event = remove.m_event;
@@ -331,13 +335,7 @@ bool CMOXCLIRestore::Parse(const CZQStringList& list) {
         const char letter = OptionLetter(arg);
         CZQString error;
         if (letter == 0) {
-            if (haveItem) {
-                error = "Too many files or repositories.\n";
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error);
-                haveItem = true;
-            }
+            ok = ParseItem(arg, haveItem, m_item, error);
         } else {
             const CZQString value = OptionValue(arg);
             switch (letter) {
@@ -373,11 +371,7 @@ bool CMOXCLIRestore::ProcessCommand() {
         return false;
     }
     std::vector<Target> targets;
-    if (HasWildcards(fileName)) {
-        if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
-    } else {
-        targets.push_back(Target{repository, fileName});
-    }
+    if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
     for (const Target& target : targets) {
         CMOXRequestUndeleteFileOrDirectory restore;
         restore.m_comment = m_comment;
