@@ -71,6 +71,56 @@ bool SameText(const CZQString& a, const CZQString& b) {
     return a.GetLength() == b.GetLength() && a.Compare(b, false) == 0;
 }
 
+// Reads count records of class T into items; a count larger than the
+// remaining bytes could hold is refused before anything is allocated.
+template <class T>
+bool ReadRecords(CZQReqBuffer& buffer, int32_t count, std::vector<std::unique_ptr<T>>& items) {
+    if (count <= 0) return true;
+    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / T::kMinWireSize) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<T> item(new T());
+        if (!item->ReadMembersFromReqBuffer(buffer)) return false;
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+// The record base and the names that open both user records.
+void WriteUserHead(const CUserBase& user, CZQReqBuffer& buffer) {
+    WriteBase(user, buffer);
+    buffer += user.m_firstName;
+    buffer += user.m_lastName;
+    buffer += user.m_userName;
+}
+
+void ReadUserHead(Reader& r, CUserBase& user) {
+    r.Base(user);
+    user.m_firstName = r.Str();
+    user.m_lastName = r.Str();
+    user.m_userName = r.Str();
+}
+
+// The details that both user records carry after their own.
+void WriteUserDetails(const CUserBase& user, CZQReqBuffer& buffer) {
+    buffer += user.m_selfEdit;
+    buffer += user.m_extraFlag3;
+    buffer += user.m_middleInitial;
+    buffer += user.m_division;
+    buffer += user.m_department;
+    buffer += user.m_extraFlag4;
+    buffer += static_cast<int>(user.m_extraCode);
+}
+
+void ReadUserDetails(Reader& r, CUserBase& user) {
+    user.m_selfEdit = r.Bool();
+    user.m_extraFlag3 = r.Bool();
+    user.m_middleInitial = r.Str();
+    user.m_division = r.Str();
+    user.m_department = r.Str();
+    user.m_extraFlag4 = r.Bool();
+    user.m_extraCode = r.I32();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -170,14 +220,7 @@ bool CVRUserElementList<T>::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     Reader r(buffer);
     const int32_t count = r.I32();
     if (!r.ok()) return false;
-    if (count <= 0) return true;
-    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / T::kMinWireSize) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<T> item(new T());
-        if (!item->ReadMembersFromReqBuffer(buffer)) return false;
-        m_items.push_back(std::move(item));
-    }
-    return true;
+    return ReadRecords(buffer, count, m_items);
 }
 
 template <class T>
@@ -229,10 +272,7 @@ CUserBase::CUserBase(uint32_t itemKind) : CItemToTrack(itemKind) {}
 CUserBase::~CUserBase() = default;
 
 bool CUserBase::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    WriteBase(*this, buffer);
-    buffer += m_firstName;
-    buffer += m_lastName;
-    buffer += m_userName;
+    WriteUserHead(*this, buffer);
     buffer += m_extraFlag1;
     buffer += m_company;
     buffer += m_active;
@@ -241,13 +281,7 @@ bool CUserBase::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_extraFlag2;
     buffer += m_locallyActive;
     buffer += CanUserReceiveEmail(false);
-    buffer += m_selfEdit;
-    buffer += m_extraFlag3;
-    buffer += m_middleInitial;
-    buffer += m_division;
-    buffer += m_department;
-    buffer += m_extraFlag4;
-    buffer += static_cast<int>(m_extraCode);
+    WriteUserDetails(*this, buffer);
     buffer += m_lookupEmail;
     buffer += m_lookupPhoneNumber;
     return true;
@@ -255,10 +289,7 @@ bool CUserBase::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 
 bool CUserBase::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     Reader r(buffer);
-    r.Base(*this);
-    m_firstName = r.Str();
-    m_lastName = r.Str();
-    m_userName = r.Str();
+    ReadUserHead(r, *this);
     m_extraFlag1 = r.Bool();
     m_company = r.Str();
     m_active = r.Bool();
@@ -267,13 +298,7 @@ bool CUserBase::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     m_extraFlag2 = r.Bool();
     m_locallyActive = r.Bool();
     m_canReceiveEmail = r.Bool();
-    m_selfEdit = r.Bool();
-    m_extraFlag3 = r.Bool();
-    m_middleInitial = r.Str();
-    m_division = r.Str();
-    m_department = r.Str();
-    m_extraFlag4 = r.Bool();
-    m_extraCode = r.I32();
+    ReadUserDetails(r, *this);
     m_lookupEmail = r.Str();
     m_lookupPhoneNumber = r.Str();
     return r.ok();
@@ -319,10 +344,7 @@ CVRUser& CVRUser::operator=(const CVRUser& other) {
 CVRUser::~CVRUser() = default;
 
 bool CVRUser::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
-    WriteBase(*this, buffer);
-    buffer += m_firstName;
-    buffer += m_lastName;
-    buffer += m_userName;
+    WriteUserHead(*this, buffer);
     buffer += m_password;
     buffer += m_notesLineEnds ? WithoutCRLF(m_notes) : m_notes;
     buffer += m_extraFlag1;
@@ -343,13 +365,7 @@ bool CVRUser::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_oldUserNames.GetCount());
     for (uint32_t i = 1; i <= m_oldUserNames.GetCount(); ++i) buffer += *m_oldUserNames.GetStringAt(i);
     buffer += m_lastModified;
-    buffer += m_selfEdit;
-    buffer += m_extraFlag3;
-    buffer += m_middleInitial;
-    buffer += m_division;
-    buffer += m_department;
-    buffer += m_extraFlag4;
-    buffer += static_cast<int>(m_extraCode);
+    WriteUserDetails(*this, buffer);
     buffer += m_extraFlag6;
     buffer += m_extraText;
     return true;
@@ -357,10 +373,7 @@ bool CVRUser::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 
 bool CVRUser::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     Reader r(buffer);
-    r.Base(*this);
-    m_firstName = r.Str();
-    m_lastName = r.Str();
-    m_userName = r.Str();
+    ReadUserHead(r, *this);
     m_password = r.Str();
     m_notes = r.Str();
     m_extraFlag1 = r.Bool();
@@ -385,13 +398,7 @@ bool CVRUser::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     if (!r.ok() || names > r.Remaining() / 4) return false;
     for (uint32_t i = 0; i < names && r.ok(); ++i) m_oldUserNames.AddStringToList(r.Str());
     m_lastModified = r.Date();
-    m_selfEdit = r.Bool();
-    m_extraFlag3 = r.Bool();
-    m_middleInitial = r.Str();
-    m_division = r.Str();
-    m_department = r.Str();
-    m_extraFlag4 = r.Bool();
-    m_extraCode = r.I32();
+    ReadUserDetails(r, *this);
     m_extraFlag6 = r.Bool();
     m_extraText = r.Str();
     return r.ok();
@@ -468,12 +475,5 @@ bool CVRUserList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     r.Bool();  // owning
     m_secondarySortOrder = r.I16();
     if (!r.ok()) return false;
-    if (count <= 0) return true;
-    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / CVRUser::kMinWireSize) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CVRUser> user(new CVRUser());
-        if (!user->ReadMembersFromReqBuffer(buffer)) return false;
-        m_users.push_back(std::move(user));
-    }
-    return true;
+    return ReadRecords(buffer, count, m_users);
 }
