@@ -29,6 +29,7 @@
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
@@ -37,8 +38,6 @@ void RegisterBranchLifecycleHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 constexpr uint8_t kStatusMainlineNotFound = 1;
@@ -107,7 +106,7 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddBranch*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string repository = Text(ask->m_repository);
+    const std::string repository = DevText(ask->m_repository);
     const std::string mainline = MainlineOfPath(repository);
     if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
     std::string root = repository;
@@ -115,13 +114,13 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (model.Repos(root, false).empty())
         return (void)c.ReplyError(request, kStatusMainlineNotFound, "Repository not found.");
-    const std::string name = Text(ask->m_newBranch);
+    const std::string name = DevText(ask->m_newBranch);
     if (BadName(name)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid branch name.");
-    std::string parent = Text(ask->m_parentBranch);
+    std::string parent = DevText(ask->m_parentBranch);
     if (parent.empty()) parent = mainline;
     if (!model.IsBranchOf(parent, mainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
-    const std::string templateBranch = Text(ask->m_template.m_name);
+    const std::string templateBranch = DevText(ask->m_template.m_name);
     if (!templateBranch.empty() && !model.IsBranchOf(templateBranch, mainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Template branch not found.");
     if (ask->m_branchType < 0 || ask->m_branchType > 2)
@@ -144,7 +143,7 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     if (const BranchRecord* up = records.Find(mainline, parent, false)) record.parentId = up->id;
     record.type = ask->m_branchType;
     record.owner = c.m_user;
-    record.comment = Text(ask->m_comment);
+    record.comment = DevText(ask->m_comment);
     records.branches.push_back(record);
     ReplyOk(c, request);
 }
@@ -153,9 +152,9 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveBranch*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    const std::string mainline = MainlineOfPath(DevText(ask->m_repository));
     if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
-    const std::string name = Text(ask->m_branch);
+    const std::string name = DevText(ask->m_branch);
     if (Fold(name) == Fold(mainline))
         return (void)c.ReplyError(request, kStatusGeneral, "A mainline branch cannot be removed with this command.");
     Records& records = TheRecords();
@@ -168,7 +167,7 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
         records.branches.erase(records.branches.begin() + (removed - records.branches.data()));
         return ReplyOk(c, request);
     }
-    if (record && record->type == 0 && ask->m_ownerNameGiven && Fold(Text(ask->m_ownerName)) != Fold(record->owner))
+    if (record && record->type == 0 && ask->m_ownerNameGiven && Fold(DevText(ask->m_ownerName)) != Fold(record->owner))
         return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
     for (const BranchRecord& child : records.branches)
         if (!child.removed && child.mainline == Fold(mainline) && Fold(child.parent) == Fold(name))
@@ -198,14 +197,14 @@ void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRestoreBranch*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    const std::string mainline = MainlineOfPath(DevText(ask->m_repository));
     if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
-    const std::string name = Text(ask->m_branch);
+    const std::string name = DevText(ask->m_branch);
     Records& records = TheRecords();
     std::lock_guard<std::mutex> guard(records.lock);
     BranchRecord* record = records.Find(mainline, name, true);
     if (!record) return (void)c.ReplyError(request, kStatusBranchNotFound, "No removed branch of that name.");
-    if (record->type == 0 && ask->m_ownerNameGiven && Fold(Text(ask->m_ownerName)) != Fold(record->owner))
+    if (record->type == 0 && ask->m_ownerNameGiven && Fold(DevText(ask->m_ownerName)) != Fold(record->owner))
         return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
     if (!record->parent.empty() && !model.IsBranchOf(record->parent, mainline))
         return (void)c.ReplyError(request, kStatusGeneral, "The parent branch " + record->parent + " is removed.");
@@ -221,10 +220,10 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRenameBranch*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string mainline = MainlineOfPath(Text(ask->m_repository));
+    const std::string mainline = MainlineOfPath(DevText(ask->m_repository));
     if (mainline.empty()) return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
-    const std::string current = Text(ask->m_currentName);
-    const std::string wanted = Text(ask->m_newName);
+    const std::string current = DevText(ask->m_currentName);
+    const std::string wanted = DevText(ask->m_newName);
     if (BadName(wanted)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid branch name.");
     const bool isMainline = Fold(current) == Fold(mainline);
     if ((ask->m_mainline != 0) != isMainline)
@@ -260,15 +259,15 @@ void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddBaseRepository*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string name = Text(ask->m_mainline);
+    const std::string name = DevText(ask->m_mainline);
     if (ask->m_existingInRDBMS) {
-        if (Text(ask->m_connectionName) != kConnectionName)
+        if (DevText(ask->m_connectionName) != kConnectionName)
             return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
         if (model.ReactivateMainline(name) != 0)
             return (void)c.ReplyError(request, kStatusNotFound, "The connection holds no removed mainline " + name + ".");
         return ReplyOk(c, request);
     }
-    if (!Text(ask->m_directory).empty())
+    if (!DevText(ask->m_directory).empty())
         return (void)c.ReplyError(request, kStatusGeneral,
                                   "A non-RDBMS mainline must be converted to an RDBMS database first.");
     if (ask->m_connectionId != 0)
@@ -283,7 +282,7 @@ void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
 void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveBaseRepository*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
-    if (DevRepository::Instance().DeactivateMainline(Text(ask->m_mainline)) != 0)
+    if (DevRepository::Instance().DeactivateMainline(DevText(ask->m_mainline)) != 0)
         return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
     ReplyOk(c, request);
 }
@@ -291,13 +290,13 @@ void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
 void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMS*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
-    if (Text(ask->m_connection) != kConnectionName)
+    if (DevText(ask->m_connection) != kConnectionName)
         return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
     CMOXRequestGetAvailTavrinDbsForRDBMSResp response;
     DevRepository& model = DevRepository::Instance();
-    for (const std::string& name : model.InactiveMainlines()) response.m_available.AddStringToList(Str(name));
-    for (const std::string& name : model.Mainlines()) response.m_inUse.AddStringToList(Str(name));
-    response.m_serverDatabase = Str(kConnectionName);
+    for (const std::string& name : model.InactiveMainlines()) response.m_available.AddStringToList(DevStr(name));
+    for (const std::string& name : model.Mainlines()) response.m_inUse.AddStringToList(DevStr(name));
+    response.m_serverDatabase = DevStr(kConnectionName);
     c.Reply(request, response);
 }
 
@@ -312,15 +311,15 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
         while (!p.empty() && p.back() == '/') p.pop_back();
         return p;
     };
-    const std::string source = trim(Text(ask->m_sourceRepository));
+    const std::string source = trim(DevText(ask->m_sourceRepository));
     const std::string sourceMainline = MainlineOfPath(source);
     if (sourceMainline.empty() || model.Repos(source, false).empty())
         return (void)c.ReplyError(request, kStatusMainlineNotFound, "Repository not found.");
-    std::string branch = Text(ask->m_sourceBranch);
+    std::string branch = DevText(ask->m_sourceBranch);
     if (branch.empty()) branch = sourceMainline;
     if (!model.IsBranchOf(branch, sourceMainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
-    const std::string destination = Text(ask->m_destination);
+    const std::string destination = DevText(ask->m_destination);
     std::string target;
     if (ask->m_connectionId != CMOXRequestExportRepositoryToMainline::kExistingBranch) {
         if (ask->m_connectionId != 0)
@@ -330,7 +329,7 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
         if (status != 0) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
         target = destination;
     } else {
-        const std::string into = trim(Text(ask->m_destinationRepository));
+        const std::string into = trim(DevText(ask->m_destinationRepository));
         const std::string mainline = MainlineOfPath(into);
         if (mainline.empty() || model.Repos(into, false).empty())
             return (void)c.ReplyError(request, kStatusMainlineNotFound, "Destination repository not found.");
@@ -353,12 +352,12 @@ void HandleConnectionList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetRDBMSConnectionListResp::Connection connection;
     connection.recordId = 0;
     connection.type = 3;
-    connection.host = Str("localhost");
-    connection.port = Str("5432");
-    connection.name = Str(kConnectionName);
-    connection.user = Str("mox");
+    connection.host = DevStr("localhost");
+    connection.port = DevStr("5432");
+    connection.name = DevStr(kConnectionName);
+    connection.user = DevStr("mox");
     response.m_connections.push_back(connection);
-    response.m_dataSourceNames.AddStringToList(Str(kConnectionName));
+    response.m_dataSourceNames.AddStringToList(DevStr(kConnectionName));
     c.Reply(request, response);
 }
 
@@ -387,12 +386,12 @@ bool FindMainline(DevConnection& c, CZQRequest& request, const std::string& name
 void HandleConflictingStates(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestConflictingStatesAndWorkflows*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
-    const std::string name = Text(ask->m_mainline);
+    const std::string name = DevText(ask->m_mainline);
     if (!FindMainline(c, request, name)) return;
     CMOXRequestConflictingStatesAndWorkflowsResp response;
     if (Begins(name, "StateConflict")) {
         response.m_states.reset(new CMOXStateList());
-        response.m_states->AddState(new CMOXState(5, Str("Review")));
+        response.m_states->AddState(new CMOXState(5, DevStr("Review")));
     }
     response.m_workflowConflicts = Begins(name, "WorkflowConflict");
     c.Reply(request, response);
@@ -401,12 +400,12 @@ void HandleConflictingStates(DevConnection& c, CZQRequest& request) {
 void HandleConflictingFields(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestConflictingCustomFields*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
-    const std::string name = Text(ask->m_mainline);
+    const std::string name = DevText(ask->m_mainline);
     if (!FindMainline(c, request, name)) return;
     CMOXRequestConflictingCustomFieldsResp response;
     if (Begins(name, "FieldConflict")) {
         response.m_fields.reset(new CMOXCustomFieldList());
-        auto* field = new CMOXCustomTextField(Str("Reviewer Notes"), Str("REVNOTES"), 2, CZQString(), 200);
+        auto* field = new CMOXCustomTextField(DevStr("Reviewer Notes"), DevStr("REVNOTES"), 2, CZQString(), 200);
         field->SetDBRecordID(1);
         response.m_fields->AddCustomField(field);
     }
@@ -416,8 +415,8 @@ void HandleConflictingFields(DevConnection& c, CZQRequest& request) {
 void HandleUpgrade(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUpgradeMainline*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
-    const std::string connection = Text(ask->m_destination);
-    const std::string name = Text(ask->m_mainline);
+    const std::string connection = DevText(ask->m_destination);
+    const std::string name = DevText(ask->m_mainline);
     if (!connection.empty() && connection != kConnectionName)
         return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
     if (name == "." && connection.empty())
@@ -441,7 +440,7 @@ void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
         Upgrades& upgrades = TheUpgrades();
         std::lock_guard<std::mutex> guard(upgrades.lock);
         if (!upgrades.progress.empty()) {
-            response.m_progress = Str(upgrades.progress.front().first);
+            response.m_progress = DevStr(upgrades.progress.front().first);
             response.m_state = upgrades.progress.front().second;
             upgrades.progress.pop_front();
         }
@@ -460,13 +459,13 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         const bool own = Fold(r.owner) == Fold(askingUser);
         if (r.type == 0 && !own && !includeWorkspaces) continue;
         auto* branch = new CMOXBranch();
-        branch->m_name = Str(r.name);
+        branch->m_name = DevStr(r.name);
         branch->SetDBRecordID(r.id);
         branch->m_parentBranchID = r.parentId;
-        branch->m_rootRepositoryPath = Str(r.root);
+        branch->m_rootRepositoryPath = DevStr(r.root);
         branch->m_type = static_cast<int16_t>(r.type);
         branch->m_ownerUserID = own ? kAskingUserId : kNoId;
-        branch->m_comments = Str(r.comment);
+        branch->m_comments = DevStr(r.comment);
         branch->SetMarkedForDeletion(r.removed);
         list.AddMOXBranchToList(branch);
     }

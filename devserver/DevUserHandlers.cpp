@@ -27,6 +27,7 @@
 #include "client/CVRUser.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestSession.h"
@@ -36,8 +37,6 @@ void RegisterUserHandlers(DevServer& server);
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 // The status of a duplicate user.
@@ -52,7 +51,7 @@ struct UserState {
 
     CMOXUserDetail* Find(const std::string& name) {
         for (auto& user : users)
-            if (Fold(Text(user->m_userName)) == Fold(name)) return user.get();
+            if (Fold(DevText(user->m_userName)) == Fold(name)) return user.get();
         return nullptr;
     }
 };
@@ -65,9 +64,9 @@ UserState& State() {
 CMOXUserDetail* NewUser(uint32_t id, const std::string& name, const std::string& first, const std::string& last) {
     auto* user = new CMOXUserDetail();
     user->SetDBRecordID(id);
-    user->m_userName = Str(name);
-    user->m_firstName = Str(first);
-    user->m_lastName = Str(last);
+    user->m_userName = DevStr(name);
+    user->m_firstName = DevStr(first);
+    user->m_lastName = DevStr(last);
     return user;
 }
 
@@ -97,7 +96,7 @@ void Seed(DevConnection& c, UserState& state) {
         user->m_global = true;
         user->m_company = "Directory Inc";
         user->m_emails.AddEmailToList(new CEmail(user->GetDBRecordID(), kEMailInternet,
-                                                 Str(Fold(g[0]) + "@directory.example")));
+                                                 DevStr(Fold(g[0]) + "@directory.example")));
         state.global.emplace_back(user);
     }
 }
@@ -110,7 +109,7 @@ void ReplyOk(DevConnection& c, CZQRequest& request) {
 void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed user request.");
-    const std::string name = Text(ask->m_userName);
+    const std::string name = DevText(ask->m_userName);
     if (name.empty()) return (void)c.ReplyError(request, 16, "A user needs a user name.");
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -123,7 +122,7 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
         user = NewUser(state.nextId++, name, "", "");
         state.users.emplace_back(user);
     } else {
-        const std::string current = ask->m_renamed ? Text(ask->m_previousUserName) : name;
+        const std::string current = ask->m_renamed ? DevText(ask->m_previousUserName) : name;
         user = state.Find(current);
         if (!user) return (void)c.ReplyError(request, 16, "User " + current + " not found.");
         model.FindUser(current, nullptr, &password);
@@ -133,12 +132,12 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
                 return (void)c.ReplyError(request, kDuplicateUser, "User " + name + " already exists.");
             user->AddOldUsername(user->m_userName);
             model.RemoveUser(current);
-            user->m_userName = Str(name);
+            user->m_userName = DevStr(name);
         }
     }
-    if (ask->m_passwordSet) password = Text(ask->m_password);
+    if (ask->m_passwordSet) password = DevText(ask->m_password);
     // The logon model holds every user with a password; the record never does.
-    model.AddUser(Text(user->m_userName), password);
+    model.AddUser(DevText(user->m_userName), password);
     if (ask->m_noteSet) user->m_notes = ask->m_note;
     if (ask->m_firstNameSet) user->m_firstName = ask->m_firstName;
     if (ask->m_initialsSet) user->m_middleInitial = ask->m_initials;
@@ -155,13 +154,13 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
 void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveUser*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed user request.");
-    const std::string name = Text(ask->m_userName);
+    const std::string name = DevText(ask->m_userName);
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
     if (Fold(name) == Fold(c.m_user)) return (void)c.ReplyError(request, 16, "You cannot delete yourself.");
     for (size_t i = 0; i < state.users.size(); ++i) {
-        if (Fold(Text(state.users[i]->m_userName)) != Fold(name)) continue;
+        if (Fold(DevText(state.users[i]->m_userName)) != Fold(name)) continue;
         state.users.erase(state.users.begin() + static_cast<long>(i));
         c.Server().Model().RemoveUser(name);
         return ReplyOk(c, request);
@@ -172,20 +171,20 @@ void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
 void HandleListUsers(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed user request.");
-    const std::string wanted = Text(ask->m_userName);
+    const std::string wanted = DevText(ask->m_userName);
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
     CMOXRequestGetUserListResp response;
     response.m_users.reset(new CMOXUserDetailList());
     for (const auto& user : state.users) {
-        const std::string name = Text(user->m_userName);
+        const std::string name = DevText(user->m_userName);
         if (!wanted.empty() && Fold(name) != Fold(wanted)) continue;
         CMOXUserDetail* copy = user->Clone();
         CMOXWorkingDirList dirs;
         for (const DevRepository::WorkDir& dir : DevRepository::Instance().WorkingDirs(name))
             dirs.AddMOXWorkingDirListObjToList(
-                new CMOXWorkingDirListObj(Str(dir.repo), 0, CZQString(), Str(dir.folder), true), false, false);
+                new CMOXWorkingDirListObj(DevStr(dir.repo), 0, CZQString(), DevStr(dir.folder), true), false, false);
         copy->SetWorkingDirList(dirs);
         response.m_users->AddMOXUserDetailToList(copy);
     }
@@ -198,7 +197,7 @@ void HandleChangePassword(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangePassword*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed password request.");
     if (ask->m_newPassword.IsEmpty()) return (void)c.ReplyError(request, 16, "The new password is empty.");
-    c.Server().Model().AddUser(c.m_user, Text(ask->m_newPassword));
+    c.Server().Model().AddUser(c.m_user, DevText(ask->m_newPassword));
     ReplyOk(c, request);
 }
 
@@ -221,10 +220,10 @@ void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
     Seed(c, state);
     std::vector<const CVRUser*> found;
     for (uint32_t i = 1; i <= ask->m_userNames.GetCount(); ++i) {
-        const std::string name = Text(*ask->m_userNames.GetStringAt(i));
+        const std::string name = DevText(*ask->m_userNames.GetStringAt(i));
         const CVRUser* global = nullptr;
         for (const auto& user : state.global)
-            if (Fold(Text(user->m_userName)) == Fold(name)) global = user.get();
+            if (Fold(DevText(user->m_userName)) == Fold(name)) global = user.get();
         if (!global) return (void)c.ReplyError(request, 16, "Global user " + name + " not found.");
         if (state.Find(name)) return (void)c.ReplyError(request, kDuplicateUser, "User " + name + " already exists.");
         bool repeated = false;
@@ -236,7 +235,7 @@ void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
         user->CopyFrom(*global);
         user->SetDBRecordID(state.nextId++);
         state.users.emplace_back(user);
-        c.Server().Model().AddUser(Text(user->m_userName), "");
+        c.Server().Model().AddUser(DevText(user->m_userName), "");
     }
     ReplyOk(c, request);
 }
@@ -316,8 +315,8 @@ uint8_t Locate(const std::string& branch, const std::string& repository, std::st
 void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetRepositorySecurityProperties*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository security request.");
-    const std::string branch = Text(ask->m_branch);
-    const std::string repository = Trimmed(Text(ask->m_repository));
+    const std::string branch = DevText(ask->m_branch);
+    const std::string repository = Trimmed(DevText(ask->m_repository));
     std::string mainline, text;
     if (const uint8_t status = Locate(branch, repository, mainline, text)) return (void)c.ReplyError(request, status, text);
     SecurityState& state = Security();
@@ -328,13 +327,13 @@ void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     response.m_info.reset(new CRepositorySecurityEditInfo());
     response.m_info->m_mode = record.kind;
     response.m_info->m_id = state.BranchHandle(branch);
-    response.m_info->m_text = Str(mainline);
-    response.m_info->m_list1.m_name = Str(repository);
+    response.m_info->m_text = DevStr(mainline);
+    response.m_info->m_list1.m_name = DevStr(repository);
     for (const SecurityEntry& e : record.entries) {
         auto* item = new CRepositorySecurityEditItem();
         item->m_value1 = e.inherit;
         item->m_groupID = e.groupId;
-        item->m_groupName = Str(e.from);
+        item->m_groupName = DevStr(e.from);
         item->m_permissions = CPermissions(e.permissions);
         item->m_flag1 = e.inherit != 0;
         if (!response.m_info->m_list1.AddItem(item)) delete item;
@@ -347,7 +346,7 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     if (!ask || !ask->IsComplete() || !ask->m_read)
         return (void)c.ReplyError(request, 11, "Malformed repository security request.");
     const CRepositorySecurityEditInfo& info = *ask->m_read;
-    const std::string repository = Trimmed(Text(info.m_list1.m_name));
+    const std::string repository = Trimmed(DevText(info.m_list1.m_name));
     const std::string mainline = DevRepository::Instance().MainlineOf(repository);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository " + repository + " not found.");
     SecurityRecord record;
@@ -355,7 +354,7 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= info.m_list1.GetCount(); ++i) {
         const CRepositorySecurityEditItem* item = info.m_list1.GetItemAt(i);
         if (!item || item->m_flag2) continue;
-        record.entries.push_back({item->m_value1, item->m_groupID, Text(item->m_groupName),
+        record.entries.push_back({item->m_value1, item->m_groupID, DevText(item->m_groupName),
                                   item->m_permissions.GetBits()});
     }
     SecurityState& state = Security();
@@ -376,7 +375,7 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
 void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestResetSecurityForBaseRepo*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed reset request.");
-    const std::string mainline = Text(ask->m_mainline);
+    const std::string mainline = DevText(ask->m_mainline);
     bool known = false;
     for (const std::string& m : DevRepository::Instance().Mainlines()) known = known || Fold(m) == Fold(mainline);
     if (!known) return (void)c.ReplyError(request, 1, "Mainline " + mainline + " not found.");
