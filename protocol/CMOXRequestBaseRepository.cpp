@@ -143,7 +143,7 @@ bool SkipDropdown(CZQReqBuffer& buffer) {
 
 }  // namespace
 
-CMOXRequestGetRDBMSConnectionList::CMOXRequestGetRDBMSConnectionList() : CZQRequest(kType) {}
+CMOXRequestGetRDBMSConnectionList::CMOXRequestGetRDBMSConnectionList() : CZQRequestNoFields(kType) {}
 
 CZQString CMOXRequestGetRDBMSConnectionListResp::Connection::GetConnectionSourceString(bool withUser) const {
     if (type < 0 || type > 3) return CZQString();

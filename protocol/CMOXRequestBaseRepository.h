@@ -10,6 +10,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestConnect.h"
 
 // Type 1547: mainline name, non-RDBMS directory, comment, u8 case-sensitive,
 // u32 RDBMS connection id, RDBMS connection name, u8 existing mainline of an
@@ -93,15 +94,11 @@ private:
 };
 
 // Type 1738: no fields.
-class CMOXRequestGetRDBMSConnectionList : public CZQRequest {
+class CMOXRequestGetRDBMSConnectionList : public CZQRequestNoFields {
 public:
     static constexpr uint16_t kType = 1738;
 
     CMOXRequestGetRDBMSConnectionList();
-    bool ClearRequestDetails() override { return true; }
-    bool ValidateRequestDetails() override { return true; }
-    int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
-    int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
 };
 
 // Type 1738: the connection list (i32 count, then each connection record's

@@ -199,7 +199,7 @@ int CMOXRequestUpgradeMainlineResp::GetRequestDetailsFromBuffer(CZQReqBuffer& bu
 
 // ---------------------------------------------------------------- 1745
 
-CMOXRequestConvertServerDBStatus::CMOXRequestConvertServerDBStatus() : CZQRequest(kType) {}
+CMOXRequestConvertServerDBStatus::CMOXRequestConvertServerDBStatus() : CZQRequestNoFields(kType) {}
 
 CMOXRequestConvertServerDBStatusResp::CMOXRequestConvertServerDBStatusResp()
     : CZQRequestResponse(CMOXRequestConvertServerDBStatus::kType) {}

@@ -8,6 +8,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestConnect.h"
 
 class CMOXCustomFieldList;
 class CMOXStateList;
@@ -113,15 +114,11 @@ public:
 };
 
 // Type 1745: no fields.
-class CMOXRequestConvertServerDBStatus : public CZQRequest {
+class CMOXRequestConvertServerDBStatus : public CZQRequestNoFields {
 public:
     static constexpr uint16_t kType = 1745;
 
     CMOXRequestConvertServerDBStatus();
-    bool ClearRequestDetails() override { return true; }
-    bool ValidateRequestDetails() override { return true; }
-    int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
-    int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
 };
 
 // Type 1745: progress text since the previous status, i32 state (13 and 14

@@ -12,6 +12,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestConnect.h"
 
 // Type 1539. Each value follows a set byte (1 store it, 0 keep the stored
 // one); the passwords travel scrambled.
@@ -116,15 +117,11 @@ private:
 };
 
 // Type 1629: no fields.
-class CMOXRequestGetGlobalUserList : public CZQRequest {
+class CMOXRequestGetGlobalUserList : public CZQRequestNoFields {
 public:
     static constexpr uint16_t kType = 1629;
 
-    CMOXRequestGetGlobalUserList() : CZQRequest(kType) {}
-    bool ClearRequestDetails() override { return true; }
-    bool ValidateRequestDetails() override { return true; }
-    int GetRequestDetailsIntoBuffer(CZQReqBuffer&) const override { return 0; }
-    int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
+    CMOXRequestGetGlobalUserList() : CZQRequestNoFields(kType) {}
 };
 
 // Type 1629: u8 presence and the directory's users.
