@@ -616,7 +616,7 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     }
     if (!ResolveMainline("get changelist error: Cannot find repository information.\n", m_mainline)) return false;
     // The user logged on: the command's user (single sign-on fills it in).
-    if (!FetchChangelist(m_mainline, !m_userName.IsEmpty() ? m_userName : theCLIapp.GetLogonUserName())) return false;
+    if (!FetchChangelist(m_mainline, LoggedOnUserName())) return false;
     if (m_changelist->GetEventCount() == 0) {
         m_message.Append("No events to commit for the changelist.");
         return false;

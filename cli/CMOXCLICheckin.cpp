@@ -336,7 +336,7 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
     ask.m_branch = m_workingBranch;
     if (!withoutCheckout) {
         ask.m_checkedOutOnly = 1;
-        ask.m_checkoutUser = theCLIapp.GetLogonUserName();
+        ask.m_checkoutUser = LoggedOnUserName();
     }
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
@@ -355,7 +355,7 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     list->CleanListOfDuplicateShares(true);
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(), m_workingBranch,
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(), m_workingBranch,
                                                    serverRepo, list, true);
     bool anyFile = false;
     for (uint32_t i = 1; i <= list->GetCount() && !anyFile; ++i) {

@@ -227,7 +227,7 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(),
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
                                                    m_workingBranch, serverRepo, list, true);
 
     bool failed = false, seenRepository = false, usingRepository = false;

@@ -177,7 +177,7 @@ bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& 
 }
 
 CZQString CMOXCLICloakCommand::CloakUser() const {
-    return m_userName.IsEmpty() ? theCLIapp.GetLogonUserName() : m_userName;
+    return LoggedOnUserName();
 }
 
 // ---------------------------------------------------------------- cloak

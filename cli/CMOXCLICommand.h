@@ -213,6 +213,9 @@ public:
     // (the status's default text when the server gave none) appended to the
     // message text and the status kept, when it is cancelled or refused.
     bool ObtainElectronicSignature(const CZQString& mainline, std::unique_ptr<CElectronicSignature>& signature);
+    // The user this run is logged on as: the command's user (a password
+    // logon), else the name single sign-on or external authentication gave.
+    const CZQString& LoggedOnUserName() const;
     // The record id of a branch (4294967295 when the reply names none).
     bool GetBranchIDFromServer(const CZQString& branch, const CZQString& mainline, uint32_t& id,
                                CZQString& errorText, uint8_t& status);

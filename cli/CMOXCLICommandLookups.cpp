@@ -102,7 +102,7 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
     ask.m_mainline = mainline;
     ask.m_branch = branch;
     ask.m_computer = GetMachineName();
-    ask.m_user = theCLIapp.GetLogonUserName();
+    ask.m_user = LoggedOnUserName();
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
     uint8_t status = 0;
@@ -213,7 +213,7 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         m_message.Append("::");
         m_message.Append(repository);
         m_message.Append(" for user ");
-        m_message.Append(theCLIapp.GetLogonUserName().IsEmpty() ? m_userName : theCLIapp.GetLogonUserName());
+        m_message.Append(LoggedOnUserName());
         m_message.Append(".\n");
         return false;
     }
@@ -714,7 +714,7 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
 bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser,
                                          CZQString* externalPassword) {
     CMOXRequestGetUserSummaryList ask;
-    ask.m_userName = theCLIapp.GetLogonUserName().IsEmpty() ? m_userName : theCLIapp.GetLogonUserName();
+    ask.m_userName = LoggedOnUserName();
     CZQRequestResponse* raw = nullptr;
     if (!Exchange(ask, &raw, true)) return false;
     std::unique_ptr<CZQRequestResponse> reply(raw);

@@ -1,10 +1,14 @@
-// The command base's electronic-signature exchange.
+// The command base's logged-on user and electronic-signature exchange.
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "client/CMOXMainlineOptions.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestValidateSignature.h"
+
+const CZQString& CMOXCLICommand::LoggedOnUserName() const {
+    return m_userName.IsEmpty() ? theCLIapp.GetLogonUserName() : m_userName;
+}
 
 bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
                                                std::unique_ptr<CElectronicSignature>& signature) {
@@ -19,9 +23,8 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
     uint32_t failedAttempts = 0;
     while (prompted) {
         CMOXRequestValidateSignature validate;
-        // Unless a user name is asked for, the signer is the user logged on:
-        // the command's user (single sign-on and external logons fill it in).
-        validate.m_userName = askUser ? user : !m_userName.IsEmpty() ? m_userName : theCLIapp.GetLogonUserName();
+        // Unless a user name is asked for, the signer is the user logged on.
+        validate.m_userName = askUser ? user : LoggedOnUserName();
         validate.m_password = password;
         validate.m_reason = reason;
         validate.m_mainline = mainline;

@@ -252,7 +252,7 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
                                         const CZQString& name) {
     CMOXRequestGetFileList request;
     request.m_checkedOutOnly = 1;
-    request.m_checkoutUser = theCLIapp.GetLogonUserName().IsEmpty() ? m_userName : theCLIapp.GetLogonUserName();
+    request.m_checkoutUser = LoggedOnUserName();
     request.m_secondFlag = 1;
     request.m_branch = branch;
     request.m_repository = repository;

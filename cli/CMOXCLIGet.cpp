@@ -300,7 +300,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         m_message.Append("get error: -v option cannot be used for multiple files.\n");
         return false;
     }
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(), m_workingBranch,
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(), m_workingBranch,
                                                    serverRepo, list, true);
 
     bool failed = false;
@@ -458,7 +458,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             IsTextForEOLCheck(row->m_fileType) && !CMOXCLILocalFiles::DoesEOLFormatMatch(localPath, m_eolFormat))
             localStatus = kLocalEOLDiffers;
         const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
-                                    row->m_checkedOutBy.Compare(theCLIapp.GetLogonUserName(), true) == 0;
+                                    row->m_checkedOutBy.Compare(LoggedOnUserName(), true) == 0;
 
         if (localStatus == kLocalCurrent && !m_force && !removalEntry) {
             endLine(" - [current]\n");

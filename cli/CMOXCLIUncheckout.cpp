@@ -295,7 +295,7 @@ bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     list->CleanListOfDuplicateShares(true);
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, theCLIapp.GetLogonUserName(),
+    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
                                                    m_workingBranch, serverRepo, list, true);
     m_rememberedAnswer = 0;
     bool ok = true;
