@@ -116,23 +116,8 @@ void CMOXCLIAnnotate::SetHelpText() {
 }
 
 bool CMOXCLIAnnotate::Parse(const CZQStringList& list) {
-    BeginParse("annotate");
+    if (!BeginFileFirstParse(list, "annotate", kUsage, [this] { SetHelpText(); })) return false;
     const uint32_t count = list.GetCount();
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const CZQString& first = *list.GetStringAt(3);
-    if (first.GetSafeStringPtr()[0] == '-') {
-        if (OptionLetter(first) == 'h') {
-            SetHelpText();
-            return false;
-        }
-        m_message.Append("The first input parameter must be a file name.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
     bool haveFile = false;
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {

@@ -233,6 +233,25 @@ void CMOXCLICommand::BeginParse(const char* commandName) {
     m_message.Append(" error: ");
 }
 
+bool CMOXCLICommand::BeginFileFirstParse(const CZQStringList& list, const char* commandName, const char* usage,
+                                         const std::function<void()>& showHelp) {
+    BeginParse(commandName);
+    if (list.GetCount() < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(usage);
+        return false;
+    }
+    const CZQString& first = *list.GetStringAt(3);
+    if (first.GetSafeStringPtr()[0] != '-') return true;
+    if (OptionLetter(first) == 'h') {
+        showHelp();
+        return false;
+    }
+    m_message.Append("The first input parameter must be a file name.\n");
+    AppendSyntaxBlock(usage);
+    return false;
+}
+
 char CMOXCLICommand::OptionLetter(const CZQString& arg) {
     const char* s = arg.GetSafeStringPtr();
     if (s[0] != '-' || s[1] == '\0') return 0;

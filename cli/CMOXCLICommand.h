@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -257,6 +258,13 @@ protected:
     // ---- parse helpers shared by the command classes ----
     // Starts the message buffer with the command's prefix ("name error: ").
     void BeginParse(const char* commandName);
+    // The opening of the commands whose first argument is a file: the prefix,
+    // "At least 1 input parameter expected for this command.\n" without
+    // arguments, and for a first argument beginning with "-" the help (-h,
+    // through showHelp) or "The first input parameter must be a file name.\n".
+    // Failures carry the syntax block. True when parsing goes on.
+    bool BeginFileFirstParse(const CZQStringList& list, const char* commandName, const char* usage,
+                             const std::function<void()>& showHelp);
     // The option letter of an argument in lower case, 0 for a positional one.
     static char OptionLetter(const CZQString& arg);
     // The value of an option: the bytes after its letter.

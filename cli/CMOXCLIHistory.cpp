@@ -209,8 +209,6 @@ CMOXCLIHistory::CMOXCLIHistory()
 CMOXCLIHistory::~CMOXCLIHistory() = default;
 
 bool CMOXCLIHistory::Parse(const CZQStringList& list) {
-    BeginParse("history");
-    const uint32_t count = list.GetCount();
     auto help = [this]() {
         CZQString text("\nSyntax:\n");
         text += kUsage;
@@ -218,18 +216,8 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
         SetHelp(text.GetSafeStringPtr());
         return false;
     };
-    if (count < 3) {
-        m_message.Append("At least 1 input parameter expected for this command.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
-    const CZQString& first = *list.GetStringAt(3);
-    if (first.GetSafeStringPtr()[0] == '-') {
-        if (OptionLetter(first) == 'h') return help();
-        m_message.Append("The first input parameter must be a file name.\n");
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
+    if (!BeginFileFirstParse(list, "history", kUsage, [&help] { help(); })) return false;
+    const uint32_t count = list.GetCount();
     bool haveItem = false;
     bool ok = true;
     for (uint32_t i = 3; ok && i <= count; ++i) {
