@@ -587,24 +587,7 @@ bool CMOXCLICheckin::QueueCheckin(const CMOXFileListObj& row, const CZQString& w
     event.m_stateID = m_stateId;
     event.m_codeReviewID = m_codeReviewId;
 
-    if (inChangelist) {
-        CMOXChangelistEvent* copy = event.Clone();
-        auto* events = new CMOXChangelistEventList();
-        events->AddEvent(copy);
-        CMOXRequestAddEditEventInChangelist add;
-        add.SetEvents(events);
-        add.m_changelistId = m_runChangelist;
-        add.m_mainline = m_mainline;
-        CZQString errorText;
-        uint8_t status = 0;
-        if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
-        m_lastCommandStatus = status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        m_message.Append("Error adding event to changelist: ");
-        m_message.Append(errorText.GetSafeStringPtr());
-        m_message.Append("\n");
-        return false;
-    }
+    if (inChangelist) return AddEventToChangelist(event, m_runChangelist, m_mainline);
     checkin->SetSessionId(theCLIapp.GetSessionCookie());
     checkin->SetRequestId(CZQRequest::GenerateRequestId());
     checkin->ValidateRequest();

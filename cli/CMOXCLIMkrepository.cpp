@@ -227,19 +227,7 @@ bool CMOXCLIMkrepository::ProcessCommand() {
         AddCommunicationMessage(status, errorText, parent, branch, CZQString());
         return false;
     }
-    auto* event = new CMOXChangelistCreateRepositoryEvent();
-    event->CopyFrom(request.m_event);
-    auto* events = new CMOXChangelistEventList();
-    events->AddEvent(event);
-    CMOXRequestAddEditEventInChangelist add;
-    add.SetEvents(events);
-    add.m_changelistId = changelist;
-    add.m_mainline = mainline;
-    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
-    m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-    m_message.Append("Error adding event to changelist: ");
-    m_message.Append(errorText.GetSafeStringPtr());
-    m_message.Append("\n");
-    return false;
+    CMOXChangelistCreateRepositoryEvent event;
+    event.CopyFrom(request.m_event);
+    return AddEventToChangelist(event, changelist, mainline);
 }
