@@ -6,7 +6,7 @@
 
 #include "foundation/records/CRecordForm.h"
 #include "foundation/records/CZQFieldDefinitionList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "client/CMOXFileListObj.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXFileListObj.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

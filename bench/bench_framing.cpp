@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLILocalFiles.h"
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 

@@ -8,7 +8,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXShelf.h"
+#include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestShelf.h"
 

@@ -4,7 +4,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQRequest.h"
 

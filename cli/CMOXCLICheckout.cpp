@@ -11,10 +11,10 @@
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXChangelist.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXWorkingDirList.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -23,7 +23,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
 
 const char* const CMOXCLICheckout::kUsage =

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "cli/CMOXCLILocalFiles.h"
-#include "client/MOXCloakedRepoList.h"
-#include "client/MOXOptionEnums.h"
-#include "client/MOX_Constants.h"
+#include "records/MOXCloakedRepoList.h"
+#include "records/MOXOptionEnums.h"
+#include "records/MOX_Constants.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 

@@ -2,7 +2,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "client/CMOXMainlineOptions.h"
+#include "records/CMOXMainlineOptions.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 

@@ -10,9 +10,9 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXEventKinds.h"
-#include "client/CMOXWorkingDirList.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestHistory.h"
 
 const char* const CMOXCLIHistory::kUsage =

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <vector>
 
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CVRComparisonString.h"
-#include "client/MOXCloakedRepoList.h"
+#include "records/MOXCloakedRepoList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"

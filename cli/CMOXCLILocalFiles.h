@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/CMOXCachedClientHiddenFile.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 

@@ -7,7 +7,7 @@
 #include "cli/CMOXCLIBranchProperty.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "client/CMOXBranch.h"
+#include "records/CMOXBranch.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"

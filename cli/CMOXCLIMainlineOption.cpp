@@ -9,8 +9,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXMainlineOptions.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 

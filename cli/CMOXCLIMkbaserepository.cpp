@@ -11,7 +11,7 @@
 #include "cli/CMOXCLIMkbranch.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
-#include "client/CMOXWorkingDirList.h"
+#include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "cli/CMOXCLIAdminCommand.h"
-#include "client/CMOXBranchTemplate.h"
+#include "records/CMOXBranchTemplate.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXBranchTemplate.h"
-#include "client/CMOXDateTimeMediator.h"
-#include "client/CMOXOptions.h"
-#include "client/CMOXSecurity.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXDateTimeMediator.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "cli/CMOXCLICommand.h"
-#include "client/MOXOptionEnums.h"
-#include "client/MOX_Constants.h"
+#include "records/MOXOptionEnums.h"
+#include "records/MOX_Constants.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXRequestProperty;

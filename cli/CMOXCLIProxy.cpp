@@ -11,8 +11,8 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXProxyServerItem.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXProxyServerItem.h"
+#include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestProxyServer.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddProxy);

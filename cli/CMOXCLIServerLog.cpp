@@ -8,11 +8,11 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CZQLogMessage.h"
+#include "records/CZQLogMessage.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestServerLog.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestGen.h"
 

@@ -8,9 +8,9 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXFileExclusionManager.h"
-#include "client/CMOXOptions.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXFileExclusionManager.h"
+#include "records/CMOXOptions.h"
+#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/records/CEmailTemplate.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cli/CMOXCLICommand.h"
-#include "client/MOXOptionEnums.h"
+#include "records/MOXOptionEnums.h"
 #include "foundation/text/CZQString.h"
 
 class CZQRegistry;

@@ -7,8 +7,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/CShadowFolderStub.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CShadowFolderStub.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 

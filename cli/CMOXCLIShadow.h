@@ -10,7 +10,7 @@
 #include <string>
 
 #include "cli/CMOXCLIAdminCommand.h"
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "foundation/text/CZQString.h"
 
 class CShadowFolderStubList;

@@ -6,8 +6,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/CMOXWorkingDirList.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXWorkingDirList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestShareFile.h"
 

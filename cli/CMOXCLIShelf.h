@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "cli/CMOXCLICommand.h"
-#include "client/MOXOptionEnums.h"
+#include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 

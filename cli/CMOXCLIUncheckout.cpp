@@ -13,9 +13,9 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXWorkingDirList.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -24,7 +24,7 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
 
 const char* const CMOXCLIUncheckout::kUsage =

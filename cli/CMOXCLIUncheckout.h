@@ -10,7 +10,7 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLILocalFiles.h"
-#include "client/MOXOptionEnums.h"
+#include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
 class CMOXRequestBundledRequests;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -17,7 +17,7 @@
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 void RegisterAddHandlers(DevServer& server);
 

@@ -4,13 +4,13 @@
 #include <mutex>
 #include <string>
 
-#include "client/CMOXDefaultUserOptions.h"
-#include "client/CMOXMainlineOptions.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXOptions.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CMOXRequestServerOptions.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestGen.h"
 
 namespace {

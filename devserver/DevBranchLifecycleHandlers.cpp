@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXState.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXChangelist.h"
+#include "records/CMOXChangelist.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestChangelist.h"

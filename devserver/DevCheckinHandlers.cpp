@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 void RegisterCheckinHandlers(DevServer& server);
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 void RegisterCheckoutHandlers(DevServer& server);
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXAnnotationLine.h"
-#include "client/CMOXAnnotationParameters.h"
-#include "client/CMOXEvent.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXFindInFilesFileMatch.h"
-#include "client/CMOXFindInFilesUnprocessedMatch.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXFindInFilesFileMatch.h"
+#include "records/CMOXFindInFilesUnprocessedMatch.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/datetime/CVRDateTime.h"

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

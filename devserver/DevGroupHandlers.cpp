@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXSecurityGroup.h"
+#include "records/CMOXSecurityGroup.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXEventContainer.h"
-#include "client/CMOXEventKinds.h"
+#include "records/CMOXEventContainer.h"
+#include "records/CMOXEventKinds.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "client/CLabelReportItem.h"
-#include "client/CMOXBranchRepoRule.h"
-#include "client/CMOXEnhancedLabel.h"
-#include "client/CMOXRule.h"
+#include "records/CLabelReportItem.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXRule.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXEvent.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXNamedFilter.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/CRepositoryFile.h"
-#include "client/CRepositoryObj.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

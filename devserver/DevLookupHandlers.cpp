@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXMainlineOptions.h"
-#include "client/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
-#include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"

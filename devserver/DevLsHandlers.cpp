@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXNamedFilter.h"
-#include "client/CMOXRule.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXRule.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "client/CMOXMainlineOptions.h"
+#include "records/CMOXMainlineOptions.h"
 #include "devserver/DevAdminHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevText.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXChangeObject.h"
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/containers/CZQStringList.h"

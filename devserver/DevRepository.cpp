@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CZQRequestFileTransfer.h"
 

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "client/MOX_Constants.h"
+#include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CVRPublicKeyCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/VRLoginUtils.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXProxyServerItem.h"
-#include "client/CShadowFolderStub.h"
-#include "client/CZQLogMessage.h"
+#include "records/CMOXProxyServerItem.h"
+#include "records/CShadowFolderStub.h"
+#include "records/CZQLogMessage.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestProxyServer.h"
@@ -17,7 +17,7 @@
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestGen.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

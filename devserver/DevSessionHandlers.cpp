@@ -11,7 +11,7 @@
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRPublicKeyCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXShelf.h"
-#include "client/MOX_Constants.h"
+#include "records/CMOXShelf.h"
+#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestShelf.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 void RegisterShelfHandlers(DevServer& server);
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXState.h"
+#include "records/CMOXState.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -29,7 +29,7 @@
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestValidateSignature.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

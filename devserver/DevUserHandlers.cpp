@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXUserDetail.h"
-#include "client/CVRUser.h"
+#include "records/CMOXUserDetail.h"
+#include "records/CVRUser.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXWorkingDirList.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXWorkingDirList.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

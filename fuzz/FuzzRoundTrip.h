@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace fuzzrt {
 

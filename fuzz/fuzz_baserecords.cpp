@@ -16,7 +16,7 @@
 #include "foundation/records/CVREvent.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "fuzz/FuzzRoundTrip.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 using fuzzrt::RoundTrip;
 

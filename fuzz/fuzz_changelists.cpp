@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "client/CMOXAnnotationLine.h"
-#include "client/CMOXAttachAction.h"
-#include "client/CMOXAuditLogEvent.h"
-#include "client/CMOXBranchDiffResultsObj.h"
-#include "client/CMOXBranchTemplate.h"
-#include "client/CMOXChangelist.h"
-#include "client/CMOXEnhancedLabel.h"
-#include "client/CMOXExternalReportInfo.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXAuditLogEvent.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXExternalReportInfo.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

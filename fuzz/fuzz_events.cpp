@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXChangeObject.h"
-#include "client/CMOXCheckoutInfo.h"
-#include "client/CMOXEvent.h"
-#include "client/CMOXEventContainer.h"
-#include "client/CMOXEventKinds.h"
-#include "client/CMOXEventOptions.h"
-#include "client/CMOXVersionInfo.h"
-#include "client/CMOXZQDatabaseConfiguration.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXCheckoutInfo.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXVersionInfo.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "foundation/records/CZQListboxData.h"
 #include "foundation/records/CZQPasswordOptions.h"
 #include "fuzz/FuzzRoundTrip.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

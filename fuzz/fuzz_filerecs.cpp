@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CRepositoryFile.h"
-#include "client/CRepositoryObj.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "foundation/richtext/CZQHtmlTagIterator.h"
 #include "foundation/richtext/WysiwygUtils.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "foundation/files/ZQSafePath.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXBulkCustomFieldValue.h"
-#include "client/CMOXContextMenuItems.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXCustomFieldSearch.h"
-#include "client/CMOXDateTimeMediator.h"
-#include "client/CMOXDefaultUserOptions.h"
+#include "records/CMOXBulkCustomFieldValue.h"
+#include "records/CMOXContextMenuItems.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldSearch.h"
+#include "records/CMOXDateTimeMediator.h"
+#include "records/CMOXDefaultUserOptions.h"
 #include "foundation/records/CListOfFieldDropdownList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

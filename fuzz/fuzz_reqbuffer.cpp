@@ -9,7 +9,7 @@
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/text/CZQBase64.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestAuthData.h"
 #include "protocol/CZQRequestStatusResponse.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/CMOXNamedFilter.h"
-#include "client/CMOXRule.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXRule.h"
 #include "fuzz/FuzzRoundTrip.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 

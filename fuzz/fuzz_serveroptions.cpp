@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/CMOXMainlineOptions.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "protocol/CAttachItemIdentifierList.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 bool CAttachItemIdentifierList::AppendIdentifier(uint32_t tableCode, uint32_t recordId) {
     m_items.push_back(CAttachItemIdentifier{tableCode, recordId});

@@ -1,6 +1,6 @@
 #include "protocol/CClientAuthData.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 #include <gssapi/gssapi.h>
 #include <openssl/crypto.h>

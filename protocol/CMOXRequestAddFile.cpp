@@ -8,9 +8,9 @@
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/records/CEmailTemplate.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestAddFile, CMOXRequestAddFile::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestAddFileResp, CMOXRequestAddFile::kType);

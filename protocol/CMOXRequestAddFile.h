@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXChangelist.h"
+#include "records/CMOXChangelist.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequestFileTransfer.h"

@@ -1,6 +1,6 @@
 #include "protocol/CMOXRequestAddRepository.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestAddRepository, CMOXRequestAddRepository::kType);

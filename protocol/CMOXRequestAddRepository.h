@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXChangelist.h"
+#include "records/CMOXChangelist.h"
 #include "protocol/CZQRequest.h"
 
 // Type 1570: the create-repository event, written whole by its own writer.

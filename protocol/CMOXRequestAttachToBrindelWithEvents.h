@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "client/CMOXAttachAction.h"
-#include "client/CMOXFixDefectActionList.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFixDefectActionList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXMainlineOptions.h"
+#include "records/CMOXMainlineOptions.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXBranchTemplate.h"
+#include "records/CMOXBranchTemplate.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXBulkCustomFieldValue.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXCustomFieldValue.h"
+#include "records/CMOXBulkCustomFieldValue.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQRequest.h"

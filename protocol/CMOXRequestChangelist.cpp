@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestChangelist.h"
 
-#include "client/CMOXChangelist.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXChangelist.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestNewNameChangelist, CMOXRequestNewNameChangelist::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestNewNameChangelistResp, CMOXRequestNewNameChangelist::kType);

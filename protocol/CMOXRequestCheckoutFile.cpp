@@ -1,8 +1,8 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestCheckoutFile, CMOXRequestCheckoutFile::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestCheckoutFileResp, CMOXRequestCheckoutFile::kType);

@@ -1,7 +1,7 @@
 #include "protocol/CMOXRequestCopyFile.h"
 
-#include "client/CMOXFileListObj.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXFileListObj.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestCopyFile, CMOXRequestCopyFile::kType);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXChangelist.h"
+#include "records/CMOXChangelist.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CZQRequest.h"

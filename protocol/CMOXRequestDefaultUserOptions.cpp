@@ -1,6 +1,6 @@
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 

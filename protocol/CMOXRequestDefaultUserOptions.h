@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXDefaultUserOptions.h"
+#include "records/CMOXDefaultUserOptions.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestGen.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXChangelist.h"
+#include "records/CMOXChangelist.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 

@@ -1,12 +1,12 @@
 #include "protocol/CMOXRequestDuplicateChanges.h"
 
-#include "client/CMOXChangeObject.h"
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetDuplicateChangesList, CMOXRequestGetDuplicateChangesList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetDuplicateChangesListResp, CMOXRequestGetDuplicateChangesList::kType);

@@ -2,9 +2,9 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQSecurityInfo.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestFetchZQCoreItemDataForAttach, CMOXRequestFetchZQCoreItemDataForAttach::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQCoreItemDataForAttachResp, CMOXRequestFetchZQCoreItemDataForAttach::kType);

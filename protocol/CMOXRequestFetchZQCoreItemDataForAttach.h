@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXExpandedZQCoreItemRecord.h"
-#include "client/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "protocol/CZQRequest.h"

@@ -1,6 +1,6 @@
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestFetchZQDatabaseConfigurationList, CMOXRequestFetchZQDatabaseConfigurationList::kType);

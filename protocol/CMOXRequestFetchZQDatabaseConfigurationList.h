@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "protocol/CZQRequest.h"
 
 // Type 1563: no details.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "client/CMOXFindInFilesFileMatch.h"
-#include "client/CMOXFindInFilesUnprocessedMatch.h"
+#include "records/CMOXFindInFilesFileMatch.h"
+#include "records/CMOXFindInFilesUnprocessedMatch.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"
 

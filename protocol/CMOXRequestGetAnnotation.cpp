@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "client/CMOXAnnotationParameters.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationLine.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"

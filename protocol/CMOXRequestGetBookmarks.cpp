@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestGetBookmarks.h"
 
-#include "client/CMOXAuditLogEvent.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXAuditLogEvent.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetBookmarks, CMOXRequestGetBookmarks::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetBookmarksResp, CMOXRequestGetBookmarks::kType);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXBranchTemplate.h"
-#include "client/CMOXMainlineOptions.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXMainlineOptions.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXState.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CZQRequest.h"
 

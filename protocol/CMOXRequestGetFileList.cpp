@@ -1,11 +1,11 @@
 #include "protocol/CMOXRequestGetFileList.h"
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileList, CMOXRequestGetFileList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListResp, CMOXRequestGetFileList::kType);

@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 
-#include "client/CVRUser.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CVRUser.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileListByEventTimeStampRange, CMOXRequestGetFileListByEventTimeStampRange::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileListByEventTimeStampRangeResp,

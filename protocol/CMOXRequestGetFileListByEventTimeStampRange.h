@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/CMOXEvent.h"
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
 
-#include "client/structDiffReportOptions.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/structDiffReportOptions.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileVersionDiff, CMOXRequestGetFileVersionDiff::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileVersionDiffResp, CMOXRequestGetFileVersionDiff::kType);

@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 
-#include "client/CMOXNamedFilter.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXNamedFilter.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFilteredFileList, CMOXRequestGetFilteredFileList::kFilteredType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFilteredFileListResp, CMOXRequestGetFilteredFileList::kFilteredType);

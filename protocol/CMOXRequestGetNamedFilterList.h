@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXNamedFilter.h"
+#include "records/CMOXNamedFilter.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CZQRequest.h"
 

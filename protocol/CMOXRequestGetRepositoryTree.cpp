@@ -1,10 +1,10 @@
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetBaseRepositoryList, CMOXRequestGetBaseRepositoryList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetBaseRepositoryListResp, CMOXRequestGetBaseRepositoryList::kType);

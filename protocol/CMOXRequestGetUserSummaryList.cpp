@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestGen.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetUserSummaryList, CMOXRequestGetUserSummaryList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetUserSummaryListResp, CMOXRequestGetUserSummaryList::kType);

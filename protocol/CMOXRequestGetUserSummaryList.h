@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/CMOXUserDetail.h"
+#include "records/CMOXUserDetail.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

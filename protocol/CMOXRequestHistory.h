@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "client/CMOXEvent.h"
-#include "client/CMOXEventContainer.h"
-#include "client/CVRThumbnailList.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
+#include "records/CVRThumbnailList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

@@ -1,11 +1,11 @@
 #include "protocol/CMOXRequestLabel.h"
 
-#include "client/CMOXBranchRepoRule.h"
-#include "client/CMOXRule.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXRule.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestLabelFileOrDirectory, CMOXRequestLabelFileOrDirectory::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestUpdateLabel, CMOXRequestUpdateLabel::kType);

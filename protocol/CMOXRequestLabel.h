@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/CMOXEnhancedLabel.h"
+#include "records/CMOXEnhancedLabel.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"

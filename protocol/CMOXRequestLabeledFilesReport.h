@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "client/CLabelReportItem.h"
+#include "records/CLabelReportItem.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"

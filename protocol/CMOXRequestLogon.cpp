@@ -2,7 +2,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CClientAuthData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/VRLoginUtils.h"

@@ -1,8 +1,8 @@
 #include "protocol/CMOXRequestProperty.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestProperty, CMOXRequestProperty::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestPropertyResp, CMOXRequestProperty::kType);

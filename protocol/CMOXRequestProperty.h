@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXCodeReviewRepoSettings.h"
-#include "client/CRepositoryFile.h"
-#include "client/CRepositoryObj.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"

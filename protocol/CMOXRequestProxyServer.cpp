@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestProxyServer.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetProxyServerItemList, CMOXRequestGetProxyServerItemList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetProxyServerItemListResp, CMOXRequestGetProxyServerItemList::kType);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXProxyServerItem.h"
+#include "records/CMOXProxyServerItem.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"

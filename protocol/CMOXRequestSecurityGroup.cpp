@@ -1,10 +1,10 @@
 #include "protocol/CMOXRequestSecurityGroup.h"
 
 #include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestGen.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestSetSecGroupInfo, CMOXRequestSetSecGroupInfo::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRemoveSecGroup, CMOXRequestRemoveSecGroup::kType);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXSecurityGroup.h"
+#include "records/CMOXSecurityGroup.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"

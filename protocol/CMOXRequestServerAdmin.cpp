@@ -1,10 +1,10 @@
 #include "protocol/CMOXRequestServerAdmin.h"
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/records/CZQDropdownData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestChangeConvertServerDB, CMOXRequestChangeConvertServerDB::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestChangeConvertServerDBResp, CMOXRequestChangeConvertServerDB::kType);

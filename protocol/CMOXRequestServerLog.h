@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "client/CZQLogMessage.h"
+#include "records/CZQLogMessage.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "protocol/CZQRequest.h"

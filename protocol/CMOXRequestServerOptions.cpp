@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestServerOptions.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetMOXOptions, CMOXRequestGetMOXOptions::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetMOXOptionsResp, CMOXRequestGetMOXOptions::kType);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "client/CMOXMainlineOptions.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXOptions.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CClientAuthData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CZQRequestGetTargetForSSO, CZQRequestGetTargetForSSO::kType);

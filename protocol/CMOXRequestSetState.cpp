@@ -1,7 +1,7 @@
 #include "protocol/CMOXRequestSetState.h"
 
 #include "foundation/records/CEmailTemplate.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestSetState, CMOXRequestSetState::kType);

@@ -1,10 +1,10 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 
-#include "client/CMOXBranch.h"
-#include "client/CMOXWorkingDirList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXWorkingDirList.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestSetWorkDirectory, CMOXRequestSetWorkDirectory::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestSetWorkDirectoryResp, CMOXRequestSetWorkDirectory::kType);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "client/CShadowFolderStub.h"
+#include "records/CShadowFolderStub.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "client/CMOXShelf.h"
+#include "records/CMOXShelf.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CMOXRequestAddFile.h"

@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestUpgradeMainline.h"
 
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXState.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestConflictingCustomFields, CMOXRequestConflictingCustomFields::kType);

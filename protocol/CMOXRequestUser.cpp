@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestUser.h"
 
 #include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestSetUserInfo, CMOXRequestSetUserInfo::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRemoveUser, CMOXRequestRemoveUser::kType);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/CMOXUserDetail.h"
-#include "client/CVRUser.h"
+#include "records/CMOXUserDetail.h"
+#include "records/CVRUser.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"

@@ -1,9 +1,9 @@
 #include "protocol/CMOXRequestValidateSignature.h"
 
 #include "foundation/records/CEmailTemplate.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/ReqDetailReads.h"
+#include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestValidateSignature, CMOXRequestValidateSignature::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestValidateSignatureResp, CMOXRequestValidateSignature::kType);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/records/CItemWithDBRecordId.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const uint16_t CZQREQUEST_PROTOCOL_VERSION_clientPC = 26132;
 const uint16_t CZQREQUEST_PROTOCOL_VERSION_clientMac = 25623;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "protocol/CClientAuthData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CZQRequestAuthData, CZQRequestAuthData::kType);

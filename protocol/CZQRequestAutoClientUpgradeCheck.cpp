@@ -10,7 +10,7 @@
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/text/StringUtils.h"
 #include "protocol/CClientAuthData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CZQRequestAutoClientUpgradeCheck, CZQRequestAutoClientUpgradeCheck::kType);

@@ -1,6 +1,6 @@
 #include "protocol/CZQRequestBundledRequest.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 // ---------------------------------------------------------------------------
 // CZQRequestBundledRequest

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CZQRequestConnect, CZQRequestConnect::kType);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <utility>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestStatusResponse.h"
 

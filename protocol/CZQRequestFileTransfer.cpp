@@ -6,7 +6,7 @@
 #include "foundation/files/CZQMemFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CVRCompressor.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

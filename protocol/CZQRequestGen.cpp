@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 // The factory builds these; the others exist for the shared catalogue only.

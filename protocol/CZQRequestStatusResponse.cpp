@@ -1,6 +1,6 @@
 #include "protocol/CZQRequestStatusResponse.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CZQRequestCancelCurrentTransaction, CZQRequestCancelCurrentTransaction::kType);

@@ -13,7 +13,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQRequestConnect.h"

@@ -10,7 +10,7 @@
 #include "foundation/files/ZQNativeMacFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQRequestStatusResponse.h"

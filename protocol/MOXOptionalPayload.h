@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestGen.h"
 
 namespace MOXOptionalPayload {

@@ -2,7 +2,7 @@
 
 #include "protocol/CVRCrypt.h"
 #include "protocol/CVRPublicKeyCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 #include <openssl/bn.h>
 #include <openssl/crypto.h>

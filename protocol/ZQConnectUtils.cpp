@@ -5,7 +5,7 @@
 
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "foundation/containers/CStringTokenizer.h"
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

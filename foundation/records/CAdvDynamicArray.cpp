@@ -8,7 +8,7 @@
 
 #include "foundation/containers/CStringTokenizer.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 CAdvDynamicArray::CAdvDynamicArray(uint32_t itemSize) : LList(itemSize, 0) {}
 

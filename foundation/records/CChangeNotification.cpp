@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/containers/LArray.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const CZQString CEmailTemplate::mHyperlinkFieldCode("%NURL%");
 const CZQString CEmailTemplate::mProjectNameFieldCode("%PRNM%");

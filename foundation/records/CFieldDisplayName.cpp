@@ -1,7 +1,7 @@
 #include "foundation/records/CFieldDisplayName.h"
 
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 bool CFieldDisplayName::WriteToReqBuffer(CZQReqBuffer& buffer) const { return WriteMembersToReqBuffer(buffer); }
 bool CFieldDisplayName::ReadFromReqBuffer(CZQReqBuffer& buffer) { return ReadMembersFromReqBuffer(buffer); }

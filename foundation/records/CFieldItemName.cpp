@@ -4,7 +4,7 @@
 
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/richtext/VersionString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const CZQString gcattstringSupportedThumbnailTypes[7] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".ppm", ".xpm"};
 const CZQString gcattstringSupportedZipTypes[7] = {".zip", ".tar", ".gz", ".bz2", ".7z", ".rar", ".Z"};

@@ -1,7 +1,7 @@
 #include "foundation/records/CFoundServer.h"
 
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 // Two string lengths and the port.

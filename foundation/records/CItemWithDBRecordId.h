@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "foundation/containers/USortedList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 class CItemWithDBRecordId {
 public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 CFieldDropdownList::~CFieldDropdownList() = default;
 

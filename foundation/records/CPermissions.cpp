@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const CPermissionText gPermissionToStringList[15] = {
     {0x1, "View Repository List", "RepoListVisible"},

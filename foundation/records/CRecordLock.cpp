@@ -3,7 +3,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/richtext/CCorvaneRecordIdentifier.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 CRecordLock::CRecordLock() = default;
 

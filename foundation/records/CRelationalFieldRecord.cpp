@@ -1,7 +1,7 @@
 #include "foundation/records/CRelationalFieldRecord.h"
 
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/CZQDropdownData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 // ---------------------------------------------------------------------------
 // CQtDatabaseUtils

@@ -1,6 +1,6 @@
 #include "foundation/records/CVREvent.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 CVREvent::CVREvent() : CItemWithDBRecordId(), CItemWithFakeRecordID(0xFFFFFFFFu) {}
 CVREvent::~CVREvent() = default;

@@ -10,7 +10,7 @@
 #include "foundation/containers/USortedList.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

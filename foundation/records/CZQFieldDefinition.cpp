@@ -3,7 +3,7 @@
 #include "foundation/records/CApplicationSpecifics.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const CZQString CZQFieldDefinition::kStandardFieldCodePrefix("Z_");
 

@@ -4,7 +4,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 // u32 data, u16 selection, u32 text length.

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/records/CZQSecurityInfo.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

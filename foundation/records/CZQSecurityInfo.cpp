@@ -1,7 +1,7 @@
 #include "foundation/records/CZQSecurityInfo.h"
 
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 void COldPasswordList::AddOldPassword(const CZQString& password, const CVRDateTime& date) {
     m_entries.push_back(Entry{password, date});

@@ -1,12 +1,12 @@
-// Small helpers shared by the record families: four-character codes, typed
-// access to lists of pointers, and the bound that keeps a count read from the
-// wire from outgrowing the bytes that remain.
+// Small helpers shared by the record families: four-character codes and typed
+// access to lists of pointers. The bounds on counts read from the wire come
+// with the request buffer.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/containers/LArray.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/ReqCountBounds.h"
 
 // A four-character code with the first character in the high byte.
 constexpr uint32_t ZQFourCC(const char (&s)[5]) {
@@ -30,11 +30,6 @@ void ZQAppendPtr(LArray& list, T* item) {
     list.InsertItemsAt(1, LArray::index_Last, &p);
 }
 
-// True when count items of at least minBytes each can still lie in the buffer.
-inline bool ZQCountFits(uint64_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
-    return count * (minBytes == 0 ? 1u : minBytes) <= buffer.GetRemaining();
-}
-
 // On a 1-based sequence of count items ascending by some key: the first index
 // whose item is not before the wanted key (before(index) false), else count + 1.
 template <class Before>
@@ -48,11 +43,4 @@ uint32_t ZQLowerBound(uint32_t count, Before before) {
             hi = mid;
     }
     return lo;
-}
-
-// The smaller of count and the number of items of at least minBytes each that
-// the buffer can still hold: what a count from outside may reserve.
-inline uint32_t ZQBoundCount(uint32_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
-    uint32_t fit = buffer.GetRemaining() / (minBytes == 0 ? 1u : minBytes);
-    return count < fit ? count : fit;
 }

@@ -1,7 +1,7 @@
 #include "foundation/richtext/CCorvaneRecordIdentifier.h"
 
 #include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 // ---------------------------------------------------------------------------
 // CCorvaneRecordIdentifier

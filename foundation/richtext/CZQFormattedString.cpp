@@ -10,7 +10,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/richtext/RichTextScan.h"
 #include "foundation/richtext/WysiwygUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 using namespace RichTextScan;
 

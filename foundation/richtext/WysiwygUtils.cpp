@@ -11,7 +11,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/richtext/CZQHtmlTagIterator.h"
 #include "foundation/richtext/RichTextScan.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 using namespace RichTextScan;
 

@@ -6,7 +6,7 @@
 
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 const char* const g_cpszZAZOCorvaneBranchSeperator = "::";
 

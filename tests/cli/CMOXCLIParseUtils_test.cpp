@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
-#include "client/CMOXBranchTemplate.h"
-#include "client/CMOXDateTimeMediator.h"
-#include "client/CMOXSecurity.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXDateTimeMediator.h"
+#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"

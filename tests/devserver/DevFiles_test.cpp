@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"

@@ -11,7 +11,7 @@
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CVRPublicKeyCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQSocket.h"

@@ -1,6 +1,6 @@
 #include "protocol/CClientAuthData.h"
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

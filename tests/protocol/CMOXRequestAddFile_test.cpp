@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "foundation/files/CZQFile.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXChangelist.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXChangelist.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

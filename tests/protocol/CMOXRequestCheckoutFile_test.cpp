@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "client/CMOXFileListObj.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXFileListObj.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "protocol/CMOXRequestShareFile.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "client/CMOXAuditLogEvent.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXAuditLogEvent.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

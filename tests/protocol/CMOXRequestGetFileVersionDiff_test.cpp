@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXAnnotationParameters.h"
-#include "client/structDiffReportOptions.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/structDiffReportOptions.h"
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 namespace {

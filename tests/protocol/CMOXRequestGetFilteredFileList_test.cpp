@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXNamedFilter.h"
-#include "client/CMOXRule.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXRule.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXBranchRepoRule.h"
-#include "client/CMOXRule.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXRule.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "client/CMOXChangeObject.h"
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

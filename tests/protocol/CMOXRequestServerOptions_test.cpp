@@ -16,7 +16,7 @@
 #include "protocol/CMOXRequestServerLog.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestShadowFolder.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
 

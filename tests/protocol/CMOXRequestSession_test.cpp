@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

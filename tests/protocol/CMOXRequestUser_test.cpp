@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "protocol/CMOXRequestRepositorySecurity.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 namespace {

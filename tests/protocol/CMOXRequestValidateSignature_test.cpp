@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/records/CEmailTemplate.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

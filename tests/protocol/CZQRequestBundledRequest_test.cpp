@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "protocol/CMOXRequestLogon.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/VRLoginUtils.h"
 
 namespace {

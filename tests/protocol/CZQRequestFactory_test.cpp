@@ -10,13 +10,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "client/CMOXFileListObj.h"
+#include "records/CMOXFileListObj.h"
 #include "protocol/CClientAuthData.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestServerAdmin.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestAuthData.h"
 #include "protocol/CZQRequestStatusResponse.h"

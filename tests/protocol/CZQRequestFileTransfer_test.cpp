@@ -11,7 +11,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
 #include "protocol/CVRCompressor.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

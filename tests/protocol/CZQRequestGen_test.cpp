@@ -12,7 +12,7 @@
 
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CMOXRequestSession.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestAutoClientUpgradeCheck.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestFactory.h"

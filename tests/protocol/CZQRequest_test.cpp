@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

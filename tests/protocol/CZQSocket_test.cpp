@@ -21,7 +21,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"

@@ -1,7 +1,7 @@
 #include "protocol/VRLoginUtils.h"
 
 #include "protocol/CVRCrypt.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace tmoxtest {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "client/CMOXMainlineOptions.h"
+#include "records/CMOXMainlineOptions.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <typeinfo>
 
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXState.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
 

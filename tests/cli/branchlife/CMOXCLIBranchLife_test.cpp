@@ -12,7 +12,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIMkbranch.h"
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "support/DevServer.h"

@@ -8,8 +8,8 @@
 
 #include "cli/CMOXCLIBulkFieldChange.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXBulkCustomFieldValue.h"
-#include "client/CMOXCustomFieldDefinition.h"
+#include "records/CMOXBulkCustomFieldValue.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

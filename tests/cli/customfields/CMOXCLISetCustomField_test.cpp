@@ -8,8 +8,8 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLICustomField.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXCustomFieldValue.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "client/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
 

@@ -14,7 +14,7 @@
 #include "cli/CMOXCLIRm.h"
 #include "cli/CMOXCLIRollback.h"
 #include "cli/CMOXCLIShareFile.h"
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

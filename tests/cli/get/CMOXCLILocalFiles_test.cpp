@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "support/TestSupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXSecurity.h"
+#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

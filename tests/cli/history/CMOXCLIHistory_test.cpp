@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXEvent.h"
-#include "client/CMOXEventContainer.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "support/DevServer.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXEventKinds.h"
-#include "protocol/CZQReqBuffer.h"
+#include "records/CMOXEventKinds.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

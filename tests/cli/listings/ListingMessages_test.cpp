@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXEvent.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXNamedFilter.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
 namespace {

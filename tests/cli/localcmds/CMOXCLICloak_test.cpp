@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

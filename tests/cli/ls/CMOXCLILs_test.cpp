@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXCustomFieldDefinition.h"
-#include "client/CMOXRule.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXRule.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "support/DevServer.h"

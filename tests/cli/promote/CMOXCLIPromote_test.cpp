@@ -12,7 +12,7 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

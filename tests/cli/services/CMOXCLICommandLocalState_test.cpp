@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "client/CMOXClientHiddenFile.h"
-#include "client/CMOXFileListObj.h"
-#include "client/CMOXOptions.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"

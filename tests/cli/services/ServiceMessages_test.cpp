@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "client/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
@@ -15,7 +15,7 @@
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestProperty.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
 

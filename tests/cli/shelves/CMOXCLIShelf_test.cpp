@@ -13,7 +13,7 @@
 
 #include "cli/CMOXCLIAddShelf.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "client/CMOXShelf.h"
+#include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

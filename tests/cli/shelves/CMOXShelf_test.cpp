@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "client/CMOXShelf.h"
+#include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestShelf.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIResetBaseRepoSecurity.h"
 #include "cli/CMOXCLISecureRepository.h"
-#include "client/CMOXClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "support/DevServer.h"

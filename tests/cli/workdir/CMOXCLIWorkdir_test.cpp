@@ -14,9 +14,9 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIWorkdir.h"
-#include "client/CMOXBranch.h"
-#include "client/CMOXWorkingDirList.h"
-#include "client/GetBranchForWorkingDirListObj.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/GetBranchForWorkingDirListObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

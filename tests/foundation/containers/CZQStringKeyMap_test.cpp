@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

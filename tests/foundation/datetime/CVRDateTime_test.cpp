@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

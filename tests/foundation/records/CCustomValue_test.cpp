@@ -6,7 +6,7 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQFieldDefinition.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

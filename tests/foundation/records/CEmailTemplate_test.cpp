@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "foundation/records/CZQDropdownData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/records/CFieldDisplayName.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/records/CFoundServer.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/records/CPermissions.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/records/CServerDbLocation.h"
 #include "foundation/records/CZQDropdownData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

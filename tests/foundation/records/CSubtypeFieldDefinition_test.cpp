@@ -6,7 +6,7 @@
 
 #include "foundation/records/CSubtypeFieldDefinition.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/richtext/CCorvaneRecordIdentifier.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/CZQStringSortedList.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

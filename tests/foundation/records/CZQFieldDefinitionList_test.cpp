@@ -8,7 +8,7 @@
 
 #include "foundation/records/CZQFieldDefinitionList.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/records/CZQListboxData.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

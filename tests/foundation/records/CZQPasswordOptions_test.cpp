@@ -7,7 +7,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CZQPasswordOptions.h"
 #include "foundation/records/CZQSecurityInfo.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "foundation/records/CZQListboxData.h"
 #include "foundation/records/CZQPasswordOptions.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 using tmoxtest::Details;

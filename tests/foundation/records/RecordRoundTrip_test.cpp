@@ -14,7 +14,7 @@
 #include "foundation/records/CVREvent.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/records/RecordListUtils.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
 
 using tmoxtest::Details;

@@ -10,7 +10,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

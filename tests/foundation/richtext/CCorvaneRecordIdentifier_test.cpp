@@ -7,7 +7,7 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CItemWithDBRecordId.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/records/CZQDropdownData.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/CZQStringSortedList.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "foundation/richtext/CZQFormattedString.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

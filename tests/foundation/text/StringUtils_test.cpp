@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
-#include "protocol/CZQReqBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
 
 namespace {

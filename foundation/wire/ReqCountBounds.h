@@ -1,0 +1,19 @@
+// Bounds that keep a count read from the wire from outgrowing the bytes that
+// remain in the request buffer, checked before anything is reserved.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/wire/CZQReqBuffer.h"
+
+// True when count items of at least minBytes each can still lie in the buffer.
+inline bool ZQCountFits(uint64_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
+    return count * (minBytes == 0 ? 1u : minBytes) <= buffer.GetRemaining();
+}
+
+// The smaller of count and the number of items of at least minBytes each that
+// the buffer can still hold: what a count from outside may reserve.
+inline uint32_t ZQBoundCount(uint32_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
+    uint32_t fit = buffer.GetRemaining() / (minBytes == 0 ? 1u : minBytes);
+    return count < fit ? count : fit;
+}

@@ -1,0 +1,348 @@
+#include "records/CMOXCachedClientHiddenFile.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "records/MOX_Constants.h"
+#include "foundation/files/ZQPathHelpers.h"
+
+namespace {
+
+const char kKeyBranch[] = "MOXBranch=";
+const char kKeyRepository[] = "MOXRepository=";
+const char kKeyMainline[] = "MOXMainlineUUID=";
+const char kKeyBranchRepoId[] = "MOXBranchRepositoryID=";
+const char kInvalidVersion[] = "4294967295";
+// The most records reserved up front, whatever the caller expects.
+const uint32_t kMaxReserve = 1u << 20;
+
+CZQString FileNameOf(const CZQString& path) {
+    CZQString name;
+    GetFilenameFromFullFilePathname(path, name);
+    return name;
+}
+
+}  // namespace
+
+CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches,
+                                                       uint32_t expectedFileCount)
+    : CMOXClientHiddenFile(workingDir), m_directory(workingDir), m_consumeMatches(consumeMatches) {
+    m_directory.TrimRightAscii("/\\");
+    if (!m_directory.IsEmpty()) RefreshCache(expectedFileCount);
+    m_filesToDelete = GetRecordCount();
+}
+
+CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
+
+// ---------------------------------------------------------------- loading
+
+void CMOXCachedClientHiddenFile::CleanCache() {
+    m_records.clear();
+    m_mainlineId = "";
+    m_branchRepoId = kNoId;
+    m_upgradeKnown = false;
+    m_upgradeNeeded = false;
+    m_fileRead = false;
+}
+
+void CMOXCachedClientHiddenFile::RefreshCache(uint32_t expectedFileCount) {
+    uint32_t c = m_records.empty() ? expectedFileCount : GetRecordCount();
+    CleanCache();
+    m_records.reserve(c == 0 ? 50 : (c < kMaxReserve ? c + 2 : kMaxReserve));
+    if (!CMOXClientHiddenFile::DoesHiddenFileExist()) return;
+    std::string bytes;
+    LoadBytes(bytes);
+    m_fileRead = true;
+
+    LineReader reader(bytes);
+    std::string raw;
+    CZQString value;
+    reader.Next(raw);
+    if (HeaderValue(LineText(raw), kKeyBranch, value)) m_branch = value;
+    reader.Next(raw);
+    if (HeaderValue(LineText(raw), kKeyRepository, value)) {
+        value.TrimLeftAscii("/\\");
+        value.TrimRightAscii("/\\");
+        m_repository = value;
+    }
+    m_upgradeKnown = true;
+    m_upgradeNeeded = true;
+    if (reader.AtEnd()) return;
+    size_t mark = reader.Position();
+    reader.Next(raw);
+    if (HeaderValue(LineText(raw), kKeyMainline, m_mainlineId)) {
+        reader.Next(raw);
+        std::string line = LineText(raw);
+        if (line.compare(0, sizeof kKeyBranchRepoId - 1, kKeyBranchRepoId) == 0) {
+            m_branchRepoId = static_cast<uint32_t>(
+                static_cast<uint64_t>(ReadSignedDecimal(line.substr(sizeof kKeyBranchRepoId - 1))));
+        }
+        m_upgradeNeeded = false;
+    } else {
+        reader.SetPosition(mark);
+    }
+    while (reader.Next(raw)) {
+        FileLine f;
+        if (!ParseFileLine(LineText(raw), f)) continue;
+        auto rec = std::make_unique<CHiddenFileCacheRecord>();
+        rec->m_fileName = f.name;
+        rec->m_checksum = f.checksum;
+        if (f.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
+        rec->m_version = f.version;
+        rec->m_localMergeVersion = f.localMergeVersion;
+        rec->m_archiveId = f.archiveId;
+        rec->m_secondFileId = f.secondFileId;
+        m_records.push_back(std::move(rec));
+    }
+}
+
+// ---------------------------------------------------------------- answers from memory
+
+bool CMOXCachedClientHiddenFile::DoesHiddenFileExist() {
+    return m_fileRead || CMOXClientHiddenFile::DoesHiddenFileExist();
+}
+
+bool CMOXCachedClientHiddenFile::DoesHiddenFileNeedUpgrade() { return m_upgradeKnown && m_upgradeNeeded; }
+
+bool CMOXCachedClientHiddenFile::GetMOXBranchAndRepository(CZQString& branch, CZQString& repository) {
+    branch = m_branch;
+    repository = m_repository;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository,
+                                                                 CZQString& mainlineId, uint32_t& branchRepoId) {
+    branch = m_branch;
+    repository = m_repository;
+    mainlineId = m_mainlineId;
+    branchRepoId = m_branchRepoId;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::GetMOXMainlineUUIDAndBranchRepoID(CZQString& mainlineId, uint32_t& branchRepoId) {
+    mainlineId = m_mainlineId;
+    branchRepoId = m_branchRepoId;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::GetMOXFileInfo(const CZQString& file, uint64_t& checksum, CVRDateTime* modified,
+                                                CZQString* version, CZQString* localMergeVersion,
+                                                uint32_t* archiveId, uint32_t* secondFileId) {
+    CZQString name = FileNameOf(file);
+    for (auto& rec : m_records) {
+        if (rec->m_fileName != name || (m_consumeMatches && !rec->m_notSeen)) continue;
+        if (m_consumeMatches) rec->m_notSeen = false;
+        checksum = rec->m_checksum;
+        if (modified) modified->SetDateTimeFromSeconds(static_cast<long>(rec->m_modified.GetSecondsSince1970GMT()));
+        if (version) *version = rec->m_version;
+        if (localMergeVersion) *localMergeVersion = rec->m_localMergeVersion;
+        if (archiveId) *archiveId = rec->m_archiveId;
+        if (secondFileId) *secondFileId = rec->m_secondFileId;
+        return true;
+    }
+    return false;
+}
+
+bool CMOXCachedClientHiddenFile::GetMOXOldFileNameInfoByArchiveID(uint32_t archiveId, const CZQString& currentName,
+                                                                  uint64_t& checksum, CZQString* oldName,
+                                                                  CVRDateTime* modified, CZQString* version,
+                                                                  CZQString* localMergeVersion,
+                                                                  uint32_t* secondFileId) {
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
+        const CHiddenFileCacheRecord& rec = **it;
+        if (rec.m_archiveId != archiveId || rec.m_fileName == currentName) continue;
+        checksum = rec.m_checksum;
+        if (oldName) *oldName = rec.m_fileName;
+        if (modified) *modified = rec.m_modified;
+        if (version) *version = rec.m_version;
+        if (localMergeVersion) *localMergeVersion = rec.m_localMergeVersion;
+        if (secondFileId) *secondFileId = rec.m_secondFileId;
+        return true;
+    }
+    return false;
+}
+
+bool CMOXCachedClientHiddenFile::DoesFileExist(const CZQString& file) const {
+    if (file.IsEmpty()) return false;
+    for (const auto& rec : m_records) {
+        if (rec->m_fileName == file) return true;
+    }
+    return false;
+}
+
+const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::GetRecordAt(
+    uint32_t index) const {
+    return index >= 1 && index <= m_records.size() ? m_records[index - 1].get() : nullptr;
+}
+
+bool CMOXCachedClientHiddenFile::IsForBranchAndRepo(const CZQString& branch, const CZQString& repository) {
+    return m_branch.Compare(branch, true) == 0 && m_repository.Compare(repository, true) == 0;
+}
+
+bool CMOXCachedClientHiddenFile::IsForBranchAndRepo(const CZQString& mainlineId, uint32_t branchRepoId) {
+    return m_mainlineId.Compare(mainlineId, true) == 0 && m_branchRepoId == branchRepoId;
+}
+
+bool CMOXCachedClientHiddenFile::IsForWorkingDir(const CZQString& folder) {
+    CZQString f(folder);
+    f.TrimRightAscii("/\\");
+    return f.Compare(m_directory, true) == 0;
+}
+
+bool CMOXCachedClientHiddenFile::IsBranchAndRepoNotSet() { return m_branch.IsEmpty() && m_repository.IsEmpty(); }
+
+bool CMOXCachedClientHiddenFile::IsForBranchAndRepoUpdateIfNeeded(const CZQString& branch,
+                                                                  const CZQString& repository,
+                                                                  const CZQString& mainlineId,
+                                                                  uint32_t branchRepoId) {
+    if (branch.IsEmpty() || repository.IsEmpty()) return false;
+    if (branchRepoId == kNoId || mainlineId.IsEmpty()) return IsForBranchAndRepo(branch, repository);
+    if (HasIds()) {
+        if (m_mainlineId != mainlineId || m_branchRepoId != branchRepoId) return false;
+        if (m_branch.Compare(branch, true) != 0 || m_repository.Compare(repository, true) != 0)
+            UpdateHiddenFilePaths(branch, repository);
+        return true;
+    }
+    if (m_branch.Compare(branch, true) != 0 || m_repository.Compare(repository, true) != 0) return false;
+    UpdateHiddenFileIDs(mainlineId, branchRepoId);
+    return true;
+}
+
+// ---------------------------------------------------------------- changes
+
+bool CMOXCachedClientHiddenFile::RemoveFile(const CZQString& file) {
+    if (file.IsEmpty()) return true;
+    CZQString name = FileNameOf(file);
+    // The file loses every line of that name, so the cache loses every record.
+    size_t before = m_records.size();
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [&](const std::unique_ptr<CHiddenFileCacheRecord>& rec) {
+                                       return rec->m_fileName == name;
+                                   }),
+                    m_records.end());
+    return m_records.size() == before ? true : CMOXClientHiddenFile::RemoveFile(name);
+}
+
+bool CMOXCachedClientHiddenFile::Remove() {
+    if (!CMOXClientHiddenFile::Remove()) return false;
+    CleanCache();
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository) {
+    if (!CMOXClientHiddenFile::UpdateHiddenFilePaths(branch, repository)) return false;
+    m_branch = branch;
+    m_repository = repository;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::UpdateHiddenFileIDs(const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (!CMOXClientHiddenFile::UpdateHiddenFileIDs(mainlineId, branchRepoId)) return false;
+    m_mainlineId = mainlineId;
+    m_branchRepoId = branchRepoId;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::UpdateHiddenFilePathsAndIDs(const CZQString& branch, const CZQString& repository,
+                                                             const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (!CMOXClientHiddenFile::UpdateHiddenFilePathsAndIDs(branch, repository, mainlineId, branchRepoId))
+        return false;
+    m_branch = branch;
+    m_repository = repository;
+    m_mainlineId = mainlineId;
+    m_branchRepoId = branchRepoId;
+    return true;
+}
+
+bool CMOXCachedClientHiddenFile::SetWorkingDirectorySwitch(const CZQString& branch, const CZQString& repository,
+                                                           const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (!DoesHiddenFileExist()) return CreateHiddenFile(branch, repository, mainlineId, branchRepoId);
+    bool clearIds;
+    if (HasIds()) {
+        if (m_mainlineId.Compare(mainlineId, true) != 0) {
+            clearIds = true;
+        } else if (m_branch != branch || m_repository != repository || m_branchRepoId != branchRepoId) {
+            clearIds = false;
+        } else {
+            return true;
+        }
+    } else {
+        if (m_branch != branch || m_repository != repository) {
+            clearIds = true;
+        } else {
+            return UpdateHiddenFileIDs(mainlineId, branchRepoId);
+        }
+    }
+    FolderLock lock(*this);
+    if (!CMOXClientHiddenFile::SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)) return false;
+    m_branch = branch;
+    m_repository = repository;
+    m_mainlineId = mainlineId;
+    m_branchRepoId = branchRepoId;
+    return UpdateConflictingHiddenFileContents(clearIds);
+}
+
+bool CMOXCachedClientHiddenFile::WriteFromCache(bool invalidate, bool clearIds) {
+    if (!IsStorableHeaderValue(m_branch) || !IsStorableHeaderValue(m_repository) ||
+        !IsStorableHeaderValue(m_mainlineId))
+        return false;
+    std::string out;
+    AppendHeader(out, kKeyBranch, m_branch);
+    AppendHeader(out, kKeyRepository, m_repository);
+    AppendHeader(out, kKeyMainline, m_mainlineId);
+    AppendHeader(out, kKeyBranchRepoId, CZQString::fromInt(static_cast<int32_t>(m_branchRepoId)));
+    const std::string eol = Bytes(g_zqstringEndOfLine);
+    char num[48];
+    for (auto& rec : m_records) {
+        if (invalidate) {
+            rec->m_version = kInvalidVersion;
+            rec->m_localMergeVersion = "";
+            if (clearIds) rec->m_archiveId = rec->m_secondFileId = kNoId;
+        }
+        out += Bytes(rec->m_fileName);
+        std::snprintf(num, sizeof num, ";%" PRIu64 ";", rec->m_checksum);
+        out += num;
+        if (IsStorableFieldValue(rec->m_version)) out += Bytes(rec->m_version);
+        std::snprintf(num, sizeof num, ";%" PRId64 ";", rec->m_modified.GetSecondsSince1970GMT());
+        out += num;
+        if (IsStorableFieldValue(rec->m_localMergeVersion)) out += Bytes(rec->m_localMergeVersion);
+        out += '|';
+        if (rec->m_archiveId != 0) out += std::to_string(rec->m_archiveId);
+        out += '|';
+        if (rec->m_secondFileId != 0) out += std::to_string(rec->m_secondFileId);
+        out += eol;
+    }
+    FolderLock lock(*this);
+    return lock.Held() && WriteBytes(out);
+}
+
+bool CMOXCachedClientHiddenFile::UpdateHiddenFileContents() { return WriteFromCache(false, false); }
+
+bool CMOXCachedClientHiddenFile::UpdateConflictingHiddenFileContents(bool clearIds) {
+    return WriteFromCache(true, clearIds);
+}
+
+// ---------------------------------------------------------------- local-deletion bookkeeping
+
+void CMOXCachedClientHiddenFile::UpdateNumberOfFilesToDeleteLocally(const CZQString& file) {
+    if (m_filesToDelete == 0 || file.IsEmpty()) return;
+    for (auto& rec : m_records) {
+        if (rec->m_fileName == file) {
+            rec->m_notSeen = false;
+            --m_filesToDelete;
+            return;
+        }
+    }
+}
+
+bool CMOXCachedClientHiddenFile::GetFirstFileNotSourceControlled(CZQString& file) const {
+    for (const auto& rec : m_records) {
+        if (rec->m_notSeen) {
+            file = rec->m_fileName;
+            return true;
+        }
+    }
+    return false;
+}

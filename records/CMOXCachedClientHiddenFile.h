@@ -1,0 +1,95 @@
+// CMOXCachedClientHiddenFile: the metadata file read once into memory, its
+// header and one record per file line, for code that asks about many files of
+// one working folder. Lines that do not split, or whose name could leave the
+// folder, are left out of the cache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "records/CMOXClientHiddenFile.h"
+#include "foundation/datetime/CVRDateTime.h"
+
+class CMOXCachedClientHiddenFile : public CMOXClientHiddenFile {
+public:
+    class CHiddenFileCacheRecord {
+    public:
+        virtual ~CHiddenFileCacheRecord() = default;
+        CZQString m_fileName;
+        uint64_t m_checksum = 0;
+        CVRDateTime m_modified;
+        CZQString m_version;
+        CZQString m_localMergeVersion;
+        uint32_t m_archiveId = 0;
+        uint32_t m_secondFileId = 0;
+        bool m_notSeen = true;
+    };
+
+    CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches, uint32_t expectedFileCount);
+    ~CMOXCachedClientHiddenFile() override;
+
+    bool DoesHiddenFileExist() override;
+    bool DoesHiddenFileNeedUpgrade() override;
+    bool GetMOXBranchAndRepository(CZQString& branch, CZQString& repository) override;
+    bool GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository, CZQString& mainlineId,
+                                         uint32_t& branchRepoId) override;
+    bool GetMOXMainlineUUIDAndBranchRepoID(CZQString& mainlineId, uint32_t& branchRepoId) override;
+    bool GetMOXFileInfo(const CZQString& file, uint64_t& checksum, CVRDateTime* modified = nullptr,
+                        CZQString* version = nullptr, CZQString* localMergeVersion = nullptr,
+                        uint32_t* archiveId = nullptr, uint32_t* secondFileId = nullptr) override;
+    bool IsForBranchAndRepo(const CZQString& branch, const CZQString& repository) override;
+    bool IsForBranchAndRepo(const CZQString& mainlineId, uint32_t branchRepoId) override;
+    bool IsForBranchAndRepoUpdateIfNeeded(const CZQString& branch, const CZQString& repository,
+                                          const CZQString& mainlineId, uint32_t branchRepoId) override;
+    bool RemoveFile(const CZQString& file) override;
+    // The file is gone: so is the cache (DoesHiddenFileExist stops claiming it).
+    bool Remove() override;
+    bool SetWorkingDirectorySwitch(const CZQString& branch, const CZQString& repository, const CZQString& mainlineId,
+                                   uint32_t branchRepoId) override;
+    bool UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository) override;
+    bool UpdateHiddenFileIDs(const CZQString& mainlineId, uint32_t branchRepoId) override;
+    bool UpdateHiddenFilePathsAndIDs(const CZQString& branch, const CZQString& repository,
+                                     const CZQString& mainlineId, uint32_t branchRepoId) override;
+
+    // The record of the same archive id under another name (the file's earlier name).
+    virtual bool GetMOXOldFileNameInfoByArchiveID(uint32_t archiveId, const CZQString& currentName,
+                                                  uint64_t& checksum, CZQString* oldName = nullptr,
+                                                  CVRDateTime* modified = nullptr, CZQString* version = nullptr,
+                                                  CZQString* localMergeVersion = nullptr,
+                                                  uint32_t* secondFileId = nullptr);
+    virtual bool IsForWorkingDir(const CZQString& folder);
+    virtual bool IsBranchAndRepoNotSet();
+    virtual void RefreshCache(uint32_t expectedFileCount);
+    virtual void CleanCache();
+
+    bool DoesFileExist(const CZQString& file) const;
+    // Writes the whole file from the cache.
+    bool UpdateHiddenFileContents();
+    // The same with every version invalidated; with clearIds the ids too.
+    bool UpdateConflictingHiddenFileContents(bool clearIds);
+    void UpdateNumberOfFilesToDeleteLocally(const CZQString& file);
+    bool GetFirstFileNotSourceControlled(CZQString& file) const;
+
+    uint32_t GetRecordCount() const { return static_cast<uint32_t>(m_records.size()); }
+    // 1-based; null when out of range.
+    const CHiddenFileCacheRecord* GetRecordAt(uint32_t index) const;
+    uint32_t GetNumberOfFilesToDelete() const { return m_filesToDelete; }
+
+private:
+    bool HasIds() const { return !m_mainlineId.IsEmpty() && m_branchRepoId != kNoId; }
+    bool WriteFromCache(bool invalidate, bool clearIds);
+
+    bool m_fileRead = false;
+    CZQString m_directory;
+    CZQString m_branch;
+    CZQString m_repository;
+    std::vector<std::unique_ptr<CHiddenFileCacheRecord>> m_records;
+    CZQString m_mainlineId;
+    uint32_t m_branchRepoId = kNoId;
+    uint32_t m_filesToDelete = 0;
+    bool m_consumeMatches;
+};
+
+// The name the cached reader is also known by.
+typedef CMOXCachedClientHiddenFile CMOXCachedCLientHiddenFile;

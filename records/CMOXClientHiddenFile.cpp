@@ -1,0 +1,682 @@
+#include "records/CMOXClientHiddenFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "records/MOX_Constants.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+
+const char* const CMOXClientHiddenFile::kHiddenFileName = ".MyMOXServerInfo";
+
+namespace {
+
+const char kKeyBranch[] = "MOXBranch=";
+const char kKeyRepository[] = "MOXRepository=";
+const char kKeyMainline[] = "MOXMainlineUUID=";
+const char kKeyBranchRepoId[] = "MOXBranchRepositoryID=";
+
+bool BeginsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+
+// Unsigned decimal digits at pos (no sign, no blanks); false when there are none.
+bool ReadUnsigned(const std::string& s, size_t pos, uint64_t& out) {
+    if (pos >= s.size() || s[pos] < '0' || s[pos] > '9') return false;
+    uint64_t v = 0;
+    for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+        uint64_t d = static_cast<uint64_t>(s[pos] - '0');
+        v = v > (UINT64_MAX - d) / 10 ? UINT64_MAX : v * 10 + d;
+    }
+    out = v;
+    return true;
+}
+
+// Optional "-", then digits; false when there are none.
+bool ReadSigned(const std::string& s, size_t pos, int64_t& out) {
+    bool neg = pos < s.size() && s[pos] == '-';
+    if (neg || (pos < s.size() && s[pos] == '+')) ++pos;
+    uint64_t mag = 0;
+    if (!ReadUnsigned(s, pos, mag)) return false;
+    if (neg) {
+        out = mag >= static_cast<uint64_t>(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(mag);
+    } else {
+        out = mag > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(mag);
+    }
+    return true;
+}
+
+CZQString FileNameOf(const CZQString& path) {
+    CZQString name;
+    GetFilenameFromFullFilePathname(path, name);
+    return name;
+}
+
+}  // namespace
+
+bool IsHiddenFile(const CZQString& name) {
+    return ::strcasecmp(name.GetSafeStringPtr(), CMOXClientHiddenFile::kHiddenFileName) == 0 ||
+           ::strcasecmp(name.GetSafeStringPtr(), "vssver") == 0;
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
+    raw.clear();
+    if (m_pos >= m_bytes.size()) return false;
+    size_t end = m_bytes.find('\n', m_pos);
+    if (end == std::string::npos) end = m_bytes.find('\r', m_pos);
+    size_t take = end == std::string::npos ? m_bytes.size() - m_pos : end - m_pos + 1;
+    raw.assign(m_bytes, m_pos, take);
+    m_pos += take;
+    return true;
+}
+
+std::string CMOXClientHiddenFile::LineText(const std::string& raw) {
+    if (raw.empty()) return std::string();
+    CZQString s;
+    s.Initialize(raw.data(), static_cast<unsigned int>(raw.size()));
+    return Bytes(s);
+}
+
+CZQString CMOXClientHiddenFile::FromBytes(const std::string& s) {
+    CZQString out;
+    ZQSetBytes(out, s.data(), s.size());
+    return out;
+}
+
+bool CMOXClientHiddenFile::NameEndByPosition(const std::string& line, size_t& nameEnd) {
+    size_t k = 0;
+    for (char c : line) k += c == ';';
+    if (k == 0) return false;
+    size_t want = k > 4 ? k - 3 : 1;
+    size_t seen = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ';' && ++seen == want) {
+            nameEnd = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMOXClientHiddenFile::SplitFileLine(const std::string& line, size_t p0, FileLine& out) {
+    out.name = FromBytes(line.substr(0, p0));
+    uint64_t u = 0;
+    if ((out.hasChecksum = ReadUnsigned(line, p0 + 1, u))) out.checksum = u;
+    size_t p1 = line.find(';', p0 + 1);
+    if (p1 == std::string::npos) return false;
+    size_t p2 = line.find(';', p1 + 1);
+    if (p2 == std::string::npos) return false;
+    size_t p3 = line.find(';', p2 + 1);
+    if (p3 == std::string::npos) return false;
+    out.version = FromBytes(line.substr(p1 + 1, p2 - p1 - 1));
+    int64_t t = 0;
+    if ((out.hasTime = ReadSigned(line.substr(0, p3), p2 + 1, t))) out.seconds = t;
+    size_t q1 = line.find('|', p3 + 1);
+    if (q1 == std::string::npos) {
+        std::string rest = line.substr(p3 + 1);
+        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
+        out.localMergeVersion = FromBytes(rest);
+        out.hasArchiveId = out.hasSecondFileId = true;
+        out.archiveId = out.secondFileId = 0;
+        return true;
+    }
+    out.localMergeVersion = FromBytes(line.substr(p3 + 1, q1 - p3 - 1));
+    size_t q2 = line.find('|', q1 + 1);
+    if (q2 == std::string::npos) return false;
+    if ((out.hasArchiveId = ReadUnsigned(line, q1 + 1, u))) out.archiveId = static_cast<uint32_t>(u);
+    if ((out.hasSecondFileId = ReadUnsigned(line, q2 + 1, u))) out.secondFileId = static_cast<uint32_t>(u);
+    return true;
+}
+
+bool CMOXClientHiddenFile::ParseFileLine(const std::string& line, FileLine& out) {
+    size_t p0 = 0;
+    if (!NameEndByPosition(line, p0) || p0 == 0) return false;
+    if (!ZQIsSafeRelativeName(line.data(), p0, false)) return false;
+    return SplitFileLine(line, p0, out);
+}
+
+bool CMOXClientHiddenFile::IsStorableHeaderValue(const CZQString& value) {
+    const char* p = value.GetSafeStringPtr();
+    for (uint32_t i = 0; i < value.GetLength(); ++i) {
+        if (p[i] == '\n' || p[i] == '\r' || p[i] == '\0') return false;
+    }
+    return true;
+}
+
+bool CMOXClientHiddenFile::IsStorableFieldValue(const CZQString& value) {
+    if (!IsStorableHeaderValue(value)) return false;
+    const char* p = value.GetSafeStringPtr();
+    return std::strpbrk(p, ";|") == nullptr;
+}
+
+void CMOXClientHiddenFile::AppendHeader(std::string& out, const char* key, const CZQString& value) {
+    out += key;
+    out += Bytes(value);
+    out += Bytes(g_zqstringEndOfLine);
+}
+
+bool CMOXClientHiddenFile::HeaderValue(const std::string& line, const char* key, CZQString& value) {
+    if (!BeginsWith(line, key)) return false;
+    value = FromBytes(line.substr(std::strlen(key)));
+    value.StripWhiteSpace();
+    return true;
+}
+
+int64_t CMOXClientHiddenFile::ReadSignedDecimal(const std::string& text) {
+    size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+    int64_t v = 0;
+    return ReadSigned(text, pos, v) ? v : 0;
+}
+
+CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes) const {
+    bytes.clear();
+    int fd = ::open(m_hiddenFilePath.GetSafeStringPtr(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kLoadMissing : kLoadUnreadable;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        ::close(fd);
+        return kLoadUnreadable;
+    }
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+            ::close(fd);
+            bytes.clear();
+            return kLoadUnreadable;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return kLoadOK;
+}
+
+bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
+    struct stat st;
+    if (::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    CZQString temp, final;
+    int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, -1, false);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            CZQFile::AbandonReplacement(fd, temp);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return CZQFile::CommitReplacement(fd, temp, final);
+}
+
+bool CMOXClientHiddenFile::AcquireFolderLock() {
+    if (m_lockDepth > 0) {
+        ++m_lockDepth;
+        return true;
+    }
+    const char* folder = m_workingDir.IsEmpty() ? "." : m_workingDir.GetSafeStringPtr();
+    int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    m_lockDepth = 1;
+    return true;
+}
+
+void CMOXClientHiddenFile::ReleaseFolderLock() {
+    if (m_lockDepth == 0) return;
+    if (--m_lockDepth == 0) {
+        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+CMOXClientHiddenFile::FolderLock::FolderLock(CMOXClientHiddenFile& owner)
+    : m_owner(owner), m_held(owner.AcquireFolderLock()) {}
+
+CMOXClientHiddenFile::FolderLock::~FolderLock() {
+    if (m_held) m_owner.ReleaseFolderLock();
+}
+
+void CMOXClientHiddenFile::CopyHeader(LineReader& reader, const std::string& bytes, std::string& out) {
+    int lines = DoesHiddenFileNeedUpgrade() ? 2 : 4;
+    size_t from = reader.Position();
+    std::string raw;
+    for (int i = 0; i < lines && reader.Next(raw); ++i) {
+    }
+    out.append(bytes, from, reader.Position() - from);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+}
+
+// ---------------------------------------------------------------- construction
+
+CMOXClientHiddenFile::CMOXClientHiddenFile() : m_hiddenFilePath(kHiddenFileName) {}
+
+CMOXClientHiddenFile::CMOXClientHiddenFile(const CZQString& workingDir) : m_workingDir(workingDir) {
+    GetFullFilePathnameFromDirectoryAndFilename(m_workingDir, CZQString(kHiddenFileName), m_hiddenFilePath, '/');
+}
+
+CMOXClientHiddenFile::~CMOXClientHiddenFile() {
+    if (m_lockFd >= 0) ::close(m_lockFd);
+}
+
+// ---------------------------------------------------------------- simple queries
+
+bool CMOXClientHiddenFile::DoesHiddenFileExist() {
+    struct stat st;
+    return ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgrade() {
+    if (!m_upgradeKnown) {
+        m_upgradeNeeded = DoesHiddenFileNeedUpgradePrivate();
+        m_upgradeKnown = true;
+    }
+    return m_upgradeNeeded;
+}
+
+bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgradePrivate() {
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw;
+    reader.Next(raw);
+    reader.Next(raw);
+    if (reader.AtEnd()) return true;
+    reader.Next(raw);
+    return !BeginsWith(LineText(raw), kKeyMainline);
+}
+
+const CZQString& CMOXClientHiddenFile::GetHiddenFilename() const { return m_hiddenFilePath; }
+const CZQString& CMOXClientHiddenFile::GetWorkingDir() const { return m_workingDir; }
+
+// ---------------------------------------------------------------- header
+
+bool CMOXClientHiddenFile::CreateHiddenFile(const CZQString& branch, const CZQString& repository,
+                                            const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (!IsStorableHeaderValue(branch) || !IsStorableHeaderValue(repository) || !IsStorableHeaderValue(mainlineId))
+        return false;
+    FolderLock lock(*this);
+    if (!lock.Held()) return false;
+    bool noIds = branchRepoId == kNoId || mainlineId.IsEmpty();
+    std::string out;
+    AppendHeader(out, kKeyBranch, branch);
+    AppendHeader(out, kKeyRepository, repository);
+    AppendHeader(out, kKeyMainline, noIds ? CZQString() : mainlineId);
+    AppendHeader(out, kKeyBranchRepoId, CZQString::fromUInt(noIds ? kNoId : branchRepoId));
+    if (!WriteBytes(out)) return false;
+    m_upgradeNeeded = false;
+    m_upgradeKnown = true;
+    return true;
+}
+
+bool CMOXClientHiddenFile::GetMOXBranchAndRepository(CZQString& branch, CZQString& repository) {
+    branch = "";
+    repository = "";
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw;
+    reader.Next(raw);
+    if (!HeaderValue(LineText(raw), kKeyBranch, branch)) return false;
+    reader.Next(raw);
+    if (!HeaderValue(LineText(raw), kKeyRepository, repository)) return false;
+    repository.TrimLeftAscii("/\\");
+    repository.TrimRightAscii("/\\");
+    return true;
+}
+
+bool CMOXClientHiddenFile::GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository,
+                                                           CZQString& mainlineId, uint32_t& branchRepoId) {
+    branch = "";
+    repository = "";
+    mainlineId = "";
+    branchRepoId = kNoId;
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw;
+    bool ok = reader.Next(raw) && HeaderValue(LineText(raw), kKeyBranch, branch);
+    if (ok) ok = reader.Next(raw) && HeaderValue(LineText(raw), kKeyRepository, repository);
+    repository.TrimLeftAscii("/\\");
+    repository.TrimRightAscii("/\\");
+    if (!ok) {
+        m_upgradeNeeded = true;
+        m_upgradeKnown = true;
+        return false;
+    }
+    return GetMOXMainlineUUIDAndBranchRepoIDFrom(reader, mainlineId, branchRepoId);
+}
+
+bool CMOXClientHiddenFile::GetMOXMainlineUUIDAndBranchRepoID(CZQString& mainlineId, uint32_t& branchRepoId) {
+    mainlineId = "";
+    branchRepoId = kNoId;
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw;
+    reader.Next(raw);
+    reader.Next(raw);
+    return GetMOXMainlineUUIDAndBranchRepoIDFrom(reader, mainlineId, branchRepoId);
+}
+
+bool CMOXClientHiddenFile::GetMOXMainlineUUIDAndBranchRepoIDFrom(LineReader& reader, CZQString& mainlineId,
+                                                                 uint32_t& branchRepoId) {
+    std::string raw;
+    if (!reader.Next(raw) || !HeaderValue(LineText(raw), kKeyMainline, mainlineId)) {
+        m_upgradeNeeded = true;
+        m_upgradeKnown = true;
+        return false;
+    }
+    m_upgradeNeeded = false;
+    m_upgradeKnown = true;
+    if (!reader.Next(raw)) return false;
+    std::string line = LineText(raw);
+    if (!BeginsWith(line, kKeyBranchRepoId)) return false;
+    branchRepoId = static_cast<uint32_t>(static_cast<uint64_t>(ReadSignedDecimal(line.substr(std::strlen(kKeyBranchRepoId)))));
+    return true;
+}
+
+bool CMOXClientHiddenFile::IsForBranchAndRepo(const CZQString& branch, const CZQString& repository) {
+    CZQString b, r;
+    if (!GetMOXBranchAndRepository(b, r)) return false;
+    return b.Compare(branch, true) == 0 && r.Compare(repository, true) == 0;
+}
+
+bool CMOXClientHiddenFile::IsForBranchAndRepo(const CZQString& mainlineId, uint32_t branchRepoId) {
+    CZQString m;
+    uint32_t id = kNoId;
+    if (!GetMOXMainlineUUIDAndBranchRepoID(m, id)) return false;
+    return m.Compare(mainlineId, true) == 0 && id == branchRepoId;
+}
+
+bool CMOXClientHiddenFile::IsForBranchAndRepoUpdateIfNeeded(const CZQString& branch, const CZQString& repository,
+                                                            const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (branch.IsEmpty() || repository.IsEmpty()) return false;
+    if (branchRepoId == kNoId || mainlineId.IsEmpty()) return IsForBranchAndRepo(branch, repository);
+    FolderLock lock(*this);
+    CZQString b, r, m;
+    uint32_t id = kNoId;
+    GetMOXBranchAndRepositoryAndIDs(b, r, m, id);
+    if (!m.IsEmpty() && id != kNoId) {
+        if (m.Compare(mainlineId, true) != 0 || id != branchRepoId) return false;
+        if (b.Compare(branch, true) != 0 || r.Compare(repository, true) != 0) UpdateHiddenFilePaths(branch, repository);
+        return true;
+    }
+    if (b.Compare(branch, true) == 0 && r.Compare(repository, true) == 0) {
+        UpdateHiddenFileIDs(mainlineId, branchRepoId);
+        return true;
+    }
+    return false;
+}
+
+bool CMOXClientHiddenFile::UpdateHiddenFilePathsIDsIfNeeded(const CZQString& branch, const CZQString& repository,
+                                                            const CZQString& mainlineId, uint32_t branchRepoId) {
+    return IsForBranchAndRepoUpdateIfNeeded(branch, repository, mainlineId, branchRepoId);
+}
+
+bool CMOXClientHiddenFile::UpdateHiddenFilePaths(const CZQString& branch, const CZQString& repository) {
+    if (branch.IsEmpty() || repository.IsEmpty()) return false;
+    return UpdateHiddenFilePathsAndIDsPrivate(branch, repository, CZQString(), kNoId, true, false);
+}
+
+bool CMOXClientHiddenFile::UpdateHiddenFileIDs(const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (branchRepoId == kNoId || mainlineId.IsEmpty()) return false;
+    return UpdateHiddenFilePathsAndIDsPrivate(CZQString(), CZQString(), mainlineId, branchRepoId, false, true);
+}
+
+bool CMOXClientHiddenFile::UpdateHiddenFilePathsAndIDs(const CZQString& branch, const CZQString& repository,
+                                                       const CZQString& mainlineId, uint32_t branchRepoId) {
+    if (branch.IsEmpty() || repository.IsEmpty() || mainlineId.IsEmpty() || branchRepoId == kNoId) return false;
+    return UpdateHiddenFilePathsAndIDsPrivate(branch, repository, mainlineId, branchRepoId, true, true);
+}
+
+bool CMOXClientHiddenFile::UpdateHiddenFilePathsAndIDsPrivate(const CZQString& branch, const CZQString& repository,
+                                                              const CZQString& mainlineId, uint32_t branchRepoId,
+                                                              bool writePaths, bool writeIds) {
+    if (writePaths && (!IsStorableHeaderValue(branch) || !IsStorableHeaderValue(repository))) return false;
+    if (writeIds && !IsStorableHeaderValue(mainlineId)) return false;
+    FolderLock lock(*this);
+    if (!lock.Held() || !DoesHiddenFileExist()) return false;
+    bool oldForm = DoesHiddenFileNeedUpgrade();
+    std::string bytes;
+    if (LoadBytes(bytes) != kLoadOK) return false;
+    LineReader reader(bytes);
+    std::string out, raw;
+    size_t from = reader.Position();
+    reader.Next(raw);
+    reader.Next(raw);
+    if (writePaths) {
+        AppendHeader(out, kKeyBranch, branch);
+        AppendHeader(out, kKeyRepository, repository);
+    } else {
+        out.append(bytes, from, reader.Position() - from);
+        if (!out.empty() && out.back() != '\n') out += '\n';
+    }
+    if (writeIds) {
+        AppendHeader(out, kKeyMainline, mainlineId);
+        AppendHeader(out, kKeyBranchRepoId, CZQString::fromUInt(branchRepoId));
+        if (!oldForm) {
+            reader.Next(raw);
+            reader.Next(raw);
+        }
+    }
+    out.append(bytes, reader.Position(), std::string::npos);
+    if (!WriteBytes(out)) return false;
+    if (writeIds && oldForm) {
+        m_upgradeNeeded = false;
+        m_upgradeKnown = true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- file lines
+
+bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
+                                                const CZQString* version, const CZQString* localMergeVersion,
+                                                const uint32_t* archiveId, const uint32_t* secondFileId) {
+    CZQString name = FileNameOf(file);
+    if (!ZQIsSafeRelativeName(name, false)) return false;
+    if ((version && !IsStorableFieldValue(*version)) ||
+        (localMergeVersion && !IsStorableFieldValue(*localMergeVersion)))
+        return false;
+    FolderLock lock(*this);
+    if (!lock.Held()) return false;
+    DoesHiddenFileNeedUpgrade();
+    if (!DoesHiddenFileExist()) return false;
+
+    std::string line = Bytes(name);
+    char num[32];
+    std::snprintf(num, sizeof num, ";%" PRIu64 ";", checksum);
+    line += num;
+    if (version) line += Bytes(*version);
+    std::snprintf(num, sizeof num, ";%" PRId64 ";", modified.GetSecondsSince1970GMT());
+    line += num;
+    if (localMergeVersion) line += Bytes(*localMergeVersion);
+    line += '|';
+    if (archiveId) line += std::to_string(*archiveId);
+    line += '|';
+    if (secondFileId) line += std::to_string(*secondFileId);
+    line += Bytes(g_zqstringEndOfLine);
+
+    std::string bytes;
+    if (LoadBytes(bytes) != kLoadOK) return false;
+    LineReader reader(bytes);
+    std::string out;
+    CopyHeader(reader, bytes, out);
+    std::string wanted = Bytes(name), raw;
+    size_t start = reader.Position();
+    while (reader.Next(raw)) {
+        std::string text = LineText(raw);
+        size_t p0 = 0;
+        if (NameEndByPosition(text, p0) && text.compare(0, p0, wanted) == 0 && p0 == wanted.size()) {
+            out.append(bytes, start, reader.Position() - raw.size() - start);
+            out.append(bytes, reader.Position(), std::string::npos);
+            start = std::string::npos;
+            break;
+        }
+    }
+    if (start != std::string::npos) out.append(bytes, start, std::string::npos);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += line;
+    return WriteBytes(out);
+}
+
+bool CMOXClientHiddenFile::IsMOXFileUnchanged(const CZQString& file, uint64_t checksum, const CVRDateTime* modified) {
+    uint64_t stored = 0;
+    CVRDateTime storedTime;
+    if (!GetMOXFileInfo(file, stored, &storedTime)) return false;
+    if (stored != checksum) return false;
+    return !modified || *modified == storedTime;
+}
+
+bool CMOXClientHiddenFile::GetMOXFileInfo(const CZQString& file, uint64_t& checksum, CVRDateTime* modified,
+                                          CZQString* version, CZQString* localMergeVersion, uint32_t* archiveId,
+                                          uint32_t* secondFileId) {
+    CZQString name = FileNameOf(file);
+    if (!ZQIsSafeRelativeName(name, false)) return false;
+    bool oldForm = DoesHiddenFileNeedUpgrade();
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw, wanted = Bytes(name);
+    for (int i = oldForm ? 2 : 4; i > 0; --i) reader.Next(raw);
+    while (reader.Next(raw)) {
+        std::string text = LineText(raw);
+        size_t p0 = 0;
+        if (!NameEndByPosition(text, p0) || p0 != wanted.size() || text.compare(0, p0, wanted) != 0) continue;
+        FileLine f;
+        if (!SplitFileLine(text, p0, f)) continue;
+        if (f.hasChecksum) checksum = f.checksum;
+        if (modified && f.hasTime) modified->SetDateTimeFromSeconds(static_cast<long>(f.seconds));
+        if (version) *version = f.version;
+        if (localMergeVersion) *localMergeVersion = f.localMergeVersion;
+        if (archiveId && f.hasArchiveId) *archiveId = f.archiveId;
+        if (secondFileId && f.hasSecondFileId) *secondFileId = f.secondFileId;
+        return true;
+    }
+    return false;
+}
+
+bool CMOXClientHiddenFile::GetMOXFileInfoForFileAt(uint32_t index, CZQString& name, uint64_t& checksum,
+                                                   CVRDateTime* modified, CZQString* version,
+                                                   CZQString* localMergeVersion, uint32_t* archiveId,
+                                                   uint32_t* secondFileId) {
+    if (index == 0) return false;
+    bool oldForm = DoesHiddenFileNeedUpgrade();
+    std::string bytes;
+    LoadBytes(bytes);
+    LineReader reader(bytes);
+    std::string raw;
+    for (int i = oldForm ? 2 : 4; i > 0; --i) reader.Next(raw);
+    for (uint32_t i = 0; i < index; ++i) {
+        if (!reader.Next(raw)) return false;
+    }
+    FileLine f;
+    if (!ParseFileLine(LineText(raw), f)) return false;
+    name = f.name;
+    if (f.hasChecksum) checksum = f.checksum;
+    if (modified && f.hasTime) modified->SetDateTimeFromSeconds(static_cast<long>(f.seconds));
+    if (version) *version = f.version;
+    if (localMergeVersion) *localMergeVersion = f.localMergeVersion;
+    if (archiveId && f.hasArchiveId) *archiveId = f.archiveId;
+    if (secondFileId && f.hasSecondFileId) *secondFileId = f.secondFileId;
+    return true;
+}
+
+bool CMOXClientHiddenFile::RemoveFile(const CZQString& file) {
+    CZQString name = FileNameOf(file);
+    FolderLock lock(*this);
+    if (!lock.Held()) return false;
+    DoesHiddenFileNeedUpgrade();
+    std::string bytes;
+    LoadResult loaded = LoadBytes(bytes);
+    if (loaded == kLoadMissing) return true;
+    if (loaded != kLoadOK) return false;
+    LineReader reader(bytes);
+    std::string out, raw, wanted = Bytes(name);
+    CopyHeader(reader, bytes, out);
+    bool dropped = false;
+    while (reader.Next(raw)) {
+        std::string text = LineText(raw);
+        size_t p0 = 0;
+        if (!NameEndByPosition(text, p0)) p0 = text.size();
+        while (p0 == text.size() && p0 > 0 && (text[p0 - 1] == '\n' || text[p0 - 1] == '\r')) --p0;
+        if (p0 == wanted.size() && text.compare(0, p0, wanted) == 0) {
+            dropped = true;
+            continue;
+        }
+        out += raw;
+        if (out.back() != '\n') out += '\n';
+    }
+    return dropped ? WriteBytes(out) : true;
+}
+
+// ---------------------------------------------------------------- whole file
+
+bool CMOXClientHiddenFile::Remove() {
+    FolderLock lock(*this);
+    if (::unlink(m_hiddenFilePath.GetSafeStringPtr()) != 0) return false;
+    m_upgradeKnown = false;
+    m_upgradeNeeded = false;
+    return true;
+}
+
+bool CMOXClientHiddenFile::SetWorkingDirectory(const CZQString& branch, const CZQString& repository,
+                                               const CZQString& mainlineId, uint32_t branchRepoId) {
+    FolderLock lock(*this);
+    bool result = true;
+    if (DoesHiddenFileExist()) {
+        CZQString b, r, m;
+        uint32_t id = kNoId;
+        GetMOXBranchAndRepositoryAndIDs(b, r, m, id);
+        if (!m.IsEmpty() && id != kNoId) {
+            if (m.Compare(mainlineId, true) != 0 || id != branchRepoId) {
+                result = Remove();
+            } else if (b == branch && r == repository) {
+                result = true;
+            } else {
+                result = UpdateHiddenFilePaths(branch, repository);
+            }
+        } else if (b != branch || r != repository) {
+            result = Remove();
+        } else {
+            result = UpdateHiddenFileIDs(mainlineId, branchRepoId);
+        }
+    }
+    if (DoesHiddenFileExist()) return result;
+    bool created = CreateHiddenFile(branch, repository, mainlineId, branchRepoId);
+    return result && created;
+}
+
+bool CMOXClientHiddenFile::SetWorkingDirectorySwitch(const CZQString& branch, const CZQString& repository,
+                                                     const CZQString& mainlineId, uint32_t branchRepoId) {
+    FolderLock lock(*this);
+    if (DoesHiddenFileExist())
+        return UpdateHiddenFilePathsAndIDsPrivate(branch, repository, mainlineId, branchRepoId, true, true);
+    return CreateHiddenFile(branch, repository, mainlineId, branchRepoId);
+}

@@ -1,0 +1,150 @@
+#include "records/CMOXContextMenuItems.h"
+
+#include "records/MOX_Constants.h"
+#include "records/MOXWireLists.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/wire/CZQReqBuffer.h"
+
+namespace {
+
+int32_t ItemAt(const LArray& list, uint32_t index) {
+    int32_t v = 0;
+    list.FetchItemAt(index, &v);
+    return v;
+}
+
+void Append(LArray& list, int32_t v) { list.InsertItemsAt(1, LArray::index_Last, &v); }
+
+bool AllDigits(const char* p, uint32_t n) {
+    if (n == 0) return false;
+    for (uint32_t i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
+void WriteList(CZQReqBuffer& buffer, const LArray& list) {
+    buffer += static_cast<unsigned int>(list.GetCount());
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) buffer += static_cast<int>(ItemAt(list, i));
+}
+
+bool ReadList(CZQReqBuffer& buffer, LArray& list) {
+    list.Clear();
+    unsigned int count = 0;
+    if (!buffer.GetDetail(&count)) return false;
+    // Four bytes per item: a count beyond the data is an error, not a reservation.
+    if (count > buffer.GetRemaining() / 4) {
+        buffer.SetCursor(buffer.GetCursor() + buffer.GetRemaining());
+        return false;
+    }
+    list.AdjustAllocation(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        int v = 0;
+        buffer.GetDetail(&v);
+        Append(list, v);
+    }
+    return true;
+}
+
+}  // namespace
+
+CMOXContextMenuItems::CMOXContextMenuItems() : m_branch(4), m_repository(4), m_file(4) {}
+
+CMOXContextMenuItems::~CMOXContextMenuItems() = default;
+
+bool CMOXContextMenuItems::Read(const CZQRegistry& registry) {
+    struct Key {
+        const CZQString& name;
+        LArray& list;
+    };
+    Key keys[] = {{g_zqstringEnv_ContextMenuDefaultItems_Branch, m_branch},
+                  {g_zqstringEnv_ContextMenuDefaultItems_Repository, m_repository},
+                  {g_zqstringEnv_ContextMenuDefaultItems_File, m_file}};
+    for (Key& k : keys) {
+        CZQString value;
+        if (registry.GetProperty(k.name.GetSafeStringPtr(), value, 0)) BuildArrayFromRegistryString(value, k.list);
+        else k.list.Clear();
+    }
+    return true;
+}
+
+bool CMOXContextMenuItems::Write(CZQRegistry&) const { return true; }
+
+void CMOXContextMenuItems::BuildArrayFromRegistryString(const CZQString& text, LArray& list) const {
+    list.Clear();
+    list.AdjustAllocation(20);
+    const char* p = text.GetSafeStringPtr();
+    const uint32_t n = text.GetLength();
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (p[i] != ';') continue;
+        const uint32_t length = i - start;
+        if (AllDigits(p + start, length)) {
+            CZQString token(p + start, length);
+            const int32_t v = token.AtoI();
+            // A plug-in command needs a main window; a bare number of one is
+            // kept like any other.
+            if (v != 0 || (length == 1 && p[start] == '0')) Append(list, v);
+        }
+        start = i + 1;
+    }
+}
+
+CZQString CMOXContextMenuItems::BuildRegistryStringFromArray(const LArray& list) const {
+    CZQString out;
+    BuildDbStringFromArray(list, out);
+    return out;
+}
+
+void CMOXContextMenuItems::BuildArrayFromDbString(const CZQString& text, LArray& list) {
+    list.Clear();
+    const char* p = text.GetSafeStringPtr();
+    const uint32_t n = text.GetLength();
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (p[i] != ';') continue;
+        if (i > start) {
+            CZQString token(p + start, i - start);
+            Append(list, token.AtoI());
+        }
+        start = i + 1;
+    }
+}
+
+void CMOXContextMenuItems::BuildDbStringFromArray(const LArray& list, CZQString& out) {
+    out.Empty(0);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        out += static_cast<int>(ItemAt(list, i));
+        out += ";";
+    }
+}
+
+uint32_t CMOXContextMenuItems::GetNonSeperatorCount(const LArray* list) {
+    if (list == nullptr) return 0;
+    uint32_t count = 0;
+    for (uint32_t i = 1; i <= list->GetCount(); ++i)
+        if (ItemAt(*list, i) != 0) ++count;
+    return count;
+}
+
+bool CMOXContextMenuItems::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    WriteList(buffer, m_branch);
+    WriteList(buffer, m_repository);
+    WriteList(buffer, m_file);
+    return true;
+}
+
+bool CMOXContextMenuItems::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    bool ok = ReadList(buffer, m_branch);
+    ok = ReadList(buffer, m_repository) && ok;
+    return ReadList(buffer, m_file) && ok;
+}
+
+void CMOXContextMenuItems::CopyFrom(const CMOXContextMenuItems* other) {
+    if (other == nullptr || other == this) return;
+    CZQReqBuffer scratch;
+    other->WriteMembersToReqBuffer(scratch);
+    scratch.SetCursor(CZQReqBuffer::kHeaderSize);
+    ReadMembersFromReqBuffer(scratch);
+}
+
+void CMOXContextMenuItems::CopyPluginPointersFrom(const CMOXContextMenuItems*) {}

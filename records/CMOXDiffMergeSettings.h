@@ -1,0 +1,65 @@
+// Which tool compares, and which tools merge, each group of file types: rows
+// of the user options.
+#pragma once
+
+#include <cstdint>
+
+#include "records/MOXOwnedRowArray.h"
+#include "foundation/text/CZQString.h"
+
+class CZQReqBuffer;
+
+class CMOXDiffMergeSettings {
+public:
+    enum MOXDiffMergeType : int32_t {
+        kNotSet = 1,
+        kBinaryComparison = 2,
+        kGuiffy = 3,
+        kIntegratedImageCompare = 4,
+        kSelectedApplication = 5,
+        kMicrosoftWord = 6,
+        kAraxisMerge = 10
+    };
+
+    CMOXDiffMergeSettings() = default;
+    CMOXDiffMergeSettings(const CZQString& fileExtensions, bool isDiff, int32_t twoWayType, int32_t threeWayType)
+        : m_fileExtensions(fileExtensions), m_isDiff(isDiff), m_twoWayType(twoWayType), m_threeWayType(threeWayType) {}
+    virtual ~CMOXDiffMergeSettings();
+
+    bool HasTypeConfigured() const { return m_twoWayType != kNotSet; }
+
+    // File types, diff flag, i16 two-way type, two-way command, i16
+    // three-way type, three-way command.
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+
+    CZQString m_fileExtensions;
+    bool m_isDiff = true;
+    int32_t m_twoWayType = kNotSet;
+    CZQString m_twoWayApp;
+    int32_t m_threeWayType = kNotSet;
+    CZQString m_threeWayApp;
+};
+
+class CMOXDiffMergeSettingsList : public MOXOwnedRowArray<CMOXDiffMergeSettings> {
+public:
+    static constexpr uint32_t kMinRowWireSize = 4 + 1 + 2 + 4 + 2 + 4;
+
+    CMOXDiffMergeSettingsList() = default;
+    ~CMOXDiffMergeSettingsList() override;
+
+    bool AddSettings(CMOXDiffMergeSettings* row) { return AppendRow(row); }
+    const CMOXDiffMergeSettings* FetchSettingsAt(uint32_t index) const { return RowAt(index); }
+    CMOXDiffMergeSettings* FetchSettingsAtNonConst(uint32_t index) const { return RowAt(index); }
+    virtual void EmptyListAndDeleteContents() { DeleteRows(); }
+    uint32_t FindIndexOfSettingsByFileTypeAndDiffMerge(const CZQString& fileTypes, bool isDiff,
+                                                       bool ignoreCase) const;
+    // Appends the missing catch-all rows.
+    void PopulateDefaultValues();
+
+    // u32 count then the rows; with onlyConfigured only the rows with a tool
+    // chosen. Reading takes the count as signed (below 1: empty).
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool onlyConfigured) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    void CopyFrom(const CMOXDiffMergeSettingsList& other);
+};

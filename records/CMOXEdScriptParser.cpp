@@ -1,0 +1,168 @@
+#include "records/CMOXEdScriptParser.h"
+
+#include "foundation/containers/CZQStringList.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char kParsePrefix[] = "An error occurred parsing the ed script. ";
+
+}  // namespace
+
+CMOXEdScriptParser::CMOXEdScriptParser(const CZQString& scriptPath) : m_path(scriptPath) {}
+
+CMOXEdScriptParser::~CMOXEdScriptParser() { m_file.Close(); }
+
+void CMOXEdScriptParser::SetError(const CZQString& text) {
+    m_error = true;
+    m_errorText = text;
+}
+
+void CMOXEdScriptParser::SetError(const char* text) { SetError(CZQString(text)); }
+
+void CMOXEdScriptParser::SetDone() {
+    if (m_file.IsOpen()) m_file.Close();
+    m_done = true;
+}
+
+void CMOXEdScriptParser::TrimOffEOL(CZQString& line) {
+    uint32_t n = line.GetLength();
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
+    if (n < line.GetLength()) line.TruncateAfterByte(n);
+}
+
+unsigned CMOXEdScriptParser::ReadInNumber(const CZQString& line, unsigned& position) {
+    uint64_t value = 0;
+    while (position < line.GetLength() && IsDigit(line[position])) {
+        if (value < 0x7FFFFFFF) value = value * 10 + static_cast<unsigned>(line[position] - '0');
+        ++position;
+    }
+    return value > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(value);
+}
+
+bool CMOXEdScriptParser::InitParser() {
+    if (m_initialised) {
+        SetError("The ed script parser has already been initialized.");
+        return false;
+    }
+    m_file.Initialize(m_path);
+    if (m_file.GetLength64() == 1) {
+        SetError("The ed script file is only 1 byte.");
+        return false;
+    }
+    if (!m_file.OpenReadOnly()) {
+        if (CZQFile::DoesFileExist(m_path, true)) {
+            CZQString text("The ed script file exists, but it could not be opened. ");
+            text += m_file.GetErrorText().IsEmpty() ? CZQString("This error can be caused by lack of file access permissions.")
+                                                    : m_file.GetErrorText();
+            SetError(text);
+        } else {
+            SetError("The ed script could not be opened because the file does not exist.");
+        }
+        return false;
+    }
+    if (m_file.GetLength64() == 0) SetDone();
+    m_initialised = true;
+    return true;
+}
+
+bool CMOXEdScriptParser::ReadInChangeLines(CZQStringList& lines) {
+    for (;;) {
+        CZQString line;
+        if (m_file.ReadString(line) == 0) {
+            SetError(m_file.IsEOF() ? "End of file reached unexpectedly" : "An error occurred reading the ed script.");
+            return false;
+        }
+        TrimOffEOL(line);
+        if (line == ".") return true;
+        lines.AddStringToList(line);
+    }
+}
+
+CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int& start, int& end,
+                                                                             CZQStringList& lines) {
+    lines.EmptyListAndDeleteContents();
+    start = -1;
+    end = -1;
+    if (m_error) return EdScriptError;
+    if (m_done) return EdScriptDone;
+    if (!m_initialised) {
+        if (!InitParser()) return EdScriptError;
+        if (m_done) return EdScriptDone;
+    }
+    CZQString line;
+    if (m_file.ReadString(line) == 0) {
+        if (m_file.IsEOF()) {
+            SetDone();
+            return EdScriptDone;
+        }
+        SetError("An error occurred parsing the ed script. A blank line was read in unexpectedly.");
+        return EdScriptError;
+    }
+    TrimOffEOL(line);
+    unsigned pos = 0;
+    if (pos >= line.GetLength() || !IsDigit(line[pos])) {
+        SetError(CZQString(kParsePrefix) += "A number was expected.");
+        return EdScriptError;
+    }
+    start = static_cast<int>(ReadInNumber(line, pos));
+    if (pos < line.GetLength() && line[pos] == ',') {
+        ++pos;
+        if (pos >= line.GetLength() || !IsDigit(line[pos])) {
+            SetError(CZQString(kParsePrefix) += "A number was expected after the comma.");
+            return EdScriptError;
+        }
+        end = static_cast<int>(ReadInNumber(line, pos));
+    }
+    char letter = pos < line.GetLength() ? line[pos] : '\0';
+    switch (letter) {
+        case 'a':
+            if (!ReadInChangeLines(lines)) return EdScriptError;
+            return EdScriptAppend;
+        case 'c': {
+            if (!ReadInChangeLines(lines)) return EdScriptError;
+            int64_t replaced = end == -1 ? 1 : int64_t(end) - start + 1;
+            int64_t given = lines.GetCount();
+            if (given == replaced) return EdScriptChangeEqual;
+            return given > replaced ? EdScriptChangeGrow : EdScriptChangeShrink;
+        }
+        case 'd':
+            return EdScriptDelete;
+        case 's': {
+            CZQString rest;
+            line.GetSubStrInto(rest, pos + 1, 9, false);
+            if (!(rest == "/^\\.\\././")) {
+                SetError("An error occurred in parsing an 's' command. ");
+                return EdScriptError;
+            }
+            return EdScriptRestoreDot;
+        }
+        default: {
+            CZQString text(kParsePrefix);
+            text += "Command not recognized. a, c, d, or s was expected.";
+            SetError(text);
+            return EdScriptError;
+        }
+    }
+}
+
+bool CMOXEdScriptParser::ValidateEdScriptCommand(EdScriptCommandType type, int start, int end,
+                                                 const CZQStringList& lines) {
+    switch (type) {
+        case EdScriptAppend:
+            return start >= 0 && lines.GetCount() >= 1;
+        case EdScriptChangeEqual:
+        case EdScriptChangeGrow:
+        case EdScriptChangeShrink:
+            return start >= 1 && lines.GetCount() >= 1 && (end == -1 || end > start);
+        case EdScriptDelete:
+            return start >= 1 && (end == -1 || end > start);
+        case EdScriptRestoreDot:
+            return start >= 1;
+        case EdScriptDone:
+            return true;
+        default:
+            return false;
+    }
+}

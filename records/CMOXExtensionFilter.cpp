@@ -1,0 +1,90 @@
+#include "records/CMOXExtensionFilter.h"
+
+#include "records/MOXWireLists.h"
+#include "foundation/wire/CZQReqBuffer.h"
+
+CMOXExtensionFilter::~CMOXExtensionFilter() = default;
+
+bool CMOXExtensionFilter::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_description;
+    buffer += m_fileExtensions;
+    return true;
+}
+
+bool CMOXExtensionFilter::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    bool ok = buffer.GetDetail(m_description);
+    return buffer.GetDetail(m_fileExtensions) && ok;
+}
+
+CMOXExtensionFilterList::~CMOXExtensionFilterList() = default;
+
+uint32_t CMOXExtensionFilterList::FindIndexOfFilterByFileExtensions(const CZQString& patterns, bool ignoreCase) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const CMOXExtensionFilter* f = RowAt(i);
+        if (f != nullptr && f->m_fileExtensions.Compare(patterns, ignoreCase) == 0) return i;
+    }
+    return 0;
+}
+
+void CMOXExtensionFilterList::Swap(uint32_t a, uint32_t b) {
+    if (a < 1 || b < 1 || a > GetCount() || b > GetCount() || a == b) return;
+    SwapItems(a, b);
+}
+
+void CMOXExtensionFilterList::MoveToTop(uint32_t index) {
+    if (index < 1 || index > GetCount()) return;
+    MoveItem(index, 1);
+}
+
+void CMOXExtensionFilterList::MoveToBottom(uint32_t index) {
+    if (index < 1 || index > GetCount()) return;
+    MoveItem(index, GetCount());
+}
+
+void CMOXExtensionFilterList::PopulateDefaultValues() {
+    static const char* const kFilters[][2] = {
+        {"All Files", "*"},
+        {"C++ Files", "*.c; *.cpp; *.cxx; *.cc; *.tli; *.tlh; *.h; *.hpp; *.hxx; *.hh; *.inl; *.rc; *.resx; *.idl; "
+                      "*.asm; *.inc"},
+        {"C# Files", "*.cs"},
+        {"Java Files", "*.java; *.jsl; *.jar; *.class; *.js; *.xml; *.properties; *.mf"},
+        {"Basic Files", "*.bas; *.frm; *.cls; *.res; *.vbs"},
+        {"Script Files", "*.vbs; *.js; *.wsf; *.pl; *.py; *.ry; *.sh; *.bat"},
+        {"Database Files", "*.sql; *.dtq; *.tab; *.kci; *.fky; *.ext; *.prc; *.viw; *.trg; *.usr; *.udf; *.dbs; "
+                           "*.udt; *.lgn; *.rul; *.def; *.dat"},
+        {"Resource Files", "*.rc; *.rct; *.res; *.resx; *.resources; *.rc2"},
+        {"Project Files", "*.mak; *.mdp; *.dsw; *.dsp; *.sln; *.vcproj; *.vbproj; *.csproj; *.iml; *.ipr; *.iws"},
+        {"Halvex Files", "*.hvxwspace; *.hvxscript; *.hvxloadscript; *.hvxsheet; *.hvxreport; *.postdata; "
+                         "*.hvxbatch; *.hvxwsp; *.hvxprj; *.hvxscr; *.hvxbat; *.hvxexp; *.hvxret; *.hvxraq"},
+        {"XML Files", "*.xml"},
+        {"Web Files", "*.srf; *.htm; *.html; *.xml; *.gif; *.jpg; *.png; *.css; *.disco; *.php; *.php3; *.shtml; "
+                      "*.js"},
+        {"Image Files", "*.bmp; *.cut; *.dds; *.gif; *.ico; *.iff; *.jng; *.jpg; *.jpeg; *.jif; *.koala; *.lbm; "
+                        "*.pcd; *.mng; *.pcx; *.png; *.pnm; *.pbm; *.pgm; *.ppm; *.psd; *.ras; *.tga; *.tiff; *.tif; "
+                        "*.wbmp; *.xbm; *.xpm"},
+        {"Flash Files", "*.fla; *.swf; *.flp"},
+        {"Office Files", "*.doc; *.xls; *.ppt; *.dot; *.xlt; *.pot; *.docx; *.xlsx; *.pptx; *.dotx; *.xltx; *.potx; "
+                         "*.docm; *.xlsm; *.pptm; *.dotm; *.xltm; *.potm; *.rtf; *.mdb; *.mde; *.mdz"},
+        {"Text Files", "*.txt"},
+        {"Library Files", "*.dylib"},
+    };
+    DeleteRows();
+    for (const auto& f : kFilters) AppendRow(new CMOXExtensionFilter(CZQString(f[0]), CZQString(f[1])));
+}
+
+bool CMOXExtensionFilterList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    WriteRowsWhere(buffer, [](const CMOXExtensionFilter&) { return true; });
+    return true;
+}
+
+bool CMOXExtensionFilterList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    DeleteRows();
+    int count = 0;
+    bool ok = buffer.GetDetail(&count);
+    if (count < 1) return ok;
+    return ReadRows(buffer, static_cast<uint32_t>(count), kMinRowWireSize) && ok;
+}
+
+void CMOXExtensionFilterList::CopyFrom(const CMOXExtensionFilterList& other) {
+    CopyRowsFrom(other);
+}

@@ -1,0 +1,53 @@
+// Named file-type filters ("C++ Files" with its patterns) of the user options.
+#pragma once
+
+#include <cstdint>
+
+#include "records/MOXOwnedRowArray.h"
+#include "foundation/text/CZQString.h"
+
+class CZQReqBuffer;
+
+class CMOXExtensionFilter {
+public:
+    CMOXExtensionFilter() = default;
+    CMOXExtensionFilter(const CZQString& description, const CZQString& fileExtensions)
+        : m_description(description), m_fileExtensions(fileExtensions) {}
+    virtual ~CMOXExtensionFilter();
+
+    // Description, then the patterns.
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+
+    CZQString m_description;
+    CZQString m_fileExtensions;
+};
+
+class CMOXExtensionFilterList : public MOXOwnedRowArray<CMOXExtensionFilter> {
+public:
+    static constexpr uint32_t kMinRowWireSize = 8;
+
+    CMOXExtensionFilterList() = default;
+    ~CMOXExtensionFilterList() override;
+
+    bool AddFilter(CMOXExtensionFilter* filter) { return AppendRow(filter); }
+    const CMOXExtensionFilter* FetchFilterAt(uint32_t index) const { return RowAt(index); }
+    CMOXExtensionFilter* FetchFilterAtNonConst(uint32_t index) const { return RowAt(index); }
+    // Removes and deletes the filter at a 1-based index.
+    bool RemoveFilterAt(uint32_t index) { return RemoveRowAt(index); }
+    virtual void EmptyListAndDeleteContents() { DeleteRows(); }
+    uint32_t FindIndexOfFilterByFileExtensions(const CZQString& patterns, bool ignoreCase) const;
+    // Exchanges two filters, or moves one to the top or bottom; an index of 0
+    // or past the end changes nothing.
+    void Swap(uint32_t a, uint32_t b);
+    void MoveToTop(uint32_t index);
+    void MoveToBottom(uint32_t index);
+    // Replaces the filters with the built-in ones.
+    void PopulateDefaultValues();
+
+    // u32 count then the filters; reading takes the count as signed (below 1:
+    // empty) and replaces the filters.
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    void CopyFrom(const CMOXExtensionFilterList& other);
+};

@@ -1,0 +1,89 @@
+#include "records/CMOXFindInFilesUnprocessedMatch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+
+CMOXFindInFilesUnprocessedMatch::~CMOXFindInFilesUnprocessedMatch() = default;
+
+bool CMOXFindInFilesUnprocessedMatch::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(m_relevance);
+    buffer += static_cast<unsigned int>(m_branchFileId);
+    buffer += static_cast<unsigned int>(m_version);
+    buffer += static_cast<unsigned char>(m_processed);
+    return true;
+}
+
+bool CMOXFindInFilesUnprocessedMatch::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    int relevance = -1;
+    unsigned int id = 0, version = 0;
+    unsigned char processed = 0;
+    if (!buffer.GetDetail(&relevance) || !buffer.GetDetail(&id) || !buffer.GetDetail(&version) ||
+        !buffer.GetDetail(&processed))
+        return false;
+    m_relevance = relevance;
+    m_branchFileId = id;
+    m_version = version;
+    m_processed = processed;
+    return true;
+}
+
+CMOXFindInFilesUnprocessedMatch* CMOXFindInFilesUnprocessedMatch::Clone() const {
+    auto* copy = new CMOXFindInFilesUnprocessedMatch();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CMOXFindInFilesUnprocessedMatch::CopyFrom(const CMOXFindInFilesUnprocessedMatch& other) {
+    if (&other == this) return;
+    CZQReqBuffer buffer;
+    other.WriteMembersToReqBuffer(buffer);
+    buffer.ResetCursor();
+    ReadMembersFromReqBuffer(buffer);
+}
+
+CMOXFindInFilesUnprocessedMatchList::~CMOXFindInFilesUnprocessedMatchList() = default;
+
+bool CMOXFindInFilesUnprocessedMatchList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(GetCount());
+    return MOXWire::WriteEachItem(buffer, *this,
+                                  &CMOXFindInFilesUnprocessedMatchList::FetchMOXFindInFilesUnprocessedMatchAt);
+}
+
+bool CMOXFindInFilesUnprocessedMatchList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
+    int count = 0;
+    if (!buffer.GetDetail(&count) || count < 0) return false;
+    return ReadRows(buffer, static_cast<uint32_t>(count), kWireSize);
+}
+
+void CMOXFindInFilesUnprocessedMatchList::CopyFrom(const CMOXFindInFilesUnprocessedMatchList& other) {
+    if (&other == this) return;
+    DeleteRows();
+    CZQReqBuffer buffer(150 * (other.GetCount() + 1), 1024);
+    other.WriteToReqBuffer(buffer);
+    buffer.ResetCursor();
+    ReadFromReqBuffer(buffer);
+}
+
+CMOXFindInFilesUnprocessedMatchList* CMOXFindInFilesUnprocessedMatchList::Clone() const {
+    auto* copy = new CMOXFindInFilesUnprocessedMatchList();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CMOXFindInFilesUnprocessedMatchList::SortOnBranchFileID() {
+    std::vector<CMOXFindInFilesUnprocessedMatch*> rows;
+    for (uint32_t i = 1; i <= GetCount(); ++i) rows.push_back(RowAt(i));
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+        return (a ? a->m_branchFileId : 0u) < (b ? b->m_branchFileId : 0u);
+    });
+    Clear();
+    for (auto* row : rows) AppendRow(row);
+}
+
+CMOXFindInFilesUnprocessedMatch* CMOXFindInFilesUnprocessedMatchList::FindByBranchFileID(uint32_t id) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (auto* m = RowAt(i); m && m->m_branchFileId == id) return m;
+    return nullptr;
+}

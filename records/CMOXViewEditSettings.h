@@ -1,0 +1,57 @@
+// Which application views, and which edits, each kind of file: rows of the
+// user options.
+#pragma once
+
+#include <cstdint>
+
+#include "records/MOXOwnedRowArray.h"
+#include "foundation/text/CZQString.h"
+
+class CZQReqBuffer;
+
+class CMOXViewEditSettings {
+public:
+    // Application choices.
+    enum : int32_t { kInternal = 1, kSelected = 2, kAssociated = 3, kNoDefault = 4 };
+
+    CMOXViewEditSettings() = default;
+    CMOXViewEditSettings(const CZQString& fileTypes, bool viewer, int32_t choice,
+                         const CZQString& selected = CZQString())
+        : m_fileTypes(fileTypes), m_viewer(viewer), m_choice(choice), m_selected(selected) {}
+    virtual ~CMOXViewEditSettings();
+
+    // File types (string), viewer (bool), choice (i16), selected application.
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+
+    CZQString m_fileTypes;
+    bool m_viewer = true;
+    int32_t m_choice = kInternal;
+    CZQString m_selected;
+};
+
+class CMOXViewEditSettingsList : public MOXOwnedRowArray<CMOXViewEditSettings> {
+public:
+    static constexpr uint32_t kMinRowWireSize = 4 + 1 + 2 + 4;
+
+    CMOXViewEditSettingsList() = default;
+    ~CMOXViewEditSettingsList() override;
+
+    bool AddSetting(CMOXViewEditSettings* row) { return AppendRow(row); }
+    const CMOXViewEditSettings* FetchSettingAt(uint32_t index) const { return RowAt(index); }
+    CMOXViewEditSettings* FetchSettingAtNonConst(uint32_t index) const { return RowAt(index); }
+    virtual void EmptyListAndDeleteContents() { DeleteRows(); }
+    // First row with these file types (optionally ignoring case) and purpose;
+    // 0 when none.
+    uint32_t FindIndexOfSettingsByFileTypeAndViewEditSetting(const CZQString& fileTypes, bool viewer,
+                                                             bool ignoreCase) const;
+    // Appends the missing catch-all rows.
+    void PopulateDefaultValues();
+
+    // u32 count then the rows; with omitNoDefault the rows of choice 4 are
+    // left out (and not counted). Reading replaces the rows.
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool omitNoDefault) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // Replaces the rows with copies of the other list's rows.
+    void CopyFrom(const CMOXViewEditSettingsList& other);
+};

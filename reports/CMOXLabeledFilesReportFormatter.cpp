@@ -1,0 +1,136 @@
+#include "reports/CMOXLabeledFilesReportFormatter.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "records/CLabelReportItem.h"
+#include "foundation/files/CZQFile.h"
+
+const char* const gEOLTypes[3] = {"\r\n", "\n", "\r"};
+
+namespace {
+const char* const kUnknownError =
+    "An unknown error occurred while attempting to format the labeled files report.";
+}  // namespace
+
+CMOXLabeledFilesReportFormatter::CMOXLabeledFilesReportFormatter(
+    const CLabelReportRepoItem* root, const CVRDateTime& reportDate, const CZQString& branch,
+    const CZQString& label, bool recursive, bool hideEmptyRepositories, CZQFile*& fileSlot, eEOLType eol,
+    const CZQString& outputPath)
+    : m_root(root),
+      m_reportDate(reportDate),
+      m_branch(branch),
+      m_label(label),
+      m_recursive(recursive),
+      m_hideEmpty(hideEmptyRepositories),
+      m_eol(gEOLTypes[eol >= kEOLTypeCRLF && eol <= kEOLTypeCR ? eol : kEOLTypeLF]),
+      m_file(fileSlot),
+      m_outputPath(outputPath) {}
+
+void CMOXLabeledFilesReportFormatter::Fail() {
+    if (!m_file) return;
+    m_file->Close();
+    m_file->Remove();
+    delete m_file;
+    m_file = nullptr;
+}
+
+bool CMOXLabeledFilesReportFormatter::FormatReport() {
+    m_file = new CZQFile();
+    try {
+        if (!m_outputPath.IsEmpty()) {
+            m_file->Initialize(m_outputPath);
+            if (m_file->Exists() && !m_file->Remove()) {
+                char text[1024];
+                std::snprintf(text, sizeof text, "Could not remove file %s.",
+                              m_outputPath.GetSafeStringPtr());
+                m_errorText = text;
+                // The old file stays: it is not ours to delete.
+                delete m_file;
+                m_file = nullptr;
+                return false;
+            }
+        } else if (!m_file->CreateTempFile(static_cast<const CZQString*>(nullptr))) {
+            m_errorText = "Failed to create temporary file.";
+            delete m_file;
+            m_file = nullptr;
+            return false;
+        }
+        if (!m_file->Open(CZQFile::kOpenWrite)) {
+            m_errorText = "Failed to open file.";
+            Fail();
+            return false;
+        }
+        m_writeFailed = false;
+        GenerateReport();
+        if (!m_file->Close() || m_writeFailed) {
+            m_errorText = "Failed to write file.";
+            Fail();
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        m_errorText = kUnknownError;
+        Fail();
+        return false;
+    }
+}
+
+void CMOXLabeledFilesReportFormatter::Write(const CZQString& text) {
+    if (m_file->WriteString(text, 0) != text.GetLength()) m_writeFailed = true;
+}
+
+void CMOXLabeledFilesReportFormatter::GenerateReport() {
+    CZQString text;
+    text.Append("                       Tavrin MOX Labeled Files Report");
+    text.Append(m_eol);
+    text.Append(m_eol);
+    text.Append("Date: ");
+    Write(text);
+    CZQString date;
+    m_reportDate.GetLongDateTimeLocal(date, false, false);
+    Write(date);
+    text = CZQString();
+    text.Append(m_eol);
+    text.Append("Branch: ");
+    text.Append(m_branch);
+    text.Append(m_eol);
+    text.Append("Repository: ");
+    if (m_root) text.Append(m_root->m_repository);
+    text.Append(m_eol);
+    text.Append("Label: ");
+    text.Append(m_label);
+    text.Append(m_eol);
+    text.Append("Recursive: ");
+    text.Append(m_recursive ? "Yes" : "No");
+    text.Append(m_eol);
+    Write(text);
+    GenerateReportRecursively(m_root);
+}
+
+void CMOXLabeledFilesReportFormatter::GenerateReportRecursively(const CLabelReportRepoItem* item) {
+    if (!item) return;
+    if (item->m_files.GetCount() > 0 || !m_hideEmpty) {
+        CZQString block;
+        block.Append(m_eol);
+        block.Append(item->m_repository);
+        block.Append("/");
+        block.Append(m_eol);
+        for (uint32_t i = 1; i <= item->m_files.GetCount(); ++i) {
+            const CLabelReportFileItem* file = item->m_files.FetchFileItemAt(i);
+            if (!file) continue;
+            block.Append(file->m_name);
+            block.Append(" version ");
+            block.Append(file->m_version);
+            if (!file->m_currentName.IsEmpty()) {
+                block.Append(" (renamed: current name ");
+                block.Append(file->m_currentName);
+                block.Append(")");
+            }
+            block.Append(m_eol);
+        }
+        Write(block);
+    }
+    for (uint32_t i = 1; i <= item->m_repositories.GetCount(); ++i)
+        GenerateReportRecursively(item->m_repositories.FetchRepoItemAt(i));
+}

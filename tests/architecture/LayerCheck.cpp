@@ -1,0 +1,145 @@
+#include "architecture/LayerCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace tmoxlayers {
+
+const FloorTable& ProductFloors() {
+    static const FloorTable table = [] {
+        FloorTable t;
+        t["platform"] = {};
+        t["foundation"] = {"platform"};
+        t["records"] = {"foundation", "platform"};
+        t["protocol"] = {"records", "foundation", "platform"};
+        t["comms"] = {"protocol", "records", "foundation", "platform"};
+        t["reports"] = {"comms", "protocol", "records", "foundation", "platform"};
+        t["cli"] = {"reports", "comms", "protocol", "records", "foundation", "platform"};
+        t["api"] = {"cli", "reports", "comms", "protocol", "records", "foundation", "platform"};
+        t["gui"] = {"reports", "comms", "protocol", "records", "foundation", "platform"};
+        t["integration"] = {"gui", "reports", "comms", "protocol", "records", "foundation",
+                            "platform"};
+        t["adapters"] = {"platform"};
+        t["installer"] = {"platform"};
+        t["devserver"] = {"protocol", "records", "foundation", "platform"};
+        return t;
+    }();
+    return table;
+}
+
+const std::set<std::string>& UncheckedFolders() {
+    static const std::set<std::string> folders = {"tests", "bench", "fuzz", "scripts",
+                                                  "docs",  "cmake", "build"};
+    return folders;
+}
+
+namespace {
+
+bool IsSource(const fs::path& p) {
+    static const std::set<std::string> exts = {".h", ".hpp", ".c", ".cc", ".cpp"};
+    return exts.count(p.extension().string()) != 0;
+}
+
+std::string TopOf(const fs::path& rel) {
+    auto it = rel.begin();
+    return it == rel.end() ? std::string() : it->string();
+}
+
+std::string Join(const std::set<std::string>& names) {
+    if (names.empty()) return "nothing but itself";
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// The root-relative path an include names: beside the including file when a
+// file is there, else from the root (the include path every target uses).
+fs::path Resolve(const fs::path& root, const fs::path& fileRel, const std::string& include) {
+    fs::path beside = (fileRel.parent_path() / include).lexically_normal();
+    std::error_code ec;
+    if (fs::exists(root / beside, ec)) return beside;
+    return fs::path(include).lexically_normal();
+}
+
+}  // namespace
+
+std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
+                                 size_t* filesChecked) {
+    std::vector<Violation> out;
+    std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> first place
+    std::set<std::string> unplaced;
+    size_t checked = 0;
+    static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
+
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        fs::path rel = it->path().lexically_relative(root);
+        std::string top = TopOf(rel);
+        bool hidden = !top.empty() && top[0] == '.';
+        bool buildDir = top.rfind("build", 0) == 0;
+        if (it->is_directory(ec)) {
+            if (hidden || buildDir || UncheckedFolders().count(top)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec) || !IsSource(rel) || rel.parent_path().empty()) continue;
+        files.push_back(rel);
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const fs::path& rel : files) {
+        std::string top = TopOf(rel);
+        if (!floors.count(top)) {
+            if (unplaced.insert(top).second)
+                out.push_back({top, 0, top + "/: folder is on no floor; add it to the floor table"});
+            continue;
+        }
+        ++checked;
+        const std::set<std::string>& allowed = floors.at(top);
+        std::ifstream in(root / rel);
+        std::string text;
+        int lineNo = 0;
+        while (std::getline(in, text)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(text, m, includeLine)) continue;
+            std::string include = m[1];
+            fs::path target = Resolve(root, rel, include);
+            std::string where = rel.generic_string() + ":" + std::to_string(lineNo);
+            if (!target.empty() && TopOf(target) == "..") {
+                out.push_back({rel.generic_string(), lineNo,
+                               where + ": includes \"" + include + "\" from outside the tree"});
+                continue;
+            }
+            std::string to = TopOf(target);
+            if (to == top || target.parent_path().empty()) continue;
+            bool known = floors.count(to) || UncheckedFolders().count(to) ||
+                         fs::is_directory(root / to, ec);
+            if (!known) continue;  // a library's own header in quotes
+            edges[top].emplace(to, where);
+            if (!allowed.count(to)) {
+                out.push_back({rel.generic_string(), lineNo,
+                               where + ": includes \"" + include + "\" of " + to + "/, but " + top +
+                                   "/ may use only " + Join(allowed)});
+            }
+        }
+    }
+
+    for (const auto& [from, tos] : edges) {
+        for (const auto& [to, place] : tos) {
+            if (from < to && edges.count(to) && edges[to].count(from)) {
+                out.push_back({from, 0,
+                               "floors " + from + "/ and " + to + "/ include each other (" + place +
+                                   " and " + edges[to][from] + ")"});
+            }
+        }
+    }
+    if (filesChecked) *filesChecked = checked;
+    return out;
+}
+
+}  // namespace tmoxlayers

@@ -1,0 +1,33 @@
+// Checks that every source of the product includes only headers of its own
+// floor or of the floors below it, and that nothing of the product includes
+// the stand-in server or the tests.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tmoxlayers {
+
+// Folder -> the other folders its sources may include.
+using FloorTable = std::map<std::string, std::set<std::string>>;
+
+// The tree's floors, bottom up.
+const FloorTable& ProductFloors();
+
+// Top-level folders that are not part of the product and are not checked.
+const std::set<std::string>& UncheckedFolders();
+
+struct Violation {
+    std::string file;     // relative to the root
+    int line = 0;         // 0 for findings about a whole folder or pair of floors
+    std::string message;  // "file:line: ..." ready to print
+};
+
+// Every source and header below root, checked against floors.
+std::vector<Violation> CheckTree(const std::filesystem::path& root, const FloorTable& floors,
+                                 size_t* filesChecked = nullptr);
+
+}  // namespace tmoxlayers

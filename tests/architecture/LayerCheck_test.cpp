@@ -1,0 +1,120 @@
+#include "architecture/LayerCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+using tmoxlayers::CheckTree;
+using tmoxlayers::ProductFloors;
+using tmoxtest::TempDir;
+
+namespace {
+
+std::vector<std::string> Messages(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& v : CheckTree(root, ProductFloors())) out.push_back(v.message);
+    return out;
+}
+
+struct Row {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files;  // path, contents
+    const char* expected;  // the one message, or nullptr for none
+};
+
+}  // namespace
+
+TEST(LayerCheck, IncludesAgainstTheFloors) {
+    const std::vector<Row> rows = {
+        {"downward include",
+         {{"records/R.h", "#include \"foundation/wire/CZQReqBuffer.h\"\n"},
+          {"foundation/wire/CZQReqBuffer.h", ""}},
+         nullptr},
+        {"own floor, by path and beside the file",
+         {{"protocol/M.cpp", "#include \"protocol/M.h\"\n#include \"M.h\"\n"},
+          {"protocol/M.h", ""}},
+         nullptr},
+        {"angle brackets and library headers in quotes are not floors",
+         {{"foundation/Z.cpp", "#include <openssl/evp.h>\n#include \"zlib.h\"\n"}},
+         nullptr},
+        {"record includes the request framework",
+         {{"records/R.cpp", "// a record\n#include \"protocol/CZQRequest.h\"\n"},
+          {"protocol/CZQRequest.h", ""}},
+         "records/R.cpp:2: includes \"protocol/CZQRequest.h\" of protocol/, but records/ may use "
+         "only foundation, platform"},
+        {"spaces inside the directive",
+         {{"foundation/F.h", "  #  include   \"records/R.h\"\n"}, {"records/R.h", ""}},
+         "foundation/F.h:1: includes \"records/R.h\" of records/, but foundation/ may use only "
+         "platform"},
+        {"relative path up a floor",
+         {{"records/sub/R.cpp", "#include \"../../protocol/P.h\"\n"}, {"protocol/P.h", ""}},
+         "records/sub/R.cpp:1: includes \"../../protocol/P.h\" of protocol/, but records/ may use "
+         "only foundation, platform"},
+        {"the product includes the devserver",
+         {{"cli/C.cpp", "#include \"devserver/DevModel.h\"\n"}, {"devserver/DevModel.h", ""}},
+         "cli/C.cpp:1: includes \"devserver/DevModel.h\" of devserver/, but cli/ may use only "
+         "comms, foundation, platform, protocol, records, reports"},
+        {"the product includes a test",
+         {{"protocol/P.cpp", "#include \"tests/support/TestSupport.h\"\n"},
+          {"tests/support/TestSupport.h", ""}},
+         "protocol/P.cpp:1: includes \"tests/support/TestSupport.h\" of tests/, but protocol/ may "
+         "use only foundation, platform, records"},
+        {"the desktop client skips the command layer",
+         {{"gui/main/W.cpp", "#include \"cli/CMOXCLIBase.h\"\n"}, {"cli/CMOXCLIBase.h", ""}},
+         "gui/main/W.cpp:1: includes \"cli/CMOXCLIBase.h\" of cli/, but gui/ may use only comms, "
+         "foundation, platform, protocol, records, reports"},
+        {"the devserver stands on protocol and records",
+         {{"devserver/D.cpp", "#include \"protocol/P.h\"\n#include \"records/R.h\"\n"},
+          {"protocol/P.h", ""},
+          {"records/R.h", ""}},
+         nullptr},
+        {"tests, benchmarks and fuzz targets include anything",
+         {{"tests/x/T_test.cpp", "#include \"devserver/D.h\"\n"},
+          {"bench/bench_x.cpp", "#include \"cli/C.h\"\n"},
+          {"fuzz/fuzz_x.cpp", "#include \"cli/C.h\"\n"}},
+         nullptr},
+        {"a source folder on no floor",
+         {{"util/U.cpp", "#include \"foundation/F.h\"\n"}, {"foundation/F.h", ""}},
+         "util/: folder is on no floor; add it to the floor table"},
+        {"a path out of the tree",
+         {{"records/R.cpp", "#include \"../../elsewhere/E.h\"\n"}},
+         "records/R.cpp:1: includes \"../../elsewhere/E.h\" from outside the tree"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir root;
+        for (const auto& [path, text] : row.files) root.write(path, text);
+        std::vector<std::string> expected;
+        if (row.expected) expected.push_back(row.expected);
+        EXPECT_EQ(Messages(root.path()), expected);
+    }
+}
+
+TEST(LayerCheck, NamesTwoFloorsThatIncludeEachOther) {
+    TempDir root;
+    root.write("comms/C.cpp", "#include \"reports/R.h\"\n");
+    root.write("reports/R.h", "#include \"comms/C.h\"\n");
+    root.write("comms/C.h", "");
+    std::vector<std::string> got = Messages(root.path());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0],
+              "comms/C.cpp:1: includes \"reports/R.h\" of reports/, but comms/ may use only "
+              "foundation, platform, protocol, records");
+    EXPECT_EQ(got[1], "floors comms/ and reports/ include each other (comms/C.cpp:1 and "
+                      "reports/R.h:1)");
+}
+
+TEST(LayerCheck, CountsTheSourcesItChecked) {
+    TempDir root;
+    root.write("foundation/A.h", "");
+    root.write("foundation/A.cpp", "#include \"foundation/A.h\"\n");
+    root.write("foundation/notes.txt", "#include \"cli/C.h\"\n");
+    root.write("build/asan/gen.cpp", "#include \"devserver/D.h\"\n");
+    size_t checked = 0;
+    EXPECT_TRUE(CheckTree(root.path(), ProductFloors(), &checked).empty());
+    EXPECT_EQ(checked, 2u);
+}

@@ -1,0 +1,21 @@
+// tmox-check-layers ROOT: prints every include that crosses the floors the
+// wrong way and exits 1 when there is one.
+#include <cstdio>
+
+#include "architecture/LayerCheck.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tmox-check-layers SOURCE-ROOT\n");
+        return 2;
+    }
+    size_t checked = 0;
+    auto found = tmoxlayers::CheckTree(argv[1], tmoxlayers::ProductFloors(), &checked);
+    for (const auto& v : found) std::printf("%s\n", v.message.c_str());
+    if (checked == 0) {
+        std::fprintf(stderr, "tmox-check-layers: no sources found below %s\n", argv[1]);
+        return 2;
+    }
+    std::printf("%zu sources checked, %zu layering faults\n", checked, found.size());
+    return found.empty() ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+# The layering check: its tests run on small trees, and the program checks the
+# checkout itself on every run (its result depends on the sources, so it is a
+# plain CTest test that scripts/test never skips).
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
+add_executable(tmox-check-layers "${CMAKE_CURRENT_LIST_DIR}/check_layers.cpp"
+                                 "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
+target_include_directories(tmox-check-layers PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+add_test(NAME layers:source-tree COMMAND tmox-check-layers "${CMAKE_SOURCE_DIR}")

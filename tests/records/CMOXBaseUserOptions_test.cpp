@@ -1,0 +1,247 @@
+#include "records/CMOXBaseUserOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CZQReqBuffer& b) {
+    return std::vector<uint8_t>(b.GetData() + CZQReqBuffer::kHeaderSize, b.GetData() + b.GetLength());
+}
+
+std::vector<uint8_t> WireOf(const CMOXBaseUserOptions& o, bool omit = false) {
+    CZQReqBuffer b;
+    o.WriteMembersToReqBuffer(b, omit);
+    return Bytes(b);
+}
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Every option away from its default.
+void Scramble(CMOXBaseUserOptions& o) {
+    o.SetCompressTransactions(true);
+    o.SetViewHTMLReportsInExternalBrowser(true);
+    o.SetOverrideHostname(CZQString("host"));
+    o.SetBrowser(CZQString("/usr/bin/browser"));
+    o.SetAutoRefresh(true);
+    o.SetAutoRefreshMin(-7);
+    o.SetEOLFormat(kEOLMacExtra);
+    o.SetFileComparison(kCompareByTimestampAndCRC);
+    o.SetIntegratedJavaRuntimePath(CZQString("/jre"));
+    o.SetIntegratedGuiffyPath(CZQString("/guiffy"));
+    CMOXDialogDefaults d;
+    for (int f = 1; f <= CMOXDialogDefaults::kFieldCount; ++f) d.SetValue(f, d.GetValue(f) ? 0 : (CMOXDialogDefaults::IsNumberField(f) ? f : 1));
+    d.SetCheckInHandleLocal(CZQString("Keep checked out"));
+    o.SetDialogDefaults(d);
+    o.SetClientGuiffyHeapSize(-2);
+    o.SetGuiffyLanguage(CZQString("de"));
+    CMOXViewEditSettingsList ve;
+    ve.AddSetting(new CMOXViewEditSettings(CZQString("cpp h"), false, 2, CZQString("vi %1")));
+    o.SetViewEditSettings(ve);
+    CMOXDiffMergeSettingsList dm;
+    auto* row = new CMOXDiffMergeSettings(CZQString("*.doc"), false, 6, 10);
+    row->m_twoWayApp = "a";
+    row->m_threeWayApp = "b";
+    dm.AddSettings(row);
+    o.SetDiffMergeSettings(dm);
+    CMOXToolTipShowOptions tips;
+    for (int i = 0; i < tips.kCount; ++i) tips.Set(i, !tips.Get(i));
+    o.SetToolTipSettings(tips);
+    CMOXThumbnailTextShowOptions thumbs;
+    for (int i = 0; i < thumbs.kCount; ++i) thumbs.Set(i, !thumbs.Get(i));
+    o.SetThumbnailTextSettings(thumbs);
+    CMOXExtensionFilterList filters;
+    filters.AddFilter(new CMOXExtensionFilter(CZQString("Mine"), CZQString("*.x; *.y")));
+    o.SetExtensionFilters(filters);
+    CMOXPluginDirectoryList dirs;
+    dirs.AddPluginDir(new CMOXPluginDirectory(CZQString("/opt/plugins")));
+    o.SetPluginDirectories(dirs);
+    auto* menus = new CMOXContextMenuItems();
+    int32_t v = 5;
+    menus->GetFileItems().InsertItemsAt(1, LArray::index_Last, &v);
+    o.SetContextMenuItems(menus);
+    o.SetResetGuiffyToolbars(false);
+    o.SetHideSnapshotBranches(true);
+    o.SetShowHiddenBranches(true);
+    o.SetUndoListRecursively(false);
+    o.SetUndoListRecursivelyRepo(true);
+    o.SetAlwaysCreateLocalDir(true);
+    o.SetMSWordSideBySide(true);
+    o.SetViewerEditorQFont(CZQString("Mono,12"));
+    o.SetViewerEditorTabWidth(3);
+    o.SetDoubleClickOption(kDoubleClickCheckOutEdit);
+    o.SetFileManagerCommand(CZQString("fm %1"));
+    o.SetDragAndDropSourceViewOption(kDragAndDropMove);
+    o.SetProxyServerUserOption(kProxyUseNamed);
+    o.SetSpecificProxyName(CZQString("proxy1"));
+    o.SetCompressProxyFileTransfers(true);
+    o.SetCodeReviewerDiffAlgorithmOption(kDiffAlgorithmFast);
+    o.SetCodeReviewerDiffIgnoreCaseOption(true);
+    o.SetCodeReviewerDiffIgnoreWhitespaceOption(true);
+    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(true);
+    o.SetViewerEditorUseSyntaxHighlighting(false);
+    o.SetViewerEditorSyntaxHighlightingFileSizeCheck(false);
+    o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(7);
+    o.SetOpenHyperlinksInExistingWindow(true);
+}
+
+}  // namespace
+
+TEST(BaseUserOptions, BuiltInDefaults) {
+    CMOXBaseUserOptions o(true);
+    EXPECT_FALSE(o.GetCompressTransactions());
+    EXPECT_FALSE(o.GetAutoRefresh());
+    EXPECT_EQ(o.GetAutoRefreshMin(), 5);
+    EXPECT_EQ(o.GetEOLFormat(), kEOLUnix);
+    EXPECT_EQ(o.GetClientGuiffyHeapSize(), 128);
+    EXPECT_TRUE(o.GetResetGuiffyToolbars());
+    EXPECT_TRUE(o.GetUndoListRecursively());
+    EXPECT_FALSE(o.GetUndoListRecursivelyRepo());
+    EXPECT_EQ(Text(o.GetViewerEditorQFont()), "");
+    EXPECT_EQ(o.GetViewerEditorTabWidth(), 8);
+    EXPECT_TRUE(o.GetViewerEditorUseSyntaxHighlighting());
+    EXPECT_TRUE(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    EXPECT_EQ(o.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), 1024);
+    EXPECT_EQ(o.GetDoubleClickOption(), kDoubleClickEditIfCheckedOut);
+    EXPECT_EQ(o.GetDragAndDropSourceViewOption(), kDragAndDropAsk);
+    EXPECT_EQ(o.GetProxyServerUserOption(), kProxyUseDefault);
+    EXPECT_EQ(o.GetContextMenuItems(), nullptr);
+    EXPECT_EQ(o.GetViewEditSettings().GetCount(), 5u);
+    EXPECT_EQ(o.GetDiffMergeSettings().GetCount(), 6u);
+    EXPECT_EQ(o.GetExtensionFilters().GetCount(), 17u);
+    EXPECT_EQ(Text(o.GetExtensionFilters().FetchFilterAt(1)->m_description), "All Files");
+    EXPECT_TRUE(o.GetToolTipSettings().Get(CMOXToolTipShowOptions::kShow));
+    EXPECT_FALSE(o.GetToolTipSettings().Get(CMOXToolTipShowOptions::kSize));
+    EXPECT_FALSE(o.GetThumbnailTextSettings().Get(CMOXThumbnailTextShowOptions::kRepository));
+    EXPECT_TRUE(o.GetDialogDefaults().GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst));
+    EXPECT_EQ(o.GetDialogDefaults().GetValue(CMOXDialogDefaults::kShelveLocalFileOpt), 2);
+    EXPECT_EQ(Text(o.GetDialogDefaults().GetCheckInHandleLocal()), "Get file after check in");
+
+    CMOXBaseUserOptions empty(false);
+    EXPECT_EQ(empty.GetAutoRefreshMin(), 0);
+    EXPECT_EQ(empty.GetViewEditSettings().GetCount(), 0u);
+    EXPECT_EQ(empty.GetExtensionFilters().GetCount(), 0u);
+
+    // Defaults empty the held context menus but keep a record.
+    auto* menus = new CMOXContextMenuItems();
+    int32_t v = 3;
+    menus->GetBranchItems().InsertItemsAt(1, LArray::index_Last, &v);
+    o.SetContextMenuItems(menus);
+    o.PopulateDefaultValues();
+    ASSERT_NE(o.GetContextMenuItems(), nullptr);
+    EXPECT_EQ(o.GetContextMenuItems()->GetBranchItems().GetCount(), 0u);
+}
+
+TEST(BaseUserOptions, RoundTripsEveryOption) {
+    CMOXBaseUserOptions source(true);
+    Scramble(source);
+    const std::vector<uint8_t> bytes = WireOf(source);
+
+    CMOXBaseUserOptions target(true);
+    CZQReqBuffer b;
+    source.WriteMembersToReqBuffer(b, false);
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_TRUE(target.ReadMembersFromReqBuffer(b));
+    EXPECT_EQ(b.GetRemaining(), 0u);
+    EXPECT_EQ(WireOf(target), bytes);
+    EXPECT_EQ(Text(target.GetSpecificProxyName()), "proxy1");
+    EXPECT_EQ(target.GetClientGuiffyHeapSize(), -2);
+    EXPECT_EQ(target.GetEOLFormat(), kEOLMacExtra);
+    EXPECT_TRUE(target.GetDialogDefaults() == source.GetDialogDefaults());
+    ASSERT_NE(target.GetContextMenuItems(), nullptr);
+    EXPECT_EQ(target.GetContextMenuItems()->GetFileItems().GetCount(), 1u);
+    // Not on the wire: the reader keeps its own values.
+    EXPECT_TRUE(target.GetViewerEditorUseSyntaxHighlighting());
+    EXPECT_TRUE(target.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    EXPECT_EQ(target.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), 1024);
+    EXPECT_FALSE(target.GetOpenHyperlinksInExistingWindow());
+
+    // Without context menus the marker byte is 0, and reading it drops any held.
+    source.SetContextMenuItems(nullptr);
+    CZQReqBuffer b2;
+    source.WriteMembersToReqBuffer(b2, false);
+    EXPECT_EQ(b2.GetLength() + 16u, b.GetLength());  // three counts and one item
+    b2.SetCursor(CZQReqBuffer::kHeaderSize);
+    EXPECT_TRUE(target.ReadMembersFromReqBuffer(b2));
+    EXPECT_EQ(target.GetContextMenuItems(), nullptr);
+}
+
+TEST(BaseUserOptions, OmitNoDefaultDropsUnchosenToolRows) {
+    CMOXBaseUserOptions o(true);
+    CMOXViewEditSettingsList ve;
+    ve.AddSetting(new CMOXViewEditSettings(CZQString("a"), true, 4));
+    ve.AddSetting(new CMOXViewEditSettings(CZQString("b"), true, 2));
+    ve.AddSetting(new CMOXViewEditSettings(CZQString("c"), false, 4));
+    o.SetViewEditSettings(ve);
+    CMOXDiffMergeSettingsList dm;
+    dm.AddSettings(new CMOXDiffMergeSettings(CZQString("x"), true, 1, 1));
+    dm.AddSettings(new CMOXDiffMergeSettings(CZQString("y"), false, 1, 3));
+    o.SetDiffMergeSettings(dm);
+
+    for (bool omit : {false, true}) {
+        CZQReqBuffer b;
+        o.WriteMembersToReqBuffer(b, omit);
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        CMOXBaseUserOptions back(false);
+        EXPECT_TRUE(back.ReadMembersFromReqBuffer(b));
+        EXPECT_EQ(back.GetViewEditSettings().GetCount(), omit ? 1u : 3u);
+        EXPECT_EQ(back.GetDiffMergeSettings().GetCount(), omit ? 1u : 2u);
+        if (omit) EXPECT_EQ(Text(back.GetDiffMergeSettings().FetchSettingsAt(1)->m_fileExtensions), "y");
+    }
+}
+
+TEST(BaseUserOptions, SubRecordLayouts) {
+    CZQReqBuffer b;
+    CMOXDialogDefaults().WriteMembersToReqBuffer(b);
+    EXPECT_EQ(b.GetLength() - CZQReqBuffer::kHeaderSize, 51u + 4u + 23u);
+
+    CZQReqBuffer row;
+    CMOXDiffMergeSettings(CZQString("t"), true, 3, -1).WriteMembersToReqBuffer(row);
+    const std::vector<uint8_t> expect = {1, 0, 0, 0, 't', 1, 3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(row), expect);
+
+    // Filter and diff/merge counts are signed: below 1 reads an empty list.
+    CZQReqBuffer negative;
+    negative += -1;
+    negative.SetCursor(CZQReqBuffer::kHeaderSize);
+    CMOXExtensionFilterList filters;
+    filters.PopulateDefaultValues();
+    EXPECT_TRUE(filters.ReadMembersFromReqBuffer(negative));
+    EXPECT_EQ(filters.GetCount(), 0u);
+
+    filters.PopulateDefaultValues();
+    filters.MoveToTop(17);
+    EXPECT_EQ(Text(filters.FetchFilterAt(1)->m_description), "Library Files");
+    filters.MoveToBottom(1);
+    filters.Swap(1, 2);
+    filters.Swap(0, 2);
+    EXPECT_EQ(Text(filters.FetchFilterAt(1)->m_description), "C++ Files");
+    EXPECT_EQ(Text(filters.FetchFilterAt(17)->m_description), "Library Files");
+    EXPECT_EQ(filters.FindIndexOfFilterByFileExtensions(CZQString("*.CS"), true), 3u);
+    EXPECT_EQ(filters.FindIndexOfFilterByFileExtensions(CZQString("*.CS"), false), 0u);
+}
+
+TEST(BaseUserOptions, DamagedInputNeverCrashes) {
+    CMOXBaseUserOptions source(true);
+    Scramble(source);
+    const std::vector<uint8_t> bytes = WireOf(source);
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        CZQReqBuffer b;
+        b.AddDetail(bytes.data(), static_cast<unsigned int>(cut));
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        CMOXBaseUserOptions back(true);
+        EXPECT_FALSE(back.ReadMembersFromReqBuffer(b)) << cut;
+    }
+    // Huge list counts allocate nothing beyond the data.
+    CZQReqBuffer b;
+    b.AddDetail(bytes.data(), 2);
+    b += 0xFFFFFFFFu;
+    b += 0xFFFFFFFFu;
+    b.SetCursor(CZQReqBuffer::kHeaderSize);
+    CMOXBaseUserOptions back(false);
+    EXPECT_FALSE(back.ReadMembersFromReqBuffer(b));
+}

@@ -1,0 +1,153 @@
+#include "records/CMOXCachedClientHiddenFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
+CVRDateTime At(long seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(seconds);
+    return t;
+}
+
+const char kHeader[] = "MOXBranch=B\nMOXRepository=/Main/P/\nMOXMainlineUUID=M\nMOXBranchRepositoryID=4\n";
+
+class CachedHiddenFileTest : public ::testing::Test {
+protected:
+    tmoxtest::TempDir dir;
+    std::string Meta() const { return tmoxtest::TempDir::read(dir.file(".MyMOXServerInfo")); }
+    void Put(const std::string& body) { dir.write(".MyMOXServerInfo", body); }
+};
+
+}  // namespace
+
+TEST_F(CachedHiddenFileTest, LoadsHeaderAndGoodRecordsOnly) {
+    Put(std::string(kHeader) +
+        "a.c;1;3;100;2|17|42\n"
+        "..;2;2;0;|2|2\n"
+        "evil\x1b;2;2;0;|2|2\n"
+        ".mymoxserverinfo;2;2;0;|2|2\n"
+        ";2;2;0;|2|2\n"
+        "bar;5;7;0;|9\n"
+        "old;5;7;0;\n"
+        "a.c;9;4;200;|17|43\n");
+    CMOXCachedClientHiddenFile c(Z(dir.path() + "/"), false, 0);
+    EXPECT_TRUE(c.DoesHiddenFileExist());
+    EXPECT_FALSE(c.DoesHiddenFileNeedUpgrade());
+    CZQString b, r, m;
+    uint32_t id = 0;
+    ASSERT_TRUE(c.GetMOXBranchAndRepositoryAndIDs(b, r, m, id));
+    EXPECT_EQ(S(b) + "|" + S(r) + "|" + S(m), "B|Main/P|M");
+    EXPECT_EQ(id, 4u);
+    ASSERT_EQ(c.GetRecordCount(), 3u);
+    EXPECT_EQ(S(c.GetRecordAt(1)->m_fileName), "a.c");
+    EXPECT_EQ(S(c.GetRecordAt(2)->m_fileName), "old");
+    EXPECT_EQ(c.GetNumberOfFilesToDelete(), 3u);
+    EXPECT_TRUE(c.DoesFileExist(Z("old")));
+    EXPECT_FALSE(c.DoesFileExist(Z("..")));
+    EXPECT_TRUE(c.IsForWorkingDir(Z(dir.path() + "//")));
+    EXPECT_TRUE(c.IsForBranchAndRepo(Z("b"), Z("main/p")));
+
+    // Old archive-id lookup: the last record of that id under another name.
+    uint64_t crc = 0;
+    CZQString oldName;
+    EXPECT_FALSE(c.GetMOXOldFileNameInfoByArchiveID(17, Z("a.c"), crc, &oldName));
+    EXPECT_TRUE(c.GetMOXOldFileNameInfoByArchiveID(17, Z("new.c"), crc, &oldName));
+    EXPECT_EQ(S(oldName), "a.c");
+    EXPECT_EQ(crc, 9u);
+}
+
+TEST_F(CachedHiddenFileTest, ConsumeModeAndDeletionBookkeeping) {
+    Put(std::string(kHeader) + "a;1;;0;|0|0\na;2;;0;|0|0\nb;3;;0;|0|0\n");
+    CMOXCachedClientHiddenFile c(Z(dir.path()), true, 10);
+    uint64_t crc = 0;
+    ASSERT_TRUE(c.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_EQ(crc, 1u);
+    ASSERT_TRUE(c.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_EQ(crc, 2u);
+    EXPECT_FALSE(c.GetMOXFileInfo(Z("a"), crc));
+
+    CMOXCachedClientHiddenFile d(Z(dir.path()), false, 0);
+    d.UpdateNumberOfFilesToDeleteLocally(Z("a"));
+    d.UpdateNumberOfFilesToDeleteLocally(Z("a"));
+    EXPECT_EQ(d.GetNumberOfFilesToDelete(), 1u);
+    CZQString name;
+    ASSERT_TRUE(d.GetFirstFileNotSourceControlled(name));
+    EXPECT_EQ(S(name), "a");  // the second line of a
+    ASSERT_TRUE(d.RemoveFile(name));
+    // The base removal drops every line of that name.
+    EXPECT_EQ(Meta(), std::string(kHeader) + "b;3;;0;|0|0\n");
+    ASSERT_TRUE(d.GetFirstFileNotSourceControlled(name));
+    EXPECT_EQ(S(name), "b");
+}
+
+TEST_F(CachedHiddenFileTest, OldFormWritesFourLineHeader) {
+    Put("MOXBranch=B\nMOXRepository=R\nx;5;7;10;\n");
+    CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+    EXPECT_TRUE(c.DoesHiddenFileNeedUpgrade());
+    ASSERT_EQ(c.GetRecordCount(), 1u);
+    ASSERT_TRUE(c.UpdateHiddenFileContents());
+    EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=\nMOXBranchRepositoryID=-1\nx;5;7;10;||\n");
+    CMOXCachedClientHiddenFile again(Z(dir.path()), false, 0);
+    EXPECT_FALSE(again.DoesHiddenFileNeedUpgrade());
+    CZQString m;
+    uint32_t id = 0;
+    again.GetMOXMainlineUUIDAndBranchRepoID(m, id);
+    EXPECT_EQ(id, 0xFFFFFFFFu);
+}
+
+TEST_F(CachedHiddenFileTest, SwitchInvalidatesVersions) {
+    Put(std::string(kHeader) + "a;1;3;10;2|17|42\n");
+    {
+        CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+        std::string before = Meta();
+        EXPECT_TRUE(c.SetWorkingDirectorySwitch(Z("B"), Z("Main/P"), Z("M"), 4));
+        EXPECT_EQ(Meta(), before);  // nothing changes
+        // Same mainline, other branch: versions invalidated, ids kept.
+        ASSERT_TRUE(c.SetWorkingDirectorySwitch(Z("B2"), Z("Main/P"), Z("M"), 5));
+        EXPECT_EQ(Meta(), "MOXBranch=B2\nMOXRepository=Main/P\nMOXMainlineUUID=M\nMOXBranchRepositoryID=5\n"
+                          "a;1;4294967295;10;|17|42\n");
+        // Another mainline: ids cleared too.
+        ASSERT_TRUE(c.SetWorkingDirectorySwitch(Z("B3"), Z("Other"), Z("M2"), 6));
+        EXPECT_EQ(Meta(), "MOXBranch=B3\nMOXRepository=Other\nMOXMainlineUUID=M2\nMOXBranchRepositoryID=6\n"
+                          "a;1;4294967295;10;|4294967295|4294967295\n");
+    }
+    // After an inherited update the cache keeps its values until refreshed.
+    CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+    ASSERT_TRUE(c.UpdateServerFileInfo(Z("a"), 77, At(0)));
+    uint64_t crc = 0;
+    ASSERT_TRUE(c.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_EQ(crc, 1u);
+    c.RefreshCache(0);
+    ASSERT_TRUE(c.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_EQ(crc, 77u);
+}
+
+TEST_F(CachedHiddenFileTest, MissingFileOrLinkGivesEmptyCache) {
+    CMOXCachedClientHiddenFile none(Z(dir.path()), false, 0);
+    EXPECT_FALSE(none.DoesHiddenFileExist());
+    EXPECT_TRUE(none.IsBranchAndRepoNotSet());
+    EXPECT_EQ(none.GetRecordCount(), 0u);
+
+    dir.write("elsewhere", std::string(kHeader) + "a;1;;0;|0|0\n");
+    ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file(".MyMOXServerInfo").c_str()), 0);
+    CMOXCachedClientHiddenFile linked(Z(dir.path()), false, 0);
+    EXPECT_FALSE(linked.DoesHiddenFileExist());
+    EXPECT_EQ(linked.GetRecordCount(), 0u);
+    EXPECT_FALSE(linked.UpdateHiddenFileContents());
+    EXPECT_EQ(tmoxtest::TempDir::read(dir.file("elsewhere")), std::string(kHeader) + "a;1;;0;|0|0\n");
+}
+
+TEST_F(CachedHiddenFileTest, SetWorkingDirectoryForAnotherMainlineRecreatesTheFile) {
+    Put(std::string(kHeader) + "a;1;3;10;2|17|42\n");
+    CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+    ASSERT_TRUE(c.SetWorkingDirectory(Z("B"), Z("Main/P"), Z("Other"), 9));
+    EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=Main/P\nMOXMainlineUUID=Other\nMOXBranchRepositoryID=9\n");
+}

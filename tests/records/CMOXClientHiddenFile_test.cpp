@@ -1,0 +1,323 @@
+#include "records/CMOXClientHiddenFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
+CVRDateTime At(long seconds) {
+    CVRDateTime t;
+    t.SetDateTimeFromSeconds(seconds);
+    return t;
+}
+
+class HiddenFileTest : public ::testing::Test {
+protected:
+    tmoxtest::TempDir dir;
+    std::string MetaPath() const { return dir.file(".MyMOXServerInfo"); }
+    std::string Meta() const { return tmoxtest::TempDir::read(MetaPath()); }
+    CMOXClientHiddenFile File() { return CMOXClientHiddenFile(Z(dir.path())); }
+};
+
+}  // namespace
+
+TEST_F(HiddenFileTest, CreateAndRecordRoundTrip) {
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    EXPECT_FALSE(hf.DoesHiddenFileExist());
+    EXPECT_FALSE(hf.UpdateServerFileInfo(Z("a.c"), 1, At(0)));  // never creates the file
+    ASSERT_TRUE(hf.CreateHiddenFile(Z("Br"), Z("Main/Proj"), Z("UUID-1"), 7));
+    EXPECT_EQ(Meta(), "MOXBranch=Br\nMOXRepository=Main/Proj\nMOXMainlineUUID=UUID-1\nMOXBranchRepositoryID=7\n");
+    EXPECT_FALSE(hf.DoesHiddenFileNeedUpgrade());
+
+    CZQString v("3"), none;
+    uint32_t a = 17, b = 42, zero = 0;
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("/some/where/a.c"), 305419896, At(1600000000), &v, nullptr, &a, &b));
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("a.c.bak"), 1, At(0), nullptr, nullptr, &zero, &zero));
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("b;c"), 9, At(5), &v, &v));
+    EXPECT_EQ(Meta(),
+              "MOXBranch=Br\nMOXRepository=Main/Proj\nMOXMainlineUUID=UUID-1\nMOXBranchRepositoryID=7\n"
+              "a.c;305419896;3;1600000000;|17|42\n"
+              "a.c.bak;1;;0;|0|0\n"
+              "b;c;9;3;5;3||\n");
+
+    uint64_t crc = 0;
+    CVRDateTime t;
+    CZQString ver, merge;
+    uint32_t arch = 0, second = 0;
+    ASSERT_TRUE(hf.GetMOXFileInfo(Z("a.c"), crc, &t, &ver, &merge, &arch, &second));
+    EXPECT_EQ(crc, 305419896u);
+    EXPECT_EQ(t.GetSecondsSince1970GMT(), 1600000000);
+    EXPECT_EQ(S(ver), "3");
+    EXPECT_EQ(S(merge), "");
+    EXPECT_EQ(arch, 17u);
+    EXPECT_EQ(second, 42u);
+    ASSERT_TRUE(hf.GetMOXFileInfo(Z("b;c"), crc, &t, &ver, &merge));
+    EXPECT_EQ(crc, 9u);
+    EXPECT_EQ(S(merge), "3");
+    EXPECT_FALSE(hf.GetMOXFileInfo(Z("b"), crc));
+    EXPECT_TRUE(hf.IsMOXFileUnchanged(Z("a.c"), 305419896, nullptr));
+    CVRDateTime when = At(1600000000), other = At(1);
+    EXPECT_TRUE(hf.IsMOXFileUnchanged(Z("a.c"), 305419896, &when));
+    EXPECT_FALSE(hf.IsMOXFileUnchanged(Z("a.c"), 305419896, &other));
+    EXPECT_FALSE(hf.IsMOXFileUnchanged(Z("a.c"), 1, nullptr));
+
+    CZQString name;
+    ASSERT_TRUE(hf.GetMOXFileInfoForFileAt(3, name, crc));
+    EXPECT_EQ(S(name), "b;c");
+    EXPECT_FALSE(hf.GetMOXFileInfoForFileAt(4, name, crc));
+
+    // An update moves the line to the end; the header stays.
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("a.c"), 2, At(3)));
+    ASSERT_TRUE(hf.GetMOXFileInfoForFileAt(3, name, crc));
+    EXPECT_EQ(S(name), "a.c");
+    EXPECT_EQ(crc, 2u);
+
+    CZQString br, repo, ml;
+    uint32_t id = 0;
+    EXPECT_TRUE(hf.GetMOXBranchAndRepositoryAndIDs(br, repo, ml, id));
+    EXPECT_EQ(S(br) + "|" + S(repo) + "|" + S(ml), "Br|Main/Proj|UUID-1");
+    EXPECT_EQ(id, 7u);
+    EXPECT_TRUE(hf.IsForBranchAndRepo(Z("br"), Z("main/proj")));
+    EXPECT_TRUE(hf.IsForBranchAndRepo(Z("uuid-1"), 7u));
+    EXPECT_FALSE(hf.IsForBranchAndRepo(Z("uuid-1"), 8u));
+
+    // RemoveFile drops the file's lines only; a name that has none changes nothing.
+    ASSERT_TRUE(hf.RemoveFile(Z("a.c")));
+    EXPECT_FALSE(hf.GetMOXFileInfo(Z("a.c"), crc));
+    EXPECT_TRUE(hf.GetMOXFileInfo(Z("a.c.bak"), crc));
+    std::string before = Meta();
+    EXPECT_TRUE(hf.RemoveFile(Z("nothing")));
+    EXPECT_EQ(Meta(), before);
+    ASSERT_TRUE(hf.RemoveFile(Z("b;c")));
+    EXPECT_FALSE(hf.GetMOXFileInfo(Z("b;c"), crc));
+
+    EXPECT_TRUE(hf.Remove());
+    EXPECT_FALSE(hf.DoesHiddenFileExist());
+}
+
+TEST_F(HiddenFileTest, NoIdsAndOldForm) {
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    ASSERT_TRUE(hf.CreateHiddenFile(Z("Br"), Z("Main"), Z("U"), 0xFFFFFFFFu));
+    EXPECT_EQ(Meta(), "MOXBranch=Br\nMOXRepository=Main\nMOXMainlineUUID=\nMOXBranchRepositoryID=4294967295\n");
+
+    dir.write(".MyMOXServerInfo", "MOXBranch= Br \nMOXRepository=/Main/x\\\nx;5;7;0;\n");
+    CMOXClientHiddenFile old(Z(dir.path()));
+    EXPECT_TRUE(old.DoesHiddenFileNeedUpgrade());
+    CZQString br, repo, ml;
+    uint32_t id = 0;
+    EXPECT_TRUE(old.GetMOXBranchAndRepository(br, repo));
+    EXPECT_FALSE(old.GetMOXBranchAndRepositoryAndIDs(br, repo, ml, id));
+    EXPECT_EQ(S(br) + "|" + S(repo), "Br|Main/x");
+    EXPECT_EQ(id, 0xFFFFFFFFu);
+
+    uint64_t crc = 0;
+    CVRDateTime t = At(99);
+    CZQString ver, merge("stale");
+    uint32_t arch = 9, second = 9;
+    ASSERT_TRUE(old.GetMOXFileInfo(Z("x"), crc, &t, &ver, &merge, &arch, &second));
+    EXPECT_EQ(crc, 5u);
+    EXPECT_EQ(S(ver), "7");
+    EXPECT_EQ(t.GetSecondsSince1970GMT(), 0);
+    EXPECT_EQ(S(merge), "");
+    EXPECT_EQ(arch, 0u);
+    EXPECT_EQ(second, 0u);
+
+    ASSERT_TRUE(old.UpdateServerFileInfo(Z("y"), 1, At(0)));
+    EXPECT_EQ(Meta(), "MOXBranch= Br \nMOXRepository=/Main/x\\\nx;5;7;0;\ny;1;;0;||\n");
+    ASSERT_TRUE(old.UpdateHiddenFileIDs(Z("U2"), 3));
+    EXPECT_EQ(Meta(), "MOXBranch= Br \nMOXRepository=/Main/x\\\nMOXMainlineUUID=U2\nMOXBranchRepositoryID=3\n"
+                      "x;5;7;0;\ny;1;;0;||\n");
+    EXPECT_FALSE(old.DoesHiddenFileNeedUpgrade());
+    EXPECT_TRUE(old.GetMOXFileInfo(Z("x"), crc));
+
+    // One vertical bar: the line does not match. The cached writer's "-1" reads as no id.
+    dir.write(".MyMOXServerInfo", "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=-1\n"
+                                  "x;5;7;0;|9\n");
+    CMOXClientHiddenFile minus(Z(dir.path()));
+    EXPECT_FALSE(minus.GetMOXFileInfo(Z("x"), crc));
+    EXPECT_TRUE(minus.GetMOXMainlineUUIDAndBranchRepoID(ml, id));
+    EXPECT_EQ(id, 0xFFFFFFFFu);
+}
+
+TEST_F(HiddenFileTest, HostileNamesAreRefusedAndSkipped) {
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    ASSERT_TRUE(hf.CreateHiddenFile(Z("B"), Z("R"), Z("M"), 1));
+    std::string before = Meta();
+    CZQString bad[] = {Z("a\nb.c;1;;0;|0|0"), Z(".."), Z("."), Z(".MyMOXServerInfo"), Z("a\rb"), Z(""), Z("dir/")};
+    for (const CZQString& name : bad) EXPECT_FALSE(hf.UpdateServerFileInfo(name, 1, At(0))) << S(name);
+    CZQString badVersion[] = {Z("1;2"), Z("1|2"), Z("1\n..;1;;0;|0|0")};
+    for (const CZQString& v : badVersion) {
+        EXPECT_FALSE(hf.UpdateServerFileInfo(Z("ok.c"), 1, At(0), &v)) << S(v);
+        EXPECT_FALSE(hf.UpdateServerFileInfo(Z("ok.c"), 1, At(0), nullptr, &v)) << S(v);
+    }
+    EXPECT_FALSE(hf.CreateHiddenFile(Z("B\nMOXRepository=x"), Z("R"), Z("M"), 1));
+    EXPECT_FALSE(hf.UpdateHiddenFilePaths(Z("B"), Z("R\nx;1;;0;|0|0")));
+    EXPECT_EQ(Meta(), before);
+
+    // A crafted file: the good lines survive, the bad ones are skipped.
+    dir.write(".MyMOXServerInfo",
+              "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n"
+              "good1;1;1;0;|1|1\n"
+              "..;2;2;0;|2|2\n"
+              ".;3;3;0;|3|3\n"
+              ".MyMOXServerInfo;4;4;0;|4|4\n"
+              "bad\x01name;5;5;0;|5|5\n"
+              "x;1;;0;|7|8;6;6;0;|6|6\n"
+              "\n"
+              "good2;7;7;0;|7|7\n"
+              "x;8;8;0;|8|8\n");
+    CMOXClientHiddenFile crafted(Z(dir.path()));
+    uint64_t crc = 0;
+    uint32_t arch = 0;
+    EXPECT_TRUE(crafted.GetMOXFileInfo(Z("good1"), crc));
+    EXPECT_TRUE(crafted.GetMOXFileInfo(Z("good2"), crc));
+    EXPECT_FALSE(crafted.GetMOXFileInfo(Z(".."), crc));
+    // A name holding ";" does not stand in for a shorter name.
+    ASSERT_TRUE(crafted.GetMOXFileInfo(Z("x"), crc, nullptr, nullptr, nullptr, &arch));
+    EXPECT_EQ(crc, 8u);
+    EXPECT_EQ(arch, 8u);
+    CZQString name;
+    std::vector<std::string> names;
+    for (uint32_t i = 1; i <= 9; ++i) {
+        crc = 0;
+        if (crafted.GetMOXFileInfoForFileAt(i, name, crc)) names.push_back(S(name));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"good1", "x;1;;0;|7|8", "good2", "x"}));
+    // Updating x keeps the other lines, including the look-alike.
+    ASSERT_TRUE(crafted.UpdateServerFileInfo(Z("x"), 9, At(0)));
+    EXPECT_NE(Meta().find("x;1;;0;|7|8;6;6;0;|6|6\n"), std::string::npos);
+    EXPECT_EQ(Meta().find("x;8;8;0;|8|8\n"), std::string::npos);
+}
+
+TEST_F(HiddenFileTest, LastLineWithoutLineEndIsNotJoined) {
+    dir.write(".MyMOXServerInfo", "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n"
+                                  "a;1;;0;|0|0");
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("b"), 2, At(0)));
+    uint64_t crc = 0;
+    EXPECT_TRUE(hf.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_EQ(crc, 1u);
+    EXPECT_TRUE(hf.GetMOXFileInfo(Z("b"), crc));
+    EXPECT_EQ(crc, 2u);
+}
+
+TEST_F(HiddenFileTest, SymbolicLinksAreNeverWrittenThrough) {
+    std::string target = dir.file("elsewhere");
+    ASSERT_EQ(::symlink(target.c_str(), MetaPath().c_str()), 0);
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    EXPECT_FALSE(hf.DoesHiddenFileExist());
+    EXPECT_FALSE(hf.CreateHiddenFile(Z("B"), Z("R"), Z("M"), 1));
+    EXPECT_FALSE(hf.SetWorkingDirectory(Z("B"), Z("R"), Z("M"), 1));
+    EXPECT_FALSE(hf.SetWorkingDirectorySwitch(Z("B"), Z("R"), Z("M"), 1));
+    struct stat st;
+    EXPECT_NE(::lstat(target.c_str(), &st), 0);  // nothing was created through the link
+
+    // A link to an existing file: not read, not replaced.
+    std::string header = "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\n";
+    dir.write("elsewhere", header);
+    CZQString br, repo;
+    EXPECT_FALSE(hf.GetMOXBranchAndRepository(br, repo));
+    EXPECT_FALSE(hf.UpdateServerFileInfo(Z("a"), 1, At(0)));
+    EXPECT_FALSE(hf.UpdateHiddenFilePaths(Z("B2"), Z("R2")));
+    EXPECT_EQ(tmoxtest::TempDir::read(target), header);
+    ASSERT_EQ(::lstat(MetaPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(HiddenFileTest, TwoWritersKeepEachOthersLines) {
+    {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        ASSERT_TRUE(hf.CreateHiddenFile(Z("B"), Z("R"), Z("M"), 1));
+    }
+    const int kPerWriter = 40;
+    auto writer = [&](const char* prefix) {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        for (int i = 0; i < kPerWriter; ++i) {
+            std::string name = std::string(prefix) + std::to_string(i);
+            EXPECT_TRUE(hf.UpdateServerFileInfo(Z(name), static_cast<uint64_t>(i), At(i)));
+        }
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    for (const char* prefix : {"a", "b"}) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            uint64_t crc = 99;
+            EXPECT_TRUE(hf.GetMOXFileInfo(Z(std::string(prefix) + std::to_string(i)), crc)) << prefix << i;
+            EXPECT_EQ(crc, static_cast<uint64_t>(i));
+        }
+    }
+}
+
+TEST_F(HiddenFileTest, TwoProcessesKeepEachOthersLines) {
+    {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        ASSERT_TRUE(hf.CreateHiddenFile(Z("B"), Z("R"), Z("M"), 1));
+    }
+    const int kPerWriter = 30;
+    auto write = [&](const char* prefix) {
+        CMOXClientHiddenFile hf(Z(dir.path()));
+        int failures = 0;
+        for (int i = 0; i < kPerWriter; ++i)
+            failures += !hf.UpdateServerFileInfo(Z(std::string(prefix) + std::to_string(i)), 1, At(i));
+        return failures;
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(write("child") == 0 ? 0 : 1);
+    EXPECT_EQ(write("parent"), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    for (const char* prefix : {"child", "parent"}) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            uint64_t crc = 0;
+            EXPECT_TRUE(hf.GetMOXFileInfo(Z(std::string(prefix) + std::to_string(i)), crc)) << prefix << i;
+        }
+    }
+}
+
+TEST_F(HiddenFileTest, SetWorkingDirectoryDecisions) {
+    CMOXClientHiddenFile hf(Z(dir.path()));
+    ASSERT_TRUE(hf.SetWorkingDirectory(Z("B"), Z("R"), Z("M"), 1));
+    ASSERT_TRUE(hf.UpdateServerFileInfo(Z("a"), 1, At(0)));
+    // Same mainline and id, other paths: paths rewritten, lines kept.
+    ASSERT_TRUE(hf.SetWorkingDirectory(Z("B2"), Z("R2"), Z("m"), 1));
+    uint64_t crc = 0;
+    EXPECT_TRUE(hf.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_TRUE(hf.IsForBranchAndRepo(Z("B2"), Z("R2")));
+    // Another mainline: recreated without file lines.
+    ASSERT_TRUE(hf.SetWorkingDirectory(Z("B2"), Z("R2"), Z("Other"), 1));
+    EXPECT_FALSE(hf.GetMOXFileInfo(Z("a"), crc));
+    EXPECT_TRUE(hf.IsForBranchAndRepo(Z("Other"), 1u));
+
+    // Membership with update: the file without ids gets them.
+    dir.write(".MyMOXServerInfo", "MOXBranch=B\nMOXRepository=R\na;1;;0;|0|0\n");
+    CMOXClientHiddenFile old(Z(dir.path()));
+    EXPECT_FALSE(old.IsForBranchAndRepoUpdateIfNeeded(Z("B"), Z("Other"), Z("M"), 5));
+    EXPECT_TRUE(old.IsForBranchAndRepoUpdateIfNeeded(Z("b"), Z("r"), Z("M"), 5));
+    EXPECT_EQ(Meta(), "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=5\na;1;;0;|0|0\n");
+    EXPECT_TRUE(old.IsForBranchAndRepoUpdateIfNeeded(Z("B3"), Z("R3"), Z("m"), 5));
+    EXPECT_TRUE(old.IsForBranchAndRepo(Z("B3"), Z("R3")));
+    EXPECT_FALSE(old.IsForBranchAndRepoUpdateIfNeeded(Z("B3"), Z("R3"), Z("M"), 6));
+}
+
+TEST(HiddenFileNames, IsHiddenFile) {
+    EXPECT_TRUE(IsHiddenFile(CZQString(".MYMOXSERVERINFO")));
+    EXPECT_TRUE(IsHiddenFile(CZQString("VSSVER")));
+    EXPECT_FALSE(IsHiddenFile(CZQString("vssver.scc")));
+}

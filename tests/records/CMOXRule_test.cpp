@@ -1,0 +1,407 @@
+// Rules, rule lists and named filters: wire forms, hostile input, lookups.
+#include "records/CMOXRule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXNamedFilter.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
+
+namespace {
+
+// A list holding one rule of every kind carried, each away from its defaults.
+void FillEveryKind(CMOXRuleList& list) {
+    auto* text = new CMOXTextRule(CMOXRule::kFieldFileName);
+    text->m_pattern = CZQString("*.c");
+    text->m_does = 0;
+    text->m_regularExpression = 1;
+    text->m_matchCase = 1;
+    list.AddRule(text);
+    auto* integer = new CMOXIntegerRule(10);
+    integer->m_value = -5;
+    integer->m_secondValue = 9;
+    integer->m_modifier = 1;
+    integer->m_comparison = 4;
+    list.AddRule(integer);
+    auto* real = new CMOXFloatRule(1003);
+    real->m_value = 2.5;
+    real->m_secondValue = -1e9;
+    list.AddRule(real);
+    auto* items = new CMOXListFieldRule(1004);
+    items->m_items.AddStringToList(CZQString("Red"));
+    items->m_items.AddStringToList(CZQString("Blue"));
+    items->m_allItems = 1;
+    list.AddRule(items);
+    auto* user = new CMOXUserRule(CMOXRule::kFieldCheckedOutBy);
+    user->m_userNames.AddStringToList(CZQString("ann"));
+    user->m_userIDs.AddUInt32(7);
+    user->m_currentUser = 1;
+    list.AddRule(user);
+    auto* date = new CMOXDateTimeRule(9);
+    date->m_from.SetDateTimeFromSeconds(86400);
+    date->m_mode = 3;
+    date->m_unit = 4;
+    date->m_count = 12;
+    list.AddRule(date);
+    auto* box = new CMOXCheckBoxRule(1007);
+    box->m_checked = 1;
+    list.AddRule(box);
+    auto* event = new CMOXEventMatchRule();
+    event->m_fieldID = CMOXRule::kFieldEventType;
+    event->m_eventTypes.AddUInt32(17);
+    event->m_eventTypes.AddUInt32(36);
+    event->m_searchComments = 1;
+    event->m_commentPattern = CZQString("fix");
+    list.AddRule(event);
+    auto* label = new CMOXLabelMatchRule();
+    label->m_fieldID = CMOXRule::kFieldLabel;
+    label->m_labelPattern = CZQString("REL*");
+    list.AddRule(label);
+    auto* status = new CMOXLocalFileStatusRule(16);
+    status->m_statusSet = 1 | 8;
+    status->m_isInList = false;
+    list.AddRule(status);
+    auto* ids = new CMOXRecordIDListRule(11);
+    ids->m_ids.AddUInt32(3);
+    ids->m_category = CMOXRule::kCategoryCodeReview;
+    list.AddRule(ids);
+}
+
+TEST(CMOXRuleWire, EveryKindAndTheFilterRoundTrip) {
+    const tmoxtest::RoundTripRow rows[] = {
+        {"rule list",
+         [](CZQReqBuffer& b) {
+             CMOXRuleList list;
+             FillEveryKind(list);
+             list.WriteToReqBuffer(b);
+         },
+         [](CZQReqBuffer& in, CZQReqBuffer& out) {
+             CMOXRuleList list;
+             EXPECT_TRUE(list.ReadFromReqBuffer(in));
+             EXPECT_EQ(11u, list.GetCount());
+             list.WriteToReqBuffer(out);
+         }},
+        {"named filter",
+         [](CZQReqBuffer& b) {
+             CMOXNamedFilter filter;
+             filter.m_name = CZQString("Mine");
+             filter.m_ownerUserID = 4;
+             filter.m_public = false;
+             filter.m_recursive = true;
+             FillEveryKind(filter.Rules());
+             filter.WriteMembersToReqBuffer(b);
+         },
+         [](CZQReqBuffer& in, CZQReqBuffer& out) {
+             CMOXNamedFilter filter;
+             EXPECT_TRUE(filter.ReadMembersFromReqBuffer(in));
+             std::unique_ptr<CMOXNamedFilter> copy(filter.Clone());
+             copy->WriteMembersToReqBuffer(out);
+         }},
+    };
+    tmoxtest::ExpectRoundTrips(rows);
+}
+
+TEST(CMOXRuleWire, NewTextRuleAndFilterBytes) {
+    CZQReqBuffer b;
+    CMOXTextRule(CMOXRule::kFieldFileName).WriteMembersToReqBuffer(b);
+    const std::string text(
+        "\x01\0\0\0"
+        "\xff\xff\xff\xff"
+        "\0\0"
+        "\x04\0\0\0"
+        "\0\0\0\0"
+        "\0\0\0\0"
+        "\x01\0\0",
+        25);
+    EXPECT_EQ(text, tmoxtest::Details(b));
+
+    CZQReqBuffer f;
+    CMOXNamedFilter().WriteMembersToReqBuffer(f);
+    const std::string filter(
+        "\xff\xff\xff\xff"
+        "\0\0"
+        "\0\0\0\0"
+        "\xff\xff\xff\xff"
+        "\x01\0"
+        "\0\0\0\0",
+        20);
+    EXPECT_EQ(filter, tmoxtest::Details(f));
+}
+
+TEST(CMOXRuleWire, MissingTruncatedAndHostileListsReadSafely) {
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool result;
+        uint32_t rules;
+    } rows[] = {
+        {"missing list", std::string("\xff\xff\xff\xff", 4), false, 0},
+        {"empty list", std::string("\0\0\0\0", 4), true, 0},
+        // Count 2: a check-box rule, then an unknown type code 19.
+        {"unknown second kind",
+         std::string("\x02\0\0\0"
+                     "\x07\0\0\0"
+                     "\xff\xff\xff\xff\0\0"
+                     "\xe8\x03\0\0"
+                     "\0\0\0\0"
+                     "\x01"
+                     "\x13\0\0\0",
+                     27),
+         false, 1},
+        {"kind not carried",
+         std::string("\x01\0\0\0"
+                     "\x09\0\0\0",
+                     8),
+         false, 0},
+        {"huge count, few bytes",
+         std::string("\xff\xff\xff\x7f"
+                     "\x07\0\0\0",
+                     8),
+         false, 0},
+        {"truncated rule",
+         std::string("\x01\0\0\0"
+                     "\x01\0\0\0"
+                     "\xff\xff",
+                     10),
+         false, 0},
+        {"string longer than the buffer",
+         std::string("\x01\0\0\0"
+                     "\x01\0\0\0"
+                     "\xff\xff\xff\xff\0\0"
+                     "\x04\0\0\0"
+                     "\0\0\0\0"
+                     "\xff\xff\xff\x0f",
+                     26),
+         false, 0},
+    };
+    for (const Row& row : rows) {
+        CZQReqBuffer b;
+        b.AddDetail(row.bytes.data(), static_cast<unsigned int>(row.bytes.size()));
+        b.ResetCursor();
+        CMOXRuleList list;
+        list.AddRule(new CMOXCheckBoxRule(1));  // replaced by the read
+        EXPECT_EQ(row.result, list.ReadFromReqBuffer(b)) << row.name;
+        EXPECT_EQ(row.rules, list.GetCount()) << row.name;
+    }
+    CZQReqBuffer none;
+    CMOXRuleList::WriteToReqBuffer(nullptr, none);
+    EXPECT_EQ(std::string("\xff\xff\xff\xff", 4), tmoxtest::Details(none));
+}
+
+TEST(CMOXRuleList, LookupsRemovalAndCopies) {
+    CMOXRuleList list;
+    FillEveryKind(list);
+    EXPECT_EQ(nullptr, list.FetchRuleAt(0));
+    EXPECT_EQ(nullptr, list.FetchRuleAt(12));
+    EXPECT_EQ(CMOXRule::kRuleText, list.FetchRuleAt(1)->GetRuleType());
+    EXPECT_EQ(list.FetchRuleAt(5), list.FindRuleForID(0, CMOXRule::kFieldCheckedOutBy));
+    EXPECT_EQ(list.FetchRuleAt(11),
+              list.FindRuleForType(CMOXRule::kCategoryCodeReview, CMOXRule::kRuleRecordIDList));
+    EXPECT_EQ(nullptr, list.FindRuleForType(0, CMOXRule::kRuleRecordIDList));
+    EXPECT_EQ(list.FetchRuleAt(2), list.FindUniqueRule(0, CMOXRule::kRuleInteger, 10));
+    EXPECT_EQ(nullptr, list.FindUniqueRule(0, CMOXRule::kRuleInteger, 11));
+
+    std::unique_ptr<CMOXRuleList> copy(list.Clone());
+    ASSERT_EQ(list.GetCount(), copy->GetCount());
+    EXPECT_NE(list.FetchRuleAt(1), copy->FetchRuleAt(1));
+    EXPECT_EQ(
+        "*.c",
+        std::string(static_cast<const CMOXTextRule*>(copy->FetchRuleAt(1))->m_pattern.GetSafeStringPtr()));
+
+    CMOXRule* rule = list.FetchRuleAtNonConst(2);
+    EXPECT_TRUE(list.RemoveAndDeleteRule(rule));
+    EXPECT_EQ(nullptr, rule);
+    EXPECT_EQ(10u, list.GetCount());
+    CMOXRule* foreign = copy->FetchRuleAtNonConst(1);
+    EXPECT_FALSE(list.RemoveAndDeleteRule(foreign));
+    EXPECT_NE(nullptr, foreign);
+    CMOXRule* none = nullptr;
+    EXPECT_FALSE(list.RemoveAndDeleteRule(none));
+    list.CopyFrom(list);
+    EXPECT_EQ(10u, list.GetCount());
+}
+
+TEST(CMOXNamedFilter, WhichSideFilters) {
+    struct Row {
+        int32_t kinds[2];
+        bool server, client;
+    } rows[] = {{{0, 0}, false, false},
+                {{CMOXRule::kRuleLocalFileStatus, 0}, false, true},
+                {{CMOXRule::kRuleText, 0}, true, false},
+                {{CMOXRule::kRuleLocalFileStatus, CMOXRule::kRuleLabelMatch}, true, true}};
+    for (const Row& row : rows) {
+        CMOXNamedFilter filter;
+        for (int32_t kind : row.kinds)
+            if (kind) filter.Rules().AddRule(CMOXRuleList::AllocateObjectFromType(kind));
+        EXPECT_EQ(row.server, filter.IsFilterUsingServerSideFiltering()) << row.kinds[0];
+        EXPECT_EQ(row.client, filter.IsFilterUsingClientSideFiltering()) << row.kinds[0];
+    }
+}
+
+TEST(CMOXRule, ValuePredicates) {
+    CMOXIntegerRule between(10);
+    between.m_comparison = 4;
+    between.m_value = 5;
+    between.m_secondValue = 10;
+    struct IntRow {
+        int16_t modifier, comparison;
+        int32_t value;
+        bool passes;
+    } ints[] = {{0, 4, 5, true},  {0, 4, 10, true}, {0, 4, 4, false}, {0, 4, 11, false}, {1, 4, 4, true},
+                {1, 4, 7, false}, {2, 1, 5, false}, {0, 7, 5, false}, {0, 2, 4, true},   {1, 3, 5, true}};
+    for (const IntRow& row : ints) {
+        between.m_modifier = row.modifier;
+        between.m_comparison = row.comparison;
+        EXPECT_EQ(row.passes, between.DoesDataPassThisRule(row.value))
+            << row.modifier << " " << row.comparison << " " << row.value;
+    }
+    CMOXFloatRule real(3);
+    real.m_value = 0.1;
+    EXPECT_TRUE(real.DoesDataPassThisRule(0.1));
+    EXPECT_FALSE(real.DoesDataPassThisRule(std::nan("")));
+    real.m_modifier = 1;
+    EXPECT_TRUE(real.DoesDataPassThisRule(std::nan("")));
+
+    CMOXListFieldRule items(1004);
+    EXPECT_TRUE(items.DoesDataPassThisRule(CZQString()));
+    items.m_modifier = 1;
+    EXPECT_FALSE(items.DoesDataPassThisRule(CZQString()));
+    EXPECT_TRUE(items.DoesDataPassThisRule(CZQString("x")));
+    items.m_allItems = 1;
+    EXPECT_FALSE(items.DoesDataPassThisRule(CZQString("x")));
+    EXPECT_TRUE(items.DoesDataPassThisRule(CZQString()));
+
+    CMOXUserRule user(18);
+    user.m_currentUser = 1;
+    EXPECT_FALSE(user.DoesDataPassThisRule(CZQString()));
+    user.m_userNames.AddStringToList(CZQString("ann"));
+    EXPECT_TRUE(user.DoesDataPassThisRule(CZQString("ann")));
+    EXPECT_FALSE(user.DoesDataPassThisRule(CZQString("ANN")));
+
+    CMOXRecordIDListRule ids(11);
+    ids.m_ids.AddUInt32(3);
+    EXPECT_TRUE(ids.DoesDataPassThisRule(3));
+    EXPECT_FALSE(ids.DoesDataPassThisRule(4));
+    ids.m_modifier = 1;
+    EXPECT_TRUE(ids.DoesDataPassThisRule(4));
+    ids.m_allItems = 1;
+    EXPECT_FALSE(ids.DoesDataPassThisRule(4));
+}
+
+TEST(CMOXRule, ComparisonsOfRulesAndLists) {
+    CMOXRuleList list;
+    FillEveryKind(list);
+    std::unique_ptr<CMOXRuleList> copy(list.Clone());
+    EXPECT_TRUE(list.CompareRuleLists(copy.get()));
+    EXPECT_FALSE(list.CompareRuleLists(nullptr));
+    // Settings matter, field ids do not; kinds never match each other.
+    CMOXTextRule a(4), b(99);
+    EXPECT_TRUE(a.CompareRules(&b));
+    b.m_matchCase = 2;
+    EXPECT_FALSE(a.CompareRules(&b));
+    CMOXIntegerRule n(4);
+    EXPECT_FALSE(a.CompareRules(&n));
+    EXPECT_FALSE(a.CompareRules(nullptr));
+    // All items: only the number of items counts.
+    CMOXListFieldRule l1(1004), l2(1004);
+    l1.m_allItems = l2.m_allItems = 1;
+    l1.m_items.AddStringToList(CZQString("a"));
+    l2.m_items.AddStringToList(CZQString("b"));
+    EXPECT_TRUE(l1.CompareRules(&l2));
+    l1.m_allItems = l2.m_allItems = 0;
+    EXPECT_FALSE(l1.CompareRules(&l2));
+    // The comment counts only while comments are searched.
+    CMOXEventMatchRule e1, e2;
+    e1.m_commentPattern = CZQString("x");
+    EXPECT_TRUE(e1.CompareRules(&e2));
+    e1.m_searchComments = e2.m_searchComments = 1;
+    EXPECT_FALSE(e1.CompareRules(&e2));
+    // A rule whose category and field id have no partner.
+    CMOXRuleList other;
+    FillEveryKind(other);
+    other.FetchRuleAtNonConst(1)->m_fieldID = 77;
+    EXPECT_FALSE(list.CompareRuleLists(&other));
+}
+
+TEST(CMOXRule, PreCalculateOrdersCheapestFirstAndFillsTheCurrentUser) {
+    CMOXRuleList list;
+    list.AddRule(new CMOXTextRule(4));
+    list.AddRule(new CMOXLabelMatchRule());
+    list.AddRule(new CMOXIntegerRule(10));
+    auto* user = new CMOXUserRule(18);
+    user->m_currentUser = 1;
+    user->m_userNames.AddStringToList(CZQString("x"));
+    user->m_userNames.AddStringToList(CZQString("y"));
+    list.AddRule(user);
+    list.PreCalculateData(CZQString("ann"), 12);
+    const int32_t order[] = {CMOXRule::kRuleInteger, CMOXRule::kRuleText, CMOXRule::kRuleUser,
+                             CMOXRule::kRuleLabelMatch};
+    for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(order[i - 1], list.FetchRuleAt(i)->GetRuleType()) << i;
+    ASSERT_EQ(1u, user->m_userNames.GetCount());
+    EXPECT_STREQ("ann", user->m_userNames.GetStringAt(1)->GetSafeStringPtr());
+    EXPECT_EQ(12u, user->m_userIDs.GetUInt32At(1));
+    EXPECT_EQ(1u, user->m_userIDs.GetCount());
+}
+
+TEST(CMOXRule, Sentences) {
+    const CZQString field("Filename");
+    auto text = [&](const CMOXRule& r) {
+        return std::string(r.GetSummaryText(field, false).GetSafeStringPtr());
+    };
+    CMOXTextRule t(4);
+    EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(t));
+    t.m_does = 0;
+    t.m_regularExpression = 1;
+    t.m_matchCase = 1;
+    t.m_pattern = CZQString("x.*");
+    EXPECT_EQ("Filename [does not] [match regular expression] [x.*] [matching case]", text(t));
+    CMOXIntegerRule n(10);
+    n.m_comparison = 4;
+    n.m_value = 5;
+    n.m_secondValue = 10;
+    EXPECT_EQ("Filename [is] [between] [5] and [10]", text(n));
+    n.m_comparison = 7;
+    n.m_modifier = 1;
+    EXPECT_EQ("Filename [is not] [between] [5]", text(n));
+    n.m_modifier = 2;
+    EXPECT_EQ("Filename [is not set]", text(n));
+    CMOXFloatRule f(3);
+    f.m_value = 1e7;
+    EXPECT_EQ("Filename [is] [equal to] [1e+07]", text(f));
+    CMOXListFieldRule l(1004);
+    EXPECT_EQ("Filename [is in list] [<empty list>]", text(l));
+    CMOXUserRule u(18);
+    u.m_userNames.AddStringToList(CZQString("zoe"));
+    u.m_userNames.AddStringToList(CZQString("System "));
+    u.m_userNames.AddStringToList(CZQString("adam"));
+    EXPECT_EQ("Filename [is in list] [System, adam, zoe]", text(u));
+    u.m_currentUser = 1;
+    u.m_modifier = 1;
+    EXPECT_EQ("Filename [is not] [<current user>]", text(u));
+    CMOXCheckBoxRule shared(2), custom(1001);
+    shared.m_checked = 1;
+    EXPECT_EQ("[is] Filename", text(shared));
+    EXPECT_EQ("Filename [is not checked]", text(custom));
+    CMOXEventMatchRule e;
+    EXPECT_EQ("Filename [is in list] [<no events>]", text(e));
+    e.m_allEvents = 1;
+    e.m_searchComments = 1;
+    e.m_commentPattern = CZQString("fix");
+    EXPECT_EQ("Filename [is in list] [<all events>] where comment [does] [match] [fix]", text(e));
+    CMOXLabelMatchRule lab;
+    EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(lab));
+
+    std::unique_ptr<CMOXCustomField> box(CMOXCustomFieldList::CreateCustomeFieldItem(7));
+    box->SetName(CZQString("Reviewed"));
+    EXPECT_STREQ("Reviewed [is checked]",
+                 CMOXRule::GetDefaultSummaryStringForCustomField(box.get()).GetSafeStringPtr());
+    EXPECT_STREQ("", CMOXRule::GetDefaultSummaryStringForCustomField(nullptr).GetSafeStringPtr());
+}
+
+}  // namespace
