@@ -1,12 +1,16 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 
+#include "records/CMOXBranch.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/ReqDetailReads.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestAddBranch, CMOXRequestAddBranch::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRemoveBranch, CMOXRequestRemoveBranch::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRenameBranch, CMOXRequestRenameBranch::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRestoreBranch, CMOXRequestRestoreBranch::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetBranchListForRestoreDestroy, CMOXRequestGetBranchListForRestoreDestroy::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetBranchListForRestoreDestroyResp, CMOXRequestGetBranchListForRestoreDestroy::kType);
 
 namespace {
 
@@ -227,5 +231,55 @@ int CMOXRequestRestoreBranch::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) 
     ok = ok && buffer.GetDetail(m_comment);
     ok = ok && ReadOwner(buffer, m_ownerIdGiven, m_ownerId, m_ownerNameGiven, m_ownerName);
     m_complete = ok;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetBranchListForRestoreDestroy::CMOXRequestGetBranchListForRestoreDestroy() : CZQRequest(kType) {}
+
+CMOXRequestGetBranchListForRestoreDestroy::CMOXRequestGetBranchListForRestoreDestroy(const CZQString& mainline)
+    : CZQRequest(kType) {
+    m_mainline = mainline;
+}
+
+bool CMOXRequestGetBranchListForRestoreDestroy::ClearRequestDetails() {
+    m_mainline.Empty(0);
+    return true;
+}
+
+int CMOXRequestGetBranchListForRestoreDestroy::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestGetBranchListForRestoreDestroy::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_mainline);
+    return 0;
+}
+
+CMOXRequestGetBranchListForRestoreDestroyResp::CMOXRequestGetBranchListForRestoreDestroyResp()
+    : CZQRequestResponse(CMOXRequestGetBranchListForRestoreDestroy::kType) {}
+CMOXRequestGetBranchListForRestoreDestroyResp::~CMOXRequestGetBranchListForRestoreDestroyResp() = default;
+
+bool CMOXRequestGetBranchListForRestoreDestroyResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_branches.reset();
+    return true;
+}
+
+int CMOXRequestGetBranchListForRestoreDestroyResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_branches ? 1 : 0);
+    if (m_branches) m_branches->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetBranchListForRestoreDestroyResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_branches.reset();
+    if (!ZQReadU8(buffer)) return 0;
+    m_branches.reset(new CMOXBranchList());
+    if (!m_branches->ReadFromReqBuffer(buffer)) m_branches.reset();
     return 0;
 }

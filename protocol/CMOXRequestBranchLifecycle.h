@@ -1,8 +1,10 @@
 // Creating, removing, renaming and restoring branches (1565, 1566, 1622,
-// 1627). The server answers each with a plain response.
+// 1627; the server answers each with a plain response), and the list of
+// branches that can be restored or destroyed (1628).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "records/CMOXBranchTemplate.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -121,4 +123,34 @@ public:
 
 private:
     bool m_complete = true;
+};
+
+class CMOXBranchList;
+
+// Type 1628: mainline (empty from the branch maintenance dialog).
+class CMOXRequestGetBranchListForRestoreDestroy : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1628;
+
+    CMOXRequestGetBranchListForRestoreDestroy();
+    explicit CMOXRequestGetBranchListForRestoreDestroy(const CZQString& mainline);
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQString m_mainline;
+};
+
+// Type 1628: u8 presence + the branches. A list that does not read
+// completely is dropped.
+class CMOXRequestGetBranchListForRestoreDestroyResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetBranchListForRestoreDestroyResp();
+    ~CMOXRequestGetBranchListForRestoreDestroyResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    std::unique_ptr<CMOXBranchList> m_branches;
 };
