@@ -5,7 +5,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
-#include "cli/VRExternalAuth.h"
+#include "comms/VRExternalAuth.h"
 #include "cli/vr_outstream.h"
 #include "records/MOX_Constants.h"
 #include "protocol/CClientAuthData.h"

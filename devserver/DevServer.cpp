@@ -16,6 +16,7 @@
 #include "records/MOX_Constants.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CVRPublicKeyCrypt.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/VRLoginUtils.h"
@@ -73,6 +74,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonEncryptionOff = true;
     } else if (name == "password-expired" && value.empty()) {
         passwordExpired = true;
+    } else if (name == "interim" && eq != std::string::npos) {
+        interimTexts.push_back(value);
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -134,6 +137,16 @@ DevConnection::DevConnection(DevServer& server, int descriptor) : m_server(serve
 DevConnection::~DevConnection() = default;
 
 bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
+    if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session) {
+        for (const std::string& text : m_server.Faults().interimTexts) {
+            CZQRequestStatusResponse interim;
+            interim.PrepareFor(request);
+            interim.SetRequestFlags(CZQRequestStatusResponse::kStatusResponseFlags);
+            interim.SetSessionId(m_session);
+            interim.SetErrorText(CZQString::fromUTF8(text.c_str()));
+            if (!m_socket.SendRequest(&interim, nullptr)) return false;
+        }
+    }
     response.PrepareFor(request);
     response.SetSessionId(m_session);
     response.ValidateRequestDetails();

@@ -39,6 +39,7 @@ struct DevFaults {
     bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
+    std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
 
     // Parses one switch; false with a message for an unknown one.
     bool Parse(const std::string& spec, std::string& error);

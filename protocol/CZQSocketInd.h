@@ -205,6 +205,13 @@ public:
     void SetProxyBypass(bool on) { m_proxyBypass = on; }
     bool GetProxyBypass() const { return m_proxyBypass; }
     const CZQString& GetProxyErrorText() const { return m_proxyErrorText; }
+    // True once a proxy failed; later downloads go without a proxy.
+    bool HasProxyFailure() const { return m_proxyBypass && !m_proxyErrorText.IsEmpty(); }
+    // Forgets a proxy failure, so that the next download may use a proxy.
+    void ClearProxyFailure() {
+        m_proxyBypass = false;
+        m_proxyErrorText = CZQString();
+    }
     uint32_t GetGetFileOption() const { return m_getFileOption; }
     // Header values of the last frame whose body was read (also when no
     // object could be built from it).

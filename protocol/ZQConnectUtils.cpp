@@ -198,7 +198,8 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     result.logonReply.reset();
     auto fail = [&](uint8_t status, const CZQString& text,
                     ZQSessionResult::Step step = ZQSessionResult::kStepLogon) {
-        Disconnect(socket, CZQRequest::kNoSession);
+        if (options.keepOpenOnStatus == 0 || status != options.keepOpenOnStatus)
+            Disconnect(socket, CZQRequest::kNoSession);
         return Fail(result, status, text, step);
     };
     const uint32_t timeout = options.replyTimeout ? options.replyTimeout : 120;
@@ -264,6 +265,7 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     complete.m_defaultUserOptionsWanted = options.defaultUserOptionsWanted;
     complete.SetSessionId(CZQRequest::kNoSession);
     complete.SetRequestId(CZQRequest::GenerateRequestId());
+    result.logonMethod = complete.m_method;
 
     status = Exchange(socket, complete, timeout, reply, text);
     complete.SetAuthData(nullptr, false);

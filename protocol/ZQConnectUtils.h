@@ -67,6 +67,10 @@ struct ZQLogonOptions {
     // target; the caller keeps them. No begin logon is sent.
     CClientAuthData* singleSignOn = nullptr;
     uint32_t replyTimeout = 120;
+    // A logon refused with this status (non-zero) keeps the connection open:
+    // the desktop client's first logon keeps it when the server says its
+    // database is missing (199), so that an administrator can set it up.
+    uint8_t keepOpenOnStatus = 0;
 };
 
 struct ZQSessionResult {
@@ -79,6 +83,7 @@ struct ZQSessionResult {
     CZQString errorText;
     bool keyPinned = false;  // the RSA negotiation with the stored key succeeded
     uint32_t sessionId = 0xFFFFFFFFu;
+    int16_t logonMethod = 0;  // CMOXRequestCompleteLogon::LogonMethod sent
     std::unique_ptr<CMOXRequestCompleteLogonResp> logonReply;
 
     ZQSessionResult();

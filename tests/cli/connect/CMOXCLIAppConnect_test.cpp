@@ -19,7 +19,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
-#include "cli/VRExternalAuth.h"
+#include "comms/VRExternalAuth.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CVRCrypt.h"

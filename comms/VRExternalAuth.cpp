@@ -1,4 +1,4 @@
-#include "cli/VRExternalAuth.h"
+#include "comms/VRExternalAuth.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

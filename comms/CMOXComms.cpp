@@ -1,0 +1,221 @@
+// The object, its connection parameters and the request step.
+#include "comms/CMOXComms.h"
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CZQRequest.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/ZQConnectUtils.h"
+#include "records/MOX_Constants.h"
+
+const char* const CMOXComms::kKeyMismatchText =
+    "You cannot log in because there is a key mismatch authentication issue with the Tavrin MOX Server. See help "
+    "for details.";
+const char* const CMOXComms::kSuspiciousActivityText =
+    "You cannot log in because Tavrin MOX detected suspicious network activity. Contact your administrator for "
+    "help.";
+const char* const CMOXComms::kProxyBypassText =
+    "\n\nThe current proxy server settings will be bypassed until either the settings are modified or the client is "
+    "restarted";
+
+CMOXCommsCache::~CMOXCommsCache() = default;
+
+CMOXComms::CMOXComms(CMOXCommsCache* cache)
+    : m_cache(cache), m_allowInsecureDowngrade(ZQConnectOptions().allowInsecureDowngrade) {}
+
+CMOXComms::~CMOXComms() {
+    if (IsConnected()) ServerDisconnect(true);
+    m_socket.reset();
+}
+
+// ---------------------------------------------------------------------------
+// connection parameters
+
+uint8_t CMOXComms::SetConnectionParameters(const CZQString& address, int64_t port, const CZQString& serverPublicKey,
+                                           const CZQString& userName, const CZQString& password,
+                                           const CZQString& clientDescription, bool useSSO, bool useExAuth,
+                                           bool compress) {
+    m_serverAddress = address;
+    m_port = port;
+    m_serverPublicKey = serverPublicKey;
+    m_userName = userName;
+    m_password = password;
+    m_clientDescription = clientDescription;
+    m_useSSO = useSSO;
+    m_useExAuth = useExAuth;
+    if (compress != m_compressTransactions) SetCompressTransactions(compress);
+    return ValidateConnectionParameters();
+}
+
+uint8_t CMOXComms::ValidateConnectionParameters() const {
+    if (m_serverAddress.IsEmpty()) return CMOXCommsStatus::kNoServerAddress;
+    if (m_port < 1) return CMOXCommsStatus::kBadPortOrKey;
+    if (!m_userName.IsEmpty() || !m_password.IsEmpty()) return CMOXCommsStatus::kOK;
+    return m_useSSO || m_useExAuth ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoCredentials;
+}
+
+void CMOXComms::SetCompressTransactions(bool on) {
+    m_compressTransactions = on;
+    if (!m_socket) return;
+    if (on)
+        m_socket->AddFlags(CZQSocketInd::kFlagCompressAll);
+    else
+        m_socket->RemoveFlags(CZQSocketInd::kFlagCompressAll);
+}
+
+void CMOXComms::SetOldUsernames(const CZQStringList& names) {
+    m_oldUsernames.EmptyListAndDeleteContents();
+    m_oldUsernames.AddStringListToList(names);
+}
+
+namespace {
+
+void ResetProxyFailure(CZQSocket* socket, bool& latched) {
+    if (socket && socket->HasProxyFailure()) {
+        socket->ClearProxyFailure();
+        latched = false;
+    }
+}
+
+}  // namespace
+
+void CMOXComms::SetProxyUserOption(eProxyUserOption option) {
+    if (option == m_proxyUserOption) return;
+    m_proxyUserOption = option;
+    ResetProxyFailure(m_socket.get(), m_proxyErrorLatched);
+}
+
+void CMOXComms::SetSpecificProxyName(const CZQString& name) {
+    if (name.Compare(m_specificProxyName, false) == 0) return;
+    m_specificProxyName = name;
+    ResetProxyFailure(m_socket.get(), m_proxyErrorLatched);
+}
+
+bool CMOXComms::GetProxyErrorOccurred() const { return m_socket && m_socket->HasProxyFailure(); }
+
+CZQString CMOXComms::GetProxyErrorMessage() const {
+    return GetProxyErrorOccurred() ? m_socket->GetProxyErrorText() : CZQString();
+}
+
+void CMOXComms::UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) {
+    if (m_cache) m_cache->UpdateCacheTimestamp(serverTimestamps);
+}
+
+// ---------------------------------------------------------------------------
+// the request step
+
+namespace {
+
+// Publishes the socket and single-sign-on target of the request in flight
+// in the object's progress state, and makes that state the thread's own.
+class InFlight {
+public:
+    InFlight(CMOXProgressState& state, CZQSocket* socket, const CZQString& target) : m_state(state), m_active(state) {
+        m_state.authCallbackSocket = socket;
+        m_state.authCallbackTargetForSSO = target;
+    }
+    ~InFlight() {
+        m_state.authCallbackSocket = nullptr;
+        m_state.authCallbackTargetForSSO = CZQString();
+    }
+
+private:
+    CMOXProgressState& m_state;
+    CMOXActiveProgress m_active;
+};
+
+}  // namespace
+
+void CMOXComms::DropSocket() {
+    if (IsConnected()) ServerDisconnect(true);
+    m_socket.reset();
+}
+
+uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool /*noBusyCursor*/) {
+    std::unique_lock<std::mutex> lock(m_requestLock, std::try_to_lock);
+    if (!lock.owns_lock()) return CMOXCommsStatus::kBusy;
+    reply = nullptr;
+    m_lastError = CZQString();
+    if (!request || !m_socket || !m_socket->IsConnected() || !request->ValidateRequest()) {
+        m_lastError = !request ? "No request." : "Not connected to the server.";
+        return CMOXCommsStatus::kBusy;
+    }
+    request->SetSessionId(m_sessionId);
+    if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
+    if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
+
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
+    auto connectionLost = [&]() {
+        m_lastError = m_socket->GetErrorText();
+        if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
+        m_socket->ClearErrorLatch();
+        m_socket->Close();
+        m_sessionId = CZQRequest::kNoSession;
+        m_socket.reset();
+        return CMOXCommsStatus::kConnectionLost;
+    };
+    if (!m_socket->SendRequest(request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched())
+        return connectionLost();
+
+    CZQRequestResponse* received = nullptr;
+    m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
+    reply = received;
+    if (!m_proxyErrorLatched && m_socket->HasProxyFailure()) {
+        m_proxyErrorLatched = true;
+        m_lastError = m_socket->GetProxyErrorText();
+        if (!m_lastError.IsEmpty()) m_lastError += kProxyBypassText;
+        return CMOXCommsStatus::kConnectionLost;
+    }
+    if (m_socket->IsErrorLatched()) return connectionLost();
+    if (!reply) {
+        m_lastError = "No reply from the server.";
+        return CMOXCommsStatus::kConnectionLost;
+    }
+    if (reply->IsValidResponseFor(*request)) return CMOXCommsStatus::kOK;
+    if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) && reply->GetRequestType() == request->GetRequestType() &&
+        reply->GetCommandStatus() != 0) {
+        const uint8_t status = reply->GetCommandStatus();
+        m_lastError = reply->GetErrorTextRef();
+        if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
+        return status;
+    }
+    m_lastError.SafeFormat("The server's reply does not answer request type %u.",
+                           static_cast<unsigned>(request->GetRequestType()));
+    return CMOXCommsStatus::kBusy;
+}
+
+uint8_t CMOXComms::ProcessRequest(CZQRequest* request, bool noBusyCursor) {
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ProcessRequestWithResponse(request, reply, noBusyCursor);
+    delete reply;
+    return status;
+}
+
+uint8_t CMOXComms::JudgeReply(CZQRequest& request, CZQRequestResponse* reply) {
+    (void)reply;
+    m_lastError.SafeFormat("The server's reply to request type %u was not of the expected kind.",
+                           static_cast<unsigned>(request.GetRequestType()));
+    return CMOXCommsStatus::kNoPayload;
+}
+
+uint8_t CMOXComms::ProcessBundledRequestWithResponse(CMOXRequestBundledRequests* bundle,
+                                                     CMOXRequestBundledRequestsResp*& reply) {
+    reply = nullptr;
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CZQRequestResponse* received = nullptr;
+    status = ProcessRequestWithResponse(bundle, received);
+    reply = dynamic_cast<CMOXRequestBundledRequestsResp*>(received);
+    if (!reply) {
+        delete received;
+        if (status == CMOXCommsStatus::kOK && bundle) status = JudgeReply(*bundle, nullptr);
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::DoneWithMultipleTransactions() {
+    CMOXRequestDoneWithMultipleTransactions request;
+    return RunOperation<CZQRequestResponse>(request, [](CZQRequestResponse&) { return CMOXCommsStatus::kOK; });
+}

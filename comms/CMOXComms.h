@@ -1,0 +1,264 @@
+// CMOXComms: the one road from a front end to the server. It holds the
+// connection parameters, the session's socket and id, a use count and the
+// last error text, and runs every server operation as one request step:
+//
+//   ServerConnect (reuse: use count + 1, or connect, key agreement, logon)
+//     -> ProcessRequestWithResponse (try the request lock, send, wait for
+//        the reply, judge it) -> take the payload -> ServerDisconnect
+//        (use count - 1; close at 0, or linger in delayed-disconnect mode)
+//
+// Every operation returns a one-byte status (CMOXCommsStatus): 0 is success,
+// the layer's own values are named below, any other value is the server's
+// command status, whose text becomes the last error text.
+//
+// The connect and logon steps are those of ZQConnectUtils (the same code the
+// command-line client runs); this object chooses the logon kind, keeps the
+// session and maps the results to its statuses.
+//
+// An object is used by one thread at a time. The request lock is only tried:
+// a request while another is in flight (for example from an event handler
+// run by the progress callback) fails at once with 255. Progress targets and
+// the re-authentication target belong to the object (CMOXProgressState), not
+// to process-wide globals.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "comms/MOXServerProgress.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+#include "records/MOXOptionEnums.h"
+
+class CZQSocket;
+class CZQRequest;
+class CZQRequestResponse;
+class CMOXRequestBundledRequests;
+class CMOXRequestBundledRequestsResp;
+class CMOXRequestCompleteLogonResp;
+class CMOXBranchListList;
+class CMOXDefaultUserOptions;
+class CMOXNewSecurity;
+
+
+// The statuses this layer produces itself.
+namespace CMOXCommsStatus {
+constexpr uint8_t kOK = 0;
+constexpr uint8_t kNoServerAddress = 2;
+constexpr uint8_t kNoCredentials = 3;
+constexpr uint8_t kCannotConnect = 9;
+constexpr uint8_t kConnectionLost = 10;
+constexpr uint8_t kBadPortOrKey = 11;
+constexpr uint8_t kNoPayload = 16;
+constexpr uint8_t kServerRefusedExtendedConnect = 17;
+constexpr uint8_t kCancelled = 76;
+constexpr uint8_t kDatabaseMissing = 199;
+constexpr uint8_t kBusy = 255;
+}  // namespace CMOXCommsStatus
+
+// What the communications object hands to the client cache of its owner.
+// Each call that passes a pointer passes ownership.
+class CMOXCommsCache {
+public:
+    virtual ~CMOXCommsCache();
+    // Drops every cached category the server changed; null changes nothing.
+    virtual void UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) = 0;
+    virtual void SetMainlineCache(CZQStringList* names, CVRDateTimeList* timestamps, const CVRDateTime& when) = 0;
+    virtual void SetSecurityCache(CMOXNewSecurity* security, const CVRDateTime& when) = 0;
+};
+
+
+// eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.
+using eDefaultUserOptionsWanted = int32_t;
+
+class CMOXComms {
+public:
+    static constexpr uint32_t kDefaultReplyWaitSeconds = 120;
+    static constexpr std::chrono::milliseconds kDefaultDisconnectDelay{60000};
+    static const char* const kKeyMismatchText;
+    static const char* const kSuspiciousActivityText;
+    static const char* const kProxyBypassText;
+
+    explicit CMOXComms(CMOXCommsCache* cache = nullptr);
+    virtual ~CMOXComms();
+    CMOXComms(const CMOXComms&) = delete;
+    CMOXComms& operator=(const CMOXComms&) = delete;
+
+    // ---- connection parameters ----
+    // Stores every value; the compress switch reaches an existing socket at
+    // once. Returns ValidateConnectionParameters(). Nothing is sent.
+    uint8_t SetConnectionParameters(const CZQString& address, int64_t port, const CZQString& serverPublicKey,
+                                    const CZQString& userName, const CZQString& password,
+                                    const CZQString& clientDescription, bool useSSO, bool useExAuth,
+                                    bool compress);
+    // 2 no address, 11 port below 1, 3 no user name or password without
+    // single sign-on or external authentication, else 0.
+    uint8_t ValidateConnectionParameters() const;
+    void SetUseSSO(bool on) { m_useSSO = on; }
+    void SetUseExAuth(bool on) { m_useExAuth = on; }
+    void SetCompressTransactions(bool on);
+    void SetOldUsernames(const CZQStringList& names);
+    void SetProxyUserOption(eProxyUserOption option);
+    void SetSpecificProxyName(const CZQString& name);
+    void SetCompressProxyFileTransfers(bool on) { m_compressProxyFileTransfers = on; }
+    bool GetProxyErrorOccurred() const;
+    CZQString GetProxyErrorMessage() const;
+    eProxyUserOption GetProxyUserOption() const { return m_proxyUserOption; }
+    const CZQString& GetSpecificProxyName() const { return m_specificProxyName; }
+    bool GetCompressProxyFileTransfers() const { return m_compressProxyFileTransfers; }
+
+    // ---- settings ----
+    // How long the request step waits for a reply.
+    void SetReplyWaitSeconds(uint32_t seconds) { m_replyWaitSeconds = seconds ? seconds : 1; }
+    uint32_t GetReplyWaitSeconds() const { return m_replyWaitSeconds; }
+    // How long a connection lingers after its last use in delayed-disconnect mode.
+    void SetDisconnectDelay(std::chrono::milliseconds delay) { m_disconnectDelay = delay; }
+    void SetDelayedDisconnectMode(bool on) { m_delayedDisconnectMode = on; }
+    // Legacy connect, password logon and unencrypted sessions (the client
+    // setting "MOXAllowInsecureDowngrade").
+    void SetAllowInsecureDowngrade(bool on) { m_allowInsecureDowngrade = on; }
+    // The loaded external authentication library (kept by the application
+    // object; not owned). Null: none.
+    void SetExternalAuthLibrary(void* library) { m_exAuthLibrary = library; }
+    void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
+    void SetCacheManager(CMOXCommsCache* cache) { m_cache = cache; }
+
+    // ---- state ----
+    const CZQString& GetLastErrorMessage() const { return m_lastError; }
+    void SetLastErrorMessage(const CZQString& text) { m_lastError = text; }
+    uint32_t GetSessionId() const { return m_sessionId; }
+    int32_t GetUseCount() const { return m_useCount; }
+    bool IsLoggedOn() const { return m_loggedOn; }
+    void ClearLoggedOn() { m_loggedOn = false; }
+    bool HasDisconnectDue() const { return m_disconnectDue.has_value; }
+    const CZQString& GetUserName() const { return m_userName; }
+    const CZQString& GetExternalAuthToken() const { return m_exAuthToken; }
+    const CZQStringList& GetOldUsernames() const { return m_oldUsernames; }
+    bool GetLoggedOnWithoutSRP() const { return m_loggedOnWithoutSRP; }
+    bool GetPasswordExpired() const { return m_passwordExpired; }
+    bool GetMayChangePassword() const { return m_mayChangePassword; }
+    bool GetNoMainlineYet() const { return m_noMainlineYet; }
+    bool GetDatabaseSetupHold() const { return m_databaseSetupHold; }
+    uint32_t GetIssueTrackerServerCookie() const { return m_issueTrackerCookie; }
+    void SetIssueTrackerServerCookie(uint32_t cookie) { m_issueTrackerCookie = cookie; }
+    // The session's socket (null without a connection); for cancel targets.
+    CZQSocket* GetSocket() const { return m_socket.get(); }
+    CMOXProgressState& Progress() { return m_progress; }
+
+    // Passes a reply's server timestamp list to the owner's cache.
+    void UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps);
+
+    // ---- requests ----
+    // One exchange on the session's socket. The reply, when one arrived, goes
+    // to the caller (who deletes it) whatever the status; on 255 for a busy
+    // object the reply pointer is left as it was.
+    uint8_t ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool noBusyCursor = false);
+    uint8_t ProcessRequest(CZQRequest* request, bool noBusyCursor = false);
+    // Connects on demand, exchanges the bundle, hands back a bundle reply
+    // whatever the status, disconnects.
+    uint8_t ProcessBundledRequestWithResponse(CMOXRequestBundledRequests* bundle,
+                                              CMOXRequestBundledRequestsResp*& reply);
+    uint8_t DoneWithMultipleTransactions();
+
+    // ---- connect, logon, disconnect ----
+    uint8_t ServerConnect(bool force);
+    // With wanted != 0 a successful logon replaces *options (the caller owns it).
+    uint8_t ServerConnect(bool force, CMOXDefaultUserOptions*& options, eDefaultUserOptionsWanted wanted);
+    // The first connect of a session: also hands over the branch lists, the
+    // mainline timestamps and the security (the security goes to the cache
+    // instead when it is dated and a cache exists).
+    uint8_t InitialServerConnect(bool force, uint16_t clientKind, const CZQString& connectText,
+                                 CMOXBranchListList*& branchLists, CVRDateTimeList*& mainlineTimestamps,
+                                 CMOXNewSecurity*& security, CMOXDefaultUserOptions*& options,
+                                 eDefaultUserOptionsWanted wanted);
+    uint8_t GetTargetForSSO();
+    bool IsConnected() const;
+    bool IsNotConnectedOrIsWaitingForDelayedDisconnect() const;
+    uint8_t ServerDisconnect(bool force);
+    // The idle timer's hook: closes a lingering connection once it is due.
+    uint8_t ServerDelayedDisconnect();
+
+protected:
+    // Runs one operation of the common pattern: connect, exchange, judge the
+    // reply's class (T), disconnect. take is called with the reply on
+    // success and returns the status (e.g. 16 for a missing payload).
+    template <class Reply, class Take>
+    uint8_t RunOperation(CZQRequest& request, Take take, bool noBusyCursor = false);
+
+private:
+    struct DueTime {
+        bool has_value = false;
+        std::chrono::steady_clock::time_point at;
+    };
+    struct LogonOutcome;
+
+    uint8_t Connect(bool force, bool initial, uint16_t clientKind, const CZQString& connectText,
+                    eDefaultUserOptionsWanted wanted, LogonOutcome& outcome);
+    uint8_t ConnectSocket(uint16_t clientKind);
+    uint8_t Logon(bool initial, const CZQString& connectText, eDefaultUserOptionsWanted wanted,
+                  LogonOutcome& outcome);
+    void DropSocket();
+    void CloseSession(uint8_t& result);
+    uint8_t JudgeReply(CZQRequest& request, CZQRequestResponse* reply);
+
+    CZQString m_clientDescription;
+    CZQString m_serverAddress;
+    int64_t m_port = 0;
+    CZQString m_serverPublicKey;
+    CZQString m_userName;
+    CZQString m_password;
+    CZQString m_targetForSSO;
+    bool m_useSSO = false;
+    bool m_useExAuth = false;
+    CZQString m_exAuthToken;
+    bool m_databaseSetupHold = false;
+    CZQStringList m_oldUsernames;
+    bool m_loggedOnWithoutSRP = false;
+    bool m_passwordExpired = false;
+    bool m_mayChangePassword = true;
+    std::unique_ptr<CZQSocket> m_socket;
+    uint32_t m_sessionId = 0xFFFFFFFFu;
+    uint32_t m_issueTrackerCookie = 0;
+    int32_t m_useCount = 0;
+    CZQString m_lastError;
+    bool m_noMainlineYet = false;
+    bool m_compressTransactions = false;
+    CMOXCommsCache* m_cache = nullptr;
+    bool m_delayedDisconnectMode = false;
+    DueTime m_disconnectDue;
+    eProxyUserOption m_proxyUserOption = kProxyUseDefault;
+    CZQString m_specificProxyName;
+    bool m_compressProxyFileTransfers = false;
+    bool m_proxyErrorLatched = false;
+    bool m_loggedOn = false;
+    bool m_noBusyCursor = false;
+    std::mutex m_requestLock;
+
+    uint32_t m_replyWaitSeconds = kDefaultReplyWaitSeconds;
+    std::chrono::milliseconds m_disconnectDelay = kDefaultDisconnectDelay;
+    bool m_allowInsecureDowngrade;
+    bool m_keyPinned = false;
+    void* m_exAuthLibrary = nullptr;
+    CMOXProgressState m_progress;
+};
+
+// ---------------------------------------------------------------------------
+
+template <class Reply, class Take>
+uint8_t CMOXComms::RunOperation(CZQRequest& request, Take take, bool noBusyCursor) {
+    uint8_t status = ServerConnect(false);
+    if (status == CMOXCommsStatus::kOK) {
+        CZQRequestResponse* reply = nullptr;
+        status = ProcessRequestWithResponse(&request, reply, noBusyCursor);
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        if (status == CMOXCommsStatus::kOK) {
+            auto* typed = dynamic_cast<Reply*>(reply);
+            status = typed ? take(*typed) : JudgeReply(request, reply);
+        }
+    }
+    ServerDisconnect(false);
+    return status;
+}

@@ -1,0 +1,307 @@
+// The communications object against the development server: connect and
+// logon, use counts, delayed disconnect, the request step's rules.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQSocket.h"
+#include "support/DevServer.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Exposes the common operation pattern for a request of the test's choice.
+class TestComms : public CMOXComms {
+public:
+    using CMOXComms::CMOXComms;
+    template <class Reply>
+    uint8_t Run(CZQRequest& request, CZQString* text = nullptr) {
+        return RunOperation<Reply>(request, [text](Reply& reply) {
+            if (text) *text = reply.GetErrorTextRef();
+            return CMOXCommsStatus::kOK;
+        });
+    }
+};
+
+// A progress display that records what the callback showed.
+class FakeProgress : public CMOXProgressTarget {
+public:
+    void SetLabelText(const CZQString& text) override { labels.push_back(Text(text)); }
+    int Minimum() const override { return minimum; }
+    int Maximum() const override { return maximum; }
+    int Value() const override { return value; }
+    void SetRange(int lo, int hi) override {
+        minimum = lo;
+        maximum = hi;
+    }
+    void SetValue(int v) override { value = v; }
+    bool WasCancelled() const override { return cancelled; }
+    bool IsVisible() const override { return visible; }
+    void Show() override { visible = true; }
+    void ProcessEvents() override {
+        ++events;
+        if (onEvents) onEvents();
+    }
+
+    std::vector<std::string> labels;
+    int minimum = 0, maximum = 10, value = 0, events = 0;
+    bool cancelled = false, visible = false;
+    std::function<void()> onEvents;
+};
+
+class CommsTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:secret"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+
+    tmoxtest::DevServer m_server;
+    TestComms m_comms;
+};
+
+TEST(CommsParameters, CheckGivesTheFirstMissingValue) {
+    struct Row {
+        const char* address;
+        int64_t port;
+        const char* user;
+        const char* password;
+        bool sso;
+        bool exAuth;
+        uint8_t status;
+    } rows[] = {
+        {"", 7000, "ann", "pw", false, false, 2},    {"host", 0, "ann", "pw", false, false, 11},
+        {"host", 1, "ann", "pw", false, false, 0},   {"host", 7000, "", "", false, false, 3},
+        {"host", 7000, "", "pw", false, false, 0},   {"host", 7000, "", "", true, false, 0},
+        {"host", 7000, "", "", false, true, 0},      {"host", -1, "", "", false, false, 11},
+    };
+    for (const Row& r : rows) {
+        CMOXComms comms;
+        EXPECT_EQ(r.status, comms.SetConnectionParameters(r.address, r.port, CZQString(), r.user, r.password,
+                                                          CZQString(), r.sso, r.exAuth, false))
+            << r.address << " " << r.port;
+        EXPECT_EQ(r.status, comms.ValidateConnectionParameters());
+    }
+}
+
+TEST_F(CommsTest, ConnectReusesTheSessionAndCountsUses) {
+    Start();
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_TRUE(m_comms.IsLoggedOn());
+    EXPECT_EQ(1, m_comms.GetUseCount());
+    const uint32_t session = m_comms.GetSessionId();
+    EXPECT_NE(0xFFFFFFFFu, session);
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(2, m_comms.GetUseCount());
+    EXPECT_EQ(session, m_comms.GetSessionId());
+
+    CZQRequestGetAboutText about;
+    CZQString text;
+    EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(about));
+    EXPECT_EQ(2, m_comms.GetUseCount());
+
+    EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+    EXPECT_TRUE(m_comms.IsConnected());
+    EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+    EXPECT_FALSE(m_comms.IsConnected());
+    EXPECT_EQ(0, m_comms.GetUseCount());
+    EXPECT_EQ(0xFFFFFFFFu, m_comms.GetSessionId());
+
+    // A forced connect replaces a live session.
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    const uint32_t first = m_comms.GetSessionId();
+    ASSERT_EQ(0, m_comms.ServerConnect(true));
+    EXPECT_NE(first, m_comms.GetSessionId());
+    EXPECT_EQ(1, m_comms.GetUseCount());
+}
+
+TEST_F(CommsTest, LogonFailuresKeepTheServersStatusAndText) {
+    Start();
+    struct Row {
+        const char* address;
+        int64_t port;
+        const char* user;
+        const char* password;
+        uint8_t status;
+    } rows[] = {
+        {"127.0.0.1", m_server.port(), "ann", "wrong", 4},
+        {"127.0.0.1", m_server.port(), "bob", "secret", 3},
+        {"127.0.0.1", 1, "ann", "secret", 9},
+        {"", m_server.port(), "ann", "secret", 2},
+    };
+    for (const Row& r : rows) {
+        CMOXComms comms;
+        comms.SetConnectionParameters(r.address, r.port, CZQString(), r.user, r.password, CZQString(), false, false,
+                                      false);
+        EXPECT_EQ(r.status, comms.ServerConnect(false)) << r.user << " " << r.port;
+        EXPECT_FALSE(comms.IsLoggedOn());
+        EXPECT_EQ(0, comms.GetUseCount());
+        if (r.status == 4) EXPECT_EQ("Invalid password", Text(comms.GetLastErrorMessage()));
+    }
+}
+
+TEST_F(CommsTest, DelayedDisconnectLingersUntilDue) {
+    Start();
+    m_comms.SetDelayedDisconnectMode(true);
+    m_comms.SetDisconnectDelay(std::chrono::milliseconds(300));
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+    EXPECT_TRUE(m_comms.IsConnected());
+    EXPECT_EQ(1, m_comms.GetUseCount());
+    EXPECT_TRUE(m_comms.HasDisconnectDue());
+    EXPECT_TRUE(m_comms.IsNotConnectedOrIsWaitingForDelayedDisconnect());
+
+    // Reuse within the delay, then the next disconnect re-arms it.
+    const uint32_t session = m_comms.GetSessionId();
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(2, m_comms.GetUseCount());
+    EXPECT_EQ(session, m_comms.GetSessionId());
+    EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+    EXPECT_EQ(1, m_comms.GetUseCount());
+    EXPECT_TRUE(m_comms.HasDisconnectDue());
+
+    EXPECT_EQ(0, m_comms.ServerDelayedDisconnect());
+    EXPECT_TRUE(m_comms.IsConnected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(0, m_comms.ServerDelayedDisconnect());
+    EXPECT_FALSE(m_comms.IsConnected());
+    EXPECT_EQ(0, m_comms.GetUseCount());
+    EXPECT_FALSE(m_comms.HasDisconnectDue());
+
+    // A forced disconnect does not linger.
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(0, m_comms.ServerDisconnect(true));
+    EXPECT_FALSE(m_comms.IsConnected());
+}
+
+TEST_F(CommsTest, ReplyRules) {
+    Start({"--fault", "error-type=1634"});
+    // An error reply: its status and text become the last error.
+    EXPECT_EQ(16, m_comms.DoneWithMultipleTransactions());
+    EXPECT_EQ("Fault switch: error reply for request type 1634.", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_FALSE(m_comms.IsConnected());
+
+    // A valid reply of another class is a failure, never 0.
+    CZQRequestGetAboutText about;
+    EXPECT_EQ(16, m_comms.Run<CZQRequestGetTargetForSSOResp>(about));
+    EXPECT_NE(std::string::npos, Text(m_comms.GetLastErrorMessage()).find("121"));
+
+    // Success clears the last error text.
+    CZQRequestGetAboutText again;
+    EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(again));
+    EXPECT_EQ("", Text(m_comms.GetLastErrorMessage()));
+
+    // Without a connection the request step refuses.
+    CZQRequestGetAboutText alone;
+    CZQRequestResponse* reply = nullptr;
+    EXPECT_EQ(255, m_comms.ProcessRequestWithResponse(&alone, reply));
+    EXPECT_EQ(nullptr, reply);
+}
+
+TEST_F(CommsTest, ConnectionLostDropsTheSession) {
+    Start();
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    m_server.Stop();
+    CZQRequestGetAboutText about;
+    CZQRequestResponse* reply = nullptr;
+    EXPECT_EQ(10, m_comms.ProcessRequestWithResponse(&about, reply));
+    delete reply;
+    EXPECT_EQ(nullptr, m_comms.GetSocket());
+    EXPECT_EQ(0xFFFFFFFFu, m_comms.GetSessionId());
+    EXPECT_FALSE(m_comms.GetLastErrorMessage().IsEmpty());
+    // The next operation connects again (and fails: the server is gone).
+    EXPECT_EQ(9, m_comms.ServerConnect(false));
+}
+
+TEST_F(CommsTest, ReplyWaitIsASetting) {
+    Start({"--fault", "delay=1500"});
+    m_comms.SetReplyWaitSeconds(10);
+    ASSERT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    m_comms.SetReplyWaitSeconds(1);
+    CZQRequestGetAboutText about;
+    CZQRequestResponse* reply = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(10, m_comms.ProcessRequestWithResponse(&about, reply));
+    delete reply;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommsTest, InterimMessagesMoveTheGenericProgress) {
+    Start({"--fault", "interim=45% Working", "--fault", "interim=Staging files 12%", "--fault",
+           "interim=no percentage"});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    FakeProgress progress;
+    progress.m_cancellable = true;
+    std::vector<std::pair<int, int>> bars;
+    progress.onEvents = [&]() { bars.emplace_back(progress.Maximum(), progress.Value()); };
+    {
+        CMOXProgressScope scope(m_comms.Progress().generic, &progress, m_comms.GetSocket(), m_comms.GetSessionId());
+        CZQRequestGetAboutText about;
+        EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(about));
+    }
+    EXPECT_EQ(nullptr, m_comms.Progress().generic);
+    ASSERT_EQ(3u, progress.labels.size());
+    EXPECT_EQ(" Working", progress.labels[0]);
+    EXPECT_EQ("Staging files", progress.labels[1]);
+    EXPECT_EQ("no percentage", progress.labels[2]);
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(std::make_pair(200, 90), bars[0]);
+    EXPECT_EQ(std::make_pair(200, 24), bars[1]);
+    EXPECT_EQ(std::make_pair(200, 25), bars[2]);
+    EXPECT_TRUE(progress.visible);
+}
+
+TEST_F(CommsTest, CreepingBarRescalesAtTheEndOfASmallRange) {
+    Start({"--fault", "interim=step"});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    FakeProgress progress;
+    CMOXProgressScope scope(m_comms.Progress().generic, &progress, nullptr, 0);
+    std::vector<int> values;
+    for (int i = 0; i < 9; ++i) {
+        CZQRequestGetAboutText about;
+        ASSERT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(about));
+        values.push_back(progress.Value());
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 80}), values);
+    EXPECT_EQ(100, progress.Maximum());
+}
+
+TEST_F(CommsTest, RequestDuringARequestIsBusy) {
+    Start({"--fault", "interim=working"});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    FakeProgress progress;
+    uint8_t inner = 0;
+    CZQRequestResponse* untouched = reinterpret_cast<CZQRequestResponse*>(0x1);
+    progress.onEvents = [&]() {
+        CZQRequestGetAboutText nested;
+        inner = m_comms.ProcessRequestWithResponse(&nested, untouched);
+    };
+    CMOXProgressScope scope(m_comms.Progress().generic, &progress, nullptr, 0);
+    CZQRequestGetAboutText about;
+    EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(about));
+    EXPECT_EQ(255, inner);
+    EXPECT_EQ(reinterpret_cast<CZQRequestResponse*>(0x1), untouched);
+    // The outer exchange released the lock.
+    CZQRequestGetAboutText after;
+    progress.onEvents = nullptr;
+    EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(after));
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+# The communications object runs against the development server.
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxcomms)
