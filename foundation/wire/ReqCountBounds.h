@@ -7,8 +7,9 @@
 #include "foundation/wire/CZQReqBuffer.h"
 
 // True when count items of at least minBytes each can still lie in the buffer.
+// Divides rather than multiplies, so that no count can wrap the product.
 inline bool ZQCountFits(uint64_t count, uint32_t minBytes, const CZQReqBuffer& buffer) {
-    return count * (minBytes == 0 ? 1u : minBytes) <= buffer.GetRemaining();
+    return count <= buffer.GetRemaining() / (minBytes == 0 ? 1u : minBytes);
 }
 
 // The smaller of count and the number of items of at least minBytes each that

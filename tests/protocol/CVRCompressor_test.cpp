@@ -186,6 +186,26 @@ TEST(CVRDecompressorBuffer, HostileInputsFailCleanly) {
     }
 }
 
+TEST(CVRDecompressorBuffer, ADeclaredSizeBeyondTheInflateRatioIsRefusedBeforeAllocating) {
+    // Deflate expands at most 1032:1; with 1,024 bytes of slack that bounds
+    // the declared size of a stream of n bytes at n * 1032 + 1024.
+    const uint32_t stream = static_cast<uint32_t>(ZlibForm("abc", 0).size()) - 10;
+    const uint32_t limit = stream * 1032 + 1024;
+    struct Row {
+        uint32_t declared;
+        bool allocated;  // room made for the declared size
+    } rows[] = {{limit, true}, {limit + 1, false}, {100000000u, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.declared);
+        CVRDecompressor dec;
+        CZQBuffer in = MakeBuffer(ZlibForm("abc", row.declared)), out;
+        // At the limit the stream itself is the lie: it ends after 3 bytes.
+        EXPECT_EQ(1, dec.DecompressBuffer(in, out));
+        EXPECT_EQ("General error.", ErrorText(dec.GetErrorText()));
+        EXPECT_EQ(row.allocated ? row.declared : 0u, out.GetAllocatedLength());
+    }
+}
+
 TEST(CVRDecompressorBuffer, ZipBombsStopAtTheDeclaredSizeOrTheLimit) {
     // 64 MiB of zeros compresses to about 64 KiB.
     const std::string zeros(64u * 1024u * 1024u, '\0');
@@ -382,6 +402,24 @@ TEST_F(CompressorFiles, HostileCompressedFilesFailCleanly) {
         if (row.expected == 1 && std::string(row.name) == "unknown tag") {
             EXPECT_EQ("General error.", ErrorText(dec.GetErrorText()));
         }
+    }
+}
+
+TEST_F(CompressorFiles, ADeclaredSizeBeyondTheInflateRatioIsRefusedBeforeAllocating) {
+    // Files are bounded by their whole length: n * 1032 + 1024.
+    const std::string form = ZlibForm("abc", 0);
+    const uint32_t limit = static_cast<uint32_t>(form.size()) * 1032 + 1024;
+    struct Row {
+        uint32_t declared;
+        bool allocated;
+    } rows[] = {{limit, true}, {limit + 1, false}, {100000000u, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.declared);
+        CZQFile in(CZQString(Write("ratio", ZlibForm("abc", row.declared)).c_str()));
+        CZQMemFile mem;
+        CVRDecompressor dec;
+        EXPECT_EQ(1, dec.DecompressFile(in, mem));
+        EXPECT_EQ(row.allocated, mem.GetAllocatedSize() >= row.declared) << mem.GetAllocatedSize();
     }
 }
 

@@ -198,10 +198,12 @@ TEST_F(SocketPairTest, DamagedFramesLatchTheirErrors) {
         uint32_t sent;        // body bytes actually sent
         int code;
         const char* text;
+        unsigned char flip = 0;  // xor-ed into the body's last byte after the checksum was taken
     } cases[] = {
         {"tail checksum differs", 0, 1, 0, 3, "Tail/Checksum Error."},
         {"length beyond the cap", 5000, 0, 0, 7, "Frame too long. Unrecognized Buffer Format."},
         {"length shorter than the body", 0, 0, 4, 3, "Tail/Checksum Error."},
+        {"body changed, head and tail agree", 0, 0, 0, 2, "Checksum Error.", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,6 +223,7 @@ TEST_F(SocketPairTest, DamagedFramesLatchTheirErrors) {
         CZQSocketInd::EncodeTail(tail, t);
         std::string frame(reinterpret_cast<char*>(h), 16);
         frame.append(reinterpret_cast<const char*>(buffer->GetData()), buffer->GetLength());
+        frame.back() = static_cast<char>(frame.back() ^ c.flip);
         frame.append(reinterpret_cast<char*>(t), 12);
         ASSERT_EQ(m_a.Send(frame.data(), static_cast<uint32_t>(frame.size()), 0), static_cast<int>(frame.size()));
         EXPECT_EQ(Receive(false, 2), nullptr);
@@ -228,6 +231,25 @@ TEST_F(SocketPairTest, DamagedFramesLatchTheirErrors) {
         EXPECT_EQ(Text(m_b.GetErrorText()), c.text);
         usleep(20000);
         m_b.FlushPendingReadData();
+    }
+}
+
+TEST_F(SocketPairTest, BodyLengthCapHoldsAtItsLimit) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    auto request = Request(40);
+    CZQReqBuffer* b = nullptr;
+    request->ConvertRequestToBuffer(&b, true);
+    const uint32_t length = b->GetLength();
+    delete b;
+    // The frame just past the cap is the last: its body stays unread.
+    for (uint32_t cap : {length, length - 1}) {
+        SCOPED_TRACE(cap);
+        m_b.SetMaxBodyLength(cap);
+        ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+        auto received = Receive(false, 2);
+        EXPECT_EQ(cap == length, received != nullptr);
+        EXPECT_EQ(cap == length ? 0 : 7, m_b.GetErrorCode());
+        if (cap != length) EXPECT_EQ("Frame too long. Unrecognized Buffer Format.", Text(m_b.GetErrorText()));
     }
 }
 
@@ -361,6 +383,35 @@ TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {
     EXPECT_TRUE(m_b.IsErrorLatched());
     EXPECT_EQ(m_b.GetErrorCode(), 6);
     EXPECT_EQ(Files(m_temp.path()), std::vector<std::string>{"short.bin"});
+}
+
+TEST_F(SocketPairTest, StreamedFileSizeCapHoldsAtItsLimit) {
+    const uint32_t size = 3 * 8192 + 5;
+    const std::string source = m_temp.write("capped.bin", Random(size, 9));
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    // The contents just past the cap are the last: they stay unread.
+    for (int64_t cap : {int64_t(size), int64_t(size) - 1}) {
+        SCOPED_TRACE(cap);
+        m_b.SetMaxFileSize(cap);
+        TestUpload upload;
+        upload.SetLocalFilename(CZQString::fromUTF8(source.c_str()));
+        upload.SetFileName("capped.bin");
+        ASSERT_TRUE(upload.ValidateRequestDetails());
+        ASSERT_TRUE(m_a.SendRequest(&upload, nullptr));
+        auto received = Receive();
+        auto* transfer = dynamic_cast<CZQRequestFileTransfer*>(received.get());
+        if (cap == size) {
+            ASSERT_NE(transfer, nullptr) << Text(m_b.GetErrorText());
+            EXPECT_FALSE(m_b.IsErrorLatched());
+            EXPECT_EQ(size, tmoxtest::TempDir::read(Text(transfer->GetLocalFilename())).size());
+            CZQFile(transfer->GetLocalFilename()).Remove();
+        } else {
+            EXPECT_EQ(6, m_b.GetErrorCode());
+            EXPECT_EQ("File size out of range. File Transfer Error.", Text(m_b.GetErrorText()));
+            // Refused before a temporary file was made.
+            EXPECT_EQ(Files(m_temp.path()), std::vector<std::string>{"capped.bin"});
+        }
+    }
 }
 
 int g_cancelAfter = 0;

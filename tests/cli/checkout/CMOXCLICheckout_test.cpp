@@ -307,6 +307,7 @@ class UndoTest : public CheckoutTest {};
 class ChangelistTest : public CheckoutTest {};
 class VoidTest : public CheckoutTest {};
 class CheckoutFailureTest : public CheckoutTest {};
+class CheckoutLocalStateTest : public CheckoutTest {};
 
 TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCheckOut) {
     Start();
@@ -432,6 +433,69 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     auto r = Run("co", "ann", {"sub/b.txt", "-pMain", "-bMain"}, "");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("Comment for check out: ")) << r.err;
+}
+
+// A recorded local copy, as the user left it, meets a check-out that brings
+// the server's version: the edit goes only when the user agrees.
+TEST_F(CheckoutLocalStateTest, LocalCopyStateDecidesWhetherTheServerVersionReplacesIt) {
+    struct LocalState {
+        const char* what;
+        bool edited;
+        bool writable;
+    } states[] = {
+        {"unedited, read-only", false, false},
+        {"unedited, writable", false, true},
+        {"edited, writable", true, true},
+        {"edited, made read-only again", true, false},
+    };
+    struct Answer {
+        const char* what;
+        std::vector<std::string> options;
+        bool terminal;
+        const char* input;
+        bool agrees;  // the edit may go
+    } answers[] = {
+        {"y on the terminal", {"-c-"}, true, "y\n", true},
+        {"n on the terminal", {"-c-"}, true, "n\n", false},
+        {"end of the terminal's input", {"-c-"}, true, "\x04", false},
+        {"nothing on a pipe", {"-c-"}, false, "", false},
+        {"-wskip", {"-c-", "-wskip"}, false, "", false},
+        {"-wreplace", {"-c-", "-wreplace"}, false, "", true},
+        {"-q: no questions, replace", {"-q"}, false, "", true},
+        {"-q -wskip", {"-q", "-wskip"}, false, "", false},
+    };
+    const std::string a = Work("a.txt");
+    const std::string question = a + " is modified, replace it? (y/n): ";
+    for (const LocalState& state : states) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(std::string(state.what) + ", " + answer.what);
+            Restart();
+            ::chmod(a.c_str(), 0644);
+            ::unlink(a.c_str());
+            ::unlink(Work(".MyMOXServerInfo").c_str());
+            // A read-only copy of the latest version, recorded.
+            ASSERT_EQ(0, Run("get", "ann", {"a.txt", "-pMain", "-bMain"}).exitCode);
+            ::chmod(a.c_str(), 0644);
+            if (state.edited) {
+                m_work.write("a.txt", "mine\n");
+                struct utimbuf times = {1500000000, 1500000000};
+                ::utime(a.c_str(), &times);
+            }
+            ::chmod(a.c_str(), state.writable ? 0644 : 0444);
+
+            std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+            args.insert(args.end(), answer.options.begin(), answer.options.end());
+            auto r = answer.terminal ? RunOnTerminal(Args("co", "ann", args), question, answer.input)
+                                     : Run("co", "ann", args, answer.input);
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            const bool kept = state.edited && !answer.agrees;
+            EXPECT_EQ(kept ? "mine\n" : "one\ntwo\n", tmoxtest::TempDir::read(a));
+            // A placed copy is writable; a kept one is left as it was.
+            EXPECT_EQ(kept && !state.writable, IsReadOnly(a));
+            const bool asked = state.edited && answer.options.size() == 1 && answer.options[0] == "-c-";
+            if (answer.terminal) EXPECT_EQ(asked, r.out.find(question) != std::string::npos) << r.out;
+        }
+    }
 }
 
 TEST_F(UndoTest, PutsBackTheChosenVersion) {

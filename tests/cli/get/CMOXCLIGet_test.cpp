@@ -4,8 +4,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ bool IsReadOnly(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class GetTest : public ::testing::Test {
 protected:
@@ -188,6 +197,103 @@ TEST_F(GetTest, FilesThatLeftTheServerAreDeletedFromTheWorkingDirectory) {
     EXPECT_NE(std::string::npos, r.out.find("gone.txt deleted locally")) << r.out;
     EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "a.txt"}), Names(m_work.path()));
     EXPECT_EQ(std::string::npos, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).find("gone.txt"));
+}
+
+// How a question about a local file is answered in a local-file table.
+struct Answer {
+    const char* what;
+    std::vector<std::string> options;
+    bool terminal;
+    const char* input;  // typed on the terminal, or written to the pipe
+    bool agrees;        // the user's edit may go
+};
+const Answer kAnswers[] = {
+    {"y on the terminal", {}, true, "y\n", true},
+    {"n on the terminal", {}, true, "n\n", false},
+    {"end of the terminal's input", {}, true, "\x04", false},
+    {"nothing on a pipe", {}, false, "", false},
+    {"-wskip", {"-wskip"}, false, "", false},
+    {"-wreplace", {"-wreplace"}, false, "", true},
+};
+
+// A local copy as the user left it: edited or not, writable or read-only.
+struct LocalState {
+    const char* what;
+    bool edited;
+    bool writable;
+};
+const LocalState kStates[] = {
+    {"unedited, read-only", false, false},
+    {"unedited, writable", false, true},
+    {"edited, writable", true, true},
+    {"edited, made read-only again", true, false},
+};
+
+// Puts a recorded local copy into the state; an edit shows by its time.
+void Prepare(const std::string& path, const LocalState& state) {
+    ::chmod(path.c_str(), 0644);
+    if (state.edited) {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(nullptr, f);
+        std::fputs("mine\n", f);
+        std::fclose(f);
+        struct utimbuf times = {1500000000, 1500000000};
+        ::utime(path.c_str(), &times);
+    }
+    ::chmod(path.c_str(), state.writable ? 0644 : 0444);
+}
+
+// A suite of its own: suites run in parallel.
+class GetLocalStateTest : public GetTest {};
+
+// Files the server no longer lists, and files it lists as removed, leave the
+// working directory; an edit goes only when the user agrees.
+TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
+    Start({"--line", "file Main/gone.txt text 1 1000 bye\\n"});
+    struct Leaving {
+        const char* what;
+        std::vector<std::string> seed;
+    } leavings[] = {
+        {"no longer listed", {}},
+        {"listed as removed", {"--line", "file Main/gone.txt text 1 1000 bye\\n", "--line", "remove Main/gone.txt"}},
+    };
+    const std::string gone = m_work.file("gone.txt");
+    for (const Leaving& leaving : leavings) {
+        tmoxtest::DevServer after;
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "workdir ann Main Main " + m_work.path()};
+        args.insert(args.end(), leaving.seed.begin(), leaving.seed.end());
+        ASSERT_TRUE(after.Start(args)) << after.error();
+        for (const LocalState& state : kStates) {
+            for (const Answer& answer : kAnswers) {
+                SCOPED_TRACE(std::string(leaving.what) + ", " + state.what + ", " + answer.what);
+                ::chmod(gone.c_str(), 0644);
+                ::unlink(gone.c_str());
+                ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+                ASSERT_EQ(0, Get({"/", "-pMain", "-bMain"}).exitCode);
+                ASSERT_EQ("bye\n", tmoxtest::TempDir::read(gone));
+                Prepare(gone, state);
+
+                std::vector<std::string> get = {"get", "/", "-pMain", "-bMain", "-yann:pw",
+                                                "-z127.0.0.1:" + std::to_string(after.port())};
+                get.insert(get.end(), answer.options.begin(), answer.options.end());
+                const std::string question = gone + " is modified, delete anyway? (y/n): ";
+                auto r = answer.terminal
+                             ? tmoxtest::RunOnTerminal(get, question, answer.input)
+                             : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
+                EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+                const bool kept = state.edited && !answer.agrees;
+                EXPECT_EQ(kept ? "mine\n" : "", tmoxtest::TempDir::read(gone));
+                EXPECT_EQ(kept, Exists(gone));
+                if (kept) EXPECT_EQ(!state.writable, IsReadOnly(gone));
+                // Only an edit is asked about, and only when -w does not answer.
+                const bool asked = state.edited && answer.options.empty();
+                if (answer.terminal) EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+                EXPECT_TRUE(Has(r.out, kept ? "gone.txt not deleted locally" : "gone.txt deleted locally")) << r.out;
+            }
+        }
+    }
 }
 
 TEST_F(GetTest, FileRenamedOnTheServerIsRenamedLocally) {
