@@ -23,12 +23,14 @@
 #include "protocol/ZQConnectUtils.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 
 namespace {
 
 constexpr uint16_t kDesktopClientKind = 13;
 constexpr int16_t kStateNoMainline = 0x100;
 constexpr uint32_t kMainlineIndex = 2;
+constexpr uint32_t kSecurityIndex = 4;
 
 // The date-time at a 1-based index of a server timestamp list, or null.
 const CVRDateTime* DatedAt(const CVRDateTimeList* list, uint32_t index) {
@@ -66,7 +68,14 @@ uint8_t CMOXComms::ServerConnect(bool force, CMOXDefaultUserOptions*& options, e
         if (const CVRDateTime* when = DatedAt(reply.m_cacheTimestamps.get(), kMainlineIndex))
             m_cache->SetMainlineCache(reply.m_mainlineNames.release(), reply.m_mainlineTimestamps.release(), *when);
     }
-    (void)options;
+    if (m_cache && reply.m_records.m_security) {
+        if (const CVRDateTime* when = DatedAt(reply.m_cacheTimestamps.get(), kSecurityIndex))
+            m_cache->SetSecurityCache(reply.m_records.m_security.release(), *when);
+    }
+    if (wanted != 0) {
+        delete options;
+        options = reply.m_records.m_defaultUserOptions.release();
+    }
     return status;
 }
 
@@ -79,10 +88,17 @@ uint8_t CMOXComms::InitialServerConnect(bool force, uint16_t clientKind, const C
         Connect(force, true, clientKind ? clientKind : kDesktopClientKind, connectText, wanted, outcome);
     if (status != CMOXCommsStatus::kOK || !outcome.reply) return status;
     CMOXRequestCompleteLogonResp& reply = *outcome.reply;
-    branchLists = nullptr;
+    branchLists = reply.m_records.m_branchLists.release();
     mainlineTimestamps = reply.m_mainlineTimestamps.release();
     security = nullptr;
-    (void)options;
+    if (reply.m_records.m_security) {
+        const CVRDateTime* when = DatedAt(reply.m_cacheTimestamps.get(), kSecurityIndex);
+        if (when && m_cache)
+            m_cache->SetSecurityCache(reply.m_records.m_security.release(), *when);
+        else
+            security = reply.m_records.m_security.release();
+    }
+    if (wanted != 0) options = reply.m_records.m_defaultUserOptions.release();
     return status;
 }
 

@@ -68,6 +68,16 @@ std::unique_ptr<CMOXOptions> DevServerOptions() {
     return options;
 }
 
+std::unique_ptr<CMOXDefaultUserOptions> DevDefaultUserOptions() {
+    AdminState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CZQReqBuffer b;
+    Load(s.defaultUserOptions, b);
+    std::unique_ptr<CMOXDefaultUserOptions> options(new CMOXDefaultUserOptions(false));
+    options->ReadMembersFromReqBuffer(b);
+    return options;
+}
+
 namespace {
 
 void HandleGetOptions(DevConnection& c, CZQRequest& request) {

@@ -7,8 +7,11 @@
 #include <memory>
 
 class CMOXOptions;
+class CMOXDefaultUserOptions;
 class DevServer;
 
 void RegisterAdminHandlers(DevServer& server);
 // A copy of the stored server options.
 std::unique_ptr<CMOXOptions> DevServerOptions();
+// A copy of the stored default user options.
+std::unique_ptr<CMOXDefaultUserOptions> DevDefaultUserOptions();

@@ -17,6 +17,7 @@
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevText.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
@@ -117,6 +118,23 @@ CustomFields& Fields() {
     static CustomFields* fields = new CustomFields();
     return *fields;
 }
+
+}  // namespace
+
+std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions() {
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    return std::unique_ptr<CMOXCustomFieldList>(fields.list.Clone());
+}
+
+std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user) {
+    std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
+    list->AddMOXBranchToList(NewBranch(mainline, mainline));
+    DevAppendCreatedBranches(mainline, user, false, false, *list);
+    return list;
+}
+
+namespace {
 
 void HandleCustomFieldDefinitions(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetCustomFieldDefinitionsResp response;

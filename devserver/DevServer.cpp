@@ -74,6 +74,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonEncryptionOff = true;
     } else if (name == "password-expired" && value.empty()) {
         passwordExpired = true;
+    } else if (name == "logon-bad-security" && value.empty()) {
+        logonBadSecurity = true;
     } else if (name == "interim" && eq != std::string::npos) {
         interimTexts.push_back(value);
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {

@@ -5,9 +5,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "devserver/DevAdminHandlers.h"
+#include "devserver/DevLookupHandlers.h"
+#include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRPublicKeyCrypt.h"
@@ -99,6 +108,64 @@ void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// A security record whose group count promises more than follows.
+class CutShortSecurity : public CMOXNewSecurity {
+public:
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override {
+        CMOXSecurity::WriteMembersToReqBuffer(buffer);
+        buffer += 1000u;
+        return true;
+    }
+};
+
+// The records a real server's logon reply carries: the cache timestamps,
+// the user's security (every command, all permissions in each mainline),
+// the custom field definitions, the default user options when asked for,
+// and on the first logon the mainline names, branch lists and timestamps.
+void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string& user, bool badSecurity,
+                     CMOXRequestCompleteLogonResp& response) {
+    constexpr unsigned kCacheEntries = 9;
+    response.m_cacheTimestamps.reset(new CVRDateTimeList());
+    for (unsigned i = 0; i < kCacheEntries; ++i) {
+        auto* when = new CVRDateTime();
+        when->SetWithCurrentDateTime();
+        response.m_cacheTimestamps->AddDateTime(when);
+    }
+    const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
+    CMOXNewSecurity* security = badSecurity ? new CutShortSecurity() : new CMOXNewSecurity();
+    CAdvDynamicArray granted(4);
+    CMOXSecurity::AddGeneralCmdsToArray(granted);
+    CMOXSecurity::AddAdminCmdsToArray(granted);
+    CMOXSecurity::AddUsersCmdsToArray(granted);
+    CMOXSecurity::AddGroupsCmdsToArray(granted);
+    CMOXSecurity::AddFilesCmdsToArray(granted);
+    CMOXSecurity::AddBranchCmdsToArray(granted);
+    security->MergeEnabledCmdsWithOR(granted);
+    for (const std::string& mainline : mainlines) {
+        auto* group = new CGroupSecurity(DevStr(mainline));
+        auto* entry = new CGroupSecurity::CBranchSecurity();
+        entry->m_path = DevStr(mainline);
+        entry->m_branchId = 0;
+        entry->m_permissions = CPermissions(CPermissions::kAllPermissions);
+        group->AddSecurityItem(entry);
+        security->GetGroupSecurityList().Add(group);
+    }
+    response.m_records.m_security.reset(security);
+    response.m_records.m_customFields = DevCustomFieldDefinitions();
+    if (complete.m_defaultUserOptionsWanted != 0) response.m_records.m_defaultUserOptions = DevDefaultUserOptions();
+    if (complete.m_firstLogon == 0) return;
+    response.m_mainlineNames.reset(new CZQStringList());
+    response.m_mainlineTimestamps.reset(new CVRDateTimeList());
+    response.m_records.m_branchLists.reset(new CMOXBranchListList());
+    for (const std::string& mainline : mainlines) {
+        response.m_mainlineNames->AddStringToList(DevStr(mainline));
+        auto* when = new CVRDateTime();
+        when->SetWithCurrentDateTime();
+        response.m_mainlineTimestamps->AddDateTime(when);
+        response.m_records.m_branchLists->AddMOXBranchListToList(DevBranchListOf(mainline, user).release());
+    }
+}
+
 bool SamePassword(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -153,6 +220,7 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     response.m_keepEncryption = c.Server().Faults().logonEncryptionOff ? 0 : 1;
     response.m_passwordMayChange = 1;
     response.m_passwordExpired = c.Server().Faults().passwordExpired ? 1 : 0;
+    AddLogonRecords(*complete, c.m_user, c.Server().Faults().logonBadSecurity, response);
     const bool sent = c.Reply(request, response);
     if (response.m_keepEncryption == 0)
         c.Socket().RemoveFlags(CZQSocketInd::kFlagEncrypted);

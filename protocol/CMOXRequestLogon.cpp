@@ -6,6 +6,10 @@
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/VRLoginUtils.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestBeginLogon, CMOXRequestBeginLogon::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestBeginLogonResp, CMOXRequestBeginLogon::kType);
@@ -30,6 +34,98 @@ void SkipToEnd(CZQReqBuffer& buffer) {
 }  // namespace
 
 TMOX_REGISTER_RESPONSE(CMOXRequestGetSupportFileResp, CMOXRequestGetSupportFile::kType);
+
+// ---------------------------------------------------------------------------
+// the logon replies' records
+
+CMOXLogonRecords::CMOXLogonRecords() = default;
+CMOXLogonRecords::~CMOXLogonRecords() = default;
+
+void CMOXLogonRecords::Reset() {
+    m_security.reset();
+    m_customFields.reset();
+    m_defaultUserOptions.reset();
+    m_branchLists.reset();
+    m_readError = CZQString();
+}
+
+namespace {
+
+// Reads one presence group; a present record that does not read leaves the
+// slot empty and names the record in the read error.
+template <class T, class Make, class ReadRecord>
+bool ReadPresent(CZQReqBuffer& buffer, std::unique_ptr<T>& slot, CZQString& error, const char* what, Make make,
+                 ReadRecord read) {
+    slot.reset();
+    unsigned char present = 0;
+    if (!buffer.GetDetail(&present) || !present) return true;
+    std::unique_ptr<T> record(make());
+    // Strict for the record: a field cut short is an error, not a default.
+    const bool wasStrict = buffer.IsStrict();
+    buffer.SetStrict(true);
+    bool ok = false;
+    try {
+        ok = read(*record, buffer);
+    } catch (int) {
+        ok = false;
+    }
+    buffer.SetStrict(wasStrict);
+    if (!ok) {
+        error = "The server's logon reply could not be read: ";
+        error += what;
+        error += " is malformed.";
+        return false;
+    }
+    slot = std::move(record);
+    return true;
+}
+
+}  // namespace
+
+void MOXLogonRecordWire::WriteSecurity(const CMOXNewSecurity* record, CZQReqBuffer& buffer) {
+    SerializeUtils::WritePresence(record != nullptr, buffer);
+    if (record) record->WriteMembersToReqBuffer(buffer);
+}
+
+void MOXLogonRecordWire::WriteCustomFields(const CMOXCustomFieldList* record, CZQReqBuffer& buffer) {
+    SerializeUtils::WritePresence(record != nullptr, buffer);
+    if (record) record->WriteToReqBuffer(buffer);
+}
+
+void MOXLogonRecordWire::WriteDefaultUserOptions(const CMOXDefaultUserOptions* record, CZQReqBuffer& buffer) {
+    SerializeUtils::WritePresence(record != nullptr, buffer);
+    if (record) record->WriteMembersToReqBuffer(buffer, false);
+}
+
+void MOXLogonRecordWire::WriteBranchLists(const CMOXBranchListList* record, CZQReqBuffer& buffer) {
+    SerializeUtils::WritePresence(record != nullptr, buffer);
+    if (record) record->WriteToReqBuffer(buffer);
+}
+
+bool MOXLogonRecordWire::ReadSecurity(CZQReqBuffer& buffer, CMOXLogonRecords& records) {
+    return ReadPresent(
+        buffer, records.m_security, records.m_readError, "the user's security", [] { return new CMOXNewSecurity(); },
+        [](CMOXNewSecurity& r, CZQReqBuffer& b) { return r.ReadMembersFromReqBuffer(b); });
+}
+
+bool MOXLogonRecordWire::ReadCustomFields(CZQReqBuffer& buffer, CMOXLogonRecords& records) {
+    return ReadPresent(
+        buffer, records.m_customFields, records.m_readError, "the custom field definitions",
+        [] { return new CMOXCustomFieldList(); }, [](CMOXCustomFieldList& r, CZQReqBuffer& b) { return r.ReadFromReqBuffer(b); });
+}
+
+bool MOXLogonRecordWire::ReadDefaultUserOptions(CZQReqBuffer& buffer, CMOXLogonRecords& records) {
+    return ReadPresent(
+        buffer, records.m_defaultUserOptions, records.m_readError, "the default user options",
+        [] { return new CMOXDefaultUserOptions(false); },
+        [](CMOXDefaultUserOptions& r, CZQReqBuffer& b) { return r.ReadMembersFromReqBuffer(b); });
+}
+
+bool MOXLogonRecordWire::ReadBranchLists(CZQReqBuffer& buffer, CMOXLogonRecords& records) {
+    return ReadPresent(
+        buffer, records.m_branchLists, records.m_readError, "the branch lists", [] { return new CMOXBranchListList(); },
+        [](CMOXBranchListList& r, CZQReqBuffer& b) { return r.ReadFromReqBuffer(b); });
+}
 
 // ---------------------------------------------------------------------------
 // CMOXRequestBeginLogon
@@ -217,7 +313,7 @@ bool CMOXRequestCompleteLogonResp::ClearRequestDetails() {
     m_cacheTimestamps.reset();
     m_mainlineNames.reset();
     m_mainlineTimestamps.reset();
-    m_unreadRecords = false;
+    m_records.Reset();
     return true;
 }
 
@@ -235,11 +331,11 @@ int CMOXRequestCompleteLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buff
     buffer += static_cast<short>(m_secondValue);
     m_formerUserNames.WriteToReqBuffer(buffer);
     SerializeUtils::WriteIfExists(m_cacheTimestamps.get(), buffer);
-    SerializeUtils::WritePresence(false, buffer);  // security
-    SerializeUtils::WritePresence(false, buffer);  // custom field definitions
-    SerializeUtils::WritePresence(false, buffer);  // default user options
+    MOXLogonRecordWire::WriteSecurity(m_records.m_security.get(), buffer);
+    MOXLogonRecordWire::WriteCustomFields(m_records.m_customFields.get(), buffer);
+    MOXLogonRecordWire::WriteDefaultUserOptions(m_records.m_defaultUserOptions.get(), buffer);
     SerializeUtils::WriteIfExists(m_mainlineNames.get(), buffer);
-    SerializeUtils::WritePresence(false, buffer);  // branch lists
+    MOXLogonRecordWire::WriteBranchLists(m_records.m_branchLists.get(), buffer);
     SerializeUtils::WriteIfExists(m_mainlineTimestamps.get(), buffer);
     PadRequestBufferToMinLengthOf(buffer, kPadding);
     return 0;
@@ -247,7 +343,7 @@ int CMOXRequestCompleteLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buff
 
 int CMOXRequestCompleteLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_unreadRecords = false;
+    m_records.Reset();
     m_cacheTimestamps.reset();
     m_mainlineNames.reset();
     m_mainlineTimestamps.reset();
@@ -284,27 +380,20 @@ int CMOXRequestCompleteLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
         m_cacheTimestamps.reset(new CVRDateTimeList());
         m_cacheTimestamps->ReadFromReqBuffer(buffer);
     }
-    // Security, custom fields and default user options: records this build
-    // does not read; anything after them cannot be located.
-    for (int i = 0; i < 3; ++i) {
-        present = 0;
-        if (buffer.GetDetail(&present) && present) {
-            m_unreadRecords = true;
-            SkipToEnd(buffer);
-            return 0;
-        }
-    }
+    // A record that does not read leaves what follows unplaceable.
+    auto stop = [&]() {
+        SkipToEnd(buffer);
+        return 0;
+    };
+    if (!MOXLogonRecordWire::ReadSecurity(buffer, m_records)) return stop();
+    if (!MOXLogonRecordWire::ReadCustomFields(buffer, m_records)) return stop();
+    if (!MOXLogonRecordWire::ReadDefaultUserOptions(buffer, m_records)) return stop();
     present = 0;
     if (buffer.GetDetail(&present) && present) {
         m_mainlineNames.reset(new CZQStringList());
         m_mainlineNames->ReadFromReqBuffer(buffer);
     }
-    present = 0;
-    if (buffer.GetDetail(&present) && present) {
-        m_unreadRecords = true;  // branch lists
-        SkipToEnd(buffer);
-        return 0;
-    }
+    if (!MOXLogonRecordWire::ReadBranchLists(buffer, m_records)) return stop();
     present = 0;
     if (buffer.GetDetail(&present) && present) {
         m_mainlineTimestamps.reset(new CVRDateTimeList());

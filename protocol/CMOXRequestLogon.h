@@ -14,6 +14,11 @@
 
 class CClientAuthData;
 class CVRDateTimeList;
+class CZQReqBuffer;
+class CMOXNewSecurity;
+class CMOXCustomFieldList;
+class CMOXDefaultUserOptions;
+class CMOXBranchListList;
 namespace VRLoginUtils {
 class SRPClientPublicData;
 class SRPServerPublicData;
@@ -96,9 +101,40 @@ private:
     bool m_ownsAuthData = false;
 };
 
-// The outcome of the logon. Records this build cannot read yet (security,
-// custom fields, default user options, branch lists) are written absent; a
-// received one ends the read with HasUnreadRecords() true.
+// The records that the logon replies carry: the user's security, the custom
+// field definitions, the server's default user options and the branch lists
+// of the mainlines. Each is read whole; a record that cannot be read stops
+// the reply's reading with a read error that names it (what follows cannot
+// be located), and the logon fails with that text.
+struct CMOXLogonRecords {
+    CMOXLogonRecords();
+    ~CMOXLogonRecords();
+    void Reset();
+
+    std::unique_ptr<CMOXNewSecurity> m_security;
+    std::unique_ptr<CMOXCustomFieldList> m_customFields;
+    std::unique_ptr<CMOXDefaultUserOptions> m_defaultUserOptions;
+    std::unique_ptr<CMOXBranchListList> m_branchLists;
+    CZQString m_readError;
+};
+
+// Presence byte and record, in the record's own wire form (the security and
+// the default user options by their member serialisation). Each reader
+// returns false with records.m_readError set when the record is cut short.
+namespace MOXLogonRecordWire {
+void WriteSecurity(const CMOXNewSecurity* record, CZQReqBuffer& buffer);
+void WriteCustomFields(const CMOXCustomFieldList* record, CZQReqBuffer& buffer);
+void WriteDefaultUserOptions(const CMOXDefaultUserOptions* record, CZQReqBuffer& buffer);
+void WriteBranchLists(const CMOXBranchListList* record, CZQReqBuffer& buffer);
+bool ReadSecurity(CZQReqBuffer& buffer, CMOXLogonRecords& records);
+bool ReadCustomFields(CZQReqBuffer& buffer, CMOXLogonRecords& records);
+bool ReadDefaultUserOptions(CZQReqBuffer& buffer, CMOXLogonRecords& records);
+bool ReadBranchLists(CZQReqBuffer& buffer, CMOXLogonRecords& records);
+}  // namespace MOXLogonRecordWire
+
+// The outcome of the logon: the session id (in the response base), the
+// server's proof, the user's standing, and the records the client caches at
+// once (read whole; see CMOXLogonRecords).
 class CMOXRequestCompleteLogonResp : public CZQRequestResponse {
 public:
     static constexpr uint32_t kPadding = 200;
@@ -110,7 +146,8 @@ public:
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
-    bool HasUnreadRecords() const { return m_unreadRecords; }
+    // Empty unless a record could not be read.
+    const CZQString& GetReadError() const { return m_records.m_readError; }
 
     CZQBuffer m_serverProof;
     uint8_t m_reserved1 = 0;
@@ -126,9 +163,7 @@ public:
     std::unique_ptr<CVRDateTimeList> m_cacheTimestamps;
     std::unique_ptr<CZQStringList> m_mainlineNames;
     std::unique_ptr<CVRDateTimeList> m_mainlineTimestamps;
-
-private:
-    bool m_unreadRecords = false;
+    CMOXLogonRecords m_records;
 };
 
 // Type 1841: the server's support information file follows the frame.

@@ -159,7 +159,7 @@ bool CMOXRequestLogonResp::ClearRequestDetails() {
     m_secondStrings.EmptyListAndDeleteContents();
     m_secondText = "";
     m_thirdText = "";
-    m_unreadRecords = false;
+    m_records.Reset();
     return true;
 }
 
@@ -167,10 +167,10 @@ int CMOXRequestLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) cons
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<short>(m_firstValue);
     SerializeUtils::WriteIfExists(m_firstDateTimes.get(), buffer);
-    SerializeUtils::WritePresence(false, buffer);  // security
+    MOXLogonRecordWire::WriteSecurity(m_records.m_security.get(), buffer);
     SerializeUtils::WriteIfExists(m_firstStrings.get(), buffer);
     SerializeUtils::WriteIfExists(m_secondDateTimes.get(), buffer);
-    SerializeUtils::WritePresence(false, buffer);  // branch lists
+    MOXLogonRecordWire::WriteBranchLists(m_records.m_branchLists.get(), buffer);
     buffer += static_cast<short>(m_secondValue);
     buffer += static_cast<unsigned char>(m_thirdValue);
     buffer += static_cast<unsigned char>(m_fourthValue);
@@ -178,8 +178,8 @@ int CMOXRequestLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) cons
     buffer += static_cast<unsigned char>(m_fifthValue);
     buffer += static_cast<unsigned char>(m_sixthValue);
     m_secondStrings.WriteToReqBuffer(buffer);
-    SerializeUtils::WritePresence(false, buffer);  // custom field definitions
-    SerializeUtils::WritePresence(false, buffer);  // default user options
+    MOXLogonRecordWire::WriteCustomFields(m_records.m_customFields.get(), buffer);
+    MOXLogonRecordWire::WriteDefaultUserOptions(m_records.m_defaultUserOptions.get(), buffer);
     buffer += m_secondText;
     buffer += m_thirdText;
     PadRequestBufferToMinLengthOf(buffer, kPadding);
@@ -188,14 +188,13 @@ int CMOXRequestLogonResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) cons
 
 int CMOXRequestLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_unreadRecords = false;
+    m_records.Reset();
     m_firstDateTimes.reset();
     m_firstStrings.reset();
     m_secondDateTimes.reset();
     m_secondStrings.EmptyListAndDeleteContents();
-    // A record this build does not read: what follows cannot be located.
-    auto unread = [&]() {
-        m_unreadRecords = true;
+    // A record that does not read leaves what follows unplaceable.
+    auto stop = [&]() {
         SkipToEnd(buffer);
         return 0;
     };
@@ -207,8 +206,7 @@ int CMOXRequestLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
         m_firstDateTimes.reset(new CVRDateTimeList());
         m_firstDateTimes->ReadFromReqBuffer(buffer);
     }
-    present = 0;
-    if (buffer.GetDetail(&present) && present) return unread();  // security
+    if (!MOXLogonRecordWire::ReadSecurity(buffer, m_records)) return stop();
     present = 0;
     if (buffer.GetDetail(&present) && present) {
         m_firstStrings.reset(new CZQStringList());
@@ -219,8 +217,7 @@ int CMOXRequestLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
         m_secondDateTimes.reset(new CVRDateTimeList());
         m_secondDateTimes->ReadFromReqBuffer(buffer);
     }
-    present = 0;
-    if (buffer.GetDetail(&present) && present) return unread();  // branch lists
+    if (!MOXLogonRecordWire::ReadBranchLists(buffer, m_records)) return stop();
     s = 0;
     buffer.GetDetail(&s);
     m_secondValue = s;
@@ -230,10 +227,8 @@ int CMOXRequestLogonResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(&m_fifthValue);
     buffer.GetDetail(&m_sixthValue);
     m_secondStrings.ReadFromReqBuffer(buffer);
-    for (int i = 0; i < 2; ++i) {  // custom field definitions, default user options
-        present = 0;
-        if (buffer.GetDetail(&present) && present) return unread();
-    }
+    if (!MOXLogonRecordWire::ReadCustomFields(buffer, m_records)) return stop();
+    if (!MOXLogonRecordWire::ReadDefaultUserOptions(buffer, m_records)) return stop();
     buffer.GetDetail(m_secondText);
     buffer.GetDetail(m_thirdText);
     SkipToEnd(buffer);

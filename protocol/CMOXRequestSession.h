@@ -10,6 +10,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CMOXRequestLogon.h"
 #include "protocol/CZQRequestConnect.h"
 
 class CClientAuthData;
@@ -76,10 +77,9 @@ private:
     bool m_ownsAuthData = false;
 };
 
-// Type 1536: the answer to the one-step logon; read by the factory only.
-// Records this build cannot read (security, branch lists, custom fields,
-// default user options) are written absent; a received one ends the read with
-// HasUnreadRecords() true.
+// Type 1536: the answer to the one-step logon; read by the factory only. Its
+// records (security, branch lists, custom fields, default user options) are
+// read whole, as those of the complete-logon reply.
 class CMOXRequestLogonResp : public CZQRequestResponse {
 public:
     static constexpr uint32_t kPadding = 250;
@@ -90,7 +90,8 @@ public:
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
-    bool HasUnreadRecords() const { return m_unreadRecords; }
+    // Empty unless a record could not be read.
+    const CZQString& GetReadError() const { return m_records.m_readError; }
 
     int16_t m_firstValue = 0;
     std::unique_ptr<CVRDateTimeList> m_firstDateTimes;
@@ -105,9 +106,7 @@ public:
     CZQStringList m_secondStrings;  // always present
     CZQString m_secondText;
     CZQString m_thirdText;
-
-private:
-    bool m_unreadRecords = false;
+    CMOXLogonRecords m_records;
 };
 
 // Type 1538: ends a logged-on session (this client disconnects instead).

@@ -274,6 +274,8 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     std::unique_ptr<CMOXRequestCompleteLogonResp> done(dynamic_cast<CMOXRequestCompleteLogonResp*>(reply.get()));
     if (!done) return fail(255, "Unexpected reply from the server.");
     reply.release();
+    // A logon reply is read whole: a record that did not read fails the logon.
+    if (!done->GetReadError().IsEmpty()) return fail(16, done->GetReadError());
 
     if (srp && !VRLoginUtils::SRPClientStepTwo(*clientData, srpKey, done->m_serverProof))
         return fail(16, kProofFailedText, ZQSessionResult::kStepProof);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"
@@ -302,6 +305,91 @@ TEST_F(CommsTest, RequestDuringARequestIsBusy) {
     CZQRequestGetAboutText after;
     progress.onEvents = nullptr;
     EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(after));
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the communications object hands to its owner's cache.
+class FakeCache : public CMOXCommsCache {
+public:
+    void UpdateCacheTimestamp(const CVRDateTimeList* list) override {
+        ++updates;
+        lastCount = list ? list->GetCount() : 0;
+    }
+    void SetMainlineCache(CZQStringList* n, CVRDateTimeList* t, const CVRDateTime&) override {
+        names.reset(n);
+        times.reset(t);
+    }
+    void SetSecurityCache(CMOXNewSecurity* s, const CVRDateTime&) override { security.reset(s); }
+
+    int updates = 0;
+    uint32_t lastCount = 0;
+    std::unique_ptr<CZQStringList> names;
+    std::unique_ptr<CVRDateTimeList> times;
+    std::unique_ptr<CMOXNewSecurity> security;
+};
+
+const std::vector<std::string> kSeed = {"--line", "mainline Demo", "--line", "mainline Tools"};
+
+TEST_F(CommsTest, LogonReplyIsReadWholeAndItsRecordsHandedOn) {
+    Start(kSeed);
+    FakeCache cache;
+    m_comms.SetCacheManager(&cache);
+    CMOXDefaultUserOptions* options = nullptr;
+    ASSERT_EQ(0, m_comms.ServerConnect(false, options, 1)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXDefaultUserOptions> ownedOptions(options);
+    EXPECT_NE(nullptr, options);
+    EXPECT_EQ(1, cache.updates);
+    EXPECT_EQ(9u, cache.lastCount);
+    ASSERT_NE(nullptr, cache.security);
+    EXPECT_TRUE(cache.security->CanUserDo("Demo/src", 0, 27));
+    EXPECT_EQ(2u, cache.security->GetGroupSecurityList().GetCount());
+    EXPECT_EQ(nullptr, cache.names);  // mainline lists come with a first logon only
+    m_comms.ServerDisconnect(true);
+
+    // The first logon of a session: the caller gets the branch lists, the
+    // mainline timestamps, and the security when there is no cache.
+    m_comms.SetCacheManager(nullptr);
+    CMOXBranchListList* branches = nullptr;
+    CVRDateTimeList* times = nullptr;
+    CMOXNewSecurity* security = nullptr;
+    CMOXDefaultUserOptions* none = nullptr;
+    ASSERT_EQ(0, m_comms.InitialServerConnect(false, 0, CZQString(), branches, times, security, none, 0));
+    std::unique_ptr<CMOXBranchListList> ownedBranches(branches);
+    std::unique_ptr<CVRDateTimeList> ownedTimes(times);
+    std::unique_ptr<CMOXNewSecurity> ownedSecurity(security);
+    ASSERT_NE(nullptr, branches);
+    ASSERT_EQ(2u, branches->GetCount());
+    ASSERT_NE(nullptr, branches->FetchMOXBranchListAt(1));
+    ASSERT_NE(nullptr, times);
+    EXPECT_EQ(2u, times->GetCount());
+    ASSERT_NE(nullptr, security);
+    EXPECT_TRUE(security->CanUserDo("Tools", 0, 43));
+    EXPECT_EQ(nullptr, none);
+    EXPECT_FALSE(m_comms.GetDatabaseSetupHold());
+
+    // With a cache the dated security goes there instead.
+    m_comms.SetCacheManager(&cache);
+    cache.security.reset();
+    branches = nullptr;
+    times = nullptr;
+    security = nullptr;
+    ASSERT_EQ(0, m_comms.InitialServerConnect(true, 0, CZQString(), branches, times, security, none, 0));
+    ownedBranches.reset(branches);
+    ownedTimes.reset(times);
+    EXPECT_EQ(nullptr, security);
+    EXPECT_NE(nullptr, cache.security);
+}
+
+TEST_F(CommsTest, LogonReplyWithARecordCutShortFails) {
+    Start({"--fault", "logon-bad-security"});
+    EXPECT_EQ(16, m_comms.ServerConnect(false));
+    EXPECT_EQ("The server's logon reply could not be read: the user's security is malformed.",
+              Text(m_comms.GetLastErrorMessage()));
+    EXPECT_FALSE(m_comms.IsLoggedOn());
+    EXPECT_EQ(0, m_comms.GetUseCount());
 }
 
 }  // namespace

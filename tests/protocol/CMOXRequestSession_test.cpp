@@ -53,7 +53,7 @@ TEST(SessionMessages, OneStepLogonPadsScramblesAndSkipsTrailingBytes) {
     EXPECT_EQ(back->GetAuthData(), nullptr);
 }
 
-TEST(SessionMessages, OneStepLogonReplyRoundTripsAndStopsAtRecordsItCannotRead) {
+TEST(SessionMessages, OneStepLogonReplyRoundTripsAndFailsOnARecordCutShort) {
     CMOXRequestLogonResp reply;
     reply.m_firstValue = 3;
     reply.m_firstStrings.reset(new CZQStringList());
@@ -73,14 +73,17 @@ TEST(SessionMessages, OneStepLogonReplyRoundTripsAndStopsAtRecordsItCannotRead) 
     EXPECT_EQ(Text(back->m_firstText), "text");
     EXPECT_EQ(Text(*back->m_secondStrings.GetStringAt(1)), "old");
     EXPECT_EQ(Text(back->m_thirdText), "third");
-    EXPECT_FALSE(back->HasUnreadRecords());
+    EXPECT_TRUE(back->GetReadError().IsEmpty());
 
-    // A security record announced: the rest is skipped, nothing is invented.
+    // A security record announced over what follows: it does not read, the
+    // rest is skipped, nothing is invented.
     // Find the security presence byte behind the i16 marker and the absent
     // first list.
     CZQReqBuffer* raw = nullptr;
     CMOXRequestLogonResp marked;
     marked.m_firstValue = 0x7A7B;
+    marked.m_firstStrings.reset(new CZQStringList());
+    marked.m_firstStrings->AddStringToList("Main");
     marked.ConvertRequestToBuffer(&raw, true);
     std::unique_ptr<CZQReqBuffer> rb(raw);
     const std::string bytes(reinterpret_cast<const char*>(rb->GetData()), rb->GetLength());
@@ -92,7 +95,8 @@ TEST(SessionMessages, OneStepLogonReplyRoundTripsAndStopsAtRecordsItCannotRead) 
     auto r2 = Read(*rb);
     auto* cut = dynamic_cast<CMOXRequestLogonResp*>(r2.get());
     ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(cut->HasUnreadRecords());
+    EXPECT_EQ(Text(cut->GetReadError()), "The server's logon reply could not be read: the user's security is malformed.");
+    EXPECT_EQ(cut->m_records.m_security, nullptr);
     EXPECT_EQ(rb->GetCursor(), rb->GetLength());
 }
 

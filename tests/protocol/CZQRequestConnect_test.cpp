@@ -6,6 +6,10 @@
 #include <string>
 
 #include "protocol/CMOXRequestLogon.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/VRLoginUtils.h"
 
@@ -169,7 +173,49 @@ TEST(LogonMessages, PaddedToTheirMinimumsAndReadPastThePadding) {
     EXPECT_EQ(rback->m_serverProof.GetLength(), 5u);
     ASSERT_NE(rback->m_mainlineNames, nullptr);
     EXPECT_EQ(Text(*rback->m_mainlineNames->GetStringAt(1)), "Main");
-    EXPECT_FALSE(rback->HasUnreadRecords());
+    EXPECT_TRUE(rback->GetReadError().IsEmpty());
+}
+
+// The complete-logon reply carries its four records whole; what follows
+// them (the mainline names and timestamps) is still found.
+TEST(LogonMessages, CompleteLogonReplyCarriesItsRecords) {
+    CMOXRequestCompleteLogonResp reply;
+    reply.m_records.m_security.reset(new CMOXNewSecurity());
+    auto* group = new CGroupSecurity("Main");
+    auto* entry = new CGroupSecurity::CBranchSecurity();
+    entry->m_path = "Main/src";
+    entry->m_branchId = 3;
+    entry->m_permissions = CPermissions(0x9);
+    group->AddSecurityItem(entry);
+    reply.m_records.m_security->GetGroupSecurityList().Add(group);
+    reply.m_records.m_customFields.reset(new CMOXCustomFieldList());
+    auto* field = new CMOXCustomTextField(CZQString("Notes"), CZQString("NOTES"), 1, CZQString(), 80);
+    field->SetDBRecordID(7);
+    reply.m_records.m_customFields->AddCustomField(field);
+    reply.m_records.m_defaultUserOptions.reset(new CMOXDefaultUserOptions(false));
+    reply.m_records.m_branchLists.reset(new CMOXBranchListList());
+    auto* branches = new CMOXBranchList();
+    auto* branch = new CMOXBranch();
+    branch->m_name = "Main";
+    branches->AddMOXBranchToList(branch);
+    reply.m_records.m_branchLists->AddMOXBranchListToList(branches);
+    reply.m_mainlineTimestamps.reset(new CVRDateTimeList());
+    reply.m_mainlineTimestamps->AddDateTime(new CVRDateTime());
+    auto b = ToBuffer(reply);
+    auto read = Read(*b);
+    auto* back = dynamic_cast<CMOXRequestCompleteLogonResp*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->GetReadError().IsEmpty()) << back->GetReadError().GetSafeStringPtr();
+    ASSERT_NE(back->m_records.m_security, nullptr);
+    EXPECT_TRUE(back->m_records.m_security->CanUserDo("MAIN/src/x", 3, 27));
+    ASSERT_NE(back->m_records.m_customFields, nullptr);
+    EXPECT_NE(back->m_records.m_customFields->FindCustomFieldWithFieldID(7), nullptr);
+    EXPECT_NE(back->m_records.m_defaultUserOptions, nullptr);
+    ASSERT_NE(back->m_records.m_branchLists, nullptr);
+    ASSERT_NE(back->m_records.m_branchLists->FetchMOXBranchListAt(1), nullptr);
+    ASSERT_NE(back->m_mainlineTimestamps, nullptr);
+    EXPECT_EQ(back->m_mainlineTimestamps->GetCount(), 1u);
+    EXPECT_EQ(b->GetCursor(), b->GetLength());
 }
 
 TEST(LogonMessages, BeginLogonReplyWithoutServerData) {

@@ -1,0 +1,14 @@
+// What the lookup handlers keep that the logon reply also carries: the custom
+// field definitions and the branch list of a mainline.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CMOXBranchList;
+class CMOXCustomFieldList;
+
+// A copy of the custom field definitions.
+std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
+// The mainline's branch record followed by the branches created in it.
+std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
