@@ -1,5 +1,6 @@
 #include "cli/CMOXCLIGet.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXHiddenFileRecorder.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
@@ -76,6 +79,46 @@ using CMOXCLIPathUtils::TrimSlashes;
 using CMOXCLIPathUtils::Exists;
 
 bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
+
+volatile sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+// Ctrl-C during a get lets the file in hand be placed and recorded; the run
+// then stops. A second Ctrl-C ends the program at once.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        g_interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        m_installed = ::sigaction(SIGINT, &action, &m_old) == 0;
+    }
+    ~InterruptGuard() {
+        if (m_installed) ::sigaction(SIGINT, &m_old, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction m_old {};
+    bool m_installed = false;
+};
+
+// Whether two files hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    char bx[65536], by[65536];
+    for (;;) {
+        x.read(bx, sizeof bx);
+        y.read(by, sizeof by);
+        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
+        if (x.gcount() == 0) return x.eof() && y.eof();
+    }
+}
 
 }  // namespace
 
@@ -225,6 +268,10 @@ void CMOXCLIGet::ReadTransferSettings() {
 }
 
 bool CMOXCLIGet::ProcessCommand() {
+    InterruptGuard interrupt;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    m_runStartNs = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
     ReadTransferSettings();
     if (!m_localDirectory.IsEmpty() && !m_repository.IsEmpty() && !m_branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_localDirectory);
@@ -232,12 +279,39 @@ bool CMOXCLIGet::ProcessCommand() {
     }
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
-    if (!FlushMetadata(true)) {
-        m_message.Append("get error: Cannot update the metadata file of the working directory.\n");
+    if (!CompactMetadata()) ok = false;
+    if (g_interrupted) {
+        m_message.Append("get error: Interrupted; the files placed so far are recorded.\n");
         ok = false;
     }
     FlushOutput();
     return ok;
+}
+
+bool CMOXCLIGet::IsInsideTargetRoot(const CZQString& folder) const {
+    if (folder == m_targetRoot) return true;
+    const std::string root = Std(m_targetRoot), path = Std(folder);
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/')
+        return false;
+    CZQString checked;
+    return CMOXCLILocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked, false);
+}
+
+bool CMOXCLIGet::Stopping() const { return g_interrupted || m_cannotWrite; }
+
+CMOXHiddenFileRecorder* CMOXCLIGet::Recorder(const CZQString& folder) {
+    if (folder.IsEmpty()) return nullptr;
+    if (m_recorder && m_recorder->GetWorkingDir() == folder) return m_recorder.get();
+    CompactMetadata();
+    m_recorder.reset(new CMOXHiddenFileRecorder(folder));
+    return m_recorder.get();
+}
+
+bool CMOXCLIGet::CompactMetadata() {
+    if (!m_recorder || m_recorder->Compact()) return true;
+    m_message.Append("get error: Cannot update the metadata file of the working directory.\n");
+    return false;
 }
 
 bool CMOXCLIGet::ProcessItem(const CZQString& item) {
@@ -304,9 +378,9 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                                                    serverRepo, list, true);
 
     bool failed = false;
-    bool haveTarget = false, inWorkDir = false, removedRepo = false;
+    bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
     CZQString target;
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+    for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) {
             FlushOutput();
@@ -342,23 +416,24 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                     break;
                 }
                 target = workDir;
-                m_targetRoot = workDir;
+                // The item's first folder is its root, wherever the server
+                // records the folders of its sub-repositories.
+                if (!haveRoot) m_targetRoot = workDir;
             }
+            haveRoot = true;
             target = TrimSlashes(target);
-            // A sub-repository's folder below the root must not be reached
-            // through a symbolic link.
-            if (target.GetLength() > m_targetRoot.GetLength()) {
-                CZQString relative = target.Mid(static_cast<int>(m_targetRoot.GetLength()) + 1,
-                                                static_cast<int>(target.GetLength() - m_targetRoot.GetLength()) - 1);
-                CZQString checked;
-                if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(m_targetRoot, relative, checked, false)) {
-                    m_message.Append("get error: Refused to write through a symbolic link: ");
-                    m_message.Append(target.GetSafeStringPtr());
-                    m_message.Append("\n");
-                    return false;
-                }
+            if (!IsInsideTargetRoot(target)) {
+                m_message.Append("get error: Refused to write into a folder outside the working directory or "
+                                 "through a symbolic link: ");
+                m_message.Append(target.GetSafeStringPtr());
+                m_message.Append("\n");
+                failed = true;
+                FlushOutput();
+                continue;
             }
             theCLIapp.Socket().SetTempFilePrefix(target);
+            if (m_tempChecked.insert(Std(target)).second)
+                CMOXCLILocalFiles::RemoveLeftoverTempFiles(target, m_runStartNs);
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             if (!removedRepo && !zq_access(target, 'r') && !zq_mkdir(target, true)) {
                 m_message.Append("get error: Cannot create directory ");
@@ -387,7 +462,6 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                         m_local.UnseenCount())
                         DeleteLocalFiles();
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
-                        FlushMetadata(true);
                         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target);
                         if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
                                                                      answer->m_resultText, row->m_recordID))
@@ -486,19 +560,23 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             FlushOutput();
             continue;
         }
+        // A modified or writable local copy is compared with the received
+        // bytes before the question: a copy that already holds the server's
+        // version (an interrupted run placed it) is only recorded.
+        Pending pending;
         if (!m_force && exists) {
-            const bool modified = localStatus == kLocalModifiedByTime || localStatus == kLocalModifiedByCRC ||
-                                  localStatus == kLocalOldAndModified;
-            bool replace;
-            if (modified) replace = CMOXCLIParseUtils::IsModifiedFileToBeReplaced(localPath, m_writableOperation);
-            else if (link || CZQFile::IsFileReadOnlyStat(localPath)) replace = true;
-            else replace = CMOXCLIParseUtils::IsWritableFileToBeReplaced(localPath, m_writableOperation);
-            if (!replace) {
+            pending.modified = localStatus == kLocalModifiedByTime || localStatus == kLocalModifiedByCRC ||
+                               localStatus == kLocalOldAndModified;
+            const bool replace = m_writableOperation == kWritableFileReplace ||
+                                 (!pending.modified && (link || CZQFile::IsFileReadOnlyStat(localPath)));
+            if (!replace && (link || (!inWorkDir && m_writableOperation == kWritableFileSkip))) {
                 endLine("\n");
                 FlushOutput();
                 continue;
             }
+            pending.verify = !replace;
         }
+        if (pending.verify) pending.line.swap(line);
         endLine("\n");
 
         // ---- queue the download ----
@@ -519,7 +597,6 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         get->SetRequestId(CZQRequest::GenerateRequestId());
         get->ValidateRequest();
         m_bundle->AddRequest(get);
-        Pending pending;
         pending.localPath = localPath;
         pending.version = (m_selector == 1) ? m_version : row->m_version;
         pending.checkedOutHere = checkedOutHere;
@@ -531,7 +608,10 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         }
         FlushOutput();
     }
-    if (m_bundle && !ProcessBundledFileGets()) failed = true;
+    if (m_bundle && !Stopping() && !ProcessBundledFileGets()) failed = true;
+    m_bundle.reset();
+    m_pending.clear();
+    if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount())
         DeleteLocalFiles();
     FlushOutput();
@@ -580,20 +660,80 @@ bool CMOXCLIGet::ProcessBundledFileGets() {
                 ok = false;
                 continue;
             }
-            if (i - 1 < m_pending.size() && !PlaceReceivedFile(i - 1, *got)) ok = false;
+            if (i - 1 >= m_pending.size()) continue;
+            if (Stopping()) break;
+            Pending& p = m_pending[i - 1];
+            if (p.verify) {
+                if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
+                if (m_cannotWrite) {
+                    ok = false;
+                    break;
+                }
+                FlushOutput();
+                const bool replace =
+                    p.modified ? CMOXCLIParseUtils::IsModifiedFileToBeReplaced(p.localPath, m_writableOperation)
+                               : CMOXCLIParseUtils::IsWritableFileToBeReplaced(p.localPath, m_writableOperation);
+                if (!p.line.empty()) m_helpOut.Append((p.line + "\n").c_str());
+                FlushOutput();
+                if (!replace) continue;
+            }
+            if (!PlaceReceivedFile(i - 1, *got)) ok = false;
+            FlushOutput();
         }
     }
     m_pending.clear();
-    if (!FlushMetadata(false)) ok = false;
-    return ok;
+    return ok && !Stopping();
 }
+
+bool CMOXCLIGet::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {
+    const Pending& p = m_pending[index];
+    if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath) ||
+        !SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath)))
+        return false;
+    if (m_editable || p.checkedOutHere) CZQFile::SetFileReadWrite(p.localPath);
+    else CZQFile::SetFileReadOnly(p.localPath);
+    if (CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir)) {
+        CVRDateTime modified;
+        zq_lstat_getmodifiedtime(p.localPath, modified);
+        if (!recorder->Record(p.localPath, reply.GetFileCRC(), modified, p.version, reply.m_firstFileId,
+                              reply.m_secondFileId)) {
+            m_message.Append("get error: Cannot update the metadata file of the working directory.\n");
+            m_cannotWrite = true;
+            return false;
+        }
+    }
+    if (!p.line.empty()) m_helpOut.Append((p.line + " - [current]\n").c_str());
+    return true;
+}
+
+namespace {
+
+// Errors that say the folder cannot be written: the run stops at the first.
+bool FolderCannotBeWritten(int error) {
+    return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
+           error == EFBIG || error == EIO;
+}
+
+// Errors of a rename that can clear by themselves (the target held open).
+bool MayClear(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN || error == EINTR; }
+
+}  // namespace
 
 bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) {
     const Pending& p = m_pending[index];
     const CZQString temp = reply.GetLocalFilename();
     const std::string localPath = Std(p.localPath);
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
+    // Its old line goes before the file is replaced, so a crash in between
+    // leaves a file with no line (fetched again), never a wrong one.
+    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
+    if (recorder && !recorder->Forget(p.localPath)) {
+        m_message.Append("get error: Cannot update the metadata file of the working directory.\n");
+        m_cannotWrite = true;
+        return false;
+    }
     bool placed = false;
+    int error = 0;
     if (link) {
         // The contents are the link's target; it may not lead out of the folder.
         std::ifstream in(Std(temp), std::ios::binary);
@@ -607,13 +747,15 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         const std::string staging = localPath + ".tmox-link-" + std::to_string(::getpid());
         ::unlink(staging.c_str());
         placed = ::symlink(target.c_str(), staging.c_str()) == 0 && ::rename(staging.c_str(), localPath.c_str()) == 0;
+        error = placed ? 0 : errno;
         if (!placed) ::unlink(staging.c_str());
     } else {
         if (Exists(p.localPath) && !zq_issymlink(p.localPath)) CZQFile::SetFileReadWrite(p.localPath);
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
-            if (!placed && errno == EXDEV) {
+            error = placed ? 0 : errno;
+            if (!placed && error == EXDEV) {
                 // Another file system: copy into a replacement in the folder.
                 CZQString tempPath, finalPath;
                 const int fd = CZQFile::OpenReplacement(p.localPath, tempPath, finalPath, 0644, false);
@@ -623,10 +765,14 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
                     bool good = true;
                     while (good && in.read(buf, sizeof buf), in.gcount() > 0)
                         good = ::write(fd, buf, static_cast<size_t>(in.gcount())) == in.gcount();
+                    if (!good) error = errno;
                     placed = good && CZQFile::CommitReplacement(fd, tempPath, finalPath);
                     if (!good) CZQFile::AbandonReplacement(fd, tempPath);
+                } else {
+                    error = errno;
                 }
             }
+            if (!placed && !MayClear(error)) break;
         }
         if (placed) reply.ClearLocalFilename();
     }
@@ -634,8 +780,9 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         m_message.Append("get error: Could not rename local file: ");
         m_message.Append(localPath.c_str());
         m_message.Append(" (");
-        m_message.Append(std::strerror(errno));
+        m_message.Append(std::strerror(error));
         m_message.Append(")\n");
+        if (FolderCannotBeWritten(error)) m_cannotWrite = true;
         return false;
     }
     if (!link) {
@@ -643,33 +790,24 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         if (m_fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(p.localPath, reply.m_checkedIn);
         if (!m_editable && !p.checkedOutHere) CZQFile::SetFileReadOnly(p.localPath);
     }
-    if (!m_bundleMetadataDir.IsEmpty()) {
-        if (m_metadata && !(m_metadata->GetWorkingDir() == m_bundleMetadataDir) && !FlushMetadata(true)) return false;
-        if (!m_metadata || !(m_metadata->GetWorkingDir() == m_bundleMetadataDir))
-            m_metadata.reset(new CMOXHiddenFileBatch(m_bundleMetadataDir));
+    if (recorder) {
         CVRDateTime modified;
         zq_lstat_getmodifiedtime(p.localPath, modified);
-        m_metadata->Queue(p.localPath, reply.GetFileCRC(), modified, p.version, reply.m_firstFileId,
-                          reply.m_secondFileId);
+        if (!recorder->Record(p.localPath, reply.GetFileCRC(), modified, p.version, reply.m_firstFileId,
+                              reply.m_secondFileId)) {
+            m_message.Append("get error: Cannot update the metadata file of the working directory.\n");
+            m_cannotWrite = true;
+            return false;
+        }
     }
     return true;
-}
-
-bool CMOXCLIGet::FlushMetadata(bool force) {
-    if (!m_metadata || m_metadata->Pending() == 0) return true;
-    // Rewriting once the queue is as long as the file keeps the total work
-    // linear in the number of files.
-    const size_t threshold = std::max<size_t>(kBundleMaxMembers + 1, m_metadata->Recorded());
-    if (!force && m_metadata->Pending() < threshold) return true;
-    return m_metadata->Flush();
 }
 
 bool CMOXCLIGet::DeleteLocalFiles() {
     CMOXCachedClientHiddenFile* cache = m_local.Cache();
     if (!cache) return true;
-    FlushMetadata(true);
     const CZQString dir = cache->GetWorkingDir();
-    CMOXClientHiddenFile writer(dir);
+    CMOXHiddenFileRecorder* writer = Recorder(dir);
     const std::vector<CZQString> names = m_local.UnseenNames();
     for (const CZQString& name : names) {
         CZQString path;
@@ -691,8 +829,9 @@ bool CMOXCLIGet::DeleteLocalFiles() {
             }
             if (!line.empty() && line.back() == '\n') m_helpOut.Append(line.c_str());
         }
-        writer.RemoveFile(name);
+        writer->Forget(name);
     }
+    CompactMetadata();
     m_local.SwitchCache(dir);
     FlushOutput();
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 class CMOXFileListObj;
 class CMOXRequestBundledRequests;
+class CMOXHiddenFileRecorder;
 
 class CMOXCLIGet : public CMOXCLICommand {
 public:
@@ -42,7 +44,19 @@ protected:
     bool DeleteLocalFiles();
     // Places one received file; false with a message.
     bool PlaceReceivedFile(size_t index, class CMOXRequestGetFileResp& reply);
-    bool FlushMetadata(bool force);
+    // A file queued to be compared before asking: true when the local copy
+    // holds the received bytes, which is then recorded as current.
+    bool IsLocalCopyTheReceivedOne(size_t index, class CMOXRequestGetFileResp& reply);
+    // The recorder of the bundle's working folder; the previous folder's
+    // metadata file is compacted first. Null when the bundle updates none.
+    CMOXHiddenFileRecorder* Recorder(const CZQString& folder);
+    // Drops the blanked lines of the folder last recorded in.
+    bool CompactMetadata();
+    // Whether a folder lies inside the item's root folder and is reached
+    // through no symbolic link below it.
+    bool IsInsideTargetRoot(const CZQString& folder) const;
+    // Whether the run must stop: interrupted, or a folder cannot be written.
+    bool Stopping() const;
     // Comparison method and proxy choice from the client settings.
     void ReadTransferSettings();
 
@@ -82,9 +96,16 @@ protected:
         CZQString localPath;
         CZQString version;
         bool checkedOutHere = false;
+        // Compared with the received bytes before the question is asked.
+        bool verify = false;
+        bool modified = false;
+        std::string line;  // its result line, ended once the comparison is made
     };
     std::vector<Pending> m_pending;
     int64_t m_bundleBytes = 0;
     CZQString m_bundleMetadataDir;
-    std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
+    std::unique_ptr<CMOXHiddenFileRecorder> m_recorder;
+    int64_t m_runStartNs = 0;
+    std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
+    bool m_cannotWrite = false;  // a folder or metadata file refused a write
 };

@@ -1,10 +1,13 @@
 #include "cli/CMOXCLILocalFiles.h"
 #include "cli/CMOXCLIPathUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -353,6 +356,44 @@ bool CMOXCLILocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZ
     }
     out = joined;
     return true;
+}
+
+namespace {
+
+bool SixNameCharacters(const std::string& s, size_t from) {
+    if (s.size() != from + 6) return false;
+    for (size_t i = from; i < s.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+size_t CMOXCLILocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs) {
+    DIR* dir = ::opendir(Std(folder).c_str());
+    if (!dir) return 0;
+    size_t removed = 0;
+    while (struct dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t zqt = name.size() > 10 ? name.size() - 10 : std::string::npos;
+        const size_t link = name.rfind(".tmox-link-");
+        const bool received = name.compare(0, 3, "ZQf") == 0 && SixNameCharacters(name, 3);
+        const bool replacement = name[0] == '.' && zqt != std::string::npos && zqt > 0 &&
+                                 name.compare(zqt, 4, ".ZQt") == 0 && SixNameCharacters(name, zqt + 4);
+        const bool staged = link != std::string::npos && link > 0 && link + 11 < name.size() &&
+                            name.find_first_not_of("0123456789", link + 11) == std::string::npos;
+        if (!received && !replacement && !staged) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::geteuid())
+            continue;
+        const int64_t changed = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (changed >= beforeNs) continue;
+        const bool fits = staged ? S_ISLNK(st.st_mode)
+                                 : S_ISREG(st.st_mode) && (!received || (st.st_mode & 07777) == 0600);
+        if (fits && ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool CMOXCLILocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,

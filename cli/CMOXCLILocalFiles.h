@@ -101,6 +101,12 @@ public:
     // lastMayBeLink is set); false otherwise.
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                        bool lastMayBeLink);
+    // Removes the temporary files a killed run left in folder: "ZQf" and six
+    // characters (received contents, mode 0600), "." + name + ".ZQt" and six
+    // characters (replacements) and name + ".tmox-link-" + digits (staged
+    // links), each this user's and last changed before `beforeNs` (ns since
+    // 1970), so that a run writing there now keeps its own. Returns how many.
+    static size_t RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs);
     // Whether a symbolic link at linkPath with the given target stays inside
     // root (relative target, resolved lexically, no component leaving root).
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);

@@ -496,19 +496,9 @@ bool CMOXClientHiddenFile::UpdateHiddenFilePathsAndIDsPrivate(const CZQString& b
 
 // ---------------------------------------------------------------- file lines
 
-bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
-                                                const CZQString* version, const CZQString* localMergeVersion,
-                                                const uint32_t* archiveId, const uint32_t* secondFileId) {
-    CZQString name = FileNameOf(file);
-    if (!ZQIsSafeRelativeName(name, false)) return false;
-    if ((version && !IsStorableFieldValue(*version)) ||
-        (localMergeVersion && !IsStorableFieldValue(*localMergeVersion)))
-        return false;
-    FolderLock lock(*this);
-    if (!lock.Held()) return false;
-    DoesHiddenFileNeedUpgrade();
-    if (!DoesHiddenFileExist()) return false;
-
+std::string CMOXClientHiddenFile::FormatFileLine(const CZQString& name, uint64_t checksum, const CVRDateTime& modified,
+                                                 const CZQString* version, const CZQString* localMergeVersion,
+                                                 const uint32_t* archiveId, const uint32_t* secondFileId) {
     std::string line = Bytes(name);
     char num[32];
     std::snprintf(num, sizeof num, ";%" PRIu64 ";", checksum);
@@ -522,7 +512,24 @@ bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t 
     line += '|';
     if (secondFileId) line += std::to_string(*secondFileId);
     line += Bytes(g_zqstringEndOfLine);
+    return line;
+}
 
+bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
+                                                const CZQString* version, const CZQString* localMergeVersion,
+                                                const uint32_t* archiveId, const uint32_t* secondFileId) {
+    CZQString name = FileNameOf(file);
+    if (!ZQIsSafeRelativeName(name, false)) return false;
+    if ((version && !IsStorableFieldValue(*version)) ||
+        (localMergeVersion && !IsStorableFieldValue(*localMergeVersion)))
+        return false;
+    FolderLock lock(*this);
+    if (!lock.Held()) return false;
+    DoesHiddenFileNeedUpgrade();
+    if (!DoesHiddenFileExist()) return false;
+
+    const std::string line =
+        FormatFileLine(name, checksum, modified, version, localMergeVersion, archiveId, secondFileId);
     std::string bytes;
     if (LoadBytes(bytes) != kLoadOK) return false;
     LineReader reader(bytes);

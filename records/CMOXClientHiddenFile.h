@@ -134,6 +134,10 @@ protected:
     // A version text of a file line: no ";", "|", line end or NUL.
     static bool IsStorableFieldValue(const CZQString& value);
     static void AppendHeader(std::string& out, const char* key, const CZQString& value);
+    // One file line with its line end, in the form UpdateServerFileInfo writes.
+    static std::string FormatFileLine(const CZQString& name, uint64_t checksum, const CVRDateTime& modified,
+                                      const CZQString* version, const CZQString* localMergeVersion,
+                                      const uint32_t* archiveId, const uint32_t* secondFileId);
     static std::string Bytes(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
     static CZQString FromBytes(const std::string& s);
     // Trimmed value after key when line begins with it.

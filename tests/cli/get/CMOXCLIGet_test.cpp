@@ -323,4 +323,44 @@ TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
     EXPECT_EQ((std::vector<std::string>{"large.bin"}), Names(m_target.path()));
 }
 
+TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
+    tmoxtest::TempDir outside;
+    const std::string refusal = "get error: Refused to write into a folder outside the working directory or "
+                                "through a symbolic link: ";
+    struct Row {
+        const char* what;
+        bool plantLink;        // W/sub (or D/sub) is a link to the outside folder
+        bool recordOutside;    // the server records Main/sub's folder at outside/.ssh
+        bool toLocalDirectory;  // -d
+        std::string refused;   // the folder named in the refusal
+    } rows[] = {
+        {"link at the sub-repository's recorded folder", true, false, false, m_work.path() + "/sub"},
+        {"sub-repository recorded outside the root", false, true, false, outside.path() + "/.ssh"},
+        {"link below -d", true, false, true, m_target.path() + "/sub"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        tmoxtest::RemoveTree(m_work.file("sub"));
+        tmoxtest::RemoveTree(m_target.file("sub"));
+        tmoxtest::RemoveTree(outside.file(".ssh"));
+        std::vector<std::string> extra;
+        if (row.recordOutside) extra = {"--line", "workdir ann Main Main/sub " + outside.path() + "/.ssh"};
+        Start(extra);
+        const std::string base = row.toLocalDirectory ? m_target.path() : m_work.path();
+        if (row.plantLink) ASSERT_EQ(0, ::symlink(outside.path().c_str(), (base + "/sub").c_str()));
+        std::vector<std::string> args = {"/", "-pMain", "-bMain", "-r"};
+        if (row.toLocalDirectory) args.push_back("-d" + m_target.path());
+        auto r = Get(args);
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_NE(std::string::npos, r.err.find(refusal + row.refused)) << r.err;
+        EXPECT_TRUE(Names(outside.path()).empty());
+        // The root's own files still arrive.
+        EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(base + "/a.txt"));
+        ::chmod((base + "/a.txt").c_str(), 0644);
+        ::unlink((base + "/a.txt").c_str());
+        ::unlink((base + "/.MyMOXServerInfo").c_str());
+    }
+}
+
 }  // namespace

@@ -1,0 +1,265 @@
+// tmox get interrupted part way (kill -9, Ctrl-C, a full disk): the working
+// folder's metadata file never names a version the file does not hold, and a
+// rerun brings everything back in step.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int kFiles = 120;  // three bundles
+
+std::string Body(int version, int i) {
+    return version == 1 ? "one " + std::to_string(i) + "\n"
+                        : "second version of file " + std::to_string(i) + "\n";
+}
+
+std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
+
+struct MetaLine {
+    uint64_t crc = 0;
+    std::string version;
+};
+
+// The file lines of a metadata file by name (blank lines skipped).
+std::map<std::string, MetaLine> ReadMeta(const std::string& path) {
+    std::map<std::string, MetaLine> lines;
+    std::istringstream in(tmoxtest::TempDir::read(path));
+    std::string line;
+    for (int i = 0; i < 4 && std::getline(in, line); ++i) {
+    }
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string part;
+        while (std::getline(fields, part, ';')) f.push_back(part);
+        if (f.size() < 3) continue;
+        lines[f[0]] = MetaLine{std::stoull(f[1]), f[2]};
+    }
+    return lines;
+}
+
+uint64_t Crc(const std::string& bytes) {
+    return crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+}
+
+std::vector<std::string> TempLeftovers(const std::string& folder) {
+    std::vector<std::string> found;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (struct dirent* e = readdir(d))
+            if (std::string(e->d_name).compare(0, 3, "ZQf") == 0) found.push_back(e->d_name);
+        closedir(d);
+    }
+    return found;
+}
+
+class GetInterruptedTest : public ::testing::Test {
+protected:
+    // The server with version 1 of every file, or versions 1 and 2.
+    void Start(int versions, std::vector<std::string> extra = {}) {
+        m_server.Stop();
+        std::string seed = "mainline Main MID-7\nworkdir ann Main Main " + m_work.path() + "\n";
+        for (int v = 1; v <= versions; ++v)
+            for (int i = 0; i < kFiles; ++i) {
+                std::string body = Body(v, i);
+                seed += "file Main/" + Name(i) + " text " + std::to_string(v) + " " + std::to_string(1000 * v) + " " +
+                        body.substr(0, body.size() - 1) + "\\n\n";
+            }
+        const std::string seedPath = m_seeds.write("seed" + std::to_string(versions), seed);
+        std::vector<std::string> args = {"--user", "ann:pw", "--seed", seedPath};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    std::vector<std::string> GetArgs() const {
+        return {"get", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+    }
+    tmoxtest::ProgramResult Get() {
+        std::vector<std::string> args = GetArgs();
+        args.erase(args.begin());
+        args.insert(args.begin(), "get");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    // Starts tmox get with standard error going to errPath.
+    pid_t Spawn(const std::string& errPath) {
+        const std::string program = tmoxtest::TmoxProgramPath();
+        std::vector<std::string> args = GetArgs();
+        args.insert(args.begin(), program);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+    // Waits until some file holds version 2 (or the program ended).
+    void WaitForFirstNewFile(pid_t pid) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "get ended before it was interrupted";
+            for (int i = 0; i < kFiles; ++i)
+                if (tmoxtest::TempDir::read(m_work.file(Name(i))) == Body(2, i)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        FAIL() << "no file was updated";
+    }
+    int Wait(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // Every line names the bytes its file holds; returns how many files
+    // hold version 2.
+    int ExpectMetadataTrue() {
+        int updated = 0;
+        const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
+            if (bytes == Body(2, i)) ++updated;
+            auto it = meta.find(Name(i));
+            if (it == meta.end()) continue;  // no line: fetched again by the next run
+            EXPECT_EQ(Crc(bytes), it->second.crc) << Name(i) << " holds " << bytes;
+            EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << Name(i);
+        }
+        return updated;
+    }
+    // A rerun ends with every file at version 2 and recorded so.
+    void ExpectRerunRepairs() {
+        auto r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
+        ASSERT_EQ(static_cast<size_t>(kFiles), meta.size());
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+            EXPECT_EQ("2", meta.at(Name(i)).version) << Name(i);
+        }
+        EXPECT_EQ(std::vector<std::string>(), TempLeftovers(m_work.path()));
+        // And then everything is current.
+        r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(std::string::npos, r.out.find(".txt\n")) << r.out;
+    }
+    void GetVersionOne() {
+        Start(1);
+        auto r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_seeds;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GetInterruptedTest, KilledUpdateLeavesNoLineNamingAVersionTheFileDoesNotHold) {
+    GetVersionOne();
+    Start(2, {"--fault", "delay=100"});
+    const pid_t pid = Spawn(m_seeds.file("err"));
+    WaitForFirstNewFile(pid);
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    const int updated = ExpectMetadataTrue();
+    EXPECT_GT(updated, 0);
+    EXPECT_LT(updated, kFiles);
+    Start(2);
+    ExpectRerunRepairs();
+}
+
+TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
+    GetVersionOne();
+    Start(2, {"--fault", "delay=100"});
+    const std::string errPath = m_seeds.file("err");
+    const pid_t pid = Spawn(errPath);
+    WaitForFirstNewFile(pid);
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(1, Wait(pid));
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(errPath).find("get error: Interrupted"))
+        << tmoxtest::TempDir::read(errPath);
+    const int updated = ExpectMetadataTrue();
+    EXPECT_LT(updated, kFiles);
+    // Every file placed is recorded.
+    const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
+    EXPECT_EQ(static_cast<size_t>(kFiles), meta.size());
+    EXPECT_EQ(std::vector<std::string>(), TempLeftovers(m_work.path()));
+    Start(2);
+    ExpectRerunRepairs();
+}
+
+TEST_F(GetInterruptedTest, FullDiskWhileRecordingStopsTheRunAndKeepsTheMetadataTrue) {
+    GetVersionOne();
+    Start(2);
+    const off_t size = static_cast<off_t>(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).size());
+    tmoxtest::ProgramResult r;
+    {
+        // Room for the files, not for every new line of the metadata file.
+        tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(size + 600));
+        r = Get();
+    }
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    EXPECT_NE(std::string::npos, r.err.find("get error: Cannot update the metadata file")) << r.err;
+    const int updated = ExpectMetadataTrue();
+    EXPECT_LT(updated, kFiles / 2) << "the run stops at the first failure";
+    ExpectRerunRepairs();
+}
+
+TEST_F(GetInterruptedTest, RerunRecognisesFilesThatAlreadyHoldTheServerVersion) {
+    // The state an interrupted run of an older client left: new bytes, old lines.
+    GetVersionOne();
+    const std::string oldMeta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    Start(2);
+    auto r = Get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_work.write(".MyMOXServerInfo", oldMeta);
+    // Times that differ from the recorded ones make the files look modified.
+    for (int i = 0; i < kFiles; ++i) {
+        const struct timeval times[2] = {{5000, 0}, {5000, 0}};
+        ::utimes(m_work.file(Name(i)).c_str(), times);
+    }
+    // Left alone by a run that may not replace modified files, yet recorded.
+    r = Get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(Name(0) + " - [current]")) << r.out;
+    const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+        EXPECT_EQ("2", meta.at(Name(i)).version) << Name(i);
+    }
+    // A real edit is still kept and still asked about.
+    ::chmod(m_work.file(Name(3)).c_str(), 0644);
+    m_work.write(Name(3), "my edit\n");
+    m_work.write(".MyMOXServerInfo", oldMeta);
+    r = Get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(m_work.file(Name(3))));
+    EXPECT_EQ("1", ReadMeta(m_work.file(".MyMOXServerInfo")).at(Name(3)).version);
+}
+
+}  // namespace
