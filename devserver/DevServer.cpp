@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -138,6 +139,27 @@ DevConnection::DevConnection(DevServer& server, int descriptor) : m_server(serve
 
 DevConnection::~DevConnection() = default;
 
+namespace {
+
+// The connection whose reply streams file contents on this thread.
+thread_local DevConnection* t_streaming = nullptr;
+
+// Called between chunks of streamed contents: a cancel request (0xEEEE)
+// waiting on the connection marks the progress record cancelled, so that
+// the socket sends the abort chunk and stops.
+void WatchForCancel(void* record) {
+    DevConnection* c = t_streaming;
+    auto* progress = dynamic_cast<CZQRequestStatusResponse*>(static_cast<CZQRequest*>(record));
+    if (!c || !progress || c->Socket().CheckPendingReadData() == 0) return;
+    CZQRequest* incoming = nullptr;
+    c->Socket().ReceiveRequest(&incoming, 5, true, nullptr);
+    std::unique_ptr<CZQRequest> owned(incoming);
+    if (incoming && incoming->GetRequestType() == CZQRequestCancelCurrentTransaction::kType)
+        progress->SetCommandStatus(76);
+}
+
+}  // namespace
+
 bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session) {
         for (const std::string& text : m_server.Faults().interimTexts) {
@@ -154,7 +176,10 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     response.ValidateRequestDetails();
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    return m_socket.SendRequest(&response, nullptr);
+    t_streaming = this;
+    const bool sent = m_socket.SendRequest(&response, WatchForCancel);
+    t_streaming = nullptr;
+    return sent;
 }
 
 bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::string& text) {

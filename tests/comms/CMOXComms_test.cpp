@@ -2,6 +2,8 @@
 // logon, use counts, delayed disconnect, the request step's rules.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,14 +15,26 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+bool TempDirIsEmpty(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return false;
+    int entries = 0;
+    while (struct dirent* e = readdir(dir))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++entries;
+    closedir(dir);
+    return entries == 0;
+}
 
 // Exposes the common operation pattern for a request of the test's choice.
 class TestComms : public CMOXComms {
@@ -390,6 +404,60 @@ TEST_F(CommsTest, LogonReplyWithARecordCutShortFails) {
               Text(m_comms.GetLastErrorMessage()));
     EXPECT_FALSE(m_comms.IsLoggedOn());
     EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+}  // namespace
+
+namespace {
+
+// A long download cancelled from its progress display stops promptly with
+// status 76, leaves no partial file, and the session goes on.
+TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
+    Start({"--line", "mainline Demo", "--line", "big Demo big.bin 64000000"});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    tmoxtest::TempDir folder;
+    m_comms.GetSocket()->SetTempFilePrefix(CZQString::fromUTF8((folder.path() + "/part").c_str()));
+
+    struct Row {
+        bool cancel;
+        uint8_t status;
+    } rows[] = {{true, 76}, {false, 0}};
+    for (const Row& r : rows) {
+        FakeProgress progress;
+        progress.m_cancellable = true;
+        progress.m_transferDirection = 2;
+        int shown = 0;
+        progress.onEvents = [&]() {
+            ++shown;
+            if (r.cancel) progress.cancelled = true;
+        };
+        CMOXRequestGetFile get;
+        get.m_filePath = "Demo/big.bin";
+        get.m_branch = "Demo";
+        CZQRequestResponse* reply = nullptr;
+        uint8_t status;
+        {
+            CMOXProgressScope scope(m_comms.Progress().fileAddOrGet, &progress, m_comms.GetSocket(),
+                                    m_comms.GetSessionId());
+            status = m_comms.ProcessRequestWithResponse(&get, reply);
+        }
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        EXPECT_EQ(r.status, status) << Text(m_comms.GetLastErrorMessage());
+        EXPECT_GT(shown, 0);
+        EXPECT_FALSE(progress.labels.empty());
+        if (r.cancel) {
+            EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage()));
+            // Cancelled well before the end: far fewer progress messages.
+            EXPECT_LT(shown, 100);
+            EXPECT_TRUE(TempDirIsEmpty(folder.path())) << "a partial file was left";
+            EXPECT_EQ(nullptr, progress.m_cancelSocket);
+        } else {
+            auto* file = dynamic_cast<CMOXRequestGetFileResp*>(reply);
+            ASSERT_NE(nullptr, file);
+            EXPECT_EQ(64000000, file->GetFileSize());
+        }
+        EXPECT_TRUE(m_comms.IsConnected());
+    }
 }
 
 }  // namespace
