@@ -42,6 +42,8 @@ class CMOXRequestCompleteLogonResp;
 class CMOXBranchListList;
 class CMOXDefaultUserOptions;
 class CMOXNewSecurity;
+struct CMOXUserSummaryEntry;
+class CVRRequestGetProductUpdateInformationResponse;
 
 
 // The statuses this layer produces itself.
@@ -180,6 +182,30 @@ public:
     uint8_t ServerDisconnect(bool force);
     // The idle timer's hook: closes a lingering connection once it is due.
     uint8_t ServerDelayedDisconnect();
+
+    // ---- session and server information ----
+    // An object already in security is deleted first; a reply without one
+    // gives 0 with nothing handed back. when: the security timestamp.
+    uint8_t GetSecurity(CMOXNewSecurity*& security, CVRDateTime& when);
+    // The connection's own user (caller owns it; written on success only);
+    // 16 for any failure, the reason kept as the last error text.
+    uint8_t GetCurrentUserSummary(CMOXUserSummaryEntry*& user);
+    uint8_t GetServerAboutText(CZQString& text);
+    // The whole reply when it is of the expected class, whatever the status.
+    uint8_t GetProductUpdateInformation(CVRRequestGetProductUpdateInformationResponse*& reply);
+    uint8_t GetNewsAndInfo(CZQString& text);
+    // The support file is moved to path; 29 when it cannot be put there.
+    uint8_t GetSupportInfoFile(const CZQString& path);
+    uint8_t GetConnectionSettingsXML(CZQString& text);
+    uint8_t GenerateNewServerKeyPair(CZQString& text);
+    // On the current connection, without connect or disconnect.
+    uint8_t CheckForClientUpgrade(bool& upgradeAvailable, bool& upgradeRequired);
+    // The installer into a file of its own (path; the caller owns the file).
+    // Only on a logged-on session; the dialog shows the transfer and may
+    // cancel it (76).
+    uint8_t GetACUInstaller(CZQString& path, CMOXProgressTarget* dialog);
+    uint8_t GetDefaultUserOptions(CMOXDefaultUserOptions*& options);
+    uint8_t SetDefaultUserOptions(CMOXDefaultUserOptions& options);
 
 protected:
     // Runs one operation of the common pattern: connect, exchange, judge the

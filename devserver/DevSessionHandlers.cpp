@@ -3,6 +3,7 @@
 // handshake, about text, OS type and the support file.
 #include <openssl/crypto.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@
 #include "records/CMOXNewSecurity.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestLogon.h"
+#include "protocol/CMOXRequestNewSecurity.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CZQRequestAutoClientUpgradeCheck.h"
+#include "protocol/CZQRequestGen.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestConnect.h"
@@ -118,21 +123,9 @@ public:
     }
 };
 
-// The records a real server's logon reply carries: the cache timestamps,
-// the user's security (every command, all permissions in each mainline),
-// the custom field definitions, the default user options when asked for,
-// and on the first logon the mainline names, branch lists and timestamps.
-void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string& user, bool badSecurity,
-                     CMOXRequestCompleteLogonResp& response) {
-    constexpr unsigned kCacheEntries = 9;
-    response.m_cacheTimestamps.reset(new CVRDateTimeList());
-    for (unsigned i = 0; i < kCacheEntries; ++i) {
-        auto* when = new CVRDateTime();
-        when->SetWithCurrentDateTime();
-        response.m_cacheTimestamps->AddDateTime(when);
-    }
-    const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
-    CMOXNewSecurity* security = badSecurity ? new CutShortSecurity() : new CMOXNewSecurity();
+// The user's security: every command, all permissions in each mainline.
+CMOXNewSecurity* NewUserSecurity(bool cutShort) {
+    CMOXNewSecurity* security = cutShort ? new CutShortSecurity() : new CMOXNewSecurity();
     CAdvDynamicArray granted(4);
     CMOXSecurity::AddGeneralCmdsToArray(granted);
     CMOXSecurity::AddAdminCmdsToArray(granted);
@@ -141,7 +134,7 @@ void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string
     CMOXSecurity::AddFilesCmdsToArray(granted);
     CMOXSecurity::AddBranchCmdsToArray(granted);
     security->MergeEnabledCmdsWithOR(granted);
-    for (const std::string& mainline : mainlines) {
+    for (const std::string& mainline : DevRepository::Instance().Mainlines()) {
         auto* group = new CGroupSecurity(DevStr(mainline));
         auto* entry = new CGroupSecurity::CBranchSecurity();
         entry->m_path = DevStr(mainline);
@@ -150,6 +143,29 @@ void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string
         group->AddSecurityItem(entry);
         security->GetGroupSecurityList().Add(group);
     }
+    return security;
+}
+
+CVRDateTimeList* NewCacheTimestamps() {
+    constexpr unsigned kCacheEntries = 9;
+    auto* list = new CVRDateTimeList();
+    for (unsigned i = 0; i < kCacheEntries; ++i) {
+        auto* when = new CVRDateTime();
+        when->SetWithCurrentDateTime();
+        list->AddDateTime(when);
+    }
+    return list;
+}
+
+// The records a real server's logon reply carries: the cache timestamps,
+// the user's security (every command, all permissions in each mainline),
+// the custom field definitions, the default user options when asked for,
+// and on the first logon the mainline names, branch lists and timestamps.
+void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string& user, bool badSecurity,
+                     CMOXRequestCompleteLogonResp& response) {
+    response.m_cacheTimestamps.reset(NewCacheTimestamps());
+    CMOXNewSecurity* security = NewUserSecurity(badSecurity);
+    const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
     response.m_records.m_security.reset(security);
     response.m_records.m_customFields = DevCustomFieldDefinitions();
     if (complete.m_defaultUserOptionsWanted != 0) response.m_records.m_defaultUserOptions = DevDefaultUserOptions();
@@ -274,9 +290,58 @@ void HandleSupportFile(DevConnection& c, CZQRequest& request) {
     c.Reply(request, *response);
 }
 
+void HandleNewSecurity(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetNewSecurityObjectResp response;
+    response.m_records.m_security.reset(NewUserSecurity(false));
+    response.m_serverTimestamps.reset(NewCacheTimestamps());
+    c.Reply(request, response);
+}
+
+void HandleNews(DevConnection& c, CZQRequest& request) {
+    CZQReqGetCorvaneNewsResp response;
+    response.m_news = DevStr(std::string(kServerName) + " news: nothing new.");
+    c.Reply(request, response);
+}
+
+void HandleConnectionSettings(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetConnectionSettingsXMLResp response;
+    response.m_text = DevStr("<?xml version=\"1.0\"?><ServerSettings><Server>127.0.0.1</Server></ServerSettings>");
+    c.Reply(request, response);
+}
+
+// A stand-in key text; each request makes a new one.
+void HandleRegenKeyPair(DevConnection& c, CZQRequest& request) {
+    static std::atomic<unsigned> generation{0};
+    CMOXRequestRegenKeyPairResp response;
+    response.m_text = DevStr("devserver-public-key-" + std::to_string(++generation));
+    c.Reply(request, response);
+}
+
+void HandleUpgradeCheck(DevConnection& c, CZQRequest& request) {
+    CZQRequestAutoClientUpgradeCheckResp response;
+    response.m_upgradeAvailable = true;
+    response.m_upgradeRequired = false;
+    c.Reply(request, response);
+}
+
+void HandleGetInstaller(DevConnection& c, CZQRequest& request) {
+    CZQRequestACUGetInstallerResp response;
+    if (!DevRepository::AttachContents(response, std::string(kServerName) + " client installer\n"))
+        return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+    response.SetFileName(DevStr("installer.pkg"));
+    response.ValidateRequestDetails();
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 void RegisterSessionHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetNewSecurityObject::kType, true, HandleNewSecurity);
+    server.Register(CZQReqGetCorvaneNews::kType, true, HandleNews);
+    server.Register(CMOXRequestGetConnectionSettingsXML::kType, true, HandleConnectionSettings);
+    server.Register(CMOXRequestRegenKeyPair::kType, true, HandleRegenKeyPair);
+    server.Register(CZQRequestAutoClientUpgradeCheck::kType, false, HandleUpgradeCheck);
+    server.Register(CZQRequestACUGetInstaller::kType, false, HandleGetInstaller);
     server.Register(CZQRequestConnect::kType, false, HandleLegacyConnect);
     server.Register(CZQRequestExtensibleConnect::kType, false, HandleExtensibleConnect);
     server.Register(CZQRequestNegotiateRSAKey::kType, false, HandleNegotiateRSAKey);

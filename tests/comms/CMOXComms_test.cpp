@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CZQRequestGen.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"
@@ -458,6 +461,129 @@ TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
         }
         EXPECT_TRUE(m_comms.IsConnected());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommsTest, SessionInformation) {
+    Start(kSeed);
+    struct Row {
+        const char* name;
+        std::function<uint8_t(CZQString&)> run;
+        const char* contains;
+    };
+    const std::vector<Row> rows = {
+        {"about", [&](CZQString& t) { return m_comms.GetServerAboutText(t); }, "development server"},
+        {"news", [&](CZQString& t) { return m_comms.GetNewsAndInfo(t); }, "news"},
+        {"settings", [&](CZQString& t) { return m_comms.GetConnectionSettingsXML(t); }, "<ServerSettings>"},
+        {"key", [&](CZQString& t) { return m_comms.GenerateNewServerKeyPair(t); }, "public-key"},
+    };
+    for (const Row& r : rows) {
+        CZQString text;
+        EXPECT_EQ(0, r.run(text)) << r.name << ": " << Text(m_comms.GetLastErrorMessage());
+        EXPECT_NE(std::string::npos, Text(text).find(r.contains)) << r.name << ": " << Text(text);
+        EXPECT_FALSE(m_comms.IsConnected()) << r.name;
+    }
+
+    CMOXNewSecurity* security = new CMOXNewSecurity();
+    CVRDateTime when;
+    ASSERT_EQ(0, m_comms.GetSecurity(security, when));
+    std::unique_ptr<CMOXNewSecurity> owned(security);
+    ASSERT_NE(nullptr, security);
+    EXPECT_TRUE(security->CanUserDo("Demo", 0, 27));
+    EXPECT_TRUE(when.IsDateTimeSet());
+
+    CMOXUserSummaryEntry* user = nullptr;
+    ASSERT_EQ(0, m_comms.GetCurrentUserSummary(user)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXUserSummaryEntry> ownedUser(user);
+    ASSERT_NE(nullptr, user);
+
+    CVRRequestGetProductUpdateInformationResponse* update = nullptr;
+    EXPECT_EQ(0, m_comms.GetProductUpdateInformation(update));
+    std::unique_ptr<CVRRequestGetProductUpdateInformationResponse> ownedUpdate(update);
+    EXPECT_NE(nullptr, update);
+
+    CMOXDefaultUserOptions* options = nullptr;
+    ASSERT_EQ(0, m_comms.GetDefaultUserOptions(options));
+    std::unique_ptr<CMOXDefaultUserOptions> ownedOptions(options);
+    ASSERT_NE(nullptr, options);
+    EXPECT_EQ(0, m_comms.SetDefaultUserOptions(*options));
+}
+
+// The out values: an old security object goes even when the connect fails;
+// a failed user summary leaves the pointer alone and gives 16.
+TEST(CommsSessionFailures, OutValuesOnFailure) {
+    CMOXComms comms;
+    comms.SetConnectionParameters("127.0.0.1", 1, CZQString(), "ann", "pw", CZQString(), false, false, false);
+    CMOXNewSecurity* security = new CMOXNewSecurity();
+    CVRDateTime when;
+    EXPECT_EQ(9, comms.GetSecurity(security, when));
+    EXPECT_EQ(nullptr, security);
+    CMOXUserSummaryEntry* user = nullptr;
+    EXPECT_EQ(16, comms.GetCurrentUserSummary(user));
+    EXPECT_EQ(nullptr, user);
+    CZQString text("kept");
+    EXPECT_EQ(9, comms.GetServerAboutText(text));
+    EXPECT_EQ("kept", Text(text));
+}
+
+TEST_F(CommsTest, SupportFileIsMovedToThePathChosen) {
+    Start();
+    tmoxtest::TempDir folder;
+    struct Row {
+        std::string path;
+        uint8_t status;
+    } rows[] = {
+        {folder.path() + "/supportinfo.zip", 0},
+        {folder.path() + "/missing/supportinfo.zip", 29},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.status, m_comms.GetSupportInfoFile(CZQString::fromUTF8(r.path.c_str()))) << r.path;
+        const std::string body = tmoxtest::TempDir::read(r.path);
+        if (r.status == 0) {
+            EXPECT_NE(std::string::npos, body.find("support line 1199")) << r.path;
+        } else {
+            EXPECT_TRUE(body.empty());
+            EXPECT_NE(std::string::npos, Text(m_comms.GetLastErrorMessage()).find("could not be saved"));
+        }
+    }
+}
+
+TEST_F(CommsTest, ClientUpgradeUsesTheCurrentConnection) {
+    Start();
+    bool available = true, required = true;
+    EXPECT_EQ(255, m_comms.CheckForClientUpgrade(available, required));
+    EXPECT_FALSE(available);
+    EXPECT_FALSE(required);
+    CZQString path;
+    EXPECT_EQ(255, m_comms.GetACUInstaller(path, nullptr));
+
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(0, m_comms.CheckForClientUpgrade(available, required));
+    EXPECT_TRUE(available);
+    EXPECT_FALSE(required);
+    EXPECT_EQ(1, m_comms.GetUseCount());
+
+    FakeProgress dialog;
+    ASSERT_EQ(0, m_comms.GetACUInstaller(path, &dialog)) << Text(m_comms.GetLastErrorMessage());
+    ASSERT_FALSE(path.IsEmpty());
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(Text(path)).find("client installer"));
+    std::remove(Text(path).c_str());
+    EXPECT_EQ(nullptr, m_comms.Progress().fileAddOrGet);
+}
+
+// An installer is never taken before a logon, even where the server offers one.
+TEST_F(CommsTest, InstallerRefusedBeforeLogon) {
+    Start();
+    CMOXComms comms;
+    comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "wrong", CZQString(), false,
+                                  false, false);
+    EXPECT_EQ(4, comms.ServerConnect(false));
+    CZQString path;
+    EXPECT_EQ(255, comms.GetACUInstaller(path, nullptr));
+    EXPECT_TRUE(path.IsEmpty());
 }
 
 }  // namespace
