@@ -1,4 +1,5 @@
 #include "cli/CMOXCLIApp.h"
+#include "foundation/files/CZQRegistry.h"
 
 #include <cstring>
 #include <memory>
@@ -158,6 +159,16 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     if (n[0] == '-' && (n[1] == 'h' || n[1] == 'H')) {
         OutputTMOXHelp(false);
         return 0;
+    }
+    {
+        // A settings file that cannot be read (a FIFO, a folder in its place)
+        // stops every command instead of being waited on or ignored.
+        static const char kUnreadable[] = "Could not read configuration file";
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        if (!settings.Init() && std::strncmp(settings.GetErrorText().GetSafeStringPtr(), kUnreadable, sizeof kUnreadable - 1) == 0) {
+            WriteBuffer(vrcerr, settings.GetErrorText());
+            return 1;
+        }
     }
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(*name));
     if (!command) {

@@ -1,5 +1,6 @@
 #include "foundation/files/CZQRegistry.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -270,8 +271,13 @@ int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LLis
         return 0;
     }
     {
-        CZQFile probe(path);
-        if (!probe.OpenReadOnly() || !zq_isfile(path, 'r')) {
+        // Opened without blocking: a FIFO or device in its place is refused,
+        // never waited on.
+        const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat st;
+        const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (fd >= 0) ::close(fd);
+        if (!regular) {
             m_error = "Could not read configuration file: ";
             m_error.Append(path);
             m_error.Append("\n");

@@ -1,6 +1,8 @@
 // The run cycle of tmox, through the program itself.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,23 @@ TEST_F(TmoxRun, ProgramNameSwitchAndUtf8ArgumentsSurvive) {
     ProgramResult r = Run({"+u", "n\xc3\xa4me"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.rfind("Error: n\xc3\xa4me is not a command.\n", 0), 0u);
+}
+
+TEST_F(TmoxRun, ASettingsFileThatIsNoRegularFileIsRefusedNotWaitedOn) {
+    const std::string file = home.path() + "/.corvane/vrmoxclient.conf";
+    struct Row {
+        const char* what;
+        bool fifo;
+    } rows[] = {{"a FIFO", true}, {"a folder", false}};
+    for (const Row& row : rows) {
+        tmoxtest::RemoveTree(home.path() + "/.corvane");
+        ASSERT_EQ(0, ::mkdir((home.path() + "/.corvane").c_str(), 0700));
+        ASSERT_EQ(0, row.fifo ? ::mkfifo(file.c_str(), 0600) : ::mkdir(file.c_str(), 0700));
+        // A hang ends after 20 seconds with 124.
+        auto r = RunProgram("/usr/bin/timeout", {"20", TmoxProgramPath(), "ls", "-z127.0.0.1:1"});
+        EXPECT_EQ(1, r.exitCode) << row.what;
+        EXPECT_EQ("Could not read configuration file: " + file + "\n", r.err) << row.what;
+    }
 }
 
 }  // namespace

@@ -277,4 +277,14 @@ TEST(CZQRegistry, EmptyFileAndOverridesAndCopy) {
     EXPECT_STREQ(target.GetFilePath().GetSafeStringPtr(), path.c_str());
 }
 
+TEST(CZQRegistry, ASettingsFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    TempHome home;
+    const std::string file = home.path() + "/.corvane/vrmoxclient.conf";
+    ASSERT_EQ(0, ::mkdir((home.path() + "/.corvane").c_str(), 0700));
+    ASSERT_EQ(0, ::mkfifo(file.c_str(), 0600));
+    CZQRegistry r(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    EXPECT_FALSE(r.Init());
+    EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()), "Could not read configuration file: " + file + "\n");
+}
+
 }  // namespace
