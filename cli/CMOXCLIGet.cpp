@@ -298,7 +298,7 @@ bool CMOXCLIGet::IsInsideTargetRoot(const CZQString& folder) const {
     return CMOXCLILocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked, false);
 }
 
-bool CMOXCLIGet::Stopping() const { return g_interrupted || m_cannotWrite; }
+bool CMOXCLIGet::Stopping() const { return g_interrupted || m_cannotWrite || m_exchangeFailed; }
 
 CMOXHiddenFileRecorder* CMOXCLIGet::Recorder(const CZQString& folder) {
     if (folder.IsEmpty()) return nullptr;
@@ -517,6 +517,17 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
                 line.clear();
             }
         };
+        if (exists && !link && zq_isdir(localPath, 'f')) {
+            endLine("\n");
+            m_message.Append("get error: Could not rename local file: ");
+            m_message.Append(localPath.GetSafeStringPtr());
+            m_message.Append(" (");
+            m_message.Append(std::strerror(EISDIR));
+            m_message.Append(")\n");
+            failed = true;
+            FlushOutput();
+            continue;
+        }
         if (m_selector != 1 && list->GetCount() <= 2) SetReturnedVersion(row->m_version);
         if (m_wholeRepository && cache) m_local.MarkSeen(row->m_name);
 
@@ -630,7 +641,10 @@ bool CMOXCLIGet::ProcessBundledFileGets() {
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;
     if (!sent || !answer) {
+        // The connection is gone or answers nonsense: later bundles would
+        // only fail the same way.
         AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        m_exchangeFailed = true;
         ok = false;
     } else {
         for (uint32_t i = 1;; ++i) {

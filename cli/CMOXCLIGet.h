@@ -55,7 +55,8 @@ protected:
     // Whether a folder lies inside the item's root folder and is reached
     // through no symbolic link below it.
     bool IsInsideTargetRoot(const CZQString& folder) const;
-    // Whether the run must stop: interrupted, or a folder cannot be written.
+    // Whether the run must stop: interrupted, a folder cannot be written, or
+    // the connection failed.
     bool Stopping() const;
     // Comparison method and proxy choice from the client settings.
     void ReadTransferSettings();
@@ -108,4 +109,5 @@ protected:
     int64_t m_runStartNs = 0;
     std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
+    bool m_exchangeFailed = false;  // a bundle got no usable reply
 };

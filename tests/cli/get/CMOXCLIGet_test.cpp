@@ -7,6 +7,7 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -360,6 +361,74 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         ::chmod((base + "/a.txt").c_str(), 0644);
         ::unlink((base + "/a.txt").c_str());
         ::unlink((base + "/.MyMOXServerInfo").c_str());
+    }
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
+    // Five bundles of 20,000-byte files; the connection dies in the second.
+    Start({"--line", "gen Main/many f 200 20000", "--line", "workdir ann Main Main/many " + m_work.path() + "/many",
+           "--fault", "drop-after=1500000"});
+    auto r = Get({"/", "-pMain", "-bMain", "-r"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(1u, Count(r.err, "Socket Error")) << r.err;
+}
+
+TEST_F(GetTest, AFolderThatCannotBeWrittenStopsTheRunAtTheFirstFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    Start({"--line", "gen Main f 60 10"});
+    auto r = Get({"/", "-pMain", "-bMain", "-d" + m_target.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_server.Stop();
+    Start({"--line", "gen Main f 60 20"});
+    ::chmod(m_target.path().c_str(), 0555);
+    const auto begin = std::chrono::steady_clock::now();
+    r = Get({"/", "-pMain", "-bMain", "-d" + m_target.path(), "-wreplace"});
+    const auto took = std::chrono::steady_clock::now() - begin;
+    ::chmod(m_target.path().c_str(), 0755);
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ(1u, Count(r.err, "get error: Could not rename local file: ")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("(Permission denied)")) << r.err;
+    // No pause before retries that cannot succeed.
+    EXPECT_LT(took, std::chrono::seconds(20));
+    EXPECT_EQ(10u, tmoxtest::TempDir::read(m_target.file("f0.txt")).size());
+}
+
+// Deletions blank their lines in place (see the recorder's tests) and the
+// file is compacted once at the end.
+TEST_F(GetTest, LocalDeletionsLeaveACompactMetadataFile) {
+    Start({"--line", "gen Main f 300 5"});
+    auto r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_server.Stop();
+    Start();
+    r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(300u, Count(r.out, " deleted locally\n"));
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    EXPECT_EQ(std::string::npos, meta.find("f1")) << meta;
+    EXPECT_EQ(std::string::npos, meta.find("  ")) << "no blanked lines left";
+}
+
+TEST_F(GetTest, AFolderInTheWayOfAFileIsReportedAtOnceWithoutRetries) {
+    Start({"--line", "gen Main f 30 10"});
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(0, ::mkdir(m_target.file("f" + std::to_string(i) + ".txt").c_str(), 0755));
+    for (const char* answer : {"-wreplace", "-wskip"}) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto r = Get({"/", "-pMain", "-bMain", "-d" + m_target.path(), answer});
+        const auto took = std::chrono::steady_clock::now() - begin;
+        EXPECT_EQ(1, r.exitCode) << answer;
+        EXPECT_EQ(30u, Count(r.err, "(Is a directory)")) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("get error: Could not rename local file: " + m_target.file("f7.txt") +
+                                                " (Is a directory)\n"))
+            << r.err;
+        // An error that cannot clear is not retried (three pauses of 500 ms per file before).
+        EXPECT_LT(took, std::chrono::seconds(30)) << answer;
     }
 }
 
