@@ -177,12 +177,8 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
     if (externalAuth) {
         options.externalAuth = true;
         if (VRExternalAuth::isPluginPresent(externalAuthDir)) {
-            void* handle = VRExternalAuth::loadPlugin(externalAuthDir);
-            if (handle) {
-                std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(handle));
-                options.externalCredentials = *text;
-                VRExternalAuth::unloadPlugin(handle);
-            }
+            VRExternalAuthPlugin library(externalAuthDir);
+            options.externalCredentials = library.PromptForCredentials();
         } else {
             const CZQString why = VRExternalAuth::RefusalText(externalAuthDir);
             if (!why.IsEmpty()) {

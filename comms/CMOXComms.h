@@ -44,6 +44,7 @@ class CMOXDefaultUserOptions;
 class CMOXNewSecurity;
 struct CMOXUserSummaryEntry;
 class CVRRequestGetProductUpdateInformationResponse;
+class VRExternalAuthPlugin;
 
 
 // The statuses this layer produces itself.
@@ -124,7 +125,7 @@ public:
     void SetAllowInsecureDowngrade(bool on) { m_allowInsecureDowngrade = on; }
     // The loaded external authentication library (kept by the application
     // object; not owned). Null: none.
-    void SetExternalAuthLibrary(void* library) { m_exAuthLibrary = library; }
+    void SetExternalAuthLibrary(const VRExternalAuthPlugin* library) { m_exAuthLibrary = library; }
     void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
     void SetCacheManager(CMOXCommsCache* cache) { m_cache = cache; }
 
@@ -267,7 +268,7 @@ private:
     std::chrono::milliseconds m_disconnectDelay = kDefaultDisconnectDelay;
     bool m_allowInsecureDowngrade;
     bool m_keyPinned = false;
-    void* m_exAuthLibrary = nullptr;
+    const VRExternalAuthPlugin* m_exAuthLibrary = nullptr;
     CMOXProgressState m_progress;
 };
 

@@ -163,8 +163,7 @@ uint8_t CMOXComms::Logon(bool initial, const CZQString& connectText, eDefaultUse
         if (!m_userName.IsEmpty() && !m_exAuthToken.IsEmpty()) {
             options.relogonToken = m_exAuthToken;
         } else if (m_exAuthLibrary) {
-            std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(m_exAuthLibrary));
-            options.externalCredentials = *text;
+            options.externalCredentials = m_exAuthLibrary->PromptForCredentials();
         }
     } else if (m_useSSO) {
         // The first connect asks for the target every time; later ones when

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "foundation/files/ZQFileSystem.h"
 
@@ -107,7 +108,41 @@ void* VRExternalAuth::loadPlugin(const CZQString& directory) {
     return handle;
 }
 
-void VRExternalAuth::unloadPlugin(void* /*handle*/) {}
+void VRExternalAuth::unloadPlugin(void* handle) {
+    if (handle) dlclose(handle);
+}
+
+CZQString VRExternalAuth::ApplicationPluginFolder(const CZQString& applicationDirectory) {
+    CZQString folder(applicationDirectory);
+    const uint32_t n = folder.GetLength();
+    if (n == 0 || folder.GetSafeStringPtr()[n - 1] != '/') folder.Append("/");
+    folder.Append("client_authentication");
+    return folder;
+}
+
+// ---------------------------------------------------------------------------
+// VRExternalAuthPlugin
+
+VRExternalAuthPlugin::VRExternalAuthPlugin(const CZQString& directory) {
+    if (VRExternalAuth::isPluginPresent(directory)) m_handle = VRExternalAuth::loadPlugin(directory);
+}
+
+VRExternalAuthPlugin::~VRExternalAuthPlugin() { VRExternalAuth::unloadPlugin(m_handle); }
+
+CZQString VRExternalAuthPlugin::PromptForCredentials() const {
+    if (!m_handle) return CZQString();
+    std::unique_ptr<CZQString> text(VRExternalAuth::promptForCredentials(m_handle));
+    return *text;
+}
+
+const CZQString& VRExternalAuthPlugin::AuthenticationLabel() {
+    if (!m_labelRead && m_handle) {
+        std::unique_ptr<CZQString> text(VRExternalAuth::authenticationLabel(m_handle));
+        m_label = *text;
+        m_labelRead = true;
+    }
+    return m_label;
+}
 
 CZQString* VRExternalAuth::promptForCredentials(void* handle) {
     if (!handle) {
@@ -119,7 +154,7 @@ CZQString* VRExternalAuth::promptForCredentials(void* handle) {
 
 CZQString* VRExternalAuth::authenticationLabel(void* handle) {
     if (!handle) {
-        std::fprintf(stderr, "No plugin was loaded before retrieveing authentication label.\n");
+        std::fprintf(stderr, "No plugin was loaded before retrieving authentication label.\n");
         return new CZQString();
     }
     return VRExternalAuth_v1::authenticationLabel(handle);

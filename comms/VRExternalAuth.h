@@ -1,10 +1,12 @@
-// Loader of the external authentication library of the command line. A site
-// library asks the user for credentials in its own way and hands them back as
-// text; the logon passes that text to the server.
+// Loader of the optional external authentication library. A site library
+// asks the user for credentials in its own way and hands them back as text;
+// the logon passes that text to the server. The application object keeps the
+// library loaded for its life (VRExternalAuthPlugin); the communications
+// object asks it for credentials, the command line the same way.
 //
 // The library is loaded only from an absolute, configured folder, and only
 // when the file is a regular file owned by root or by the user and not
-// writable by group or others. It stays loaded until the process ends.
+// writable by group or others.
 #pragma once
 
 #include <string>
@@ -40,7 +42,7 @@ public:
     // The handle of the loaded library, or null (with the reason on standard
     // error when loading failed).
     static void* loadPlugin(const CZQString& directory);
-    // Libraries stay loaded in this build.
+    // Unloads the library; null is ignored.
     static void unloadPlugin(void* handle);
     // Newly allocated; the credential text or an empty string.
     static CZQString* promptForCredentials(void* handle);
@@ -51,6 +53,32 @@ public:
     static CZQString RefusalText(const CZQString& directory);
     // The library path in the folder.
     static CZQString PluginPath(const CZQString& directory);
+    // The folder of the library beside an application: "client_authentication"
+    // in the application directory.
+    static CZQString ApplicationPluginFolder(const CZQString& applicationDirectory);
+};
+
+// The library held by the application object: loaded at construction when
+// the folder holds it, unloaded at destruction. External authentication is
+// available exactly when it is loaded.
+class VRExternalAuthPlugin {
+public:
+    explicit VRExternalAuthPlugin(const CZQString& directory);
+    ~VRExternalAuthPlugin();
+    VRExternalAuthPlugin(const VRExternalAuthPlugin&) = delete;
+    VRExternalAuthPlugin& operator=(const VRExternalAuthPlugin&) = delete;
+
+    bool IsLoaded() const { return m_handle != nullptr; }
+    void* Handle() const { return m_handle; }
+    // The credential text of the library (empty when none).
+    CZQString PromptForCredentials() const;
+    // The library's label, asked once.
+    const CZQString& AuthenticationLabel();
+
+private:
+    void* m_handle = nullptr;
+    bool m_labelRead = false;
+    CZQString m_label;
 };
 
 class VRExternalAuth_v0 {

@@ -4,6 +4,8 @@
 #include <openssl/crypto.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,37 @@ void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string
     }
 }
 
+// Re-logon tokens of external logons: each is good for one more logon of
+// its user and is replaced by a new one then.
+struct RelogonTokens {
+    std::mutex lock;
+    std::map<std::string, std::string> users;  // token -> user
+    unsigned next = 0;
+};
+
+RelogonTokens& Tokens() {
+    static RelogonTokens* tokens = new RelogonTokens();
+    return *tokens;
+}
+
+std::string NewRelogonToken(const std::string& user) {
+    RelogonTokens& t = Tokens();
+    std::lock_guard<std::mutex> guard(t.lock);
+    const std::string token = "relogon-" + std::to_string(++t.next);
+    t.users[token] = user;
+    return token;
+}
+
+bool TakeRelogonToken(const std::string& token, const std::string& name, std::string& user) {
+    RelogonTokens& t = Tokens();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.users.find(token);
+    if (it == t.users.end() || DevRepository::Fold(it->second) != DevRepository::Fold(name)) return false;
+    user = it->second;
+    t.users.erase(it);
+    return true;
+}
+
 bool SamePassword(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -212,6 +245,12 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         if (!SamePassword(password, DevText(complete->m_passwordOrToken)))
             return (void)c.ReplyError(request, 4, "Invalid password");
         user = stored;
+    } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal &&
+               !complete->m_passwordOrToken.IsEmpty()) {
+        // A re-logon with the token of an earlier external logon.
+        if (!TakeRelogonToken(DevText(complete->m_passwordOrToken), DevText(complete->m_userName), user))
+            return (void)c.ReplyError(request, 4, "Invalid re-logon token");
+        response.m_relogonToken = DevStr(NewRelogonToken(user));
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal) {
         // The development server's external credentials are "NAME:PASSWORD".
         const std::string credentials = DevText(complete->m_externalCredentials);
@@ -222,6 +261,7 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         if (!SamePassword(password, credentials.substr(colon + 1)))
             return (void)c.ReplyError(request, 4, "Invalid password");
         user = stored;
+        response.m_relogonToken = DevStr(NewRelogonToken(user));
     } else {
         return (void)c.ReplyError(request, 15, "Logon method " + std::to_string(complete->m_method) +
                                                    " is not supported by the development server.");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/VRExternalAuth.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
@@ -584,6 +587,57 @@ TEST_F(CommsTest, InstallerRefusedBeforeLogon) {
     CZQString path;
     EXPECT_EQ(255, comms.GetACUInstaller(path, nullptr));
     EXPECT_TRUE(path.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The application object's library: loaded from its folder, asked for
+// credentials on the first logon; the re-logon token then serves without
+// asking; unloaded with the object.
+TEST_F(CommsTest, ExternalAuthenticationThroughTheApplicationsLibrary) {
+    Start();
+    tmoxtest::TempDir app;
+    const std::string folder = app.path() + "/client_authentication";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    const std::string bytes = tmoxtest::TempDir::read(TMOX_XAUTH_TEST_LIBRARY);
+    ASSERT_FALSE(bytes.empty());
+    const std::string target = folder + "/" + kExAuthLibraryFileName;
+    {
+        FILE* f = std::fopen(target.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        chmod(target.c_str(), 0755);
+    }
+    VRExternalAuthPlugin library(VRExternalAuth::ApplicationPluginFolder(CZQString::fromUTF8(app.path().c_str())));
+    ASSERT_TRUE(library.IsLoaded());
+    EXPECT_EQ("Test authentication", Text(library.AuthenticationLabel()));
+
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), CZQString(), CZQString(),
+                                               CZQString(), false, true, false));
+    comms.SetExternalAuthLibrary(&library);
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:secret", 1);
+    ASSERT_EQ(0, comms.ServerConnect(false)) << Text(comms.GetLastErrorMessage());
+    EXPECT_EQ("ann", Text(comms.GetUserName()));
+    EXPECT_FALSE(comms.GetExternalAuthToken().IsEmpty());
+    comms.ServerDisconnect(false);
+
+    // The library would now give wrong credentials: the token logs on.
+    setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:wrong", 1);
+    EXPECT_EQ(0, comms.ServerConnect(false)) << Text(comms.GetLastErrorMessage());
+    comms.ServerDisconnect(false);
+
+    // Without a token the library is asked again.
+    CMOXComms fresh;
+    fresh.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), CZQString(), CZQString(), CZQString(),
+                                  false, true, false);
+    fresh.SetExternalAuthLibrary(&library);
+    EXPECT_EQ(4, fresh.ServerConnect(false));
+    unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
 }
 
 }  // namespace
