@@ -4,11 +4,14 @@
 // changes set is kept here, per mainline and branch, in memory. A frozen
 // branch cannot be frozen again (status 16), nor an unfrozen one unfrozen,
 // so that tests can read back what a change did.
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "records/CMOXEvent.h"
 #include "devserver/DevBranchHandlers.h"
+#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -135,15 +138,26 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     BranchState& b = s.branches[key];
     if (b.baseline) return (void)c.ReplyError(request, kStatusGeneral, "The branch is not a workspace branch.");
+    DevBranchEvent event;
+    event.user = c.m_user;
+    event.comment = DevText(ask->m_comment);
+    event.when = static_cast<int64_t>(std::time(nullptr));
+    event.oldOwner = b.owner.empty() ? DevText(ask->m_currentOwner) : b.owner;
     if (ask->m_makeBaseline) {
         b.baseline = true;
+        event.type = kMOXEventBranchTypeChange;
+        event.oldType = 0;
+        event.newType = 1;
     } else {
         if (ask->m_newOwner.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
         std::string stored;
         if (!c.Server().Model().FindUser(DevText(ask->m_newOwner), &stored, nullptr))
             return (void)c.ReplyError(request, 3, "Unknown user.");
         b.owner = stored;
+        event.type = kMOXEventBranchOwnerChange;
+        event.newOwner = stored;
     }
+    DevRecordBranchEvent(mainline, DevText(ask->m_branch), event);
     ReplyOk(c, request);
 }
 

@@ -17,6 +17,8 @@
 // progress text (state 12) and one with the closing text (state 13); with
 // nothing running the state is 14.
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "records/CMOXBranch.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
@@ -82,6 +86,30 @@ struct Records {
 Records& TheRecords() {
     static Records* records = new Records();
     return *records;
+}
+
+// Branch events, per folded mainline and branch.
+struct Events {
+    std::mutex lock;
+    std::map<std::string, std::vector<DevBranchEvent>> byBranch;
+};
+
+Events& TheEvents() {
+    static Events* events = new Events();
+    return *events;
+}
+
+std::string EventKey(const std::string& mainline, const std::string& branch) {
+    return Fold(mainline) + "|" + Fold(branch);
+}
+
+DevBranchEvent EventBy(DevConnection& c, int16_t type, const CZQString& comment) {
+    DevBranchEvent e;
+    e.type = type;
+    e.user = c.m_user;
+    e.comment = DevText(comment);
+    e.when = static_cast<int64_t>(std::time(nullptr));
+    return e;
 }
 
 void ReplyOk(DevConnection& c, CZQRequest& request) {
@@ -145,6 +173,8 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     record.owner = c.m_user;
     record.comment = DevText(ask->m_comment);
     records.branches.push_back(record);
+    if (ask->m_template.m_included.GetCount() > 0 || ask->m_template.m_excluded.GetCount() > 0)
+        model.SetBranchTemplate(name, DevTemplateData(ask->m_template));
     ReplyOk(c, request);
 }
 
@@ -165,6 +195,10 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
         BranchRecord* removed = ask->m_destroy ? records.Find(mainline, name, true) : nullptr;
         if (!removed) return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found.");
         records.branches.erase(records.branches.begin() + (removed - records.branches.data()));
+        DevBranchEvent destroyed = EventBy(c, kMOXEventBranchDestroyed, ask->m_comment);
+        destroyed.oldName = name;
+        DevRecordBranchEvent(mainline, name, destroyed);
+        model.DropBranchContent(name);
         return ReplyOk(c, request);
     }
     if (record && record->type == 0 && ask->m_ownerNameGiven && Fold(DevText(ask->m_ownerName)) != Fold(record->owner))
@@ -186,10 +220,16 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
         records.branches.push_back(made);
         record = &records.branches.back();
     }
-    if (ask->m_destroy)
+    DevBranchEvent event = EventBy(c, ask->m_destroy ? kMOXEventBranchDestroyed : kMOXEventBranchRemoved,
+                                   ask->m_comment);
+    event.oldName = name;
+    DevRecordBranchEvent(mainline, name, event);
+    if (ask->m_destroy) {
         records.branches.erase(records.branches.begin() + (record - records.branches.data()));
-    else
+        model.DropBranchContent(name);
+    } else {
         record->removed = true;
+    }
     ReplyOk(c, request);
 }
 
@@ -213,6 +253,7 @@ void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
     if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
     record->removed = false;
+    DevRecordBranchEvent(mainline, record->name, EventBy(c, kMOXEventBranchRestored, ask->m_comment));
     ReplyOk(c, request);
 }
 
@@ -252,6 +293,12 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
         if (!r.removed && Fold(r.name) == Fold(current)) r.name = wanted;
         if (Fold(r.parent) == Fold(current)) r.parent = wanted;
     }
+    model.RenameBranchContent(current, wanted);
+    DevRenameBranchEvents(mainline, current, wanted);
+    DevBranchEvent renamed = EventBy(c, kMOXEventBranchRenamed, ask->m_comment);
+    renamed.oldName = current;
+    renamed.newName = wanted;
+    DevRecordBranchEvent(mainline, wanted, renamed);
     ReplyOk(c, request);
 }
 
@@ -469,6 +516,50 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
         branch->SetMarkedForDeletion(r.removed);
         list.AddMOXBranchToList(branch);
     }
+}
+
+DevRepository::BranchTemplateData DevTemplateData(const CMOXBranchTemplate& source) {
+    DevRepository::BranchTemplateData data;
+    data.name = DevText(source.m_name);
+    CZQString text;
+    uint32_t id = 0;
+    for (uint32_t i = 1; i <= source.m_included.GetCount(); ++i)
+        if (source.m_included.GetEntryAt(i, &id, text)) data.included.push_back(DevText(text));
+    for (uint32_t i = 1; i <= source.m_excluded.GetCount(); ++i)
+        if (source.m_excluded.GetEntryAt(i, &id, text)) data.excluded.push_back(DevText(text));
+    return data;
+}
+
+CMOXBranchTemplate* DevTemplateOf(const DevRepository::BranchTemplateData& data) {
+    auto* t = new CMOXBranchTemplate();
+    t->m_name = DevStr(data.name);
+    for (const std::string& p : data.included) t->AddIncludedPath(DevStr(p), 0);
+    for (const std::string& p : data.excluded) t->AddExcludedPath(DevStr(p), 0);
+    return t;
+}
+
+void DevRecordBranchEvent(const std::string& mainline, const std::string& branch, const DevBranchEvent& event) {
+    Events& events = TheEvents();
+    std::lock_guard<std::mutex> guard(events.lock);
+    events.byBranch[EventKey(mainline, branch)].push_back(event);
+}
+
+std::vector<DevBranchEvent> DevBranchEvents(const std::string& mainline, const std::string& branch) {
+    Events& events = TheEvents();
+    std::lock_guard<std::mutex> guard(events.lock);
+    auto it = events.byBranch.find(EventKey(mainline, branch));
+    return it == events.byBranch.end() ? std::vector<DevBranchEvent>() : it->second;
+}
+
+void DevRenameBranchEvents(const std::string& mainline, const std::string& oldName, const std::string& newName) {
+    Events& events = TheEvents();
+    std::lock_guard<std::mutex> guard(events.lock);
+    auto it = events.byBranch.find(EventKey(mainline, oldName));
+    if (it == events.byBranch.end() || Fold(oldName) == Fold(newName)) return;
+    std::vector<DevBranchEvent> moved = std::move(it->second);
+    events.byBranch.erase(it);
+    auto& target = events.byBranch[EventKey(mainline, newName)];
+    target.insert(target.begin(), moved.begin(), moved.end());
 }
 
 // ---------------------------------------------------------------- DevRepository

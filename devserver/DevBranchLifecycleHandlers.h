@@ -1,9 +1,14 @@
 // The branches that clients created, for the handlers that list branches.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "devserver/DevRepository.h"
 
 class CMOXBranchList;
+class CMOXBranchTemplate;
 
 // Appends records of the branches created in a mainline (by the branch
 // lifecycle requests), parents first: removed ones only with includeRemoved,
@@ -12,3 +17,26 @@ class CMOXBranchList;
 // the logged-on user).
 void DevAppendCreatedBranches(const std::string& mainline, const std::string& askingUser, bool includeRemoved,
                               bool includeWorkspaces, CMOXBranchList& list);
+
+// One event of a branch itself (renamed, removed, restored, destroyed, type
+// or owner changed), for the branch history.
+struct DevBranchEvent {
+    int16_t type = 0;  // MOXEventType
+    std::string user, comment;
+    int64_t when = 0;  // seconds since 1970, UTC
+    std::string oldName, newName;           // a rename; the destroyed name
+    std::string oldOwner, newOwner;         // an owner change; the previous owner of a type change
+    int16_t oldType = 0, newType = 0;       // a type change
+};
+
+// Records an event of a branch of a mainline (names ignore case).
+void DevRecordBranchEvent(const std::string& mainline, const std::string& branch, const DevBranchEvent& event);
+// The events of the branch, oldest first.
+std::vector<DevBranchEvent> DevBranchEvents(const std::string& mainline, const std::string& branch);
+// The branch's events now belong to its new name.
+void DevRenameBranchEvents(const std::string& mainline, const std::string& oldName, const std::string& newName);
+
+// A template's paths as the model keeps them, and back (a new template the
+// caller owns).
+DevRepository::BranchTemplateData DevTemplateData(const CMOXBranchTemplate& source);
+CMOXBranchTemplate* DevTemplateOf(const DevRepository::BranchTemplateData& data);

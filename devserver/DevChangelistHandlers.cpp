@@ -9,14 +9,17 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "records/CMOXChangelist.h"
+#include "records/CMOXRollbackChangePreview.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
+#include "protocol/CMOXRequestRollbackChange.h"
 
 void RegisterChangelistHandlers(DevServer& server);
 
@@ -50,6 +53,7 @@ struct Entry {
     bool committed = false;
     int64_t committedAt = 0;
     std::vector<std::unique_ptr<CMOXChangelistEvent>> events;
+    std::set<uint32_t> rolledBack;  // positions (1-based) of the events rolled back
 };
 
 // An open commit queue of a session: the changelist and, per action of an
@@ -366,6 +370,131 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// ---------------------------------------------------------------- rolling changes back
+
+using Preview = CMOXRollbackChangePreview;
+
+// The version before version among the file's; empty when none.
+std::string VersionBefore(const std::string& fullPath, const std::string& version) {
+    const size_t slash = fullPath.rfind('/');
+    const std::vector<const DevRepo*> repos = DevRepository::Instance().Repos(fullPath.substr(0, slash), false);
+    const DevFile* file = repos.empty() ? nullptr : repos.front()->Find(fullPath.substr(slash + 1));
+    std::string before;
+    for (size_t i = 0; file && i < file->versions.size(); ++i)
+        if (file->versions[i].version == version) return before;
+        else before = file->versions[i].version;
+    return std::string();
+}
+
+// What rolling back the event at position (1-based) would do (g_lock held).
+Preview* PreviewOf(const Entry& e, uint32_t position) {
+    const CMOXChangelistEvent& event = *e.events[position - 1];
+    std::unique_ptr<CMOXChangelistEvent> copy(event.Clone());
+    auto* p = new Preview();
+    if (copy) {
+        copy->m_eventID = position;
+        p->SetChangelistEvent(copy.get());
+    }
+    const std::string path = FullPath(event);
+    p->m_branch = Str(e.branch.empty() ? e.mainline : e.branch);
+    p->m_repository = Str(TrimSlashes(Text(event.m_repository)));
+    p->m_itemName = event.m_name;
+    if (e.rolledBack.count(position)) {
+        p->m_status = Preview::kStatusSuccess;
+        p->m_reasonFlags = Preview::kReasonAlreadyRolledBack;
+        return p;
+    }
+    DevFile file;
+    DevFileVersion latest;
+    const bool found = DevRepository::Instance().FindVersion(path, std::string(), file, latest);
+    if (found) {
+        p->m_currentVersion = Str(latest.version);
+        p->m_fileType = static_cast<int16_t>(file.type);
+    }
+    const bool inMainline = e.branch.empty() || Fold(e.branch) == Fold(e.mainline);
+    if (!found) {
+        p->m_status = Preview::kStatusError;
+        p->m_resolution = Preview::kResolutionNone;
+        p->m_reasonFlags = Preview::kReasonNotFound;
+    } else if (!inMainline || (event.GetType() != kEventOptionsCheckIn && event.GetType() != kEventOptionsAdd) ||
+               (event.GetType() == kEventOptionsCheckIn && VersionBefore(path, Text(event.m_version)).empty())) {
+        p->m_status = Preview::kStatusError;
+        p->m_resolution = Preview::kResolutionNone;
+    } else if (event.GetType() == kEventOptionsAdd) {
+        p->m_resolution = 3;  // remove the file
+        p->m_reasonFlags = Preview::kReasonNewFile;
+    } else {
+        p->m_resolution = Preview::kResolutionRollbackChange;
+        if (latest.version != Text(event.m_version)) {
+            p->m_status = Preview::kStatusWarning;
+            p->m_reasonFlags = Preview::kReasonNotLatestVersion;
+        }
+    }
+    return p;
+}
+
+CMOXRollbackChangePreviewList* PreviewListOf(const Entry& e) {
+    auto* list = new CMOXRollbackChangePreviewList();
+    for (uint32_t i = 1; i <= e.events.size(); ++i) list->AddPreview(PreviewOf(e, i));
+    return list;
+}
+
+// The user's committed changelist of the mainline (g_lock held); null when none.
+Entry* CommittedEntry(uint32_t id, const std::string& mainline) {
+    auto it = g_entries.find(id);
+    if (it == g_entries.end() || !it->second->committed || Fold(it->second->mainline) != Fold(mainline)) return nullptr;
+    return it->second.get();
+}
+
+void HandleRollbackPreview(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRollbackChangePreview*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback preview request.");
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* e = CommittedEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)));
+    if (!e) return (void)c.ReplyError(request, 16, "No such committed changelist.");
+    CMOXRequestRollbackChangePreviewResp response;
+    response.m_preview.reset(PreviewListOf(*e));
+    c.Reply(request, response);
+}
+
+// Rolls one event back: a check-in's change becomes a new version with the
+// contents before it; an added file is removed. A change that is no longer
+// the file's latest needs the user's confirmation (status 76).
+void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRollbackChange*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback request.");
+    std::lock_guard<std::mutex> guard(g_lock);
+    Entry* e = CommittedEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)));
+    if (!e) return (void)c.ReplyError(request, 16, "No such committed changelist.");
+    if (ask->m_eventId == 0 || ask->m_eventId > e->events.size())
+        return (void)c.ReplyError(request, 16, "No such change in the changelist.");
+    if (ask->GetLocalFile() || !ask->GetLocalFilename().IsEmpty())
+        return (void)c.ReplyError(request, 16, "A rollback with a local merge is not taken by this server.");
+    std::unique_ptr<Preview> state(PreviewOf(*e, ask->m_eventId));
+    CMOXRequestRollbackChangeResp response;
+    if (state->m_status == Preview::kStatusError || state->m_status == Preview::kStatusSuccess)
+        return (void)c.ReplyError(request, 16, "This change cannot be rolled back.");
+    if (state->m_status == Preview::kStatusWarning && !ask->m_confirmed) {
+        response.SetCommandStatus(76);
+        response.m_message = Str("The change is not the latest version of " + Text(state->m_itemName) +
+                                 ". Roll it back anyway?");
+        return (void)c.Reply(request, response);
+    }
+    const CMOXChangelistEvent& event = *e->events[ask->m_eventId - 1];
+    const std::string path = FullPath(event);
+    std::string text, made;
+    DevRepository& model = DevRepository::Instance();
+    const uint8_t status =
+        event.GetType() == kEventOptionsAdd
+            ? model.RemoveItem(TrimSlashes(Text(event.m_repository)), Text(event.m_name), false, false, text)
+            : model.RollbackFile(path, VersionBefore(path, Text(event.m_version)), c.m_user, Text(ask->m_comment),
+                                 made, text);
+    if (status != 0) return (void)c.ReplyError(request, status, text);
+    e->rolledBack.insert(ask->m_eventId);
+    if (ask->m_lastOfSeries) response.m_preview.reset(PreviewListOf(*e));
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterChangelistHandlers);
@@ -378,4 +507,6 @@ void RegisterChangelistHandlers(DevServer& server) {
     server.Register(CMOXRequestRemoveChangelist::kType, true, HandleRemoveChangelist);
     server.Register(CMOXRequestStartChangelistCommitQueue::kType, true, HandleStartQueue);
     server.Register(CMOXRequestEndChangelistCommitQueue::kType, true, HandleEndQueue);
+    server.Register(CMOXRequestRollbackChangePreview::kType, true, HandleRollbackPreview);
+    server.Register(CMOXRequestRollbackChange::kType, true, HandleRollbackChange);
 }

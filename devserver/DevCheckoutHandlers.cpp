@@ -34,12 +34,12 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     if (!ask) return DevErrorFor(request, 11, "Malformed check out request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_filePath);
-    DevFile file;
-    DevFileVersion version;
-    if (!model.FindVersion(path, DevText(ask->m_version), file, version))
-        return DevErrorFor(request, 6, "File or version not found: " + path);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
+    DevFile file;
+    DevFileVersion version;
+    if (!model.FindBranchVersion(branch, path, DevText(ask->m_version), file, version))
+        return DevErrorFor(request, 6, "File or version not found: " + path);
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
         return DevErrorFor(request, 45, "Branch not found: " + branch);
     const std::string repo = RepositoryOf(path, file.name);

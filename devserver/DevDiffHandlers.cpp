@@ -221,9 +221,10 @@ void HandleFileVersionDiff(DevConnection& c, CZQRequest& request) {
     DevFileVersion first, second;
     DevRepository& model = DevRepository::Instance();
     const std::string otherPath = ask->m_secondFile.IsEmpty() ? path : Text(ask->m_secondFile);
-    if (!model.FindVersion(path, Text(ask->m_firstVersion), file1, first))
+    // Each version is looked for in its branch's own content first.
+    if (!model.FindBranchVersion(Text(ask->m_firstBranch), path, Text(ask->m_firstVersion), file1, first))
         return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_firstVersion) + " of " + path + " not found.");
-    if (!model.FindVersion(otherPath, Text(ask->m_secondVersion), file2, second))
+    if (!model.FindBranchVersion(Text(ask->m_secondBranch), otherPath, Text(ask->m_secondVersion), file2, second))
         return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_secondVersion) + " of " + otherPath +
                                                   " not found.");
     if (file1.type == 3 || file2.type == 3) return (void)c.ReplyError(request, 16, "Cannot compare binary files.");

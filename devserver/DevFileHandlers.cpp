@@ -26,7 +26,8 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     if (!get) return DevErrorFor(request, 11, "Malformed get file request.");
     DevFile file;
     DevFileVersion version;
-    if (!DevRepository::Instance().FindVersion(DevText(get->m_filePath), DevText(get->m_version), file, version))
+    if (!DevRepository::Instance().FindBranchVersion(DevText(get->m_branch), DevText(get->m_filePath),
+                                                     DevText(get->m_version), file, version))
         return DevErrorFor(request, 6, "File or version not found: " + DevText(get->m_filePath));
     const std::string body = DevRepository::SendForm(*version.bytes, file.type, get->m_eolFormat);
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
@@ -75,8 +76,13 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     checkoutFilter.user = DevText(ask->m_checkoutUser);
     checkoutFilter.ownWhenNoUser = ask->m_secondFlag != 0;
 
+    // A branch sees its own versions over its parents' and the files it
+    // added; its template leaves repositories out.
+    const bool ownLine = model.IsOwnLineBranch(branch);
+    const bool latest = select.label.empty() && select.timestamp < 0;
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     for (const DevRepo* repo : repos) {
+        if (ownLine && model.IsExcludedInBranch(branch, repo->path)) continue;
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
         row->m_repositoryPath = DevStr(repo->path);
@@ -85,10 +91,17 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
         const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
-        for (const DevFile& file : repo->files) {
-            if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) continue;
+        std::vector<DevFile> added;
+        if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path);
+        auto addRow = [&](const DevFile& file) {
+            if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) return;
             const DevFileVersion* v = DevRepository::Pick(file, select);
-            if (!v) continue;
+            DevFile seenFile;
+            DevFileVersion seen;
+            if (ownLine && latest && model.FindBranchVersion(branch, repo->path + "/" + file.name, std::string(),
+                                                             seenFile, seen))
+                v = &seen;
+            if (!v) return;
             auto* f = new CMOXFileListObj();
             f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
             f->m_repositoryPath = DevStr(repo->path);
@@ -104,10 +117,12 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
             f->m_parentID = repo->id;
             if (!model.DescribeCheckouts(branch, repo->path + "/" + file.name, c.m_user, folder, checkoutFilter, *f)) {
                 delete f;
-                continue;
+                return;
             }
             list->AddMOXFileListObjToList(f, false, false);
-        }
+        };
+        for (const DevFile& file : repo->files) addRow(file);
+        for (const DevFile& file : added) addRow(file);
     }
     CMOXRequestGetFileListResp response;
     response.SetFileList(list.release());

@@ -27,25 +27,13 @@ constexpr int32_t kActionPromote = 0, kActionRebase = 1, kActionNone = 2, kActio
                   kActionCannotDuplicate = 8;
 constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMergeConflict = 8, kReasonNew = 12,
                   kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
-// Parents are followed at most this far (a seed could name a cycle).
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = DevRepository::kMaxBranchDepth;
 
 using F = std::string (*)(const std::string&);
 const F Fold = DevRepository::Fold;
 
-// The version after v: its last number counted up; ".1" appended when it
-// ends in no number.
-std::string NextOf(const std::string& v) {
-    size_t b = v.size();
-    while (b > 0 && v[b - 1] >= '0' && v[b - 1] <= '9') --b;
-    if (b == v.size() || v.size() - b > 9) return v + ".1";
-    return v.substr(0, b) + std::to_string(std::stoull(v.substr(b)) + 1);
-}
-
-bool SameBytes(const DevFileVersion& a, const DevFileVersion& b) {
-    if (a.bytes == b.bytes) return true;
-    return a.bytes && b.bytes && *a.bytes == *b.bytes;
-}
+std::string NextOf(const std::string& v) { return DevRepository::NextVersionAfter(v); }
+bool SameBytes(const DevFileVersion& a, const DevFileVersion& b) { return DevRepository::SameBytes(a, b); }
 
 // Whether key (a folded full path) lies in the folded path p: the file
 // itself, or below the repository p (only directly in it unless recursive).
@@ -58,168 +46,6 @@ bool InScope(const std::string& key, const std::string& p, bool recursive) {
 }  // namespace
 
 // ---------------------------------------------------------------- repository
-
-std::string DevRepository::BranchParentOfLocked(const std::string& branch) const {
-    const std::string f = Fold(branch);
-    if (f.empty() || m_mainlines.count(f)) return std::string();
-    auto named = m_branchParents.find(f);
-    if (named != m_branchParents.end()) return named->second;
-    auto it = m_branches.find(f);
-    if (it == m_branches.end()) return std::string();
-    auto root = m_repos.find(it->second);
-    return root != m_repos.end() ? root->second->path : it->second;
-}
-
-std::string DevRepository::BranchParentOf(const std::string& branch) const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return BranchParentOfLocked(branch);
-}
-
-bool DevRepository::BranchViewLocked(const std::string& branchIn, const std::string& fullPath, DevFileVersion& out,
-                                     int32_t* type, uint32_t* archiveId) const {
-    std::string branch = branchIn;
-    for (int depth = 0; depth < kMaxDepth; ++depth) {
-        const std::string f = Fold(branch);
-        if (f.empty() || m_mainlines.count(f)) {
-            const DevFile* file = FindFile(fullPath);
-            if (!file || file->removed || file->versions.empty()) return false;
-            out = file->versions.back();
-            if (type) *type = file->type;
-            if (archiveId) *archiveId = file->archiveId;
-            return true;
-        }
-        auto lines = m_branchLines.find(f);
-        if (lines != m_branchLines.end()) {
-            auto line = lines->second.find(Fold(fullPath));
-            if (line != lines->second.end() && !line->second.versions.empty()) {
-                out = line->second.versions.back();
-                if (type) *type = line->second.type;
-                if (archiveId) *archiveId = line->second.archiveId;
-                return true;
-            }
-        }
-        branch = BranchParentOfLocked(branch);
-        if (branch.empty()) return false;
-    }
-    return false;
-}
-
-bool DevRepository::IsRemovedLocked(const std::string& fullPath) const {
-    const DevFile* file = FindFile(fullPath);
-    return file && file->removed;
-}
-
-void DevRepository::InstallBranchDirectives() { s_branchDirective = &DevRepository::ApplyBranchDirectiveLocked; }
-
-bool DevRepository::ApplyBranchDirectiveLocked(DevRepository& repo, const std::string& cmd, const std::string& first,
-                                               const std::string& second, const std::string& text,
-                                               std::string& error) {
-    if (cmd == "childbranch") {
-        const std::string parent = Fold(second);
-        auto it = repo.m_branches.find(parent);
-        const std::string mainline =
-            repo.m_mainlines.count(parent) ? parent : it != repo.m_branches.end() ? it->second : "";
-        if (mainline.empty()) return error = "childbranch: no branch " + second, false;
-        repo.m_branches[Fold(first)] = mainline;
-        repo.m_branchParents[Fold(first)] = second;
-        return true;
-    }
-    auto it = repo.m_branches.find(Fold(first));
-    if (it == repo.m_branches.end() || repo.m_mainlines.count(Fold(first)) ||
-        Fold(repo.MainlineOf(second)) != it->second)
-        return error = "branchfile: " + first + " is no branch of the mainline of " + second, false;
-    const size_t slash = second.rfind('/');
-    if (slash == std::string::npos || slash + 1 == second.size() ||
-        repo.m_repos.find(Fold(second.substr(0, slash))) == repo.m_repos.end())
-        return error = "branchfile: no repository for " + second, false;
-    DevFileVersion from, seen;
-    from.bytes = std::make_shared<const std::string>(text);
-    int32_t type = 2;
-    uint32_t archiveId = 0;
-    repo.BranchViewLocked(first, second, seen, &type, &archiveId);
-    DevFileVersion made;
-    if (!repo.WriteBranchVersion(first, second, from, type, archiveId, BranchMoveAsk(), made))
-        return error = "branchfile: cannot write " + second, false;
-    return true;
-}
-
-bool DevRepository::BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return BranchViewLocked(branch, fullPath, out);
-}
-
-bool DevRepository::WriteBranchVersion(const std::string& branch, const std::string& fullPath,
-                                       const DevFileVersion& from, int32_t type, uint32_t archiveId,
-                                       const BranchMoveAsk& ask, DevFileVersion& made) {
-    made = DevFileVersion();
-    made.bytes = from.bytes ? from.bytes : std::make_shared<const std::string>();
-    made.checkin = static_cast<int64_t>(std::time(nullptr));
-    made.user = ask.user;
-    made.comment = ask.comment;
-    const std::string f = Fold(branch);
-    if (f.empty() || m_mainlines.count(f)) {
-        if (DevFile* file = FindFile(fullPath)) {
-            if (file->versions.empty()) return false;
-            made.version = NextOf(file->versions.back().version);
-            made.recordId = m_nextId++;
-            file->versions.push_back(made);
-            return true;
-        }
-        const size_t slash = fullPath.rfind('/');
-        if (slash == std::string::npos || slash == 0 || slash + 1 == fullPath.size()) return false;
-        const std::string repoPath = fullPath.substr(0, slash);
-        if (Fold(MainlineOf(repoPath)) != f && !f.empty()) return false;
-        if (MainlineOf(repoPath).empty()) return false;
-        DevRepo* repo = EnsureRepo(repoPath);
-        DevFile file;
-        file.name = fullPath.substr(slash + 1);
-        file.type = type;
-        file.archiveId = archiveId ? archiveId : m_nextId++;
-        made.version = "1";
-        made.recordId = m_nextId++;
-        file.versions.push_back(made);
-        repo->files.push_back(std::move(file));
-        return true;
-    }
-    DevFileVersion seen;
-    const bool seesOne = BranchViewLocked(branch, fullPath, seen);
-    BranchLine& line = m_branchLines[f][Fold(fullPath)];
-    if (line.versions.empty()) {
-        line.fullPath = fullPath;
-        line.type = type;
-        line.archiveId = archiveId ? archiveId : m_nextId++;
-        line.baseRecord = seesOne ? seen.recordId : 0;
-        made.version = seesOne ? seen.version + ".1" : "1";
-    } else {
-        made.version = NextOf(line.versions.back().version);
-    }
-    made.recordId = m_nextId++;
-    line.changed = true;
-    line.versions.push_back(made);
-    return true;
-}
-
-uint8_t DevRepository::BranchCheckin(const std::string& branch, const std::string& fullPath,
-                                     const std::string& bytes, const std::string& user,
-                                     const std::string& comment) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    const std::string f = Fold(branch);
-    auto it = m_branches.find(f);
-    if (f.empty() || it == m_branches.end() || m_mainlines.count(f)) return 45;
-    if (Fold(MainlineOf(fullPath)) != it->second) return 45;
-    DevFileVersion from, seen;
-    from.bytes = std::make_shared<const std::string>(bytes);
-    int32_t type = 2;
-    uint32_t archiveId = 0;
-    BranchViewLocked(branch, fullPath, seen, &type, &archiveId);
-    const size_t slash = fullPath.rfind('/');
-    if (slash == std::string::npos || m_repos.find(Fold(fullPath.substr(0, slash))) == m_repos.end()) return 6;
-    BranchMoveAsk ask;
-    ask.user = user;
-    ask.comment = comment;
-    DevFileVersion made;
-    return WriteBranchVersion(branch, fullPath, from, type, archiveId, ask, made) ? 0 : 6;
-}
 
 namespace {
 
@@ -258,6 +84,9 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
     destination = dest;
     auto lines = m_branchLines.find(child);
     if (lines == m_branchLines.end()) return 0;
+    MoveRecord record;
+    record.source = ask.branch;
+    record.destination = dest;
     const bool destIsMainline = m_mainlines.count(Fold(dest)) != 0;
     for (auto& entry : lines->second) {
         BranchLine& line = entry.second;
@@ -312,10 +141,19 @@ uint8_t DevRepository::PromoteBranchFiles(const BranchMoveAsk& ask, std::vector<
                 row.resultVersion = made.version;
                 line.baseRecord = made.recordId;
                 line.changed = false;
+                MovedFile moved;
+                moved.fullPath = line.fullPath;
+                moved.type = line.type;
+                moved.archiveId = line.archiveId;
+                moved.existedBefore = exists;
+                moved.before = there;
+                moved.after = made;
+                record.files.push_back(moved);
             }
         }
         rows.push_back(row);
     }
+    if (!record.files.empty()) m_lastPromotes[child][Fold(dest)] = record;
     return 0;
 }
 
@@ -330,6 +168,9 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
     const std::string parent = BranchParentOfLocked(ask.branch);
     auto lines = m_branchLines.find(child);
     if (lines == m_branchLines.end()) return 0;
+    MoveRecord record;
+    record.source = parent;
+    record.destination = ask.branch;
     for (auto& entry : lines->second) {
         BranchLine& line = entry.second;
         bool wanted = false;
@@ -358,6 +199,16 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
                 made.checkin = static_cast<int64_t>(std::time(nullptr));
                 made.user = ask.user;
                 made.comment = ask.comment;
+                MovedFile moved;
+                moved.fullPath = line.fullPath;
+                moved.type = line.type;
+                moved.archiveId = line.archiveId;
+                moved.existedBefore = true;
+                moved.before = current;
+                moved.after = made;
+                moved.baseBefore = line.baseRecord;
+                moved.changedBefore = line.changed;
+                record.files.push_back(moved);
                 line.versions.push_back(made);
                 line.baseRecord = above.recordId;
                 row.resultVersion = made.version;
@@ -375,6 +226,7 @@ uint8_t DevRepository::RebaseBranchFiles(const BranchMoveAsk& ask, std::vector<B
         }
         rows.push_back(row);
     }
+    if (!record.files.empty()) m_lastRebases[child] = record;
     return 0;
 }
 

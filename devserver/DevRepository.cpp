@@ -358,6 +358,13 @@ std::string NextVersion(const std::string& v) {
 
 }  // namespace
 
+std::string DevRepository::NextVersionAfter(const std::string& v) { return NextVersion(v); }
+
+bool DevRepository::SameBytes(const DevFileVersion& a, const DevFileVersion& b) {
+    if (a.bytes == b.bytes) return true;
+    return a.bytes && b.bytes && *a.bytes == *b.bytes;
+}
+
 uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
     std::lock_guard<std::mutex> guard(m_lock);
     result = CheckinResult();
@@ -378,8 +385,25 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
             for (const DevCheckout& c : held->second)
                 if (c.exclusive) return 54;
     }
-    const DevFileVersion& latest = file->versions.back();
-    if (ask.updateIfUnchanged || !latest.bytes || *latest.bytes != ask.bytes) {
+    if (IsOwnLineBranchLocked(ask.branch)) {
+        // A branch's check-in goes into its own line.
+        DevFileVersion seen;
+        BranchViewLocked(ask.branch, ask.fullPath, seen);
+        if (ask.updateIfUnchanged || !seen.bytes || *seen.bytes != ask.bytes) {
+            DevFileVersion from, made;
+            from.bytes = std::make_shared<const std::string>(ask.bytes);
+            BranchMoveAsk by;
+            by.user = ask.user;
+            by.comment = ask.comment;
+            if (!WriteBranchVersion(ask.branch, ask.fullPath, from, file->type, file->archiveId, by, made)) return 6;
+            result.version = made.version;
+            result.recordId = made.recordId;
+        } else {
+            result.recordId = seen.recordId;
+        }
+    } else if (ask.updateIfUnchanged || !file->versions.back().bytes ||
+               *file->versions.back().bytes != ask.bytes) {
+        const DevFileVersion& latest = file->versions.back();
         DevFileVersion v;
         v.version = NextVersion(latest.version);
         v.bytes = std::make_shared<const std::string>(ask.bytes);
@@ -391,7 +415,7 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
         result.recordId = v.recordId;
         file->versions.push_back(std::move(v));
     } else {
-        result.recordId = latest.recordId;
+        result.recordId = file->versions.back().recordId;
     }
     if (mine != SIZE_MAX && !ask.keepCheckedOut) {
         held->second.erase(held->second.begin() + static_cast<std::ptrdiff_t>(mine));

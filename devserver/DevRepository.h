@@ -447,7 +447,82 @@ public:
     uint8_t DuplicateFileChange(const BranchMoveAsk& ask, const std::string& fullPath, uint32_t version,
                                 BranchMoveRow& row, std::string& text);
 
+    // ---- rolling back the last promote or rebase (recorded by
+    // PromoteBranchFiles and RebaseBranchFiles; defined in
+    // DevRollbackHandlers.cpp) ----
+    struct MovedFile {
+        std::string fullPath;  // as spelled
+        int32_t type = 2;
+        uint32_t archiveId = 0;
+        bool existedBefore = false;   // the destination held the file before
+        DevFileVersion before, after;  // the destination's version before and the one the move made
+        uint32_t baseBefore = 0;       // a rebased line's base before
+        bool changedBefore = false;    // and whether it had changed
+    };
+    struct MoveRecord {
+        std::string source, destination;  // as spelled
+        std::vector<MovedFile> files;
+    };
+    // eRollbackResult of a moved file as it stands: 7 (or 5 for a file the
+    // move added) while the destination still holds what the move made,
+    // else 8 (a merge by hand).
+    int32_t RollbackStateOf(const MoveRecord& record, const MovedFile& file) const;
+    // The branches the branch's last promotes went to.
+    std::vector<std::string> PromotedTo(const std::string& branch) const;
+    // The last promote of branch to destination; false when none is kept.
+    bool LastPromote(const std::string& branch, const std::string& destination, MoveRecord& out) const;
+    bool LastRebase(const std::string& branch, MoveRecord& out) const;
+    // Rolls one file of the last promote (or rebase) back: 2 done, 3 when the
+    // move did not change it, 8 when the destination changed since (unless
+    // forced).
+    int32_t RollbackPromotedFile(const std::string& branch, const std::string& destination,
+                                 const std::string& fullPath, bool force, const std::string& user,
+                                 const std::string& comment);
+    int32_t RollbackRebasedFile(const std::string& branch, const std::string& fullPath, bool force,
+                                const std::string& user, const std::string& comment);
+
     static std::string Fold(const std::string& s);
+    // The version after v: its last number counted up ("1.9" -> "1.10"); a
+    // version without a trailing number gets ".1".
+    static std::string NextVersionAfter(const std::string& v);
+    static bool SameBytes(const DevFileVersion& a, const DevFileVersion& b);
+    // Parents are followed at most this far (a seed could name a cycle).
+    static constexpr int kMaxBranchDepth = 64;
+
+    // ---- the branches' own content (defined in DevBranchContent.cpp) ----
+    // Whether branch is a branch that holds content of its own (a branch
+    // that is not a mainline).
+    bool IsOwnLineBranch(const std::string& branch) const;
+    // The file and version that branch sees at fullPath: an empty version is
+    // the latest the branch sees; a named one is looked for in the branch's
+    // own lines up to the mainline. An empty branch or a mainline reads the
+    // mainline (as FindVersion). False when there is none.
+    bool FindBranchVersion(const std::string& branch, const std::string& fullPath, const std::string& version,
+                           DevFile& file, DevFileVersion& out) const;
+    // The files that exist only in branch (or its parents up to the
+    // mainline) in the repository at repoPath, each with the version the
+    // branch sees as its only version, in path order.
+    std::vector<DevFile> BranchOnlyFiles(const std::string& branch, const std::string& repoPath) const;
+    // Writes bytes as the next version of the file the branch sees (a new
+    // file when it sees none): into the branch's own line, or the
+    // mainline's file. 0; 6 when the repository is unknown; 1 for a bad path.
+    uint8_t WriteFileVersion(const std::string& branch, const std::string& fullPath, const std::string& bytes,
+                             int32_t type, const std::string& user, const std::string& comment,
+                             std::string& version);
+    // A renamed branch keeps its content; a destroyed one loses it.
+    void RenameBranchContent(const std::string& oldName, const std::string& newName);
+    void DropBranchContent(const std::string& branch);
+    // A branch's repository template: included and excluded repository
+    // paths (none included: everything).
+    struct BranchTemplateData {
+        std::string name;
+        std::vector<std::string> included, excluded;
+    };
+    void SetBranchTemplate(const std::string& branch, const BranchTemplateData& data);
+    // False when the branch has no template of its own.
+    bool GetBranchTemplate(const std::string& branch, BranchTemplateData& out) const;
+    // Whether the branch's template leaves the repository out.
+    bool IsExcludedInBranch(const std::string& branch, const std::string& repoPath) const;
 
 private:
     // The key of a file's check-outs; false when the path names no file.
@@ -509,6 +584,11 @@ private:
     };
     std::map<std::string, std::map<std::string, BranchLine>> m_branchLines;
     std::map<std::string, std::string> m_branchParents;
+    std::map<std::string, BranchTemplateData> m_branchTemplates;  // folded branch -> its template
+    std::map<std::string, std::map<std::string, MoveRecord>> m_lastPromotes;  // folded source -> folded destination
+    std::map<std::string, MoveRecord> m_lastRebases;                            // folded branch
+    int32_t RollbackStateLocked(const MoveRecord& record, const MovedFile& file) const;
+    bool IsOwnLineBranchLocked(const std::string& branch) const;
     // The seed directives of this area; false when cmd is not one of them
     // (or the promote handlers are not linked in).
     bool ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error, bool& ok);

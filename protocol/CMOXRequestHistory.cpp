@@ -9,6 +9,8 @@ TMOX_REGISTER_REQUEST(CMOXRequestHistory, CMOXRequestHistory::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestHistoryResp, CMOXRequestHistory::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRepositoryHistory, CMOXRequestRepositoryHistory::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestRepositoryHistoryResp, CMOXRequestRepositoryHistory::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestBranchHistory, CMOXRequestBranchHistory::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestBranchHistoryResp, CMOXRequestBranchHistory::kType);
 
 namespace {
 
@@ -178,5 +180,47 @@ int CMOXRequestRepositoryHistoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     buffer.GetDetail(&more);
     m_more = more;
     m_rangeStart.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestBranchHistory::CMOXRequestBranchHistory() : CZQRequest(kType) {}
+
+bool CMOXRequestBranchHistory::ClearRequestDetails() {
+    m_branch.Empty(0);
+    m_mainline.Empty(0);
+    return true;
+}
+
+int CMOXRequestBranchHistory::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_branch;
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestBranchHistory::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_mainline);
+    return 0;
+}
+
+CMOXRequestBranchHistoryResp::CMOXRequestBranchHistoryResp() : CZQRequestResponse(CMOXRequestBranchHistory::kType) {}
+
+bool CMOXRequestBranchHistoryResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_events.Reset();
+    return true;
+}
+
+int CMOXRequestBranchHistoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    WriteOptionalList(m_events, buffer);
+    return 0;
+}
+
+int CMOXRequestBranchHistoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    MOXOptionalPayload::ReadList(buffer, m_events);
     return 0;
 }

@@ -1,6 +1,6 @@
 // History messages: the events of one file or repository in a branch (1581),
-// and one page of the history of a repository with its files and
-// sub-repositories (1796).
+// one page of the history of a repository with its files and
+// sub-repositories (1796), and the events of a branch itself (1624).
 #pragma once
 
 #include <cstdint>
@@ -105,4 +105,33 @@ public:
     CZQOptionalRecord<CMOXEventContainerList> m_containers;
     bool m_more = false;
     CVRDateTime m_rangeStart;
+};
+
+// Type 1624: branch, mainline (base repository).
+class CMOXRequestBranchHistory : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1624;
+
+    CMOXRequestBranchHistory();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQString m_branch;
+    CZQString m_mainline;
+};
+
+// Type 1624: u8 presence and the branch's events; a caller takes the list
+// with Take().
+class CMOXRequestBranchHistoryResp : public CZQRequestResponse {
+public:
+    CMOXRequestBranchHistoryResp();
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CMOXEventList* GetEventList() const { return m_events.Get(); }
+
+    CZQOptionalRecord<CMOXEventList> m_events;
 };

@@ -1,3 +1,4 @@
 # The devserver repository is part of the devserver program: its source is
 # compiled into this test program.
 target_sources(${TMOX_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/devserver/DevRepository.cpp)
+target_sources(${TMOX_TEST_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/devserver/DevBranchContent.cpp)

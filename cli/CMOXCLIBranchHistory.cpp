@@ -1,0 +1,280 @@
+#include "cli/CMOXCLIBranchHistory.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestHistory.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchHistory);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+void TrimBlanks(CZQString& text) {
+    text.TrimLeft();
+    text.TrimRight();
+}
+
+// The repository cut before its first "/" (the mainline).
+CZQString CutAtSlash(const CZQString& repository) {
+    const std::string text(repository.GetSafeStringPtr(), repository.GetLength());
+    return CZQString::fromUTF8(text.substr(0, text.find('/')).c_str());
+}
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// One line in the "%-42s %-10s %22s\n" layout.
+void AppendEntry(CZQString& out, const std::string& action, const std::string& user, const std::string& when) {
+    std::vector<char> line(action.size() + user.size() + when.size() + 80);
+    std::snprintf(line.data(), line.size(), "%-42s %-10s %22s\n", action.c_str(), user.c_str(), when.c_str());
+    out.Append(line.data());
+}
+
+// The action text of a printed event type; false for the other types.
+bool ActionText(const CMOXEvent& event, std::string& out) {
+    CZQString text;
+    switch (event.GetEventType()) {
+        case kMOXEventBranchRenamed: {
+            const auto* renamed = dynamic_cast<const CMOXEventRenamed*>(&event);
+            if (!renamed) return false;
+            out = "Renamed from " + Std(renamed->GetOldName()) + " to " + Std(renamed->GetNewName());
+            return true;
+        }
+        case kMOXEventBranchRemoved:
+            out = "Removed";
+            return true;
+        case kMOXEventBranchRestored:
+            out = "Restored";
+            return true;
+        case kMOXEventBranchDestroyed: {
+            const auto* destroyed = dynamic_cast<const CMOXEventDestroyed*>(&event);
+            out = std::string(CMOXEvent::GetBasicDescription(kMOXEventBranchDestroyed, false)) + " - " +
+                  (destroyed ? Std(destroyed->GetDestroyedName()) : std::string());
+            return true;
+        }
+        case kMOXEventBranchTypeChange:
+        case kMOXEventBranchOwnerChange:
+            event.GetDetailedEventDescription(text);
+            out = Std(text);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+const char* const CMOXCLIBranchHistory::kUsage =
+    "tmox branchhistory [-bBranch [-pBaseRepository]] [-dDateFrom:DateTo]\n"
+    "  [-uUsername] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bh\n";
+const char* const CMOXCLIBranchHistory::kPurpose = "Display the history of a branch.";
+const char* const CMOXCLIBranchHistory::kEntries =
+    "-b:   Branch name.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-d:   Date range to display the history for. Format: yyyymmdd.\n"
+    "      Separate the two dates with a colon. Default is all dates.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Branch's parent repository (that contains all other repositories).\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "      If this option is used, -b must be specified.\n"
+    "-u:   Usernames to include information for in the report.\n"
+    "      Separate each username with a comma. Default is all users.\n";
+
+CMOXCLIBranchHistory::CMOXCLIBranchHistory() {
+    m_toDate.SetWithCurrentDateTime();
+    RetrieveClientOptions();
+    CMOXClientHiddenFile hidden;
+    m_workDirKnown = hidden.DoesHiddenFileExist();
+    if (m_workDirKnown && !hidden.GetMOXBranchAndRepository(m_workDirBranch, m_workDirRepository)) {
+        m_workDirBranch = CZQString();
+        m_workDirRepository = CZQString();
+    }
+    m_workDirRepository = CutAtSlash(m_workDirRepository);
+}
+
+bool CMOXCLIBranchHistory::Parse(const CZQStringList& list) {
+    BeginParse("branchhistory");
+    const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
+    const LoopResult result = RunOptionLoop(
+        list, 3,
+        [&](char letter, const CZQString& value, const CZQString& arg) {
+            switch (letter) {
+                case 'b':
+                    if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
+                    TrimBlanks(m_branch);
+                    return kOptionParsed;
+                case 'd':
+                    if (!PU::ParseDateRange(value, m_fromDate, m_toDate, m_message)) return kOptionFailed;
+                    if (CompareDates(m_fromDate, m_toDate, false) == kCompareGreater) std::swap(m_fromDate, m_toDate);
+                    m_datesGiven = true;
+                    return kOptionParsed;
+                case 'p':
+                    if (!PU::ParseRepository(value, "base repository", m_baseRepository, m_message, true))
+                        return kOptionFailed;
+                    m_baseRepository = CutAtSlash(m_baseRepository);
+                    TrimBlanks(m_baseRepository);
+                    return kOptionParsed;
+                case 'u': {
+                    bool sso = false, external = false;
+                    CZQString folder;
+                    if (!PU::ParseUser(value, m_user, nullptr, sso, external, folder, m_message)) return kOptionFailed;
+                    TrimBlanks(m_user);
+                    return kOptionParsed;
+                }
+                default:
+                    m_message.Append("The -");
+                    m_message.AppendRawBytes(arg.GetSafeStringPtr() + 1, arg.GetLength() > 1 ? 1 : 0);
+                    m_message.Append(" option is not recognized.\n");
+                    return kOptionFailed;
+            }
+        },
+        [&](const CZQString& word) {
+            m_message.Append("Expected option but found \"");
+            m_message.Append(word);
+            m_message.Append("\".\n");
+            return false;
+        },
+        help);
+    if (result == kLoopHelp) return false;
+    if (result == kLoopFailed || !PerformExtensiveChecks()) return FailParse(kUsage, true);
+    return true;
+}
+
+bool CMOXCLIBranchHistory::PerformExtensiveChecks() {
+    if (!m_baseRepository.IsEmpty()) {
+        if (!m_branch.IsEmpty()) return true;
+        m_message.Append("when specifying a base repository you must also specify a branch.\n");
+        return false;
+    }
+    if (!m_branch.IsEmpty()) {
+        if (!m_workDirKnown) {
+            m_message.Append("the hidden file was not found, please specify a base repository.\n");
+            return false;
+        }
+        if (m_workDirRepository.IsEmpty()) {
+            m_message.Append("the hidden file did not contain a base repository, please specify a base repository.\n");
+            return false;
+        }
+        m_baseRepository = m_workDirRepository;
+        return true;
+    }
+    if (!m_workDirKnown) {
+        m_message.Append("the hidden file was not found, please specify a base repository and branch.\n");
+        return false;
+    }
+    if (m_workDirBranch.IsEmpty()) {
+        m_message.Append(m_workDirRepository.IsEmpty()
+                             ? "the hidden file did not contain a base repository or branch name, please specify a "
+                               "base repository and branch.\n"
+                             : "the hidden file did not contain a branch name, please specify a branch.\n");
+        return false;
+    }
+    if (m_workDirRepository.IsEmpty()) {
+        m_message.Append("the hidden file did not contain a base repository, please specify a base repository.\n");
+        return false;
+    }
+    m_branch = m_workDirBranch;
+    m_baseRepository = m_workDirRepository;
+    return true;
+}
+
+bool CMOXCLIBranchHistory::ProcessCommand() {
+    if ((m_baseRepository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_baseRepository))
+        return false;
+    CMOXRequestBranchHistory ask;
+    ask.m_branch = m_branch;
+    ask.m_mainline = m_baseRepository;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent) {
+        m_lastCommandStatus = status;
+        AddCommunicationMessage(status, errorText, m_baseRepository, m_branch, CZQString());
+        return false;
+    }
+    auto* history = dynamic_cast<CMOXRequestBranchHistoryResp*>(reply.get());
+    if (!history) {
+        m_message = "branchhistory error: server failed to return a response.";
+        return false;
+    }
+    CMOXEventList* events = history->GetEventList();
+    if (!events) {
+        m_message = "branchhistory error: server failed to return an event list.";
+        return false;
+    }
+    if (events->GetCount() == 0) {
+        m_helpOut = "There is no history available for the ";
+        m_helpOut.Append(m_branch);
+        m_helpOut.Append(" branch on the ");
+        m_helpOut.Append(m_baseRepository);
+        m_helpOut.Append(" base repository.\n");
+        return true;
+    }
+    std::unique_ptr<CMOXRequestGetUserSummaryListResp> users;
+    if (!m_user.IsEmpty()) {
+        CMOXRequestGetUserSummaryList usersAsk;
+        usersAsk.m_userName = m_user;
+        users = ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(usersAsk, errorText, &status);
+        if (users && !users->IsComplete()) users.reset();
+    }
+    FilterEventList(events, users && !users->m_users.empty() ? &users->m_users.front() : nullptr);
+    if (events->GetCount() == 0) {
+        m_helpOut = "There were no branch history events which passed the filter criteria.\n";
+        return true;
+    }
+    CZQString out = "Base Repository: ";
+    out.Append(m_baseRepository);
+    out.Append("\nBranch: ");
+    out.Append(m_branch);
+    out.Append("\n");
+    AppendEntry(out, "Action:", "User:", "Date:");
+    for (uint32_t i = 1; i <= events->GetCount(); ++i) {
+        const CMOXEvent* event = events->FetchMOXEventAt(i);
+        std::string action;
+        if (!event || !ActionText(*event, action)) continue;
+        CZQString when;
+        event->GetTimestamp().GetShortDateTimeLocal(when);
+        AppendEntry(out, action, Std(event->GetUserName()), Std(when));
+        CZQString comment = event->GetComment();
+        TrimBlanks(comment);
+        if (!comment.IsEmpty()) {
+            out.Append("  Comments - ");
+            out.Append(comment);
+            out.Append("\n");
+        }
+    }
+    CZQString wrapped;
+    FormatOutput(out, wrapped);
+    m_helpOut = wrapped;
+    return true;
+}
+
+void CMOXCLIBranchHistory::FilterEventList(CMOXEventList* events, const CMOXUserSummaryEntry* user) {
+    for (uint32_t i = events->GetCount(); i >= 1; --i) {
+        const CMOXEvent* event = events->FetchMOXEventAt(i);
+        bool drop = !event;
+        if (!drop && !m_user.IsEmpty() && event->GetUserName().Compare(m_user, true) != 0)
+            drop = !user || event->GetUserName().Compare(user->m_userName, true) != 0;
+        if (!drop && m_datesGiven) {
+            drop = CompareDates(m_fromDate, event->GetTimestamp(), false) == kCompareGreater ||
+                   CompareDates(event->GetTimestamp(), m_toDate, false) == kCompareGreater;
+        }
+        if (drop) {
+            delete event;
+            events->RemoveItemsAt(1, i);
+        }
+    }
+}

@@ -1,0 +1,410 @@
+#include "cli/CMOXCLICpFile.h"
+
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CRepositoryObj.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestSession.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLICpFile);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
+
+struct ItemKind {
+    uint32_t kind;
+    const char* user;    // singular term code
+    const char* plural;  // plural term code of the consistency texts
+};
+// In the order the checks and fetches take them: issues, requirements,
+// test cases.
+const ItemKind kKinds[3] = {
+    {kZQItemKindDefect, "%DFUS_L%", "%DFLP_L%"},
+    {kZQItemKindRequirement, "%RQUS_L%", "%RQLS_L%"},
+    {kZQItemKindTestCase, "%TCUS_L%", "%TCLS_L%"},
+};
+
+// Splits a path at its last "/": directory and last component.
+void SplitLast(const std::string& path, std::string& dir, std::string& last) {
+    const size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    last = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+const char* const CMOXCLICpFile::kUsage =
+    "tmox cpfile [-bBranch] [-pRepository] Filename [-vVersion]\n"
+    " DestinationBranch [DestinationPath] [-o] [-ccComment|-cpCommentPath|-c-] \n"
+    " [-h] [[-sPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
+    " -aIssueNum1[:IssueNum2...] -mRequirementNum1[:RequirementNum2...]\n"
+    " -nTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] [-jStateID]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: cpf\n";
+
+const char* const CMOXCLICpFile::kHelp =
+    "\nDescription:\nCopy files from one branch to another.\n\n"
+    "-b:   Branch of the file to copy. If not specified, the default working\n"
+    "      directory branch is used.\n"
+    "-p:   Repository of the file to copy. If not specified, the default working\n"
+    "      directory repository is used.\n"
+    "Filename: File to copy.\n"
+    "-v:   Version of the file to copy. Default is the current version.\n"
+    "DestinationBranch: Branch to copy the file to.\n"
+    "DestinationPath: Repository to copy the file to, optionally followed by a new\n"
+    "      file name. An existing repository keeps the file's name. Default is the\n"
+    "      repository of the file.\n"
+    "-c:   Comment: -ccComment, -cpCommentPath (a file holding the comment) or -c-\n"
+    "      (no comment). Examples: -ccFixed, -cp/tmp/comment.txt.\n"
+    "-h:   Display online help for this command.\n"
+    "-o:   Overwrite an existing file: the copy is checked in as its current\n"
+    "      version without merging.\n"
+    "-s:   Pelcor ALM connection name.\n"
+    "-i:   Pelcor ALM username and password.\n"
+    "-a:   %DFUS_L% numbers to attach the new file version to.\n"
+    "-m:   %RQUS_L% numbers to attach the new file version to.\n"
+    "-n:   %TCUS_L% numbers to attach the new file version to.\n"
+    "-e:   External issue ids to attach the new file version to.\n"
+    "USEROPTIONHELP\n";
+
+CMOXCLICpFile::CMOXCLICpFile() {
+    RetrieveClientOptions();
+    CMOXClientHiddenFile hidden;
+    m_hiddenFilePresent = hidden.DoesHiddenFileExist();
+    if (m_hiddenFilePresent && !hidden.GetMOXBranchAndRepository(m_hiddenBranch, m_hiddenRepository)) {
+        m_hiddenBranch = CZQString();
+        m_hiddenRepository = CZQString();
+    }
+}
+
+CMOXCLICpFile::~CMOXCLICpFile() = default;
+
+bool CMOXCLICpFile::HasItemNumbers() const {
+    return m_issues.GetCount() > 0 || m_requirements.GetCount() > 0 || m_testCases.GetCount() > 0;
+}
+
+bool CMOXCLICpFile::Parse(const CZQStringList& list) {
+    BeginParse("cpfile");
+    bool ok = true, branchGiven = false, repositoryGiven = false, trackerGiven = false;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (m_fileName.IsEmpty())
+                m_fileName = arg;
+            else if (m_destinationBranch.IsEmpty())
+                m_destinationBranch = arg;
+            else if (m_destinationPath.IsEmpty())
+                m_destinationPath = arg;
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        bool sso = false, external = false;
+        CZQString folder;
+        switch (OptionLetter(arg)) {
+            case 'b':
+                ok = PU::ParseBranch(value, m_sourceBranch, nullptr, m_message);
+                branchGiven = true;
+                break;
+            case 'p':
+                ok = PU::ParseRepository(value, "repository", m_sourceRepository, m_message);
+                repositoryGiven = true;
+                break;
+            case 'v':
+                ok = PU::ParseVersion(value, m_version, nullptr, m_message);
+                break;
+            case 'c':
+                ok = PU::ParseComment(value, m_comment, m_message);
+                m_needComment = false;
+                break;
+            case 'o':
+                ok = PU::ParseBoolOption(value, "overwrite", m_overwrite, m_message);
+                break;
+            case 's':
+                ok = PU::ParseString(value, "Pelcor ALM", m_connection, m_message);
+                trackerGiven = true;
+                break;
+            case 'i':
+                ok = PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder, m_message);
+                m_trackerUserGiven = trackerGiven = true;
+                break;
+            case 'a':
+                ok = PU::ParseZQItemNum(value, m_issues, m_message);
+                break;
+            case 'm':
+                ok = PU::ParseZQItemNum(value, m_requirements, m_message);
+                break;
+            case 'n':
+                ok = PU::ParseZQItemNum(value, m_testCases, m_message);
+                break;
+            case 'e':
+                ok = PU::ParseExternalIssueIdList(value, m_externalIds, m_message);
+                break;
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            case 'h':
+                m_helpOut = "\nSyntax:\n";
+                m_helpOut.Append(kUsage);
+                m_helpOut.Append(kHelp);
+                m_helpOut.Append(kCLIServerOptionLines);
+                m_helpOut.Append("\n");
+                m_helpOut.Append(kCLIUnicodeOptionLines);
+                m_helpOut.Append("\n");
+                return false;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (ok) ok = PerformExtensiveChecks(branchGiven, repositoryGiven, trackerGiven);
+    if (ok && m_needComment) ok = PU::PromptForInput("Comment for copied file: ", m_comment, m_message, true);
+    if (ok) return true;
+    AppendSyntaxBlock(kUsage, true);
+    return false;
+}
+
+bool CMOXCLICpFile::PerformExtensiveChecks(bool branchGiven, bool repositoryGiven, bool trackerGiven) {
+    if (!branchGiven || !repositoryGiven) {
+        if (!m_hiddenFilePresent) {
+            m_message.Append(
+                "A hidden file was not found in the current directory, please specify a -pRepository and "
+                "-bBranch.\n");
+            return false;
+        }
+        if (m_hiddenBranch.IsEmpty()) {
+            m_message.Append(m_hiddenRepository.IsEmpty()
+                                 ? "The hidden file in the current directory does not contain a repository or "
+                                   "branch name, please specify a -pRepository and -bBranch.\n"
+                                 : "The hidden file in the current directory does not contain a branch name, please "
+                                   "specify a -bBranch.\n");
+            return false;
+        }
+        if (m_hiddenRepository.IsEmpty()) {
+            m_message.Append(
+                "The hidden file in the current directory does not contain a repository, please specify a "
+                "-pRepository.\n");
+            return false;
+        }
+        m_sourceBranch = m_hiddenBranch;
+        m_sourceRepository = m_hiddenRepository;
+    }
+    if (m_destinationPath.IsEmpty()) m_destinationPath = m_sourceRepository;
+    if (m_fileName.IsEmpty()) {
+        m_message.Append("Filename not specified.\n");
+        return false;
+    }
+    if (m_destinationBranch.IsEmpty()) {
+        m_message.Append("DestinationBranch not specified.");
+        return false;
+    }
+    if (trackerGiven && !HasItemNumbers() && m_externalIds.GetCount() == 0) {
+        CZQString text = "%DFUS_L% numbers expected when using the Pelcor ALM option.\n";
+        ReplaceRenamableFieldCodesInCZQString(text);
+        m_message.Append(text);
+        return false;
+    }
+    return true;
+}
+
+bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttachActionList& actions) {
+    // The destination repository's integration settings.
+    std::string trimmed = Std(repository);
+    while (!trimmed.empty() && trimmed.front() == '/') trimmed.erase(0, 1);
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    std::string dir, last;
+    SplitLast(trimmed, dir, last);
+    CMOXRequestProperty ask;
+    ask.m_location = Z(dir.empty() ? "/" : dir);
+    ask.m_itemName = Z(last);
+    ask.m_branch = m_destinationBranch;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+    if (!sent || !property) {
+        if (sent) status = 16;
+        m_lastCommandStatus = status;
+        AddCommunicationMessage(status, errorText, Z(dir), m_destinationBranch, CZQString());
+        return false;
+    }
+    CMOXZQProRepositoryIntegration settings;
+    if (property->GetRepository()) settings = property->GetRepository()->GetVUDurIntegrationSettings();
+    // Consistency with the repository's settings.
+    CZQString text;
+    if (!settings.m_canOverrideDefaultConnection && !m_connection.IsEmpty() &&
+        m_connection.Compare(settings.m_defaultConnectionName, true) != 0)
+        text = "cpfile error: cannot override the default Pelcor ALM connection.\n";
+    const uint32_t modes[3] = {settings.m_defectMode, settings.m_requirementMode, settings.m_testCaseMode};
+    const LArray* numbers[3] = {&m_issues, &m_requirements, &m_testCases};
+    for (int k = 0; k < 3 && text.IsEmpty(); ++k) {
+        if (modes[k] == CMOXZQProRepositoryIntegration::kDisabled && numbers[k]->GetCount() > 0)
+            text = Z(std::string("cpfile error: attach to ") + kKinds[k].plural + " is disabled.\n");
+        else if (modes[k] == CMOXZQProRepositoryIntegration::kRequired && numbers[k]->GetCount() == 0)
+            text = Z(std::string("cpfile error: required to attach to ") + kKinds[k].plural + " on copy.\n");
+    }
+    if (!text.IsEmpty()) {
+        ReplaceRenamableFieldCodesInCZQString(text);
+        m_message.Append(text);
+        return false;
+    }
+    // The connection.
+    const CZQString connectionName = m_connection.IsEmpty() ? settings.m_defaultConnectionName : m_connection;
+    if (connectionName.IsEmpty()) {
+        m_message.Append("cpfile: unknown Pelcor ALM connection name.\n");
+        return false;
+    }
+    CMOXZQDatabaseConfiguration connection;
+    if (!RetrieveZQDatabaseConfiguration(connectionName, &connection)) {
+        m_message.Append("cpfile: Cannot get Pelcor ALM connection for repository ");
+        m_message.Append(repository);
+        m_message.Append(".\n");
+        return false;
+    }
+    // The items of each kind, and an attach action for each one found and
+    // not locked.
+    for (int k = 0; k < 3; ++k) {
+        if (numbers[k]->GetCount() == 0) continue;
+        CMOXExpandedZQCoreItemRecordList items;
+        if (!RetrieveZQCoreItemList(connection, m_trackerUser, m_trackerPassword, kKinds[k].kind, *numbers[k],
+                                    items)) {
+            m_message.Append("Error retrieving Pelcor ALM item information: ");
+            return false;
+        }
+        for (uint32_t i = 1; i <= numbers[k]->GetCount(); ++i) {
+            uint32_t number = 0;
+            if (!numbers[k]->FetchItemAt(i, &number)) continue;
+            const CMOXExpandedZQCoreItemRecord* item =
+                items.GetZQItemRecordByNumber(kKinds[k].kind, static_cast<int32_t>(number));
+            if (!item || item->m_locked) {
+                CZQString warning = Z(std::string("cpfile message: ") + kKinds[k].user + " # " +
+                                      std::to_string(number) +
+                                      (item ? " is locked by other user.\n"
+                                            : " does not exist or you do not have access.\n"));
+                ReplaceRenamableFieldCodesInCZQString(warning);
+                m_message.Append(warning);
+                continue;
+            }
+            auto* attach = new CMOXAttachAction();
+            attach->m_trackerDatabase = connection;
+            attach->m_itemKind = kKinds[k].kind;
+            attach->m_itemRecordID = item->m_recordId;
+            attach->m_itemNumber = item->m_itemNumber;
+            attach->m_trackerUserName = m_trackerUser;
+            attach->m_trackerPassword = m_trackerPassword;
+            CZQString comment = Z(std::string(kKinds[k].user) + " Summary: " + Std(item->GetSummary()) + ";\n" +
+                                  kKinds[k].user + " Description: " + Std(item->m_description));
+            ReplaceRenamableFieldCodesInCZQString(comment);
+            attach->m_comment = comment;
+            actions.AddAttachActionToList(attach);
+        }
+    }
+    return true;
+}
+
+// Flow: tracker log-in (item numbers without -i), the destination (a path
+// whose last component is a repository keeps the name, else it is the new
+// name), the tracker's attach actions, the copy, then the two follow-ups.
+bool CMOXCLICpFile::ProcessCommand() {
+    if (HasItemNumbers() && !m_trackerUserGiven && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword))
+        return false;
+    std::string destRepository = Std(m_destinationPath), destName = Std(m_fileName);
+    {
+        const std::string fileOnly = destName.substr(destName.rfind('/') == std::string::npos ? 0 : destName.rfind('/') + 1);
+        destName = fileOnly;
+    }
+    if (destRepository.find('/') != std::string::npos) {
+        std::string dir, last;
+        SplitLast(destRepository, dir, last);
+        CMOXRequestProperty ask;
+        ask.m_branch = m_destinationBranch;
+        ask.m_location = Z(dir);
+        ask.m_itemName = Z(last);
+        CZQRequestResponse* raw = nullptr;
+        CZQString errorText;
+        uint8_t status = 0;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
+        if (!(sent && property && property->GetRepository())) {
+            destRepository = dir;
+            destName = last;
+        }
+    }
+    std::unique_ptr<CMOXAttachActionList> actions(new CMOXAttachActionList());
+    if (HasItemNumbers() && !PrepareAttachActions(Z(destRepository), *actions)) return false;
+
+    CMOXRequestCopyFile copy;
+    copy.m_event.m_branch = m_destinationBranch;
+    copy.m_event.m_repository = Z(destRepository);
+    copy.m_event.m_name = Z(destName);
+    copy.m_event.SetComment(m_comment);
+    copy.m_event.m_texts[0] = m_sourceBranch;
+    copy.m_event.m_texts[1] = m_sourceRepository;
+    copy.m_event.m_texts[2] = m_fileName;
+    copy.m_event.m_texts[3] = m_version;
+    copy.m_event.m_flags[0] = m_overwrite;
+    copy.m_event.m_flags[1] = true;
+    std::string qualified = Std(m_destinationBranch) + "::" + destRepository;
+    if (qualified.empty() || qualified.back() != '/') qualified += "/";
+    qualified += destName;
+    for (uint32_t i = 1; i <= actions->GetCount(); ++i) {
+        CMOXAttachAction* action = actions->GetAttachAction(i)->Clone();
+        action->m_qualifiedFileName = Z(qualified);
+        copy.m_event.m_attachActions.AddAttachActionToList(action);
+    }
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&copy, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent) {
+        m_lastCommandStatus = status;
+        CZQString route = m_sourceBranch;
+        route.Append(" --> ");
+        route.Append(m_destinationBranch);
+        AddCommunicationMessage(status, errorText, m_sourceRepository, route, CZQString());
+        return false;
+    }
+    CZQString ignored;
+    uint8_t ignoredStatus = 0;
+    if (copy.m_event.m_attachActions.GetCount() > 0) {
+        CMOXRequestAttachMOXFileToDefect attach;
+        theCLIapp.SendRequestAndCheckStatus(&attach, ignored, &ignoredStatus);
+    }
+    CMOXRequestDoneWithMultipleTransactions done;
+    theCLIapp.SendRequestAndCheckStatus(&done, ignored, &ignoredStatus);
+    auto* result = dynamic_cast<CMOXRequestCopyFileResp*>(reply.get());
+    m_helpOut.Append("copied to: ");
+    if (result && result->m_file) {
+        m_helpOut.Append(result->m_file->m_repositoryPath);
+        m_helpOut.Append("/");
+        m_helpOut.Append(result->m_file->m_name);
+    } else {
+        m_helpOut.Append(Z(destRepository + "/" + destName));
+    }
+    m_helpOut.Append("\n");
+    if (m_externalIds.GetCount() > 0)
+        m_message.Append("cpfile message: attachments to external issues are not available in this build.\n");
+    return true;
+}
