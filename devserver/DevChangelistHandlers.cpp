@@ -468,7 +468,8 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
     if (!e) return (void)c.ReplyError(request, 16, "No such committed changelist.");
     if (ask->m_eventId == 0 || ask->m_eventId > e->events.size())
         return (void)c.ReplyError(request, 16, "No such change in the changelist.");
-    if (ask->GetLocalFile() || !ask->GetLocalFilename().IsEmpty())
+    // A merged file comes with a name and contents.
+    if (ask->GetFileSize() > 0 || !ask->GetFileName().IsEmpty())
         return (void)c.ReplyError(request, 16, "A rollback with a local merge is not taken by this server.");
     std::unique_ptr<Preview> state(PreviewOf(*e, ask->m_eventId));
     CMOXRequestRollbackChangeResp response;

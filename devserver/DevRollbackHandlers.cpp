@@ -84,11 +84,11 @@ int32_t DevRepository::RollbackPromotedFile(const std::string& branch, const std
     if (!moved) return kRollbackNotChanged;
     if (RollbackStateLocked(record, *moved) == kRollbackManualMerge && !force) return kRollbackManualMerge;
     const std::string dest = Fold(record.destination);
+    DevFileVersion made;
     if (moved->existedBefore) {
         BranchMoveAsk by;
         by.user = user;
         by.comment = comment;
-        DevFileVersion made;
         const bool ownLine = !m_mainlines.count(dest);
         if (!WriteBranchVersion(ownLine ? record.destination : std::string(), moved->fullPath, moved->before,
                                 moved->type, moved->archiveId, by, made))
@@ -103,8 +103,9 @@ int32_t DevRepository::RollbackPromotedFile(const std::string& branch, const std
     if (lines != m_branchLines.end()) {
         auto line = lines->second.find(Fold(moved->fullPath));
         if (line != lines->second.end()) {
+            // It follows what the destination holds now.
             line->second.changed = true;
-            line->second.baseRecord = moved->existedBefore ? moved->before.recordId : 0;
+            line->second.baseRecord = moved->existedBefore ? made.recordId : 0;
         }
     }
     record.files.erase(record.files.begin() + (moved - record.files.data()));

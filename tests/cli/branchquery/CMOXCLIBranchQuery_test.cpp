@@ -1,0 +1,317 @@
+// tmox branchdiff, branchhistory, branchtree and cpfile: their option
+// grammar, and end to end against the development server, whose branches
+// hold their own file versions.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::string& path) {
+        char buffer[PATH_MAX];
+        if (getcwd(buffer, sizeof buffer)) m_old = buffer;
+        m_ok = chdir(path.c_str()) == 0;
+    }
+    ~ScopedCwd() {
+        if (!m_old.empty() && chdir(m_old.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_old;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
+tmoxtest::ProgramResult Tmox(const std::vector<std::string>& args, const std::string& input = "") {
+    return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
+}
+
+// A line of the comparison: name, blanks to column 50, markers.
+std::string Marked(const std::string& name, const std::string& markers) {
+    return name + std::string(name.size() < 50 ? 50 - name.size() : 0, ' ') + markers + "\n";
+}
+
+}  // namespace
+
+TEST(BranchQueryParse, RefusedCommandLinesSayWhyBeforeAnythingIsSent) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir outside;
+    ScopedCwd cwd(outside.path());
+    ASSERT_TRUE(cwd.ok());
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+        const char* syntax;
+    } rows[] = {
+        {{"branchdiff"}, "branchdiff error: At least 1 input parameter expected for this command.\n",
+         "tmox branchdiff [-bBranchName1]"},
+        {{"bd", "Dev", "Main"}, "branchdiff error: Expected option but found \"Main\".\n", "Shortcut command: bd"},
+        {{"bd", "Main", "-q"}, "branchdiff error: The -q option is not recognized.\n", "tmox branchdiff"},
+        {{"bd", "Main", "-n-5", "-bDev", "-pMain"}, "number of context lines expects a valid number.\n",
+         "tmox branchdiff"},
+        {{"bd", "Main", "-nabc", "-bDev", "-pMain"}, "number of context lines expects a valid number.\n",
+         "tmox branchdiff"},
+        {{"bd", "Main", "-lside", "-bDev", "-pMain"},
+         "Incorrect option format of output difference format.\n", "tmox branchdiff"},
+        {{"bd", "-bDev"}, "branchdiff error: Second branch to diff not specified.\n", "tmox branchdiff"},
+        {{"bd", "Main"},
+         "branchdiff error: Your current directory is not a working directory. Please\nspecify a -pRepository and "
+         "-bBranchName1.\n",
+         "tmox branchdiff"},
+        {{"branchhistory", "Dev"}, "branchhistory error: Expected option but found \"Dev\".\n", "Shortcut command: bh"},
+        {{"bh", "-x"}, "branchhistory error: The -x option is not recognized.\n", "tmox branchhistory"},
+        {{"bh", "-pMain"}, "when specifying a base repository you must also specify a\nbranch.\n",
+         "tmox branchhistory"},
+        {{"bh"}, "the hidden file was not found, please specify a base\nrepository and branch.\n",
+         "tmox branchhistory"},
+        {{"branchtree", "Dev"}, "branchtree error: Too many arguments.\n", "Shortcut command: bt"},
+        {{"bt", "-x"}, "branchtree error: The entered -x option is not supported.\n", "tmox branchtree"},
+        {{"bt", "-bDev"}, "the hidden file was not found, please specify a mainline.\n", "tmox branchtree"},
+        {{"cpfile"},
+         "cpfile error: A hidden file was not found in the current directory, please\nspecify a -pRepository",
+         "tmox cpfile"},
+        {{"cpf", "a.txt", "Main", "-j7"}, "cpfile error: The entered -j option is not supported.\n", "tmox cpfile"},
+        {{"cpf", "-bDev", "-pMain"}, "cpfile error: Filename not specified.\n", "Shortcut command: cpf"},
+        {{"cpf", "-bDev", "-pMain", "a.txt"}, "cpfile error: DestinationBranch not specified.", "tmox cpfile"},
+        {{"cpf", "-bDev", "-pMain", "a.txt", "Main", "-iann:pw"}, " numbers expected when using the Pelcor ALM option.\n",
+         "tmox cpfile"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + (row.args.size() > 1 ? row.args[1] : ""));
+        auto r = Tmox(row.args);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(Has(r.err, row.message)) << r.err;
+        EXPECT_TRUE(Has(r.err, row.syntax)) << r.err;
+        EXPECT_FALSE(Has(r.err, "USEROPTIONPARAMETER")) << r.err;
+    }
+    // The count message is not rewrapped; others are, before the syntax.
+    auto r = Tmox({"bd"});
+    EXPECT_EQ(0u, r.err.find("branchdiff error: At least 1 input parameter expected for this command.\n\nSyntax:\n"))
+        << r.err;
+}
+
+TEST(BranchQueryParse, HelpTexts) {
+    tmoxtest::TempHome home;
+    struct Row {
+        const char* command;
+        const char* part;
+    } rows[] = {
+        {"branchdiff", "\nDescription:\nDisplay differences between two branches.\n\n-b:   First branch to diff."},
+        {"branchhistory", "\nDescription:\nDisplay the history of a branch.\n"},
+        {"branchtree", "Example:\n      tmox branchtree -bProjectA -pMainlineA -a"},
+        {"cpfile", "\nDescription:\nCopy files from one branch to another.\n"},
+    };
+    for (const Row& row : rows) {
+        auto r = Tmox({row.command, "-h"});
+        EXPECT_TRUE(Has(r.out, row.part)) << row.command << ":\n" << r.out;
+        EXPECT_TRUE(Has(r.out, "[-y[Username:Password|+|=]]")) << row.command;
+    }
+}
+
+class BranchQueryTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--user", "bob:pw",
+                                         "--line", "mainline Main MID-7",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/b.txt text 1 1000 bee\\n",
+                                         "--line", "file Main/sub/c.txt text 1 1000 sea\\n",
+                                         "--line", "workdir ann Dev Main " + m_work.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return Tmox(args, input);
+    }
+    // Makes Dev, gets Main into the working directory and checks a.txt in
+    // there with new contents.
+    void BranchWithChange() {
+        ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+        ScopedCwd cwd(m_work.path());
+        ASSERT_TRUE(cwd.ok());
+        auto r = Run({"get", "a.txt", "-pMain", "-bDev"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        r = Run({"checkout", "a.txt", "-pMain", "-bDev", "-c-"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        // A modification time after the get's, so that the change shows.
+        const std::string path = m_work.write("a.txt", "one\nDEV\n");
+        const utimbuf later{std::time(nullptr) + 10, std::time(nullptr) + 10};
+        ASSERT_EQ(0, utime(path.c_str(), &later));
+        r = Run({"checkin", "a.txt", "-pMain", "-bDev", "-ccdev"});
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    }
+    // The bytes of a file as a branch sees them.
+    std::string FileIn(const std::string& branch, const std::string& repository, const std::string& name) {
+        tmoxtest::TempDir target;
+        auto r = Run({"get", name, "-p" + repository, "-b" + branch, "-f", "-d" + target.path()});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        return tmoxtest::TempDir::read(target.file(name));
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(BranchQueryTest, ABranchHoldsItsCheckInAndComparesWithItsParent) {
+    Start();
+    BranchWithChange();
+    EXPECT_EQ("one\nDEV\n", FileIn("Dev", "Main", "a.txt"));
+    EXPECT_EQ("one\n", FileIn("Main", "Main", "a.txt"));
+
+    auto r = Run({"branchdiff", "-bDev", "Main", "-pMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Branch differences between Dev and Main\nMain\n" + Marked("    a.txt", "   [Changed]") +
+                  "    b.txt\nMain/sub\n    c.txt\n\nFiles compared: 3\n    Identical: 2   Changed: 1   Missing: 0   "
+                  "Renamed: 0   Moved: 0   Excluded: 0\n\n",
+              r.out);
+
+    // -i holds back identical files and the repositories without changes;
+    // -d adds the difference report under the changed file.
+    ScopedCwd cwd(m_work.path());
+    r = Run({"bd", "Main", "-r", "-i", "-d"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("Branch differences between Dev and Main\nMain\n" + Marked("    a.txt", "   [Changed]") +
+                             "\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "@@")) << r.out;
+    EXPECT_TRUE(Has(r.out, "DEV")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Main/sub")) << r.out;
+    EXPECT_FALSE(Has(r.out, "b.txt")) << r.out;
+
+    // -c hides the changed file; an unknown branch is the server's text.
+    r = Run({"bd", "Main", "-r", "-c"});
+    EXPECT_FALSE(Has(r.out, "[Changed]")) << r.out;
+    r = Run({"bd", "Nope", "-r"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Branch not found: Nope")) << r.err;
+}
+
+TEST_F(BranchQueryTest, ComparisonPagesAddUpAndTheHeaderComesOnce) {
+    // 600 files make three pages of the server's comparison.
+    Start({"--line", "gen Main/many f 600 8", "--line", "branch Dev Main", "--line",
+           "branchfile Dev Main/many/f7.txt changed\\n", "--line", "branchfile Dev Main/many/extra.txt new\\n"});
+    auto r = Run({"branchdiff", "-bDev", "Main", "-pMain/many", "-i"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Branch differences between Dev and Main\nMain/many\n" + Marked("    f7.txt", "   [Changed]") +
+                  Marked("    extra.txt", "   [Missing]") +
+                  "\nFiles compared: 601\n    Identical: 599   Changed: 1   Missing: 1   Renamed: 0   Moved: 0  \n"
+                  "Excluded: 0\n\n",
+              r.out);
+}
+
+TEST_F(BranchQueryTest, TreeShowsTheBranchWithItsParentAndChildren) {
+    Start();
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    ASSERT_EQ(0, Run({"mkbranch", "Base", "Main", "-bDev", "-sbaseline", "-c-"}).exitCode);
+    ASSERT_EQ(0, Run({"mkbranch", "Snap", "Main", "-bDev", "-ssnapshot", "-c-"}).exitCode);
+    auto r = Run({"branchtree", "-bDev", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("\nDev <Main> (workspace)\n[Parent]: Main <Main> (mainline)\n[Children]:\n  Base <Main> (baseline)\n"
+              "  Snap <Main> (snapshot)\n\n",
+              r.out);
+    r = Run({"bt", "-bDev", "-pMain", "-a"});
+    EXPECT_TRUE(Has(r.out, "\nDev <Main> (workspace : ann)(active:yes)(caching:always)(frozen:no)(hidden:no)\n"))
+        << r.out;
+    r = Run({"bt", "-bMain", "-pMain"});
+    EXPECT_EQ("\nMain <Main> (mainline)\n[Parent]: \n[Children]:\n  Dev <Main> (workspace)\n\n", r.out);
+    // A removed branch stays in the tree as such.
+    ASSERT_EQ(0, Run({"rmbranch", "Snap", "-pMain", "-c-"}, "y\n").exitCode);
+    r = Run({"bt", "-bDev", "-pMain"});
+    EXPECT_TRUE(Has(r.out, "  Snap <Main> (deleted snapshot)\n")) << r.out;
+    // A branch of another mainline: the text on standard output, exit 0.
+    r = Run({"bt", "-bNope", "-pMain"});
+    EXPECT_EQ(0, r.exitCode);
+    EXPECT_EQ("branchtree error: Main - Invalid mainline.\n", r.out);
+    // In the working directory the branch comes from its metadata file.
+    {
+        ScopedCwd cwd(m_work.path());
+        ASSERT_EQ(0, Run({"get", "a.txt", "-pMain", "-bDev"}).exitCode);
+        r = Run({"bt"});
+        EXPECT_EQ(0u, r.out.find("\nDev <Main> (workspace)\n")) << r.out << r.err;
+    }
+}
+
+TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
+    Start();
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"branchhistory", "-bDev", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("There is no history available for the Dev branch on the Main base repository.\n\n", r.out);
+    ASSERT_EQ(0, Run({"renamebranch", "Dev", "Work", "-pMain", "-ccbetter name"}).exitCode);
+    ASSERT_EQ(0, Run({"rmbranch", "Work", "-pMain", "-c-"}, "y\n").exitCode);
+    ASSERT_EQ(0, Run({"restorebranch", "Work", "-pMain", "-c-"}).exitCode);
+    r = Run({"bh", "-bWork", "-pMain/sub"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    char header[100];
+    std::snprintf(header, sizeof header, "%-42s %-10s %22s\n", "Action:", "User:", "Date:");
+    EXPECT_EQ(0u, r.out.find(std::string("Base Repository: Main\nBranch: Work\n") + header)) << r.out;
+    const size_t renamed = r.out.find("Renamed from Dev to Work"), removed = r.out.find("\nRemoved "),
+                 restored = r.out.find("\nRestored ");
+    ASSERT_NE(std::string::npos, renamed) << r.out;
+    EXPECT_TRUE(Has(r.out, "  Comments - better name\n")) << r.out;
+    EXPECT_LT(renamed, removed);
+    EXPECT_LT(removed, restored);
+    EXPECT_NE(std::string::npos, restored);
+    EXPECT_TRUE(Has(r.out, " ann ")) << r.out;
+
+    // Another user's events only; dates given the wrong way round.
+    r = Run({"bh", "-bWork", "-pMain", "-ubob"});
+    EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
+    r = Run({"bh", "-bWork", "-pMain", "-uANN", "-d20990101:20000101"});
+    EXPECT_TRUE(Has(r.out, "Restored")) << r.out;
+    r = Run({"bh", "-bWork", "-pMain", "-d19900101:19910101"});
+    EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
+}
+
+TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
+    Start();
+    BranchWithChange();
+    // From Dev to the mainline under its own name, over the existing file.
+    auto r = Run({"cpfile", "a.txt", "Main", "-bDev", "-pMain", "-ccback"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "exists in Main")) << r.err;
+    r = Run({"cpfile", "a.txt", "Main", "-bDev", "-pMain", "-ccback", "-o"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/a.txt\n\n", r.out);
+    EXPECT_EQ("one\nDEV\n", FileIn("Main", "Main", "a.txt"));
+
+    // Into a repository (the name stays), and under a new name; a fourth
+    // word is ignored; the comment is asked for.
+    r = Run({"cpf", "b.txt", "Dev", "Main/sub", "extra", "-bMain", "-pMain"}, "copied\n");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Comment for copied file: ")) << r.err;
+    EXPECT_EQ("copied to: Main/sub/b.txt\n\n", r.out);
+    EXPECT_EQ("bee\n", FileIn("Dev", "Main/sub", "b.txt"));
+    r = Run({"cpf", "c.txt", "Dev", "Main/sub/renamed.txt", "-bMain", "-pMain/sub", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("copied to: Main/sub/renamed.txt\n\n", r.out);
+    EXPECT_EQ("sea\n", FileIn("Dev", "Main/sub", "renamed.txt"));
+    // The copies into Dev stay in Dev.
+    r = Run({"bd", "-bDev", "Main", "-pMain/sub", "-i"});
+    EXPECT_TRUE(Has(r.out, Marked("    b.txt", "   [Missing]"))) << r.out;
+    EXPECT_TRUE(Has(r.out, Marked("    renamed.txt", "   [Missing]"))) << r.out;
+
+    // From the working directory, an unknown version.
+    ScopedCwd cwd(m_work.path());
+    r = Run({"cpf", "a.txt", "Main", "Main/sub", "-v9", "-c-"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "not found")) << r.err;
+}

@@ -1,0 +1,409 @@
+// The development server's branch content through the client's transport:
+// rolling back the last promote and rebase file by file, branch templates,
+// the removed-branch list, branch change times and the rollback of a
+// committed changelist's changes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXRollbackChangePreview.h"
+#include "records/CRollbackFileResult.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
+#include "protocol/CMOXRequestGetBranchTemplate.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestRollbackChange.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "protocol/CZQSocket.h"
+#include "protocol/ZQConnectUtils.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DevBranchContentTest : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/b.txt text 1 1000 bee\\n",
+                                         "--line", "file Main/sub/c.txt text 1 1000 sea\\n",
+                                         "--line", "branch Dev Main",
+                                         "--line", "childbranch Feat Dev",
+                                         "--line", "branchfile Dev Main/a.txt dev\\n",
+                                         "--line", "branchfile Dev Main/new.txt new\\n",
+                                         "--line", "workdir ann Main Main " + m_work.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        ZQConnectOptions o;
+        o.host = "127.0.0.1";
+        o.port = m_server.port();
+        o.clientKind = 14;
+        o.replyTimeout = 20;
+        ZQSessionResult result;
+        ASSERT_TRUE(ZQConnectUtils::Connect(m_socket, o, result)) << Text(result.errorText);
+        ZQLogonOptions logon;
+        logon.userName = "ann";
+        logon.password = "pw";
+        ASSERT_TRUE(ZQConnectUtils::Logon(m_socket, logon, false, result)) << Text(result.errorText);
+        m_session = result.sessionId;
+        m_socket.SetTempFilePrefix(CZQString::fromUTF8(m_dir.path().c_str()));
+    }
+
+    uint8_t Send(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
+        request.SetSessionId(m_session);
+        request.SetRequestId(CZQRequest::GenerateRequestId());
+        CZQString error;
+        const uint8_t status = ZQConnectUtils::Exchange(m_socket, request, 20, reply, error);
+        m_lastError = Text(error);
+        return status;
+    }
+    template <class T>
+    T* SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
+        EXPECT_EQ(0, Send(request, reply)) << m_lastError;
+        auto* typed = dynamic_cast<T*>(reply.get());
+        EXPECT_NE(nullptr, typed);
+        return typed;
+    }
+    // The bytes of the file the branch sees.
+    std::string FileIn(const char* branch, const char* path) {
+        CMOXRequestGetFile get;
+        get.m_filePath = path;
+        get.m_branch = branch;
+        std::unique_ptr<CZQRequestResponse> reply;
+        if (Send(get, reply) != 0 || !reply) return "<none: " + m_lastError + ">";
+        auto* answer = dynamic_cast<CMOXRequestGetFileResp*>(reply.get());
+        return answer ? ReadAll(Text(answer->GetLocalFilename())) : "<no reply>";
+    }
+    // The rows of a file list of the branch (recursive), "path/name" each,
+    // with "(removed)" behind removed files.
+    std::vector<std::string> Listing(const char* branch) {
+        CMOXRequestGetFileList ask;
+        ask.m_repository = "Main";
+        ask.m_branch = branch;
+        ask.m_recursive = 1;
+        std::unique_ptr<CZQRequestResponse> reply;
+        std::vector<std::string> rows;
+        auto* answer = SendFor<CMOXRequestGetFileListResp>(ask, reply);
+        if (!answer || !answer->GetFileList()) return rows;
+        for (uint32_t i = 1; i <= answer->GetFileList()->GetCount(); ++i) {
+            const CMOXFileListObj* row = answer->GetFileList()->FetchMOXFileListObjAt(i);
+            if (row->IsRepository()) {
+                rows.push_back(Text(row->m_repositoryPath));
+                continue;
+            }
+            rows.push_back(Text(row->m_repositoryPath) + "/" + Text(row->m_name) +
+                           ((row->m_flags & CMOXFileListObj::kFlagRemoved) ? " (removed)" : ""));
+        }
+        return rows;
+    }
+    void Promote(const char* branch) {
+        CMOXRequestPromoteBranch promote;
+        promote.m_childBranch = branch;
+        promote.m_repository = "Main";
+        promote.m_comment = "up";
+        std::unique_ptr<CZQRequestResponse> reply;
+        ASSERT_NE(nullptr, SendFor<CMOXRequestPromoteBranchResp>(promote, reply));
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::TempDir m_dir;
+    tmoxtest::DevServer m_server;
+    CZQSocket m_socket;
+    uint32_t m_session = 0;
+    std::string m_lastError;
+};
+
+TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
+    Start();
+    Promote("Dev");
+    ASSERT_EQ("dev\n", FileIn("Main", "Main/a.txt"));
+
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestGetBranchesPromotedTo to("Dev", "Main");
+    auto* branches = SendFor<CMOXRequestGetBranchesPromotedToResp>(to, reply);
+    ASSERT_TRUE(branches && branches->m_branches);
+    ASSERT_EQ(1u, branches->m_branches->GetCount());
+    EXPECT_EQ("Main", Text(branches->m_branches->FetchMOXBranchAt(1)->m_name));
+
+    // The changed file can be rolled back; the file the promote added is to
+    // be removed. Records come in path, then status order.
+    CMOXRequestGetFilesChangedDuringPromote files("Main", "Dev", "Main", 0);
+    auto* changed = SendFor<CMOXRequestGetFilesChangedDuringPromoteResp>(files, reply);
+    ASSERT_TRUE(changed && changed->m_results);
+    ASSERT_EQ(2u, changed->m_results->GetCount());
+    EXPECT_EQ("new.txt", Text(changed->m_results->FetchRollbackFileResultAt(1)->m_name));
+    EXPECT_EQ(kRollbackRemove, changed->m_results->FetchRollbackFileResultAt(1)->m_status);
+    const CRollbackFileResult* a = changed->m_results->FetchRollbackFileResultAt(2);
+    EXPECT_EQ(kRollbackChanges, a->m_status);
+    EXPECT_EQ("2", Text(a->m_version));
+
+    CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
+    versions.m_rebase = 0;
+    versions.m_branch = "Dev";
+    versions.m_file = "Main/a.txt";
+    versions.m_destination = "Main";
+    auto* merge = SendFor<CMOXRequestGetVersionInfoForManualPromoteRebaseRollbackResponse>(versions, reply);
+    ASSERT_NE(nullptr, merge);
+    EXPECT_EQ("1", Text(merge->m_mergeVersion));
+    EXPECT_EQ("2", Text(merge->m_checkoutVersion));
+
+    struct Row {
+        const char* name;
+        uint32_t status;
+    } rows[] = {{"a.txt", kRollbackDone}, {"a.txt", kRollbackNotChanged}, {"new.txt", kRollbackDone}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXRequestRollbackPromoteOfFile one;
+        one.m_destination = "Main";
+        one.m_source = "Dev";
+        one.m_repository = "Main";
+        one.m_fileName = row.name;
+        auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(row.status, result->m_fileStatus);
+    }
+    EXPECT_EQ("one\n", FileIn("Main", "Main/a.txt"));
+    EXPECT_EQ("dev\n", FileIn("Dev", "Main/a.txt"));
+    const std::vector<std::string> listing = Listing("Main");
+    EXPECT_NE(listing.end(), std::find(listing.begin(), listing.end(), "Main/new.txt (removed)"));
+
+    // The branch's change can be promoted again.
+    Promote("Dev");
+    EXPECT_EQ("dev\n", FileIn("Main", "Main/a.txt"));
+}
+
+TEST_F(DevBranchContentTest, AFileChangedSinceThePromoteNeedsAMergeOrForce) {
+    Start();
+    Promote("Dev");
+    // The mainline's a.txt changes again (a copy of b.txt over it).
+    CMOXRequestCopyFile copy;
+    copy.m_event.m_branch = "Main";
+    copy.m_event.m_repository = "Main";
+    copy.m_event.m_name = "a.txt";
+    copy.m_event.m_texts[0] = "Main";
+    copy.m_event.m_texts[1] = "Main";
+    copy.m_event.m_texts[2] = "b.txt";
+    copy.m_event.m_flags[0] = true;
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_NE(nullptr, SendFor<CMOXRequestCopyFileResp>(copy, reply));
+    CMOXRequestRollbackPromoteOfFile one;
+    one.m_destination = "Main";
+    one.m_source = "Dev";
+    one.m_repository = "Main";
+    one.m_fileName = "a.txt";
+    auto* result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(uint32_t(kRollbackManualMerge), result->m_fileStatus);
+    EXPECT_EQ("bee\n", FileIn("Main", "Main/a.txt"));
+    one.m_force = 1;
+    result = SendFor<CMOXRequestRollbackPromoteOfFileResp>(one, reply);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(uint32_t(kRollbackDone), result->m_fileStatus);
+    EXPECT_EQ("one\n", FileIn("Main", "Main/a.txt"));
+}
+
+TEST_F(DevBranchContentTest, TheLastRebaseOfAFileIsRolledBack) {
+    Start({"--line", "branchfile Feat Main/b.txt feat\\n"});
+    // Feat's b.txt goes up to Dev; then Dev's b.txt changes and Feat takes it.
+    Promote("Feat");
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestCopyFile copy;
+    copy.m_event.m_branch = "Dev";
+    copy.m_event.m_repository = "Main";
+    copy.m_event.m_name = "b.txt";
+    copy.m_event.m_texts[0] = "Main";
+    copy.m_event.m_texts[1] = "Main/sub";
+    copy.m_event.m_texts[2] = "c.txt";
+    copy.m_event.m_flags[0] = true;
+    ASSERT_NE(nullptr, SendFor<CMOXRequestCopyFileResp>(copy, reply));
+    CMOXRequestRebaseBranch rebase;
+    rebase.m_childBranch = "Feat";
+    rebase.m_repository = "Main";
+    ASSERT_NE(nullptr, SendFor<CMOXRequestRebaseBranchResp>(rebase, reply));
+    ASSERT_EQ("sea\n", FileIn("Feat", "Main/b.txt"));
+
+    CMOXRequestGetFilesChangedDuringLastRebase files("Feat", "Main");
+    auto* changed = SendFor<CMOXRequestGetFilesChangedDuringLastRebaseResp>(files, reply);
+    ASSERT_TRUE(changed && changed->m_results);
+    EXPECT_EQ("Dev", Text(changed->m_otherBranch));
+    ASSERT_EQ(1u, changed->m_results->GetCount());
+    EXPECT_EQ(kRollbackChanges, changed->m_results->FetchRollbackFileResultAt(1)->m_status);
+
+    CMOXRequestRollbackLastRebaseOfFile one;
+    one.m_branch = "Feat";
+    one.m_repository = "Main";
+    one.m_fileName = "b.txt";
+    auto* result = SendFor<CMOXRequestRollbackLastRebaseOfFileResp>(one, reply);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(uint32_t(kRollbackDone), result->m_fileStatus);
+    EXPECT_EQ("feat\n", FileIn("Feat", "Main/b.txt"));
+    EXPECT_EQ("sea\n", FileIn("Dev", "Main/b.txt"));
+    // Nothing is left of that rebase.
+    changed = SendFor<CMOXRequestGetFilesChangedDuringLastRebaseResp>(files, reply);
+    ASSERT_TRUE(changed && changed->m_results);
+    EXPECT_EQ(0u, changed->m_results->GetCount());
+}
+
+TEST_F(DevBranchContentTest, ATemplateLeavesRepositoriesOutOfTheBranch) {
+    Start();
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestEditBranchTemplate edit;
+    edit.m_mainline = "Main";
+    edit.m_branch = "Dev";
+    edit.m_template.reset(new CMOXBranchTemplate());
+    edit.m_template->m_name = "no sub";
+    edit.m_template->AddIncludedPath("Main", 0);
+    edit.m_template->AddExcludedPath("Main/sub", 0);
+    EXPECT_EQ(0, Send(edit, reply)) << m_lastError;
+    // A mainline takes no template; a path of another mainline is refused.
+    edit.m_branch = "Main";
+    EXPECT_EQ(45, Send(edit, reply));
+    edit.m_branch = "Dev";
+    edit.m_template->AddExcludedPath("Other/x", 0);
+    EXPECT_EQ(1, Send(edit, reply));
+
+    CMOXRequestGetBranchTemplate get;
+    get.m_mainline = "Main";
+    get.m_branch = "Dev";
+    auto* answer = SendFor<CMOXRequestGetBranchTemplateResp>(get, reply);
+    ASSERT_TRUE(answer && answer->m_template);
+    EXPECT_EQ("no sub", Text(answer->m_template->m_name));
+    EXPECT_TRUE(answer->m_template->IsPathInExcludedList("Main/sub"));
+
+    const std::vector<std::string> dev = Listing("Dev");
+    EXPECT_EQ(std::vector<std::string>({"Main", "Main/a.txt", "Main/b.txt", "Main/new.txt"}), dev);
+    EXPECT_EQ(std::vector<std::string>({"Main", "Main/a.txt", "Main/b.txt", "Main/sub", "Main/sub/c.txt"}),
+              Listing("Main"));
+
+    CMOXRequestGetBranchDiff diff;
+    diff.m_firstBranch = "Dev";
+    diff.m_secondBranch = "Main";
+    diff.m_repository = "Main";
+    diff.m_recursive = 1;
+    auto* rows = SendFor<CMOXRequestGetBranchDiffResp>(diff, reply);
+    ASSERT_TRUE(rows && rows->m_results);
+    uint32_t identical = 0, changed = 0, missing = 0, renamed = 0, moved = 0, excluded = 0;
+    EXPECT_EQ(4u, rows->m_results->GetFileCounts(true, identical, changed, missing, renamed, moved, excluded));
+    EXPECT_EQ(1u, identical);
+    EXPECT_EQ(1u, changed);
+    EXPECT_EQ(1u, missing);
+    EXPECT_EQ(1u, excluded);
+}
+
+TEST_F(DevBranchContentTest, RemovedBranchesAndChangeTimes) {
+    Start();
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestAddBranch add("Gone");
+    add.m_repository = "Main";
+    add.m_branchType = 1;
+    EXPECT_EQ(0, Send(add, reply)) << m_lastError;
+    CMOXRequestRemoveBranch remove;
+    remove.m_branch = "Gone";
+    remove.m_repository = "Main";
+    EXPECT_EQ(0, Send(remove, reply)) << m_lastError;
+    CMOXRequestGetBranchListForRestoreDestroy removed("Main");
+    auto* list = SendFor<CMOXRequestGetBranchListForRestoreDestroyResp>(removed, reply);
+    ASSERT_TRUE(list && list->m_branches);
+    ASSERT_EQ(1u, list->m_branches->GetCount());
+    EXPECT_EQ("Gone", Text(list->m_branches->FetchMOXBranchAt(1)->m_name));
+
+    CAdvDynamicArray ids(4);
+    ids.AddUInt32(0);
+    ids.AddUInt32(1000);
+    CMOXRequestCheckBranchTimestamps times;
+    times.m_mainlineId = "MID-1";
+    times.SetBranchIds(&ids);
+    auto* answer = SendFor<CMOXRequestCheckBranchTimestampsResp>(times, reply);
+    ASSERT_TRUE(answer && answer->m_timestamps);
+    EXPECT_EQ("MID-1", Text(answer->m_mainlineId));
+    EXPECT_EQ(2u, answer->m_timestamps->GetCount());
+    times.m_mainlineId = "MID-9";
+    EXPECT_EQ(1, Send(times, reply));
+}
+
+// A committed changelist (made with tmox) is previewed and its check-in
+// rolled back.
+TEST_F(DevBranchContentTest, AChangeOfACommittedChangelistIsRolledBack) {
+    Start();
+    const std::string server = "-z127.0.0.1:" + std::to_string(m_server.port());
+    auto tmox = [&](std::vector<std::string> args) {
+        args.push_back(server);
+        args.push_back("-yann:pw");
+        const std::string program = tmoxtest::TmoxProgramPath();
+        std::vector<std::string> shell = {"-c", "cd \"$0\" && shift && exec \"$@\"", m_work.path(), "x", program};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return tmoxtest::RunProgram("/bin/sh", shell);
+    };
+    auto r = tmox({"get", "a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = tmox({"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string path = m_work.write("a.txt", "changed\n");
+    const utimbuf later{std::time(nullptr) + 10, std::time(nullptr) + 10};
+    ASSERT_EQ(0, utime(path.c_str(), &later));
+    r = tmox({"checkin", "a.txt", "-pMain", "-bMain", "-ccchange", "-xWork", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = tmox({"ccl", "1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    ASSERT_EQ("changed\n", FileIn("Main", "Main/a.txt"));
+
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestRollbackChangePreview preview;
+    preview.m_mainline = "Main";
+    preview.m_changelistId = 1;
+    auto* before = SendFor<CMOXRequestRollbackChangePreviewResp>(preview, reply);
+    ASSERT_TRUE(before && before->m_preview);
+    ASSERT_EQ(1u, before->m_preview->GetCount());
+    const CMOXRollbackChangePreview* item = before->m_preview->FetchPreviewAt(1);
+    EXPECT_EQ(CMOXRollbackChangePreview::kStatusPreviewOk, item->m_status);
+    EXPECT_EQ(CMOXRollbackChangePreview::kResolutionRollbackChange, item->m_resolution);
+    EXPECT_EQ(1u, item->GetChangelistEventID());
+
+    CMOXRequestRollbackChange change;
+    change.m_mainline = "Main";
+    change.m_changelistId = 1;
+    change.m_eventId = 1;
+    change.m_kind = CMOXRequestRollbackChange::kRollbackChange;
+    change.m_lastOfSeries = 1;
+    auto* after = SendFor<CMOXRequestRollbackChangeResp>(change, reply);
+    ASSERT_TRUE(after && after->m_preview);
+    EXPECT_EQ(CMOXRollbackChangePreview::kStatusSuccess, after->m_preview->FetchPreviewAt(1)->m_status);
+    EXPECT_EQ("one\n", FileIn("Main", "Main/a.txt"));
+    // Rolled back once only; an unknown changelist is refused.
+    EXPECT_EQ(16, Send(change, reply));
+    preview.m_changelistId = 7;
+    EXPECT_EQ(16, Send(preview, reply));
+}
+
+}  // namespace

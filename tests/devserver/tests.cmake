@@ -1,0 +1,1 @@
+add_dependencies(${TMOX_TEST_TARGET} tmox)
