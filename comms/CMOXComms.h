@@ -45,6 +45,24 @@ class CMOXNewSecurity;
 struct CMOXUserSummaryEntry;
 class CVRRequestGetProductUpdateInformationResponse;
 class VRExternalAuthPlugin;
+class CMOXMainlineOptions;
+class CMOXRequestAddBranch;
+class CMOXRequestRemoveBranch;
+class CMOXRequestChangeBranchType;
+class CMOXRequestPromoteBranch;
+class CMOXRequestPromoteBranchResp;
+class CMOXRequestPromoteFile;
+class CMOXRequestPromoteFileResp;
+class CMOXRequestRebaseBranch;
+class CMOXRequestRebaseBranchResp;
+class CMOXRequestRebaseFile;
+class CMOXRequestRebaseFileResp;
+class CMOXRequestGetVersionInfoForManualPromoteRebaseRollback;
+class CMOXBranchTemplate;
+class CMOXBranchTemplateList;
+class CMOXRollbackChangePreviewList;
+class CRollbackFileResultList;
+class CZQFile;
 
 
 // The statuses this layer produces itself.
@@ -71,6 +89,8 @@ public:
     virtual void UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) = 0;
     virtual void SetMainlineCache(CZQStringList* names, CVRDateTimeList* timestamps, const CVRDateTime& when) = 0;
     virtual void SetSecurityCache(CMOXNewSecurity* security, const CVRDateTime& when) = 0;
+    // A mainline was activated or added: its cached definitions are stale.
+    virtual void ResetCacheForActivatedMainline() {}
 };
 
 
@@ -207,6 +227,91 @@ public:
     uint8_t GetACUInstaller(CZQString& path, CMOXProgressTarget* dialog);
     uint8_t GetDefaultUserOptions(CMOXDefaultUserOptions*& options);
     uint8_t SetDefaultUserOptions(CMOXDefaultUserOptions& options);
+
+    // ---- branch and mainline operations (CMOXCommsBranches.cpp) ----
+    // Each connects on demand, sends, disconnects and returns the status. A
+    // progress target is set as the generic one for the length of the
+    // request; the add, promote and rebase operations also make a
+    // cancellable target's Cancel reach the session. The operations that
+    // hand back a reply set it to null first and give the caller a reply of
+    // the expected class only (the caller owns it).
+    uint8_t CreateBranch(CMOXRequestAddBranch& request, CMOXProgressTarget* progress);
+    uint8_t RemoveBranch(CMOXRequestRemoveBranch& request);
+    uint8_t RebaseBranch(CMOXRequestRebaseBranch& request, CMOXRequestRebaseBranchResp*& reply,
+                         CMOXProgressTarget* progress);
+    uint8_t PromoteBranch(CMOXRequestPromoteBranch& request, CMOXRequestPromoteBranchResp*& reply,
+                          CMOXProgressTarget* progress);
+    uint8_t RebaseFile(CMOXRequestRebaseFile& request, CMOXRequestRebaseFileResp*& reply,
+                       CMOXProgressTarget* progress);
+    uint8_t PromoteFile(CMOXRequestPromoteFile& request, CMOXRequestPromoteFileResp*& reply,
+                        CMOXProgressTarget* progress);
+    uint8_t ChangeBranchType(CMOXRequestChangeBranchType& request);
+    uint8_t FreezeBranch(const CZQString& mainline, const CZQString& branch);
+    uint8_t UnfreezeBranch(const CZQString& mainline, const CZQString& branch);
+    // The progress target is used only when a mainline is renamed.
+    uint8_t RenameBranch(const char* mainline, const char* oldName, const char* newName, const char* comment,
+                         bool isMainline, CMOXProgressTarget* progress);
+    // The branch id is sent unless it is 0 or 0xFFFFFFFF.
+    uint8_t RestoreBranch(const char* mainline, const char* branch, const char* comment, uint32_t branchId);
+    // Attribute bits: 1 frozen, 4 inactive, 8 hidden, 16 caching, 128
+    // indexing. Activating the mainline (mask 4, value 0) resets the cache.
+    uint8_t SetBranchAttributes(const CZQString& mainline, const CZQString& branch, uint32_t mask, uint32_t values,
+                                bool flag, const CZQString& comment, CMOXProgressTarget* progress);
+    uint8_t SetBranchAttributes(const CZQString& mainline, uint32_t branchId, uint32_t secondId, uint32_t mask,
+                                uint32_t values, bool flag, const CZQString& comment, CMOXProgressTarget* progress);
+    // The options stay the caller's; they are sent when optionsChanged.
+    uint8_t SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,
+                                uint32_t securityMode, bool securityChanged, const CMOXMainlineOptions* options,
+                                bool optionsChanged);
+    uint8_t ExportRepositoryToMainline(const CZQString& destinationMainline, const CZQString& destinationRepository,
+                                       const CZQString& sourceMainline, const CZQString& sourceRepository,
+                                       const CZQString& comment, uint32_t connectionId, CMOXProgressTarget* progress);
+    uint8_t RemoveBaseRepo(const CZQString& mainline, const CZQString& comment);
+
+    // ---- rollback and branch template operations (CMOXCommsRollback.cpp) ----
+    // Sent as file name, repository, branch, comment, version.
+    uint8_t RollbackFile(const CZQString& fileName, const CZQString& branch, const CZQString& repository,
+                         const CZQString& version, const CZQString& comment);
+    // On success the caller owns the list (null when the reply has none).
+    uint8_t GetFilesChangedDuringLastRebase(const CZQString& mainline, const CZQString& branch,
+                                            CRollbackFileResultList*& results, CZQString& otherBranch);
+    uint8_t GetFilesChangedDuringPromote(const CZQString& promotedBranch, const CZQString& mainline,
+                                         const CZQString& promotedTo, CRollbackFileResultList*& results,
+                                         uint32_t promotedBranchId);
+    uint8_t GetVersionInfoForManualPromoteRebaseRollback(CMOXRequestGetVersionInfoForManualPromoteRebaseRollback& request,
+                                                         CZQString& mergeVersion, CZQString& checkoutVersion);
+    // 16 without a reply of the expected class.
+    uint8_t GetRollbackChangePreviewList(const CZQString& mainline, uint32_t changelistId,
+                                         CMOXRollbackChangePreviewList*& preview);
+    // Kind 9. A refused rollback's message (status 76: confirm and send again
+    // with confirmed set) goes into message.
+    uint8_t RollbackChanges(const CZQString& mainline, uint32_t changelistId, uint32_t eventId,
+                            const CZQString& comment, CMOXRollbackChangePreviewList*& preview, bool confirmed,
+                            CZQString& message, bool wantResultList);
+    // With the locally merged file (not taken over); 2 at once without one.
+    uint8_t RollbackChangesWithMerge(const CZQString& mainline, uint32_t changelistId, uint32_t eventId,
+                                     const CZQString& comment, CMOXRollbackChangePreviewList*& preview,
+                                     CZQFile* mergedFile, bool wantResultList);
+    // Kind 10, confirmed.
+    uint8_t RollbackChangesToVersion(const CZQString& mainline, uint32_t changelistId, uint32_t eventId,
+                                     const CZQString& comment, CMOXRollbackChangePreviewList*& preview,
+                                     bool wantResultList);
+    // 16 when the reply lacks the template (the list); out is written only
+    // on success and the caller owns it.
+    uint8_t GetTemplateForBranch(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
+                                 CMOXBranchTemplate*& out);
+    uint8_t GetTemplateListForBranch(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
+                                     CMOXBranchTemplateList*& out);
+    // Sends a copy of the template; no template (with the branch's root
+    // path) removes the branch's template.
+    uint8_t EditBranchTemplate(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
+                               const CZQString& rootPath, const CMOXBranchTemplate* branchTemplate);
+
+    // Connects, exchanges the request with progress set as the generic
+    // target (cancellable ones get the session when withCancel), hands the
+    // reply over whatever the status, disconnects.
+    uint8_t ExchangeWithProgress(CZQRequest& request, CMOXProgressTarget* progress, bool withCancel,
+                                 CZQRequestResponse*& reply);
 
 protected:
     // Runs one operation of the common pattern: connect, exchange, judge the

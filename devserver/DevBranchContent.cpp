@@ -275,7 +275,10 @@ void DevRepository::DropBranchContent(const std::string& branch) {
 
 void DevRepository::SetBranchTemplate(const std::string& branch, const BranchTemplateData& data) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_branchTemplates[Fold(branch)] = data;
+    if (data.included.empty() && data.excluded.empty())
+        m_branchTemplates.erase(Fold(branch));
+    else
+        m_branchTemplates[Fold(branch)] = data;
 }
 
 bool DevRepository::GetBranchTemplate(const std::string& branch, BranchTemplateData& out) const {

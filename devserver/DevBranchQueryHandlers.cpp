@@ -241,8 +241,9 @@ void HandleEditBranchTemplate(DevConnection& c, CZQRequest& request) {
     const std::string branch = DevText(ask->m_branch);
     if (!model.IsOwnLineBranch(branch) || !model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
-    if (!ask->m_template) return (void)c.ReplyError(request, 16, "No template.");
-    DevRepository::BranchTemplateData data = DevTemplateData(*ask->m_template);
+    // No template removes the branch's own.
+    DevRepository::BranchTemplateData data;
+    if (ask->m_template) data = DevTemplateData(*ask->m_template);
     for (const std::vector<std::string>* paths : {&data.included, &data.excluded})
         for (const std::string& p : *paths)
             if (Fold(model.MainlineOf(Trimmed(p))) != Fold(mainline))

@@ -518,6 +518,7 @@ public:
         std::string name;
         std::vector<std::string> included, excluded;
     };
+    // A template without paths removes the branch's template.
     void SetBranchTemplate(const std::string& branch, const BranchTemplateData& data);
     // False when the branch has no template of its own.
     bool GetBranchTemplate(const std::string& branch, BranchTemplateData& out) const;

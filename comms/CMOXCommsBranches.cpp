@@ -1,0 +1,197 @@
+// The branch and mainline operations of the communications object.
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CZQSocket.h"
+
+namespace {
+
+constexpr uint32_t kAttributeInactive = 4;
+
+}  // namespace
+
+uint8_t CMOXComms::ExchangeWithProgress(CZQRequest& request, CMOXProgressTarget* progress, bool withCancel,
+                                        CZQRequestResponse*& reply) {
+    reply = nullptr;
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    {
+        CMOXProgressScope scope(m_progress.generic, progress, withCancel ? m_socket.get() : nullptr, m_sessionId);
+        status = ProcessRequestWithResponse(&request, reply);
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+namespace {
+
+// Exchanges and keeps the reply only when it is of class T.
+template <class T>
+uint8_t ExchangeFor(CMOXComms& comms, CZQRequest& request, CMOXProgressTarget* progress, T*& out) {
+    out = nullptr;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = comms.ExchangeWithProgress(request, progress, true, reply);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    if (auto* typed = dynamic_cast<T*>(reply)) {
+        owned.release();
+        out = typed;
+    }
+    return status;
+}
+
+}  // namespace
+
+namespace {
+
+// An exchange whose reply carries only the status.
+uint8_t StatusOf(CMOXComms& comms, CZQRequest& request, CMOXProgressTarget* progress, bool withCancel) {
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = comms.ExchangeWithProgress(request, progress, withCancel, reply);
+    delete reply;
+    return status;
+}
+
+}  // namespace
+
+uint8_t CMOXComms::CreateBranch(CMOXRequestAddBranch& request, CMOXProgressTarget* progress) {
+    return StatusOf(*this, request, progress, true);
+}
+
+uint8_t CMOXComms::RemoveBranch(CMOXRequestRemoveBranch& request) { return StatusOf(*this, request, nullptr, false); }
+
+uint8_t CMOXComms::RebaseBranch(CMOXRequestRebaseBranch& request, CMOXRequestRebaseBranchResp*& reply,
+                                CMOXProgressTarget* progress) {
+    return ExchangeFor(*this, request, progress, reply);
+}
+
+uint8_t CMOXComms::PromoteBranch(CMOXRequestPromoteBranch& request, CMOXRequestPromoteBranchResp*& reply,
+                                 CMOXProgressTarget* progress) {
+    return ExchangeFor(*this, request, progress, reply);
+}
+
+uint8_t CMOXComms::RebaseFile(CMOXRequestRebaseFile& request, CMOXRequestRebaseFileResp*& reply,
+                              CMOXProgressTarget* progress) {
+    return ExchangeFor(*this, request, progress, reply);
+}
+
+uint8_t CMOXComms::PromoteFile(CMOXRequestPromoteFile& request, CMOXRequestPromoteFileResp*& reply,
+                               CMOXProgressTarget* progress) {
+    return ExchangeFor(*this, request, progress, reply);
+}
+
+uint8_t CMOXComms::ChangeBranchType(CMOXRequestChangeBranchType& request) {
+    return StatusOf(*this, request, nullptr, false);
+}
+
+uint8_t CMOXComms::FreezeBranch(const CZQString& mainline, const CZQString& branch) {
+    CMOXRequestFreezeBranch request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    return StatusOf(*this, request, nullptr, false);
+}
+
+uint8_t CMOXComms::UnfreezeBranch(const CZQString& mainline, const CZQString& branch) {
+    CMOXRequestUnfreezeBranch request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    return StatusOf(*this, request, nullptr, false);
+}
+
+uint8_t CMOXComms::RenameBranch(const char* mainline, const char* oldName, const char* newName, const char* comment,
+                                bool isMainline, CMOXProgressTarget* progress) {
+    CMOXRequestRenameBranch request(mainline, oldName, newName, comment, isMainline ? 1 : 0);
+    return StatusOf(*this, request, isMainline ? progress : nullptr, false);
+}
+
+uint8_t CMOXComms::RestoreBranch(const char* mainline, const char* branch, const char* comment, uint32_t branchId) {
+    CMOXRequestRestoreBranch request(mainline, branch);
+    request.m_comment = comment;
+    request.SetOwnerId(branchId);
+    return StatusOf(*this, request, nullptr, false);
+}
+
+namespace {
+
+void FillAttributes(CMOXRequestSetBranchAttributes& request, const CZQString& mainline, uint32_t mask,
+                    uint32_t values, bool flag, const CZQString& comment) {
+    request.m_mainline = mainline;
+    request.m_mask = mask;
+    request.m_values = values;
+    request.m_commentGiven = flag ? 1 : 0;
+    request.m_comment = comment;
+}
+
+bool ActivatesMainline(uint32_t mask, uint32_t values) {
+    return (mask & kAttributeInactive) != 0 && (values & kAttributeInactive) == 0;
+}
+
+}  // namespace
+
+uint8_t CMOXComms::SetBranchAttributes(const CZQString& mainline, const CZQString& branch, uint32_t mask,
+                                       uint32_t values, bool flag, const CZQString& comment,
+                                       CMOXProgressTarget* progress) {
+    CMOXRequestSetBranchAttributes request;
+    FillAttributes(request, mainline, mask, values, flag, comment);
+    request.m_branch = branch;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, progress, false, reply);
+    delete reply;
+    if (status == CMOXCommsStatus::kOK && m_cache && ActivatesMainline(mask, values) && branch.Compare(mainline) == 0)
+        m_cache->ResetCacheForActivatedMainline();
+    return status;
+}
+
+uint8_t CMOXComms::SetBranchAttributes(const CZQString& mainline, uint32_t branchId, uint32_t secondId,
+                                       uint32_t mask, uint32_t values, bool flag, const CZQString& comment,
+                                       CMOXProgressTarget* progress) {
+    CMOXRequestSetBranchAttributes request;
+    FillAttributes(request, mainline, mask, values, flag, comment);
+    request.m_branchId = branchId;
+    request.m_ownerId = secondId;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, progress, false, reply);
+    delete reply;
+    if (status == CMOXCommsStatus::kOK && m_cache && ActivatesMainline(mask, values) && branchId == 0)
+        m_cache->ResetCacheForActivatedMainline();
+    return status;
+}
+
+uint8_t CMOXComms::SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,
+                                       uint32_t securityMode, bool securityChanged,
+                                       const CMOXMainlineOptions* options, bool optionsChanged) {
+    CMOXRequestSetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_branchSecurity = securityLevel;
+    request.m_initialSecurity = securityMode;
+    request.m_setSecurity = securityChanged ? 1 : 0;
+    request.m_setOptions = optionsChanged ? 1 : 0;
+    request.SetOptions(optionsChanged ? options : nullptr);
+    return StatusOf(*this, request, nullptr, false);
+}
+
+uint8_t CMOXComms::ExportRepositoryToMainline(const CZQString& destinationMainline,
+                                              const CZQString& destinationRepository,
+                                              const CZQString& sourceMainline, const CZQString& sourceRepository,
+                                              const CZQString& comment, uint32_t connectionId,
+                                              CMOXProgressTarget* progress) {
+    CMOXRequestExportRepositoryToMainline request;
+    request.m_destination = destinationMainline;
+    request.m_destinationRepository = destinationRepository;
+    request.m_sourceBranch = sourceMainline;
+    request.m_sourceRepository = sourceRepository;
+    request.m_comment = comment;
+    request.m_connectionId = connectionId;
+    return StatusOf(*this, request, progress, false);
+}
+
+uint8_t CMOXComms::RemoveBaseRepo(const CZQString& mainline, const CZQString& comment) {
+    CMOXRequestRemoveBaseRepository request;
+    request.m_mainline = mainline;
+    request.m_comment = comment;
+    return StatusOf(*this, request, nullptr, false);
+}

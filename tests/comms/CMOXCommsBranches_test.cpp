@@ -1,0 +1,185 @@
+// The branch, rollback and branch template operations of the communications
+// object against the development server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXRollbackChangePreview.h"
+#include "records/CRollbackFileResult.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "support/DevServer.h"
+
+namespace {
+
+std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+class CountingCache : public CMOXCommsCache {
+public:
+    void UpdateCacheTimestamp(const CVRDateTimeList*) override {}
+    void SetMainlineCache(CZQStringList* names, CVRDateTimeList* timestamps, const CVRDateTime&) override {
+        delete names;
+        delete timestamps;
+    }
+    void SetSecurityCache(CMOXNewSecurity*, const CVRDateTime&) override {}
+    void ResetCacheForActivatedMainline() override { ++resets; }
+    int resets = 0;
+};
+
+class QuietProgress : public CMOXProgressTarget {
+public:
+    void SetLabelText(const CZQString&) override {}
+    int Minimum() const override { return 0; }
+    int Maximum() const override { return 10; }
+    int Value() const override { return 0; }
+    void SetRange(int, int) override {}
+    void SetValue(int) override {}
+    bool WasCancelled() const override { return false; }
+    bool IsVisible() const override { return true; }
+    void Show() override {}
+};
+
+class CommsBranchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/a.txt text 2 2000 two\\n",
+                                    "--line", "branch Dev Main", "--line", "branchfile Dev Main/b.txt bee\\n"}))
+            << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        m_comms.SetCacheManager(&m_cache);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+
+    tmoxtest::DevServer m_server;
+    CountingCache m_cache;
+    CMOXComms m_comms;
+};
+
+TEST_F(CommsBranchTest, BranchOperationsRunTheCommonPattern) {
+    QuietProgress progress;
+    progress.m_cancellable = true;
+    CMOXRequestAddBranch add("Work");
+    add.m_repository = "Main";
+    add.m_branchType = 1;
+    ASSERT_EQ(0, m_comms.CreateBranch(add, &progress)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(nullptr, m_comms.Progress().generic);
+    EXPECT_NE(nullptr, progress.m_cancelSocket);
+    EXPECT_EQ(0, m_comms.GetUseCount());
+
+    EXPECT_EQ(0, m_comms.FreezeBranch("Main", "Work"));
+    EXPECT_EQ(0, m_comms.UnfreezeBranch("Main", "Work"));
+    EXPECT_EQ(0, m_comms.RenameBranch("Main", "Work", "Job", "", false, &progress));
+    CMOXRequestRemoveBranch remove;
+    remove.m_branch = "Job";
+    remove.m_repository = "Main";
+    EXPECT_EQ(0, m_comms.RemoveBranch(remove));
+    EXPECT_EQ(0, m_comms.RestoreBranch("Main", "Job", "back", 0));
+    EXPECT_EQ(45, m_comms.RestoreBranch("Main", "Nope", "", 0xFFFFFFFFu));
+    EXPECT_FALSE(m_comms.GetLastErrorMessage().IsEmpty());
+
+    // Activating the mainline resets the cache; inactivating does not.
+    EXPECT_EQ(0, m_comms.SetBranchAttributes("Main", "Main", 4, 4, false, "", nullptr));
+    EXPECT_EQ(0, m_cache.resets);
+    EXPECT_EQ(0, m_comms.SetBranchAttributes("Main", "Main", 4, 0, false, "", nullptr));
+    EXPECT_EQ(1, m_cache.resets);
+
+    // Promote hands the reply over.
+    CMOXRequestPromoteBranch promote;
+    promote.m_childBranch = "Dev";
+    promote.m_repository = "Main";
+    CMOXRequestPromoteBranchResp* reply = nullptr;
+    ASSERT_EQ(0, m_comms.PromoteBranch(promote, reply, nullptr));
+    std::unique_ptr<CMOXRequestPromoteBranchResp> owned(reply);
+    ASSERT_NE(nullptr, reply);
+    ASSERT_NE(nullptr, reply->m_files.get());
+    EXPECT_EQ("b.txt", Text(reply->m_files->FetchMOXFileListObjAt(1)->m_name));
+}
+
+TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
+    CMOXRequestPromoteBranch promote;
+    promote.m_childBranch = "Dev";
+    promote.m_repository = "Main";
+    CMOXRequestPromoteBranchResp* reply = nullptr;
+    ASSERT_EQ(0, m_comms.PromoteBranch(promote, reply, nullptr));
+    delete reply;
+
+    CRollbackFileResultList* results = nullptr;
+    ASSERT_EQ(0, m_comms.GetFilesChangedDuringPromote("Dev", "Main", "Main", results, 0));
+    std::unique_ptr<CRollbackFileResultList> owned(results);
+    ASSERT_NE(nullptr, results);
+    ASSERT_EQ(1u, results->GetCount());
+    EXPECT_EQ(kRollbackRemove, results->FetchRollbackFileResultAt(1)->m_status);
+
+    CZQString other;
+    CRollbackFileResultList* rebased = reinterpret_cast<CRollbackFileResultList*>(1);
+    EXPECT_EQ(16, m_comms.GetFilesChangedDuringLastRebase("Main", "Dev", rebased, other));
+    EXPECT_EQ(nullptr, rebased);
+
+    CMOXRequestGetVersionInfoForManualPromoteRebaseRollback versions;
+    versions.m_rebase = 0;
+    versions.m_branch = "Dev";
+    versions.m_file = "Main/b.txt";
+    versions.m_destination = "Main";
+    CZQString merge = "stale", checkout = "stale";
+    EXPECT_EQ(0, m_comms.GetVersionInfoForManualPromoteRebaseRollback(versions, merge, checkout));
+    EXPECT_EQ("1", Text(checkout));
+    versions.m_file = "Main/none.txt";
+    EXPECT_EQ(6, m_comms.GetVersionInfoForManualPromoteRebaseRollback(versions, merge, checkout));
+    EXPECT_TRUE(merge.IsEmpty());
+    EXPECT_TRUE(checkout.IsEmpty());
+    EXPECT_EQ(0, m_comms.GetUseCount());
+
+    // A file rolled back to an earlier version.
+    EXPECT_EQ(0, m_comms.RollbackFile("a.txt", "Main", "Main", "1", "back"));
+
+    // Changelist rollbacks: an unknown changelist, a merge without a file.
+    CMOXRollbackChangePreviewList* preview = nullptr;
+    EXPECT_EQ(16, m_comms.GetRollbackChangePreviewList("Main", 9, preview));
+    EXPECT_EQ(nullptr, preview);
+    CZQString message;
+    EXPECT_EQ(16, m_comms.RollbackChanges("Main", 9, 1, "", preview, false, message, true));
+    EXPECT_EQ(2, m_comms.RollbackChangesWithMerge("Main", 9, 1, "", preview, nullptr, true));
+    EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+TEST_F(CommsBranchTest, BranchTemplatesAreReadSetAndRemoved) {
+    CMOXBranchTemplate* own = nullptr;
+    ASSERT_EQ(0, m_comms.GetTemplateForBranch("Main", "Dev", 0xFFFFFFFFu, own));
+    std::unique_ptr<CMOXBranchTemplate> first(own);
+    ASSERT_NE(nullptr, own);
+    EXPECT_TRUE(own->IsPathInIncludedList("Main"));
+
+    CMOXBranchTemplate narrow;
+    narrow.m_name = "narrow";
+    narrow.AddIncludedPath("Main", 0);
+    narrow.AddExcludedPath("Main/sub", 0);
+    EXPECT_EQ(0, m_comms.EditBranchTemplate("Main", "Dev", 0xFFFFFFFFu, CZQString(), &narrow));
+    own = nullptr;
+    ASSERT_EQ(0, m_comms.GetTemplateForBranch("Main", "Dev", 0xFFFFFFFFu, own));
+    std::unique_ptr<CMOXBranchTemplate> second(own);
+    EXPECT_EQ("narrow", Text(own->m_name));
+    EXPECT_TRUE(own->IsPathInExcludedList("Main/sub"));
+
+    CMOXBranchTemplateList* list = nullptr;
+    ASSERT_EQ(0, m_comms.GetTemplateListForBranch("Main", "", 0xFFFFFFFFu, list));
+    std::unique_ptr<CMOXBranchTemplateList> templates(list);
+    ASSERT_NE(nullptr, list);
+
+    // No template with the root path removes it.
+    EXPECT_EQ(0, m_comms.EditBranchTemplate("Main", "Dev", 0xFFFFFFFFu, "Main", nullptr));
+    own = nullptr;
+    ASSERT_EQ(0, m_comms.GetTemplateForBranch("Main", "Dev", 0xFFFFFFFFu, own));
+    std::unique_ptr<CMOXBranchTemplate> third(own);
+    EXPECT_FALSE(own->IsPathInExcludedList("Main/sub"));
+    EXPECT_EQ(45, m_comms.GetTemplateForBranch("Main", "Nope", 0xFFFFFFFFu, own));
+}
+
+}  // namespace
