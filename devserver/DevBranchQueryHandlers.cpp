@@ -106,21 +106,18 @@ CMOXFileListObj* FileItem(const DevRepo& repo, const DevFile& file, const DevFil
     return item;
 }
 
-// The names of the files of repo either branch sees: the mainline's, then
-// those only the branches hold.
-std::vector<std::string> FileNames(const DevRepository& model, const DevRepo& repo, const std::string& first,
-                                   const std::string& second) {
+// The files only the branches hold in repo (not the mainline's), each once.
+std::vector<std::string> BranchOnlyNames(const DevRepository& model, const DevRepo& repo, const std::string& first,
+                                         const std::string& second) {
     std::vector<std::string> names;
     std::set<std::string> seen;
-    for (const DevFile& f : repo.files)
-        if (seen.insert(Fold(f.name)).second) names.push_back(f.name);
     for (const std::string* b : {&first, &second})
         for (const DevFile& f : model.BranchOnlyFiles(*b, repo.path))
             if (seen.insert(Fold(f.name)).second) names.push_back(f.name);
     return names;
 }
 
-// The continuation "R:F": the next repository and file position.
+// The continuation "R:F": the next repository and position in it.
 bool ParseContinuation(const std::string& text, size_t& repo, size_t& file) {
     repo = file = 0;
     if (text.empty()) return true;
@@ -157,7 +154,9 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
     for (; r < repos.size() && rows < kDiffPageRows; ++r, f = 0) {
         const DevRepo& repo = *repos[r];
         const bool excluded = model.IsExcludedInBranch(first, repo.path) || model.IsExcludedInBranch(second, repo.path);
+        // Position 0 is the repository's own row, position f + 1 its file f.
         if (f == 0) {
+            ++f;
             auto* row = new CMOXBranchDiffResultsObj();
             row->m_state = CMOXBranchDiffResultsObj::kStateRepository |
                            (excluded ? CMOXBranchDiffResultsObj::kStateExcluded : 0);
@@ -167,9 +166,22 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
             response.m_results->AddMOXBranchDiffResultsObjToList(row);
             ++rows;
         }
-        const std::vector<std::string> names = FileNames(model, repo, first, second);
-        for (; f < names.size() && rows < kDiffPageRows; ++f) {
-            const std::string full = repo.path + "/" + names[f];
+        // Positions first run through the mainline's files (read in place,
+        // so a page costs its rows), then through the files only the
+        // branches hold.
+        const size_t shared = repo.files.size();
+        std::vector<std::string> extra;
+        bool extraKnown = false;
+        size_t count = shared;
+        for (; rows < kDiffPageRows; ++f) {
+            const size_t at = f - 1;
+            if (at >= shared && !extraKnown) {
+                extra = BranchOnlyNames(model, repo, first, second);
+                extraKnown = true;
+                count = shared + extra.size();
+            }
+            if (at >= count) break;
+            const std::string full = repo.path + "/" + (at < shared ? repo.files[at].name : extra[at - shared]);
             DevFile file1, file2;
             DevFileVersion v1, v2;
             const bool in1 = model.FindBranchVersion(first, full, std::string(), file1, v1);
@@ -189,7 +201,7 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
             response.m_results->AddMOXBranchDiffResultsObjToList(row);
             ++rows;
         }
-        if (f < names.size()) break;
+        if (!extraKnown || f - 1 < count) break;
     }
     if (r < repos.size()) response.m_continuation = DevStr(std::to_string(r) + ":" + std::to_string(f));
     // Progress: rows sent so far, of about as many rows as the repositories

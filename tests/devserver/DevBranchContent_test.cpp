@@ -352,6 +352,42 @@ TEST_F(DevBranchContentTest, RemovedBranchesAndChangeTimes) {
     EXPECT_EQ(1, Send(times, reply));
 }
 
+TEST_F(DevBranchContentTest, ComparisonPagesCarryEveryRowOnce) {
+    // The first page ends right after the repository row of Main/y.
+    Start({"--line", "gen Main/x f 242 4", "--line", "gen Main/y g 5 4"});
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestGetBranchDiff diff;
+    diff.m_firstBranch = "Dev";
+    diff.m_secondBranch = "Main";
+    diff.m_repository = "Main";
+    diff.m_recursive = 1;
+    diff.m_paged = 1;
+    std::vector<std::string> repositories;
+    uint32_t files = 0, pages = 0;
+    do {
+        auto* page = SendFor<CMOXRequestGetBranchDiffResp>(diff, reply);
+        ASSERT_TRUE(page && page->m_results);
+        ASSERT_LT(++pages, 10u);
+        for (uint32_t i = 1; i <= page->m_results->GetCount(); ++i) {
+            const CMOXBranchDiffResultsObj* row = page->m_results->FetchMOXBranchDiffResultsObjAt(i);
+            if (row->IsRepositoryRow())
+                repositories.push_back(Text(row->m_name1));
+            else
+                ++files;
+        }
+        diff.m_continuation = page->m_continuation;
+        diff.m_itemsDone = page->m_itemsDone;
+        diff.m_itemsTotal = page->m_itemsTotal;
+    } while (!diff.m_continuation.IsEmpty());
+    EXPECT_EQ(2u, pages);
+    EXPECT_EQ(std::vector<std::string>({"Main", "Main/sub", "Main/x", "Main/y"}), repositories);
+    EXPECT_EQ(3u + 1u + 242u + 5u, files);  // a.txt, b.txt, new.txt; c.txt; x; y
+    EXPECT_EQ(diff.m_itemsDone, 4u + 251u);
+    // A continuation that names no position is refused.
+    diff.m_continuation = "x";
+    EXPECT_EQ(16, Send(diff, reply));
+}
+
 // A committed changelist (made with tmox) is previewed and its check-in
 // rolled back.
 TEST_F(DevBranchContentTest, AChangeOfACommittedChangelistIsRolledBack) {
