@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CMOXRollbackChangePreview.h"
 #include "records/CRollbackFileResult.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
@@ -27,7 +28,7 @@ public:
         delete names;
         delete timestamps;
     }
-    void SetSecurityCache(CMOXNewSecurity*, const CVRDateTime&) override {}
+    void SetSecurityCache(CMOXNewSecurity* security, const CVRDateTime&) override { delete security; }
     void ResetCacheForActivatedMainline() override { ++resets; }
     int resets = 0;
 };
