@@ -438,6 +438,35 @@ TEST_F(DevBranchContentTest, AChangeOfACommittedChangelistIsRolledBack) {
     EXPECT_EQ("one\n", FileIn("Main", "Main/a.txt"));
     // Rolled back once only; an unknown changelist is refused.
     EXPECT_EQ(16, Send(change, reply));
+
+    // A change that is no longer the file's latest asks for confirmation.
+    r = tmox({"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_work.write("a.txt", "second\n");
+    const utimbuf later2{std::time(nullptr) + 20, std::time(nullptr) + 20};
+    ASSERT_EQ(0, utime(path.c_str(), &later2));
+    r = tmox({"checkin", "a.txt", "-pMain", "-bMain", "-ccsecond", "-xNext", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = tmox({"ccl", "2", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    r = tmox({"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    m_work.write("a.txt", "third\n");
+    const utimbuf later3{std::time(nullptr) + 30, std::time(nullptr) + 30};
+    ASSERT_EQ(0, utime(path.c_str(), &later3));
+    r = tmox({"checkin", "a.txt", "-pMain", "-bMain", "-ccthird"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    change.m_changelistId = 2;
+    change.m_lastOfSeries = 0;
+    EXPECT_EQ(76, Send(change, reply));
+    auto* asked = dynamic_cast<CMOXRequestRollbackChangeResp*>(reply.get());
+    ASSERT_NE(nullptr, asked);
+    EXPECT_NE(std::string::npos, Text(asked->m_message).find("Roll it back anyway?")) << Text(asked->m_message);
+    EXPECT_EQ("third\n", FileIn("Main", "Main/a.txt"));
+    change.m_confirmed = 1;
+    EXPECT_EQ(0, Send(change, reply)) << m_lastError;
+    // The contents before that change (the first rollback's).
+    EXPECT_EQ("one\n", FileIn("Main", "Main/a.txt"));
     preview.m_changelistId = 7;
     EXPECT_EQ(16, Send(preview, reply));
 }
