@@ -1,35 +1,52 @@
 # Run by CTest (through the include file that tmox_add_test_suites writes):
-# lists a GoogleTest program's suites when the program changed, writes one
-# add_test per suite into LIST_FILE, and reads that file.
+# lists a GoogleTest program's suites (or a QTest program's classes) when the
+# program changed, writes one add_test per suite or class into LIST_FILE, and
+# reads that file.
 
 set(_tmox_suites_script "${CMAKE_CURRENT_LIST_FILE}")
 
 function(tmox_write_test_suites)
-  cmake_parse_arguments(arg "" "PROGRAM;PREFIX;LIST_FILE;WORKING_DIRECTORY;ENVIRONMENT;TIMEOUT;DISCOVERY_TIMEOUT" "" ${ARGN})
-  set(props WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}" TIMEOUT "${arg_TIMEOUT}")
-  if(arg_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${arg_ENVIRONMENT}")
-  endif()
-  set(quoted_props "")
-  foreach(p IN LISTS props)
-    string(APPEND quoted_props " [==[${p}]==]")
+  cmake_parse_arguments(arg "" "KIND;PROGRAM;PREFIX;LIST_FILE;WORKING_DIRECTORY;TIMEOUT;DISCOVERY_TIMEOUT"
+                        "ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+  # Property name and value pairs; a value that is a list stays one argument.
+  set(quoted_props " WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] TIMEOUT ${arg_TIMEOUT}")
+  foreach(prop IN ITEMS ENVIRONMENT ENVIRONMENT_MODIFICATION)
+    if(arg_${prop})
+      string(APPEND quoted_props " ${prop} [==[${arg_${prop}}]==]")
+    endif()
   endforeach()
+  if(arg_KIND STREQUAL "qtest")
+    set(list_arg --list-classes)
+  else()
+    set(list_arg --gtest_list_tests)
+  endif()
 
   execute_process(
-    COMMAND "${arg_PROGRAM}" --gtest_list_tests
+    COMMAND "${arg_PROGRAM}" ${list_arg}
     WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
     TIMEOUT ${arg_DISCOVERY_TIMEOUT}
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE listing_errors
     RESULT_VARIABLE result)
 
-  set(content "# Written by CTest from ${arg_PROGRAM} --gtest_list_tests\n")
+  set(content "# Written by CTest from ${arg_PROGRAM} ${list_arg}\n")
   if(NOT result EQUAL 0)
     # Keep the failure visible: one test that runs the listing again.
     set(name "${arg_PREFIX}listing")
-    string(APPEND content "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] --gtest_list_tests)\n")
+    string(APPEND content "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] ${list_arg})\n")
     string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES${quoted_props})\n")
     message(WARNING "Listing the tests of ${arg_PROGRAM} failed (${result}): ${listing_errors}")
+  elseif(arg_KIND STREQUAL "qtest")
+    # One class name per line.
+    string(REPLACE "\n" ";" lines "${listing}")
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" cls)
+      if(cls MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        set(name "${arg_PREFIX}${cls}")
+        string(APPEND content "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[${cls}]==])\n")
+        string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES${quoted_props})\n")
+      endif()
+    endforeach()
   else()
     # Suite lines start in the first column and end with "." (typed and
     # parameterised suites add "  # ..." after it); test lines are indented.
@@ -56,7 +73,7 @@ macro(tmox_include_test_suites)
   cmake_parse_arguments(_tmox_suites "" "PROGRAM;PREFIX;LIST_FILE" "" ${ARGN})
   if(NOT EXISTS "${_tmox_suites_PROGRAM}")
     # Not built: a test that fails and says so, rather than no tests at all.
-    add_test("${_tmox_suites_PREFIX}listing" "${_tmox_suites_PROGRAM}" --gtest_list_tests)
+    add_test("${_tmox_suites_PREFIX}listing" "${_tmox_suites_PROGRAM}" --list)
   else()
     # The list is redone when the program, this script or the include file
     # (which holds the settings) is newer than it.

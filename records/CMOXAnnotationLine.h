@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/containers/LArray.h"
 #include "foundation/text/CZQString.h"
@@ -38,6 +39,9 @@ public:
     CZQString m_content;
     uint32_t m_version = 0;
     int32_t m_changeType = kChangeNone;
+    // UTF-16 text shown by the annotate view, not serialised or copied; the
+    // desktop client fills it from the content and empties the content.
+    std::u16string m_displayText;
 };
 
 // Owning list of result lines, 1-based, growing 200 at a time.

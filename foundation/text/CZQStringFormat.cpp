@@ -11,11 +11,24 @@
 
 #include "foundation/text/CZQString.h"
 #include "foundation/text/CZQStringInternal.h"
+#include "foundation/text/ZQLocaleNumberHooks.h"
 
 using namespace czqstring_detail;
 
 char CZQString::cDecimalPointForLocale = 0;  // 0 until fetched
 char CZQString::cGroupingForLocale = 0;      // 0 until fetched
+
+namespace {
+ZQCommatizeHook gCommatizeHook = nullptr;
+ZQDecimalPointHook gDecimalPointHook = nullptr;
+}  // namespace
+
+void ZQSetLocaleNumberHooks(ZQCommatizeHook grouping, ZQDecimalPointHook decimalPoint) {
+    gCommatizeHook = grouping;
+    gDecimalPointHook = decimalPoint;
+    CZQString::cDecimalPointForLocale = 0;
+    CZQString::cGroupingForLocale = 0;
+}
 
 namespace {
 
@@ -235,6 +248,10 @@ CZQString& CZQString::operator+=(double v) {
 // Locale-aware numbers
 
 void CZQString::Commatize(unsigned int n) {
+    if (gCommatizeHook) {
+        gCommatizeHook(n, *this);
+        return;
+    }
     char buf[32];
     int len;
     if (n <= 999)
@@ -258,7 +275,8 @@ void CZQString::Commatize(unsigned int n) {
 
 void CZQString::AppendDoubleWithSystemLocale(double v) {
     if (cDecimalPointForLocale == 0) {
-        char c = FetchLocaleChar(false);
+        char c = gDecimalPointHook ? gDecimalPointHook() : FetchLocaleChar(false);
+        if (static_cast<unsigned char>(c) >= 0x80) c = 0;
         cDecimalPointForLocale = c ? c : '.';
     }
     std::string t = DoubleText(v, -1);

@@ -11,7 +11,9 @@ namespace tmoxlayers {
 const FloorTable& ProductFloors() {
     static const FloorTable table = [] {
         FloorTable t;
+        // "Qt" stands for Qt's headers: only the Qt floors may include them.
         t["platform"] = {};
+        t["platform/qt"] = {"platform", "Qt"};
         t["foundation"] = {"platform"};
         t["records"] = {"foundation", "platform"};
         t["protocol"] = {"records", "foundation", "platform"};
@@ -19,10 +21,11 @@ const FloorTable& ProductFloors() {
         t["reports"] = {"comms", "protocol", "records", "foundation", "platform"};
         t["cli"] = {"reports", "comms", "protocol", "records", "foundation", "platform"};
         t["api"] = {"cli", "reports", "comms", "protocol", "records", "foundation", "platform"};
-        t["gui"] = {"reports", "comms", "protocol", "records", "foundation", "platform"};
-        t["integration"] = {"gui", "reports", "comms", "protocol", "records", "foundation",
-                            "platform"};
-        t["adapters"] = {"platform"};
+        t["gui"] = {"reports", "comms",    "protocol", "records",
+                    "foundation", "platform", "platform/qt", "Qt"};
+        t["integration"] = {"gui",        "reports",  "comms",       "protocol", "records",
+                            "foundation", "platform", "platform/qt", "Qt"};
+        t["adapters"] = {"platform", "Qt"};
         t["installer"] = {"platform"};
         t["devserver"] = {"protocol", "records", "foundation", "platform"};
         return t;
@@ -46,6 +49,26 @@ bool IsSource(const fs::path& p) {
 std::string TopOf(const fs::path& rel) {
     auto it = rel.begin();
     return it == rel.end() ? std::string() : it->string();
+}
+
+// The floor a root-relative path belongs to: the longest floor whose folder
+// holds it ("platform/qt/X.h" is on platform/qt, "platform/X.h" on platform);
+// else its top-level folder.
+std::string FloorOf(const fs::path& rel, const FloorTable& floors) {
+    std::string best = TopOf(rel);
+    std::string prefix;
+    for (const auto& part : rel.parent_path()) {
+        prefix += (prefix.empty() ? "" : "/") + part.string();
+        if (floors.count(prefix)) best = prefix;
+    }
+    return best;
+}
+
+// Qt's headers: a module folder (<QtCore/qstring.h>), a module (<QtWidgets>)
+// or a class header (<QString>).
+bool IsQtHeader(const std::string& include) {
+    static const std::regex qt(R"(^(Qt[A-Za-z0-9]*/.*|Qt[A-Z][A-Za-z0-9]*|Q[A-Z][A-Za-z0-9]*)$)");
+    return std::regex_match(include, qt);
 }
 
 std::string Join(const std::set<std::string>& names) {
@@ -72,7 +95,7 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
     std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> first place
     std::set<std::string> unplaced;
     size_t checked = 0;
-    static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
+    static const std::regex includeLine(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
 
     std::vector<fs::path> files;
     std::error_code ec;
@@ -92,7 +115,7 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
     std::sort(files.begin(), files.end());
 
     for (const fs::path& rel : files) {
-        std::string top = TopOf(rel);
+        std::string top = FloorOf(rel, floors);
         if (!floors.count(top)) {
             if (unplaced.insert(top).second)
                 out.push_back({top, 0, top + "/: folder is on no floor; add it to the floor table"});
@@ -107,18 +130,29 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
             ++lineNo;
             std::smatch m;
             if (!std::regex_search(text, m, includeLine)) continue;
-            std::string include = m[1];
-            fs::path target = Resolve(root, rel, include);
+            const bool angle = m[1] == "<";
+            std::string include = m[2];
             std::string where = rel.generic_string() + ":" + std::to_string(lineNo);
+            if (IsQtHeader(include)) {
+                if (!allowed.count("Qt")) {
+                    std::string shown = angle ? "<" + include + ">" : "\"" + include + "\"";
+                    out.push_back({rel.generic_string(), lineNo,
+                                   where + ": includes " + shown + " of Qt, but " + top +
+                                       "/ may use only " + Join(allowed)});
+                }
+                continue;
+            }
+            if (angle) continue;  // a system or library header
+            fs::path target = Resolve(root, rel, include);
             if (!target.empty() && TopOf(target) == "..") {
                 out.push_back({rel.generic_string(), lineNo,
                                where + ": includes \"" + include + "\" from outside the tree"});
                 continue;
             }
-            std::string to = TopOf(target);
+            std::string to = FloorOf(target, floors);
             if (to == top || target.parent_path().empty()) continue;
-            bool known = floors.count(to) || UncheckedFolders().count(to) ||
-                         fs::is_directory(root / to, ec);
+            bool known = floors.count(to) || UncheckedFolders().count(TopOf(target)) ||
+                         fs::is_directory(root / TopOf(target), ec);
             if (!known) continue;  // a library's own header in quotes
             edges[top].emplace(to, where);
             if (!allowed.count(to)) {

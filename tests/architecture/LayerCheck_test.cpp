@@ -65,8 +65,26 @@ TEST(LayerCheck, IncludesAgainstTheFloors) {
          "use only foundation, platform, records"},
         {"the desktop client skips the command layer",
          {{"gui/main/W.cpp", "#include \"cli/CMOXCLIBase.h\"\n"}, {"cli/CMOXCLIBase.h", ""}},
-         "gui/main/W.cpp:1: includes \"cli/CMOXCLIBase.h\" of cli/, but gui/ may use only comms, "
-         "foundation, platform, protocol, records, reports"},
+         "gui/main/W.cpp:1: includes \"cli/CMOXCLIBase.h\" of cli/, but gui/ may use only Qt, comms, "
+         "foundation, platform, platform/qt, protocol, records, reports"},
+        {"the Qt floors include Qt and the Qt stand-ins",
+         {{"gui/app/W.cpp",
+           "#include <QMainWindow>\n#include <QtWidgets/qwidget.h>\n#include \"platform/qt/S.h\"\n"},
+          {"platform/qt/S.h", "#include <QObject>\n#include \"platform/CpuId.h\"\n"},
+          {"platform/CpuId.h", ""},
+          {"integration/I.cpp", "#include <QtCore>\n#include \"platform/qt/S.h\"\n"}},
+         nullptr},
+        {"standard headers that start with q are not Qt",
+         {{"foundation/F.cpp", "#include <queue>\n#include <quadmath.h>\n"}},
+         nullptr},
+        {"platform below its Qt stand-ins",
+         {{"platform/P.cpp", "#include \"platform/qt/S.h\"\n"}, {"platform/qt/S.h", ""}},
+         "platform/P.cpp:1: includes \"platform/qt/S.h\" of platform/qt/, but platform/ may use only "
+         "nothing but itself"},
+        {"the core may not reach the Qt stand-ins",
+         {{"records/R.cpp", "#include \"platform/qt/S.h\"\n"}, {"platform/qt/S.h", ""}},
+         "records/R.cpp:1: includes \"platform/qt/S.h\" of platform/qt/, but records/ may use only "
+         "foundation, platform"},
         {"the devserver stands on protocol and records",
          {{"devserver/D.cpp", "#include \"protocol/P.h\"\n#include \"records/R.h\"\n"},
           {"protocol/P.h", ""},
@@ -91,6 +109,26 @@ TEST(LayerCheck, IncludesAgainstTheFloors) {
         std::vector<std::string> expected;
         if (row.expected) expected.push_back(row.expected);
         EXPECT_EQ(Messages(root.path()), expected);
+    }
+}
+
+// Every floor without Qt fails on each form of a Qt header.
+TEST(LayerCheck, QtHeadersOnlyInTheQtFloors) {
+    const char* noQt[] = {"platform", "foundation", "records", "protocol",
+                          "comms",    "reports",    "cli",     "api"};
+    const char* forms[] = {"<QString>", "<QtCore/QString>", "<QtCore/qstring.h>", "<QtWidgets>",
+                           "\"QDate\""};
+    for (const char* floor : noQt) {
+        for (const char* form : forms) {
+            SCOPED_TRACE(std::string(floor) + " " + form);
+            TempDir root;
+            root.write(std::string(floor) + "/X.cpp", std::string("// x\n#include ") + form + "\n");
+            std::vector<std::string> got = Messages(root.path());
+            ASSERT_EQ(got.size(), 1u);
+            std::string head = std::string(floor) + "/X.cpp:2: includes " + form + " of Qt, but " +
+                               floor + "/ may use only ";
+            EXPECT_EQ(got[0].substr(0, head.size()), head);
+        }
     }
 }
 

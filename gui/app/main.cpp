@@ -1,0 +1,30 @@
+// TavrinMOXClient: the desktop client's start-up.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <clocale>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrin MOX Client"));
+    QApplication::setApplicationVersion(QStringLiteral(TMOX_VERSION));
+    // Qt sets the C library's locale from the environment; the core's texts
+    // and numbers expect the C locale, and take the user's conventions from Qt.
+    std::setlocale(LC_ALL, "C");
+    ZQInstallQtLocaleNumberHooks();
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tavrin MOX"));
+    window.setMinimumSize(500, 375);
+    // Until the document window exists: the program's name and version.
+    auto* label = new QLabel(QApplication::applicationName() + QStringLiteral(" ") +
+                             QApplication::applicationVersion());
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+// The Qt-valued members of small core records and helpers, as free functions
+// with the object first: the process's environment additions, the
+// application's code substitution, file type descriptions and the display
+// text of annotation lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "foundation/files/CVRProcess.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/MOX_Constants.h"
+
+// Appends each "NAME=value" string of the list to the child's environment;
+// stops at the first one that fails (false).
+bool AddEnvironmentVars(CVRProcess& process, const QStringList& vars);
+
+// Lets the registered application replace its codes inside the text; returns it.
+QString& ReplaceAppSpecificCodesInQString(QString& text);
+
+// GetDescriptionForFileType as a Qt string.
+QString GetDescriptionForFileTypeAsQString(enumMOXFileType type, bool autoDetectFallback);
+
+// Turns the line's UTF-8 content into its display text and empties the
+// content, so a converted line holds its text once.
+void ConvertContentToQString(CMOXAnnotationLine& line);
+// The display text (empty until converted).
+QString GetDisplayText(const CMOXAnnotationLine& line);

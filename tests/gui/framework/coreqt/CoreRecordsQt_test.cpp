@@ -1,0 +1,102 @@
+// The Qt forms of process environment additions, application codes, file type
+// descriptions and annotation display texts.
+#include <QtTest>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CApplicationSpecifics.h"
+#include "gui/framework/coreqt/CoreRecordsQt.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+QString RunEnv(CVRProcess& p) {
+    CZQStringList args;
+    args.AddStringToList(CZQString("/usr/bin/env"));
+    p.SetArguments(args);
+    p.SetCaptureInputOutput(true);
+    if (!p.Exec() || !p.WaitForProcessToComplete(0)) return QStringLiteral("<failed>");
+    return ToQString(p.GetProcessOutput());
+}
+
+class BracketCodes : public CApplicationSpecifics {
+public:
+    void ReplaceAppSpecificCodes(CZQString& text) const override {
+        CZQString out;
+        for (const char* p = text.GetSafeStringPtr(); *p; ++p) {
+            if (*p == '%') out.Append("[code]");
+            else out.Append(CZQString(*p));
+        }
+        text = out;
+    }
+};
+
+}  // namespace
+
+class CoreRecordsQtTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void environmentVarsStopAtTheFirstFailure_data() {
+        QTest::addColumn<QStringList>("vars");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("env");
+        QTest::newRow("all taken") << QStringList{"TMOX_A=1", "TMOX_B=x=y z"} << true
+                                   << "TMOX_A=1\nTMOX_B=x=y z\n";
+        QTest::newRow("non-ASCII value") << QStringList{QString::fromUtf8("TMOX_C=gr\xC3\xBC\xC3\x9F")} << true
+                                         << QString::fromUtf8("TMOX_C=gr\xC3\xBC\xC3\x9F\n");
+        QTest::newRow("no equals sign stops") << QStringList{"TMOX_A=1", "TMOX_B", "TMOX_C=3"} << false
+                                              << "TMOX_A=1\n";
+        QTest::newRow("empty name stops") << QStringList{"=1", "TMOX_C=3"} << false << "";
+        QTest::newRow("empty value stops") << QStringList{"TMOX_A=", "TMOX_C=3"} << false << "";
+        QTest::newRow("empty list") << QStringList{} << true << "";
+    }
+    void environmentVarsStopAtTheFirstFailure() {
+        QFETCH(QStringList, vars);
+        QFETCH(bool, ok);
+        QFETCH(QString, env);
+        CVRProcess p;
+        QCOMPARE(AddEnvironmentVars(p, vars), ok);
+        QCOMPARE(RunEnv(p), env);
+    }
+
+    void appCodesOnlyWithARegisteredApplication() {
+        QString text = QStringLiteral("50% off");
+        QCOMPARE(ReplaceAppSpecificCodesInQString(text), QStringLiteral("50% off"));
+        {
+            BracketCodes app;
+            QString again = QString::fromUtf8("\xC3\xA9 %");
+            QCOMPARE(ReplaceAppSpecificCodesInQString(again), QString::fromUtf8("\xC3\xA9 [code]"));
+            QCOMPARE(again, QString::fromUtf8("\xC3\xA9 [code]"));
+        }
+        QString after = QStringLiteral("%");
+        QCOMPARE(ReplaceAppSpecificCodesInQString(after), QStringLiteral("%"));
+    }
+
+    void fileTypeDescriptionsMatchTheCore() {
+        for (int t = -1; t <= 13; ++t) {
+            for (bool fallback : {false, true}) {
+                const auto type = static_cast<enumMOXFileType>(t);
+                QCOMPARE(GetDescriptionForFileTypeAsQString(type, fallback),
+                         ToQString(GetDescriptionForFileType(type, fallback)));
+            }
+        }
+        QVERIFY(!GetDescriptionForFileTypeAsQString(static_cast<enumMOXFileType>(1), false).isEmpty());
+    }
+
+    void annotationLineHoldsItsTextOnce() {
+        CMOXAnnotationLine line(CZQString("\xE2\x82\xAC total = 5;"), 3, CMOXAnnotationLine::kChangeModify);
+        QCOMPARE(GetDisplayText(line), QString());
+        ConvertContentToQString(line);
+        QCOMPARE(GetDisplayText(line), QString::fromUtf8("\xE2\x82\xAC total = 5;"));
+        QVERIFY(line.m_content.IsEmpty());
+        QCOMPARE(line.m_version, 3u);
+        // The display text is not part of the wire form or of a copy.
+        CMOXAnnotationLine* copy = line.Clone();
+        QCOMPARE(GetDisplayText(*copy), QString());
+        delete copy;
+    }
+};
+TMOX_QTEST_CLASS(CoreRecordsQtTest)
+
+#include "CoreRecordsQt_test.moc"

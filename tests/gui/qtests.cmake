@@ -1,0 +1,56 @@
+# QTest programs: every folder below tests/gui/ holding *_test.cpp files builds
+# one program (tests/support/qt/QtTestMain.h registers its test classes), and
+# CTest runs one test per class, named program:Class.
+#
+# The tests run on Qt's offscreen platform, each process with a temporary HOME
+# (made by the test main). Leak detection is off for them: Qt and the libraries
+# under it (fontconfig, the platform plug-in, the thread pool) keep
+# process-lifetime allocations that they never free at exit, which
+# LeakSanitizer would report as leaks of every test. AddressSanitizer's other
+# checks and UndefinedBehaviorSanitizer stay on.
+set(TMOX_QTEST_SUPPORT_SOURCES
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/qt/QtTestMain.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/DevServer.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/RunProgram.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TestSupport.cpp")
+add_library(tmoxqtestsupport STATIC ${TMOX_QTEST_SUPPORT_SOURCES})
+target_include_directories(tmoxqtestsupport PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+target_link_libraries(tmoxqtestsupport PUBLIC tmoxgui Qt5::Test Qt5::Widgets)
+target_compile_definitions(tmoxqtestsupport PUBLIC TMOX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+
+foreach(d IN LISTS TMOX_QTEST_DIRS)
+  file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${d}")
+  string(REPLACE "/" "_" name "${rel}")
+  set(target "${name}_tests")
+  file(GLOB srcs CONFIGURE_DEPENDS "${d}/*_test.cpp")
+  add_executable(${target} ${srcs})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE tmoxqtestsupport)
+  if(TARGET tmox-devserver)
+    add_dependencies(${target} tmox-devserver)
+  endif()
+  if(EXISTS "${d}/tests.cmake")
+    set(TMOX_TEST_TARGET ${target})
+    include("${d}/tests.cmake")
+  endif()
+  target_link_options(${target} PRIVATE -no-pie)
+  tmox_add_test_suites(${target} KIND qtest WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
+                       ENVIRONMENT "TMOX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+endforeach()
+
+# The desktop client's main window on a virtual X server, and the same script
+# failing when the window it waits for never appears.
+if(TARGET TavrinMOXClient AND TARGET tmox-devserver)
+  set(TMOX_SCREENSHOT_ENV "TMOX_SCREENSHOT_BUILD=${CMAKE_BINARY_DIR}")
+  add_test(NAME screenshot:main-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "Tavrin MOX")
+  set_tests_properties(screenshot:main-window PROPERTIES ENVIRONMENT "${TMOX_SCREENSHOT_ENV}"
+                       TIMEOUT 120)
+  add_test(NAME screenshot:no-window
+           COMMAND "${CMAKE_SOURCE_DIR}/scripts/screenshot" "No Such Window")
+  set_tests_properties(screenshot:no-window PROPERTIES
+                       ENVIRONMENT "${TMOX_SCREENSHOT_ENV};TMOX_SCREENSHOT_WAIT=3"
+                       PASS_REGULAR_EXPRESSION "no window titled \"No Such Window\" within 3 seconds"
+                       TIMEOUT 60)
+endif()

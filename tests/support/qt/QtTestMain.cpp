@@ -1,0 +1,101 @@
+#include "support/qt/QtTestMain.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace tmoxqtest {
+namespace {
+
+std::map<std::string, Factory>& Classes() {
+    static std::map<std::string, Factory> classes;
+    return classes;
+}
+
+std::string gHome;
+
+// A temporary HOME with the XDG folders inside it; the runtime folder is 0700
+// as Qt wants it.
+bool MakeTempHome() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tmox-qtest-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return false;
+    gHome = buf.data();
+    const std::pair<const char*, const char*> dirs[] = {{"XDG_CONFIG_HOME", "/.config"},
+                                                        {"XDG_CACHE_HOME", "/.cache"},
+                                                        {"XDG_DATA_HOME", "/.local"},
+                                                        {"XDG_RUNTIME_DIR", "/.runtime"}};
+    setenv("HOME", gHome.c_str(), 1);
+    for (const auto& [var, sub] : dirs) {
+        std::string path = gHome + sub;
+        if (mkdir(path.c_str(), 0700) != 0) return false;
+        setenv(var, path.c_str(), 1);
+    }
+    return true;
+}
+
+int RunClass(const std::string& name, Factory factory, const QStringList& args) {
+    std::unique_ptr<QObject> test(factory());
+    QStringList argv = args;
+    argv.prepend(QString::fromStdString(name));
+    return QTest::qExec(test.get(), argv);
+}
+
+}  // namespace
+
+int Register(const char* name, Factory factory) {
+    Classes()[name] = factory;
+    return 0;
+}
+
+const char* TempHomePath() { return gHome.c_str(); }
+
+}  // namespace tmoxqtest
+
+int main(int argc, char** argv) {
+    using namespace tmoxqtest;
+    if (argc == 2 && std::strcmp(argv[1], "--list-classes") == 0) {
+        for (const auto& entry : Classes()) std::printf("%s\n", entry.first.c_str());
+        return 0;
+    }
+    if (!MakeTempHome()) {
+        std::fprintf(stderr, "cannot make a temporary HOME\n");
+        return 2;
+    }
+    int status = 0;
+    {
+        int appArgc = 1;
+        QApplication app(appArgc, argv);
+        // Qt took the environment's locale for the C library; the core expects
+        // UTF-8 text and C number formats, as in the other test programs.
+        std::setlocale(LC_ALL, "C.UTF-8");
+        QStringList rest;
+        for (int i = 2; i < argc; ++i) rest << QString::fromLocal8Bit(argv[i]);
+        if (argc >= 2) {
+            auto it = Classes().find(argv[1]);
+            if (it == Classes().end()) {
+                std::fprintf(stderr, "no test class %s\n", argv[1]);
+                status = 2;
+            } else {
+                status = RunClass(it->first, it->second, rest);
+            }
+        } else {
+            for (const auto& entry : Classes()) status += RunClass(entry.first, entry.second, rest);
+        }
+    }
+    tmoxtest::RemoveTree(gHome);
+    return status == 0 ? 0 : 1;
+}
