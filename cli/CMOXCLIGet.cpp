@@ -764,7 +764,9 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         error = placed ? 0 : errno;
         if (!placed) ::unlink(staging.c_str());
     } else {
-        if (Exists(p.localPath) && !zq_issymlink(p.localPath)) CZQFile::SetFileReadWrite(p.localPath);
+        // The rename replaces a read-only file as well; the old file's mode
+        // stays as it was until then, so a crash cannot leave an old copy
+        // looking writable.
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;

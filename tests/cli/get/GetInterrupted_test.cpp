@@ -156,6 +156,9 @@ protected:
         auto r = Get();
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
         const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_TRUE(meta.count(Name(i))) << Name(i) << " has no line after\n" << r.out << "\n"
+                                             << tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
         ASSERT_EQ(static_cast<size_t>(kFiles), meta.size());
         for (int i = 0; i < kFiles; ++i) {
             EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
