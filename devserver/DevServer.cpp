@@ -75,6 +75,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonEncryptionOff = true;
     } else if (name == "password-expired" && value.empty()) {
         passwordExpired = true;
+    } else if (name == "database-missing" && value.empty()) {
+        databaseMissing = true;
     } else if (name == "logon-bad-security" && value.empty()) {
         logonBadSecurity = true;
     } else if (name == "interim" && eq != std::string::npos) {

@@ -38,7 +38,8 @@ struct DevFaults {
     bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
     bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
-    bool logonBadSecurity = false;  // logon-bad-security: the complete-logon reply's security record is cut short
+    bool logonBadSecurity = false;
+    bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
 

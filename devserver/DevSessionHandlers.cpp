@@ -223,6 +223,8 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     auto* complete = dynamic_cast<CMOXRequestCompleteLogon*>(&request);
     if (!complete) return (void)c.ReplyError(request, 11, "Malformed logon request.");
     CMOXRequestCompleteLogonResp response;
+    if (c.Server().Faults().databaseMissing && complete->m_firstLogon)
+        return (void)c.ReplyError(request, 199, "The server database cannot be found.");
     if (c.Server().Faults().logonUnflagged) {
         response.SetCommandStatus(16);
         response.SetErrorText("Logon refused.");

@@ -24,6 +24,7 @@
 #include "protocol/CZQRequestGen.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequestConnect.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/CZQSocket.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -638,6 +639,103 @@ TEST_F(CommsTest, ExternalAuthenticationThroughTheApplicationsLibrary) {
     fresh.SetExternalAuthLibrary(&library);
     EXPECT_EQ(4, fresh.ServerConnect(false));
     unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
+}
+
+}  // namespace
+
+namespace {
+
+// A first logon answered with 199 keeps the connection for the database
+// setup: connects and disconnects do nothing until the next first logon.
+TEST_F(CommsTest, DatabaseSetupHold) {
+    Start({"--fault", "database-missing"});
+    CMOXBranchListList* branches = nullptr;
+    CVRDateTimeList* times = nullptr;
+    CMOXNewSecurity* security = nullptr;
+    CMOXDefaultUserOptions* options = nullptr;
+    EXPECT_EQ(199, m_comms.InitialServerConnect(false, 0, CZQString(), branches, times, security, options, 0));
+    EXPECT_EQ("The server database cannot be found.", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_TRUE(m_comms.GetDatabaseSetupHold());
+    EXPECT_TRUE(m_comms.IsConnected());
+    EXPECT_EQ(0, m_comms.ServerConnect(false));
+    EXPECT_EQ(0, m_comms.GetUseCount());
+    EXPECT_EQ(0, m_comms.ServerDisconnect(true));
+    EXPECT_TRUE(m_comms.IsConnected());
+    // Only the next first logon decides again; another 199 keeps the hold.
+    EXPECT_EQ(199, m_comms.InitialServerConnect(true, 0, CZQString(), branches, times, security, options, 0));
+    EXPECT_TRUE(m_comms.GetDatabaseSetupHold());
+}
+
+// The legacy connect after a refused extended connect is a downgrade: only
+// with the setting.
+TEST_F(CommsTest, LegacyConnectOnlyWhenAllowed) {
+    Start({"--fault", "connect-17"});
+    m_comms.SetAllowInsecureDowngrade(false);
+    EXPECT_EQ(16, m_comms.ServerConnect(false));
+    EXPECT_NE(std::string::npos, Text(m_comms.GetLastErrorMessage()).find("MOXAllowInsecureDowngrade"));
+    m_comms.SetAllowInsecureDowngrade(true);
+    EXPECT_EQ(0, m_comms.ServerConnect(false)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_TRUE(m_comms.IsLoggedOn());
+}
+
+// A status message shown with no connection behind it.
+void Show(CMOXProgressState& state, const char* text, uint32_t flags = 0x405) {
+    CMOXActiveProgress active(state);
+    CZQRequestStatusResponse message;
+    message.SetRequestFlags(flags);
+    message.SetErrorText(text);
+    MOXServerProgressCallBack(&message);
+}
+
+TEST(ProgressCallback, LabellingCountsSetTheRange) {
+    struct Row {
+        const char* text;
+        int maximum;
+        int value;
+    } rows[] = {
+        {"120 files 4000", 4201, 120},
+        {"files 120 of 4000", 10, 0},  // not two numbers around a word: unchanged
+        {"0 files 4000", 10, 0},
+        {"7 files", 10, 0},
+    };
+    for (const Row& r : rows) {
+        CMOXProgressState state;
+        FakeProgress dialog;
+        state.labelling = &dialog;
+        Show(state, r.text);
+        EXPECT_EQ(r.maximum, dialog.Maximum()) << r.text;
+        EXPECT_EQ(r.value, dialog.Value()) << r.text;
+        ASSERT_EQ(1u, dialog.labels.size());
+        EXPECT_EQ(std::string("Labeling in progress: ") + r.text + " files labeled so far", dialog.labels[0]);
+        EXPECT_GT(dialog.events, 0);
+    }
+}
+
+TEST(ProgressCallback, CallbackStateIsPerThread) {
+    CMOXProgressState mine, other;
+    FakeProgress shown, hidden;
+    mine.generic = &shown;
+    other.generic = &hidden;
+    CMOXActiveProgress active(mine);
+    std::thread background([&]() { Show(other, "elsewhere"); });
+    background.join();
+    CZQRequestStatusResponse message;
+    message.SetRequestFlags(0x405);
+    message.SetErrorText("here");
+    MOXServerProgressCallBack(&message);
+    EXPECT_EQ(std::vector<std::string>{"here"}, shown.labels);
+    EXPECT_EQ(std::vector<std::string>{"elsewhere"}, hidden.labels);
+}
+
+TEST(ProgressCallback, CancelledWithoutATargetSendsNothing) {
+    CMOXProgressState state;
+    FakeProgress dialog;
+    dialog.cancelled = true;
+    dialog.m_cancellable = true;
+    state.generic = &dialog;
+    Show(state, "50% half");
+    EXPECT_TRUE(dialog.labels.empty());  // a cancelled dialog shows nothing more
+    EXPECT_EQ(nullptr, dialog.m_cancelSocket);
 }
 
 }  // namespace
