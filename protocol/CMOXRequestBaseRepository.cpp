@@ -1,9 +1,15 @@
 #include "protocol/CMOXRequestBaseRepository.h"
 
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CZQRequestFactory.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestAddBaseRepository, CMOXRequestAddBaseRepository::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestAddBaseRepositoryResp, CMOXRequestAddBaseRepository::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestDestroyMainline, CMOXRequestDestroyMainline::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestConvertMainline, CMOXRequestConvertMainline::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRemoveBaseRepository, CMOXRequestRemoveBaseRepository::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetAvailTavrinDbsForRDBMS, CMOXRequestGetAvailTavrinDbsForRDBMS::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetAvailTavrinDbsForRDBMSResp, CMOXRequestGetAvailTavrinDbsForRDBMS::kType);
@@ -43,6 +49,59 @@ int CMOXRequestAddBaseRepository::GetRequestDetailsFromBuffer(CZQReqBuffer& buff
     return 0;
 }
 
+CMOXRequestAddBaseRepositoryResp::CMOXRequestAddBaseRepositoryResp()
+    : CZQRequestResponse(CMOXRequestAddBaseRepository::kType) {}
+
+CMOXRequestAddBaseRepositoryResp::~CMOXRequestAddBaseRepositoryResp() = default;
+
+bool CMOXRequestAddBaseRepositoryResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_customFields.reset();
+    m_states.reset();
+    m_hasWorkflows = false;
+    m_mainline.Empty(0);
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_customFields ? 1 : 0);
+    if (m_customFields) m_customFields->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_states ? 1 : 0);
+    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
+    buffer += static_cast<unsigned char>(0);
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_customFields.reset();
+    m_states.reset();
+    m_hasWorkflows = false;
+    m_mainline.Empty(0);
+    m_complete = false;
+    unsigned char present = 0;
+    if (!buffer.GetDetail(&present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXCustomFieldList> fields(new CMOXCustomFieldList());
+        if (!fields->ReadFromReqBuffer(buffer)) return 0;
+        m_customFields = std::move(fields);
+    }
+    if (!buffer.GetDetail(&present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXStateList> states(new CMOXStateList());
+        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        m_states = std::move(states);
+    }
+    if (!buffer.GetDetail(&present)) return 0;
+    m_hasWorkflows = present != 0;
+    if (m_hasWorkflows) return 0;
+    m_complete = buffer.GetDetail(m_mainline);
+    return 0;
+}
+
 // ---------------------------------------------------------------- 1548
 
 CMOXRequestRemoveBaseRepository::CMOXRequestRemoveBaseRepository() : CZQRequest(kType) {}
@@ -63,6 +122,59 @@ int CMOXRequestRemoveBaseRepository::GetRequestDetailsIntoBuffer(CZQReqBuffer& b
 int CMOXRequestRemoveBaseRepository::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     bool ok = buffer.GetDetail(m_mainline);
     ok = ok && buffer.GetDetail(m_comment);
+    m_complete = ok;
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1755
+
+CMOXRequestDestroyMainline::CMOXRequestDestroyMainline() : CZQRequest(kType) {}
+
+bool CMOXRequestDestroyMainline::ClearRequestDetails() {
+    m_connectionId = kNoConnection;
+    return true;
+}
+
+int CMOXRequestDestroyMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned int>(m_connectionId);
+    buffer += m_mainline;
+    return 0;
+}
+
+int CMOXRequestDestroyMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    unsigned int id = kNoConnection;
+    bool ok = buffer.GetDetail(&id);
+    ok = ok && buffer.GetDetail(m_mainline);
+    m_connectionId = id;
+    m_complete = ok;
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1747
+
+CMOXRequestConvertMainline::CMOXRequestConvertMainline() : CZQRequest(kType) {}
+
+bool CMOXRequestConvertMainline::ClearRequestDetails() {
+    m_connectionId = kNoConnection;
+    m_checkOnly = 1;
+    return true;
+}
+
+int CMOXRequestConvertMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_mainline;
+    buffer += static_cast<unsigned int>(m_connectionId);
+    buffer += static_cast<unsigned char>(m_checkOnly);
+    return 0;
+}
+
+int CMOXRequestConvertMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    unsigned int id = kNoConnection;
+    unsigned char checkOnly = 1;
+    bool ok = buffer.GetDetail(m_mainline);
+    ok = ok && buffer.GetDetail(&id);
+    ok = ok && buffer.GetDetail(&checkOnly);
+    m_connectionId = id;
+    m_checkOnly = checkOnly;
     m_complete = ok;
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
@@ -12,9 +13,12 @@
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
 
+class CMOXCustomFieldList;
+class CMOXStateList;
+
 // Type 1547: mainline name, non-RDBMS directory, comment, u8 case-sensitive,
 // u32 RDBMS connection id, RDBMS connection name, u8 existing mainline of an
-// RDBMS connection. The reply is read for its status only.
+// RDBMS connection.
 class CMOXRequestAddBaseRepository : public CZQRequest {
 public:
     static constexpr uint16_t kType = 1547;
@@ -40,6 +44,34 @@ private:
     bool m_complete = true;
 };
 
+// Type 1547: u8 presence and the custom field definitions, u8 presence and
+// the workflow states, u8 presence and the workflow templates, then the name
+// under which the server holds the mainline. Templates are not carried: a
+// reply that announces them is read up to that point and is not complete.
+class CMOXRequestAddBaseRepositoryResp : public CZQRequestResponse {
+public:
+    CMOXRequestAddBaseRepositoryResp();
+    ~CMOXRequestAddBaseRepositoryResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    // False when the reply was cut, a count could not fit in it, or it
+    // announced workflow templates.
+    bool IsComplete() const { return m_complete; }
+
+    // The caller takes the list (null when the reply had none).
+    CMOXCustomFieldList* TakeCustomFields() { return m_customFields.release(); }
+    CMOXStateList* TakeStates() { return m_states.release(); }
+
+    std::unique_ptr<CMOXCustomFieldList> m_customFields;
+    std::unique_ptr<CMOXStateList> m_states;
+    bool m_hasWorkflows = false;
+    CZQString m_mainline;
+
+private:
+    bool m_complete = true;
+};
+
 // Type 1548: mainline, comment.
 class CMOXRequestRemoveBaseRepository : public CZQRequest {
 public:
@@ -54,6 +86,50 @@ public:
 
     CZQString m_mainline;
     CZQString m_comment;
+
+private:
+    bool m_complete = true;
+};
+
+// Type 1755: u32 RDBMS connection id, name of the removed mainline.
+class CMOXRequestDestroyMainline : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1755;
+    static constexpr uint32_t kNoConnection = 0xFFFFFFFFu;
+
+    CMOXRequestDestroyMainline();
+    // Resets the connection id; the name stays.
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    bool IsComplete() const { return m_complete; }
+
+    uint32_t m_connectionId = kNoConnection;
+    CZQString m_mainline;
+
+private:
+    bool m_complete = true;
+};
+
+// Type 1747: mainline, u32 destination RDBMS connection id, u8 check only
+// (1: only check the destination; 0: start the conversion).
+class CMOXRequestConvertMainline : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1747;
+    static constexpr uint32_t kNoConnection = 0xFFFFFFFFu;
+
+    CMOXRequestConvertMainline();
+    // Resets the id and the check-only byte; the name stays.
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    bool IsComplete() const { return m_complete; }
+
+    CZQString m_mainline;
+    uint32_t m_connectionId = kNoConnection;
+    uint8_t m_checkOnly = 1;
 
 private:
     bool m_complete = true;

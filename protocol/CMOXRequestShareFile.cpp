@@ -5,6 +5,7 @@
 
 TMOX_REGISTER_REQUEST(CMOXRequestShareFile, CMOXRequestShareFile::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestBreakShareFile, CMOXRequestBreakShareFile::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestBreakShareAcrossAllBranches, CMOXRequestBreakShareAcrossAllBranches::kType);
 
 CMOXRequestShareFile::CMOXRequestShareFile() : CZQRequest(kType) {}
 
@@ -70,5 +71,34 @@ int CMOXRequestBreakShareFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer)
     unsigned char b = 0;
     buffer.GetDetail(&b);
     m_recursive = b;
+    return 0;
+}
+
+CMOXRequestBreakShareAcrossAllBranches::CMOXRequestBreakShareAcrossAllBranches() : CZQRequest(kType) {}
+
+bool CMOXRequestBreakShareAcrossAllBranches::ClearRequestDetails() {
+    m_repository.Empty(0);
+    m_branch.Empty(0);
+    m_files.EmptyListAndDeleteContents();
+    m_comment.Empty(0);
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestBreakShareAcrossAllBranches::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_repository;
+    buffer += m_branch;
+    m_files.WriteToReqBuffer(buffer);
+    buffer += m_comment;
+    return 0;
+}
+
+int CMOXRequestBreakShareAcrossAllBranches::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_files.EmptyListAndDeleteContents();
+    bool ok = buffer.GetDetail(m_repository);
+    ok = ok && buffer.GetDetail(m_branch);
+    ok = ok && m_files.ReadFromReqBuffer(buffer);
+    ok = ok && buffer.GetDetail(m_comment);
+    m_complete = ok;
     return 0;
 }

@@ -46,3 +46,25 @@ public:
     CZQString m_comment;
     uint8_t m_recursive = 0;
 };
+
+// Type 1680: repository, branch the operation starts from, file names,
+// comment. Breaks the shares in every branch.
+class CMOXRequestBreakShareAcrossAllBranches : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1680;
+
+    CMOXRequestBreakShareAcrossAllBranches();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    bool IsComplete() const { return m_complete; }
+
+    CZQString m_repository;
+    CZQString m_branch;
+    CZQStringList m_files;
+    CZQString m_comment;
+
+private:
+    bool m_complete = true;
+};

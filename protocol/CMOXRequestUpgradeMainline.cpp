@@ -142,10 +142,27 @@ int CMOXRequestConflictingStatesAndWorkflowsResp::GetRequestDetailsFromBuffer(CZ
 
 CMOXRequestUpgradeMainline::CMOXRequestUpgradeMainline() : CZQRequest(kType) {}
 
+CMOXRequestUpgradeMainline::~CMOXRequestUpgradeMainline() { ForgetLists(); }
+
+void CMOXRequestUpgradeMainline::ForgetLists() {
+    if (m_ownCustomFields) delete m_customFields;
+    if (m_ownStates) delete m_states;
+    m_customFields = nullptr;
+    m_states = nullptr;
+    m_ownCustomFields = 0;
+    m_ownStates = 0;
+}
+
+void CMOXRequestUpgradeMainline::SetNeedToDeleteFlags(uint8_t owned) {
+    m_ownCustomFields = owned;
+    m_ownStates = owned;
+}
+
 bool CMOXRequestUpgradeMainline::ClearRequestDetails() {
     m_destination.Empty(0);
     m_mainline.Empty(0);
     m_upgradeFlag = 0;
+    ForgetLists();
     m_complete = true;
     return true;
 }
@@ -154,23 +171,40 @@ int CMOXRequestUpgradeMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
     buffer += m_destination;
     buffer += m_mainline;
     buffer += static_cast<unsigned char>(m_upgradeFlag);
-    for (int list = 0; list < 3; ++list) buffer += static_cast<unsigned char>(0);
+    buffer += static_cast<unsigned char>(m_customFields ? 1 : 0);
+    if (m_customFields) m_customFields->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_states ? 1 : 0);
+    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
+    buffer += static_cast<unsigned char>(0);
     buffer += static_cast<unsigned int>(m_ignoreErrors);
     return 0;
 }
 
 int CMOXRequestUpgradeMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    bool ok = buffer.GetDetail(m_destination);
-    ok = ok && buffer.GetDetail(m_mainline);
-    ok = ok && ReadU8(buffer, m_upgradeFlag);
-    for (int list = 0; ok && list < 3; ++list) {
-        uint8_t present = 0;
-        ok = ReadU8(buffer, present) && present == 0;
+    ForgetLists();
+    m_complete = false;
+    if (!buffer.GetDetail(m_destination) || !buffer.GetDetail(m_mainline) || !ReadU8(buffer, m_upgradeFlag))
+        return 0;
+    uint8_t present = 0;
+    if (!ReadU8(buffer, present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXCustomFieldList> fields(new CMOXCustomFieldList());
+        if (!fields->ReadFromReqBuffer(buffer)) return 0;
+        m_customFields = fields.release();
+        m_ownCustomFields = 1;
     }
+    if (!ReadU8(buffer, present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXStateList> states(new CMOXStateList());
+        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        m_states = states.release();
+        m_ownStates = 1;
+    }
+    if (!ReadU8(buffer, present) || present) return 0;
     unsigned int ignore = 0;
-    ok = ok && buffer.GetDetail(&ignore);
+    if (!buffer.GetDetail(&ignore)) return 0;
     m_ignoreErrors = ignore;
-    m_complete = ok;
+    m_complete = true;
     return 0;
 }
 

@@ -78,27 +78,42 @@ private:
     bool m_complete = true;
 };
 
-// Type 1602: destination connection, mainline, u8 upgrade flag, three
-// presence bytes of conflict resolution lists (custom fields, states,
-// workflows), u32 ignore errors. This client sends no lists; a request read
-// with lists announced is not complete.
+// Type 1602: destination connection, mainline, u8 upgrade flag, u8 presence
+// and the custom field definitions, u8 presence and the workflow states, u8
+// presence and the workflow templates, u32 ignore errors. The lists are held
+// by pointer with an ownership flag each: lists a caller hands in stay the
+// caller's unless the flags are set; lists read from a buffer are owned.
+// Workflow templates are not carried: they are always sent absent, and a
+// request read with templates announced is not complete.
 class CMOXRequestUpgradeMainline : public CZQRequest {
 public:
     static constexpr uint16_t kType = 1602;
 
     CMOXRequestUpgradeMainline();
+    ~CMOXRequestUpgradeMainline() override;
+    CMOXRequestUpgradeMainline(const CMOXRequestUpgradeMainline&) = delete;
+    CMOXRequestUpgradeMainline& operator=(const CMOXRequestUpgradeMainline&) = delete;
+    // Empties both strings, resets the upgrade flag, frees the owned lists
+    // and forgets the others.
     bool ClearRequestDetails() override;
     bool ValidateRequestDetails() override { return true; }
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
     bool IsComplete() const { return m_complete; }
+    // Sets the ownership flag of every list.
+    void SetNeedToDeleteFlags(uint8_t owned);
 
     CZQString m_destination;
     CZQString m_mainline;
     uint8_t m_upgradeFlag = 0;
+    CMOXCustomFieldList* m_customFields = nullptr;
+    CMOXStateList* m_states = nullptr;
     uint32_t m_ignoreErrors = 0;
+    uint8_t m_ownCustomFields = 0;
+    uint8_t m_ownStates = 0;
 
 private:
+    void ForgetLists();
     bool m_complete = true;
 };
 
