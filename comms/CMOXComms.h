@@ -46,6 +46,8 @@ struct CMOXUserSummaryEntry;
 class CVRRequestGetProductUpdateInformationResponse;
 class VRExternalAuthPlugin;
 class CMOXMainlineOptions;
+class CMOXStateList;
+class CMOXCustomFieldList;
 class CMOXRequestAddBranch;
 class CMOXRequestRemoveBranch;
 class CMOXRequestChangeBranchType;
@@ -267,6 +269,29 @@ public:
                                        const CZQString& sourceMainline, const CZQString& sourceRepository,
                                        const CZQString& comment, uint32_t connectionId, CMOXProgressTarget* progress);
     uint8_t RemoveBaseRepo(const CZQString& mainline, const CZQString& comment);
+    // Adds an existing mainline of a connection (existing set: the location
+    // names it), creates one in a connection (a connection name given), or
+    // adds an existing non-RDBMS mainline from its location. The name comes
+    // back as the server holds it; each out list that is not null receives
+    // the reply's list (null when it has none) and the caller owns it. The
+    // out values stay as given when the reply is not whole. A success
+    // resets the cache.
+    uint8_t AddBaseRepository(CZQString& mainline, bool existing, const CZQString& connection,
+                              const CZQString& location, const CZQString& comment, CMOXCustomFieldList** customFields,
+                              CMOXStateList** states, bool caseSensitive, CMOXProgressTarget* progress);
+    // Destroys a removed mainline of the connection with that record id.
+    uint8_t DestroyMainline(uint32_t connectionId, const CZQString& mainline, CMOXProgressTarget* progress);
+    // Upgrades a mainline into the connection's database. The lists are sent
+    // when given and stay the caller's unless owned is set. result gets the
+    // reply's destination check whatever the status. A success resets the
+    // cache.
+    uint8_t UpgradeMainlineBranch(const char* mainline, CMOXProgressTarget* progress, const CZQString& connection,
+                                  bool flag, uint32_t option, uint32_t& result, CMOXCustomFieldList* customFields,
+                                  CMOXStateList* states, bool owned);
+    // Converts a mainline in place: an upgrade request with no destination,
+    // flag 0, no lists and option 0. The 32-bit value is not sent. A
+    // success resets the cache.
+    uint8_t ConvertMainline(const char* mainline, uint32_t value, CMOXProgressTarget* progress);
 
     // ---- rollback and branch template operations (CMOXCommsRollback.cpp) ----
     // Sent as file name, repository, branch, comment, version.

@@ -6,6 +6,9 @@
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "protocol/CZQSocket.h"
 
 namespace {
@@ -194,4 +197,72 @@ uint8_t CMOXComms::RemoveBaseRepo(const CZQString& mainline, const CZQString& co
     request.m_mainline = mainline;
     request.m_comment = comment;
     return StatusOf(*this, request, nullptr, false);
+}
+
+uint8_t CMOXComms::AddBaseRepository(CZQString& mainline, bool existing, const CZQString& connection,
+                                     const CZQString& location, const CZQString& comment,
+                                     CMOXCustomFieldList** customFields, CMOXStateList** states, bool caseSensitive,
+                                     CMOXProgressTarget* progress) {
+    CMOXRequestAddBaseRepository request;
+    request.m_comment = comment;
+    request.m_caseSensitive = caseSensitive ? 1 : 0;
+    if (existing) {
+        request.m_connectionName = connection;
+        request.m_mainline = location;
+        request.m_existingInRDBMS = 1;
+    } else if (!connection.IsEmpty()) {
+        request.m_connectionName = connection;
+        request.m_mainline = mainline;
+        request.m_existingInRDBMS = 0;
+    } else {
+        request.m_directory = location;
+        request.m_existingInRDBMS = 0;
+    }
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, progress, false, raw);
+    std::unique_ptr<CZQRequestResponse> owned(raw);
+    auto* reply = dynamic_cast<CMOXRequestAddBaseRepositoryResp*>(raw);
+    if (reply && reply->IsComplete()) {
+        if (!reply->m_mainline.IsEmpty() && reply->m_mainline.Compare(mainline) != 0) mainline = reply->m_mainline;
+        if (customFields) *customFields = reply->TakeCustomFields();
+        if (states) *states = reply->TakeStates();
+    }
+    if (status == CMOXCommsStatus::kOK && m_cache) m_cache->ResetCacheForActivatedMainline();
+    return status;
+}
+
+uint8_t CMOXComms::DestroyMainline(uint32_t connectionId, const CZQString& mainline, CMOXProgressTarget* progress) {
+    CMOXRequestDestroyMainline request;
+    request.m_connectionId = connectionId;
+    request.m_mainline = mainline;
+    return StatusOf(*this, request, progress, false);
+}
+
+uint8_t CMOXComms::UpgradeMainlineBranch(const char* mainline, CMOXProgressTarget* progress,
+                                         const CZQString& connection, bool flag, uint32_t option, uint32_t& result,
+                                         CMOXCustomFieldList* customFields, CMOXStateList* states, bool owned) {
+    CMOXRequestUpgradeMainline request;
+    request.m_mainline = mainline;
+    request.m_destination = connection;
+    request.m_upgradeFlag = flag ? 1 : 0;
+    request.m_customFields = customFields;
+    request.m_states = states;
+    request.SetNeedToDeleteFlags(owned ? 1 : 0);
+    request.m_ignoreErrors = option;
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, progress, false, raw);
+    std::unique_ptr<CZQRequestResponse> held(raw);
+    if (auto* reply = dynamic_cast<CMOXRequestUpgradeMainlineResp*>(raw)) result = reply->m_destinationCheck;
+    if (status == CMOXCommsStatus::kOK && m_cache) m_cache->ResetCacheForActivatedMainline();
+    return status;
+}
+
+uint8_t CMOXComms::ConvertMainline(const char* mainline, uint32_t, CMOXProgressTarget* progress) {
+    CMOXRequestUpgradeMainline request;
+    request.m_mainline = mainline;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, progress, false, reply);
+    delete reply;
+    if (status == CMOXCommsStatus::kOK && m_cache) m_cache->ResetCacheForActivatedMainline();
+    return status;
 }

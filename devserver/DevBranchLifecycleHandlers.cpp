@@ -31,6 +31,7 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -55,6 +56,8 @@ constexpr uint32_t kNoId = 0xFFFFFFFFu;
 constexpr uint32_t kAskingUserId = 2;
 
 const char* const kConnectionName = "ServerDatabase";
+// The record id of that connection in the connection list.
+constexpr uint32_t kConnectionRecordId = 0;
 
 // A branch made through 1565.
 struct BranchRecord {
@@ -302,6 +305,15 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     ReplyOk(c, request);
 }
 
+// The added mainline's name, custom field definitions and workflow states.
+void ReplyAdded(DevConnection& c, CZQRequest& request, const std::string& held) {
+    CMOXRequestAddBaseRepositoryResp response;
+    response.m_customFields = DevCustomFieldDefinitions();
+    response.m_states = DevWorkflowStates();
+    response.m_mainline = DevStr(held);
+    c.Reply(request, response);
+}
+
 void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddBaseRepository*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
@@ -310,19 +322,44 @@ void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
     if (ask->m_existingInRDBMS) {
         if (DevText(ask->m_connectionName) != kConnectionName)
             return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+        // The reply names the mainline as the server spells it.
+        std::string held = name;
+        for (const std::string& inactive : model.InactiveMainlines())
+            if (Fold(inactive) == Fold(name)) held = inactive;
         if (model.ReactivateMainline(name) != 0)
             return (void)c.ReplyError(request, kStatusNotFound, "The connection holds no removed mainline " + name + ".");
-        return ReplyOk(c, request);
+        return ReplyAdded(c, request, held);
     }
     if (!DevText(ask->m_directory).empty())
         return (void)c.ReplyError(request, kStatusGeneral,
                                   "A non-RDBMS mainline must be converted to an RDBMS database first.");
-    if (ask->m_connectionId != 0)
-        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    // The connection is named by its record id, or by its name with the id
+    // left unset.
+    const bool byId = ask->m_connectionId == kConnectionRecordId;
+    const bool byName = ask->m_connectionId == CMOXRequestAddBaseRepository::kNoConnection &&
+                        DevText(ask->m_connectionName) == kConnectionName;
+    if (!byId && !byName) return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
     if (BadName(name)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
     const uint8_t status = model.AddMainline(name);
     if (status == kStatusExists) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
     if (status != 0) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
+    ReplyAdded(c, request, name);
+}
+
+// A removed mainline of the one connection destroyed for good.
+void HandleDestroyMainline(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDestroyMainline*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (ask->m_connectionId != kConnectionRecordId)
+        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    const std::string name = DevText(ask->m_mainline);
+    if (DevRepository::Instance().DestroyInactiveMainline(name) != 0)
+        return (void)c.ReplyError(request, kStatusNotFound, "The connection holds no removed mainline " + name + ".");
+    Records& records = TheRecords();
+    std::lock_guard<std::mutex> guard(records.lock);
+    records.branches.erase(std::remove_if(records.branches.begin(), records.branches.end(),
+                                          [&](const BranchRecord& r) { return r.mainline == Fold(name); }),
+                           records.branches.end());
     ReplyOk(c, request);
 }
 
@@ -397,7 +434,7 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
 void HandleConnectionList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetRDBMSConnectionListResp response;
     CMOXRequestGetRDBMSConnectionListResp::Connection connection;
-    connection.recordId = 0;
+    connection.recordId = kConnectionRecordId;
     connection.type = 3;
     connection.host = DevStr("localhost");
     connection.port = DevStr("5432");
@@ -478,6 +515,24 @@ void HandleUpgrade(DevConnection& c, CZQRequest& request) {
     }
     CMOXRequestUpgradeMainlineResp response;
     c.Reply(request, response);
+}
+
+// Checks the destination (the one connection) of a conversion, or starts
+// it: a mainline of this server is converted at once.
+void HandleConvertMainline(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestConvertMainline*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (ask->m_connectionId != kConnectionRecordId)
+        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
+    const std::string name = DevText(ask->m_mainline);
+    if (!FindMainline(c, request, name)) return;
+    if (!ask->m_checkOnly) {
+        Upgrades& upgrades = TheUpgrades();
+        std::lock_guard<std::mutex> guard(upgrades.lock);
+        upgrades.progress.clear();
+        upgrades.progress.emplace_back("Conversion of " + name + " complete.", 13);
+    }
+    ReplyOk(c, request);
 }
 
 void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {
@@ -608,6 +663,28 @@ uint8_t DevRepository::ReactivateMainline(const std::string& name) {
     return 0;
 }
 
+uint8_t DevRepository::DestroyInactiveMainline(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string key = Fold(name);
+    auto it = m_inactiveMainlines.find(key);
+    if (it == m_inactiveMainlines.end()) return 6;
+    m_inactiveMainlines.erase(it);
+    std::string root = name;
+    for (const std::string& s : m_inactiveMainlineOrder)
+        if (Fold(s) == key) root = s;
+    m_inactiveMainlineOrder.erase(std::remove_if(m_inactiveMainlineOrder.begin(), m_inactiveMainlineOrder.end(),
+                                                 [&](const std::string& s) { return Fold(s) == key; }),
+                                  m_inactiveMainlineOrder.end());
+    // Readers may still hold the repositories: they are retired, not freed.
+    std::vector<std::string> keys;
+    for (const auto& entry : m_repos)
+        if (entry.first == key || entry.first.compare(0, key.size() + 1, key + "/") == 0) keys.push_back(entry.first);
+    for (const std::string& k : keys) m_retiredRepos.push_back(TakeRepo(k));
+    for (auto branch = m_branches.begin(); branch != m_branches.end();)
+        branch = branch->second == key ? m_branches.erase(branch) : std::next(branch);
+    return 0;
+}
+
 std::vector<std::string> DevRepository::InactiveMainlines() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_inactiveMainlineOrder;
@@ -715,6 +792,8 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestConflictingStatesAndWorkflows::kType, true, HandleConflictingStates);
     server.Register(CMOXRequestConflictingCustomFields::kType, true, HandleConflictingFields);
     server.Register(CMOXRequestUpgradeMainline::kType, true, HandleUpgrade);
+    server.Register(CMOXRequestDestroyMainline::kType, true, HandleDestroyMainline);
+    server.Register(CMOXRequestConvertMainline::kType, true, HandleConvertMainline);
     server.Register(CMOXRequestConvertServerDBStatus::kType, true, HandleUpgradeStatus);
 }
 

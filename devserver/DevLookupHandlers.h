@@ -7,8 +7,11 @@
 
 class CMOXBranchList;
 class CMOXCustomFieldList;
+class CMOXStateList;
 
 // A copy of the custom field definitions.
 std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
 // The mainline's branch record followed by the branches created in it.
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
+// A copy of the workflow states.
+std::unique_ptr<CMOXStateList> DevWorkflowStates();

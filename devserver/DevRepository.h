@@ -376,6 +376,9 @@ public:
     uint8_t ReactivateMainline(const std::string& name);
     // The removed mainlines, spelled as their root repositories were.
     std::vector<std::string> InactiveMainlines() const;
+    // Destroys a removed mainline: its repositories are retired and its name
+    // is free again. 0, or 6 when no removed mainline has the name.
+    uint8_t DestroyInactiveMainline(const std::string& name);
     // Renames a mainline and the repositories in it (those replaced stay
     // alive for readers); its branches stay with it: 0, 1 when no active
     // mainline has the old name, 59 when the new name is in use.

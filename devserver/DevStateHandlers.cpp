@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "records/CMOXState.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -99,17 +100,7 @@ StateData& Data() {
 
 void HandleWorkflow(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetWorkflowResp response;
-    response.m_states.reset(new CMOXStateList());
-    {
-        std::lock_guard<std::mutex> lock(gLock);
-        for (const State& s : Data().states) {
-            auto* state = new CMOXState(s.id, DevStr(s.name));
-            state->SetDescription(DevStr(s.description));
-            state->SetMarkedForDeletion(s.deleted);
-            state->SetRequiresElectronicSignature(s.signature);
-            response.m_states->AddState(state);
-        }
-    }
+    response.m_states = DevWorkflowStates();
     c.Reply(request, response);
 }
 
@@ -187,5 +178,18 @@ void RegisterStateHandlers(DevServer& server) {
 }
 
 }  // namespace
+
+std::unique_ptr<CMOXStateList> DevWorkflowStates() {
+    std::unique_ptr<CMOXStateList> states(new CMOXStateList());
+    std::lock_guard<std::mutex> lock(gLock);
+    for (const State& s : Data().states) {
+        auto* state = new CMOXState(s.id, DevStr(s.name));
+        state->SetDescription(DevStr(s.description));
+        state->SetMarkedForDeletion(s.deleted);
+        state->SetRequiresElectronicSignature(s.signature);
+        states->AddState(state);
+    }
+    return states;
+}
 
 DEV_REGISTER_HANDLERS(RegisterStateHandlers);

@@ -8,10 +8,13 @@
 
 #include "comms/CMOXComms.h"
 #include "records/CMOXBranchTemplate.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXRollbackChangePreview.h"
 #include "records/CRollbackFileResult.h"
+#include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
@@ -102,6 +105,95 @@ TEST_F(CommsBranchTest, BranchOperationsRunTheCommonPattern) {
     ASSERT_NE(nullptr, reply);
     ASSERT_NE(nullptr, reply->m_files.get());
     EXPECT_EQ("b.txt", Text(reply->m_files->FetchMOXFileListObjAt(1)->m_name));
+}
+
+// Mainlines are created, re-added under the server's spelling, destroyed
+// once removed, upgraded and converted; none of these lets Cancel reach the
+// session.
+TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
+    QuietProgress progress;
+    progress.m_cancellable = true;
+    CMOXCustomFieldList* fields = nullptr;
+    CMOXStateList* states = nullptr;
+    CZQString name("Fresh");
+    ASSERT_EQ(0, m_comms.AddBaseRepository(name, false, "ServerDatabase", "", "new", &fields, &states, false,
+                                           &progress))
+        << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXCustomFieldList> ownedFields(fields);
+    std::unique_ptr<CMOXStateList> ownedStates(states);
+    EXPECT_NE(nullptr, fields);
+    EXPECT_NE(nullptr, states);
+    EXPECT_EQ("Fresh", Text(name));
+    EXPECT_EQ(1, m_cache.resets);
+    EXPECT_EQ(nullptr, m_comms.Progress().generic);
+    EXPECT_EQ(nullptr, progress.m_cancelSocket);
+    EXPECT_EQ(0, m_comms.GetUseCount());
+
+    // Re-added from the connection: the name comes back as the server holds it.
+    ASSERT_EQ(0, m_comms.RemoveBaseRepo("Fresh", ""));
+    CZQString asked("FRESH");
+    ASSERT_EQ(0, m_comms.AddBaseRepository(asked, true, "ServerDatabase", "fresh", "", nullptr, nullptr, false,
+                                           &progress))
+        << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ("Fresh", Text(asked));
+    EXPECT_EQ(2, m_cache.resets);
+
+    // Only a removed mainline of the connection is destroyed, and only once.
+    EXPECT_NE(0, m_comms.DestroyMainline(0, "Fresh", &progress));
+    ASSERT_EQ(0, m_comms.RemoveBaseRepo("Fresh", ""));
+    EXPECT_NE(0, m_comms.DestroyMainline(5, "Fresh", &progress));
+    EXPECT_EQ("RDBMS connection not found.", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_EQ(0, m_comms.DestroyMainline(0, "Fresh", &progress)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(nullptr, progress.m_cancelSocket);
+    EXPECT_NE(0, m_comms.DestroyMainline(0, "Fresh", &progress));
+    CZQString gone("Fresh");
+    EXPECT_NE(0, m_comms.AddBaseRepository(gone, true, "ServerDatabase", "Fresh", "", nullptr, nullptr, false,
+                                           nullptr));
+    // The name is free again.
+    CZQString again("Fresh");
+    EXPECT_EQ(0, m_comms.AddBaseRepository(again, false, "ServerDatabase", "", "", nullptr, nullptr, false,
+                                           nullptr));
+    const int resetsBefore = m_cache.resets;
+
+    // The upgrade hands back the destination check and leaves borrowed lists
+    // to the caller.
+    CMOXCustomFieldList borrowedFields;
+    CMOXStateList borrowedStates;
+    borrowedStates.AddState(new CMOXState(5, CZQString("Review")));
+    uint32_t result = 99;
+    EXPECT_EQ(0, m_comms.UpgradeMainlineBranch("Main", &progress, "ServerDatabase", false, 1, result, &borrowedFields,
+                                               &borrowedStates, false))
+        << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(0u, result);
+    EXPECT_EQ(1u, borrowedStates.GetCount());
+    EXPECT_EQ(resetsBefore + 1, m_cache.resets);
+    EXPECT_NE(0, m_comms.UpgradeMainlineBranch("Main", nullptr, "Elsewhere", true, 0, result, nullptr, nullptr, false));
+    EXPECT_EQ(resetsBefore + 1, m_cache.resets);
+
+    EXPECT_EQ(0, m_comms.ConvertMainline("Main", 7, &progress)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(resetsBefore + 2, m_cache.resets);
+    EXPECT_NE(0, m_comms.ConvertMainline("Main/sub", 7, nullptr));
+    EXPECT_EQ(nullptr, progress.m_cancelSocket);
+    EXPECT_EQ(nullptr, m_comms.Progress().generic);
+
+    // The conversion check names the destination by the connection's id.
+    struct {
+        const char* mainline;
+        uint32_t connectionId;
+        uint8_t checkOnly;
+        bool ok;
+    } const rows[] = {{"Main", 0, 1, true}, {"Main", 0, 0, true}, {"Main", 1, 1, false}, {"Main/sub", 0, 1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mainline);
+        CMOXRequestConvertMainline convert;
+        convert.m_mainline = row.mainline;
+        convert.m_connectionId = row.connectionId;
+        convert.m_checkOnly = row.checkOnly;
+        CZQRequestResponse* reply = nullptr;
+        const uint8_t status = m_comms.ExchangeWithProgress(convert, nullptr, false, reply);
+        delete reply;
+        EXPECT_EQ(row.ok, status == 0) << int(status);
+    }
 }
 
 TEST_F(CommsBranchTest, RollbackOperationsHandOverTheirLists) {
