@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzTempFolder.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
 #include "foundation/files/ZQNativeMacFile.h"
@@ -20,14 +21,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-const std::string& Folder() {
-    static std::string dir = [] {
-        std::string t = "/tmp/fuzz_macpacked.XXXXXX";
-        if (!mkdtemp(&t[0])) std::abort();
-        return t;
-    }();
-    return dir;
-}
+const std::string& Folder() { return fuzztmp::Folder("fuzz_macpacked"); }
 
 std::string ReadAll(const std::string& path) {
     CZQMemFile m(CZQString::fromUTF8(path.c_str()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzTempFolder.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "foundation/files/ZQSafePath.h"
 
@@ -18,14 +19,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-const std::string& Folder() {
-    static std::string dir = [] {
-        std::string t = "/tmp/fuzz_metadata.XXXXXX";
-        if (!mkdtemp(&t[0])) abort();
-        return t;
-    }();
-    return dir;
-}
+const std::string& Folder() { return fuzztmp::Folder("fuzz_metadata"); }
 
 std::vector<std::string> Names(const CMOXCachedClientHiddenFile& c) {
     std::vector<std::string> out;

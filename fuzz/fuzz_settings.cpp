@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzTempFolder.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/CZQString.h"
 
@@ -16,14 +17,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-const std::string& Folder() {
-    static std::string dir = [] {
-        std::string t = "/tmp/fuzz_settings.XXXXXX";
-        if (!mkdtemp(&t[0])) std::abort();
-        return t;
-    }();
-    return dir;
-}
+const std::string& Folder() { return fuzztmp::Folder("fuzz_settings"); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 bool TempDirIsEmpty(const std::string& path) {
     DIR* dir = opendir(path.c_str());

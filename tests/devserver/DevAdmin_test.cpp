@@ -11,10 +11,11 @@
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 class DevAdminTest : public ::testing::Test {
 protected:

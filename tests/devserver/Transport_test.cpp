@@ -21,19 +21,8 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
-std::vector<std::string> Files(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (struct dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 class TransportTest : public ::testing::Test {
 protected:
@@ -249,7 +238,7 @@ TEST_F(TransportTest, ContentsWithAWrongCRCAreDiscarded) {
     CZQString error;
     EXPECT_EQ(FetchSupportFile(socket, result.sessionId, &error), "");
     EXPECT_EQ(Text(error), "CRC mismatch. File Transfer Error.");
-    EXPECT_TRUE(Files(temp.path()).empty());
+    EXPECT_TRUE(tmoxtest::Names(temp.path()).empty());
 }
 
 TEST_F(TransportTest, DowngradesNeedTheSetting) {

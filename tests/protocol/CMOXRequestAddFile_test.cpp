@@ -20,7 +20,7 @@ void RoundTrip(CZQRequest& out, T& in) {
     in.ConvertBufferToRequest(*owned);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

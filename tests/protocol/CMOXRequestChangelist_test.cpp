@@ -11,10 +11,11 @@
 #include "records/CMOXChangelist.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQRequest> RoundTrip(CZQRequest& out, bool response) {
     CZQReqBuffer* b = nullptr;

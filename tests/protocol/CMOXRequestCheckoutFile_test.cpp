@@ -8,10 +8,11 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Writes out, reads it back into a fresh object made by the factory.
 template <class T>

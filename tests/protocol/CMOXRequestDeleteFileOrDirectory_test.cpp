@@ -7,10 +7,11 @@
 
 #include "protocol/CMOXRequestShareFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Writes a message's details and reads them into a fresh one; every byte
 // written must be read.

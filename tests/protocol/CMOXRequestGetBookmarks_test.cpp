@@ -6,6 +6,7 @@
 
 #include "records/CMOXAuditLogEvent.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void RoundTrip(CZQRequest& out, T& in) {
     in.ConvertBufferToRequest(*owned);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

@@ -16,10 +16,11 @@
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestGetBranchTemplate.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 std::string Str(const std::string& s) { return U32(static_cast<uint32_t>(s.size())) + s; }
 

@@ -9,6 +9,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
     return std::unique_ptr<CZQReqBuffer>(b);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

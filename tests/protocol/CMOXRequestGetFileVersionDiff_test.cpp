@@ -12,10 +12,11 @@
 #include "protocol/CMOXRequestGetAnnotation.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 template <class T>
 std::string DetailsOf(const T& message) {

@@ -10,6 +10,7 @@
 #include "records/CMOXRule.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
     return std::unique_ptr<CZQReqBuffer>(b);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 CMOXNamedFilter* NameFilter(const char* pattern) {
     auto* filter = new CMOXNamedFilter();

@@ -7,6 +7,7 @@
 #include "records/CMOXFileListObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void RoundTrip(CZQRequest& out, T& in) {
     in.ConvertBufferToRequest(*owned);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

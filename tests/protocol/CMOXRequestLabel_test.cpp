@@ -10,10 +10,11 @@
 #include "protocol/CMOXRequestLabeledFilesReport.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Writes a message's details and reads them into another of the same class.
 template <class T>

@@ -9,6 +9,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void RoundTrip(CZQRequest& out, T& in) {
     in.ConvertBufferToRequest(*owned);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 CMOXFileListObj* File(const char* repository, const char* name, const char* version) {
     auto* row = new CMOXFileListObj();

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
     CZQReqBuffer* b = nullptr;

@@ -10,10 +10,11 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 template <class T>
 std::unique_ptr<T> RoundTrip(CZQRequest& out, bool response) {

@@ -17,6 +17,7 @@
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string Body(const CZQReqBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.GetData()) + 11, b.GetLength() - 11);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::string U32(uint32_t v) {
     std::string s(4, '\0');

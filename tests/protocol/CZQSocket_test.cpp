@@ -31,19 +31,8 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
-std::vector<std::string> Files(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (struct dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 std::string Random(size_t n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -382,7 +371,7 @@ TEST_F(SocketPairTest, UnreadableContentsArePaddedAndRejected) {
     auto received = Receive();
     EXPECT_TRUE(m_b.IsErrorLatched());
     EXPECT_EQ(m_b.GetErrorCode(), 6);
-    EXPECT_EQ(Files(m_temp.path()), std::vector<std::string>{"short.bin"});
+    EXPECT_EQ(tmoxtest::Names(m_temp.path()), std::vector<std::string>{"short.bin"});
 }
 
 TEST_F(SocketPairTest, StreamedFileSizeCapHoldsAtItsLimit) {
@@ -409,7 +398,7 @@ TEST_F(SocketPairTest, StreamedFileSizeCapHoldsAtItsLimit) {
             EXPECT_EQ(6, m_b.GetErrorCode());
             EXPECT_EQ("File size out of range. File Transfer Error.", Text(m_b.GetErrorText()));
             // Refused before a temporary file was made.
-            EXPECT_EQ(Files(m_temp.path()), std::vector<std::string>{"capped.bin"});
+            EXPECT_EQ(tmoxtest::Names(m_temp.path()), std::vector<std::string>{"capped.bin"});
         }
     }
 }

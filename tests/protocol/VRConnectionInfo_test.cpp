@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 class ConnectionInfoTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
+#include "support/WireRoundTrip.h"
 
 using tmoxtest::TempDir;
 
@@ -251,16 +252,15 @@ TEST(CMOXAnnotationEventDataList, RoundTripUnknownTypeAndHostile) {
     ASSERT_EQ(back.GetCount(), 2u);
     EXPECT_EQ(back.FetchAnnotationEventDataAt(1)->GetMOXEvent(), nullptr);
 
+    const auto follow = [](CZQReqBuffer& b) { b += 0u; };
+    CMOXAnnotationLineList lines;
+    tmoxtest::ExpectHostileCountsRefused(lines, follow);
     for (int count : {-1, 0x7FFFFFFF}) {
         CZQReqBuffer hostile;
         hostile += count;
-        hostile += 0u;
-        hostile.ResetCursor();
-        CMOXAnnotationLineList lines;
-        EXPECT_FALSE(lines.ReadFromReqBuffer(hostile));
-        EXPECT_EQ(lines.GetCount(), 0u);
+        follow(hostile);
         hostile.ResetCursor();
         CMOXAnnotationEventDataList events;
-        EXPECT_FALSE(events.ReadFromReqBuffer(hostile));
+        EXPECT_FALSE(events.ReadFromReqBuffer(hostile)) << count;
     }
 }

@@ -10,10 +10,11 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Events of a file: (type, version, seconds since 1970).
 struct EventRow {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 TEST(CMOXAuditLogEvent, ClientTypeTextsAndRoundTrip) {
     struct Row {
@@ -51,14 +52,7 @@ TEST(CMOXAuditLogEventList, EmptySlotAndStealAndHostile) {
     EXPECT_EQ(back.GetCount(), 1u);
     EXPECT_EQ(back.FetchAuditLogEventByEventID(3), nullptr);
 
-    for (int count : {-1, 0x7FFFFFFF}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        hostile += 1u;
-        hostile.ResetCursor();
-        EXPECT_FALSE(back.ReadFromReqBuffer(hostile));
-        EXPECT_EQ(back.GetCount(), 0u);
-    }
+    tmoxtest::ExpectHostileCountsRefused(back, [](CZQReqBuffer& b) { b += 1u; });
 }
 
 TEST(CMOXBookmark, ValidationLimits) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::vector<uint8_t> WireOf(const CMOXBaseUserOptions& o, bool omit = false) {
     return Bytes(b);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Every option away from its default.
 void Scramble(CMOXBaseUserOptions& o) {

@@ -8,6 +8,7 @@
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -164,15 +165,8 @@ TEST(CMOXBranchDiffResultsList, CountsMatchingAndWire) {
     EXPECT_EQ(more.GetCount(), 5u);
     EXPECT_FALSE(more.AppendResultsList(nullptr));
 
-    for (int count : {-1, 0x7FFFFFFF}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        hostile += 0u;
-        hostile.ResetCursor();
-        CMOXBranchDiffResultsList l;
-        EXPECT_FALSE(l.ReadFromReqBuffer(hostile));
-        EXPECT_EQ(l.GetCount(), 0u);
-    }
+    CMOXBranchDiffResultsList l;
+    tmoxtest::ExpectHostileCountsRefused(l, [](CZQReqBuffer& b) { b += 0u; });
 }
 
 TEST(CMOXBranchDiffResultsListComparator, Order) {

@@ -8,6 +8,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -156,13 +157,6 @@ TEST(CMOXBranchTemplateList, RoundTripCopyAndHostileCounts) {
     CMOXBranchTemplate* none = nullptr;
     EXPECT_EQ(cmp.Compare(&pa, &none, 8, 8), 0);
 
-    for (int count : {-1, 0x7FFFFFFF}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        hostile += 3u;
-        hostile.ResetCursor();
-        CMOXBranchTemplateList l;
-        EXPECT_FALSE(l.ReadFromReqBuffer(hostile));
-        EXPECT_EQ(l.GetCount(), 0u);
-    }
+    CMOXBranchTemplateList l;
+    tmoxtest::ExpectHostileCountsRefused(l, [](CZQReqBuffer& b) { b += 3u; });
 }

@@ -9,10 +9,11 @@
 #include "foundation/wire/CZQReqBuffer.h"
 
 #include "records/CMOXCustomFieldDefinition.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 CMOXCustomFieldValue* TextValue(uint32_t id, const char* text) {
     auto* v = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, id);

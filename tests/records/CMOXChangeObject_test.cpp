@@ -67,12 +67,7 @@ TEST(CMOXChangeObject, WireFormAndCopies) {
     target.CopyFrom(*copy->FetchChangeObjectAt(2));
     EXPECT_FALSE(target.IsAnyVersionToIgnoreWhenTrackingChanges());
 
-    CZQReqBuffer hostile;
-    hostile += 0x7FFFFFFF;
-    hostile += 0u;
-    hostile.ResetCursor();
-    EXPECT_FALSE(list.ReadFromReqBuffer(hostile));
-    EXPECT_EQ(list.GetCount(), 0u);
+    tmoxtest::ExpectHostileCountsRefused(list, [](CZQReqBuffer& b) { b += 0u; });
     CZQReqBuffer absent;
     CMOXChangeObjectList::WriteToReqBuffer(nullptr, absent);
     absent.ResetCursor();

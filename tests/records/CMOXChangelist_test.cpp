@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -141,16 +142,14 @@ TEST(CMOXChangelistEventList, UnknownTypeSkippedAndHostileCounts) {
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list.FetchEventAt(1)->GetType(), 13);
 
-    for (int count : {-1, 0x7FFFFFFF, 100000}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        hostile += static_cast<short>(5);
-        hostile += 7u;
-        hostile.ResetCursor();
-        CMOXChangelistEventList l;
-        EXPECT_FALSE(l.ReadFromReqBuffer(hostile)) << count;
-        EXPECT_EQ(l.GetCount(), 0u) << count;
-    }
+    CMOXChangelistEventList l;
+    tmoxtest::ExpectHostileCountsRefused(
+        l,
+        [](CZQReqBuffer& b) {
+            b += static_cast<short>(5);
+            b += 7u;
+        },
+        {100000});
 }
 
 TEST(CMOXChangelist, RoundTripOrderAndCopy) {
@@ -284,14 +283,7 @@ TEST(CMOXChangelistList, IdsDuplicatesSortAndWire) {
     ASSERT_EQ(clone->GetCount(), 5u);
     EXPECT_EQ(clone->FetchChangelistAt(5)->GetDBRecordID(), 7u);
 
-    for (int count : {-1, 0x7FFFFFFF}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        hostile += 5u;
-        hostile.ResetCursor();
-        EXPECT_FALSE(clone->ReadFromReqBuffer(hostile));
-        EXPECT_EQ(clone->GetCount(), 0u);
-    }
+    tmoxtest::ExpectHostileCountsRefused(*clone, [](CZQReqBuffer& b) { b += 5u; });
 }
 
 TEST(CMOXChangelist, NonEmptyIssueListsTheCoreCannotReadFail) {

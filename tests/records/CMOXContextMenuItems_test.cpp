@@ -26,7 +26,7 @@ void Fill(LArray& list, std::initializer_list<int32_t> items) {
     for (int32_t v : items) list.InsertItemsAt(1, LArray::index_Last, &v);
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

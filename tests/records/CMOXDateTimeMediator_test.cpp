@@ -32,7 +32,7 @@ protected:
     void TearDown() override { CVRDateTime::SetCurrentTimeSource(nullptr); }
 };
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -156,25 +157,16 @@ TEST(CMOXEnhancedLabelFileList, PagesStealSortAndSearch) {
 }
 
 TEST(CMOXEnhancedLabelLists, HostileCounts) {
-    for (int count : {-1, 0x7FFFFFFF, 70000}) {
-        CZQReqBuffer buffer;
-        buffer += count;
-        buffer += 1u;
-        buffer += 2u;
-        buffer.ResetCursor();
-        CMOXEnhancedLabelList labels;
-        EXPECT_FALSE(labels.ReadFromReqBuffer(buffer));
-        EXPECT_EQ(labels.GetCount(), 0u);
-        buffer.ResetCursor();
-        CMOXEnhancedLabelEventList events;
-        EXPECT_FALSE(events.ReadFromReqBuffer(buffer));
-        EXPECT_EQ(events.GetCount(), 0u);
-        buffer.ResetCursor();
-        CMOXEnhancedLabelFileList files;
-        EXPECT_FALSE(files.ReadFromReqBuffer(buffer));
-        EXPECT_EQ(files.GetCount(), 0u);
-        buffer.ResetCursor();
-        CMOXEnhancedLabelListList lists;
-        EXPECT_FALSE(lists.ReadFromReqBuffer(buffer));
-    }
+    const auto follow = [](CZQReqBuffer& b) {
+        b += 1u;
+        b += 2u;
+    };
+    CMOXEnhancedLabelList labels;
+    tmoxtest::ExpectHostileCountsRefused(labels, follow, {70000});
+    CMOXEnhancedLabelEventList events;
+    tmoxtest::ExpectHostileCountsRefused(events, follow, {70000});
+    CMOXEnhancedLabelFileList files;
+    tmoxtest::ExpectHostileCountsRefused(files, follow, {70000});
+    CMOXEnhancedLabelListList lists;
+    tmoxtest::ExpectHostileCountsRefused(lists, follow, {70000});
 }

@@ -8,10 +8,11 @@
 #include "records/CMOXChangelist.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::string Str(const char* s) {
     const uint32_t n = static_cast<uint32_t>(std::string(s).size());

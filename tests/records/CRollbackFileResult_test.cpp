@@ -7,10 +7,11 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 CRollbackFileResult* Result(const char* path, const char* name, int32_t status, bool repository = false) {
     auto* r = new CRollbackFileResult();

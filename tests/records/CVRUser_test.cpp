@@ -9,10 +9,11 @@
 #include "records/CMOXUserDetail.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Main (no files) with Main/sub (a.c version 2, b.c renamed to c.c) and
 // Main/sub/deep (no files).

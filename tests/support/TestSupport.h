@@ -1,9 +1,13 @@
-// Shared test fixtures: temporary folders and a temporary HOME.
+// Shared test fixtures: temporary folders and a temporary HOME, and the small
+// helpers every test folder uses (text of a string, folder listings, modes).
 #pragma once
 
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
+
+#include "foundation/text/CZQString.h"
 
 namespace tmoxtest {
 
@@ -70,5 +74,17 @@ private:
 
 // Removes a file or folder tree; true when nothing is left.
 bool RemoveTree(const std::string& path);
+
+// The bytes of a string, up to its length.
+inline std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// True when a file or link (not followed) is at the path.
+bool Exists(const std::string& path);
+// True when the file exists and nobody may write it.
+bool IsReadOnly(const std::string& path);
+// The names in a folder, without "." and "..", sorted; empty when unreadable.
+std::vector<std::string> Names(const std::string& folder);
 
 }  // namespace tmoxtest

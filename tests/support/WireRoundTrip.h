@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -36,6 +38,24 @@ void ExpectRoundTrips(const RoundTripRow (&rows)[N]) {
         r.reread(first, second);
         EXPECT_EQ(first.GetRemaining(), 0u);
         EXPECT_EQ(Details(first), Details(second));
+    }
+}
+
+// A count-prefixed list read from a hostile peer: a negative count and counts
+// far beyond the bytes that follow (plus any given) each fail the read and
+// leave the list empty. follow writes what comes after the count.
+template <class List>
+void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffer&)>& follow,
+                                std::initializer_list<int> more = {}) {
+    std::vector<int> counts = {-1, 0x7FFFFFFF};
+    counts.insert(counts.end(), more.begin(), more.end());
+    for (int count : counts) {
+        CZQReqBuffer hostile;
+        hostile += count;
+        if (follow) follow(hostile);
+        hostile.ResetCursor();
+        EXPECT_FALSE(list.ReadFromReqBuffer(hostile)) << count;
+        EXPECT_EQ(list.GetCount(), 0u) << count;
     }
 }
 

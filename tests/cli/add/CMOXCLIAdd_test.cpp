@@ -21,17 +21,11 @@ namespace {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
-bool IsReadOnly(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
+using tmoxtest::IsReadOnly;
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using tmoxtest::Exists;
 
 std::unique_ptr<CMOXCLIAdd> Parsed(const std::vector<std::string>& args, bool& ok, std::string& message) {
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("add")));

@@ -32,8 +32,8 @@ namespace {
 
 using tmoxtest::ProgramResult;
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Text;
+using tmoxtest::Has;
 // Line breaks made by the console wrapping become blanks again.
 std::string Unwrapped(std::string text) {
     for (char& c : text)
@@ -231,10 +231,10 @@ TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
         EXPECT_FALSE(command->Parse(ArgList(row.command, row.args)));
         const std::string message = Text(command->GetMessage());
         EXPECT_EQ(0u, message.find(full + " error: ")) << message;
-        EXPECT_TRUE(Contains(Unwrapped(message), row.text)) << message;
-        if (row.syntax) EXPECT_TRUE(Contains(message, "\nSyntax:\ntmox " + full + " ")) << message;
+        EXPECT_TRUE(Has(Unwrapped(message), row.text)) << message;
+        if (row.syntax) EXPECT_TRUE(Has(message, "\nSyntax:\ntmox " + full + " ")) << message;
         EXPECT_EQ("", Text(command->GetHelpOutMessage()));
-        EXPECT_FALSE(Contains(message, "USEROPTION"));
+        EXPECT_FALSE(Has(message, "USEROPTION"));
     }
 }
 
@@ -410,18 +410,18 @@ TEST_F(AdminParse, HelpTextsNameTheCommandAndReplaceThePlaceholders) {
         const std::string& help = texts[0];
         EXPECT_EQ(help, texts[1]);
         EXPECT_EQ(0u, help.find(std::string("\nSyntax:\ntmox ") + row.command + " ")) << help;
-        EXPECT_TRUE(Contains(help, std::string("\nShortcut command: ") + row.shortcut + "\n")) << help;
-        EXPECT_TRUE(Contains(help, std::string("\nDescription:\n") + row.purpose + "\n")) << help;
-        EXPECT_TRUE(Contains(help, "[-y[Username:Password|+|=]]")) << help;
-        EXPECT_TRUE(Contains(help, "-y:   Tavrin MOX username and password.")) << help;
-        EXPECT_TRUE(Contains(help, "-z:   Tavrin MOX Server address and port number.")) << help;
-        EXPECT_FALSE(Contains(help, "USEROPTION")) << help;
+        EXPECT_TRUE(Has(help, std::string("\nShortcut command: ") + row.shortcut + "\n")) << help;
+        EXPECT_TRUE(Has(help, std::string("\nDescription:\n") + row.purpose + "\n")) << help;
+        EXPECT_TRUE(Has(help, "[-y[Username:Password|+|=]]")) << help;
+        EXPECT_TRUE(Has(help, "-y:   Tavrin MOX username and password.")) << help;
+        EXPECT_TRUE(Has(help, "-z:   Tavrin MOX Server address and port number.")) << help;
+        EXPECT_FALSE(Has(help, "USEROPTION")) << help;
         EXPECT_EQ('\n', help.back());
     }
     // The proxy editors use the narrow entry layout, +u entry included.
     const std::string& ap = CMOXCLIAddProxy::Help();
-    EXPECT_TRUE(Contains(ap, "-t: Time to refresh cached files. Required if -cEveryDay is specified.\n    Format: hh:mm:ss\n"));
-    EXPECT_TRUE(Contains(ap, "+u: Display output in Unicode (Windows only)."));
+    EXPECT_TRUE(Has(ap, "-t: Time to refresh cached files. Required if -cEveryDay is specified.\n    Format: hh:mm:ss\n"));
+    EXPECT_TRUE(Has(ap, "+u: Display output in Unicode (Windows only)."));
     // The help is given for -h as the second word too.
     std::unique_ptr<CMOXCLICommand> second(CreateCommand(CZQString("addproxy")));
     EXPECT_FALSE(second->Parse(ArgList("addproxy", {"p", "-h"})));
@@ -460,14 +460,14 @@ TEST(AdminListing, ProxyTableAndDetailsPadAndNeverShowThePassword) {
     CMOXCLIProxyCommand::ShowSingleProxyServerItem(*a, details);
     const std::string d = Text(details);
     // The date's form follows the locale; the time and the state do not.
-    EXPECT_TRUE(Contains(d, "Last connected:\t\t03/01/")) << d;
-    EXPECT_TRUE(Contains(d, " 09:05 AM (lost connection)\n")) << d;
-    EXPECT_TRUE(Contains(d, "Disk space used:\t1.25 KB\n")) << d;
-    EXPECT_TRUE(Contains(d, "Maximum cache disk space:\tno limit\n")) << d;
-    EXPECT_TRUE(Contains(d, "Age limit:\t\t\tno limit\n")) << d;
-    EXPECT_TRUE(Contains(d, "Auto pre-cache recently requested files: every refresh\n")) << d;
-    EXPECT_FALSE(Contains(d, "Default proxy server users")) << d;
-    EXPECT_FALSE(Contains(d, "hunter2")) << d;
+    EXPECT_TRUE(Has(d, "Last connected:\t\t03/01/")) << d;
+    EXPECT_TRUE(Has(d, " 09:05 AM (lost connection)\n")) << d;
+    EXPECT_TRUE(Has(d, "Disk space used:\t1.25 KB\n")) << d;
+    EXPECT_TRUE(Has(d, "Maximum cache disk space:\tno limit\n")) << d;
+    EXPECT_TRUE(Has(d, "Age limit:\t\t\tno limit\n")) << d;
+    EXPECT_TRUE(Has(d, "Auto pre-cache recently requested files: every refresh\n")) << d;
+    EXPECT_FALSE(Has(d, "Default proxy server users")) << d;
+    EXPECT_FALSE(Has(d, "hunter2")) << d;
 }
 
 TEST(AdminListing, ShadowListGroupsByRepositoryAndBranchIgnoringCase) {
@@ -561,18 +561,18 @@ TEST_F(AdminEndToEnd, ProxyIsAddedChangedListedAndRemoved) {
     Ok("editproxy", {"NewOne", "-t11:45:00", "-u+dan:-bob:+bob:+carl", "-n-", "-o", "-l40000", "-daddr2",
                      "-pnewpass", "-s750"});
     const std::string changed = Ok("lp", {"NewOne"});
-    EXPECT_TRUE(Contains(changed, "Proxy server address:\taddr2\nProxy server port:\t40000\n")) << changed;
-    EXPECT_TRUE(Contains(changed, "everyday at 10:30 AM local proxy time\n")) << changed;
-    EXPECT_TRUE(Contains(changed, "Maximum cache disk space:\t750 MByte\n")) << changed;
-    EXPECT_TRUE(Contains(changed, "Encrypt transactions between proxy and master server:\tno\n")) << changed;
-    EXPECT_TRUE(Contains(changed, "Compress transactions between proxy and master server:\tyes\n")) << changed;
-    EXPECT_TRUE(Contains(changed, "Default proxy server users:\tcarl\n                           \tdan\n"))
+    EXPECT_TRUE(Has(changed, "Proxy server address:\taddr2\nProxy server port:\t40000\n")) << changed;
+    EXPECT_TRUE(Has(changed, "everyday at 10:30 AM local proxy time\n")) << changed;
+    EXPECT_TRUE(Has(changed, "Maximum cache disk space:\t750 MByte\n")) << changed;
+    EXPECT_TRUE(Has(changed, "Encrypt transactions between proxy and master server:\tno\n")) << changed;
+    EXPECT_TRUE(Has(changed, "Compress transactions between proxy and master server:\tyes\n")) << changed;
+    EXPECT_TRUE(Has(changed, "Default proxy server users:\tcarl\n                           \tdan\n"))
         << changed;
 
     Ok("editproxy", {"NewOne", "-c-"});
-    EXPECT_TRUE(Contains(Ok("lp", {"NewOne"}), "Auto pre-cache recently requested files: no\n"));
+    EXPECT_TRUE(Has(Ok("lp", {"NewOne"}), "Auto pre-cache recently requested files: no\n"));
     Ok("editproxy", {"NewOne", "-cEveryRefresh"});
-    EXPECT_TRUE(Contains(Ok("lp", {"NewOne"}), "Auto pre-cache recently requested files: every refresh\n"));
+    EXPECT_TRUE(Has(Ok("lp", {"NewOne"}), "Auto pre-cache recently requested files: every refresh\n"));
 
     Ok("rmproxy", {"LocalProxy"});
     EXPECT_EQ(std::string(kProxyHeader) + "NewOne                              addr2                               40000 \n\n",
@@ -604,7 +604,7 @@ TEST_F(AdminEndToEnd, ProxyFailuresReachStandardErrorWithoutThePrefix) {
     // The password of a refused run is not echoed anywhere either.
     ProgramResult r = Run("addproxy", {"p", "h:1", "-psecret9", "-cEveryDay"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_FALSE(Contains(r.out + r.err, "secret9"));
+    EXPECT_FALSE(Has(r.out + r.err, "secret9"));
 }
 
 const char* const kSeededShadows =
@@ -649,7 +649,7 @@ TEST_F(AdminEndToEnd, ShadowFoldersAreMadeWithTheirSettingsAndListed) {
     EXPECT_EQ(expected, Ok("lsshadow", {"-pDemo/src", "-bDev"}));
 
     Ok("editshadow", {"-l/srv/s1", "-wWindowsAppend", "-tcheckin", "-r"});
-    EXPECT_TRUE(Contains(Ok("lsshadow", {"-pDemo/src", "-bDev"}),
+    EXPECT_TRUE(Has(Ok("lsshadow", {"-pDemo/src", "-bDev"}),
                          ShadowBlock("/srv/s1", "Windows (CR/LF), Append extra EOL", "Check In", true)));
 }
 
@@ -679,10 +679,10 @@ TEST_F(AdminEndToEnd, ShadowFailuresUseTheCommunicationTexts) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ(0u, r.err.find("ERROR: Multiple shadow folders exist for this repository path and branch name."))
         << r.err;
-    EXPECT_TRUE(Contains(Unwrapped(r.err), "Please specify a server location with the -l command with one of the "
+    EXPECT_TRUE(Has(Unwrapped(r.err), "Please specify a server location with the -l command with one of the "
                                            "following shadow folders:"))
         << r.err;
-    EXPECT_TRUE(Contains(r.err, "\n\t/srv/shadow/web\n\t/srv/shadow/web2\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "\n\t/srv/shadow/web\n\t/srv/shadow/web2\n")) << r.err;
     EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
 }
 
@@ -730,9 +730,9 @@ TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
         std::string flat;
         for (char c : screen)
             if (c != '\r') flat += c;
-        EXPECT_TRUE(Contains(Unwrapped(flat), row.question)) << r.out;
-        EXPECT_TRUE(Contains(flat, "Are you sure you want to continue? [Y/N]")) << r.out;
-        if (row.shown) EXPECT_TRUE(Contains(r.out, row.shown)) << r.out;
+        EXPECT_TRUE(Has(Unwrapped(flat), row.question)) << r.out;
+        EXPECT_TRUE(Has(flat, "Are you sure you want to continue? [Y/N]")) << r.out;
+        if (row.shown) EXPECT_TRUE(Has(r.out, row.shown)) << r.out;
     }
     EXPECT_EQ("\n\tRepository Path:\tDemo\n\tBranch:\t\t\tDemo\n" +
                   ShadowBlock("/srv/shadow/web", "Unix (LF)", "Modified", true),
@@ -745,10 +745,10 @@ TEST_F(AdminEndToEnd, AddproxyAsksForThePasswordUnseenAndRefusesABlankOne) {
     ProgramResult r = RunOnTerminal(Args("addproxy", {"Typed", "typed.example:4902"}),
                                     {{enter, "\n"}, {confirm, "\n"}, {enter, "s3cret\n"}, {confirm, "s3cret\n"}});
     EXPECT_EQ(0, r.exitCode) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Proxy server password cannot be blank.")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "******")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "s3cret")) << r.out;
-    EXPECT_TRUE(Contains(Ok("lsproxy"), "Typed                               typed.example                       4902  \n"));
+    EXPECT_TRUE(Has(r.out, "Proxy server password cannot be blank.")) << r.out;
+    EXPECT_TRUE(Has(r.out, "******")) << r.out;
+    EXPECT_FALSE(Has(r.out, "s3cret")) << r.out;
+    EXPECT_TRUE(Has(Ok("lsproxy"), "Typed                               typed.example                       4902  \n"));
 
     // Blank answers only: the prompt gives up instead of asking forever.
     std::vector<std::pair<std::string, std::string>> blanks;
@@ -758,8 +758,8 @@ TEST_F(AdminEndToEnd, AddproxyAsksForThePasswordUnseenAndRefusesABlankOne) {
     }
     ProgramResult gaveUp = RunOnTerminal(Args("addproxy", {"Blank", "blank.example:4903"}), blanks);
     EXPECT_EQ(1, gaveUp.exitCode) << gaveUp.out;
-    EXPECT_TRUE(Contains(gaveUp.out, "Too many failures - try later.")) << gaveUp.out;
-    EXPECT_FALSE(Contains(Ok("lsproxy"), "Blank"));
+    EXPECT_TRUE(Has(gaveUp.out, "Too many failures - try later.")) << gaveUp.out;
+    EXPECT_FALSE(Has(Ok("lsproxy"), "Blank"));
 }
 
 TEST_F(AdminEndToEnd, ShadowCommandsInAWorkingDirectoryUseItsMetadata) {
@@ -795,7 +795,7 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
                              " 03/01/21 08:43 AM   4     1044    Docs                           ann\n"
                              "  Message - Event number 44\n"))
         << first;
-    EXPECT_FALSE(Contains(first, "\x1b"));
+    EXPECT_FALSE(Has(first, "\x1b"));
 
     struct Row {
         std::vector<std::string> args;
@@ -822,7 +822,7 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
             ASSERT_NE(std::string::npos, at) << out;
             EXPECT_EQ(at + 9, out.find(row.firstRow)) << out;
         }
-        if (row.pageLine) EXPECT_TRUE(Contains(out, row.pageLine)) << out;
+        if (row.pageLine) EXPECT_TRUE(Has(out, row.pageLine)) << out;
     }
 
     ProgramResult bad = Run("lsserverlog", {"-f9"});
@@ -855,7 +855,7 @@ TEST_F(AdminEndToEnd, MailQueueIsListedResentAndDeleted) {
                   "          : X x@y\n\n",
               Ok("lsmailqueue"));
     Ok("editmailqueue", {"12", "-r"});
-    EXPECT_TRUE(Contains(Ok("lmq"), "    12 03/03/21 06:00 AM           2 Nightly report\n"));
+    EXPECT_TRUE(Has(Ok("lmq"), "    12 03/03/21 06:00 AM           2 Nightly report\n"));
 
     ProgramResult missing = Run("emq", {"99", "-d"});
     EXPECT_EQ(1, missing.exitCode);
@@ -875,7 +875,7 @@ TEST_F(AdminEndToEnd, ParseFailuresPrintPrefixAndSyntaxOnStandardError) {
     EXPECT_EQ("", r.out);
     EXPECT_EQ(0u, r.err.find("lsserverlog error: Sort field expects a valid number.\n\nSyntax:\ntmox lsserverlog [-a]"))
         << r.err;
-    EXPECT_TRUE(Contains(r.err, "[-y[Username:Password|+|=]]"));
+    EXPECT_TRUE(Has(r.err, "[-y[Username:Password|+|=]]"));
     ProgramResult help = Run("rmproxy", {"-h"});
     EXPECT_EQ(1, help.exitCode);
     EXPECT_EQ(0u, help.out.find("\nSyntax:\ntmox rmproxy ProxyName [-h] [-y[Username:Password|+|=]]"));

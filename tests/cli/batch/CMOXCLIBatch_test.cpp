@@ -25,7 +25,7 @@
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -178,7 +178,7 @@ TEST(BatchSplit, CommandLineArgumentsKeepQuotedBlanksAndQuotes) {
         std::vector<std::string> got;
         for (uint32_t i = 1; i <= args.GetCount(); ++i) got.push_back(Str(*args.GetStringAt(i)));
         EXPECT_EQ(row.args, got);
-        EXPECT_EQ(!row.ok, Contains(Str(batch->GetMessage()), "Double quotation not paired in one command line.\n"));
+        EXPECT_EQ(!row.ok, Has(Str(batch->GetMessage()), "Double quotation not paired in one command line.\n"));
     }
 }
 
@@ -283,7 +283,7 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         if (!row.inErr.empty()) EXPECT_EQ(0u, r.err.find(row.inErr)) << r.err;
         if (row.inErr.empty()) EXPECT_EQ("", r.err);
         // No password typed on a line is ever echoed.
-        EXPECT_FALSE(Contains(r.err, "eve:x"));
+        EXPECT_FALSE(Has(r.err, "eve:x"));
     }
 }
 
@@ -295,14 +295,14 @@ TEST(BatchParse, HelpGoesToHelpOutOnlyWhenAskedFirstOrAfterAReadableFile) {
         ParseResult r = ParseBatch(args);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(0u, r.help.find("\nSyntax:\ntmox batch InputFile")) << r.help;
-        EXPECT_TRUE(Contains(r.help, "\nDescription:\nProcesses Tavrin MOX commands from an input file."));
-        EXPECT_TRUE(Contains(r.help, "-y:   Tavrin MOX username and password."));
+        EXPECT_TRUE(Has(r.help, "\nDescription:\nProcesses Tavrin MOX commands from an input file."));
+        EXPECT_TRUE(Has(r.help, "-y:   Tavrin MOX username and password."));
         EXPECT_FALSE(r.toFile);
     }
     // An unreadable file wins over a later -h.
     ParseResult r = ParseBatch({dir.file("missing"), "-h"});
     EXPECT_TRUE(r.help.empty());
-    EXPECT_TRUE(Contains(r.message, "Cannot load from the batch text file."));
+    EXPECT_TRUE(Has(r.message, "Cannot load from the batch text file."));
 }
 
 TEST(BatchParse, OutputFileIsNeverTouchedWhileParsing) {
@@ -336,7 +336,7 @@ TEST(BatchParse, OutputFileIsNeverTouchedWhileParsing) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(row.ok, ok);
         EXPECT_EQ(row.toFile, batch->IsOutputToFile());
-        EXPECT_EQ(row.warned, Contains(err, "batch error: " + row.output + " cannot be overridden.\n")) << err;
+        EXPECT_EQ(row.warned, Has(err, "batch error: " + row.output + " cannot be overridden.\n")) << err;
         for (uint32_t i = 1; row.ok && i <= batch->GetCommandCount(); ++i)
             EXPECT_EQ(row.toFile, batch->GetCommandAt(i)->IsOutputToBatchFile());
         EXPECT_EQ(nullptr, batch->GetCommandAt(0));
@@ -394,7 +394,7 @@ TEST_F(BatchRun, SeveralLinesRunOverOneLogonWithResultsOnStandardOutput) {
     EXPECT_EQ("one\n", Target("a.txt"));
     EXPECT_EQ("bee\n", Target("b.txt"));
     EXPECT_EQ("sea\n", Target("c.txt"));
-    EXPECT_TRUE(Contains(r.out, m_target.file("a.txt")) && Contains(r.out, m_target.file("c.txt"))) << r.out;
+    EXPECT_TRUE(Has(r.out, m_target.file("a.txt")) && Has(r.out, m_target.file("c.txt"))) << r.out;
     EXPECT_LT(r.out.find(m_target.file("a.txt")), r.out.find(m_target.file("b.txt")));
 }
 
@@ -403,10 +403,10 @@ TEST_F(BatchRun, OutputFileReplacesOldContentAndCollectsEveryResult) {
     auto r = Batch(Get("a.txt") + Get("b.txt"), {"-o" + out});
     ASSERT_EQ(0, r.exitCode) << r.err;
     const std::string written = tmoxtest::TempDir::read(out);
-    EXPECT_FALSE(Contains(written, "old results")) << written;
-    EXPECT_TRUE(Contains(written, m_target.file("a.txt")) && Contains(written, m_target.file("b.txt"))) << written;
+    EXPECT_FALSE(Has(written, "old results")) << written;
+    EXPECT_TRUE(Has(written, m_target.file("a.txt")) && Has(written, m_target.file("b.txt"))) << written;
     EXPECT_LT(written.find(m_target.file("a.txt")), written.find(m_target.file("b.txt")));
-    EXPECT_FALSE(Contains(r.out, m_target.file("a.txt"))) << r.out;
+    EXPECT_FALSE(Has(r.out, m_target.file("a.txt"))) << r.out;
     struct stat st;
     ASSERT_EQ(0, ::stat(out.c_str(), &st));
     // A new output file is made for the user alone.
@@ -415,7 +415,7 @@ TEST_F(BatchRun, OutputFileReplacesOldContentAndCollectsEveryResult) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     ASSERT_EQ(0, ::stat(fresh.c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
-    EXPECT_TRUE(Contains(tmoxtest::TempDir::read(fresh), m_target.file("c.txt")));
+    EXPECT_TRUE(Has(tmoxtest::TempDir::read(fresh), m_target.file("c.txt")));
 }
 
 TEST_F(BatchRun, PlantedLinkAsOutputFileIsNotFollowed) {
@@ -424,8 +424,8 @@ TEST_F(BatchRun, PlantedLinkAsOutputFileIsNotFollowed) {
     auto r = Batch(Get("a.txt"), {"-o" + m_dir.file("out.txt")});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("precious\n", tmoxtest::TempDir::read(victim));
-    EXPECT_TRUE(Contains(r.err, m_dir.file("out.txt") + " cannot be overridden.")) << r.err;
-    EXPECT_TRUE(Contains(r.out, m_target.file("a.txt"))) << r.out;  // the console instead
+    EXPECT_TRUE(Has(r.err, m_dir.file("out.txt") + " cannot be overridden.")) << r.err;
+    EXPECT_TRUE(Has(r.out, m_target.file("a.txt"))) << r.out;  // the console instead
     EXPECT_EQ("one\n", Target("a.txt"));
 }
 
@@ -433,7 +433,7 @@ TEST_F(BatchRun, ResultsThatCannotBeWrittenAreReportedOnceAndFailTheRun) {
     auto r = Batch(Get("a.txt") + Get("b.txt"), {"-o/dev/full"});
     EXPECT_EQ(1, r.exitCode);
     const std::string warning = "batch error: /dev/full cannot be written.\n";
-    ASSERT_TRUE(Contains(r.err, warning)) << r.err;
+    ASSERT_TRUE(Has(r.err, warning)) << r.err;
     EXPECT_EQ(r.err.find(warning), r.err.rfind(warning));
     EXPECT_EQ("bee\n", Target("b.txt"));
 }
@@ -447,13 +447,13 @@ TEST_F(BatchRun, FailingLineIsReportedAndTheOthersStillRun) {
         auto r = Batch(Get("a.txt") + "get b.txt -pNoMain -bMain -d" + m_target.path() + "\n" + Get("c.txt"),
                        toFile ? std::vector<std::string>{"-o" + out} : std::vector<std::string>{});
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(Contains(r.err, "Unable to find mainline NoMain with branch Main.")) << r.err;
+        EXPECT_TRUE(Has(r.err, "Unable to find mainline NoMain with branch Main.")) << r.err;
         EXPECT_EQ("one\n", Target("a.txt"));
         EXPECT_EQ("sea\n", Target("c.txt"));
         // Errors stay on standard error with or without an output file.
         const std::string results = toFile ? tmoxtest::TempDir::read(out) : r.out;
-        EXPECT_TRUE(Contains(results, m_target.file("c.txt"))) << results;
-        EXPECT_FALSE(Contains(results, "NoMain")) << results;
+        EXPECT_TRUE(Has(results, m_target.file("c.txt"))) << results;
+        EXPECT_FALSE(Has(results, "NoMain")) << results;
     }
     EXPECT_EQ(2, m_relay->connections());
 }
@@ -488,7 +488,7 @@ TEST_F(BatchRun, RefusedFilesRunNothingAndMakeNoConnection) {
         auto r = Batch(row.content, row.extra, row.withServer);
         EXPECT_EQ(row.code, r.exitCode);
         if (!row.inOut.empty()) EXPECT_EQ(0u, r.out.find(row.inOut)) << r.out;
-        if (!row.inErr.empty()) EXPECT_TRUE(Contains(r.err, row.inErr)) << r.err;
+        if (!row.inErr.empty()) EXPECT_TRUE(Has(r.err, row.inErr)) << r.err;
         EXPECT_EQ("", Target("a.txt"));
     }
     EXPECT_EQ(0, m_relay->connections());
@@ -513,7 +513,7 @@ TEST_F(BatchRun, WrongBatchLogonFailsOnceWithoutRunningLines) {
     auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
                                   {"batch", file, "-z127.0.0.1:" + std::to_string(m_relay->port()), "-yann:wrong"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_FALSE(Contains(r.err + r.out, "wrong"));
+    EXPECT_FALSE(Has(r.err + r.out, "wrong"));
     EXPECT_EQ("", Target("a.txt"));
     EXPECT_EQ(1, m_relay->connections());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 tmoxtest::ProgramResult RunTmox(std::vector<std::string> args, const std::string& input = "") {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Line breaks as blanks: texts wrapped for the console compare equal to
 // their one-line form.

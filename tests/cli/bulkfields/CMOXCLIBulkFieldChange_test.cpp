@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 std::unique_ptr<CMOXCLIBulkFieldChange> Parsed(const std::vector<std::string>& args, bool* ok = nullptr) {

@@ -26,17 +26,14 @@
 
 namespace {
 
-bool IsReadOnly(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
+using tmoxtest::IsReadOnly;
 
 ino_t Inode(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 using tmoxtest::RunOnTerminal;
 
@@ -308,6 +305,7 @@ class ChangelistTest : public CheckoutTest {};
 class VoidTest : public CheckoutTest {};
 class CheckoutFailureTest : public CheckoutTest {};
 class CheckoutLocalStateTest : public CheckoutTest {};
+class UndoLocalStateTest : public CheckoutTest {};
 
 TEST_F(CheckoutTest, OneFileBecomesWritableWithTheServerVersionAndOthersSeeTheCheckOut) {
     Start();
@@ -547,6 +545,68 @@ TEST_F(UndoTest, PutsBackTheChosenVersion) {
         // The check-out is gone: another user may take the file exclusively.
         r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(0, r.exitCode) << what << r.err;
+    }
+}
+
+// Undoing a check-out discards the edit unless -fleave keeps the local file;
+// an answer "no" to the other-folder question leaves it alone.
+TEST_F(UndoLocalStateTest, EditsGoOnlyWhereTheUndoDiscardsThem) {
+    struct LocalState {
+        const char* what;
+        bool edited;
+        bool writable;
+    } states[] = {
+        {"unedited, writable", false, true},
+        {"unedited, made read-only", false, false},
+        {"edited, writable", true, true},
+        {"edited, made read-only", true, false},
+    };
+    struct Handling {
+        std::vector<std::string> options;
+        bool discards;
+        bool writable;  // the file's mode afterwards; kept as it was when the undo leaves the file
+    } handlings[] = {
+        {{"-fleave"}, false, false},
+        {{"-flatest"}, true, false},
+        {{"-foriginal"}, true, false},
+        {{"-flatest", "-w"}, true, true},
+    };
+    const std::string a = Work("a.txt");
+    for (const LocalState& state : states) {
+        for (const Handling& handling : handlings) {
+            SCOPED_TRACE(std::string(state.what) + ", " + handling.options[0] + (handling.writable ? " -w" : ""));
+            Restart();
+            ASSERT_EQ(0, Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-q"}).exitCode);
+            if (state.edited) {
+                m_work.write("a.txt", "mine\n");
+                struct utimbuf times = {1500000000, 1500000000};
+                ::utime(a.c_str(), &times);
+            }
+            ::chmod(a.c_str(), state.writable ? 0644 : 0444);
+            std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+            args.insert(args.end(), handling.options.begin(), handling.options.end());
+            auto r = Run("uco", "ann", args);
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            const bool kept = state.edited && !handling.discards;
+            EXPECT_EQ(kept ? "mine\n" : "one\ntwo\n", tmoxtest::TempDir::read(a));
+            const bool writable = handling.discards ? handling.writable : state.writable;
+            EXPECT_EQ(!writable, IsReadOnly(a));
+        }
+    }
+    // Checked out to another folder: "no", or no answer, keeps the check-out and the edit.
+    struct Answer {
+        const char* input;
+        bool undone;
+    } answers[] = {{"n\n", false}, {"", false}, {"y\n", true}};
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.input);
+        Restart({"--line", "checkout ann Main Main/a.txt shared /elsewhere/work"});
+        m_work.write("a.txt", "mine\n");
+        ::chmod(a.c_str(), 0644);
+        auto r = Run("uco", "ann", {"a.txt", "-pMain", "-bMain"}, answer.input);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(answer.undone ? "one\ntwo\n" : "mine\n", tmoxtest::TempDir::read(a));
+        EXPECT_EQ(answer.undone, IsReadOnly(a));
     }
 }
 

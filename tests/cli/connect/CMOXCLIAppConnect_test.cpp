@@ -32,7 +32,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 const char kBadUserText[] = "Either the username or password you entered is not valid.  Please try again.\n";
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Parses the words (command name first) as tmox's argument list.
 bool ParseWords(CMOXCLICommand& command, const std::vector<std::string>& words) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 CMOXCustomField* Field(int32_t type) {
     CMOXCustomField* f = CMOXCustomFieldList::CreateCustomeFieldItem(type);

@@ -22,9 +22,9 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));

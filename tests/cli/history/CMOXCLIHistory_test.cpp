@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CMOXCLIHistory> Parsed(const std::vector<std::string>& args, bool& ok) {
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("history")));

@@ -11,10 +11,11 @@
 #include "records/CMOXEventKinds.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& message) {
     CZQReqBuffer* b = nullptr;

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 // Line breaks as blanks: messages wrapped for the console compare equal to
 // their one-line form.
@@ -48,7 +48,7 @@ private:
     bool m_ok = false;
 };
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 template <class T>
 std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {

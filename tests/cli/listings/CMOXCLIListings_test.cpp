@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 // Creates the command by name and parses the arguments.
 std::unique_ptr<CMOXCLICommand> Parsed(const std::string& name, const std::vector<std::string>& args, bool& ok) {

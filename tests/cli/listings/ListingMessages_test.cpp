@@ -12,10 +12,11 @@
 #include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& message) {
     CZQReqBuffer* b = nullptr;

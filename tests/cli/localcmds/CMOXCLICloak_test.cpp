@@ -16,7 +16,7 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 std::string Quoted(const std::string& s) {
     std::string out = "'";

@@ -50,7 +50,7 @@ void WriteSettings(const tmoxtest::TempHome& home, const std::string& text) {
     std::fclose(f);
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 TEST(SetClient, EachOptionStoresItsKeys) {
     struct Row {

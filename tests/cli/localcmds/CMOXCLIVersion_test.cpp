@@ -21,24 +21,13 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 tmoxtest::ProgramResult Tmox(std::vector<std::string> args) {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (struct dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using tmoxtest::Names;
 
 std::unique_ptr<CZQStringList> Args(const char* command, const std::vector<std::string>& args) {
     std::unique_ptr<CZQStringList> owned(new CZQStringList());

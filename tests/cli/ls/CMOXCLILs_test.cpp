@@ -24,7 +24,7 @@ namespace {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 size_t CountOf(const std::string& text, const std::string& part) {
     size_t n = 0;

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 // One row of the result table.
 std::string Row(const std::string& path, const std::string& action, const std::string& reason) {

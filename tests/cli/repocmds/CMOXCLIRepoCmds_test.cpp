@@ -28,7 +28,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQStringList> ArgList(const std::string& name, const std::vector<std::string>& args) {
     std::unique_ptr<CZQStringList> owned(new CZQStringList());
@@ -39,7 +39,7 @@ std::unique_ptr<CZQStringList> ArgList(const std::string& name, const std::vecto
     return owned;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 tmoxtest::ProgramResult Tmox(std::vector<std::string> args, const std::string& input = "") {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
@@ -110,9 +110,9 @@ TEST(MkrepositoryParse, RefusedCommandLinesSayWhy) {
         ASSERT_NE(nullptr, cmd);
         EXPECT_FALSE(cmd->Parse(*ArgList("mkrepository", row.args))) << row.message;
         const std::string message = Text(cmd->GetMessage());
-        EXPECT_TRUE(Contains(message, row.message)) << message;
+        EXPECT_TRUE(Has(message, row.message)) << message;
         if (!row.args.empty() && row.args[0] != "-bMain")
-            EXPECT_TRUE(Contains(message, "\nSyntax:\ntmox mkrepository SubRepository")) << message;
+            EXPECT_TRUE(Has(message, "\nSyntax:\ntmox mkrepository SubRepository")) << message;
     }
 }
 
@@ -162,8 +162,8 @@ TEST(PropertyParse, RefusedCommandLinesSayWhy) {
         ASSERT_NE(nullptr, cmd);
         EXPECT_FALSE(cmd->Parse(*ArgList("property", row.args))) << row.message;
         const std::string message = Text(cmd->GetMessage());
-        EXPECT_TRUE(Contains(message, row.message)) << message;
-        EXPECT_TRUE(Contains(message, "\nSyntax:\ntmox property Item")) << message;
+        EXPECT_TRUE(Has(message, row.message)) << message;
+        EXPECT_TRUE(Has(message, "\nSyntax:\ntmox property Item")) << message;
     }
 }
 
@@ -245,9 +245,9 @@ TEST(RepoCmdsHelp, EveryNameShowsItsHelpOnStandardOutput) {
     };
     for (const Row& row : rows) {
         auto r = Tmox(row.args);
-        EXPECT_TRUE(Contains(r.out, row.opening)) << r.out;
-        EXPECT_FALSE(Contains(r.out, "USEROPTIONHELP")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "[-y[Username:Password|+|=]]")) << r.out;
+        EXPECT_TRUE(Has(r.out, row.opening)) << r.out;
+        EXPECT_FALSE(Has(r.out, "USEROPTIONHELP")) << r.out;
+        EXPECT_TRUE(Has(r.out, "[-y[Username:Password|+|=]]")) << r.out;
         EXPECT_TRUE(r.err.empty()) << r.err;
     }
 }
@@ -286,9 +286,9 @@ TEST_F(RepoCmdsRun, MakesRepositoriesThatListingsAndGetsSee) {
 
     r = Run({"ls", "-pMain", "-bMain", "-r"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Main/my docs\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/docs\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/docs/deep\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/my docs\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/docs\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/docs/deep\n")) << r.out;
 
     tmoxtest::TempDir target;
     r = Run({"get", "/", "-pMain/docs", "-bMain", "-r", "-d" + target.path()});
@@ -298,20 +298,20 @@ TEST_F(RepoCmdsRun, MakesRepositoriesThatListingsAndGetsSee) {
     // text reaches standard error.
     r = Run({"mkrepository", "DOCS", "-pMain", "-bMain", "-c-"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "Repository already exists: Main/DOCS")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Repository already exists: Main/DOCS")) << r.err;
 
     // A missing parent.
     r = Run({"mkrepository", "x", "-pMain/nowhere", "-bMain", "-c-"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "Unable to find repository Main/nowhere in the branch Main.")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Unable to find repository Main/nowhere in the branch Main.")) << r.err;
 }
 
 TEST_F(RepoCmdsRun, AsksForTheCommentWhenNoneIsGiven) {
     auto r = Run({"mkrepository", "asked", "-pMain", "-bMain"}, "typed comment\n");
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Comment for mkrepository: ")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Comment for mkrepository: ")) << r.err;
     r = Run({"ls", "-pMain", "-bMain", "-r"});
-    EXPECT_TRUE(Contains(r.out, "Main/asked\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/asked\n")) << r.out;
 }
 
 TEST_F(RepoCmdsRun, InTheWorkingDirectoryBranchAndParentComeFromIt) {
@@ -324,7 +324,7 @@ TEST_F(RepoCmdsRun, InTheWorkingDirectoryBranchAndParentComeFromIt) {
     }
     EXPECT_EQ(0, r.exitCode) << r.err;
     r = Run({"ls", "-pMain", "-bMain", "-r"});
-    EXPECT_TRUE(Contains(r.out, "Main/here\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/here\n")) << r.out;
 
     // Elsewhere, without -p and -b, the command stops before sending.
     tmoxtest::TempDir elsewhere;
@@ -342,8 +342,8 @@ TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
     auto r = RunOnTerminal({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork", server, "-yann:pw"},
                            question, "n\n");
     EXPECT_EQ(1, r.exitCode) << r.out;
-    EXPECT_TRUE(Contains(r.out, question)) << r.out;
-    EXPECT_FALSE(Contains(r.out, "error")) << r.out;
+    EXPECT_TRUE(Has(r.out, question)) << r.out;
+    EXPECT_FALSE(Has(r.out, "error")) << r.out;
 
     // Without a terminal nobody can agree: refused as well.
     r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "y\n");
@@ -354,12 +354,12 @@ TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
     EXPECT_EQ(0, r.exitCode) << r.out;
     // Pending in the changelist, not created yet.
     r = Run({"ls", "-pMain", "-bMain", "-r"});
-    EXPECT_FALSE(Contains(r.out, "Main/later")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Main/later")) << r.out;
 
     // The changelist is found again by its name in another letter case.
     r = Run({"mkrepository", "later2", "-pMain", "-bMain", "-c-", "-xWORK"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_FALSE(Contains(r.err, "would you like to create it")) << r.err;
+    EXPECT_FALSE(Has(r.err, "would you like to create it")) << r.err;
 }
 
 TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
@@ -369,7 +369,7 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
                   "\nNotes:              \nPelcor ALM Integration: use parent repository settings\n"
                   "Code Review:           use parent repository settings\n",
               r.out.substr(0, r.out.find("Contains:")));
-    EXPECT_TRUE(Contains(r.out, "Contains:\n  ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Contains:\n  ")) << r.out;
 
     // The item / in the working directory (its metadata file names branch
     // and repository) is the working directory's repository.
@@ -380,16 +380,16 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
         r = Run({"property", "/"});
     }
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Repository name:    Main\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Repository name:    Main\n")) << r.out;
 
     r = Run({"property", "a.txt", "-pMain", "-bMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "File name with path:     Main/a.txt\nBranch:                  Main\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "File is not checked out\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "File name with path:     Main/a.txt\nBranch:                  Main\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "File is not checked out\n")) << r.out;
 
     r = Run({"property", "nothing.txt", "-pMain", "-bMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "Unable to find")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Unable to find")) << r.err;
 }
 
 // ---------------------------------------------------------------- printed blocks
@@ -437,12 +437,12 @@ TEST(PropertyBlocks, FileTypeAndKeywordCodesHaveTheirTexts) {
         reply.m_workingDirectory = "/w";
         prop->ProcessFileResult(&reply);
         const std::string out = Text(prop->GetHelpOutMessage());
-        EXPECT_TRUE(Contains(out, "File name with path:     Main/a.txt\nBranch:                  Main\n"
+        EXPECT_TRUE(Has(out, "File name with path:     Main/a.txt\nBranch:                  Main\n"
                                   "Working directory:       /w\n")) << out;
-        EXPECT_TRUE(Contains(out, std::string("Type:                    ") + row.typeText)) << out;
-        EXPECT_TRUE(Contains(out, std::string("Expand keywords:         ") + row.keywordText)) << out;
-        EXPECT_TRUE(Contains(out, "Size:                    1234 bytes\nLatest version:          7\n")) << out;
-        EXPECT_TRUE(Contains(out, "File is not checked out\n")) << out;
+        EXPECT_TRUE(Has(out, std::string("Type:                    ") + row.typeText)) << out;
+        EXPECT_TRUE(Has(out, std::string("Expand keywords:         ") + row.keywordText)) << out;
+        EXPECT_TRUE(Has(out, "Size:                    1234 bytes\nLatest version:          7\n")) << out;
+        EXPECT_TRUE(Has(out, "File is not checked out\n")) << out;
     }
 }
 
@@ -473,12 +473,12 @@ TEST(PropertyBlocks, CheckoutsSharesAndRemovalAreShown) {
     prop->ProcessFileResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
     EXPECT_EQ("File is DELETED\n", Text(prop->GetMessage()));
-    EXPECT_TRUE(Contains(out, "  Checkout user:       ann\n  Version:             3  (exclusive)\n  Date:")) << out;
-    EXPECT_TRUE(Contains(out, "\n  Comments:            fixing\n  Checkout directory:  /home/ann/w\n")) << out;
-    EXPECT_TRUE(Contains(out, "  Checkout user:       bob\n  Version:             2\n  Date:")) << out;
-    EXPECT_FALSE(Contains(out, "bob\n  Version:             2\n  Date:                \n  Comments")) << out;
-    EXPECT_FALSE(Contains(out, "File is not checked out")) << out;
-    EXPECT_TRUE(Contains(out, "File is shared\n List of shared files:\n  Main/base/a.txt [share base]\n  Main/a.txt\n"))
+    EXPECT_TRUE(Has(out, "  Checkout user:       ann\n  Version:             3  (exclusive)\n  Date:")) << out;
+    EXPECT_TRUE(Has(out, "\n  Comments:            fixing\n  Checkout directory:  /home/ann/w\n")) << out;
+    EXPECT_TRUE(Has(out, "  Checkout user:       bob\n  Version:             2\n  Date:")) << out;
+    EXPECT_FALSE(Has(out, "bob\n  Version:             2\n  Date:                \n  Comments")) << out;
+    EXPECT_FALSE(Has(out, "File is not checked out")) << out;
+    EXPECT_TRUE(Has(out, "File is shared\n List of shared files:\n  Main/base/a.txt [share base]\n  Main/a.txt\n"))
         << out;
 }
 
@@ -507,13 +507,13 @@ TEST(PropertyBlocks, ExtendedInfoListsOnlyTheLastVersionsOfALongHistory) {
     reply.SetFile(file);
     prop->ProcessFileResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
-    EXPECT_TRUE(Contains(out, "\nArchive File ID: 44\nBranch File ID: 55\nCurrent State: 1\nArchive name: a.txt "
+    EXPECT_TRUE(Has(out, "\nArchive File ID: 44\nBranch File ID: 55\nCurrent State: 1\nArchive name: a.txt "
                               "(branched:false)\n"))
         << out;
-    EXPECT_FALSE(Contains(out, "(1.8{8}")) << out;
-    EXPECT_TRUE(Contains(out, "\n 9 [")) << out;
-    EXPECT_TRUE(Contains(out, "\t(1.9{9}) ")) << out;
-    EXPECT_TRUE(Contains(out, "\t(1.60{60}) flagVersionWasRolledBack    [PromotedNoMerge: 1.2.1{9}]  WF State: 1\n\n"))
+    EXPECT_FALSE(Has(out, "(1.8{8}")) << out;
+    EXPECT_TRUE(Has(out, "\n 9 [")) << out;
+    EXPECT_TRUE(Has(out, "\t(1.9{9}) ")) << out;
+    EXPECT_TRUE(Has(out, "\t(1.60{60}) flagVersionWasRolledBack    [PromotedNoMerge: 1.2.1{9}]  WF State: 1\n\n"))
         << out;
 }
 
@@ -549,20 +549,20 @@ TEST(PropertyBlocks, RepositoryBlockShowsSettingsAndRemovedItems) {
     reply.m_branch = "Main";
     prop->ProcessRepoResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
-    EXPECT_TRUE(Contains(out, "Repository name:    Main/src\nBranch:             Main\nWorking directory:  \n"
+    EXPECT_TRUE(Has(out, "Repository name:    Main/src\nBranch:             Main\nWorking directory:  \n"
                               "Notes:              notes here\nPelcor ALM Integration: \n"
                               "  Can override default connection?                no\n"
                               "  Default Pelcor ALM connection name               Conn\n"))
         << out;
-    EXPECT_FALSE(Contains(out, "%DFUS_L%")) << out;
-    EXPECT_TRUE(Contains(out, " attachment                                required\n")) << out;
-    EXPECT_TRUE(Contains(out, " attachment                          disabled\n")) << out;
-    EXPECT_TRUE(Contains(out, " attachment                            enabled\n")) << out;
-    EXPECT_TRUE(Contains(out, "Code Review:           \n  on check in:  required\n  on add files: disabled\n")) << out;
-    EXPECT_TRUE(Contains(out, "Deleted files:              Comment:\n  gone.txt" + std::string(20, ' ') + "old\n  " +
+    EXPECT_FALSE(Has(out, "%DFUS_L%")) << out;
+    EXPECT_TRUE(Has(out, " attachment                                required\n")) << out;
+    EXPECT_TRUE(Has(out, " attachment                          disabled\n")) << out;
+    EXPECT_TRUE(Has(out, " attachment                            enabled\n")) << out;
+    EXPECT_TRUE(Has(out, "Code Review:           \n  on check in:  required\n  on add files: disabled\n")) << out;
+    EXPECT_TRUE(Has(out, "Deleted files:              Comment:\n  gone.txt" + std::string(20, ' ') + "old\n  " +
                                   name28 + "   long one\n  quiet.txt\nDeleted subrepositories:   Comment:\n  None\n"))
         << out;
-    EXPECT_FALSE(Contains(out, "kept.txt")) << out;
+    EXPECT_FALSE(Has(out, "kept.txt")) << out;
 }
 
 TEST(PropertyBlocks, CustomFieldValuesWithoutDefinitionsShowOnlyTheHeading) {
@@ -580,6 +580,6 @@ TEST(PropertyBlocks, CustomFieldValuesWithoutDefinitionsShowOnlyTheHeading) {
     // heading and nothing breaks.
     prop->ProcessFileResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
-    EXPECT_TRUE(Contains(out, "File is not checked out\nCustom field values:\n")) << out;
-    EXPECT_FALSE(Contains(out, "Field name:")) << out;
+    EXPECT_TRUE(Has(out, "File is not checked out\nCustom field values:\n")) << out;
+    EXPECT_FALSE(Has(out, "Field name:")) << out;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 class LocalCommand : public CMOXCLICommand {

@@ -18,10 +18,11 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/WireRoundTrip.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
     CZQReqBuffer* b = nullptr;

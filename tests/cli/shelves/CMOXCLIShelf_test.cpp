@@ -23,7 +23,7 @@ namespace {
 
 using tmoxtest::ProgramResult;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -38,10 +38,7 @@ void Touch(const std::string& path, long seconds) {
     ::utimes(path.c_str(), times);
 }
 
-bool IsReadOnly(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
+using tmoxtest::IsReadOnly;
 
 TEST(ShelfParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
     tmoxtest::TempHome home;
@@ -70,9 +67,9 @@ TEST(ShelfParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
         SCOPED_TRACE(::testing::PrintToString(row.args));
         ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), row.args);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(Contains(r.err, row.message)) << r.err;
-        EXPECT_TRUE(Contains(r.err, row.syntax)) << r.err;
-        EXPECT_TRUE(Contains(r.err, "[-y[Username:Password|+|=]]")) << r.err;
+        EXPECT_TRUE(Has(r.err, row.message)) << r.err;
+        EXPECT_TRUE(Has(r.err, row.syntax)) << r.err;
+        EXPECT_TRUE(Has(r.err, "[-y[Username:Password|+|=]]")) << r.err;
     }
     struct Help {
         std::vector<std::string> args;
@@ -89,9 +86,9 @@ TEST(ShelfParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
         SCOPED_TRACE(::testing::PrintToString(h.args));
         ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), h.args);
         EXPECT_EQ(1, r.exitCode);
-        EXPECT_TRUE(Contains(r.out, h.text)) << r.out;
-        EXPECT_TRUE(Contains(r.out, "-y:   Tavrin MOX username and password.")) << r.out;
-        EXPECT_FALSE(Contains(r.out, "Shortcut command")) << r.out;
+        EXPECT_TRUE(Has(r.out, h.text)) << r.out;
+        EXPECT_TRUE(Has(r.out, "-y:   Tavrin MOX username and password.")) << r.out;
+        EXPECT_FALSE(Has(r.out, "Shortcut command")) << r.out;
     }
 }
 
@@ -135,9 +132,9 @@ TEST(ShelfTables, ListIsCutToSeventyNineColumns) {
     ASSERT_EQ(4u, lines.size());
     for (const std::string& line : lines) EXPECT_EQ(79u, line.size()) << line;
     EXPECT_EQ(0u, lines[0].find("Shelf name")) << lines[0];
-    EXPECT_TRUE(Contains(lines[2], std::string(40, 'n') + " Carl ")) << lines[2];
+    EXPECT_TRUE(Has(lines[2], std::string(40, 'n') + " Carl ")) << lines[2];
     EXPECT_EQ("... ", lines[2].substr(75)) << lines[2];
-    EXPECT_TRUE(Contains(lines[3], "<not set>")) << lines[3];
+    EXPECT_TRUE(Has(lines[3], "<not set>")) << lines[3];
 }
 
 TEST(ShelfTables, DetailsShowOwnerSharingAndShortenedPaths) {
@@ -176,8 +173,8 @@ TEST(ShelfTables, DetailsShowOwnerSharingAndShortenedPaths) {
     EXPECT_EQ(0u, lines[5].find("File")) << lines[5];
     EXPECT_EQ(std::string(44, '-') + " " + std::string(14, '-') + " " + std::string(19, '-'), lines[6]);
     EXPECT_EQ(0u, lines[7].find("Main/abcdefghijklmnopqrst...ile-name-end.txt ")) << lines[7];
-    EXPECT_TRUE(Contains(lines[7], "Content change")) << lines[7];
-    EXPECT_TRUE(Contains(lines[8], "New file")) << lines[8];
+    EXPECT_TRUE(Has(lines[7], "Content change")) << lines[7];
+    EXPECT_TRUE(Has(lines[8], "New file")) << lines[8];
 }
 
 class ShelfTest : public ::testing::Test {
@@ -231,40 +228,40 @@ TEST_F(ShelfTest, CreateListShareAndDeleteShelves) {
         SCOPED_TRACE(s.command + std::string(" ") + s.args[0].substr(0, 20));
         r = Run(s.command, s.args);
         EXPECT_EQ(s.exitCode, r.exitCode) << r.err;
-        EXPECT_TRUE(Contains(r.err, s.err)) << r.err;
+        EXPECT_TRUE(Has(r.err, s.err)) << r.err;
         EXPECT_EQ("", r.out);
-        EXPECT_FALSE(Contains(r.err, "addshelf error:")) << r.err;
+        EXPECT_FALSE(Has(r.err, "addshelf error:")) << r.err;
     }
     r = Run("lsshelf", {"-pMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
-    for (const char* name : {"First", "Shared", "All", "Long"}) EXPECT_TRUE(Contains(r.out, name)) << r.out;
-    EXPECT_FALSE(Contains(r.out, "Ghost")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Shelf name")) << r.out;
+    for (const char* name : {"First", "Shared", "All", "Long"}) EXPECT_TRUE(Has(r.out, name)) << r.out;
+    EXPECT_FALSE(Has(r.out, "Ghost")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Shelf name")) << r.out;
     r = Run("lsshelf", {"-pMain", "-nShared"});
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Name: Shared\nDescription: \nOwner: ann\nShared users: Carl\n\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Name: Shared\nDescription: \nOwner: ann\nShared users: Carl\n\n")) << r.out;
     r = Run("lsshelf", {"-pMain", "-nAll"});
-    EXPECT_TRUE(Contains(r.out, "Shared users: <All users>\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Shared users: <All users>\n")) << r.out;
     // Carl sees the two shelves shared with him only with -s or -o-.
     r = Run("lsshelf", {"-pMain"}, "", "Carl");
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("", r.out);
     r = Run("lsshelf", {"-pMain", "-o-", "-s"}, "", "Carl");
-    EXPECT_TRUE(Contains(r.out, "Shared")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "All")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "First")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Shared")) << r.out;
+    EXPECT_TRUE(Has(r.out, "All")) << r.out;
+    EXPECT_FALSE(Has(r.out, "First")) << r.out;
     r = Run("lsshelf", {"-pMain", "-oann"}, "", "Carl");
-    EXPECT_TRUE(Contains(r.out, "Shared")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "Long")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Shared")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Long")) << r.out;
     // Deleting.
     r = Run("rmshelf", {"First", "-pMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     r = Run("rmshelf", {"First", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "Shelf not found: First")) << r.err;
-    EXPECT_FALSE(Contains(r.err, "rmshelf error:")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Shelf not found: First")) << r.err;
+    EXPECT_FALSE(Has(r.err, "rmshelf error:")) << r.err;
     r = Run("lsshelf", {"-pMain"});
-    EXPECT_FALSE(Contains(r.out, "First")) << r.out;
+    EXPECT_FALSE(Has(r.out, "First")) << r.out;
 }
 
 TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
@@ -283,11 +280,11 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     EXPECT_EQ("", r.out);
     r = Run("lsshelf", {"-pMain", "-nWork"});
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Main/a.txt")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Content change")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/new.txt")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "New file")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "b.txt")) << r.out;  // unchanged: not shelved
+    EXPECT_TRUE(Has(r.out, "Main/a.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Content change")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/new.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "New file")) << r.out;
+    EXPECT_FALSE(Has(r.out, "b.txt")) << r.out;  // unchanged: not shelved
     // Without -n and with one shelf, shelving again meets the conflict; the
     // question without a console counts as "no".
     m_work.write("a.txt", "one\nsecond\n");
@@ -318,7 +315,7 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     r = Run("unshelf", {"main/A.TXT", "-nWork"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ("one\nlocal\n", tmoxtest::TempDir::read(a));
-    EXPECT_TRUE(Contains(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "a.txt;")) << meta;
+    EXPECT_TRUE(Has(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")), "a.txt;")) << meta;
 
     // A wildcard item with -i collects only the new files that match it.
     m_work.write("x.c", "int x;\n");
@@ -326,9 +323,9 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     r = Run("shelf", {"*.c", "-i", "-nC", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     r = Run("lsshelf", {"-pMain", "-nC"});
-    EXPECT_TRUE(Contains(r.out, "Main/x.c")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "y.h")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "a.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/x.c")) << r.out;
+    EXPECT_FALSE(Has(r.out, "y.h")) << r.out;
+    EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
     r = Run("rmshelf", {"C", "-pMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
 
@@ -337,8 +334,8 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     r = Run("unshelf", {"Main/a.txt", "-nWork", "-r", "-e", "-d" + third.path()});
     ASSERT_EQ(0, r.exitCode) << r.err;
     r = Run("lsshelf", {"-pMain", "-nWork"});
-    EXPECT_FALSE(Contains(r.out, "a.txt")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/new.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/new.txt")) << r.out;
     r = Run("unshelf", {"-pMain", "-nWork", "-r", "-e", "-d" + third.path()});
     ASSERT_EQ(0, r.exitCode) << r.err;
     r = Run("lsshelf", {"-pMain"});
@@ -347,6 +344,68 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     r = Run("unshelf", {"-nWork"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ(0u, r.err.find("unshelf error: You must specify a mainline or shelf file path.\n")) << r.err;
+}
+
+// A suite of its own: suites run in parallel.
+class UnshelfLocalStateTest : public ShelfTest {};
+
+// Unshelving over a local copy: a writable or edited copy goes only when the
+// user agrees; an unedited read-only copy is replaced at once.
+TEST_F(UnshelfLocalStateTest, TheUsersEditSurvivesUnlessTheAnswerIsYes) {
+    const std::string a = m_work.file("a.txt");
+    ASSERT_EQ(0, Run("get", {"a.txt", "-pMain", "-bMain"}).exitCode);
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    ProgramResult r = Run("shelf", {"a.txt", "-nWork", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    struct LocalState {
+        const char* what;
+        bool edited;
+        bool writable;
+    } states[] = {
+        {"unedited, read-only", false, false},
+        {"unedited, writable", false, true},
+        {"edited, writable", true, true},
+        {"edited, made read-only again", true, false},
+    };
+    struct Answer {
+        const char* what;
+        bool terminal;
+        const char* input;
+        bool agrees;
+    } answers[] = {
+        {"y on the terminal", true, "y\n", true},
+        {"n on the terminal", true, "n\n", false},
+        {"end of the terminal's input", true, "\x04", false},
+        {"nothing on a pipe", false, "", false},
+    };
+    for (const LocalState& state : states) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(std::string(state.what) + ", " + answer.what);
+            ::chmod(a.c_str(), 0644);
+            ::unlink(a.c_str());
+            ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+            ASSERT_EQ(0, Run("get", {"a.txt", "-pMain", "-bMain"}).exitCode);
+            ::chmod(a.c_str(), 0644);
+            if (state.edited) {
+                m_work.write("a.txt", "mine\n");
+                Touch(a, 1500000000);
+            }
+            ::chmod(a.c_str(), state.writable ? 0644 : 0444);
+            const std::string question =
+                a + (state.edited ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
+            const std::vector<std::string> args = {"-pMain", "-nWork"};
+            r = answer.terminal ? tmoxtest::RunOnTerminal(Args("unshelf", args), question, answer.input)
+                                : Run("unshelf", args);
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            const bool asked = state.edited || state.writable;
+            const bool kept = asked && !answer.agrees;
+            const std::string before = state.edited ? "mine\n" : "one\n";
+            EXPECT_EQ(kept ? before : "one\nlocal\n", tmoxtest::TempDir::read(a));
+            if (answer.terminal) EXPECT_EQ(asked, Has(r.out, question)) << r.out;
+        }
+    }
 }
 
 TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
@@ -369,7 +428,7 @@ TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     r = tmoxtest::RunOnTerminal(Args("shelf", {"a.txt", "b.txt", "-nS", "-pMain", "-bMain", "-llatest"}),
                                 "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))", "ya\n");
     ASSERT_EQ(0, r.exitCode) << r.out;
-    EXPECT_TRUE(Contains(r.out, "The following file is already in the shelf:")) << r.out;
+    EXPECT_TRUE(Has(r.out, "The following file is already in the shelf:")) << r.out;
     EXPECT_EQ(r.out.find("already in the shelf"), r.out.rfind("already in the shelf")) << r.out;
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(b));
@@ -391,10 +450,10 @@ TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     r = Run("shelf", {"a.txt", "-pMain", "-bMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "shelf error: You must specify a shelf name to shelve files.")) << r.err;
+    EXPECT_TRUE(Has(r.err, "shelf error: You must specify a shelf name to shelve files.")) << r.err;
     r = Run("unshelf", {"-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "unshelf error: You must specify a shelf name to unshelve files.")) << r.err;
+    EXPECT_TRUE(Has(r.err, "unshelf error: You must specify a shelf name to unshelve files.")) << r.err;
 }
 
 TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
@@ -431,14 +490,14 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     size_t changed = 0, added = 0;
     for (const std::string& line : Lines(r.out)) {
-        changed += Contains(line, "Content change");
-        added += Contains(line, "New file");
+        changed += Has(line, "Content change");
+        added += Has(line, "New file");
     }
     EXPECT_EQ(40u, changed) << r.out;
     EXPECT_EQ(3u, added) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/sub/n2.txt")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Main/link ")) << r.out;
-    EXPECT_FALSE(Contains(r.out, ".MyMOXServerInfo")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/sub/n2.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/link ")) << r.out;
+    EXPECT_FALSE(Has(r.out, ".MyMOXServerInfo")) << r.out;
     // All of them come back, the link as a link.
     tmoxtest::TempDir other;
     r = run("unshelf", {"-pMain", "-nBig", "-d" + other.path()});

@@ -413,11 +413,7 @@ TEST(CZQFileCopy, ReplacementKeepsTheOldFileWhenWritingFails) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its mode";
 
     // Nothing but the target is left behind in the folder.
-    int entries = 0;
-    DIR* d = ::opendir(t.path().c_str());
-    while (dirent* e = ::readdir(d)) entries += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-    ::closedir(d);
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(tmoxtest::Names(t.path()).size(), 1u);
 
     std::string src = t.write("src", std::string(100000, 's'));
     CZQFile copy(S(t.file("copy")));

@@ -1,0 +1,34 @@
+// A folder for a fuzz target's files: made once under $TMPDIR (else /tmp) and
+// removed with what it holds when the program ends normally.
+#pragma once
+
+#include <ftw.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzztmp {
+
+inline std::string& FolderPath() {
+    static std::string path;
+    return path;
+}
+
+inline int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+
+inline void RemoveFolder() { ::nftw(FolderPath().c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS); }
+
+inline const std::string& Folder(const char* name) {
+    if (FolderPath().empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string t = std::string(base && *base ? base : "/tmp") + "/" + name + ".XXXXXX";
+        if (!mkdtemp(&t[0])) std::abort();
+        FolderPath() = t;
+        std::atexit(RemoveFolder);
+    }
+    return FolderPath();
+}
+
+}  // namespace fuzztmp
