@@ -19,10 +19,11 @@
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 class CountingCache : public CMOXCommsCache {
 public:

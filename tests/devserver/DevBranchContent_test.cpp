@@ -40,7 +40,7 @@
 
 namespace {
 
-std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+using tmoxtest::Text;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

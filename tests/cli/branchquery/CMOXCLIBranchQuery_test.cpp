@@ -18,7 +18,7 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 class ScopedCwd {
 public:
