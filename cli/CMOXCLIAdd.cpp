@@ -815,7 +815,10 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
         if (!link) reply.ClearLocalFilename();
         carried = true;
     }
-    if (!m_checkOutAfterAdd && !m_writableAfterAdd && !zq_issymlink(target)) CZQFile::SetFileReadOnly(target);
+    if (!zq_issymlink(target)) {
+        if (!m_checkOutAfterAdd && !m_writableAfterAdd) CZQFile::SetFileReadOnly(target);
+        else CZQFile::SetFileReadWrite(target);
+    }
 
     const CZQString repository = TrimSlashes(request.m_event.m_repository);
     const CZQString& branch = request.m_event.m_branch;

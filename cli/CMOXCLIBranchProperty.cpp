@@ -680,13 +680,14 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     bool ok = SendForStatus(m_request, errorText, status);
-    // Without a console nobody can answer: the refusal is reported as it is.
-    if (!ok && status == 170 && m_request.m_makeBaseline && isatty(STDIN_FILENO) == 1) {
+    if (!ok && status == 170 && m_request.m_makeBaseline) {
         if (!PU::PromptForConfirmation(
                 "The selected branch has ancestors that are also workspace branches.\n"
                 "These branches will also need to be made baselines.\n\n"
                 "Do you want to make all related branches baselines?")) {
             m_message = CZQString();
+            m_message.Append("Branch type not changed.\n");
+            FlushOutput();
             return true;
         }
         m_request.m_includeRelated = 1;

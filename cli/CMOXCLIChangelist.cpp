@@ -732,7 +732,9 @@ bool CMOXCLICommitChangelist::CheckLocalFiles(bool& needsSignature) {
     std::string question = "Some of the files in the changelist do not have changes and will be removed from the list:";
     for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
     question += "\nDo you want to continue?";
-    return PU::PromptForConfirmation(question.c_str());
+    if (PU::PromptForConfirmation(question.c_str())) return true;
+    m_message.Append("Changelist not committed.");
+    return false;
 }
 
 bool CMOXCLICommitChangelist::SendEvents() {

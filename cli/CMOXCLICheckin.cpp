@@ -322,6 +322,11 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
     serverRepo = TrimSlashes(serverRepo);
     if (m_workingBranch.IsEmpty()) {
         m_workingBranch = m_branch;
+        if (m_workingBranch.IsEmpty()) {
+            // Without -b the working folder's own branch is meant.
+            CZQString cwd, repo;
+            if (zq_getcwd(cwd)) CMOXClientHiddenFile(cwd).GetMOXBranchAndRepository(m_workingBranch, repo);
+        }
         if (m_workingBranch.IsEmpty()) GetMainlineBranchFromFullRepoPath(serverRepo, m_workingBranch);
     }
     const CMOXOptions* options = GetServerOptions();
@@ -621,6 +626,7 @@ void CMOXCLICheckin::EndLocalFile(const CZQString& localPath, bool link) {
         return;
     }
     if (!m_keepCheckedOut && !m_makeWritable) CZQFile::SetFileReadOnly(localPath);
+    else CZQFile::SetFileReadWrite(localPath);
 }
 
 bool CMOXCLICheckin::ProcessBundledRequests() {

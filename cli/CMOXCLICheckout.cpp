@@ -190,7 +190,7 @@ bool CMOXCLICheckout::ProcessCommand() {
         ok = false;
     }
     FlushOutput();
-    return ok;
+    return ok && !m_itemNotFound;
 }
 
 bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
@@ -227,6 +227,8 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
+    // Another item may still be found; the run fails at its end.
+    if (ReportItemWithoutFiles(serverRepo, fileName, list)) return true;
     CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
                                                    m_workingBranch, serverRepo, list, true);
 
@@ -452,6 +454,13 @@ bool CMOXCLICheckout::HandleReturnedFile(const Pending& pending, CMOXRequestChec
             }
             m_message.Append("\n");
         }
+    }
+    if (!replace) {
+        // Checked out, but the server's copy was not placed.
+        m_helpOut.Append("  ");
+        m_helpOut.Append(localPath.GetSafeStringPtr());
+        m_helpOut.Append(" - [local copy kept]\n");
+        FlushOutput();
     }
     // A kept or unplaced file is recorded with the server's time, so that it
     // shows as modified later.

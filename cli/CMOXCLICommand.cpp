@@ -363,3 +363,19 @@ bool CMOXCLICommand::AddEventToChangelist(const CMOXChangelistEvent& event, uint
     m_message.Append("\n");
     return false;
 }
+
+bool CMOXCLICommand::ReportItemWithoutFiles(const CZQString& repository, const CZQString& fileName,
+                                            const CMOXFileList* list) {
+    if (fileName.IsEmpty()) return false;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (row && !row->IsRepository()) return false;
+    }
+    m_message.Append("File not found: ");
+    m_message.Append(repository.GetSafeStringPtr());
+    m_message.Append("/");
+    m_message.Append(fileName.GetSafeStringPtr());
+    m_message.Append(".\n");
+    m_itemNotFound = true;
+    return true;
+}

@@ -295,7 +295,13 @@ protected:
     // pending changelist. A failure sets the command status and appends
     // "Error adding event to changelist: " and the error text. ----
     bool AddEventToChangelist(const CMOXChangelistEvent& event, uint32_t changelistId, const CZQString& mainline);
+    // An item naming a file (fileName not empty) that the server's list
+    // answers with no file: appends "File not found: " repository "/" name
+    // ".\n" to the message, marks the run failed (m_itemNotFound) and
+    // returns true.
+    bool ReportItemWithoutFiles(const CZQString& repository, const CZQString& fileName, const CMOXFileList* list);
 
+    bool m_itemNotFound = false;
     CZQString m_machineName;
     CZQString m_clientDescription;
     CZQString m_userName;

@@ -120,8 +120,12 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
         }
     }
     if (!skipPrompt && !CMOXCLIParseUtils::PromptForConfirmation(
-                           "The specified changelist was not found, would you like to create it? (y/n): "))
+                           "The specified changelist was not found, would you like to create it? (y/n): ")) {
+        m_message.Append("Changelist ");
+        m_message.Append(name.GetSafeStringPtr());
+        m_message.Append(" not created.");
         return false;
+    }
     CMOXRequestNewNameChangelist create;
     create.m_name = name;
     create.m_mainline = mainline;
@@ -184,6 +188,11 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         metadata.GetMOXBranchAndRepositoryAndIDs(storedBranch, storedRepository, mainlineId, branchRepoId);
         if (branch.IsEmpty()) branch = storedBranch;
         if (repository.IsEmpty()) repository = storedRepository;
+    }
+    // Outside a working directory and without -p nothing names a repository.
+    if (repository.IsEmpty()) {
+        m_message.Append("Cannot find repository information.\n");
+        return false;
     }
     CZQString workDir, errorText;
     uint8_t status = 0;

@@ -272,10 +272,10 @@ bool CMOXCLIFindInFiles::ProcessResult(CMOXFindInFilesFileMatchList* first, bool
             m_helpOut.Append(GetMatchOutputString(match));
         if (i != page->GetCount() || !more) continue;
         FlushOutput();
-        // Without a console the question is answered no.
-        if (isatty(STDIN_FILENO) != 1) break;
         CZQString answer, ignored;
         CMOXCLIParseUtils::PromptForInput("See more results? [Y]/n\n", answer, ignored, true);
+        // The end of input answers no.
+        if (answer.IsEmpty() && CMOXCLIParseUtils::ConsoleInputEnded()) break;
         if (!answer.IsEmpty() && answer.Compare("y", true) != 0) break;
         CMOXFindInFilesFileMatchList* next = page.release();
         if (!ProcessQuery(next, more, message)) {

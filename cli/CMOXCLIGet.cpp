@@ -285,7 +285,7 @@ bool CMOXCLIGet::ProcessCommand() {
         ok = false;
     }
     FlushOutput();
-    return ok;
+    return ok && !m_itemNotFound;
 }
 
 bool CMOXCLIGet::IsInsideTargetRoot(const CZQString& folder) const {
@@ -370,6 +370,8 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
         AddCommunicationMessage(16, errorText, serverRepo, m_workingBranch, CZQString());
         return false;
     }
+    // Another item may still be found; the run fails at its end.
+    if (ReportItemWithoutFiles(serverRepo, fileName, list)) return true;
     if (m_selector == 1 && list->GetCount() > 2) {
         m_message.Append("get error: -v option cannot be used for multiple files.\n");
         return false;
@@ -581,7 +583,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
             const bool replace = m_writableOperation == kWritableFileReplace ||
                                  (!pending.modified && (link || CZQFile::IsFileReadOnlyStat(localPath)));
             if (!replace && (link || (!inWorkDir && m_writableOperation == kWritableFileSkip))) {
-                endLine("\n");
+                endLine(" - [skipped]\n");
                 FlushOutput();
                 continue;
             }
@@ -687,7 +689,8 @@ bool CMOXCLIGet::ProcessBundledFileGets() {
                 const bool replace =
                     p.modified ? CMOXCLIParseUtils::IsModifiedFileToBeReplaced(p.localPath, m_writableOperation)
                                : CMOXCLIParseUtils::IsWritableFileToBeReplaced(p.localPath, m_writableOperation);
-                if (!p.line.empty()) m_helpOut.Append((p.line + "\n").c_str());
+                // A kept local copy is never shown as fetched.
+                if (!p.line.empty()) m_helpOut.Append((p.line + (replace ? "\n" : " - [skipped]\n")).c_str());
                 FlushOutput();
                 if (!replace) continue;
             }
@@ -767,6 +770,7 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         // The rename replaces a read-only file as well; the old file's mode
         // stays as it was until then, so a crash cannot leave an old copy
         // looking writable.
+        CZQFile::SetPlacedFileMode(temp, p.localPath);
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
@@ -774,7 +778,8 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
             if (!placed && error == EXDEV) {
                 // Another file system: copy into a replacement in the folder.
                 CZQString tempPath, finalPath;
-                const int fd = CZQFile::OpenReplacement(p.localPath, tempPath, finalPath, 0644, false);
+                const int fd = CZQFile::OpenReplacement(p.localPath, tempPath, finalPath,
+                                                         CZQFile::PlacedFileMode(p.localPath), false);
                 if (fd >= 0) {
                     std::ifstream in(Std(temp), std::ios::binary);
                     char buf[65536];
@@ -805,6 +810,7 @@ bool CMOXCLIGet::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) 
         if (m_fileDate == kFileDateModified) zq_stat_setmodifiedtime(p.localPath, reply.m_modified);
         if (m_fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(p.localPath, reply.m_checkedIn);
         if (!m_editable && !p.checkedOutHere) CZQFile::SetFileReadOnly(p.localPath);
+        else CZQFile::SetFileReadWrite(p.localPath);
     }
     if (recorder) {
         CVRDateTime modified;

@@ -414,8 +414,12 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
 
 bool CMOXCLIRemovelabel::ProcessCommand() {
     if (!m_quiet && !m_noConfirmation &&
-        !CMOXCLIParseUtils::PromptForConfirmation("Are you sure you want to continue? [Y/N] "))
+        !CMOXCLIParseUtils::PromptForConfirmation("Are you sure you want to continue? [Y/N] ")) {
+        m_message.Append("Label ");
+        m_message.Append(m_name.GetSafeStringPtr());
+        m_message.Append(" not removed.");
         return false;
+    }
     CMOXRequestDeleteLabel request;
     request.m_labelId = kMOXNoLabelID;
     request.m_name = m_name;

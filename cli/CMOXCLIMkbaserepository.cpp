@@ -181,8 +181,8 @@ bool CMOXCLIMkbaserepository::ProcessCommand() {
         vrcerr << "rebase across mainline branches.\n";
         vrcerr << "Are you sure you want to create a new mainline branch? [Y/N]: ";
         vrcerr.flush();
-        // Without a console the question is answered no.
-        const char answer = isatty(STDIN_FILENO) == 1 ? ReadAnswerFromInput() : 0;
+        // The end of input answers no.
+        const char answer = ReadAnswerFromInput();
         if (answer != 'y' && answer != 'Y') {
             m_message.Append("\nNew mainline branch is not created.\n");
             return false;

@@ -402,8 +402,13 @@ bool CMOXCLIRmbranch::ProcessCommand() {
     }
     if (m_destroy && !m_quiet && !m_noConfirmation &&
         !PU::PromptForConfirmation("Are you sure you want to destroy this branch?\n"
-                                   "There is no undo available. [Y/N]: "))
+                                   "There is no undo available. [Y/N]: ")) {
+        m_message.Append("Branch ");
+        m_message.Append(m_branch.GetSafeStringPtr());
+        m_message.Append(" not destroyed.\n");
+        FlushOutput();
         return true;
+    }
     CMOXRequestRemoveBranch request;
     request.m_branch = m_branch;
     request.m_repository = repository;
@@ -513,7 +518,11 @@ bool CMOXCLIRenameBranch::ProcessCommand() {
             "descendant branches (including snapshot branches) are also renamed.\n"
             "Are you sure you want to rename the mainline to '%MAINLINE%'? [Y/N]:";
         question.replace(question.find("%MAINLINE%"), 10, Std(m_newName));
-        if (!PU::PromptForConfirmation(question.c_str())) return true;
+        if (!PU::PromptForConfirmation(question.c_str())) {
+            m_message.Append("Mainline branch not renamed.\n");
+            FlushOutput();
+            return true;
+        }
     }
     CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment,
                                     m_renamingMainline ? 1 : 0);
@@ -763,8 +772,6 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
               "command, you may want to backup the mainline branch in case you want to return to the earlier "
               "version of Tavrin MOX.\nAre you sure you want to continue? [Y/N]\n> ";
     question.replace(question.find("%s"), 2, Std(all ? m_connectionName : m_mainline));
-    // Without a console the question is answered no.
-    if (isatty(STDIN_FILENO) != 1) return true;
     CZQString prompt;
     FormatOutput(Z(question), prompt);
     for (int unclear = 0;; ++unclear) {

@@ -190,6 +190,8 @@ public:
     // a terminal or at its end. -1 means no console at all (the programming
     // interface): nothing is read and every question is answered no.
     static void SetConsoleInput(int fd);
+    // True once a question found the end of the console input.
+    static bool ConsoleInputEnded();
     static bool PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty);
     static bool PromptForPasswd(const char* prompt, CZQString& answer);
     static bool RepeatPasswdInput(const char* prompt, const char* confirmPrompt, const char* mismatch,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
@@ -12,13 +13,17 @@
 namespace {
 
 int gInputFd = 0;
+bool gInputEnded = false;
 
-// Reads one byte; false at the end of input or on an error.
+// Reads one byte; false at the end of input or on an error. The end is
+// final: a terminal's end-of-input key is not read past.
 bool ReadByte(char& c) {
+    if (gInputEnded) return false;
     for (;;) {
         ssize_t n = read(gInputFd, &c, 1);
         if (n == 1) return true;
         if (n < 0 && errno == EINTR) continue;
+        gInputEnded = true;
         return false;
     }
 }
@@ -56,33 +61,44 @@ CZQString FromBytes(const std::string& s) {
     return out;
 }
 
-// Yes/no questions are only asked on a terminal.
-bool InputIsTerminal() { return isatty(gInputFd) == 1; }
+// Asks the question (written by ask) until "y" or "n", at most three times;
+// the end of input is a bad answer. After the third bad answer "Too many
+// failures. Try later!" goes to standard error and the answer is no.
+bool AskYesNo(const std::function<void()>& ask, const char* incorrect) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ask();
+        vrcout.flush();
+        char c = 0;
+        const bool read = ReadAnswerChar(c);
+        if (read && (c == 'y' || c == 'Y')) return true;
+        if (read && (c == 'n' || c == 'N')) return false;
+        if (!read) vrcout << vr_endl;
+        vrcout << incorrect << vr_endl;
+    }
+    vrcerr << "Too many failures. Try later!" << vr_endl;
+    return false;
+}
 
-// Asks "path + question" until y or n; no at the end of input or without a
-// terminal.
+// The path followed by the question; Skip and Replace answer without asking.
 bool AskReplace(const CZQString& path, WritableFileOperation operation, const char* question) {
     if (operation == kWritableFileSkip) return false;
     if (operation == kWritableFileReplace) return true;
-    if (!InputIsTerminal()) return false;
-    for (;;) {
-        VRWriteConsoleSafe(vrcerr, path);
-        vrcerr << question;
-        vrcerr.flush();
-        char c;
-        if (!ReadAnswerChar(c)) {
-            vrcerr << vr_endl;
-            return false;
-        }
-        if (c == 'y' || c == 'Y') return true;
-        if (c == 'n' || c == 'N') return false;
-        vrcerr << "*** incorrect input ***" << vr_endl;
-    }
+    return AskYesNo(
+        [&] {
+            VRWriteConsoleSafe(vrcout, path);
+            vrcout << question;
+        },
+        "*** incorrect input ***");
 }
 
 }  // namespace
 
-void CMOXCLIParseUtils::SetConsoleInput(int fd) { gInputFd = fd; }
+void CMOXCLIParseUtils::SetConsoleInput(int fd) {
+    gInputFd = fd;
+    gInputEnded = false;
+}
+
+bool CMOXCLIParseUtils::ConsoleInputEnded() { return gInputEnded; }
 
 bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty) {
     answer = CZQString();
@@ -189,23 +205,7 @@ bool CMOXCLIParseUtils::PromptForElectronicSignature(const CZQString& header, co
 }
 
 bool CMOXCLIParseUtils::PromptForConfirmation(const char* question) {
-    if (!InputIsTerminal()) return false;
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            vrcerr << question;
-            vrcerr.flush();
-            char c;
-            if (!ReadAnswerChar(c)) {
-                vrcerr << vr_endl;
-                break;
-            }
-            if (c == 'y' || c == 'Y') return true;
-            if (c == 'n' || c == 'N') return false;
-            vrcerr << "*** Incorrect input. Try again." << vr_endl;
-        }
-    }
-    vrcerr << "Too many failures. Try later!" << vr_endl;
-    return false;
+    return AskYesNo([&] { vrcout << question; }, "*** Incorrect input. Try again.");
 }
 
 bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, WritableFileOperation operation) {

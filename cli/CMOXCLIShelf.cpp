@@ -166,10 +166,6 @@ bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQS
     CZQFile file(temp);
     if (!file.MoveMOXTempFileToLocalFile(target, false)) return false;
     reply.ClearLocalFilename();
-    // The temporary file was private; the placed one gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(Std(target).c_str(), 0666 & ~mask);
     return true;
 }
 
@@ -584,8 +580,6 @@ bool CMOXCLIShelf::CanShelveLocalFile(const CZQString& directory, const CMOXFile
 
 bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
     if (!m_askOnConflict) return m_overwrite;
-    // Without a console the question counts as answered "no".
-    if (!isatty(STDIN_FILENO)) return false;
     for (;;) {
         FlushOutput();
         vrcout << "The following file is already in the shelf:\n";
@@ -675,7 +669,12 @@ bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef
             }
             path.Append("/");
             path.Append(request->m_shelfFileName);
-            if (!AskReplaceConflict(path)) continue;
+            if (!AskReplaceConflict(path)) {
+                m_helpOut.Append("  ");
+                m_helpOut.Append(path.GetSafeStringPtr());
+                m_helpOut.Append(" - [not replaced in the shelf]\n");
+                continue;
+            }
             CMOXRequestShelveFile* again = request->CloneFields();
             again->m_replace = 1;
             again->SetSessionId(theCLIapp.GetSessionCookie());
@@ -879,10 +878,18 @@ bool CMOXCLIUnshelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleR
             const int32_t state =
                 m_localFiles.GetFileDifferences(m_comparisonMethod, target, CZQString(), localVersion);
             const bool exists = Exists(target);
-            if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC)) {
-                if (!PU::IsModifiedFileToBeReplaced(target, kWritableFilePrompt)) continue;
-            } else if (exists && !zq_issymlink(target) && !CZQFile::IsFileReadOnlyStat(target)) {
-                if (!PU::IsWritableFileToBeReplaced(target, kWritableFilePrompt)) continue;
+            bool replace = true;
+            if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC))
+                replace = PU::IsModifiedFileToBeReplaced(target, kWritableFilePrompt);
+            else if (exists && !zq_issymlink(target) && !CZQFile::IsFileReadOnlyStat(target))
+                replace = PU::IsWritableFileToBeReplaced(target, kWritableFilePrompt);
+            if (!replace) {
+                // The local file stays and so does the shelved one.
+                m_helpOut.Append("  ");
+                m_helpOut.Append(target.GetSafeStringPtr());
+                m_helpOut.Append(" - [skipped]\n");
+                FlushOutput();
+                continue;
             }
         } else if (!zq_mkdir(directory, true)) {
             continue;

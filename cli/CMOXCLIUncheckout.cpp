@@ -542,6 +542,7 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
         if (!link) {
             file->ClearLocalFilename();
             if (!m_makeWritable) CZQFile::SetFileReadOnly(localPath);
+            else CZQFile::SetFileReadWrite(localPath);
         }
         CMOXClientHiddenFile meta(*dir);
         if (!meta.DoesHiddenFileExist())

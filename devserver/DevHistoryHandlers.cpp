@@ -182,7 +182,9 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                 e.fileId = file.archiveId;
                 e.type = v == 0 ? kMOXEventAddedToRepository : kMOXEventCheckedIn;
                 e.version = version.version;
-                e.user = "admin";
+                // Who checked the version in and why; seeded versions are admin's.
+                e.user = version.user.empty() ? std::string("admin") : version.user;
+                e.comment = version.comment;
                 e.seconds = version.checkin;
                 for (const Author& a : data.authors)
                     if (a.path == fileKey && a.version == version.version) {

@@ -664,6 +664,17 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
     return fd;
 }
 
+int CZQFile::PlacedFileMode(const CZQString& target) {
+    struct stat st;
+    const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
+                                                                             : (0666 & ~CurrentUmask());
+    return static_cast<int>(former & ~static_cast<mode_t>(0222));
+}
+
+bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) {
+    return ::chmod(P(path), static_cast<mode_t>(PlacedFileMode(target))) == 0;
+}
+
 bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath) {
     bool ok = ::fsync(fd) == 0;
     int e = errno;
@@ -823,7 +834,10 @@ bool CZQFile::Rename(const CZQString& newPath, bool overwrite) {
 }
 
 bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymLink) {
-    if (!isSymLink) return Rename(localPath, true);
+    if (!isSymLink) {
+        SetPlacedFileMode(m_name, localPath);
+        return Rename(localPath, true);
+    }
     if (IsOpen()) Close();
     // The link target is checked to stay inside the link's folder and replaces
     // what is at the path in one step.

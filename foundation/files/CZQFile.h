@@ -172,6 +172,12 @@ public:
     // points to replaced; otherwise the link itself is replaced.
     static int OpenReplacement(const CZQString& target, CZQString& tempPath, CZQString& finalPath, int mode,
                                bool followLink);
+    // The mode of a file the client places at target: a file already there
+    // keeps its mode less the write bits; a new file gets 0666 less the
+    // umask, less the write bits. SetPlacedFileMode gives it to the file at
+    // path before that is moved to target.
+    static int PlacedFileMode(const CZQString& target);
+    static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
     // fsync, close and rename; on failure the temporary file is removed.
     static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath);
     static void AbandonReplacement(int fd, const CZQString& tempPath);

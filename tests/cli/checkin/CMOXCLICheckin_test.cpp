@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <memory>
@@ -444,6 +445,31 @@ TEST_F(CheckinTest, DeleteAfterCheckInRemovesTheLocalFileAndItsLine) {
     EXPECT_FALSE(Exists(Work("a.txt")));
     const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
     EXPECT_EQ(std::string::npos, meta.find("a.txt;")) << meta;
+}
+
+// A user working in a branch's working folder names neither branch nor
+// repository: the folder's metadata file says which branch is meant.
+TEST_F(CheckinTest, InABranchWorkingFolderTheFoldersBranchIsCheckedIn) {
+    Start();
+    tmoxtest::TempDir dev;
+    auto r = Run("mkbranch", "ann", {"Dev", "Main", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    char before[4096];
+    ASSERT_NE(nullptr, ::getcwd(before, sizeof before));
+    ASSERT_EQ(0, ::chdir(dev.path().c_str()));
+    std::vector<tmoxtest::ProgramResult> steps;
+    steps.push_back(Run("workdir", "ann", {".", "Main", "-bDev", "-g"}));
+    steps.push_back(Run("checkout", "ann", {"a.txt", "-c-"}));
+    dev.write("a.txt", "branch work\n");
+    struct utimbuf times = {1500000000, 1500000000};
+    ::utime(dev.file("a.txt").c_str(), &times);
+    steps.push_back(Run("checkin", "ann", {"a.txt", "-ccwork"}));
+    ASSERT_EQ(0, ::chdir(before));
+    for (const auto& step : steps) ASSERT_EQ(0, step.exitCode) << step.err << step.out;
+    const tmoxtest::ProgramResult& checkin = steps.back();
+    EXPECT_EQ(std::string::npos, checkin.err.find("No files are checked in")) << checkin.err;
+    EXPECT_NE(std::string::npos, checkin.out.find("(version 2)")) << checkin.out;
+    EXPECT_TRUE(IsReadOnly(dev.file("a.txt")));
 }
 
 }  // namespace

@@ -377,8 +377,9 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* expected;
         bool modified = false;  // the metadata file records another version of the file
     } rows[] = {
-        {{"-wprompt", "-c-"}, "y\n", false, "mine\n"},  // a pipe is not a console: refused
-        {{"-wprompt", "-c-"}, "", false, "mine\n"},     // empty input: refused
+        {{"-wprompt", "-c-"}, "y\n", false, "one\ntwo\n"},  // a pipe answers as a terminal does
+        {{"-wprompt", "-c-"}, "n\n", false, "mine\n"},
+        {{"-wprompt", "-c-"}, "", false, "mine\n"},  // empty input: three bad answers, refused
         {{"-wprompt", "-c-"}, "y\n", true, "one\ntwo\n"},
         {{"-wprompt", "-c-"}, "n\n", true, "mine\n"},
         {{"-wprompt", "-c-"}, "", true, "mine\n"},  // the terminal's input ends: refused
@@ -422,6 +423,10 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         }
         EXPECT_EQ(0, r.exitCode) << r.err << r.out;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << row.options[0] << " " << row.input;
+        // A kept local copy is said to be kept, never shown as fetched.
+        EXPECT_EQ(std::string(row.expected) == "mine\n",
+                  r.out.find(Work("a.txt") + " - [local copy kept]") != std::string::npos)
+            << r.out;
         EXPECT_FALSE(IsReadOnly(Work("a.txt")));
         // Kept or not, the server's version is recorded.
         EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(Work(".MyMOXServerInfo")).find("a.txt;"));
@@ -730,6 +735,7 @@ TEST_F(CheckoutFailureTest, WithoutRepositoryAndBranchTheCurrentFolderMustBeTheW
             << r.err;
         r = RunIn(bare.path(), row.command, "ann", row.args);
         EXPECT_EQ(1, r.exitCode) << row.command << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("Cannot find repository information.")) << r.err;
     }
     // In the working directory its metadata file supplies repository and branch.
     auto r = RunIn(m_work.path(), "co", "ann", {"a.txt", "-q"});
@@ -769,6 +775,8 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
          {"c.txt", "-pMain/nowhere", "-bMain"},
          "uncheckout error: No working directory specified. [Main/nowhere]"},
         {"vco", "bob", {"ann", "a.txt", "-pMain", "-bNoSuch"}, "NoSuch - Branch not found: NoSuch"},
+        {"co", "ann", {"nosuch.txt", "-pMain", "-bMain", "-c-"}, "File not found: Main/nosuch.txt.\n"},
+        {"co", "ann", {"*.zz", "-pMain", "-bMain", "-c-"}, "File not found: Main/*.zz.\n"},
     };
     for (const Row& row : rows) {
         auto r = Run(row.command, row.user, row.args);

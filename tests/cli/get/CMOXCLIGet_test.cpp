@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -107,21 +108,101 @@ TEST_F(GetTest, RepositoryRecursivelyIntoTheRecordedWorkingDirectories) {
     EXPECT_NE(std::string::npos, r.out.find("a.txt - [current]")) << r.out;
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The answer is read from a pipe as from a terminal; a file kept is said to be
+// skipped. A replaced file keeps its mode less the write bits, a new one gets
+// 0666 less the umask, read-only.
 TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     Start();
-    // Answers on a pipe are not a console: the question counts as refused.
+    const std::string question = m_target.file("a.txt") + " is writable, replace it? (y/n): ";
     struct Row {
         const char* option;
         const char* input;
+        mode_t before;  // 0: no local file
+        mode_t umask;
         const char* expected;
-    } rows[] = {{"-wprompt", "y\n", "mine\n"}, {"-wskip", "", "mine\n"}, {"-wreplace", "", "one\ntwo\n"}};
+        mode_t after;
+        std::string out;  // expected within standard output
+        const char* err;
+    } rows[] = {
+        {"-wprompt", "y\n", 0664, 022, "one\ntwo\n", 0444, question, ""},
+        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", "Too many failures. Try later!\n"},
+        {"-wskip", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", ""},
+        {"-wreplace", "", 0664, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
+        {"-wreplace", "", 0640, 022, "one\ntwo\n", 0440, "a.txt\n", ""},
+        {"-wprompt", "", 0400, 022, "one\ntwo\n", 0400, "a.txt\n", ""},
+        {"-wprompt", "", 0, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
+        {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
+    };
     for (const Row& row : rows) {
-        m_target.write("a.txt", "mine\n");
-        ::chmod(m_target.file("a.txt").c_str(), 0644);
+        SCOPED_TRACE(std::string(row.option) + " input " + row.input + " mode " + std::to_string(row.before));
+        ::unlink(m_target.file("a.txt").c_str());
+        if (row.before) {
+            m_target.write("a.txt", "mine\n");
+            ::chmod(m_target.file("a.txt").c_str(), row.before);
+        }
+        const mode_t saved = ::umask(row.umask);
         auto r = Get({"a.txt", "-pMain", "-bMain", row.option, "-d" + m_target.path()}, row.input);
+        ::umask(saved);
         EXPECT_EQ(0, r.exitCode) << r.err;
-        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt"))) << row.option;
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt")));
+        EXPECT_EQ(row.after, ModeOf(m_target.file("a.txt")));
+        EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
+        EXPECT_EQ(row.err, r.err);
         EXPECT_EQ((std::vector<std::string>{"a.txt"}), Names(m_target.path()));
+    }
+}
+
+// A file edited in the working directory is asked about; the answer decides.
+TEST_F(GetTest, AnEditedFileIsReplacedOnlyWhenTheAnswerSaysSo) {
+    Start();
+    const std::string local = m_work.file("a.txt");
+    struct Row {
+        const char* input;
+        const char* expected;
+        const char* ending;
+    } rows[] = {{"y\n", "one\ntwo\n", " is modified, replace it? (y/n): "},
+                {"n\n", "edited\n", " - [skipped]\n"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", "-f"}).exitCode);
+        ::chmod(local.c_str(), 0644);
+        m_work.write("a.txt", "edited\n");
+        struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, local.c_str(), times, 0);
+        auto r = Get({"a.txt", "-pMain", "-bMain"}, row.input);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(local));
+        EXPECT_NE(std::string::npos, r.out.find(local + row.ending)) << r.out;
+    }
+}
+
+// An item matching nothing on the server is an error naming it; the other
+// items are still got.
+TEST_F(GetTest, AnItemMatchingNoFileIsAnError) {
+    Start();
+    struct Row {
+        std::vector<std::string> items;
+        const char* err;
+    } rows[] = {
+        {{"nosuch.txt"}, "File not found: Main/nosuch.txt.\n"},
+        {{"*.zz"}, "File not found: Main/*.zz.\n"},
+        {{"nosuch.txt", "a.txt"}, "File not found: Main/nosuch.txt.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.items[0]);
+        ::unlink(m_target.file("a.txt").c_str());
+        std::vector<std::string> args = row.items;
+        args.insert(args.end(), {"-pMain", "-bMain", "-d" + m_target.path()});
+        auto r = Get(args);
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(row.err, r.err);
+        EXPECT_EQ(row.items.size() > 1, ModeOf(m_target.file("a.txt")) != 0);
     }
 }
 

@@ -331,10 +331,11 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     EXPECT_TRUE(Has(out, "Final ")) << out;
     EXPECT_FALSE(Has(out, "Release")) << out;
 
-    // rmlabel asks first; without a console the answer is no and nothing is said.
+    // rmlabel asks first; the end of input is no answer, and the refusal says
+    // what was not done.
     r = Run({"rmlabel", "Final", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("", r.err);
+    EXPECT_EQ("Too many failures. Try later!\nLabel Final not removed.\n", r.err);
     EXPECT_TRUE(Has(Ok({"lslabel", "-pMain", "-bMain"}), "Final ")) << "kept after a refused confirmation";
     Ok({"rmlbl", "Final", "-pMain", "-q"});
     r = Run({"rmlabel", "Final", "-pMain", "-q"});
@@ -351,6 +352,39 @@ TEST_F(LabelServerTest, RemoveLabelAsksOnTheConsole) {
                                      "Are you sure you want to continue? [Y/N] ", "y\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
     EXPECT_FALSE(Has(Ok({"lslabel", "-pMain", "-bMain", "Gone"}), "Gone"));
+}
+
+// The answer comes from standard input whether it is a terminal or a pipe;
+// three bad answers (the end of input among them) are a refusal.
+TEST_F(LabelServerTest, RemoveLabelReadsItsAnswerFromAPipe) {
+    Start();
+    const std::string question = "Are you sure you want to continue? [Y/N] ";
+    const std::string bad = "*** Incorrect input. Try again.\n";
+    const struct Row {
+        const char* input;
+        int exitCode;
+        bool removed;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"y\n", 0, true, question, ""},
+        {"Yes please\n", 0, true, question, ""},
+        {"n\n", 1, false, question, "Label Gone not removed.\n"},
+        {"maybe\nY\n", 0, true, question + bad + question, ""},
+        {"x\nx\nx\ny\n", 1, false, question + bad + question + bad + question + bad,
+         "Too many failures. Try later!\nLabel Gone not removed.\n"},
+        {"x\n", 1, false, question + bad + question + "\n" + bad + question + "\n" + bad,
+         "Too many failures. Try later!\nLabel Gone not removed.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        if (!Has(Ok({"lslabel", "-pMain", "-bMain"}), "Gone ")) Ok({"addlabel", "Gone", "-pMain"});
+        auto r = Run({"rmlabel", "Gone", "-pMain"}, row.input);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
+        EXPECT_EQ(row.out, r.out);
+        EXPECT_EQ(row.err, r.err);
+        EXPECT_EQ(!row.removed, Has(Ok({"lslabel", "-pMain", "-bMain"}), "Gone "));
+    }
 }
 
 TEST_F(LabelServerTest, FilesAreLabelledUnlabelledAndReported) {
