@@ -71,6 +71,9 @@ public:
     bool ReceiveResponseForRequest(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
                                    uint8_t* status, void (*callback)(CZQRequestStatusResponse*) = nullptr);
     void GetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text) const;
+    // True once an exchange lost the connection: its failure has been told
+    // and later exchanges fail without a text of their own.
+    bool ConnectionLost() const { return m_connectionLost; }
     bool GetProxyErrorOccurred() const;
     CZQString GetProxyErrorMessage() const;
 
@@ -92,6 +95,11 @@ private:
     // Steps 3 to 6 of an exchange (receive, judge, report).
     bool ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText, uint8_t* status,
                          void (*callback)(CZQRequestStatusResponse*), bool keepFailedReply);
+    // Why an exchange got no reply, in words a user can act on: the server's
+    // address and what the connection did (closed, silent, failed). Marks the
+    // connection lost and closes it.
+    enum LostHint { kLostUnknown, kLostSilent, kLostClosed };
+    CZQString DescribeLostConnection(bool sending, LostHint hint = kLostUnknown);
     // The logon on a connected socket; returns the status byte.
     uint8_t Logon(const CZQString& user, const CZQString& password, const CZQString& machine,
                   const CZQString& description, bool singleSignOn, bool externalAuth,
@@ -102,6 +110,9 @@ private:
     CZQString m_logonUserName;
     CZQString m_commandName;
     bool m_allowInsecureDowngrade = false;
+    bool m_connectionLost = false;
+    CZQString m_serverAddress;
+    int m_serverPort = 0;
     uint32_t m_replyTimeout = kCLIReplyTimeoutSeconds;
     // A local command's object lives as long as the application.
     std::unique_ptr<CMOXCLICommand> m_localCommand;

@@ -1,7 +1,12 @@
 // The connection half of the application object: connect and logon, the
 // request exchange of every command, the status callbacks and the close.
+#include <poll.h>
+
+#include <cctype>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
@@ -14,6 +19,7 @@
 #include "protocol/CVRCrypt.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQRequestAuthData.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestStatusResponse.h"
@@ -127,6 +133,9 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
     g_pAuthCallbackSocket = m_socket.get();
     uint8_t status = 0;
     if (!m_socket->IsConnected()) {
+        m_serverAddress = address;
+        m_serverPort = port;
+        m_connectionLost = false;
         ZQConnectOptions options;
         options.host = address;
         options.port = static_cast<uint32_t>(port);
@@ -136,7 +145,11 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
         options.replyTimeout = m_replyTimeout;
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(m_allowInsecureDowngrade);
         ZQSessionResult result;
+        const auto started = std::chrono::steady_clock::now();
         if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
+            // The connect closes the socket on failure; the time it took
+            // tells a silent server from one that hung up.
+            const bool waitedOut = std::chrono::steady_clock::now() - started >= std::chrono::seconds(m_replyTimeout);
             switch (result.failedStep) {
             case ZQSessionResult::kStepTCP:
                 vrcerr << "A connection to the Tavrin MOX server could not be established." << vr_endl;
@@ -153,7 +166,8 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
                 // An unexpected reply is status 16 here; a missing reply
                 // shows the status table's text.
                 status = result.status == 255 ? 16 : result.status;
-                errorText = status == 10 ? CZQString() : result.errorText;
+                errorText = status == 10 ? DescribeLostConnection(false, waitedOut ? kLostSilent : kLostClosed)
+                                         : result.errorText;
                 return status;
             }
         }
@@ -257,12 +271,15 @@ bool CMOXCLIApp::SendRequestDontWaitForResponse(CZQRequest* request, CZQString& 
     request->SetSessionId(m_sessionCookie);
     request->SetRequestId(CZQRequest::GenerateRequestId());
     request->ValidateRequest();
+    if (m_connectionLost) {
+        // Already told; nothing more to say.
+        if (status) *status = 10;
+        errorText = CZQString();
+        return false;
+    }
     ActiveCallback active(callback ? callback : StatusCallbackFuncAuthOnly);
     if (!m_socket->SendRequest(request, SocketTrampoline) || m_socket->IsErrorLatched()) {
-        errorText = "Socket Error: ";
-        errorText += m_socket->GetErrorText();
-        errorText += ".\n";
-        m_socket->ClearErrorLatch();
+        errorText = DescribeLostConnection(true);
         return false;
     }
     return true;
@@ -297,6 +314,24 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
     CZQRequestResponse* received = nullptr;
     m_socket->ReceiveRequest(&received, m_replyTimeout, true, SocketTrampoline);
     std::unique_ptr<CZQRequestResponse> answer(received);
+    if (answer && m_socket->IsErrorLatched()) {
+        // The connection broke inside the reply: the members it cut off say
+        // why in the same words as a missing reply.
+        const CZQString cut = m_socket->GetErrorText();
+        const CZQString lost = DescribeLostConnection(false);
+        if (auto* bundle = dynamic_cast<CZQRequestBundledRequestResponse*>(answer.get())) {
+            for (uint32_t i = 1; i <= bundle->GetResponseCount(); ++i) {
+                CZQRequestResponse* member = bundle->GetResponseAt(i);
+                if (member && (member->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
+                    member->GetErrorTextRef() == cut)
+                    member->SetErrorText(lost);
+            }
+        } else {
+            if (status) *status = 10;
+            errorText = lost;
+            return false;
+        }
+    }
     if (answer && answer->IsValidResponseFor(*request) &&
         (answer->GetRequestFlags() & CZQReqBuffer::kFlagFailure) == 0) {
         if (reply)
@@ -317,7 +352,10 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
             return true;
         }
     } else {
-        m_socket->ClearErrorLatch();
+        // No reply: the text says why, once, in place of any earlier one.
+        if (status) *status = code;
+        errorText = DescribeLostConnection(false);
+        return false;
     }
     if (status) *status = code;
     if (!replyText.IsEmpty()) {
@@ -328,6 +366,47 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
     if (!EndsInSentenceMark(errorText)) errorText += ".";
     if (keepFailedReply && reply) *reply = answer.release();
     return false;
+}
+
+CZQString CMOXCLIApp::DescribeLostConnection(bool sending, LostHint hint) {
+    std::string where = "the Tavrin MOX server at ";
+    where += std::string(m_serverAddress.GetSafeStringPtr(), m_serverAddress.GetLength());
+    where += ":" + std::to_string(m_serverPort);
+    const bool latched = m_socket && m_socket->IsErrorLatched();
+    const int code = latched ? m_socket->GetErrorCode() : socketErrNone;
+    const int fd = m_socket ? m_socket->GetDescriptor() : -1;
+    // A peer that has gone shows as a hang-up on the socket.
+    struct pollfd p = {fd, POLLRDHUP, 0};
+    const bool hungUp = fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    const bool silent = hint == kLostSilent || (hint == kLostUnknown && !hungUp &&
+                                                (code == socketErrTimeout || (code == socketErrNone && fd >= 0)));
+    std::string text;
+    if (m_serverAddress.IsEmpty()) {
+        text = "Not connected to a Tavrin MOX server.";
+    } else if (silent) {
+        const uint32_t seconds = sending ? 300 : m_replyTimeout;
+        text = (sending ? "The request could not be sent to " : "No reply from ") + where + " within " +
+               std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");
+    } else if (hint == kLostClosed || hungUp || code == socketErrClosed || code == socketErrNone ||
+               code == socketErrFileTransfer ||
+               (code == socketErrSystem && (std::strstr(m_socket->GetErrorText().GetSafeStringPtr(), "Broken pipe") ||
+                                            std::strstr(m_socket->GetErrorText().GetSafeStringPtr(), "reset by peer")))) {
+        text = "The connection was closed by " + where + ".";
+    } else {
+        text = "Communication with " + where + " failed: ";
+        text += m_socket->GetErrorText().GetSafeStringPtr();
+        if (text.back() != '.') text += ".";
+    }
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    m_connectionLost = true;
+    if (m_socket) {
+        m_socket->ClearErrorLatch();
+        m_socket->Close();
+    }
+    if (sending) text += "\n";
+    CZQString out;
+    out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
+    return out;
 }
 
 void CMOXCLIApp::GetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text) const {

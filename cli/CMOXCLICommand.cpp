@@ -172,6 +172,8 @@ void CMOXCLICommand::FormatOutput(const CZQString& text, CZQString& out) {
 void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
                                              const CZQString& branch, const CZQString& prefix) {
     m_lastCommandStatus = status;
+    // A lost connection was told once, by the exchange that lost it.
+    if (errorText.IsEmpty() && theCLIapp.ConnectionLost()) return;
     m_message.Append(prefix);
     if (status == 45) {
         m_message.Append(branch);

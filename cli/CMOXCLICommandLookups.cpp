@@ -191,7 +191,7 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
     }
     // Outside a working directory and without -p nothing names a repository.
     if (repository.IsEmpty()) {
-        m_message.Append("Cannot find repository information.\n");
+        m_message.Append("Cannot find repository information.");
         return false;
     }
     CZQString workDir, errorText;

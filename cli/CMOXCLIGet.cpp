@@ -352,7 +352,7 @@ bool CMOXCLIGet::ProcessItem(const CZQString& item) {
     if (m_selector == 2) ask.m_label = m_label;
     if (m_selector == 4) ask.m_stateId = static_cast<uint32_t>(m_stateId);
     if (latest) ask.m_tenthFlag = 1;
-    ask.m_seventhFlag = (m_newTarget && !keepRemovedRepos) ? 0 : 1;
+    ask.m_eighthFlag = (m_newTarget && !keepRemovedRepos) ? 0 : 1;  // include removed entries
     ask.m_number = 27;
 
     CZQRequestResponse* raw = nullptr;

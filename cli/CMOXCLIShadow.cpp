@@ -522,6 +522,7 @@ bool CMOXCLIRmShadow::Parse(const CZQStringList& list) {
     question.Append("Are you sure you want to continue? [Y/N]");
     if (!PU::PromptForConfirmation(question.GetSafeStringPtr())) {
         m_message = CZQString();
+        m_message.Append(m_all ? "Shadow folders not removed." : "Shadow folder not removed.");
         return false;
     }
     return true;

@@ -559,7 +559,7 @@ void DevAppendCreatedBranches(const std::string& mainline, const std::string& as
     for (const BranchRecord& r : records.branches) {
         if (r.mainline != Fold(mainline) || (r.removed && !includeRemoved)) continue;
         const bool own = Fold(r.owner) == Fold(askingUser);
-        if (r.type == 0 && !own && !includeWorkspaces) continue;
+        if (r.type == 0 && !includeWorkspaces) continue;
         auto* branch = new CMOXBranch();
         branch->m_name = DevStr(r.name);
         branch->SetDBRecordID(r.id);

@@ -95,6 +95,8 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path);
         auto addRow = [&](const DevFile& file) {
             if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) return;
+            // Removed files are listed only when the request asks for them.
+            if (file.removed && ask->m_eighthFlag == 0) return;
             const DevFileVersion* v = DevRepository::Pick(file, select);
             DevFile seenFile;
             DevFileVersion seen;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/CMOXCheckoutInfo.h"
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
 #include "devserver/DevRepository.h"
@@ -51,6 +52,23 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_name =
             DevStr(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
         record->SetDBRecordID(repos.front()->id);
+        // Its files (removed ones marked) and its direct subrepositories.
+        for (const DevFile& held : repos.front()->files) {
+            auto* file = new CRepositoryFile();
+            file->m_name = DevStr(held.name);
+            file->m_fileType = static_cast<uint8_t>(held.type);
+            file->SetMarkedForDeletion(held.removed);
+            if (!held.versions.empty()) file->m_currentVersion = DevStr(held.versions.back().version);
+            if (!record->AddRepositoryFile(file, true)) delete file;
+        }
+        for (const DevRepo* below : model.Repos(spelled, true)) {
+            const std::string& sub = below->path;
+            if (sub.size() <= spelled.size() + 1 || sub.find('/', spelled.size() + 1) != std::string::npos) continue;
+            auto* child = new CRepositoryObjStub();
+            child->m_name = DevStr(sub.substr(spelled.size() + 1));
+            child->SetDBRecordID(below->id);
+            if (!record->AddSubRepositoryObj(child, true)) delete child;
+        }
         response.SetRepository(record);
     } else {
         const std::vector<const DevRepo*> parent = model.Repos(location, false);
@@ -59,6 +77,29 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         spelled = parent.front()->path + "/" + file->name;
         auto* record = new CRepositoryFile();
         record->m_name = DevStr(file->name);
+        // What the server knows of the file: type, latest version, times,
+        // size, whether it is removed, and who has it checked out.
+        record->m_fileType = static_cast<uint8_t>(file->type);
+        record->m_archiveFileID = static_cast<int32_t>(file->archiveId);
+        record->SetMarkedForDeletion(file->removed);
+        if (!file->versions.empty()) {
+            const DevFileVersion& latest = file->versions.back();
+            record->m_currentVersion = DevStr(latest.version);
+            record->m_size = static_cast<int64_t>(latest.bytes ? latest.bytes->size() : 0);
+            record->m_lastCheckin = DevTimeOf(latest.checkin);
+            record->m_lastModified = DevTimeOf(latest.checkin);
+            record->m_currentVersionRecordID = static_cast<int32_t>(latest.recordId);
+        }
+        for (const DevCheckout& held : model.Checkouts(branch, spelled)) {
+            auto* info = new CMOXCheckoutInfo();
+            info->m_user = DevStr(held.user);
+            info->m_version = DevStr(held.version);
+            info->m_directory = DevStr(held.folder);
+            info->m_computer = DevStr(held.computer);
+            info->m_date = DevTimeOf(held.when);
+            if (held.exclusive) info->m_flags |= CMOXCheckoutInfo::kFlagExclusive;
+            record->AddCheckoutInfo(info);
+        }
         response.SetFile(record);
     }
     // The mainline is spelled as its root repository; branches as asked.

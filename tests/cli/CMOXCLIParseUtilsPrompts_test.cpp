@@ -67,16 +67,49 @@ TEST_F(PromptInput, FreeTextAnswers) {
     }
 }
 
-TEST_F(PromptInput, YesNoQuestionsWithoutATerminalAnswerNo) {
-    for (const std::string& input : {std::string("y\n"), std::string("")}) {
-        SCOPED_TRACE(input);
-        Feed(input);
-        EXPECT_FALSE(P::PromptForConfirmation("Continue? (y/n): "));
-        EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
-        EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
-        EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/tmp/f"), kWritableFilePrompt));
-        EXPECT_TRUE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFileReplace));
-        EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), kWritableFileSkip));
+// A pipe answers as a terminal does; the end of input is a bad answer and
+// three bad answers refuse with "Too many failures. Try later!".
+TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
+    const std::string bad = "*** Incorrect input. Try again.\n";
+    const struct Row {
+        std::string input;
+        bool yes;
+        std::string out;
+        std::string err;
+    } rows[] = {
+        {"y\n", true, "Go? ", ""},
+        {"  yes\n", true, "Go? ", ""},
+        {"N\n", false, "Go? ", ""},
+        {"x\nY\n", true, "Go? " + bad + "Go? ", ""},
+        {"a\nb\nc\ny\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
+        {"", false, "Go? \n" + bad + "Go? \n" + bad + "Go? \n" + bad, "Too many failures. Try later!\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        Feed(row.input);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(row.yes, P::PromptForConfirmation("Go? "));
+        EXPECT_EQ(row.out, ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(row.err, Err());
+        TearDown();
+    }
+    const struct ReplaceRow {
+        std::string input;
+        WritableFileOperation operation;
+        bool replace;
+    } replaceRows[] = {
+        {"y\n", kWritableFilePrompt, true},   {"n\n", kWritableFilePrompt, false},
+        {"", kWritableFilePrompt, false},     {"x\nx\nx\ny\n", kWritableFilePrompt, false},
+        {"", kWritableFileReplace, true},     {"y\n", kWritableFileSkip, false},
+    };
+    for (const ReplaceRow& row : replaceRows) {
+        SCOPED_TRACE(row.input);
+        Feed(row.input);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(row.replace, P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), row.operation));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(row.operation == kWritableFilePrompt, out.rfind("/tmp/f is writable, replace it? (y/n): ", 0) == 0)
+            << out;
         Err();
         TearDown();
     }
@@ -148,26 +181,28 @@ protected:
 
 TEST_F(TerminalInput, YesNoAnswers) {
     Type("x\n  Yes please\n");
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_TRUE(P::PromptForConfirmation("Go? "));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Go? *** Incorrect input. Try again.\nGo? ");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Go? *** Incorrect input. Try again.\nGo? ");
 
     Type("a\nb\nc\n");
     ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(P::PromptForConfirmation("Go? "));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Too many failures. Try later!\n"), std::string::npos);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Too many failures. Try later!\n");
 
     Type("maybe\nN\n");
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "/w/f.c is writable, replace it? (y/n): *** incorrect input ***\n"
               "/w/f.c is writable, replace it? (y/n): ");
 
     Type("y\n");
-    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_TRUE(P::IsModifiedFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
-    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
 }
 
 TEST_F(TerminalInput, ReplaceQuestionEndsWhenTheTerminalCloses) {
@@ -175,7 +210,9 @@ TEST_F(TerminalInput, ReplaceQuestionEndsWhenTheTerminalCloses) {
     close(m_master);
     m_master = -1;
     ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/w/f.c"), kWritableFilePrompt));
+    ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
 }
 

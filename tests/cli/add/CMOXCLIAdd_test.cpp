@@ -269,13 +269,15 @@ TEST_F(AddRun, ChangelistTakesTheAdditionsInsteadOfTheServer) {
         std::vector<std::string> options;
         std::string input;
         int exitCode;
+        const char* err = "";
     } rows[] = {
         // Unknown and quiet: created without a question.
         {"cl1.txt", {"-xWork", "-q"}, "", 0},
         // Now it exists.
         {"cl2.txt", {"-xwork", "-c-"}, "", 0},
-        // Unknown and refused (a pipe is no console): false without a message.
-        {"cl3.txt", {"-xOther", "-c-"}, "y\n", 1},
+        // Unknown: the answer comes from the pipe; a refusal says so.
+        {"cl3.txt", {"-xOther", "-c-"}, "n\n", 1, "Changelist Other not created.\n"},
+        {"cl4.txt", {"-xThird", "-c-"}, "y\n", 0},
     };
     for (const Row& row : rows) {
         m_src.write(row.name, "c\n");
@@ -283,7 +285,7 @@ TEST_F(AddRun, ChangelistTakesTheAdditionsInsteadOfTheServer) {
         args.insert(args.end(), row.options.begin(), row.options.end());
         auto r = Add(args, row.input);
         EXPECT_EQ(row.exitCode, r.exitCode) << row.name << r.err;
-        EXPECT_EQ("", r.err) << row.name;
+        EXPECT_EQ(row.err, r.err) << row.name;
         EXPECT_FALSE(Exists(m_work.file(row.name))) << row.name;
     }
     auto r = Run("ls", {"-pMain", "-bMain"});

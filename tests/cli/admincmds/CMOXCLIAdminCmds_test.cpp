@@ -509,8 +509,9 @@ protected:
         args.push_back("-yann:pw");
         return args;
     }
-    ProgramResult Run(const std::string& command, std::vector<std::string> args = {}) {
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, std::move(args)), "",
+    ProgramResult Run(const std::string& command, std::vector<std::string> args = {},
+                      const std::string& input = "") {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, std::move(args)), input,
                                     {"LC_ALL=C", "LANG=C", "TZ=UTC"});
     }
     // Runs and expects success with nothing on standard error.
@@ -687,12 +688,17 @@ TEST_F(AdminEndToEnd, ShadowFailuresUseTheCommunicationTexts) {
 }
 
 TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
-    // Without a terminal the question is answered no: nothing printed,
-    // nothing removed.
-    ProgramResult quiet = Run("rmshadow", {"-l/srv/shadow/web2"});
-    EXPECT_EQ(1, quiet.exitCode);
-    EXPECT_EQ("", quiet.out + quiet.err);
-    EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
+    // The answer comes from a pipe as well; "no" and the end of input
+    // remove nothing and say so.
+    for (const char* input : {"n\n", ""}) {
+        SCOPED_TRACE(input);
+        ProgramResult refused = Run("rmshadow", {"-l/srv/shadow/web2"}, input);
+        EXPECT_EQ(1, refused.exitCode);
+        EXPECT_TRUE(Contains(refused.out, "Are you sure you want to continue? [Y/N]")) << refused.out;
+        EXPECT_EQ(std::string(*input ? "" : "Too many failures. Try later!\n") + "Shadow folder not removed.\n",
+                  refused.err);
+        EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
+    }
 
     struct Row {
         std::vector<std::string> args;

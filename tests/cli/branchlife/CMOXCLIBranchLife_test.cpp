@@ -334,9 +334,9 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
     RunSteps({
         {{"mkbranch", "Dev", "Main", "-c-"}, 0, "", ""},
         {{"mb", "Dev2", "\\Main\\sub", "-bDev", "-sbaseline", "-ccnew"}, 0, "", ""},
-        {{"lsbranch", "-pMain", "-o"},
+        {{"lsbranch", "-pMain", "-o", "-w"},
          0,
-         "Main <Main> (mainline)\nMain/Dev <Main> (workspace)\nMain/Dev/Dev2 <Main/sub> (baseline)\n",
+         "Main <Main> (mainline)\nMain/Dev <Main> (workspace : ann)\nMain/Dev/Dev2 <Main/sub> (baseline)\n",
          ""},
         {{"mkbranch", "dev", "Main", "-c-"}, 1, "", "A branch or mainline named dev already exists.\n"},
         {{"mkbranch", "X", "Nope", "-c-"}, 1, "", "Unable to find mainline Nope with branch Nope.\n"},
@@ -344,29 +344,36 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
         {{"mkbranch", "X", "Main", "-bNope", "-c-"}, 1, "", "Nope - Branch not found.\n"},
         {{"rmbranch", "Dev", "-pMain", "-c-"}, 1, "", "The branch has child branches.\n"},
         {{"rmbranch", "Dev2", "-pMain", "-c-"}, 0, "", ""},
-        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nDev (workspace)\nDev2 (deleted baseline)\n", ""},
-        {{"lsbranch", "-pMain"}, 0, "Main (mainline)\nDev (workspace)\n", ""},
+        {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nDev (workspace : ann)\nDev2 (deleted baseline)\n", ""},
+        {{"lsbranch", "-pMain", "-w"}, 0, "Main (mainline)\nDev (workspace : ann)\n", ""},
+        {{"lsbranch", "-pMain"}, 0, "Main (mainline)\n", ""},  // workspace branches only with -w
         {{"restorebranch", "Dev2", "-pMain/sub", "-c-"}, 0, "", ""},
         {{"restorebranch", "Dev2", "-pMain", "-c-"}, 1, "", "Dev2 - No removed branch of that name.\n"},
         {{"renamebranch", "Dev", "Work", "-pMain", "-c-"}, 0, "", ""},
         {{"renamebranch", "Nope", "Other", "-pMain", "-c-"}, 1, "", "Nope - Branch not found.\n"},
         {{"renamebranch", "Work", "Dev2", "-pMain", "-c-"}, 1, "", "A branch or mainline named Dev2 already exists.\n"},
-        {{"lsbranch", "-pMain", "-o"},
+        {{"lsbranch", "-pMain", "-o", "-w"},
          0,
-         "Main <Main> (mainline)\nMain/Work <Main> (workspace)\nMain/Work/Dev2 <Main/sub> (baseline)\n",
+         "Main <Main> (mainline)\nMain/Work <Main> (workspace : ann)\nMain/Work/Dev2 <Main/sub> (baseline)\n",
          ""},
         // A seeded branch is removed quietly and comes back (listed from then on).
         {{"rmbranch", "Seeded", "-pMain", "-q"}, 0, "", ""},
         {{"freeze", "Seeded", "-pMain"}, 1, "", "Seeded - Branch not found.\n"},
         {{"restorebranch", "Seeded", "-pMain", "-c-"}, 0, "", ""},
         {{"freeze", "Seeded", "-pMain"}, 0, "", ""},
-        // Without a console the destroy question is answered no: nothing is sent.
-        {{"rmbranch", "Dev2", "-pMain", "-d", "-c-"}, 0, "", ""},
-        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nWork (workspace)\nDev2 (baseline)\nSeeded (baseline)\n", ""},
+    });
+    // The destroy question reads its answer from a pipe too; "no" sends
+    // nothing and says so.
+    auto kept = Tmox({"rmbranch", "Dev2", "-pMain", "-d", "-c-"}, "n\n");
+    EXPECT_EQ(0, kept.exitCode) << kept.err;
+    EXPECT_EQ("Are you sure you want to destroy this branch?\nThere is no undo available. [Y/N]: ", kept.out);
+    EXPECT_EQ("Branch Dev2 not destroyed.\n", kept.err);
+    RunSteps({
+        {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nWork (workspace : ann)\nDev2 (baseline)\nSeeded (baseline)\n", ""},
         // Quiet mode destroys without asking; a destroyed branch cannot come back.
         {{"rb", "Dev2", "-pMain", "-d", "-q"}, 0, "", ""},
         {{"restorebranch", "Dev2", "-pMain", "-c-"}, 1, "", "Dev2 - No removed branch of that name.\n"},
-        {{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nWork (workspace)\nSeeded (baseline)\n", ""},
+        {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nWork (workspace : ann)\nSeeded (baseline)\n", ""},
         {{"rmbranch", "Main", "-pMain", "-c-"}, 1, "", "A mainline branch cannot be removed with this command.\n"},
     });
 }
@@ -377,7 +384,7 @@ TEST_F(BranchLifeServerTest, DestroyIsConfirmedOnTheConsole) {
     const char* question = "There is no undo available. [Y/N]: ";
     auto kept = tmoxtest::RunOnTerminal(Args({"rmbranch", "Temp", "-pMain", "-d", "-c-"}), question, "n\n");
     EXPECT_EQ(0, kept.exitCode) << kept.out;
-    RunSteps({{{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\nTemp (workspace)\n", ""}});
+    RunSteps({{{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nTemp (workspace : ann)\n", ""}});
     auto gone = tmoxtest::RunOnTerminal(Args({"rmbranch", "Temp", "-pMain", "-d", "-c-"}), question, "y\n");
     EXPECT_EQ(0, gone.exitCode) << gone.out;
     RunSteps({{{"lsbranch", "-pMain", "-d"}, 0, "Main (mainline)\n", ""}});
@@ -398,7 +405,7 @@ TEST_F(BranchLifeServerTest, WorkingDirectorySuppliesTheRepository) {
             {{"rmbranch", "Dev", "-c-"}, 0, "", ""},
             {{"restorebranch", "Dev", "-c-"}, 0, "", ""},
             {{"renamebranch", "Dev", "Dev3", "-c-"}, 0, "", ""},
-            {{"lsbranch", "-pMain"}, 0, "Main (mainline)\nDev3 (workspace)\n", ""},
+            {{"lsbranch", "-pMain", "-w"}, 0, "Main (mainline)\nDev3 (workspace : ann)\n", ""},
         });
     }
     InFolder here(bare.path());
@@ -491,7 +498,7 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
         // With a connection and a mainline, -d is ignored.
         {{"aeml", "ServerDatabase", "Other", "-d/var/old"}, 0, "", ""},
         {{"lsmainline", "-i"}, 0, "Main\nOther\n", ""},
-        {{"lsbranch", "-pOther"}, 0, "Other (mainline)\nOB (workspace)\n", ""},
+        {{"lsbranch", "-pOther", "-w"}, 0, "Other (mainline)\nOB (workspace : ann)\n", ""},
     });
 
     // Renaming the mainline asks first; "n" sends nothing.
@@ -505,7 +512,7 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
     EXPECT_EQ(0, renamed.exitCode) << renamed.out;
     RunSteps({
         {{"lsmainline"}, 0, "Main\nTrunk\n", ""},
-        {{"lsbranch", "-pTrunk", "-o"}, 0, "Trunk <Trunk> (mainline)\nTrunk/OB <Trunk> (workspace)\n", ""},
+        {{"lsbranch", "-pTrunk", "-o", "-w"}, 0, "Trunk <Trunk> (mainline)\nTrunk/OB <Trunk> (workspace : ann)\n", ""},
         {{"mkbranch", "TB", "Trunk", "-bOB", "-c-"}, 0, "", ""},
     });
 
@@ -514,10 +521,10 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
         auto r = tmoxtest::RunOnTerminal(Args({"rmmainline", name, "-c-"}), removeQuestion, "y\n");
         EXPECT_EQ(0, r.exitCode) << r.out;
     }
-    RunSteps({
-        {{"lsmainline"}, 0, "No mainline branches.\n", ""},
-        {{"rmmainline", "Main", "-c-"}, 1, "", "Mainline branch Main not removed.\n"},
-    });
+    RunSteps({{{"lsmainline"}, 0, "No mainline branches.\n", ""}});
+    auto notRemoved = Tmox({"rmmainline", "Main", "-c-"}, "n\n");
+    EXPECT_EQ(1, notRemoved.exitCode);
+    EXPECT_EQ(0u, notRemoved.err.find("Mainline branch Main not removed.\n")) << notRemoved.err;
 }
 
 // The upgrade checks for conflicts, asks, upgrades and follows the progress
@@ -533,11 +540,11 @@ TEST(BranchLifeUpgrade, ConflictsQuestionUpgradeAndProgress) {
         args.push_back("-yann:pw");
         return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
     };
-    // Without a console the question is answered no: nothing is upgraded.
-    auto piped = run({"uml", "Main"}, "y\n");
+    // The answer is read from a pipe as well: "n" upgrades nothing.
+    auto piped = run({"uml", "Main"}, "n\n");
     EXPECT_EQ(0, piped.exitCode) << piped.err;
+    EXPECT_NE(std::string::npos, piped.err.find("Are you sure you want to continue? [Y/N]")) << piped.err;
     EXPECT_EQ("", piped.out);
-    EXPECT_EQ("", piped.err);
 
     const std::string question = "Are you sure you want to continue? [Y/N]";
     const std::string unclear = "Please respond with either 'Y' or 'N'";

@@ -229,6 +229,8 @@ TEST_F(CheckinTest, EditedFileBecomesANewVersionThatOthersGetAndHistoryShows) {
     r = Run("history", "bob", {"a.txt", "-pMain", "-bMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("2")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("fixed the crash")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("ann")) << r.out;
 
     // The check-out has ended: a second check-in finds nothing to do.
     r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});

@@ -265,7 +265,9 @@ TEST_F(CLIConnectTest, ServerThatNeverAnswersTimesOut) {
     Outcome o = Run("ann", "open sesame");
     close(fd);
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.err, "Communication error\n");
+    // Where and what: the server's address and how long it was waited for.
+    EXPECT_EQ(o.err, "No reply from the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_port) +
+                         " within 1 second.\n");
     EXPECT_EQ(o.out, "");
 }
 
@@ -315,7 +317,7 @@ TEST(CLIStatusCallbacks, ProgressTextsGoToStandardErrorAndAuthCallsAreNotPrinted
     g_pAuthCallbackSocket = saved;
 }
 
-TEST(CLIExchange, SendingWithoutAConnectionIsASocketErrorWithStatusZero) {
+TEST(CLIExchange, SendingWithoutAConnectionSaysSoWithStatusZero) {
     CMOXCLIApp app;
     CZQRequestGetAboutText about;
     CZQRequestResponse* reply = nullptr;
@@ -324,8 +326,7 @@ TEST(CLIExchange, SendingWithoutAConnectionIsASocketErrorWithStatusZero) {
     EXPECT_FALSE(app.SendRequestAndReceiveResponse(&about, &reply, error, &status));
     EXPECT_EQ(reply, nullptr);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Text(error).rfind("Socket Error: ", 0), 0u) << Text(error);
-    EXPECT_EQ(Text(error).back(), '\n');
+    EXPECT_EQ("Not connected to a Tavrin MOX server.\n", Text(error));
 }
 
 // A user without a password on a terminal is asked for the password; without

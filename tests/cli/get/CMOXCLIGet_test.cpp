@@ -361,6 +361,30 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
     }
 }
 
+// A removed file is listed only to those who ask for removed entries: get
+// (which deletes the local copy), not ls or checkout.
+TEST_F(GetTest, ARemovedFileIsDeletedLocallyAndListedNoMore) {
+    Start({"--line", "file Main/gone.txt text 1 1000 bye\n"});
+    auto r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_EQ("bye\n", tmoxtest::TempDir::read(m_work.file("gone.txt")));
+    m_server.Stop();
+    Start({"--line", "file Main/gone.txt text 1 1000 bye\n", "--line", "remove Main/gone.txt"});
+    const std::string server = "-z127.0.0.1:" + std::to_string(m_server.port());
+    auto ls = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"ls", "-pMain", "-bMain", server, "-yann:pw"});
+    EXPECT_EQ(0, ls.exitCode) << ls.err;
+    EXPECT_NE(std::string::npos, ls.out.find("a.txt")) << ls.out;
+    EXPECT_EQ(std::string::npos, ls.out.find("gone.txt")) << ls.out;
+    auto co = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                   {"checkout", "gone.txt", "-pMain", "-bMain", "-c-", server, "-yann:pw"});
+    EXPECT_EQ(1, co.exitCode);
+    EXPECT_EQ("File not found: Main/gone.txt.\n", co.err);
+    r = Get({"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("gone.txt deleted locally")) << r.out;
+    EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "a.txt"}), Names(m_work.path()));
+}
+
 TEST_F(GetTest, FileRenamedOnTheServerIsRenamedLocally) {
     Start({"--line", "file Main/old.txt text 1 1000 kept\n"});
     auto r = Get({"/", "-pMain", "-bMain"});
@@ -384,6 +408,10 @@ TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
     ::chmod(m_target.file("large.bin").c_str(), 0444);
     auto r = Get({"large.bin", "-pMain", "-bMain", "-d" + m_target.path()});
     EXPECT_EQ(1, r.exitCode) << r.out;
+    // Said once, with the server's address.
+    EXPECT_EQ("The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_server.port()) +
+                  ".\n",
+              r.err);
     EXPECT_EQ("old contents", tmoxtest::TempDir::read(m_target.file("large.bin")));
     EXPECT_EQ((std::vector<std::string>{"large.bin"}), Names(m_target.path()));
 }

@@ -345,13 +345,14 @@ TEST_F(RepoCmdsRun, ChangelistCreationIsAskedAndANoCreatesNothing) {
     EXPECT_TRUE(Has(r.out, question)) << r.out;
     EXPECT_FALSE(Has(r.out, "error")) << r.out;
 
-    // Without a terminal nobody can agree: refused as well.
-    r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "y\n");
-    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.out, "Changelist Work not created.")) << r.out;
 
-    r = RunOnTerminal({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork", server, "-yann:pw"},
-                      question, "y\n");
-    EXPECT_EQ(0, r.exitCode) << r.out;
+    // A pipe answers as a terminal does.
+    r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "n\n");
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Changelist Work not created.\n", r.err);
+    r = Run({"mkrepository", "later", "-pMain", "-bMain", "-c-", "-xWork"}, "y\n");
+    EXPECT_EQ(0, r.exitCode) << r.err;
     // Pending in the changelist, not created yet.
     r = Run({"ls", "-pMain", "-bMain", "-r"});
     EXPECT_FALSE(Has(r.out, "Main/later")) << r.out;
@@ -386,6 +387,16 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.out, "File name with path:     Main/a.txt\nBranch:                  Main\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "File is not checked out\n")) << r.out;
+    // What the server knows of the file: its size, latest version and who
+    // holds it.
+    EXPECT_TRUE(Has(r.out, "Size:                    4 bytes\nLatest version:          1\n")) << r.out;
+    r = Run({"checkout", "a.txt", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run({"property", "a.txt", "-pMain", "-bMain"});
+    EXPECT_TRUE(Has(r.out, "  Checkout user:       ann\n  Version:             1")) << r.out;
+    EXPECT_FALSE(Has(r.out, "File is not checked out")) << r.out;
+    r = Run({"property", "/", "-pMain", "-bMain"});
+    EXPECT_TRUE(Has(r.out, "Contains:\n  1 files (0 deleted)\n")) << r.out;
 
     r = Run({"property", "nothing.txt", "-pMain", "-bMain"});
     EXPECT_EQ(1, r.exitCode);

@@ -219,10 +219,11 @@ protected:
             << m_server.error();
     }
     std::string Z() const { return "-z127.0.0.1:" + std::to_string(m_server.port()); }
-    tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& logon = "-yann:pw") {
+    tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& logon = "-yann:pw",
+                                const std::string& input = "") {
         args.push_back(Z());
         args.push_back(logon);
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
     }
     void Ok(const std::vector<std::string>& args) {
         auto r = Run(args);
@@ -507,26 +508,29 @@ TEST_F(UserTest, SecurityForAllBranchesNeedsTheWorkingDirectoryAndAConfirmation)
                            "Repository:               Main/src\n"
                            "This repository is using the overal (all branches) security.\n"))
         << r.out;
-    // A change to the security of all branches asks first; no terminal is a no.
-    r = Run({"sr", "-o", "-gReviewers", "-a"});
+    // A change to the security of all branches asks first (a pipe answers
+    // too); a no says so.
+    r = Run({"sr", "-o", "-gReviewers", "-a"}, "-yann:pw", "n\n");
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("securerepository error: \n", r.err);
-    EXPECT_EQ("", r.out);
+    EXPECT_EQ("securerepository error: Security not changed.\n", r.err);
+    EXPECT_TRUE(Has(r.out, "Are you sure you want to modify? (y/n)")) << r.out;
     const std::string z = Z();
     r = tmoxtest::RunOnTerminal({"sr", "-o", "-gReviewers", "-a", z, "-yann:pw"}, "Are you sure you want to modify? (y/n)",
                                 "y\n");
     EXPECT_EQ(0, r.exitCode) << r.out;
     EXPECT_TRUE(Has(r.out, " Group: Reviewers  <not inherit security>")) << r.out;
-    // -r asks in Parse; a no ends the run without any text.
-    r = Run({"sr", "-r"});
+    // -r asks in Parse; a no ends the run and says so.
+    r = Run({"sr", "-r"}, "-yann:pw", "n\n");
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("", r.out + r.err);
+    EXPECT_EQ("Security not changed.\n", r.err);
+    EXPECT_TRUE(Has(r.out, "recursively inherit")) << r.out;
 }
 
 TEST_F(UserTest, ResetMainlineSecurityAsksFirst) {
-    auto r = Run({"resetmainlinesecurity", "Main"});
+    auto r = Run({"resetmainlinesecurity", "Main"}, "-yann:pw", "n\n");
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("", r.out + r.err);
+    EXPECT_EQ("Security not reset.\n", r.err);
+    EXPECT_TRUE(Has(r.out, "This will reset security for the \"Main\" mainline.")) << r.out;
     const std::string z = Z();
     r = tmoxtest::RunOnTerminal({"resetmainlinesecurity", "Main", z, "-yann:pw"},
                                 "This will reset security for the \"Main\" mainline.", "y\n");
