@@ -456,6 +456,69 @@ TEST_F(ShelfTest, ConflictAnsweredYesAllReplacesAndLatestReplacesTheLocalFile) {
     EXPECT_TRUE(Has(r.err, "unshelf error: You must specify a shelf name to unshelve files.")) << r.err;
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// unshelf reads its answer from a pipe; a file kept is said to be skipped and
+// stays in the shelf even with -r. Every placed file follows one rule: a
+// replaced file keeps its mode less the write bits, a new one gets 0666 less
+// the umask, read-only.
+TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    m_work.write("new.txt", "fresh\n");
+    r = Run("shelf", {"a.txt", "new.txt", "-nW", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const mode_t saved = ::umask(022);
+    struct Row {
+        const char* input;
+        mode_t before;
+        const char* content;
+        mode_t after;
+        bool inShelf;
+    } rows[] = {
+        {"n\n", 0664, "mine\n", 0664, true},
+        {"", 0664, "mine\n", 0664, true},  // the end of input refuses
+        {"y\n", 0664, "one\nlocal\n", 0444, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.input);
+        ::chmod(a.c_str(), 0644);
+        m_work.write("a.txt", "mine\n");
+        Touch(a, 1600000300);
+        ::chmod(a.c_str(), row.before);
+        r = Run("unshelf", {"Main/a.txt", "-nW", "-r"}, row.input);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Contains(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
+        EXPECT_EQ(row.inShelf, Contains(r.out, "  " + a + " - [skipped]\n")) << r.out;
+        EXPECT_EQ(row.content, tmoxtest::TempDir::read(a));
+        EXPECT_EQ(row.after, ModeOf(a));
+        EXPECT_EQ(row.inShelf, Contains(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
+    }
+    // A new file: 0666 less the umask, read-only.
+    tmoxtest::TempDir other;
+    r = Run("unshelf", {"-pMain", "-nW", "-d" + other.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("fresh\n", tmoxtest::TempDir::read(other.file("new.txt")));
+    EXPECT_EQ(0444, ModeOf(other.file("new.txt")));
+    // shelf -loriginal puts the original back with the file's mode less the
+    // write bits.
+    ::chmod(a.c_str(), 0640);
+    m_work.write("a.txt", "again\n");
+    Touch(a, 1600000400);
+    r = Run("shelf", {"a.txt", "-nW2", "-pMain", "-bMain", "-loriginal"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
+    EXPECT_EQ(0440, ModeOf(a));
+    ::umask(saved);
+}
+
 TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
