@@ -468,7 +468,9 @@ TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
            "--fault", "drop-after=1500000"});
     auto r = Get({"/", "-pMain", "-bMain", "-r"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ(1u, Count(r.err, "Socket Error")) << r.err;
+    // Said once, in words naming the server.
+    EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+    EXPECT_EQ(0u, Count(r.err, "Socket Error")) << r.err;
 }
 
 TEST_F(GetTest, AFolderThatCannotBeWrittenStopsTheRunAtTheFirstFile) {
