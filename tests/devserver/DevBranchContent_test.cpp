@@ -111,6 +111,7 @@ protected:
         ask.m_repository = "Main";
         ask.m_branch = branch;
         ask.m_recursive = 1;
+        ask.m_eighthFlag = 1;  // removed entries too
         std::unique_ptr<CZQRequestResponse> reply;
         std::vector<std::string> rows;
         auto* answer = SendFor<CMOXRequestGetFileListResp>(ask, reply);
