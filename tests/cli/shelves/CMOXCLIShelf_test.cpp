@@ -495,11 +495,11 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
         ::chmod(a.c_str(), row.before);
         r = Run("unshelf", {"Main/a.txt", "-nW", "-r"}, row.input);
         EXPECT_EQ(0, r.exitCode) << r.err;
-        EXPECT_TRUE(Contains(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
-        EXPECT_EQ(row.inShelf, Contains(r.out, "  " + a + " - [skipped]\n")) << r.out;
+        EXPECT_TRUE(Has(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
+        EXPECT_EQ(row.inShelf, Has(r.out, "  " + a + " - [skipped]\n")) << r.out;
         EXPECT_EQ(row.content, tmoxtest::TempDir::read(a));
         EXPECT_EQ(row.after, ModeOf(a));
-        EXPECT_EQ(row.inShelf, Contains(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
+        EXPECT_EQ(row.inShelf, Has(Run("lsshelf", {"-pMain", "-nW"}).out, "Main/a.txt"));
     }
     // A new file: 0666 less the umask, read-only.
     tmoxtest::TempDir other;
