@@ -10,24 +10,41 @@ namespace tmoxlayers {
 
 const FloorTable& ProductFloors() {
     static const FloorTable table = [] {
+        // Each floor names only the floors directly beneath it; what those
+        // may use is added below. "Qt" stands for Qt's headers: only the Qt
+        // floors and what stands on them may include them.
         FloorTable t;
-        // "Qt" stands for Qt's headers: only the Qt floors may include them.
         t["platform"] = {};
         t["platform/qt"] = {"platform", "Qt"};
         t["foundation"] = {"platform"};
-        t["records"] = {"foundation", "platform"};
-        t["protocol"] = {"records", "foundation", "platform"};
-        t["comms"] = {"protocol", "records", "foundation", "platform"};
-        t["reports"] = {"comms", "protocol", "records", "foundation", "platform"};
-        t["cli"] = {"reports", "comms", "protocol", "records", "foundation", "platform"};
-        t["api"] = {"cli", "reports", "comms", "protocol", "records", "foundation", "platform"};
-        t["gui"] = {"reports", "comms",    "protocol", "records",
-                    "foundation", "platform", "platform/qt", "Qt"};
-        t["integration"] = {"gui",        "reports",  "comms",       "protocol", "records",
-                            "foundation", "platform", "platform/qt", "Qt"};
+        t["records"] = {"foundation"};
+        t["protocol"] = {"records"};
+        t["comms"] = {"protocol"};
+        t["reports"] = {"comms"};
+        t["cli"] = {"reports"};
+        t["api"] = {"cli"};
+        t["gui"] = {"reports", "platform/qt"};
+        t["integration"] = {"gui"};
         t["adapters"] = {"platform", "Qt"};
         t["installer"] = {"platform"};
-        t["devserver"] = {"protocol", "records", "foundation", "platform"};
+        t["devserver"] = {"protocol"};
+
+        // Close each row over the rows it names (the table is small and
+        // acyclic, so repeating until nothing changes is enough).
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto& row : t) {
+                std::set<std::string> below = row.second;
+                for (const auto& name : row.second) {
+                    auto lower = t.find(name);
+                    if (lower != t.end()) below.insert(lower->second.begin(), lower->second.end());
+                }
+                if (below.size() != row.second.size()) {
+                    row.second = std::move(below);
+                    grew = true;
+                }
+            }
+        }
         return t;
     }();
     return table;

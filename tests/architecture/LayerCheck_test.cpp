@@ -156,3 +156,27 @@ TEST(LayerCheck, CountsTheSourcesItChecked) {
     EXPECT_TRUE(CheckTree(root.path(), ProductFloors(), &checked).empty());
     EXPECT_EQ(checked, 2u);
 }
+
+// The table names direct floors only; every floor may still use all it stands on.
+TEST(LayerCheck, FloorsReachEverythingBeneathThem) {
+    struct Reach {
+        const char* floor;
+        const char* other;
+        bool allowed;
+    };
+    const std::vector<Reach> rows = {
+        {"cli", "platform", true},       {"cli", "records", true},
+        {"api", "foundation", true},     {"gui", "protocol", true},
+        {"gui", "Qt", true},             {"integration", "platform/qt", true},
+        {"integration", "Qt", true},     {"devserver", "records", true},
+        {"devserver", "comms", false},   {"records", "protocol", false},
+        {"comms", "reports", false},     {"cli", "Qt", false},
+        {"adapters", "foundation", false}, {"platform", "foundation", false},
+        {"installer", "Qt", false},
+    };
+    const auto& floors = ProductFloors();
+    for (const auto& r : rows) {
+        ASSERT_TRUE(floors.count(r.floor)) << r.floor;
+        EXPECT_EQ(floors.at(r.floor).count(r.other) != 0, r.allowed) << r.floor << " -> " << r.other;
+    }
+}
