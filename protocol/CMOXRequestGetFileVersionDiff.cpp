@@ -4,6 +4,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
+#include "protocol/MOXOptionalPayload.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetFileVersionDiff, CMOXRequestGetFileVersionDiff::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetFileVersionDiffResp, CMOXRequestGetFileVersionDiff::kType);
@@ -83,21 +84,23 @@ CMOXRequestGetFileVersionDiffResp::CMOXRequestGetFileVersionDiffResp()
 bool CMOXRequestGetFileVersionDiffResp::ClearRequestDetails() {
     CZQRequestFileTransferResponse::ClearRequestDetails();
     m_differenceText.Empty(0);
-    m_contentDifferencePresent = 0;
+    m_contentDifference.Reset();
     return true;
 }
 
 int CMOXRequestGetFileVersionDiffResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestFileTransferResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += m_differenceText;
-    // The difference blocks are never sent by this side.
-    buffer += static_cast<unsigned char>(0);
+    buffer += static_cast<unsigned char>(m_contentDifference.Get() ? 1 : 0);
+    if (m_contentDifference.Get()) m_contentDifference.Get()->WriteMembersToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestGetFileVersionDiffResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestFileTransferResponse::GetRequestDetailsFromBuffer(buffer);
     buffer.GetDetail(m_differenceText);
-    m_contentDifferencePresent = ZQReadU8(buffer);
+    MOXOptionalPayload::Read(
+        buffer, m_contentDifference, [] { return new CMOXContentDifference(); },
+        [](CMOXContentDifference& d, CZQReqBuffer& b) { return d.ReadMembersFromReqBuffer(b); });
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestFileTransfer.h"
+#include "protocol/CZQRequestGen.h"
+#include "records/CMOXContentDifference.h"
 
 struct structDiffReportOptions;
 
@@ -46,9 +48,8 @@ public:
 };
 
 // Type 1682: the file-transfer reply fields (the report as a file, when it
-// travels as one), the report text, and a presence byte for the computed
-// difference blocks, which this client does not read: when present, the rest
-// of the reply is left unread.
+// travels as one), the report text, u8 presence and the computed difference
+// blocks (owned while read; freed before each read).
 class CMOXRequestGetFileVersionDiffResp : public CZQRequestFileTransferResponse {
 public:
     CMOXRequestGetFileVersionDiffResp();
@@ -57,5 +58,5 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
     CZQString m_differenceText;
-    uint8_t m_contentDifferencePresent = 0;
+    CZQOptionalRecord<CMOXContentDifference> m_contentDifference;
 };

@@ -67,7 +67,7 @@ TEST(CMOXRequestGetFileVersionDiff, DefaultsAndOptionsOnTheWire) {
     CMOXRequestGetFileVersionDiffResp back;
     Reread(reply, back);
     EXPECT_EQ("@@ -1 +1 @@", Text(back.m_differenceText));
-    EXPECT_EQ(0, back.m_contentDifferencePresent);
+    EXPECT_EQ(nullptr, back.m_contentDifference.Get());
 }
 
 TEST(CMOXRequestGetAnnotation, ParametersAreRequiredAndStayTheCallers) {
