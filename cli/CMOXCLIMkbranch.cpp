@@ -16,6 +16,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -737,7 +738,7 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
                              "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
             conflicts = true;
         }
-        if (states->m_workflowConflicts) {
+        if (states->m_workflows && states->m_workflows->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting workflows with the server. Use the "
                              "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
             conflicts = true;

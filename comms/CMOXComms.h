@@ -48,6 +48,7 @@ class VRExternalAuthPlugin;
 class CMOXMainlineOptions;
 class CMOXStateList;
 class CMOXCustomFieldList;
+class CMOXWorkflowList;
 class CMOXRequestAddBranch;
 class CMOXRequestRemoveBranch;
 class CMOXRequestChangeBranchType;
@@ -278,7 +279,8 @@ public:
     // resets the cache.
     uint8_t AddBaseRepository(CZQString& mainline, bool existing, const CZQString& connection,
                               const CZQString& location, const CZQString& comment, CMOXCustomFieldList** customFields,
-                              CMOXStateList** states, bool caseSensitive, CMOXProgressTarget* progress);
+                              CMOXStateList** states, CMOXWorkflowList** workflows, bool caseSensitive,
+                              CMOXProgressTarget* progress);
     // Destroys a removed mainline of the connection with that record id.
     uint8_t DestroyMainline(uint32_t connectionId, const CZQString& mainline, CMOXProgressTarget* progress);
     // Upgrades a mainline into the connection's database. The lists are sent
@@ -287,7 +289,7 @@ public:
     // cache.
     uint8_t UpgradeMainlineBranch(const char* mainline, CMOXProgressTarget* progress, const CZQString& connection,
                                   bool flag, uint32_t option, uint32_t& result, CMOXCustomFieldList* customFields,
-                                  CMOXStateList* states, bool owned);
+                                  CMOXStateList* states, CMOXWorkflowList* workflows, bool owned);
     // Converts a mainline in place: an upgrade request with no destination,
     // flag 0, no lists and option 0. The 32-bit value is not sent. A
     // success resets the cache.

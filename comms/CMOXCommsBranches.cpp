@@ -9,6 +9,7 @@
 #include "protocol/CMOXRequestUpgradeMainline.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "protocol/CZQSocket.h"
 
 namespace {
@@ -201,8 +202,8 @@ uint8_t CMOXComms::RemoveBaseRepo(const CZQString& mainline, const CZQString& co
 
 uint8_t CMOXComms::AddBaseRepository(CZQString& mainline, bool existing, const CZQString& connection,
                                      const CZQString& location, const CZQString& comment,
-                                     CMOXCustomFieldList** customFields, CMOXStateList** states, bool caseSensitive,
-                                     CMOXProgressTarget* progress) {
+                                     CMOXCustomFieldList** customFields, CMOXStateList** states,
+                                     CMOXWorkflowList** workflows, bool caseSensitive, CMOXProgressTarget* progress) {
     CMOXRequestAddBaseRepository request;
     request.m_comment = comment;
     request.m_caseSensitive = caseSensitive ? 1 : 0;
@@ -226,6 +227,7 @@ uint8_t CMOXComms::AddBaseRepository(CZQString& mainline, bool existing, const C
         if (!reply->m_mainline.IsEmpty() && reply->m_mainline.Compare(mainline) != 0) mainline = reply->m_mainline;
         if (customFields) *customFields = reply->TakeCustomFields();
         if (states) *states = reply->TakeStates();
+        if (workflows) *workflows = reply->TakeWorkflows();
     }
     if (status == CMOXCommsStatus::kOK && m_cache) m_cache->ResetCacheForActivatedMainline();
     return status;
@@ -240,13 +242,15 @@ uint8_t CMOXComms::DestroyMainline(uint32_t connectionId, const CZQString& mainl
 
 uint8_t CMOXComms::UpgradeMainlineBranch(const char* mainline, CMOXProgressTarget* progress,
                                          const CZQString& connection, bool flag, uint32_t option, uint32_t& result,
-                                         CMOXCustomFieldList* customFields, CMOXStateList* states, bool owned) {
+                                         CMOXCustomFieldList* customFields, CMOXStateList* states,
+                                         CMOXWorkflowList* workflows, bool owned) {
     CMOXRequestUpgradeMainline request;
     request.m_mainline = mainline;
     request.m_destination = connection;
     request.m_upgradeFlag = flag ? 1 : 0;
     request.m_customFields = customFields;
     request.m_states = states;
+    request.m_workflows = workflows;
     request.SetNeedToDeleteFlags(owned ? 1 : 0);
     request.m_ignoreErrors = option;
     CZQRequestResponse* raw = nullptr;

@@ -30,6 +30,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
@@ -310,6 +311,7 @@ void ReplyAdded(DevConnection& c, CZQRequest& request, const std::string& held) 
     CMOXRequestAddBaseRepositoryResp response;
     response.m_customFields = DevCustomFieldDefinitions();
     response.m_states = DevWorkflowStates();
+    response.m_workflows = DevWorkflowTemplates();
     response.m_mainline = DevStr(held);
     c.Reply(request, response);
 }
@@ -477,7 +479,13 @@ void HandleConflictingStates(DevConnection& c, CZQRequest& request) {
         response.m_states.reset(new CMOXStateList());
         response.m_states->AddState(new CMOXState(5, DevStr("Review")));
     }
-    response.m_workflowConflicts = Begins(name, "WorkflowConflict");
+    if (Begins(name, "WorkflowConflict")) {
+        response.m_workflows.reset(new CMOXWorkflowList());
+        auto* flow = new CMOXWorkflow();
+        flow->SetDBRecordID(2);
+        flow->SetName(DevStr("Review flow"));
+        response.m_workflows->AddWorkflow(flow);
+    }
     c.Reply(request, response);
 }
 

@@ -8,6 +8,7 @@
 class CMOXBranchList;
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CMOXWorkflowList;
 
 // A copy of the custom field definitions.
 std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
@@ -15,3 +16,5 @@ std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
 // A copy of the workflow states.
 std::unique_ptr<CMOXStateList> DevWorkflowStates();
+// A copy of the workflow templates.
+std::unique_ptr<CMOXWorkflowList> DevWorkflowTemplates();

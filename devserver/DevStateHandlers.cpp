@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -49,7 +50,27 @@ struct StateData {
     uint32_t nextSignature = 1000;
     // The state of each file version a client set: branch, path, version.
     std::map<std::string, uint32_t> fileStates;
+    // The workflow templates: "Default" (id 1) takes every live state, lets a
+    // file move between any two of them and starts in state 1.
+    std::unique_ptr<CMOXWorkflowList> workflows;
 };
+
+void MakeDefaultWorkflow(StateData& data) {
+    data.workflows.reset(new CMOXWorkflowList());
+    CMOXStateList states;
+    for (const State& s : data.states) {
+        auto* state = new CMOXState(s.id, DevStr(s.name));
+        state->SetMarkedForDeletion(s.deleted);
+        states.AddState(state);
+    }
+    auto* flow = new CMOXWorkflow(&states);
+    flow->SetName(DevStr("Default"));
+    for (const State& a : data.states)
+        for (const State& b : data.states)
+            if (a.id != b.id) flow->GetTransitions().SetGridKnotValue(a.id, b.id, true);
+    data.workflows->AddWorkflowAndSetRecordID(flow);
+    data.workflows->SetDefaultWorkflowID(1);
+}
 
 std::mutex gLock;
 StateData* gData = nullptr;
@@ -61,6 +82,7 @@ StateData& Data() {
     const char* file = std::getenv("TMOX_DEVSERVER_STATES");
     if (!file || !*file) {
         gData->states = {{1, "New", "", false, false}, {2, "In Review", "", false, false}, {3, "Done", "", false, false}};
+        MakeDefaultWorkflow(*gData);
         return *gData;
     }
     std::ifstream in(file);
@@ -95,12 +117,14 @@ StateData& Data() {
             gData->log = rest();
         }
     }
+    MakeDefaultWorkflow(*gData);
     return *gData;
 }
 
 void HandleWorkflow(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetWorkflowResp response;
     response.m_states = DevWorkflowStates();
+    response.m_workflows = DevWorkflowTemplates();
     c.Reply(request, response);
 }
 
@@ -193,3 +217,8 @@ std::unique_ptr<CMOXStateList> DevWorkflowStates() {
 }
 
 DEV_REGISTER_HANDLERS(RegisterStateHandlers);
+
+std::unique_ptr<CMOXWorkflowList> DevWorkflowTemplates() {
+    std::lock_guard<std::mutex> lock(gLock);
+    return std::unique_ptr<CMOXWorkflowList>(Data().workflows->Clone());
+}

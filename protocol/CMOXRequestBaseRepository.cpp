@@ -2,6 +2,7 @@
 
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CZQRequestFactory.h"
@@ -58,7 +59,7 @@ bool CMOXRequestAddBaseRepositoryResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_customFields.reset();
     m_states.reset();
-    m_hasWorkflows = false;
+    m_workflows.reset();
     m_mainline.Empty(0);
     m_complete = true;
     return true;
@@ -69,8 +70,9 @@ int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
     buffer += static_cast<unsigned char>(m_customFields ? 1 : 0);
     if (m_customFields) m_customFields->WriteToReqBuffer(buffer);
     buffer += static_cast<unsigned char>(m_states ? 1 : 0);
-    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
-    buffer += static_cast<unsigned char>(0);
+    if (m_states) m_states->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_workflows ? 1 : 0);
+    if (m_workflows) m_workflows->WriteToReqBuffer(buffer);
     buffer += m_mainline;
     return 0;
 }
@@ -79,7 +81,7 @@ int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_customFields.reset();
     m_states.reset();
-    m_hasWorkflows = false;
+    m_workflows.reset();
     m_mainline.Empty(0);
     m_complete = false;
     unsigned char present = 0;
@@ -92,12 +94,15 @@ int CMOXRequestAddBaseRepositoryResp::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     if (!buffer.GetDetail(&present)) return 0;
     if (present) {
         std::unique_ptr<CMOXStateList> states(new CMOXStateList());
-        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        if (!states->ReadFromReqBuffer(buffer)) return 0;
         m_states = std::move(states);
     }
     if (!buffer.GetDetail(&present)) return 0;
-    m_hasWorkflows = present != 0;
-    if (m_hasWorkflows) return 0;
+    if (present) {
+        std::unique_ptr<CMOXWorkflowList> workflows(new CMOXWorkflowList());
+        if (!workflows->ReadFromReqBuffer(buffer)) return 0;
+        m_workflows = std::move(workflows);
+    }
     m_complete = buffer.GetDetail(m_mainline);
     return 0;
 }

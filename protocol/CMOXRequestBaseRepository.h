@@ -15,6 +15,7 @@
 
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CMOXWorkflowList;
 
 // Type 1547: mainline name, non-RDBMS directory, comment, u8 case-sensitive,
 // u32 RDBMS connection id, RDBMS connection name, u8 existing mainline of an
@@ -46,8 +47,7 @@ private:
 
 // Type 1547: u8 presence and the custom field definitions, u8 presence and
 // the workflow states, u8 presence and the workflow templates, then the name
-// under which the server holds the mainline. Templates are not carried: a
-// reply that announces them is read up to that point and is not complete.
+// under which the server holds the mainline.
 class CMOXRequestAddBaseRepositoryResp : public CZQRequestResponse {
 public:
     CMOXRequestAddBaseRepositoryResp();
@@ -55,17 +55,17 @@ public:
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
-    // False when the reply was cut, a count could not fit in it, or it
-    // announced workflow templates.
+    // False when the reply was cut or a count could not fit in it.
     bool IsComplete() const { return m_complete; }
 
     // The caller takes the list (null when the reply had none).
     CMOXCustomFieldList* TakeCustomFields() { return m_customFields.release(); }
     CMOXStateList* TakeStates() { return m_states.release(); }
+    CMOXWorkflowList* TakeWorkflows() { return m_workflows.release(); }
 
     std::unique_ptr<CMOXCustomFieldList> m_customFields;
     std::unique_ptr<CMOXStateList> m_states;
-    bool m_hasWorkflows = false;
+    std::unique_ptr<CMOXWorkflowList> m_workflows;
     CZQString m_mainline;
 
 private:

@@ -6,6 +6,7 @@
 
 TMOX_REGISTER_REQUEST(CMOXRequestChangeCustomFieldDefinition, CMOXRequestChangeCustomFieldDefinition::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDeleted, CMOXRequestSetCustomFieldDeleted::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldDefinitionsOrder, CMOXRequestSetCustomFieldDefinitionsOrder::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestSetCustomFieldValues, CMOXRequestSetCustomFieldValues::kType);
 
 CMOXRequestChangeCustomFieldDefinition::CMOXRequestChangeCustomFieldDefinition() : CZQRequest(kType) {}
@@ -131,5 +132,32 @@ int CMOXRequestSetCustomFieldValues::GetRequestDetailsFromBuffer(CZQReqBuffer& b
         m_ownedBulk = std::move(bulk);
         m_bulk = m_ownedBulk.get();
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------- 1690
+
+CMOXRequestSetCustomFieldDefinitionsOrder::CMOXRequestSetCustomFieldDefinitionsOrder() : CZQRequest(kType) {}
+
+CMOXRequestSetCustomFieldDefinitionsOrder::~CMOXRequestSetCustomFieldDefinitionsOrder() = default;
+
+bool CMOXRequestSetCustomFieldDefinitionsOrder::ClearRequestDetails() {
+    SetDefinitions(nullptr);
+    return true;
+}
+
+int CMOXRequestSetCustomFieldDefinitionsOrder::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_definitions ? 1 : 0);
+    if (m_definitions) m_definitions->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestSetCustomFieldDefinitionsOrder::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    SetDefinitions(nullptr);
+    if (!ZQReadU8(buffer)) return 0;
+    std::unique_ptr<CMOXCustomFieldList> list(new CMOXCustomFieldList());
+    if (!list->ReadFromReqBuffer(buffer)) return 0;
+    m_owned = std::move(list);
+    m_definitions = m_owned.get();
     return 0;
 }

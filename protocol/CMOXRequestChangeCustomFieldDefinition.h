@@ -59,6 +59,28 @@ public:
     bool m_deleted = false;
 };
 
+// Type 1690: u8 presence and every definition with its new order number.
+// A list set by the sender is borrowed; one read from a buffer is owned and
+// dropped when it does not read completely.
+class CMOXRequestSetCustomFieldDefinitionsOrder : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1690;
+
+    CMOXRequestSetCustomFieldDefinitionsOrder();
+    ~CMOXRequestSetCustomFieldDefinitionsOrder() override;
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    void SetDefinitions(const CMOXCustomFieldList* list) { m_owned.reset(); m_definitions = list; }
+    const CMOXCustomFieldList* GetDefinitions() const { return m_definitions; }
+
+private:
+    const CMOXCustomFieldList* m_definitions = nullptr;
+    std::unique_ptr<CMOXCustomFieldList> m_owned;
+};
+
 // Type 1691: branch, the item paths (a string list), u8 repository given,
 // u8 recursive, u8 presence and the values, u8 presence and the bulk
 // changes. Lists set by the sender are borrowed; lists read from a buffer are

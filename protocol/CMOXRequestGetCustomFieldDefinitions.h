@@ -7,6 +7,7 @@
 
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CZQRequest.h"
 
@@ -56,12 +57,10 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer&) override { return 0; }
 };
 
-// Type 1695: u8 presence and the state list (u32 count, then per state: u32
-// record id, bool modified, bool deleted, name, description, u8 signature
-// required, u8 auto reset), u8 presence and the workflow templates, u8
-// presence and the server's timestamps. The command line keeps the states'
-// ids and names; the templates are checked and passed over (a reply written
-// here carries an empty template list: u32 0, default id 1, next id 1).
+// Type 1695: u8 presence and the states, u8 presence and the workflow
+// templates (with the default workflow's id), u8 presence and the server's
+// timestamps. Owns what it read; a list that does not read completely is
+// dropped.
 class CMOXRequestGetWorkflowResp : public CZQRequestResponse {
 public:
     CMOXRequestGetWorkflowResp();
@@ -71,19 +70,15 @@ public:
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
     CMOXStateList* TakeStates() { return m_states.release(); }
-
-    // The state list wire form.
-    static void WriteStates(const CMOXStateList& states, CZQReqBuffer& buffer);
-    // False (list emptied) when the list does not read completely or its count
-    // cannot fit in the bytes that remain.
-    static bool ReadStates(CMOXStateList& states, CZQReqBuffer& buffer);
+    CMOXWorkflowList* TakeWorkflows() { return m_workflows.release(); }
+    CVRDateTimeList* TakeTimestamps() { return m_timestamps.release(); }
 
     // False when the reply was cut or a count could not fit in it.
     bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXStateList> m_states;
-    // Whether the reply carried a template list.
-    bool m_hasWorkflows = false;
+    std::unique_ptr<CMOXWorkflowList> m_workflows;
+    std::unique_ptr<CVRDateTimeList> m_timestamps;
 
 private:
     bool m_complete = true;

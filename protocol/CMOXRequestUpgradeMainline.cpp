@@ -2,6 +2,7 @@
 
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
@@ -94,7 +95,7 @@ CMOXRequestConflictingStatesAndWorkflowsResp::~CMOXRequestConflictingStatesAndWo
 bool CMOXRequestConflictingStatesAndWorkflowsResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_states.reset();
-    m_workflowConflicts = false;
+    m_workflows.reset();
     m_complete = true;
     return true;
 }
@@ -102,37 +103,29 @@ bool CMOXRequestConflictingStatesAndWorkflowsResp::ClearRequestDetails() {
 int CMOXRequestConflictingStatesAndWorkflowsResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_states ? 1 : 0);
-    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
-    buffer += static_cast<unsigned char>(m_workflowConflicts ? 1 : 0);
-    if (m_workflowConflicts) {
-        // An empty template list: count, default workflow id, next workflow id.
-        buffer += static_cast<unsigned int>(0);
-        buffer += static_cast<unsigned int>(1);
-        buffer += static_cast<unsigned int>(1);
-    }
+    if (m_states) m_states->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_workflows ? 1 : 0);
+    if (m_workflows) m_workflows->WriteToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestConflictingStatesAndWorkflowsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_states.reset();
-    m_workflowConflicts = false;
+    m_workflows.reset();
     m_complete = false;
     uint8_t present = 0;
     if (!ReadU8(buffer, present)) return 0;
     if (present) {
         std::unique_ptr<CMOXStateList> states(new CMOXStateList());
-        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        if (!states->ReadFromReqBuffer(buffer)) return 0;
         m_states = std::move(states);
     }
     if (!ReadU8(buffer, present)) return 0;
-    m_workflowConflicts = present != 0;
-    if (m_workflowConflicts) {
-        // The template list's head: count, default and next workflow id. The
-        // templates that follow a non-zero count are the reply's last field
-        // and are not read.
-        unsigned int count = 0, defaultId = 0, nextId = 0;
-        if (!buffer.GetDetail(&count) || !buffer.GetDetail(&defaultId) || !buffer.GetDetail(&nextId)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXWorkflowList> workflows(new CMOXWorkflowList());
+        if (!workflows->ReadFromReqBuffer(buffer)) return 0;
+        m_workflows = std::move(workflows);
     }
     m_complete = true;
     return 0;
@@ -147,15 +140,19 @@ CMOXRequestUpgradeMainline::~CMOXRequestUpgradeMainline() { ForgetLists(); }
 void CMOXRequestUpgradeMainline::ForgetLists() {
     if (m_ownCustomFields) delete m_customFields;
     if (m_ownStates) delete m_states;
+    if (m_ownWorkflows) delete m_workflows;
     m_customFields = nullptr;
     m_states = nullptr;
+    m_workflows = nullptr;
     m_ownCustomFields = 0;
     m_ownStates = 0;
+    m_ownWorkflows = 0;
 }
 
 void CMOXRequestUpgradeMainline::SetNeedToDeleteFlags(uint8_t owned) {
     m_ownCustomFields = owned;
     m_ownStates = owned;
+    m_ownWorkflows = owned;
 }
 
 bool CMOXRequestUpgradeMainline::ClearRequestDetails() {
@@ -174,8 +171,9 @@ int CMOXRequestUpgradeMainline::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
     buffer += static_cast<unsigned char>(m_customFields ? 1 : 0);
     if (m_customFields) m_customFields->WriteToReqBuffer(buffer);
     buffer += static_cast<unsigned char>(m_states ? 1 : 0);
-    if (m_states) CMOXRequestGetWorkflowResp::WriteStates(*m_states, buffer);
-    buffer += static_cast<unsigned char>(0);
+    if (m_states) m_states->WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_workflows ? 1 : 0);
+    if (m_workflows) m_workflows->WriteToReqBuffer(buffer);
     buffer += static_cast<unsigned int>(m_ignoreErrors);
     return 0;
 }
@@ -196,11 +194,17 @@ int CMOXRequestUpgradeMainline::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
     if (!ReadU8(buffer, present)) return 0;
     if (present) {
         std::unique_ptr<CMOXStateList> states(new CMOXStateList());
-        if (!CMOXRequestGetWorkflowResp::ReadStates(*states, buffer)) return 0;
+        if (!states->ReadFromReqBuffer(buffer)) return 0;
         m_states = states.release();
         m_ownStates = 1;
     }
-    if (!ReadU8(buffer, present) || present) return 0;
+    if (!ReadU8(buffer, present)) return 0;
+    if (present) {
+        std::unique_ptr<CMOXWorkflowList> workflows(new CMOXWorkflowList());
+        if (!workflows->ReadFromReqBuffer(buffer)) return 0;
+        m_workflows = workflows.release();
+        m_ownWorkflows = 1;
+    }
     unsigned int ignore = 0;
     if (!buffer.GetDetail(&ignore)) return 0;
     m_ignoreErrors = ignore;

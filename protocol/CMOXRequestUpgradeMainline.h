@@ -12,6 +12,7 @@
 
 class CMOXCustomFieldList;
 class CMOXStateList;
+class CMOXWorkflowList;
 
 // Type 1693: u8 location given (1 after construction), mainline.
 class CMOXRequestConflictingCustomFields : public CZQRequest {
@@ -56,12 +57,8 @@ public:
     CMOXRequestConflictingStatesAndWorkflows();
 };
 
-// Type 1703: u8 presence and the conflicting states (the state list wire
-// form of the workflow reply), u8 presence and the conflicting workflow
-// templates (u32 count, u32 default id, u32 next id, the templates). Only
-// whether templates came is kept: the templates are the last field and are
-// not read; a reply written here with workflow conflicts carries an empty
-// template list.
+// Type 1703: u8 presence and the conflicting states, u8 presence and the
+// conflicting workflow templates. Owns what it read.
 class CMOXRequestConflictingStatesAndWorkflowsResp : public CZQRequestResponse {
 public:
     CMOXRequestConflictingStatesAndWorkflowsResp();
@@ -72,7 +69,7 @@ public:
     bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXStateList> m_states;
-    bool m_workflowConflicts = false;
+    std::unique_ptr<CMOXWorkflowList> m_workflows;
 
 private:
     bool m_complete = true;
@@ -83,8 +80,6 @@ private:
 // presence and the workflow templates, u32 ignore errors. The lists are held
 // by pointer with an ownership flag each: lists a caller hands in stay the
 // caller's unless the flags are set; lists read from a buffer are owned.
-// Workflow templates are not carried: they are always sent absent, and a
-// request read with templates announced is not complete.
 class CMOXRequestUpgradeMainline : public CZQRequest {
 public:
     static constexpr uint16_t kType = 1602;
@@ -108,9 +103,11 @@ public:
     uint8_t m_upgradeFlag = 0;
     CMOXCustomFieldList* m_customFields = nullptr;
     CMOXStateList* m_states = nullptr;
+    CMOXWorkflowList* m_workflows = nullptr;
     uint32_t m_ignoreErrors = 0;
     uint8_t m_ownCustomFields = 0;
     uint8_t m_ownStates = 0;
+    uint8_t m_ownWorkflows = 0;
 
 private:
     void ForgetLists();

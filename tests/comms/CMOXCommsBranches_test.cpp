@@ -10,6 +10,7 @@
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXRollbackChangePreview.h"
@@ -116,14 +117,18 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
     progress.m_cancellable = true;
     CMOXCustomFieldList* fields = nullptr;
     CMOXStateList* states = nullptr;
+    CMOXWorkflowList* workflows = nullptr;
     CZQString name("Fresh");
-    ASSERT_EQ(0, m_comms.AddBaseRepository(name, false, "ServerDatabase", "", "new", &fields, &states, false,
-                                           &progress))
+    ASSERT_EQ(0, m_comms.AddBaseRepository(name, false, "ServerDatabase", "", "new", &fields, &states, &workflows,
+                                           false, &progress))
         << Text(m_comms.GetLastErrorMessage());
     std::unique_ptr<CMOXCustomFieldList> ownedFields(fields);
     std::unique_ptr<CMOXStateList> ownedStates(states);
+    std::unique_ptr<CMOXWorkflowList> ownedWorkflows(workflows);
     EXPECT_NE(nullptr, fields);
     EXPECT_NE(nullptr, states);
+    ASSERT_NE(nullptr, workflows);
+    EXPECT_NE(nullptr, workflows->FindWorkflowWithID(CMOXWorkflowList::kDefaultWorkflowID));
     EXPECT_EQ("Fresh", Text(name));
     EXPECT_EQ(1, m_cache.resets);
     EXPECT_EQ(nullptr, m_comms.Progress().generic);
@@ -133,7 +138,7 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
     // Re-added from the connection: the name comes back as the server holds it.
     ASSERT_EQ(0, m_comms.RemoveBaseRepo("Fresh", ""));
     CZQString asked("FRESH");
-    ASSERT_EQ(0, m_comms.AddBaseRepository(asked, true, "ServerDatabase", "fresh", "", nullptr, nullptr, false,
+    ASSERT_EQ(0, m_comms.AddBaseRepository(asked, true, "ServerDatabase", "fresh", "", nullptr, nullptr, nullptr, false,
                                            &progress))
         << Text(m_comms.GetLastErrorMessage());
     EXPECT_EQ("Fresh", Text(asked));
@@ -148,11 +153,11 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
     EXPECT_EQ(nullptr, progress.m_cancelSocket);
     EXPECT_NE(0, m_comms.DestroyMainline(0, "Fresh", &progress));
     CZQString gone("Fresh");
-    EXPECT_NE(0, m_comms.AddBaseRepository(gone, true, "ServerDatabase", "Fresh", "", nullptr, nullptr, false,
+    EXPECT_NE(0, m_comms.AddBaseRepository(gone, true, "ServerDatabase", "Fresh", "", nullptr, nullptr, nullptr, false,
                                            nullptr));
     // The name is free again.
     CZQString again("Fresh");
-    EXPECT_EQ(0, m_comms.AddBaseRepository(again, false, "ServerDatabase", "", "", nullptr, nullptr, false,
+    EXPECT_EQ(0, m_comms.AddBaseRepository(again, false, "ServerDatabase", "", "", nullptr, nullptr, nullptr, false,
                                            nullptr));
     const int resetsBefore = m_cache.resets;
 
@@ -161,14 +166,17 @@ TEST_F(CommsBranchTest, MainlineOperationsRunTheCommonPattern) {
     CMOXCustomFieldList borrowedFields;
     CMOXStateList borrowedStates;
     borrowedStates.AddState(new CMOXState(5, CZQString("Review")));
+    CMOXWorkflowList borrowedWorkflows;
+    borrowedWorkflows.AddWorkflowAndSetRecordID(new CMOXWorkflow(&borrowedStates));
     uint32_t result = 99;
     EXPECT_EQ(0, m_comms.UpgradeMainlineBranch("Main", &progress, "ServerDatabase", false, 1, result, &borrowedFields,
-                                               &borrowedStates, false))
+                                               &borrowedStates, &borrowedWorkflows, false))
         << Text(m_comms.GetLastErrorMessage());
     EXPECT_EQ(0u, result);
     EXPECT_EQ(1u, borrowedStates.GetCount());
+    EXPECT_EQ(1u, borrowedWorkflows.GetCount());
     EXPECT_EQ(resetsBefore + 1, m_cache.resets);
-    EXPECT_NE(0, m_comms.UpgradeMainlineBranch("Main", nullptr, "Elsewhere", true, 0, result, nullptr, nullptr, false));
+    EXPECT_NE(0, m_comms.UpgradeMainlineBranch("Main", nullptr, "Elsewhere", true, 0, result, nullptr, nullptr, nullptr, false));
     EXPECT_EQ(resetsBefore + 1, m_cache.resets);
 
     EXPECT_EQ(0, m_comms.ConvertMainline("Main", 7, &progress)) << Text(m_comms.GetLastErrorMessage());

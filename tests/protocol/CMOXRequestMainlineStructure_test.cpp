@@ -10,6 +10,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestGetArchiveObjLocationDataList.h"
@@ -56,6 +57,17 @@ CMOXCustomFieldList* OneField() {
 CMOXStateList* OneState() {
     auto* list = new CMOXStateList();
     list->AddState(new CMOXState(5, CZQString("Review")));
+    return list;
+}
+
+// One template over the state of OneState, with the default workflow 2.
+CMOXWorkflowList* OneWorkflow() {
+    auto* list = new CMOXWorkflowList();
+    std::unique_ptr<CMOXStateList> states(OneState());
+    auto* flow = new CMOXWorkflow(states.get());
+    flow->SetName(CZQString("Review flow"));
+    list->AddWorkflowAndSetRecordID(flow);
+    list->SetDefaultWorkflowID(2);
     return list;
 }
 
@@ -115,19 +127,25 @@ TEST(MainlineStructureMessages, SendersWriteTheseBytes) {
 TEST(MainlineStructureMessages, UpgradeListsFollowTheirOwnershipFlags) {
     std::unique_ptr<CMOXCustomFieldList> fields(OneField());
     std::unique_ptr<CMOXStateList> states(OneState());
+    std::unique_ptr<CMOXWorkflowList> workflows(OneWorkflow());
     std::string written;
     {
         CMOXRequestUpgradeMainline borrowed;
         borrowed.m_customFields = fields.get();
         borrowed.m_states = states.get();
+        borrowed.m_workflows = workflows.get();
         written = DetailsOf(borrowed);
     }
+    EXPECT_EQ(1u, workflows->GetCount());
     EXPECT_EQ(1u, fields->GetCount());
     auto read = ReadInto<CMOXRequestUpgradeMainline>(written);
     ASSERT_TRUE(read->IsComplete());
     ASSERT_TRUE(read->m_customFields && read->m_states);
     EXPECT_EQ(1u, read->m_customFields->GetCount());
     EXPECT_EQ(1u, read->m_states->GetCount());
+    ASSERT_TRUE(read->m_workflows);
+    EXPECT_EQ("Review flow", Text(read->m_workflows->FetchWorkflowAt(1)->GetName()));
+    EXPECT_EQ(2u, read->m_workflows->GetDefaultWorkflowID());
     EXPECT_EQ(written, DetailsOf(*read));
     read->ClearRequestDetails();
     EXPECT_FALSE(read->m_customFields);
@@ -135,6 +153,7 @@ TEST(MainlineStructureMessages, UpgradeListsFollowTheirOwnershipFlags) {
     CMOXRequestUpgradeMainline owning;
     owning.m_customFields = fields.release();
     owning.m_states = states.release();
+    owning.m_workflows = workflows.release();
     owning.SetNeedToDeleteFlags(1);
 }
 
@@ -149,6 +168,7 @@ const Row kRows[] = {
          auto* r = new CMOXRequestAddBaseRepositoryResp();
          r->m_customFields.reset(OneField());
          r->m_states.reset(OneState());
+         r->m_workflows.reset(OneWorkflow());
          r->m_mainline = "Main";
          return r;
      }},
@@ -288,13 +308,26 @@ TEST(MainlineStructureMessages, CountsPastTheRemainingBytesAreRefused) {
                                                             Str("Main"));
     EXPECT_TRUE(whole->IsComplete());
     EXPECT_EQ("Main", Text(whole->m_mainline));
-    // Workflow templates are not carried: the reply is not taken as whole.
+    // An empty template list carries the default and next workflow ids.
     auto templates = ReadInto<CMOXRequestAddBaseRepositoryResp>(BaseOf(1547) + B(0) + B(0) + B(1) + U32(0) +
-                                                                U32(1) + U32(1) + Str("Main"));
-    EXPECT_FALSE(templates->IsComplete());
-    auto upgradeTemplates =
-        ReadInto<CMOXRequestUpgradeMainline>(Str("Db") + Str("M") + B(0) + B(0) + B(0) + B(1) + U32(0));
-    EXPECT_FALSE(upgradeTemplates->IsComplete());
+                                                                U32(7) + U32(9) + Str("Main"));
+    EXPECT_TRUE(templates->IsComplete());
+    ASSERT_TRUE(templates->m_workflows);
+    EXPECT_EQ(7u, templates->m_workflows->GetDefaultWorkflowID());
+    EXPECT_EQ(9u, templates->m_workflows->GetNextWorkflowID());
+    EXPECT_EQ("Main", Text(templates->m_mainline));
+    auto upgradeTemplates = ReadInto<CMOXRequestUpgradeMainline>(Str("Db") + Str("M") + B(0) + B(0) + B(0) + B(1) +
+                                                                 U32(0) + U32(1) + U32(1) + U32(3));
+    EXPECT_TRUE(upgradeTemplates->IsComplete());
+    EXPECT_TRUE(upgradeTemplates->m_workflows);
+    EXPECT_EQ(3u, upgradeTemplates->m_ignoreErrors);
+    // A template count past the bytes that remain hands out no list.
+    for (uint32_t count : {1u, 0x7FFFFFFFu}) {
+        auto cut = ReadInto<CMOXRequestAddBaseRepositoryResp>(BaseOf(1547) + B(0) + B(0) + B(1) + U32(count) +
+                                                              U32(1) + U32(1) + Str("Main"));
+        EXPECT_FALSE(cut->IsComplete()) << count;
+        EXPECT_FALSE(cut->m_workflows) << count;
+    }
 }
 
 }  // namespace

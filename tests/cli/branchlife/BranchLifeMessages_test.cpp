@@ -10,6 +10,7 @@
 
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
@@ -222,12 +223,19 @@ const Row kRows[] = {
          auto* r = new CMOXRequestConflictingStatesAndWorkflowsResp();
          r->m_states.reset(new CMOXStateList());
          r->m_states->AddState(new CMOXState(5, CZQString("Review")));
-         r->m_workflowConflicts = true;
+         r->m_workflows.reset(new CMOXWorkflowList());
+         auto* flow = new CMOXWorkflow(r->m_states.get());
+         flow->SetName(CZQString("Review flow"));
+         flow->GetTransitions().SetGridKnotValue(5, 5, true);
+         r->m_workflows->AddWorkflow(flow);
          return r;
      },
      [](CZQRequest& q) {
          auto& r = dynamic_cast<CMOXRequestConflictingStatesAndWorkflowsResp&>(q);
-         return r.IsComplete() && r.m_states && r.m_states->GetCount() == 1 && r.m_workflowConflicts;
+         return r.IsComplete() && r.m_states && r.m_states->GetCount() == 1 && r.m_workflows &&
+                r.m_workflows->GetCount() == 1 &&
+                Text(r.m_workflows->FetchWorkflowAt(1)->GetName()) == "Review flow" &&
+                r.m_workflows->FetchWorkflowAt(1)->IsTransitionAllowed(5, 5);
      }},
     {"upgrade mainline",
      [] {

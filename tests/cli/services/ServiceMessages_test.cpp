@@ -149,11 +149,15 @@ const Row kRows[] = {
          approved->SetRequiresElectronicSignature(true);
          approved->SetAutoReset(2);
          r->m_states->AddState(approved);
+         r->m_workflows.reset(new CMOXWorkflowList());
+         r->m_workflows->AddWorkflow(new CMOXWorkflow(r->m_states.get()));
          return r;
      },
      [](CZQRequest& q) {
          auto& r = dynamic_cast<CMOXRequestGetWorkflowResp&>(q);
-         if (!r.IsComplete() || !r.m_states || r.m_states->GetCount() != 2 || !r.m_hasWorkflows) return false;
+         if (!r.IsComplete() || !r.m_states || r.m_states->GetCount() != 2 || !r.m_workflows ||
+             r.m_workflows->GetCount() != 1)
+             return false;
          const CMOXState* plain = r.m_states->FindStateWithStateID(1);
          const CMOXState* s = r.m_states->FindStateWithStateID(6);
          return plain && s && !plain->GetRequiresElectronicSignature() && !plain->IsMarkedForDeletion() &&
