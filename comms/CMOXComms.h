@@ -24,8 +24,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
@@ -66,6 +68,15 @@ class CMOXBranchTemplateList;
 class CMOXRollbackChangePreviewList;
 class CRollbackFileResultList;
 class CZQFile;
+class CAdvDynamicArray;
+class CMOXFileList;
+class CMOXRepositoryTreeObj;
+class CMOXNamedFilter;
+class CMOXArchiveObjLocationDataList;
+class CMOXRequestProperty;
+class CMOXRequestGetZAZOQueryInfoData;
+class CMOXRequestGetThumbnails;
+class CMOXRequestGetThumbnailsResp;
 
 
 // The statuses this layer produces itself.
@@ -333,6 +344,70 @@ public:
     // path) removes the branch's template.
     uint8_t EditBranchTemplate(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
                                const CZQString& rootPath, const CMOXBranchTemplate* branchTemplate);
+
+    // ---- repository, file-list and property queries (CMOXCommsRepository.cpp) ----
+    // All only read. Out pointers are cleared first and the caller owns what
+    // is handed back; a list is handed over as the reply read it (never
+    // copied). A reply without its main record gives 16.
+    // names: a new empty list (and timestamps a new empty one, category
+    // left as it was) when the reply has none; else the reply's lists (the
+    // timestamps may be null). The server's timestamp list goes to the
+    // cache; its entry 2 dates the mainline list (category).
+    uint8_t GetBaseRepositoryList(bool includeInactive, CZQStringList*& names, CVRDateTimeList*& timestamps,
+                                  CVRDateTime& category);
+    // expanded is only borrowed; null sends none.
+    uint8_t GetRepositoryTree(const CZQString& branch, const CZQString& repository, bool flagA, bool flagB,
+                              int32_t count, bool flagC, const CZQStringList* expanded, CMOXRepositoryTreeObj*& tree,
+                              CVRDateTime& when);
+    // text and when (when given) receive the reply's text and date-time;
+    // dateTime10 is sent when given and set.
+    uint8_t GetFileList(const CZQString& repository, const CZQString& branch, bool recursive, CMOXFileList*& list,
+                        CZQString* text, CVRDateTime* when, bool checkedOutOnly, const CZQString& checkedOutTo,
+                        bool flag11, bool flag12, bool flag13, const CZQString& text9, bool flag14,
+                        uint32_t number15, bool flag17, uint32_t number18, const CVRDateTime* dateTime10);
+    // The date-time is always sent, set or not; the last number is not used.
+    uint8_t GetFileListByTimestamp(const CZQString& repository, const CZQString& branch, const CVRDateTime& when,
+                                   bool flag11, bool flag14, bool recursive, CMOXFileList*& list, uint32_t unused);
+    // checkedOutTo: a user name, or "*" for all users.
+    uint8_t GetCheckedOutFileList(const CZQString& repository, const CZQString& branch,
+                                  const CZQString& checkedOutTo, bool recursive, CMOXFileList*& list);
+    uint8_t GetFile(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
+                    CMOXFileList*& list, CZQString* text, const CZQString& text9, bool flag14,
+                    const CVRDateTime* dateTime10, uint32_t number15);
+    uint8_t GetFileListObj(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
+                           CMOXFileList*& list);
+    uint8_t GetRepository(const CZQString& repository, const CZQString& branch, CMOXFileList*& list);
+    // selected: full file paths (copied into the request). values: the
+    // reply's array, null when it has none. text: the reply's text.
+    uint8_t GetSelectFileList(CMOXFileList*& list, CAdvDynamicArray*& values, CZQString& text,
+                              const CZQString& branch, const CZQStringList& selected, CVRDateTime* when,
+                              bool checkedOutOnly, const CZQString& checkedOutTo, bool flag11, bool flag13,
+                              const CZQString& text9, bool flag14, bool recursive, const CVRDateTime* dateTime10,
+                              uint32_t number15);
+    // A filter without server-side rules is a plain GetFileList (recursive
+    // as the filter says). Otherwise the filtered request: continuation (when
+    // given) resumes a result fetched in parts and receives the next resume
+    // point, fileCount the reply's count. A reply of another class gives 16.
+    uint8_t GetFilteredFileList(CMOXFileList*& list, CVRDateTime* when, const CZQString& branch,
+                                const CZQString& repository, const CMOXNamedFilter& filter, bool flag11,
+                                CZQString* continuation, uint32_t* fileCount);
+    uint8_t GetFilteredFileList(CMOXFileList*& list, const CZQString& branch, const CZQString& repository,
+                                const CMOXNamedFilter& filter);
+    // Caller-built requests; the whole reply is handed back whatever its
+    // class. reply is cleared only once connected.
+    uint8_t GetOrSetProperties(CMOXRequestProperty& request, CZQRequestResponse*& reply);
+    uint8_t GetZAZOQueryInfoData(CMOXRequestGetZAZOQueryInfoData& request, CZQRequestResponse*& reply);
+    // The reply when it is a thumbnails reply that read whole (a thumbnail
+    // over the image bound gives 16 with the reason as the last error).
+    uint8_t GetThumbnails(CMOXRequestGetThumbnails& request, CMOXRequestGetThumbnailsResp*& reply);
+    // Sent as text, id, number, flag. A reply without a list gives 0 and null.
+    uint8_t GetArchiveObjLocationDataList(uint32_t id, const CZQString& text, CMOXArchiveObjLocationDataList*& list,
+                                          uint32_t number, bool flag);
+    // One bundle of per-mainline checks (null arrays send nothing). Each
+    // answered mainline's list replaces the one stored under its key; the
+    // first member with a failing status ends the walk with that status.
+    uint8_t CheckLatestBranchTimestamps(const std::map<std::string, const CAdvDynamicArray*>& branchIds,
+                                        std::map<std::string, std::unique_ptr<CVRDateTimeList>>& timestamps);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

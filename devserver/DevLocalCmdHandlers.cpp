@@ -1,5 +1,5 @@
-// Handlers for the properties of a file or repository (read only) and the
-// list of mainline names.
+// Handlers for the properties of a file or repository (read, and a file's
+// type set) and the list of mainline names.
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +43,9 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
 
+    // A file's type can be changed; the reply shows the properties after it.
+    if (ask->m_setFileType && model.Repos(path, false).empty() && !model.SetFileType(path, ask->m_fileType))
+        return (void)c.ReplyError(request, 1, "File not found: " + path);
     CMOXRequestPropertyResp response;
     const std::vector<const DevRepo*> repos = model.Repos(path, false);
     std::string spelled;

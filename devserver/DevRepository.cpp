@@ -151,6 +151,33 @@ bool DevRepository::AddVersion(const std::string& repoPath, const std::string& n
     return true;
 }
 
+namespace {
+
+std::map<std::string, DevRepository::ExtraDirective>& ExtraDirectives() {
+    static auto* directives = new std::map<std::string, DevRepository::ExtraDirective>();
+    return *directives;
+}
+
+}  // namespace
+
+bool DevRepository::AddDirective(const std::string& name, ExtraDirective apply) {
+    ExtraDirectives()[name] = apply;
+    return true;
+}
+
+bool DevRepository::SetFileType(const std::string& fullPath, int32_t type) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    DevRepo* repo = nullptr;
+    const DevFile* file = FindFile(fullPath, &repo);
+    if (!file || !repo) return false;
+    // Readers may hold the published repository: change a copy.
+    std::unique_ptr<DevRepo> copy = CopyOfRepo(*repo, repo->path);
+    for (size_t i = 0; i < copy->files.size(); ++i)
+        if (Fold(copy->files[i].name) == Fold(file->name)) copy->files[i].type = type;
+    PublishRepo(std::move(copy));
+    return true;
+}
+
 bool DevRepository::Apply(const std::string& input, std::string& error) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string rest = input, cmd;
@@ -272,6 +299,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     }
     bool branchContentOk = false;
     if (ApplyBranchContentDirective(cmd, rest, error, branchContentOk)) return branchContentOk;
+    auto extra = ExtraDirectives().find(cmd);
+    if (extra != ExtraDirectives().end()) return extra->second(rest, error);
     error = "unknown directive " + cmd;
     return false;
 }

@@ -429,6 +429,14 @@ public:
     // Lets the seed take the branch-content directives (the promote handlers
     // call it when they are linked in).
     static void InstallBranchDirectives();
+
+    // A seed directive of a handler file: rest is the line after the
+    // directive's name. Runs with the repository's lock held, so it may not
+    // call back into the repository.
+    using ExtraDirective = bool (*)(const std::string& rest, std::string& error);
+    static bool AddDirective(const std::string& name, ExtraDirective apply);
+    // Sets the type of a file (full path); false when there is none.
+    bool SetFileType(const std::string& fullPath, int32_t type);
     // The version of a file that a branch sees (its own, else its parent's,
     // up to the mainline); false when it sees none.
     bool BranchView(const std::string& branch, const std::string& fullPath, DevFileVersion& out) const;

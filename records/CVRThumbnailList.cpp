@@ -10,12 +10,17 @@ bool CVRThumbnail::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
-bool CVRThumbnail::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+bool CVRThumbnail::ReadMembersFromReqBuffer(CZQReqBuffer& buffer, uint32_t maxDataBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     unsigned int width = 0, height = 0, length = 0;
     if (!buffer.GetDetail(&width) || !buffer.GetDetail(&height) || !buffer.GetDetail(&length)) return false;
     m_width = width;
     m_height = height;
     if (length == 0) return true;
+    if (length > maxDataBytes) {
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
     if (length > buffer.GetRemaining()) return false;
     std::string data(length, '\0');
     if (!buffer.GetDetail(&data[0], length)) return false;
@@ -58,7 +63,8 @@ bool CVRThumbnailList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
-bool CVRThumbnailList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
+bool CVRThumbnailList::ReadFromReqBuffer(CZQReqBuffer& buffer, uint32_t maxDataBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     int count = 0;
     if (!buffer.GetDetail(&count)) return false;
     const uint32_t n = static_cast<uint32_t>(count);
@@ -66,7 +72,7 @@ bool CVRThumbnailList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     m_items.reserve(m_items.size() + n);
     for (uint32_t i = 0; i < n; ++i) {
         std::unique_ptr<CVRThumbnail> item(new CVRThumbnail());
-        if (!item->ReadMembersFromReqBuffer(buffer)) return false;
+        if (!item->ReadMembersFromReqBuffer(buffer, maxDataBytes, tooLarge)) return false;
         m_items.push_back(std::move(item));
     }
     return true;

@@ -18,10 +18,17 @@ public:
     CVRThumbnail() = default;
     virtual ~CVRThumbnail() = default;
 
+    // The most image bytes a read keeps by default.
+    static constexpr uint32_t kDefaultMaxDataBytes = 8u * 1024 * 1024;
+
     // u32 width, u32 height, u32 length n, n bytes. Reading fails (and keeps
-    // the data it had) when n passes the bytes that remain.
+    // the data it had) when n passes the bytes that remain or maxDataBytes;
+    // tooLarge (when given) tells the second case.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
-    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+        return ReadMembersFromReqBuffer(buffer, kDefaultMaxDataBytes, nullptr);
+    }
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer, uint32_t maxDataBytes, bool* tooLarge);
     void Clone(CVRThumbnail& target) const;
     // A null pointer or length 0 leaves the thumbnail without data.
     void SetThumbData(const void* data, uint32_t length);
@@ -49,8 +56,12 @@ public:
     // i32 count, then the thumbnails. Reading appends; a count larger than the
     // bytes that remain can hold reads nothing and gives false; false also
     // when the buffer ran out inside a thumbnail (the complete ones are kept).
+    // maxDataBytes bounds each thumbnail's image (see CVRThumbnail).
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
-    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer) {
+        return ReadFromReqBuffer(buffer, CVRThumbnail::kDefaultMaxDataBytes, nullptr);
+    }
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer, uint32_t maxDataBytes, bool* tooLarge);
 
 private:
     std::vector<std::unique_ptr<CVRThumbnail>> m_items;

@@ -1,0 +1,347 @@
+// Handlers for the browsers' read-only queries: a branch's repository tree
+// (1686), the file list of selected files (1659), thumbnails (1677, from
+// images named by `thumbnail` seed directives), where a file lives in each
+// branch (1772), the integrations' status query (1590) and the branch
+// timestamp check inside bundles (1839).
+//
+// Seed directive of this file:
+//   thumbnail PATH VERSION WIDTH HEIGHT IMAGEFILE
+//     the thumbnail of that version of the file PATH: its pixel size and the
+//     bytes of IMAGEFILE (read when the directive is applied)
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "devserver/DevText.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestGetArchiveObjLocationDataList.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestGetThumbnails.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+// ---------------------------------------------------------------- thumbnails
+
+// The most bytes one seeded image may have.
+constexpr std::streamoff kMaxSeededImageBytes = 64LL * 1024 * 1024;
+
+struct SeededThumbnail {
+    uint32_t width = 0, height = 0;
+    std::string bytes;
+};
+
+struct ThumbnailStore {
+    std::mutex lock;
+    std::map<std::string, SeededThumbnail> images;  // folded "path|version"
+};
+
+ThumbnailStore& Thumbnails() {
+    static auto* store = new ThumbnailStore();
+    return *store;
+}
+
+std::string ThumbnailKey(const std::string& path, const std::string& version) {
+    return DevRepository::Fold(path) + "|" + version;
+}
+
+bool ApplyThumbnail(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string path, version, file;
+    uint64_t width = 0, height = 0;
+    if (!(in >> path >> version >> width >> height) || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu)
+        return error = "thumbnail needs PATH VERSION WIDTH HEIGHT IMAGEFILE", false;
+    std::getline(in >> std::ws, file);
+    while (!file.empty() && (file.back() == ' ' || file.back() == '\t' || file.back() == '\r')) file.pop_back();
+    std::ifstream image(file, std::ios::binary | std::ios::ate);
+    if (file.empty() || !image) return error = "thumbnail: cannot read " + file, false;
+    const std::streamoff size = image.tellg();
+    if (size < 0 || size > kMaxSeededImageBytes) return error = "thumbnail: image too large: " + file, false;
+    SeededThumbnail seeded;
+    seeded.width = static_cast<uint32_t>(width);
+    seeded.height = static_cast<uint32_t>(height);
+    seeded.bytes.resize(static_cast<size_t>(size));
+    image.seekg(0);
+    if (size > 0 && !image.read(&seeded.bytes[0], size)) return error = "thumbnail: cannot read " + file, false;
+    ThumbnailStore& store = Thumbnails();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.images[ThumbnailKey(path, version)] = std::move(seeded);
+    return true;
+}
+
+const bool gThumbnailDirective = DevRepository::AddDirective("thumbnail", ApplyThumbnail);
+
+void HandleThumbnails(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetThumbnails*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed thumbnails request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string branch = DevText(ask->m_branch);
+    CMOXRequestGetThumbnailsResp response;
+    response.m_thumbnails.reset(new CVRThumbnailList());
+    CZQString path, version;
+    for (uint32_t i = 1; ask->GetRequestInfoAt(i, path, version); ++i) {
+        // An empty version names the latest the branch sees.
+        std::string wanted = DevText(version);
+        DevFile file;
+        DevFileVersion found;
+        if (wanted.empty() && model.FindBranchVersion(branch, DevText(path), std::string(), file, found))
+            wanted = found.version;
+        auto* thumbnail = new CVRThumbnail();
+        {
+            ThumbnailStore& store = Thumbnails();
+            std::lock_guard<std::mutex> guard(store.lock);
+            auto it = store.images.find(ThumbnailKey(DevText(path), wanted));
+            if (it != store.images.end()) {
+                thumbnail->m_width = it->second.width;
+                thumbnail->m_height = it->second.height;
+                thumbnail->m_data = it->second.bytes;
+            }
+        }
+        response.AddRequestInfo(path, DevStr(wanted), thumbnail);
+    }
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- tree and select list
+
+std::string Trimmed(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
+    auto* row = new CMOXFileListObj();
+    row->m_flags = CMOXFileListObj::kFlagRepository;
+    row->m_repositoryPath = DevStr(repo.path);
+    row->m_name = DevStr(LastPart(repo.path));
+    row->m_recordID = repo.id;
+    return row;
+}
+
+// The repositories below the asked one, nested as in the model; any depth
+// and any number of nodes in one pass over the sorted repositories.
+void HandleRepositoryTree(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository tree request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string path = Trimmed(DevText(ask->m_repository));
+    const std::string mainline = model.MainlineOf(path);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    std::string branch = DevText(ask->m_branch);
+    if (branch.empty()) branch = mainline;
+    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    const std::vector<const DevRepo*> repos = model.Repos(path, true);
+    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    const bool ownLine = model.IsOwnLineBranch(branch);
+
+    std::unique_ptr<CMOXRepositoryTreeObj> root(new CMOXRepositoryTreeObj(RepositoryRow(*repos.front())));
+    std::map<std::string, CMOXRepositoryTreeObj*> nodes;  // folded path -> node
+    nodes[DevRepository::Fold(repos.front()->path)] = root.get();
+    for (size_t i = 1; i < repos.size(); ++i) {
+        const DevRepo& repo = *repos[i];
+        if (ownLine && model.IsExcludedInBranch(branch, repo.path)) continue;
+        const std::string key = DevRepository::Fold(repo.path);
+        auto parent = nodes.find(key.substr(0, key.rfind('/')));
+        if (parent == nodes.end()) continue;  // below an excluded repository
+        auto* node = new CMOXRepositoryTreeObj(RepositoryRow(repo));
+        parent->second->AddChild(node);
+        nodes[key] = node;
+    }
+    CMOXRequestGetRepositoryTreeResp response;
+    response.m_tree = std::move(root);
+    response.m_treeTimestamp.SetWithCurrentDateTime();
+    c.Reply(request, response);
+}
+
+// The named files as the branch sees them; values hold each row's 1-based
+// position among the selected names. Names that are no file are left out.
+void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetSelectFileList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed select file list request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string branchAsked = DevText(ask->m_branch);
+    DevRepository::CheckoutFilter checkoutFilter;
+    checkoutFilter.checkedOutOnly = ask->m_checkedOutOnly != 0;
+    checkoutFilter.user = DevText(ask->m_checkoutUser);
+    checkoutFilter.ownWhenNoUser = ask->m_secondFlag != 0;
+    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    std::unique_ptr<CAdvDynamicArray> values(new CAdvDynamicArray(4));
+    std::string mainlineId;
+    const uint32_t count = ask->m_selectedFiles ? ask->m_selectedFiles->GetCount() : 0;
+    for (uint32_t i = 1; i <= count; ++i) {
+        const std::string fullPath = DevText(*ask->m_selectedFiles->GetStringAt(i));
+        const std::string mainline = model.MainlineOf(fullPath);
+        if (mainline.empty()) continue;
+        const std::string branch = branchAsked.empty() ? mainline : branchAsked;
+        if (!model.IsBranchOf(branch, mainline))
+            return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        if (mainlineId.empty()) mainlineId = model.MainlineId(mainline);
+        DevFile file;
+        DevFileVersion version;
+        if (!model.FindBranchVersion(branch, fullPath, std::string(), file, version)) continue;
+        const std::string repoPath = fullPath.substr(0, fullPath.size() - file.name.size() - 1);
+        auto* row = new CMOXFileListObj();
+        row->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
+        row->m_repositoryPath = DevStr(repoPath);
+        row->m_name = DevStr(file.name);
+        row->m_archiveID = file.archiveId;
+        row->m_fileType = static_cast<int16_t>(file.type);
+        row->m_size = static_cast<int64_t>(version.bytes ? version.bytes->size() : 0);
+        row->m_version = DevStr(version.version);
+        row->m_lastModified = DevTimeOf(version.checkin);
+        row->m_lastCheckin = DevTimeOf(version.checkin);
+        row->m_recordID = file.archiveId;
+        row->m_versionRecordID = version.recordId;
+        const std::string folder = model.WorkingDir(c.m_user, branch, repoPath);
+        if (!model.DescribeCheckouts(branch, fullPath, c.m_user, folder, checkoutFilter, *row)) {
+            delete row;
+            continue;
+        }
+        list->AddMOXFileListObjToList(row, false, false);
+        const uint32_t position = i;
+        values->InsertItemsAt(1, values->GetCount() + 1, &position);
+    }
+    CMOXRequestGetSelectFileListResp response;
+    response.SetFileList(list.release());
+    response.m_values = std::move(values);
+    response.m_resultText = DevStr(mainlineId);
+    response.m_listTimestamp.SetWithCurrentDateTime();
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- locations
+
+// The file with the archive id in the mainline, as the mainline holds it.
+bool FindByArchiveId(const std::string& mainline, uint32_t archiveId, const DevRepo*& repoOut, DevFile& fileOut) {
+    for (const DevRepo* repo : DevRepository::Instance().Repos(mainline, true))
+        for (const DevFile& file : repo->files)
+            if (file.archiveId == archiveId) {
+                repoOut = repo;
+                fileOut = file;
+                return true;
+            }
+    return false;
+}
+
+CMOXArchiveObjLocationData* Location(uint32_t branchId, const DevRepo& repo, const DevFile& file) {
+    auto* where = new CMOXArchiveObjLocationData();
+    where->m_branchID = branchId;
+    where->m_branchFileID = file.archiveId;
+    where->m_branchRepositoryID = repo.id;
+    where->m_repositoryPath = DevStr(repo.path);
+    where->m_fileName = DevStr(file.name);
+    return where;
+}
+
+// One entry for the mainline (branch id 0) and one for each branch made in
+// it that sees the file.
+void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetArchiveObjLocationDataList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed location request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = model.MainlineOf(DevText(ask->m_mainline));
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found: " + DevText(ask->m_mainline));
+    const DevRepo* repo = nullptr;
+    DevFile file;
+    if (!FindByArchiveId(mainline, ask->m_fileId, repo, file))
+        return (void)c.ReplyError(request, 6, "File not found: " + std::to_string(ask->m_fileId));
+    CMOXRequestGetArchiveObjLocationDataListResp response;
+    response.m_locations.reset(new CMOXArchiveObjLocationDataList());
+    response.m_locations->AddArchiveObjLocationDataToList(Location(0, *repo, file));
+    CMOXBranchList branches;
+    DevAppendCreatedBranches(mainline, c.m_user, false, true, branches);
+    const std::string fullPath = repo->path + "/" + file.name;
+    for (uint32_t i = 1; i <= branches.GetCount(); ++i) {
+        const CMOXBranch* b = branches.FetchMOXBranchAt(i);
+        DevFile seen;
+        DevFileVersion version;
+        if (b && model.FindBranchVersion(DevText(b->m_name), fullPath, std::string(), seen, version))
+            response.m_locations->AddArchiveObjLocationDataToList(Location(b->GetDBRecordID(), *repo, file));
+    }
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- integration status
+
+// Per queried path: no failure mark and status bit 1 (under control), plus
+// bit 2 when someone has it checked out; failure mark 1 for a path that is
+// no file of the model.
+void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetZAZOQueryInfoData*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed status query.");
+    DevRepository& model = DevRepository::Instance();
+    CMOXRequestGetZAZOQueryInfoDataResp response;
+    for (uint32_t i = 1; i <= ask->m_serverPaths.GetCount(); ++i) {
+        const std::string path = DevText(*ask->m_serverPaths.GetStringAt(i));
+        const std::string mainline = model.MainlineOf(path);
+        DevFile file;
+        DevFileVersion version;
+        const bool known = !mainline.empty() && model.FindBranchVersion(mainline, path, std::string(), file, version);
+        uint32_t position = i, failure = known ? 0 : 1, bits = 0;
+        ask->m_positions.FetchItemAt(i, &position);
+        if (known) bits = 1 | (model.Checkouts(mainline, path).empty() ? 0 : 2);
+        response.m_failures.InsertItemsAt(1, i, &failure);
+        response.m_positions.InsertItemsAt(1, i, &position);
+        response.m_statusBits.InsertItemsAt(1, i, &bits);
+    }
+    c.Reply(request, response);
+}
+
+// ---------------------------------------------------------------- branch timestamps in bundles
+
+// Every branch id gets the mainline's latest check-in time; an unknown
+// mainline id fails the member with status 1.
+std::unique_ptr<CZQRequestResponse> BranchTimestampsReply(DevConnection&, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestCheckBranchTimestamps*>(&request);
+    if (!ask) return DevErrorFor(request, 11, "Malformed timestamp request.");
+    DevRepository& model = DevRepository::Instance();
+    std::string mainline;
+    for (const std::string& m : model.Mainlines())
+        if (model.MainlineId(m) == DevText(ask->m_mainlineId)) mainline = m;
+    if (mainline.empty()) return DevErrorFor(request, 1, "Mainline not found: " + DevText(ask->m_mainlineId));
+    int64_t latest = 0;
+    for (const DevRepo* repo : model.Repos(mainline, true))
+        for (const DevFile& file : repo->files)
+            if (!file.versions.empty() && file.versions.back().checkin > latest) latest = file.versions.back().checkin;
+    std::unique_ptr<CMOXRequestCheckBranchTimestampsResp> response(new CMOXRequestCheckBranchTimestampsResp());
+    response->PrepareFor(request);
+    response->m_mainlineId = ask->m_mainlineId;
+    response->m_timestamps.reset(new CVRDateTimeList());
+    const CAdvDynamicArray* ids = ask->GetBranchIds();
+    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) response->m_timestamps->AddDateTime(new CVRDateTime(DevTimeOf(latest)));
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+}  // namespace
+
+void RegisterRepoQueryHandlers(DevServer& server);
+DEV_REGISTER_HANDLERS(RegisterRepoQueryHandlers);
+
+void RegisterRepoQueryHandlers(DevServer& server) {
+    (void)gThumbnailDirective;
+    server.Register(CMOXRequestGetRepositoryTree::kType, true, HandleRepositoryTree);
+    server.Register(CMOXRequestGetSelectFileList::kSelectType, true, HandleSelectFileList);
+    server.Register(CMOXRequestGetThumbnails::kType, true, HandleThumbnails);
+    server.Register(CMOXRequestGetArchiveObjLocationDataList::kType, true, HandleArchiveLocations);
+    server.Register(CMOXRequestGetZAZOQueryInfoData::kType, true, HandleZAZOQuery);
+    server.RegisterBundleMember(CMOXRequestCheckBranchTimestamps::kType, BranchTimestampsReply);
+}

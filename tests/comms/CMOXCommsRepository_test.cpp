@@ -1,0 +1,398 @@
+// The repository, file-list and property queries of the communications
+// object against the development server.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestGetThumbnails.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXRule.h"
+#include "records/CRepositoryFile.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+constexpr int kDepth = 150;
+const char kImage[] = "\x89PNG\r\n\x1a\n-thumbnail-bytes-\x00\xff";
+
+// "repository/name@version" of each file row, repository rows as "[path]".
+std::vector<std::string> Rows(const CMOXFileList* list) {
+    std::vector<std::string> out;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (row->IsRepository())
+            out.push_back("[" + Text(row->m_repositoryPath) + "]");
+        else
+            out.push_back(Text(row->m_repositoryPath) + "/" + Text(row->m_name) + "@" + Text(row->m_version));
+    }
+    return out;
+}
+
+class CommsRepositoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string image = m_dir.write("thumb.png", std::string(kImage, sizeof kImage - 1));
+        std::string deep = "Main/deep";
+        for (int i = 1; i < kDepth; ++i) deep += "/d" + std::to_string(i);
+        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                    "mainline Empty MID-2", "--line", "file Main/a.txt text 1 1000 one\\n",
+                                    "--line", "file Main/a.txt text 2 2000 two\\n", "--line",
+                                    "file Main/src/b.c text 1 1500 int b;\\n", "--line", "repo " + deep, "--line",
+                                    "checkout ann Main Main/a.txt exclusive /tmp/ann", "--line",
+                                    "thumbnail Main/a.txt 2 16 8 " + image}))
+            << m_server.error();
+        Connect(m_comms, m_server.port());
+    }
+
+    static void Connect(CMOXComms& comms, int port) {
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", port, CZQString(), "ann", "secret", "tests", false,
+                                                   false, false));
+    }
+
+    uint32_t ArchiveIdOfA() {
+        CMOXFileList* list = nullptr;
+        EXPECT_EQ(0, m_comms.GetFileListObj("Main", "Main", "a.txt", list));
+        std::unique_ptr<CMOXFileList> owned(list);
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            if (list->FetchMOXFileListObjAt(i)->IsFile()) return list->FetchMOXFileListObjAt(i)->m_archiveID;
+        return 0;
+    }
+
+    tmoxtest::TempDir m_dir;
+    tmoxtest::DevServer m_server;
+    CMOXComms m_comms;
+};
+
+TEST_F(CommsRepositoryTest, MainlineListHandsOverTheNames) {
+    CZQStringList* names = nullptr;
+    CVRDateTimeList* times = nullptr;
+    CVRDateTime category;
+    ASSERT_EQ(0, m_comms.GetBaseRepositoryList(false, names, times, category)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CZQStringList> ownedNames(names);
+    std::unique_ptr<CVRDateTimeList> ownedTimes(times);
+    ASSERT_NE(nullptr, names);
+    EXPECT_EQ(2u, names->GetCount());
+    EXPECT_TRUE(names->IsStringInList("Main", true));
+    EXPECT_TRUE(names->IsStringInList("Empty", true));
+    EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+TEST_F(CommsRepositoryTest, TreesOfDeepNestingAndEmptyRepositories) {
+    CZQStringList expanded;
+    expanded.AddStringToList("Main/deep");
+    struct Row {
+        const char* repository;
+        uint8_t status;
+        int depth;      // levels below the root along the first child
+        uint32_t rootChildren;
+    } rows[] = {
+        {"Main", 0, kDepth, 2},     // deep/... and src
+        {"Main/deep/d1", 0, kDepth - 2, 1},
+        {"Empty", 0, 0, 0},
+        {"Main/none", 1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.repository);
+        CMOXRepositoryTreeObj* tree = reinterpret_cast<CMOXRepositoryTreeObj*>(1);
+        CVRDateTime when;
+        EXPECT_EQ(row.status, m_comms.GetRepositoryTree("", row.repository, true, false, 500, true, &expanded, tree,
+                                                        when));
+        std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
+        if (row.status != 0) {
+            EXPECT_EQ(nullptr, tree);
+            continue;
+        }
+        ASSERT_NE(nullptr, tree);
+        EXPECT_TRUE(when.IsDateTimeSet());
+        EXPECT_EQ(row.repository, Text(tree->GetData()->m_repositoryPath));
+        EXPECT_EQ(row.rootChildren, tree->GetChildCount());
+        int depth = 0;
+        const CMOXRepositoryTreeObj* node = tree;
+        std::string path = row.repository;
+        while (node->GetChildCount() != 0) {
+            node = node->FetchChildAt(1);
+            ++depth;
+            const std::string here = Text(node->GetData()->m_repositoryPath);
+            ASSERT_EQ(path, here.substr(0, here.rfind('/')));
+            path = here;
+        }
+        EXPECT_EQ(row.depth, depth);
+    }
+    EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
+    CVRDateTime at1200;
+    at1200.SetDateTimeFromSeconds(1200);
+    CVRDateTime unset;
+    CMOXNamedFilter cFiles;
+    auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+    rule->m_pattern = "*.c";
+    cFiles.Rules().AddRule(rule);
+    cFiles.m_recursive = true;
+    CMOXNamedFilter localOnly;
+    localOnly.Rules().AddRule(new CMOXLocalFileStatusRule());
+    localOnly.m_recursive = false;
+    CZQString continuation;
+
+    using Call = std::function<uint8_t(CMOXFileList*&)>;
+    struct Row {
+        const char* kind;
+        Call call;
+        std::vector<std::string> rows;
+    } rows[] = {
+        {"plain", [&](CMOXFileList*& l) {
+             return m_comms.GetFileList("Main", "Main", false, l, nullptr, nullptr, false, "", true, false, false, "",
+                                        false, 0, false, 0, &unset);
+         },
+         {"[Main]", "Main/a.txt@2"}},
+        {"empty repository", [&](CMOXFileList*& l) {
+             return m_comms.GetFileList("Empty", "Empty", true, l, nullptr, nullptr, false, "", true, false, false,
+                                        "", false, 0, false, 0, nullptr);
+         },
+         {"[Empty]"}},
+        {"by timestamp", [&](CMOXFileList*& l) {
+             return m_comms.GetFileListByTimestamp("Main", "Main", at1200, true, false, false, l, 7);
+         },
+         {"[Main]", "Main/a.txt@1"}},
+        {"checked out by anyone", [&](CMOXFileList*& l) {
+             return m_comms.GetCheckedOutFileList("Main/src", "Main", "*", false, l);
+         },
+         {"[Main/src]"}},
+        {"checked out in the mainline", [&](CMOXFileList*& l) {
+             return m_comms.GetCheckedOutFileList("Main", "Main", "*", false, l);
+         },
+         {"[Main]", "Main/a.txt@2"}},
+        {"one file", [&](CMOXFileList*& l) {
+             return m_comms.GetFile("Main/src", "Main", "b.c", l, nullptr, "", false, nullptr, 0);
+         },
+         {"[Main/src]", "Main/src/b.c@1"}},
+        {"one file item", [&](CMOXFileList*& l) { return m_comms.GetFileListObj("Main", "Main", "a.txt", l); },
+         {"[Main]", "Main/a.txt@2"}},
+        {"server-side filter", [&](CMOXFileList*& l) {
+             continuation = "Main/src";
+             uint32_t count = 9;
+             return m_comms.GetFilteredFileList(l, nullptr, "Main", "Main/src", cFiles, false, &continuation, &count);
+         },
+         {"[Main/src]", "Main/src/b.c@1"}},
+        {"server-side filter, short form", [&](CMOXFileList*& l) {
+             return m_comms.GetFilteredFileList(l, "Main", "Main/src", cFiles);
+         },
+         {"[Main/src]", "Main/src/b.c@1"}},
+        {"local filter falls back to the plain list", [&](CMOXFileList*& l) {
+             return m_comms.GetFilteredFileList(l, "Main", "Main", localOnly);
+         },
+         {"[Main]", "Main/a.txt@2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        CMOXFileList* list = reinterpret_cast<CMOXFileList*>(1);
+        ASSERT_EQ(0, row.call(list)) << Text(m_comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXFileList> owned(list);
+        EXPECT_EQ(row.rows, Rows(list));
+    }
+    // A continued filtered list whose reply has no resume point is complete.
+    EXPECT_EQ("", Text(continuation));
+    EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+TEST_F(CommsRepositoryTest, FileListTextDateAndFailures) {
+    CMOXFileList* list = nullptr;
+    CZQString text;
+    CVRDateTime when;
+    ASSERT_EQ(0, m_comms.GetFileList("Main", "Main", true, list, &text, &when, false, "", true, false, false, "", false,
+                                     0, false, 0, nullptr));
+    std::unique_ptr<CMOXFileList> owned(list);
+    EXPECT_EQ("MID-1", Text(text));
+    EXPECT_EQ(kDepth + 4u, list->GetCount());  // Main, deep and its chain, src; a.txt, b.c
+
+    CMOXFileList* none = reinterpret_cast<CMOXFileList*>(1);
+    EXPECT_EQ(45, m_comms.GetFileList("Main", "NoBranch", false, none, nullptr, nullptr, false, "", false, false,
+                                      false, "", false, 0, false, 0, nullptr));
+    EXPECT_EQ(nullptr, none);
+    EXPECT_TRUE(tmoxtest::Has(Text(m_comms.GetLastErrorMessage()), "NoBranch"));
+
+    CMOXComms offline;
+    Connect(offline, 1);
+    none = reinterpret_cast<CMOXFileList*>(1);
+    EXPECT_NE(0, offline.GetRepository("Main", "Main", none));
+    EXPECT_EQ(nullptr, none);
+}
+
+TEST_F(CommsRepositoryTest, SelectListKeepsTheServersValuesAndText) {
+    CZQStringList selected;
+    for (const char* path : {"Main/nothere.txt", "Main/src/b.c", "Main/a.txt"}) selected.AddStringToList(path);
+    CMOXFileList* list = nullptr;
+    CAdvDynamicArray* values = nullptr;
+    CZQString text;
+    CVRDateTime when;
+    ASSERT_EQ(0, m_comms.GetSelectFileList(list, values, text, "Main", selected, &when, false, "", true, false, "",
+                                           false, false, nullptr, 0))
+        << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXFileList> ownedList(list);
+    std::unique_ptr<CAdvDynamicArray> ownedValues(values);
+    EXPECT_EQ((std::vector<std::string>{"Main/src/b.c@1", "Main/a.txt@2"}), Rows(list));
+    ASSERT_NE(nullptr, values);
+    ASSERT_EQ(2u, values->GetCount());
+    uint32_t first = 0, second = 0;
+    values->FetchItemAt(1, &first);
+    values->FetchItemAt(2, &second);
+    EXPECT_EQ(2u, first);
+    EXPECT_EQ(3u, second);
+    EXPECT_EQ("MID-1", Text(text));
+    EXPECT_TRUE(when.IsDateTimeSet());
+}
+
+TEST_F(CommsRepositoryTest, PropertiesAreReadAndSet) {
+    auto typeOf = [&](bool set, int32_t type) -> int {
+        CMOXRequestProperty request;
+        request.m_location = "Main";
+        request.m_itemName = "a.txt";
+        request.m_setFileType = set ? 1 : 0;
+        request.m_fileType = type;
+        CZQRequestResponse* reply = nullptr;
+        const uint8_t status = m_comms.GetOrSetProperties(request, reply);
+        std::unique_ptr<CZQRequestResponse> owned(reply);
+        auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply);
+        if (status != 0 || !properties || !properties->GetFile()) return -1;
+        EXPECT_EQ("Main/a.txt", Text(properties->m_repositoryPath));
+        return properties->GetFile()->m_fileType;
+    };
+    EXPECT_EQ(2, typeOf(false, 0));
+    EXPECT_EQ(3, typeOf(true, 3));
+    EXPECT_EQ(3, typeOf(false, 0));
+
+    // A missing item is the server's failure, with its reply handed back.
+    CMOXRequestProperty missing;
+    missing.m_location = "Main";
+    missing.m_itemName = "gone.txt";
+    CZQRequestResponse* reply = nullptr;
+    EXPECT_EQ(1, m_comms.GetOrSetProperties(missing, reply));
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    EXPECT_NE(nullptr, reply);
+
+    // Without a connection the caller's reply pointer is left alone.
+    CMOXComms offline;
+    Connect(offline, 1);
+    CZQRequestResponse* untouched = reinterpret_cast<CZQRequestResponse*>(1);
+    EXPECT_NE(0, offline.GetOrSetProperties(missing, untouched));
+    EXPECT_EQ(reinterpret_cast<CZQRequestResponse*>(1), untouched);
+}
+
+TEST_F(CommsRepositoryTest, ThumbnailsComeFromTheSeededImage) {
+    CMOXRequestGetThumbnails request;
+    request.m_branch = "Main";
+    request.AddRequestInfo("Main/a.txt", "2");
+    request.AddRequestInfo("Main/src/b.c", "1");
+    request.AddRequestInfo("Main/a.txt", "");
+    CMOXRequestGetThumbnailsResp* reply = nullptr;
+    ASSERT_EQ(0, m_comms.GetThumbnails(request, reply)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXRequestGetThumbnailsResp> owned(reply);
+    ASSERT_NE(nullptr, reply);
+    ASSERT_EQ(3u, reply->GetCount());
+    struct Expect {
+        const char* path;
+        const char* version;
+        uint32_t width, height;
+        std::string bytes;
+    } expects[] = {
+        {"Main/a.txt", "2", 16, 8, std::string(kImage, sizeof kImage - 1)},
+        {"Main/src/b.c", "1", 0, 0, ""},
+        {"Main/a.txt", "2", 16, 8, std::string(kImage, sizeof kImage - 1)},  // the latest version
+    };
+    for (uint32_t i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        CZQString path, version;
+        const CVRThumbnail* thumbnail = nullptr;
+        ASSERT_TRUE(reply->GetRequestInfoAt(i, path, version, thumbnail));
+        ASSERT_NE(nullptr, thumbnail);
+        EXPECT_EQ(expects[i - 1].path, Text(path));
+        EXPECT_EQ(expects[i - 1].version, Text(version));
+        EXPECT_EQ(expects[i - 1].width, thumbnail->m_width);
+        EXPECT_EQ(expects[i - 1].height, thumbnail->m_height);
+        EXPECT_EQ(expects[i - 1].bytes, thumbnail->m_data);
+    }
+}
+
+TEST_F(CommsRepositoryTest, ArchiveLocationsAndStatusQuery) {
+    const uint32_t archiveId = ArchiveIdOfA();
+    CMOXArchiveObjLocationDataList* locations = nullptr;
+    ASSERT_EQ(0, m_comms.GetArchiveObjLocationDataList(archiveId, "Main", locations, 0xFFFFFFFFu, false))
+        << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXArchiveObjLocationDataList> owned(locations);
+    ASSERT_NE(nullptr, locations);
+    ASSERT_EQ(1u, locations->GetCount());
+    EXPECT_EQ(0u, locations->FetchArchiveObjLocationDataAt(1)->m_branchID);
+    EXPECT_EQ("a.txt", Text(locations->FetchArchiveObjLocationDataAt(1)->m_fileName));
+    CMOXArchiveObjLocationDataList* none = reinterpret_cast<CMOXArchiveObjLocationDataList*>(1);
+    EXPECT_EQ(6, m_comms.GetArchiveObjLocationDataList(archiveId + 1000, "Main", none, 0xFFFFFFFFu, false));
+    EXPECT_EQ(nullptr, none);
+
+    CMOXRequestGetZAZOQueryInfoData query;
+    for (const char* path : {"Main/a.txt", "Main/gone.txt", "Main/src/b.c"}) query.m_serverPaths.AddStringToList(path);
+    for (uint32_t position : {7u, 8u, 9u}) query.m_positions.InsertItemsAt(1, query.m_positions.GetCount() + 1, &position);
+    CZQRequestResponse* reply = nullptr;
+    ASSERT_EQ(0, m_comms.GetZAZOQueryInfoData(query, reply)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CZQRequestResponse> ownedReply(reply);
+    auto* status = dynamic_cast<CMOXRequestGetZAZOQueryInfoDataResp*>(reply);
+    ASSERT_NE(nullptr, status);
+    const uint32_t failures[] = {0, 1, 0}, positions[] = {7, 8, 9}, bits[] = {3, 0, 1};
+    for (uint32_t i = 1; i <= 3; ++i) {
+        uint32_t f = 99, p = 99, b = 99;
+        status->m_failures.FetchItemAt(i, &f);
+        status->m_positions.FetchItemAt(i, &p);
+        status->m_statusBits.FetchItemAt(i, &b);
+        EXPECT_EQ(failures[i - 1], f) << i;
+        EXPECT_EQ(positions[i - 1], p) << i;
+        EXPECT_EQ(bits[i - 1], b) << i;
+    }
+}
+
+TEST_F(CommsRepositoryTest, BranchTimestampsTravelInOneBundle) {
+    CAdvDynamicArray two(4), one(4);
+    for (uint32_t id : {5u, 6u}) two.InsertItemsAt(1, two.GetCount() + 1, &id);
+    const uint32_t seven = 7;
+    one.InsertItemsAt(1, 1, &seven);
+    using In = std::map<std::string, const CAdvDynamicArray*>;
+    using Out = std::map<std::string, std::unique_ptr<CVRDateTimeList>>;
+    struct Row {
+        const char* name;
+        In in;
+        uint8_t status;
+        std::map<std::string, uint32_t> counts;  // key -> dates received
+    } rows[] = {
+        {"empty map", {}, 0, {}},
+        {"only null arrays", {{"MID-1", nullptr}}, 0, {}},
+        {"two mainlines", {{"MID-1", &two}, {"MID-2", &one}}, 0, {{"MID-1", 2}, {"MID-2", 1}}},
+        {"second fails", {{"MID-1", &two}, {"MID-9", &one}}, 1, {{"MID-1", 2}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Out out;
+        EXPECT_EQ(row.status, m_comms.CheckLatestBranchTimestamps(row.in, out));
+        std::map<std::string, uint32_t> counts;
+        for (const auto& entry : out) counts[entry.first] = entry.second ? entry.second->GetCount() : 0;
+        EXPECT_EQ(row.counts, counts);
+        EXPECT_EQ(0, m_comms.GetUseCount());
+    }
+    // The dates are the mainline's latest check-in.
+    Out out;
+    ASSERT_EQ(0, m_comms.CheckLatestBranchTimestamps({{"MID-1", &one}}, out));
+    EXPECT_EQ(2000, out["MID-1"]->GetDateTimePtr(1)->GetSecondsSince1970GMT());
+}
+
+}  // namespace
