@@ -1,21 +1,28 @@
 // TavrinMOXClient: the desktop client's start-up.
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <clocale>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXApplication.h"
 
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication app(argc, argv);
+    CMOXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin MOX Client"));
     QApplication::setApplicationVersion(QStringLiteral(TMOX_VERSION));
     // Qt sets the C library's locale from the environment; the core's texts
     // and numbers expect the C locale, and take the user's conventions from Qt.
     std::setlocale(LC_ALL, "C");
     ZQInstallQtLocaleNumberHooks();
+    if (!MOXLoadAllResources()) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(),
+                              QStringLiteral("There was an error loading the resources.  It is possible that your "
+                                             "executable has become corrupt."));
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tavrin MOX"));
@@ -26,5 +33,7 @@ int main(int argc, char** argv) {
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    MOXUnloadAllResources();
+    return status;
 }

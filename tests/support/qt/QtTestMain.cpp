@@ -24,6 +24,7 @@ std::map<std::string, Factory>& Classes() {
 }
 
 std::string gHome;
+AppFactory gAppFactory = nullptr;
 
 // A temporary HOME with the XDG folders inside it; the runtime folder is 0700
 // as Qt wants it.
@@ -61,6 +62,11 @@ int Register(const char* name, Factory factory) {
     return 0;
 }
 
+int RegisterApplication(AppFactory factory) {
+    gAppFactory = factory;
+    return 0;
+}
+
 const char* TempHomePath() { return gHome.c_str(); }
 
 }  // namespace tmoxqtest
@@ -78,7 +84,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         int appArgc = 1;
-        QApplication app(appArgc, argv);
+        std::unique_ptr<QApplication> app(gAppFactory ? gAppFactory(appArgc, argv)
+                                                      : new QApplication(appArgc, argv));
         // Qt took the environment's locale for the C library; the core expects
         // UTF-8 text and C number formats, as in the other test programs.
         std::setlocale(LC_ALL, "C.UTF-8");

@@ -5,10 +5,12 @@
 //   PROGRAM CLASS [QTest args...]   runs that class
 //   PROGRAM                         runs every class
 //
-// Each run gets a QApplication and a temporary HOME (and XDG folders), removed
+// Each run gets a QApplication (or the program's own application class, see
+// TMOX_QTEST_APPLICATION) and a temporary HOME (and XDG folders), removed
 // at exit, so settings files written by the code under test land there.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 
 namespace tmoxqtest {
@@ -16,6 +18,10 @@ namespace tmoxqtest {
 using Factory = QObject* (*)();
 // Registers a test class; returns a dummy for static initialisation.
 int Register(const char* name, Factory factory);
+using AppFactory = QApplication* (*)(int& argc, char** argv);
+// Makes the program create its application object with the factory; returns
+// a dummy for static initialisation.
+int RegisterApplication(AppFactory factory);
 // The temporary HOME of this run.
 const char* TempHomePath();
 
@@ -26,3 +32,9 @@ const char* TempHomePath();
 #define TMOX_QTEST_CLASS(Class)                                                                   \
     static const int tmoxqtest_registered_##Class =                                               \
         ::tmoxqtest::Register(#Class, []() -> QObject* { return new Class; });
+
+// Once per program, in one _test.cpp: the application class every test class
+// of the program runs under (a subclass of QApplication).
+#define TMOX_QTEST_APPLICATION(AppClass)                                                          \
+    static const int tmoxqtest_application_registered = ::tmoxqtest::RegisterApplication(         \
+        [](int& argc, char** argv) -> QApplication* { return new AppClass(argc, argv); });

@@ -1,0 +1,34 @@
+#include "gui/framework/dialogs/VRQtUtils.h"
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+
+namespace {
+
+const QString& TooltipPrefix() {
+    static const QString prefix = QStringLiteral("<html>");
+    return prefix;
+}
+
+const QString& TooltipSuffix() {
+    static const QString suffix = QStringLiteral("</html>");
+    return suffix;
+}
+
+}  // namespace
+
+QString VRQtUtils_Private::EscapeTooltipNonConst(CZQString& text) {
+    if (text.GetLength() == 0) return QString();
+    if (text.BeginsWith(CZQString("<html>"))) return ToQString(text);
+    text.EscForPCDATA();
+    return TooltipPrefix() + ToQString(text) + TooltipSuffix();
+}
+
+QString EscapeTooltip(const CZQString& text) {
+    CZQString copy(text);
+    return VRQtUtils_Private::EscapeTooltipNonConst(copy);
+}
+
+QString EscapeTooltip(const QString& text) {
+    CZQString copy = CZQStringFromQString(text);
+    return VRQtUtils_Private::EscapeTooltipNonConst(copy);
+}

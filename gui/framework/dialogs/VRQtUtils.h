@@ -1,0 +1,18 @@
+// Tooltip helpers of the dialog framework: a plain text becomes a rich-text
+// tooltip that shows it literally.
+#pragma once
+
+#include <QString>
+
+#include "foundation/text/CZQString.h"
+
+namespace VRQtUtils_Private {
+// Escapes the text in place ("&", "<", ">" as entities, control characters
+// other than tab, LF and CR dropped) and wraps it in "<html>" ... "</html>";
+// an empty text gives an empty string, a text starting "<html>" is returned
+// as it stands.
+QString EscapeTooltipNonConst(CZQString& text);
+}  // namespace VRQtUtils_Private
+
+QString EscapeTooltip(const CZQString& text);
+QString EscapeTooltip(const QString& text);

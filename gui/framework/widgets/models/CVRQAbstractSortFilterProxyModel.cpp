@@ -1,0 +1,211 @@
+#include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/models/CVRQAbstractModel.h"
+
+// ---- the abstract proxy ----
+
+CVRQAbstractSortFilterProxyModel::CVRQAbstractSortFilterProxyModel(QObject* parent, QAbstractItemModel* source)
+    : QSortFilterProxyModel(parent) {
+    setSourceModel(source);
+}
+
+CVRQAbstractModel* CVRQAbstractSortFilterProxyModel::SourceTreeModel() const {
+    return qobject_cast<CVRQAbstractModel*>(sourceModel());
+}
+
+CVRQAbstractSortFilterProxyModel* CVRQAbstractSortFilterProxyModel::SourceProxy() const {
+    return qobject_cast<CVRQAbstractSortFilterProxyModel*>(sourceModel());
+}
+
+QModelIndex CVRQAbstractSortFilterProxyModel::ToSource(const QModelIndex& index) const {
+    if (index.model() == this) return mapToSource(index);
+    if (index.model() == sourceModel()) return index;
+    return QModelIndex();
+}
+
+CVRQAbstractModelItem* CVRQAbstractSortFilterProxyModel::GetItemForIndex(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    if (CVRQAbstractModel* model = SourceTreeModel()) {
+        const QModelIndex source = ToSource(index);
+        return source.isValid() ? model->GetItemForIndex(source) : nullptr;
+    }
+    if (CVRQAbstractSortFilterProxyModel* proxy = SourceProxy()) {
+        return proxy->GetItemForIndex(index.model() == this ? mapToSource(index) : index);
+    }
+    return nullptr;
+}
+
+QModelIndex CVRQAbstractSortFilterProxyModel::GetIndexForModelItem(const CVRQAbstractModelItem& item) const {
+    QModelIndex source;
+    if (CVRQAbstractModel* model = SourceTreeModel()) {
+        source = model->GetIndexForModelItem(&item);
+    } else if (CVRQAbstractSortFilterProxyModel* proxy = SourceProxy()) {
+        source = proxy->GetIndexForModelItem(item);
+    }
+    return source.isValid() ? mapFromSource(source) : QModelIndex();
+}
+
+void CVRQAbstractSortFilterProxyModel::InvalidateModelMappings() {
+    if (CVRQAbstractSortFilterProxyModel* proxy = SourceProxy()) proxy->InvalidateModelMappings();
+    invalidate();
+    sort(GetPrimarySortCol(), GetPrimarySortOrder());
+}
+
+void CVRQAbstractSortFilterProxyModel::InvalidateFilter() {
+    if (CVRQAbstractSortFilterProxyModel* proxy = SourceProxy()) proxy->InvalidateFilter();
+    invalidateFilter();
+}
+
+bool CVRQAbstractSortFilterProxyModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return QSortFilterProxyModel::hasChildren(parent);
+    if (SourceTreeModel()) {
+        // An index of another model has no node here.
+        const QModelIndex source = ToSource(parent);
+        return source.isValid() && sourceModel()->hasChildren(source);
+    }
+    if (SourceProxy()) return sourceModel()->hasChildren(parent.model() == this ? mapToSource(parent) : parent);
+    return QSortFilterProxyModel::hasChildren(parent);
+}
+
+QVariant CVRQAbstractSortFilterProxyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return QSortFilterProxyModel::data(index, role);
+    if (SourceTreeModel()) {
+        const QModelIndex source = ToSource(index);
+        return source.isValid() ? sourceModel()->data(source, role) : QVariant();
+    }
+    if (SourceProxy()) return sourceModel()->data(index.model() == this ? mapToSource(index) : index, role);
+    return QSortFilterProxyModel::data(index, role);
+}
+
+QVariant CVRQAbstractSortFilterProxyModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (SourceTreeModel() || SourceProxy()) return sourceModel()->headerData(section, orientation, role);
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+bool CVRQAbstractSortFilterProxyModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                                    const QModelIndex& parent) {
+    if (action == Qt::IgnoreAction) return true;
+    const QModelIndex target = parent.isValid() ? ToSource(parent) : QModelIndex();
+    if (target.isValid()) emit signalDroppedData(data, target);
+    return true;
+}
+
+bool CVRQAbstractSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!sourceModel()) return true;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    if (!index.isValid()) return true;
+    CVRQAbstractModelItem* node = GetItemForIndex(index);
+    if (!node) return true;
+    return node->NeedToShowItem(this);
+}
+
+bool CVRQAbstractSortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!left.isValid() || !right.isValid()) return false;
+    return LessThanByColumn(GetPrimarySortCol(), left, right) == -1;
+}
+
+int CVRQAbstractSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
+                                                       const QModelIndex& right) const {
+    CVRQAbstractModelItem* a = GetItemForIndex(left);
+    CVRQAbstractModelItem* b = GetItemForIndex(right);
+    if (column < 0 || !a || !b) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
+    const int r = a->LessThanByColumn(column, b);
+    if (r != 0) return r;
+    if (m_fallbackSortCol >= 0 && m_fallbackSortCol != column) return a->LessThanByColumn(m_fallbackSortCol, b);
+    return 0;
+}
+
+// ---- the tree-view proxy ----
+
+namespace {
+
+CVRQCustSortHeaderView* SortHeaderOf(QTreeView* view) {
+    return view ? qobject_cast<CVRQCustSortHeaderView*>(view->header()) : nullptr;
+}
+
+}  // namespace
+
+CVRQTreeViewSortFilterProxyModel::CVRQTreeViewSortFilterProxyModel(QObject* parent, QAbstractItemModel* source,
+                                                                   QTreeView* view)
+    : CVRQAbstractSortFilterProxyModel(parent, source), m_treeView(view) {}
+
+int CVRQTreeViewSortFilterProxyModel::GetPrimarySortCol() const {
+    QHeaderView* header = m_treeView ? m_treeView->header() : nullptr;
+    if (!header) return CVRQAbstractSortFilterProxyModel::GetPrimarySortCol();
+    CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header);
+    if (sortHeader && sortHeader->m_primarySortCol != -1) return sortHeader->m_primarySortCol;
+    if (header->sortIndicatorSection() != -1) return header->sortIndicatorSection();
+    return CVRQAbstractSortFilterProxyModel::GetPrimarySortCol();
+}
+
+Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetPrimarySortOrder() const {
+    QHeaderView* header = m_treeView ? m_treeView->header() : nullptr;
+    if (!header) return CVRQAbstractSortFilterProxyModel::GetPrimarySortOrder();
+    if (CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header)) {
+        return sortHeader->m_primarySortOrder;
+    }
+    return header->sortIndicatorOrder();
+}
+
+int CVRQTreeViewSortFilterProxyModel::GetSecondarySortCol() const {
+    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_treeView);
+    return sortHeader ? sortHeader->m_secondarySortCol : -1;
+}
+
+Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetSecondarySortOrder() const {
+    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_treeView);
+    return sortHeader ? sortHeader->m_secondarySortOrder : Qt::AscendingOrder;
+}
+
+int CVRQTreeViewSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
+                                                       const QModelIndex& right) const {
+    CVRQAbstractModelItem* a = GetItemForIndex(left);
+    CVRQAbstractModelItem* b = GetItemForIndex(right);
+    if (column < 0 || !a || !b) return CVRQAbstractSortFilterProxyModel::LessThanByColumn(column, left, right);
+    const bool primary = column == GetPrimarySortCol();
+    const bool invert = !primary && GetPrimarySortOrder() != GetSecondarySortOrder();
+    int r = a->LessThanByColumn(column, b);
+    if (primary && r == 0) {
+        const int secondary = GetSecondarySortCol();
+        if (secondary != -1 && secondary != GetPrimarySortCol()) r = LessThanByColumn(secondary, left, right);
+    }
+    if (primary && r == 0 && m_fallbackSortCol >= 0 && m_fallbackSortCol != column) {
+        r = a->LessThanByColumn(m_fallbackSortCol, b);
+    }
+    return invert ? -r : r;
+}
+
+QVariant CVRQTreeViewSortFilterProxyModel::data(const QModelIndex& index, int role) const {
+    const QVariant answer = CVRQAbstractSortFilterProxyModel::data(index, role);
+    if (role != Qt::ToolTipRole || !m_treeView || answer.isValid()) return answer;
+    const QVariant display = CVRQAbstractSortFilterProxyModel::data(index, Qt::DisplayRole);
+    const QString text = display.toString();
+    if (display.isNull() || text.isNull()) return QString();
+    const int margin = m_treeView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_treeView) + 1;
+    const QRect rect = m_treeView->visualRect(index).adjusted(margin, 0, -margin, 0);
+    if (rect.isEmpty() || !rect.isValid()) return QString();
+    const int textWidth = m_treeView->fontMetrics().horizontalAdvance(text);
+    const int available = rect.width();
+    if (textWidth > available) return EscapeTooltip(text);
+    const QVariant decoration = CVRQAbstractSortFilterProxyModel::data(index, Qt::DecorationRole);
+    int decorationWidth = 0;
+    if (decoration.userType() == QMetaType::QIcon) {
+        QSize iconSize = m_treeView->iconSize();
+        if (!iconSize.isValid()) {
+            const int side = m_treeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_treeView);
+            iconSize = QSize(side, side);
+        }
+        decorationWidth = qvariant_cast<QIcon>(decoration).actualSize(iconSize, QIcon::Normal, QIcon::Off).width();
+    } else if (decoration.userType() == QMetaType::QPixmap) {
+        decorationWidth = qvariant_cast<QPixmap>(decoration).width();
+    }
+    if (textWidth + margin + decorationWidth > available) return EscapeTooltip(text);
+    return QString();
+}
