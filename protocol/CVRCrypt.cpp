@@ -432,12 +432,25 @@ CVRCrypt_AES256::CVRCrypt_AES256() {
 }
 
 CVRCrypt_AES256::~CVRCrypt_AES256() {
+    ForgetDerived();
     EVP_CIPHER_CTX_free(m_encryptCtx);
     EVP_CIPHER_CTX_free(m_decryptCtx);
     WipeAndFree(m_key);
+    WipeAndFree(m_scratch);
+}
+
+void CVRCrypt_AES256::ForgetDerived() {
+    OPENSSL_cleanse(m_derivedKey, sizeof m_derivedKey);
+    OPENSSL_cleanse(m_derivedIV, sizeof m_derivedIV);
+    m_derived = false;
+    // The contexts drop the old key schedule.
+    if (m_encryptHoldsKey && m_encryptCtx) EVP_CIPHER_CTX_reset(m_encryptCtx);
+    if (m_decryptHoldsKey && m_decryptCtx) EVP_CIPHER_CTX_reset(m_decryptCtx);
+    m_encryptHoldsKey = m_decryptHoldsKey = false;
 }
 
 void CVRCrypt_AES256::ReplaceKey(const void* bytes, uint32_t n) {
+    ForgetDerived();
     WipeAndFree(m_key);
     if (bytes && n) m_key.AppendToBuffer(bytes, n);
 }
@@ -464,23 +477,23 @@ bool CVRCrypt_AES256::DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]
     return n == 32;
 }
 
-bool CVRCrypt_AES256::AES256_EncryptInit() {
-    unsigned char key[32], iv[16];
-    bool ok = m_encryptCtx && DeriveKeyAndIV(key, iv) &&
-              EVP_EncryptInit_ex(m_encryptCtx, EVP_aes_256_ofb(), nullptr, key, iv) == 1;
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(iv, sizeof iv);
-    return ok;
+bool CVRCrypt_AES256::StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey) {
+    if (!ctx) return false;
+    if (!m_derived) {
+        if (!DeriveKeyAndIV(m_derivedKey, m_derivedIV)) return false;
+        m_derived = true;
+    }
+    const int enc = encrypt ? 1 : 0;
+    // With the key schedule in place only the IV is set again, which also
+    // restarts the key stream.
+    if (holdsKey) return EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, m_derivedIV, enc) == 1;
+    holdsKey = EVP_CipherInit_ex(ctx, EVP_aes_256_ofb(), nullptr, m_derivedKey, m_derivedIV, enc) == 1;
+    return holdsKey;
 }
 
-bool CVRCrypt_AES256::AES256_DecryptInit() {
-    unsigned char key[32], iv[16];
-    bool ok = m_decryptCtx && DeriveKeyAndIV(key, iv) &&
-              EVP_DecryptInit_ex(m_decryptCtx, EVP_aes_256_ofb(), nullptr, key, iv) == 1;
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(iv, sizeof iv);
-    return ok;
-}
+bool CVRCrypt_AES256::AES256_EncryptInit() { return StartContext(m_encryptCtx, true, m_encryptHoldsKey); }
+
+bool CVRCrypt_AES256::AES256_DecryptInit() { return StartContext(m_decryptCtx, false, m_decryptHoldsKey); }
 
 bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
     uint32_t avail = buffer.GetLength();
@@ -491,20 +504,24 @@ bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
         if (length > avail) return false;
         if (length == 0) length = avail;
     }
-    // A fresh context per call: every buffer starts the key stream at the IV.
+    // Every buffer starts the key stream at the IV.
     if (!(encrypt ? AES256_EncryptInit() : AES256_DecryptInit())) return false;
     EVP_CIPHER_CTX* ctx = encrypt ? m_encryptCtx : m_decryptCtx;
 
-    CZQBuffer scratch;
+    // The output goes to a scratch buffer kept between calls, so that the
+    // caller's buffer is unchanged on failure.
     bool ok = true;
     uint32_t done = 0;
     try {
-        if (length) scratch.ReAlloc(length);
+        if (length > m_scratch.GetAllocatedLength()) {
+            WipeAndFree(m_scratch);
+            m_scratch.ReAlloc(length);
+        }
         const uint32_t kStep = 1u << 30;
         while (ok && done < length) {
             uint32_t step = length - done < kStep ? length - done : kStep;
             int outl = 0;
-            ok = EVP_CipherUpdate(ctx, scratch.GetData() + done, &outl, buffer.GetData() + done,
+            ok = EVP_CipherUpdate(ctx, m_scratch.GetData() + done, &outl, buffer.GetData() + done,
                                   static_cast<int>(step)) == 1 &&
                  static_cast<uint32_t>(outl) == step;
             done += step;
@@ -514,13 +531,18 @@ bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
         ok = ok && EVP_CipherFinal_ex(ctx, tail, &fin) == 1 && fin == 0;
         if (ok) {
             if (buffer.GetAllocatedLength() != length) buffer.ReAlloc(length);
-            if (length) std::memcpy(buffer.GetData(), scratch.GetData(), length);
+            if (length) std::memcpy(buffer.GetData(), m_scratch.GetData(), length);
         }
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    EVP_CIPHER_CTX_reset(ctx);
-    WipeAndFree(scratch);
+    // Plain bytes do not linger in the scratch buffer.
+    if (length && m_scratch.GetData()) OPENSSL_cleanse(m_scratch.GetData(), length);
+    if (!ok) {
+        // A context in an unknown state is set up afresh next time.
+        EVP_CIPHER_CTX_reset(ctx);
+        (encrypt ? m_encryptHoldsKey : m_decryptHoldsKey) = false;
+    }
     return ok;
 }
 

@@ -5,6 +5,8 @@
 // AES-256 in OFB mode with an OpenSSL-style key derivation. Every call of
 // EncryptBuffer / DecryptBuffer restarts the key stream from the same IV:
 // that is what the server speaks, so callers must not expect a running stream.
+// Key and IV are derived once per key and the contexts keep the key schedule;
+// each call only restarts them at the IV.
 //
 // The legacy agreement (modulus 69880) offers no protection. The cipher
 // refuses it unless the process allows the downgrade
@@ -193,18 +195,29 @@ public:
     int GetEncryptionType() const override { return 1; }
 
     // Key and IV from the key bytes: EVP_BytesToKey, SHA-1, the fixed salt,
-    // 14 iterations. False without a key or on a library failure.
+    // 14 iterations (once per key). Sets the context up with them, or restarts
+    // it at the IV when it already holds this key. False without a key or on a
+    // library failure.
     bool AES256_EncryptInit();
     bool AES256_DecryptInit();
 
 private:
     bool Run(CZQBuffer& buffer, uint32_t length, bool encrypt);
     bool DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]) const;
+    bool StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey);
     void ReplaceKey(const void* bytes, uint32_t n);
+    void ForgetDerived();
 
     CZQBuffer m_key;
     EVP_CIPHER_CTX* m_encryptCtx = nullptr;
     EVP_CIPHER_CTX* m_decryptCtx = nullptr;
+    // The derivation of m_key, valid while m_derived.
+    unsigned char m_derivedKey[32] = {};
+    unsigned char m_derivedIV[16] = {};
+    bool m_derived = false;
+    bool m_encryptHoldsKey = false;
+    bool m_decryptHoldsKey = false;
+    CZQBuffer m_scratch;
 };
 
 class CVRCrypt_Factory {

@@ -144,6 +144,56 @@ TEST(CVRCryptAES256, KnownAnswerAndSameIVRestart) {
     EXPECT_EQ(Str(b), plain);
 }
 
+// The key is derived once per key and the context kept between calls; the
+// bytes stay those of a fresh derivation for every buffer, through key changes
+// and encrypt / decrypt turns on one object. The digests were computed apart
+// (EVP_BytesToKey by hand, then openssl enc -aes-256-ofb).
+TEST(CVRCryptAES256, ReusedSetUpGivesTheSameBytes) {
+    std::string chunk(8192, '\0');
+    for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    auto digest = [](const CZQBuffer& b) {
+        CZQString h;
+        CVRCrypt_Base::GenerateSHA1(b.GetData(), b.GetLength(), h);
+        return std::string(h.GetSafeStringPtr());
+    };
+    CVRCrypt_AES256 c;
+    struct Row {
+        const char* key;  // null: the 32-bit key 0x01020304
+        std::string plain;
+        const char* sha1;
+    } rows[] = {
+        {"session-key", chunk, "666d56a36b1346e079fca5d82d507f66cb8299dd"},
+        {"session-key", chunk.substr(0, 100), "f22f8a16cd41f08e012fdb68cb72f273fe223d94"},
+        {"other-key", chunk, "0c6ad3d64c34782fcd349cfdf03defa7162c7054"},
+        {nullptr, "abc", "bd65127482e1cd3f32d85286870aa9ce82ef4597"},
+        {"session-key", chunk, "666d56a36b1346e079fca5d82d507f66cb8299dd"},
+        {"session-key", chunk.substr(1, 4093), "8207034b4cdf33352fbb4755da68cf38f9c4693a"},
+    };
+    for (const Row& r : rows) {
+        if (r.key)
+            c.SetKey(CZQString(r.key));
+        else
+            c.SetKey(0x01020304u);
+        CZQBuffer b = Bytes(r.plain);
+        ASSERT_TRUE(c.EncryptBuffer(b, 0, false));
+        EXPECT_EQ(digest(b), r.sha1) << (r.key ? r.key : "u32") << " " << r.plain.size();
+        // A decryption in between restarts nothing for the next encryption.
+        ASSERT_TRUE(c.DecryptBuffer(b, 0, false));
+        EXPECT_EQ(Str(b), r.plain);
+        CZQBuffer again = Bytes(r.plain);
+        ASSERT_TRUE(c.EncryptBuffer(again, 0, false));
+        EXPECT_EQ(digest(again), r.sha1);
+    }
+    // A second object with the same key decrypts the first one's bytes.
+    CVRCrypt_AES256 peer;
+    peer.SetKey(CZQString("other-key"));
+    c.SetKey(CZQString("other-key"));
+    CZQBuffer b = Bytes(chunk);
+    ASSERT_TRUE(c.EncryptBuffer(b, 0, false));
+    ASSERT_TRUE(peer.DecryptBuffer(b, 0, false));
+    EXPECT_EQ(Str(b), chunk);
+}
+
 TEST(CVRCryptAES256, LengthsAndFailuresLeaveTheBufferAlone) {
     CVRCrypt_AES256 c;
     CZQBuffer b = Bytes("0123456789");
