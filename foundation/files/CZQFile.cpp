@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <climits>
@@ -490,36 +491,53 @@ bool CZQFile::WriteFileBOM(fileBOM kind) {
 
 // ---------------------------------------------------------------- checksums
 
+// The plain CRC goes through zlib's crc32 (same polynomial, same pre- and
+// post-inversion, many bytes a step); byte-at-a-time steps are left only for
+// single bytes.
 unsigned int CZQFile::baseCRC32(const char* bytes, int n, unsigned int& crc) {
-    uint32_t c = ~crc;
-    for (int i = 0; i < n; ++i) c = CrcStep(c, static_cast<uint8_t>(bytes[i]));
-    crc = ~c;
+    if (n > 0) crc = static_cast<unsigned int>(::crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(n)));
     return crc;
 }
 
 void CZQFile::baseCRC32(char byte, unsigned int& crc) { crc = ~CrcStep(~crc, static_cast<uint8_t>(byte)); }
 
+namespace {
+
+// The text CRC over bytes: the runs between line feeds go to zlib whole, each
+// LF counts as one CR unless it ends a CR LF. With nulIsBinary a NUL byte
+// makes the text binary (false returned, crc left as it was); otherwise it is
+// an ordinary byte.
+bool TextCRCSpans(const char* bytes, size_t n, CZQFile::textcrcContext& ctx, uLong& crc, bool nulIsBinary) {
+    const char* p = bytes;
+    const char* const end = bytes + n;
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        if (stop > p) {
+            if (nulIsBinary && std::memchr(p, '\0', static_cast<size_t>(stop - p))) {
+                ctx = CZQFile::tcBinary;
+                return false;
+            }
+            crc = ::crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(stop - p));
+            ctx = stop[-1] == '\r' ? CZQFile::tcAfterCR : CZQFile::tcNormal;
+        }
+        if (!lf) break;
+        if (ctx == CZQFile::tcNormal) crc = ::crc32(crc, reinterpret_cast<const Bytef*>("\r"), 1);
+        ctx = CZQFile::tcNormal;
+        p = lf + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 unsigned int CZQFile::baseTextCRC32(const char* bytes, int n, textcrcContext& ctx, unsigned int& crc) {
-    if (ctx == tcBinary) {
+    uLong c = crc;
+    if (ctx == tcBinary || (n > 0 && !TextCRCSpans(bytes, static_cast<size_t>(n), ctx, c, true))) {
         crc = 0;
         return 0;
     }
-    uint32_t c = ~crc;
-    for (int i = 0; i < n; ++i) {
-        uint8_t b = static_cast<uint8_t>(bytes[i]);
-        if (b == '\n') {
-            if (ctx == tcNormal) c = CrcStep(c, '\r');
-            ctx = tcNormal;
-        } else if (b == 0) {
-            ctx = tcBinary;
-            crc = 0;
-            return 0;
-        } else {
-            c = CrcStep(c, b);
-            ctx = b == '\r' ? tcAfterCR : tcNormal;
-        }
-    }
-    crc = ~c;
+    crc = static_cast<unsigned int>(c);
     return crc;
 }
 
@@ -527,23 +545,14 @@ void CZQFile::baseTextCRC32(char byte, textcrcContext& ctx, unsigned int& crc) {
 
 unsigned int CZQFile::baseCRC32andTextCRC32(const char* bytes, int n, unsigned int& crc, textcrcContext& ctx,
                                             unsigned int& textCrc) {
-    uint32_t c = ~crc;
-    uint32_t t = ~textCrc;
-    bool text = ctx != tcBinary;
-    for (int i = 0; i < n; ++i) {
-        uint8_t b = static_cast<uint8_t>(bytes[i]);
-        c = CrcStep(c, b);
-        if (!text) continue;
-        if (b == '\n') {
-            if (ctx == tcNormal) t = CrcStep(t, '\r');
-            ctx = tcNormal;
-        } else {
-            t = CrcStep(t, b);
-            ctx = b == '\r' ? tcAfterCR : tcNormal;
-        }
+    if (n <= 0) return crc;
+    baseCRC32(bytes, n, crc);
+    // This form feeds NUL bytes into the text CRC as well.
+    if (ctx != tcBinary) {
+        uLong t = textCrc;
+        TextCRCSpans(bytes, static_cast<size_t>(n), ctx, t, false);
+        textCrc = static_cast<unsigned int>(t);
     }
-    crc = ~c;
-    if (text) textCrc = ~t;
     return crc;
 }
 

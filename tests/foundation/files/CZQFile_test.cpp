@@ -59,6 +59,70 @@ TEST(CZQFileCRC, KnownValuesAndStreaming) {
     EXPECT_EQ(crc, 0x352441C2u);
 }
 
+// One bit at a time from the polynomial: the reference for long and
+// unaligned inputs.
+unsigned int BitwiseCrc(const std::string& bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+TEST(CZQFileCRC, LongAndUnalignedInputs) {
+    std::string pattern(1 << 20, '\0');
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    struct Row {
+        size_t offset, length;
+        unsigned int crc;
+    } rows[] = {
+        {0, 1 << 20, 0xCC7A0791u},
+        {3, 65537, 0x26F77021u},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Crc(pattern.substr(r.offset, r.length)), r.crc) << r.offset;
+    EXPECT_EQ(Crc(std::string(1000, 'a')), 0x9A38DA03u);
+    // Every alignment and the lengths around word and chunk sizes.
+    const size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4095, 4096, 4097, 8191, 8192, 8193};
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length : lengths) {
+            const std::string part = pattern.substr(offset, length);
+            EXPECT_EQ(Crc(part), BitwiseCrc(part)) << offset << "+" << length;
+        }
+
+    // The text CRC of long text with every line-end form equals the plain CRC
+    // of the same text with each line end made one CR, over any split.
+    std::string text, cr;
+    const char* const pieces[] = {"abc", "\r\n", "\n", "\r", "x", "\r\r\n", "\n\n", "defghij"};
+    for (int i = 0; i < 20000; ++i) {
+        const std::string piece = pieces[(i * 7 + i / 3) % 8];
+        text += piece;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            if (i == 0 || text[i - 1] != '\r') cr += '\r';
+        } else {
+            cr += text[i];
+        }
+    }
+    const unsigned int expected = BitwiseCrc(cr);
+    for (size_t cut : {size_t(0), size_t(1), size_t(4095), size_t(4096), text.size() / 2, text.size()}) {
+        unsigned int crc = 0, plain = 0, combined = 0;
+        CZQFile::textcrcContext ctx = CZQFile::tcNormal, both = CZQFile::tcNormal;
+        CZQFile::baseTextCRC32(text.data(), static_cast<int>(cut), ctx, crc);
+        CZQFile::baseTextCRC32(text.data() + cut, static_cast<int>(text.size() - cut), ctx, crc);
+        EXPECT_EQ(crc, expected) << "cut " << cut;
+        CZQFile::baseCRC32andTextCRC32(text.data(), static_cast<int>(cut), plain, both, combined);
+        CZQFile::baseCRC32andTextCRC32(text.data() + cut, static_cast<int>(text.size() - cut), plain, both, combined);
+        EXPECT_EQ(combined, expected) << "cut " << cut;
+        EXPECT_EQ(plain, BitwiseCrc(text)) << "cut " << cut;
+    }
+    // A NUL far into long text makes it binary.
+    std::string binary = text;
+    binary[binary.size() - 3] = '\0';
+    EXPECT_EQ(TextCrc(binary), 0u);
+}
+
 TEST(CZQFileCRC, TextCRCCountsEveryLineEndAsOneCR) {
     const unsigned int aCRb = Crc("a\rb");
     struct Row {
