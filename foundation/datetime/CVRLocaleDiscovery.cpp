@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "foundation/datetime/CVRBaseDateTime.h"
-#include "foundation/files/CVRProcess.h"
 
 namespace LocaleDiscovery {
 
@@ -25,28 +24,6 @@ void ReplaceAll(std::string& s, const std::string& find, const std::string& with
 }
 
 }  // namespace
-
-std::string RunDateFormatProgram(const char* program, int limitSeconds) {
-    if (!program || !*program) return std::string();
-    CVRProcess p;
-    p.AddArgument(CZQString::fromUTF8(program));
-    p.AddArgument(CZQString("d_fmt"));
-    p.AddCurrentProcessEnvToEnvList();
-    p.SetCaptureInputOutput(true);
-    // Warnings on standard error must not be taken for the format.
-    p.SetIgnoreStdErr(true);
-    if (!p.Exec()) return std::string();
-    if (!p.WaitForProcessToComplete(limitSeconds)) {
-        p.ForceQuit();
-        return std::string();
-    }
-    const CZQString& out = p.GetProcessOutput();
-    std::string text(out.GetSafeStringPtr(), out.GetLength());
-    size_t lf = text.find('\n');
-    if (lf != std::string::npos) text.resize(lf);
-    TrimTrailing(text);
-    return text;
-}
 
 std::string LongFormatFromShort(const std::string& shortFormat) {
     static const char* const kRemoved[] = {"%r", "%R", "%z", "%Z", "%H", "%k", "%I",
@@ -70,20 +47,18 @@ bool ApplyDateFormat(const std::string& format) {
     return true;
 }
 
-bool DiscoverDateFormat(const char* program, int limitSeconds) {
+std::string LocaleDateFormat() {
     setlocale(LC_TIME, "");
-    std::string text = RunDateFormatProgram(program, limitSeconds);
-    if (text.empty()) {
-        // The same answer from the C library directly.
-        const char* own = nl_langinfo(D_FMT);
-        if (own) text = own;
-        TrimTrailing(text);
-    }
-    return ApplyDateFormat(text);
+    const char* own = nl_langinfo(D_FMT);
+    std::string text = own ? own : "";
+    TrimTrailing(text);
+    return text;
 }
+
+bool DiscoverDateFormat() { return ApplyDateFormat(LocaleDateFormat()); }
 
 }  // namespace LocaleDiscovery
 
 bool CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale() {
-    return LocaleDiscovery::DiscoverDateFormat("/usr/bin/locale", 5);
+    return LocaleDiscovery::DiscoverDateFormat();
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <langinfo.h>
-#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "foundation/datetime/CVRBaseDateTime.h"
@@ -27,27 +29,20 @@ protected:
         CVRBaseDateTime::SetLinuxLongDateFormatStr(m_long.c_str());
         CVRBaseDateTime::SetLinuxTime24HourFormat(m_24);
     }
-    // An executable stand-in for the locale program.
-    std::string Program(const std::string& body) {
-        std::string path = m_dir.write("locale", "#!/bin/sh\n" + body + "\n");
-        chmod(path.c_str(), 0755);
-        return path;
-    }
     static std::string LibraryFormat() {
         setlocale(LC_TIME, "");
         return nl_langinfo(D_FMT);
     }
 
-    tmoxtest::TempDir m_dir;
     std::string m_short, m_long;
     bool m_24 = false;
 };
 
 }  // namespace
 
-TEST_F(LocaleDiscoveryTest, FormatFromTheProgram) {
+TEST_F(LocaleDiscoveryTest, FormatsApplied) {
     struct Row {
-        const char* printed;
+        const char* given;
         const char* shortFormat;
         const char* longFormat;
         bool h24;
@@ -60,10 +55,7 @@ TEST_F(LocaleDiscoveryTest, FormatFromTheProgram) {
         {"%m/%d/%y %k:%M", "%m/%d/%y %k:%M", "%m/%d/%y", true, -1, -1, -1},
     };
     for (const auto& r : rows) {
-        // The program is asked for d_fmt and nothing else.
-        std::string prog = Program(std::string("[ \"$#\" = 1 ] && [ \"$1\" = d_fmt ] || exit 1\nprintf '%s' '") +
-                                   r.printed + "'");
-        ASSERT_TRUE(LocaleDiscovery::DiscoverDateFormat(prog.c_str(), 5)) << r.printed;
+        ASSERT_TRUE(LocaleDiscovery::ApplyDateFormat(r.given)) << r.given;
         EXPECT_STREQ(CVRBaseDateTime::GetLinuxShortDateFormatStr(), r.shortFormat);
         EXPECT_STREQ(CVRBaseDateTime::GetLinuxLongDateFormatStr(), r.longFormat);
         EXPECT_EQ(CVRBaseDateTime::GetLinuxTime24HourFormat(), r.h24);
@@ -88,25 +80,43 @@ TEST_F(LocaleDiscoveryTest, LongFormatDropsTimeParts) {
     for (const auto& r : rows) EXPECT_EQ(LocaleDiscovery::LongFormatFromShort(r.in), r.out) << r.in;
 }
 
-TEST_F(LocaleDiscoveryTest, WithoutAnAnswerTheLibraryFormatServes) {
-    std::string expected = LibraryFormat();
-    ASSERT_FALSE(expected.empty());
+// The format is asked in-process: the same answer the locale program gives
+// for the environment's locale, and no child process is started.
+TEST_F(LocaleDiscoveryTest, TheEnvironmentsLocaleInProcess) {
+    const char* old = getenv("LC_ALL");
+    const std::string saved = old ? old : "";
     struct Row {
-        const char* what;
-        std::string program;
+        const char* lcAll;
+        const char* expected;  // null: what the locale program prints
     } rows[] = {
-        {"missing", m_dir.file("no-such-program")},
-        {"silent", Program("exit 0")},
-        {"failing", Program("echo 'locale: Cannot set LC_ALL' >&2; exit 1")},
-        {"hanging", Program("exec sleep 30")},
+        {"C", "%m/%d/%y"},
+        {"POSIX", "%m/%d/%y"},
+        {"C.UTF-8", nullptr},
     };
     for (const auto& r : rows) {
-        CVRBaseDateTime::SetLinuxShortDateFormatStr("%d.%m.%Y");
-        EXPECT_TRUE(LocaleDiscovery::DiscoverDateFormat(r.program.c_str(), 1)) << r.what;
-        EXPECT_EQ(CVRBaseDateTime::GetLinuxShortDateFormatStr(), expected) << r.what;
+        setenv("LC_ALL", r.lcAll, 1);
+        std::string expected = r.expected ? r.expected : std::string();
+        if (!r.expected) {
+            if (access("/usr/bin/locale", X_OK) != 0) continue;
+            FILE* p = popen("/usr/bin/locale d_fmt 2>/dev/null", "r");
+            ASSERT_NE(p, nullptr);
+            char line[256] = {0};
+            if (fgets(line, sizeof line, p)) expected = line;
+            pclose(p);
+            while (!expected.empty() && (expected.back() == '\n' || expected.back() == ' ')) expected.pop_back();
+        }
+        EXPECT_EQ(LocaleDiscovery::LocaleDateFormat(), expected) << r.lcAll;
+        CVRBaseDateTime::SetLinuxShortDateFormatStr("%Y.%d.%m");
+        ASSERT_TRUE(LocaleDiscovery::DiscoverDateFormat()) << r.lcAll;
+        EXPECT_EQ(CVRBaseDateTime::GetLinuxShortDateFormatStr(), expected) << r.lcAll;
     }
     int st = 0;
     EXPECT_TRUE(waitpid(-1, &st, WNOHANG) < 0 && errno == ECHILD);
+    if (old)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    setlocale(LC_TIME, "");
 }
 
 TEST_F(LocaleDiscoveryTest, EmptyFormatChangesNothing) {
@@ -115,8 +125,7 @@ TEST_F(LocaleDiscoveryTest, EmptyFormatChangesNothing) {
     EXPECT_STREQ(CVRBaseDateTime::GetLinuxShortDateFormatStr(), "%d.%m.%Y");
 }
 
-TEST_F(LocaleDiscoveryTest, TheSystemLocaleProgram) {
-    if (access("/usr/bin/locale", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/locale";
+TEST_F(LocaleDiscoveryTest, TheProcessLocale) {
     ASSERT_TRUE(CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale());
     EXPECT_EQ(CVRBaseDateTime::GetLinuxShortDateFormatStr(), LibraryFormat());
 }
