@@ -9,6 +9,7 @@
 
 #include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQMemFile.h"
 #include "protocol/CZQRequestFileTransfer.h"
 
 namespace {
@@ -699,19 +700,17 @@ std::string DevRepository::SendForm(const std::string& in, int32_t type, uint8_t
 }
 
 bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, const std::string& body) {
-    // The file object goes with the response: a temporary file lives as long
-    // as its object.
-    CZQFile* temp = new CZQFile();
-    response.SetLocalFile(temp, true);
-    if (!temp->CreateTempFile(CZQString()) || !temp->Open(CZQFile::kOpenWrite)) return false;
-    for (size_t done = 0; done < body.size();) {
-        const unsigned n = static_cast<unsigned>(std::min<size_t>(body.size() - done, 1u << 20));
-        if (temp->Write(body.data() + done, n) != n) return false;
-        done += n;
-    }
-    temp->Close();
-    response.SetLocalFilename(temp->GetFileName());
-    response.SetLocalFileIsTemporary(true);
+    // The contents stay in memory and are streamed from there after the
+    // reply's frame: no file is written, read back and removed per reply.
+    // The file object goes with the response.
+    if (body.size() > 0xFFFFFFFFu) return false;
+    CZQMemFile* contents = new CZQMemFile();
+    response.SetLocalFile(contents, true);
+    if (!contents->Open(CZQFile::kOpenWrite) || !contents->GrowTo(static_cast<unsigned>(body.size())) ||
+        (!body.empty() && contents->Write(body.data(), static_cast<unsigned>(body.size())) != body.size()))
+        return false;
+    contents->Close();
+    response.SetLocalFilename(contents->GetFileName());
     return true;
 }
 

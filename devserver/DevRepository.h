@@ -356,8 +356,8 @@ public:
     // for (the Append forms end with one more line end); other types as
     // stored.
     static std::string SendForm(const std::string& stored, int32_t type, uint8_t eolFormat);
-    // Puts body into a temporary file that goes with the response; false
-    // when it cannot be written.
+    // Puts a copy of body into a memory file that goes with the response;
+    // false when it cannot be held (over 4 GiB or out of memory).
     static bool AttachContents(CZQRequestFileTransferResponse& response, const std::string& body);
 
     // ---- branch and mainline lifecycle (defined in
