@@ -4,6 +4,7 @@
 #include "records/CMOXRule.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/MOXIdList.h"
 #include "protocol/MOXOptionalPayload.h"
 #include "foundation/wire/ReqDetailReads.h"
 
@@ -18,27 +19,8 @@ TMOX_REGISTER_RESPONSE(CMOXRequestGetEnhancedLabelListResp, CMOXRequestGetEnhanc
 
 namespace {
 
-void WriteIdList(const std::vector<int32_t>& list, CZQReqBuffer& buffer) {
-    buffer += static_cast<int>(list.size());
-    for (int32_t v : list) buffer += static_cast<int>(v);
-}
-
-// A count of 0 or below leaves the list empty; a count that passes the bytes
-// that remain reads nothing and gives false.
-bool ReadIdList(std::vector<int32_t>& list, CZQReqBuffer& buffer) {
-    list.clear();
-    int count = 0;
-    if (!buffer.GetDetail(&count)) return false;
-    if (count <= 0) return true;
-    if (static_cast<uint64_t>(count) * 4 > buffer.GetRemaining()) return false;
-    list.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        int v = 0;
-        if (!buffer.GetDetail(&v)) return false;
-        list.push_back(v);
-    }
-    return true;
-}
+void WriteIdList(const std::vector<int32_t>& list, CZQReqBuffer& buffer) { MOXIdList::Write(list, buffer); }
+bool ReadIdList(std::vector<int32_t>& list, CZQReqBuffer& buffer) { return MOXIdList::Read(list, buffer); }
 
 }  // namespace
 

@@ -1,0 +1,156 @@
+// Label history, files, comparison, the legacy-form label list and the
+// legacy label messages against their literal bytes: what is written, and
+// what is read from the same bytes.
+#include "protocol/CMOXRequestLabelQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
+#include "support/TestSupport.h"
+#include "support/WireRoundTrip.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+std::string U8(uint8_t v) { return std::string(1, static_cast<char>(v)); }
+std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Str(const std::string& s) { return U32(static_cast<uint32_t>(s.size())) + s; }
+// Status, session id, error text.
+std::string Head(uint8_t status) { return U8(status) + U32(0xFFFFFFFFu) + Str(""); }
+
+template <class T>
+std::string Written(const T& message) {
+    CZQReqBuffer b;
+    message.GetRequestDetailsIntoBuffer(b);
+    return tmoxtest::Details(b);
+}
+
+// Reads the bytes into message; true when every byte was taken.
+template <class T>
+bool ReadAll(const std::string& bytes, T& message) {
+    CZQReqBuffer b;
+    b.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+    b.ResetCursor();
+    message.GetRequestDetailsFromBuffer(b);
+    return b.GetRemaining() == 0;
+}
+
+}  // namespace
+
+TEST(LabelQueryBytes, Requests) {
+    CMOXRequestGetLabelHistory history;
+    history.m_labelId = 5;
+    history.m_mainline = "Main";
+    EXPECT_EQ(U32(5) + Str("Main"), Written(history));
+
+    CMOXRequestGetLabelFiles files;
+    EXPECT_EQ(U32(0) + Str("") + U32(0), Written(files));
+    files.m_labelId = 5;
+    files.m_mainline = "Main";
+    files.m_position = 100;
+    EXPECT_EQ(U32(5) + Str("Main") + U32(100), Written(files));
+
+    CMOXRequestDiffLabel diff;
+    diff.m_firstLabelId = 1;
+    diff.m_secondLabelId = 2;
+    diff.m_mainline = "Main";
+    diff.m_position = 7;
+    EXPECT_EQ(U32(1) + U32(2) + Str("Main") + U32(7), Written(diff));
+
+    CMOXRequestGetLabelList list;
+    EXPECT_EQ(Str(""), Written(list));
+
+    CMOXRequestDeleteOldLabelList del;
+    del.m_mainline = "Main";
+    EXPECT_EQ(U32(0) + Str("Main"), Written(del));
+    del.m_labelIds = {3, 4};
+    EXPECT_EQ(U32(2) + U32(3) + U32(4) + Str("Main"), Written(del));
+
+    CMOXRequestGetOldLabelBranchList branches;
+    branches.m_labelId = 3;
+    branches.m_mainline = "Main";
+    EXPECT_EQ(U32(3) + Str("Main"), Written(branches));
+
+    CMOXRequestUpgradeOldLabelList upgrade;
+    upgrade.m_labelIds = {3};
+    upgrade.m_branchIds = {0, 8};
+    upgrade.m_description = "d";
+    upgrade.m_mainline = "Main";
+    const std::string bytes = U32(1) + U32(3) + U32(2) + U32(0) + U32(8) + Str("d") + Str("Main");
+    EXPECT_EQ(bytes, Written(upgrade));
+    CMOXRequestUpgradeOldLabelList back;
+    EXPECT_TRUE(ReadAll(bytes, back));
+    EXPECT_EQ(upgrade.m_branchIds, back.m_branchIds);
+}
+
+TEST(LabelQueryBytes, PagedRepliesAndTheirTotals) {
+    // A page of label files: presence, an empty list, next position, total.
+    CMOXRequestGetLabelFilesResp files;
+    EXPECT_TRUE(ReadAll(Head(202) + U8(1) + U32(0) + U32(100) + U32(250), files));
+    EXPECT_EQ(202, files.GetCommandStatus());
+    ASSERT_NE(nullptr, files.m_files.Get());
+    EXPECT_EQ(100u, files.m_nextPosition);
+    EXPECT_EQ(250u, files.m_total);
+
+    CMOXRequestDiffLabelResp none;
+    EXPECT_TRUE(ReadAll(Head(0) + U8(0) + U32(0) + U32(0xFFFFFFFFu), none));
+    EXPECT_EQ(nullptr, none.m_differences.Get());
+    EXPECT_EQ(kMOXNoTotal, none.m_total);
+
+    CMOXRequestDiffLabelResp diff;
+    const std::string item = U8(1) + U8(0) + Str("Main") + Str("Main/a.c") + Str("1") + Str("1") + U32(4) +
+                             U8(2) + U8(0);
+    const std::string bytes = Head(0) + U8(1) + U32(1) + item + U32(1) + U32(0xFFFFFFFFu);
+    EXPECT_TRUE(ReadAll(bytes, diff));
+    ASSERT_NE(nullptr, diff.m_differences.Get());
+    EXPECT_EQ("Identical", Text(diff.m_differences.Get()->FetchMOXLabelDiffItemAt(1)->GetDiffText()));
+    EXPECT_EQ(bytes, Written(diff));
+}
+
+TEST(LabelQueryBytes, LegacyRepliesAndTheBranchListWithoutBaseFields) {
+    const std::string label =
+        U32(6) + U8(0) + U8(0) + Str("Old") + Str("ann") + U8(0) + std::string(8, '\0') + U32(2) + U32(6) + U8(0);
+    CMOXRequestGetOldLabelListResp old;
+    EXPECT_TRUE(ReadAll(Head(0) + U8(1) + U32(1) + label, old));
+    ASSERT_NE(nullptr, old.m_labels.Get());
+    EXPECT_EQ("Old", Text(old.m_labels.Get()->FetchMOXLabelAt(1)->m_name));
+
+    CMOXRequestGetLabelListResp across;
+    const std::string acrossBytes = Head(0) + U8(0) + U8(1) + U32(1) + Str("Main") + U8(1) + U32(1) + U32(1) + label;
+    EXPECT_TRUE(ReadAll(acrossBytes, across));
+    EXPECT_EQ(nullptr, across.m_labels.Get());
+    ASSERT_NE(nullptr, across.m_labelLists.Get());
+    EXPECT_EQ(1u, across.m_labelLists.Get()->GetCount());
+    EXPECT_EQ(acrossBytes, Written(across));
+
+    CMOXRequestGetOldLabelBranchListResp branches;
+    const std::string body = U32(2) + U32(0) + U32(8) + U32(2) + U32(5) + U32(0);
+    EXPECT_TRUE(ReadAll(body, branches));
+    EXPECT_EQ(0, branches.GetCommandStatus());
+    EXPECT_EQ(0xFFFFFFFFu, branches.GetSessionId());
+    EXPECT_EQ((std::vector<int32_t>{5, 0}), branches.m_fileCounts);
+    EXPECT_EQ(body, Written(branches));
+
+    // A count past the bytes that follow is refused without reading.
+    CMOXRequestGetOldLabelBranchListResp hostile;
+    EXPECT_FALSE(ReadAll(U32(3) + U32(1) + U32(2), hostile));
+    EXPECT_TRUE(hostile.m_branchIds.empty());
+    CMOXRequestGetOldLabelBranchListResp fits;
+    EXPECT_TRUE(ReadAll(U32(2) + U32(1) + U32(2) + U32(0), fits));
+    EXPECT_EQ(2u, fits.m_branchIds.size());
+}
+
+TEST(LabelQueryBytes, FactoryBuildsEveryType) {
+    // The objects must be linked in for their registrations to run.
+    CMOXRequestDiffLabel diff;
+    CMOXRequestGetOldLabelBranchListResp reply;
+    for (uint16_t type : {1751, 1752, 1753, 1587, 1756, 1758}) {
+        EXPECT_NE(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kRequest, type)) << type;
+        EXPECT_NE(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kResponse, type)) << type;
+    }
+    for (uint16_t type : {1757, 1759}) EXPECT_NE(nullptr, CZQRequestFactory::Find(CZQRequestFactory::kRequest, type));
+}
