@@ -29,6 +29,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
 #include "records/CMOXFindInFilesUnprocessedMatch.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -296,16 +297,13 @@ CMOXEvent* VersionEvent(const std::string& fullPath, const DevFileVersion& v, bo
 
 // The version a label end names (0 when the data is not a label); false when
 // the label is not on the file.
-bool LabelVersion(const DevFile& file, const CMOXAnnotationParameterData* data, uint32_t& version) {
+bool LabelVersion(const std::string& fullPath, const CMOXAnnotationParameterData* data, uint32_t& version) {
     auto* label = dynamic_cast<const CMOXAnnotationParameterData_Label*>(data);
     version = 0;
     if (!label) return true;
-    for (const auto& entry : file.labels)
-        if (entry.first == Text(label->m_label)) {
-            version = static_cast<uint32_t>(std::strtoul(entry.second.c_str(), nullptr, 10));
-            return version != 0;
-        }
-    return false;
+    const std::string labelled = DevLabelledVersion(std::string(), fullPath, Text(label->m_label));
+    version = static_cast<uint32_t>(std::strtoul(labelled.c_str(), nullptr, 10));
+    return version != 0;
 }
 
 void HandleAnnotation(DevConnection& c, CZQRequest& request) {
@@ -322,8 +320,8 @@ void HandleAnnotation(DevConnection& c, CZQRequest& request) {
     for (size_t i = 0; i < file.versions.size(); ++i)
         events.AddMOXEventToList(VersionEvent(path, file.versions[i], i == 0), false);
     uint32_t since = 0, annotated = 0;
-    if (!LabelVersion(file, parameters.GetStartingData(), since) ||
-        !LabelVersion(file, parameters.GetAnnotatedData(), annotated))
+    if (!LabelVersion(path, parameters.GetStartingData(), since) ||
+        !LabelVersion(path, parameters.GetAnnotatedData(), annotated))
         return (void)c.ReplyError(request, 16, "The label was not found on this file.");
     CZQString errorText;
     if (parameters.FilterMOXEventListByParameters(&events, nullptr, since, annotated, errorText) != 0)

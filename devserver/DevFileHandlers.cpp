@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/CMOXFileListObj.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -97,6 +98,8 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
             if (!pattern.empty() && fnmatch(pattern.c_str(), file.name.c_str(), 0) != 0) return;
             // Removed files are listed only when the request asks for them.
             if (file.removed && ask->m_eighthFlag == 0) return;
+            if (!select.label.empty())
+                select.labelledVersion = DevLabelledVersion(branch, repo->path + "/" + file.name, select.label);
             const DevFileVersion* v = DevRepository::Pick(file, select);
             DevFile seenFile;
             DevFileVersion seen;

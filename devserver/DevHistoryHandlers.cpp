@@ -34,6 +34,7 @@
 
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -192,7 +193,7 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                         e.comment = a.comment;
                     }
                 out.push_back(e);
-                for (const auto& label : file.labels) {
+                for (const auto& label : DevLabelsOnFile(branch, repo->path + "/" + file.name)) {
                     if (label.second != version.version) continue;
                     Entry l = e;
                     l.type = kMOXEventLabeled;

@@ -19,6 +19,7 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXRule.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -36,36 +37,7 @@ constexpr uint8_t kNotFound = 6;
 constexpr uint8_t kFailed = 16;
 constexpr uint8_t kInvalidBranch = 45;
 
-struct DevLabel {
-    uint32_t id = 0;
-    std::string mainline;  // as the mainline's root repository is spelled
-    std::string name;
-    std::string description;
-    std::string branch;  // empty: global to the mainline
-    bool hidden = false;
-    std::string owner;
-    int64_t created = 0;
-};
-
-// A labelled file version: the branch it was labelled in and the file's
-// full path (repository + "/" + name), both as given.
-struct DevLabelled {
-    std::string branch;
-    std::string repository;
-    std::string name;
-    std::string version;
-};
-
-struct LabelState {
-    std::mutex lock;
-    bool seeded = false;
-    uint32_t nextId = 1;
-    std::vector<DevLabel> labels;
-    // label id -> folded branch|path|version -> the labelled version
-    std::map<uint32_t, std::map<std::string, DevLabelled>> files;
-    std::map<std::string, uint32_t> branchIds;  // folded branch -> id (not mainlines)
-    uint32_t nextBranchId = 1000;
-};
+using LabelState = DevLabelState;
 
 LabelState& State() {
     static LabelState* state = new LabelState();
@@ -73,7 +45,7 @@ LabelState& State() {
 }
 
 std::string FileKey(const std::string& branch, const std::string& fullPath, const std::string& version) {
-    return Fold(branch) + "|" + Fold(fullPath) + "|" + version;
+    return DevLabelFileKey(branch, fullPath, version);
 }
 
 // The labels of the seed: global labels of the mainline, owned by nobody,
@@ -101,6 +73,21 @@ void TakeSeedLabels(LabelState& s) {
                     s.files[it->id][FileKey(mainline, full, applied.second)] =
                         DevLabelled{mainline, repo->path, file.name, applied.second};
                 }
+                for (const auto& applied : file.legacyLabels) {
+                    auto it = std::find_if(s.legacy.begin(), s.legacy.end(), [&](const DevLegacyLabel& l) {
+                        return Fold(l.mainline) == Fold(mainline) && Fold(l.name) == Fold(applied.first);
+                    });
+                    if (it == s.legacy.end()) {
+                        DevLegacyLabel label;
+                        label.id = s.nextId++;
+                        label.mainline = mainline;
+                        label.name = applied.first;
+                        label.firstAppliedBy = "admin";
+                        s.legacy.push_back(label);
+                        it = s.legacy.end() - 1;
+                    }
+                    it->files.push_back(DevLabelled{mainline, repo->path, file.name, applied.second});
+                }
             }
         }
     }
@@ -115,10 +102,7 @@ LabelState& Locked(std::unique_lock<std::mutex>& guard) {
 
 uint32_t BranchIdOf(LabelState& s, const DevLabel& label) {
     if (label.branch.empty()) return CMOXEnhancedLabel::kGlobalBranchID;
-    if (Fold(label.branch) == Fold(label.mainline)) return 0;
-    auto it = s.branchIds.emplace(Fold(label.branch), s.nextBranchId);
-    if (it.second) ++s.nextBranchId;
-    return it.first->second;
+    return DevLabelBranchId(s, label.mainline, label.branch);
 }
 
 CMOXEnhancedLabel* NewRecord(LabelState& s, const DevLabel& label) {
@@ -229,6 +213,7 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
         label.owner = c.m_user;
         label.created = CVRDateTime::GetCurrentTimeSeconds();
         s.labels.push_back(label);
+        DevRecordLabelEvent(s, label.id, CMOXEnhancedLabelEvent::kEventCreate, c.m_user, label.description, 0);
         response.m_labelId = label.id;
     } else if (ask.m_labelId != kMOXNoLabelID) {
         DevLabel* label = FindById(s, ask.m_labelId);
@@ -236,6 +221,13 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kFailed, "Label not found.");
         if (ask.m_nameChanged && NameTaken(s, mainline, name, label->id))
             return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
+        if (Fold(label->name) != Fold(name) || label->name != name)
+            DevRecordLabelEvent(s, label->id, CMOXEnhancedLabelEvent::kEventRenamed, c.m_user, label->name, 0);
+        if (label->hidden != (ask.m_hidden != 0))
+            DevRecordLabelEvent(s, label->id,
+                                ask.m_hidden ? CMOXEnhancedLabelEvent::kEventHidden
+                                             : CMOXEnhancedLabelEvent::kEventUnhidden,
+                                c.m_user, std::string(), 0);
         label->name = name;
         label->description = DevText(ask.m_description);
         label->branch = branch;
@@ -249,6 +241,7 @@ void HandleUpdate(DevConnection& c, CZQRequest& request) {
         if (ask.m_nameChanged) {
             if (NameTaken(s, mainline, name, label->id))
                 return (void)c.ReplyError(request, kFailed, "A label named " + name + " already exists.");
+            DevRecordLabelEvent(s, label->id, CMOXEnhancedLabelEvent::kEventRenamed, c.m_user, label->name, 0);
             label->name = name;
         }
         response.m_labelId = label->id;
@@ -271,6 +264,7 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
     const uint32_t id = label->id;
     s.files.erase(id);
+    s.history.erase(id);
     s.labels.erase(
         std::remove_if(s.labels.begin(), s.labels.end(), [id](const DevLabel& l) { return l.id == id; }),
         s.labels.end());
@@ -377,6 +371,7 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
         created.created = CVRDateTime::GetCurrentTimeSeconds();
         s.labels.push_back(created);
         label = &s.labels.back();
+        DevRecordLabelEvent(s, label->id, CMOXEnhancedLabelEvent::kEventCreate, c.m_user, std::string(), 0);
     }
     auto& held = s.files[label->id];
     const std::string branchUsed = branch.empty() ? mainline : branch;
@@ -393,6 +388,9 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
             held[FileKey(branchUsed, full, p.version)] =
                 DevLabelled{branchUsed, p.target->repo->path, p.target->file->name, p.version};
     }
+    DevRecordLabelEvent(s, label->id,
+                        ask.m_apply ? CMOXEnhancedLabelEvent::kEventApplied : CMOXEnhancedLabelEvent::kEventRemoved,
+                        c.m_user, DevText(ask.m_comment), static_cast<uint32_t>(picked.size()));
     guard.unlock();
     ReplyOk(c, request);
 }
@@ -516,6 +514,66 @@ void HandleReport(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+DevLabelState& DevLockLabels(std::unique_lock<std::mutex>& guard) { return Locked(guard); }
+
+std::string DevLabelFileKey(const std::string& branch, const std::string& fullPath, const std::string& version) {
+    return Fold(branch) + "|" + Fold(fullPath) + "|" + version;
+}
+
+uint32_t DevLabelBranchId(DevLabelState& state, const std::string& mainline, const std::string& branch) {
+    if (branch.empty() || Fold(branch) == Fold(mainline)) return 0;
+    auto it = state.branchIds.emplace(Fold(branch), state.nextBranchId);
+    if (it.second) ++state.nextBranchId;
+    return it.first->second;
+}
+
+std::string DevLabelBranchOfId(DevLabelState& state, const std::string& mainline, uint32_t id) {
+    if (id == 0) return mainline;
+    for (const auto& known : state.branchIds)
+        if (known.second == id) return known.first;
+    return std::string();
+}
+
+void DevRecordLabelEvent(DevLabelState& state, uint32_t labelId, int16_t type, const std::string& user,
+                         const std::string& comment, uint32_t files) {
+    DevLabelEvent e;
+    e.id = state.nextEventId++;
+    e.type = type;
+    e.user = user;
+    e.comment = comment;
+    e.when = CVRDateTime::GetCurrentTimeSeconds();
+    e.files = files;
+    state.history[labelId].push_back(e);
+}
+
+std::vector<std::pair<std::string, std::string>> DevLabelsOnFile(const std::string& branch,
+                                                                 const std::string& fullPath) {
+    const std::string mainline = DevRepository::Instance().MainlineOf(fullPath);
+    const std::string own = Fold(branch.empty() ? mainline : branch) + "|" + Fold(fullPath) + "|";
+    const std::string base = Fold(mainline) + "|" + Fold(fullPath) + "|";
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const DevLabel& l : s.labels) {
+        auto held = s.files.find(l.id);
+        if (held == s.files.end()) continue;
+        auto it = held->second.lower_bound(own);
+        if (it == held->second.end() || it->first.compare(0, own.size(), own) != 0)
+            it = held->second.lower_bound(base);
+        if (it == held->second.end() || it->first.compare(0, base.size(), base) != 0 &&
+                                            it->first.compare(0, own.size(), own) != 0)
+            continue;
+        out.emplace_back(l.name, it->second.version);
+    }
+    return out;
+}
+
+std::string DevLabelledVersion(const std::string& branch, const std::string& fullPath, const std::string& label) {
+    for (const auto& on : DevLabelsOnFile(branch, fullPath))
+        if (Fold(on.first) == Fold(label)) return on.second;
+    return std::string();
+}
 
 DEV_REGISTER_HANDLERS(RegisterLabelHandlers);
 

@@ -14,6 +14,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXRule.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -38,7 +39,8 @@ bool Matches(const std::string& pattern, const std::string& value, bool regularE
     }
 }
 
-bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevCheckout>& checkouts) {
+bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch, const std::string& fullPath,
+            const std::vector<DevCheckout>& checkouts) {
     switch (rule.GetRuleType()) {
         case CMOXRule::kRuleText: {
             const auto& text = static_cast<const CMOXTextRule&>(rule);
@@ -50,7 +52,7 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::vector<DevChec
         case CMOXRule::kRuleLabelMatch: {
             const auto& label = static_cast<const CMOXLabelMatchRule&>(rule);
             bool m = false;
-            for (const auto& entry : file.labels)
+            for (const auto& entry : DevLabelsOnFile(branch, fullPath))
                 m = m || Matches(DevText(label.m_labelPattern), entry.first, label.m_regularExpression,
                                  label.m_matchCase);
             return label.m_does ? m : !m;
@@ -117,7 +119,7 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
             const std::vector<DevCheckout> checkouts = model.Checkouts(branch, fullPath);
             bool pass = true;
             for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
-                pass = Passes(*filter->Rules().FetchRuleAt(i), file, checkouts);
+                pass = Passes(*filter->Rules().FetchRuleAt(i), file, branch, fullPath, checkouts);
             if (!pass) continue;
             auto* f = new CMOXFileListObj();
             f->m_repositoryPath = DevStr(repo->path);

@@ -216,8 +216,8 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (!words(5)) return error = "rawfile needs REPO NAME TYPE VERSION SECONDS TEXT", false;
         return AddVersion(w[0], Unescape(w[1]), w[2], w[3], w[4], Unescape(rest), error);
     }
-    if (cmd == "remove" || cmd == "label") {
-        const bool label = cmd == "label";
+    if (cmd == "remove" || cmd == "label" || cmd == "legacylabel") {
+        const bool label = cmd != "remove";
         if (!words(label ? 3 : 1)) return error = cmd + ": missing arguments", false;
         const std::string& path = label ? w[1] : w[0];
         const size_t slash = path.rfind('/');
@@ -225,7 +225,9 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (it == m_repos.end()) return error = "no repository for " + path, false;
         for (DevFile& f : it->second->files) {
             if (Fold(f.name) != Fold(path.substr(slash + 1))) continue;
-            if (label)
+            if (cmd == "legacylabel")
+                f.legacyLabels[w[0]] = w[2];
+            else if (label)
                 f.labels[w[0]] = w[2];
             else
                 f.removed = true;
@@ -543,10 +545,8 @@ std::string DevRepository::MainlineId(const std::string& mainline) const {
 const DevFileVersion* DevRepository::Pick(const DevFile& file, const DevSelect& select) {
     if (file.versions.empty()) return nullptr;
     if (!select.label.empty()) {
-        auto it = file.labels.find(select.label);
-        if (it == file.labels.end()) return nullptr;
         for (const DevFileVersion& v : file.versions)
-            if (v.version == it->second) return &v;
+            if (v.version == select.labelledVersion) return &v;
         return nullptr;
     }
     if (select.timestamp >= 0) {

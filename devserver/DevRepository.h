@@ -19,6 +19,7 @@
 //   gen REPO PREFIX COUNT SIZE         COUNT text files PREFIX0.txt... of SIZE bytes
 //   big REPO NAME SIZE                 one binary file of SIZE bytes
 //   label NAME PATH VERSION            puts a label on a file version
+//   legacylabel NAME PATH VERSION      puts a legacy label on a file version
 //   branch NAME MAINLINE               a branch of a mainline (sharing its content)
 //   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
 //   allow checkin-without-checkout     a check-in of a file that the user has
@@ -156,7 +157,10 @@ struct DevFile {
     uint32_t archiveId = 0;
     bool removed = false;
     DevAppendList<DevFileVersion> versions;
-    std::map<std::string, std::string> labels;  // label -> version
+    // The seed's labels and legacy labels (label -> version); the label
+    // model (DevLabels.h) takes them in and answers every label query.
+    std::map<std::string, std::string> labels;
+    std::map<std::string, std::string> legacyLabels;
 };
 
 struct DevRepo {
@@ -186,6 +190,7 @@ struct DevChangelist {
 // What a file-list question selects.
 struct DevSelect {
     std::string label;
+    std::string labelledVersion;  // the version the label puts on the file at hand (DevLabelledVersion)
     int64_t timestamp = -1;  // -1: latest
 };
 

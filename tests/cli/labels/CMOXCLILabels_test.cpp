@@ -504,3 +504,43 @@ TEST_F(LabelServerTest, WithoutAWorkingDirectoryTheCommandsSaySo) {
 }
 
 }  // namespace
+
+// A label made, moved, renamed and removed through the client is the label
+// that get, ls and history see, as the seed's labels are.
+TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsAndHistory) {
+    Start();
+    const std::string file = m_work.path() + "/a.c";
+    Ok({"label", "a.c", "-pMain", "-bMain", "-lNewRel", "-v2", "-c-"});
+    struct Step {
+        std::vector<std::string> change;  // run first (empty: nothing)
+        const char* label;                // the name get, ls and history use
+        const char* version;              // the labelled version's text ("" when none)
+    } steps[] = {
+        {{}, "NewRel", "two\n"},
+        {{"label", "a.c", "-pMain", "-bMain", "-lNewRel", "-v3", "-o", "-c-"}, "NewRel", "three\n"},
+        {{"renamelabel", "NewRel", "Renamed", "-pMain"}, "Renamed", "three\n"},
+        {{"label", "a.c", "-pMain", "-bMain", "-lOld", "-v1", "-c-"}, "Old", "one\n"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        if (!s.change.empty()) Ok(s.change);
+        unlink(file.c_str());
+        Ok({"get", "a.c", "-pMain", "-bMain", std::string("-l") + s.label});
+        EXPECT_EQ(s.version, tmoxtest::TempDir::read(file));
+        const std::string listed = Ok({"ls", "-pMain", "-bMain", std::string("-l") + s.label});
+        EXPECT_TRUE(Has(listed, " a.c ")) << listed;
+        EXPECT_FALSE(Has(listed, " b.c ")) << listed;
+        const std::string history = Ok({"history", "a.c", "-pMain", "-bMain"});
+        EXPECT_TRUE(Has(history, std::string("in label[") + s.label + "]")) << history;
+    }
+    // The seed's label keeps its own file too.
+    EXPECT_TRUE(Has(Ok({"ls", "-pMain", "-bMain", "-lOld"}), " seeded.c ")) << "seeded";
+
+    auto r = Run({"rmlabel", "Renamed", "-pMain"}, "y\n");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    unlink(file.c_str());
+    r = Run({"get", "a.c", "-pMain", "-bMain", "-lRenamed"});
+    EXPECT_NE(0, r.exitCode);
+    EXPECT_FALSE(tmoxtest::Exists(file));
+    EXPECT_FALSE(Has(Ok({"history", "a.c", "-pMain", "-bMain"}), "in label[Renamed]"));
+}
