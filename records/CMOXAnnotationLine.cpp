@@ -426,14 +426,16 @@ bool CMOXAnnotationEventDataList::WriteToReqBuffer(const CMOXAnnotationEventData
 bool CMOXAnnotationEventDataList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     int count = 0;
     if (!buffer.GetDetail(&count) || count < 0) return false;
+    // A count the remaining bytes cannot hold reads nothing.
     uint32_t n = MOXWire::BoundCount(buffer, static_cast<uint32_t>(count), 1);
+    if (n != static_cast<uint32_t>(count)) return false;
     EnsureSpaceForAdditionalItems(n);
     for (uint32_t i = 0; i < n; ++i) {
         auto d = std::make_unique<CMOXAnnotationEventData>();
         if (!d->ReadMembersFromReqBuffer(buffer)) return false;
         AddAnnotationEventDataToList(d.release());
     }
-    return n == static_cast<uint32_t>(count);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -255,12 +255,13 @@ TEST(CMOXAnnotationEventDataList, RoundTripUnknownTypeAndHostile) {
     const auto follow = [](CZQReqBuffer& b) { b += 0u; };
     CMOXAnnotationLineList lines;
     tmoxtest::ExpectHostileCountsRefused(lines, follow);
-    for (int count : {-1, 0x7FFFFFFF}) {
-        CZQReqBuffer hostile;
-        hostile += count;
-        follow(hostile);
-        hostile.ResetCursor();
-        CMOXAnnotationEventDataList events;
-        EXPECT_FALSE(events.ReadFromReqBuffer(hostile)) << count;
-    }
+    // The four bytes that follow hold four absent events: five is one past them.
+    CMOXAnnotationEventDataList events;
+    tmoxtest::ExpectHostileCountsRefused(events, follow, {5});
+    CZQReqBuffer atLimit;
+    atLimit += 4;
+    follow(atLimit);
+    atLimit.ResetCursor();
+    EXPECT_TRUE(events.ReadFromReqBuffer(atLimit));
+    EXPECT_EQ(events.GetCount(), 4u);
 }
