@@ -635,6 +635,9 @@ bool CMOXEventRollbackChanges::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     ok = buffer.GetDetail(&type) && ok;
     std::unique_ptr<CMOXEvent> resolution(ConstructEventOfType(type));
     ok = resolution->ReadMembersFromReqBuffer(buffer) && ok;
+    // The members carry the type again; the class made for the leading type
+    // decides, so what was read writes back to bytes that read the same.
+    resolution->SetEventType(static_cast<MOXEventType>(type));
     m_resolution = resolution.release();
     ok = ReadU32(buffer, m_originalChangelistID) && ok;
     ok = buffer.GetDetail(m_originalChangelistName) && ok;

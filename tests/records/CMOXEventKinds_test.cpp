@@ -318,6 +318,36 @@ TEST(CMOXEventKinds, RollbackOfChanges) {
     EXPECT_EQ(e.GetResolutionEvent(), nullptr);
 }
 
+// A resolution event whose leading type differs from the type its members
+// carry is read by the class of the leading type and keeps that type, so it
+// writes back to bytes that read the same.
+TEST(CMOXEventKinds, RollbackResolutionKeepsItsLeadingType) {
+    CMOXEventFileRenamed renamed;
+    renamed.SetUserName("u");
+    renamed.SetEventType(kMOXEventCheckedIn);  // the members say 4
+    CZQReqBuffer b;
+    CMOXEvent(kMOXEventRollbackChanges, "u", 1, "", nullptr, "1", "").WriteMembersToReqBuffer(b);
+    b += static_cast<short>(kMOXEventFileRenamed);
+    renamed.WriteMembersToReqBuffer(b);
+    b += 7u;
+    b += CZQString("cl");
+    b += CZQString("3");
+    b.ResetCursor();
+    CMOXEventRollbackChanges first;
+    ASSERT_TRUE(first.ReadMembersFromReqBuffer(b));
+    EXPECT_EQ(b.GetRemaining(), 0u);
+    ASSERT_NE(first.GetResolutionEvent(), nullptr);
+    EXPECT_EQ(first.GetResolutionEvent()->GetEventType(), kMOXEventFileRenamed);
+    CZQReqBuffer once, twice;
+    first.WriteMembersToReqBuffer(once);
+    once.ResetCursor();
+    CMOXEventRollbackChanges second;
+    ASSERT_TRUE(second.ReadMembersFromReqBuffer(once));
+    EXPECT_EQ(once.GetRemaining(), 0u);
+    second.WriteMembersToReqBuffer(twice);
+    EXPECT_EQ(tmoxtest::Details(once), tmoxtest::Details(twice));
+}
+
 TEST(CMOXEventKinds, NestedRollbacksAreBounded) {
     // depth rollbacks of changes, each the resolution of the one before,
     // around a plain event: complete on the wire.
