@@ -94,6 +94,16 @@ bool NumberTextMatches(const CZQString& typed, long value) {
     return typed.GetSafeStringPtr()[n - 1] == dec.back();
 }
 
+// A server port typed as text: nullptr with port set, or the error text. A
+// port outside 1-65535 cannot name a server.
+const char* PortFromText(const CZQString& text, uint32_t& port) {
+    int32_t p = text.AtoI();
+    if (p == 0) return "Port number of server expected.\n";
+    if (!NumberTextMatches(text, p) || p < 0 || p > 65535) return "Incorrect input format of host address/port.\n";
+    port = static_cast<uint32_t>(p);
+    return nullptr;
+}
+
 // "yyyymmddhh:mm:ss" in local time, stored as UTC.
 bool ParseLocal16(const CZQString& text, CVRDateTime& out) {
     if (text.GetLength() != 16) return false;
@@ -676,19 +686,13 @@ bool CMOXCLIParseUtils::ParseConnectEnd(const CZQString& value, CZQString& addre
         return false;
     }
     if (bracketed) host = Bytes(host, 1, hl - 2);
-    CZQString portText = Bytes(value, static_cast<uint32_t>(colon) + 1);
-    int32_t p = portText.AtoI();
-    if (p == 0) {
-        error.Append("Port number of server expected.\n");
-        return false;
-    }
-    // A port outside 1-65535 cannot name a server.
-    if (!NumberTextMatches(portText, p) || p < 0 || p > 65535) {
-        error.Append(formatText);
+    uint32_t p = 0;
+    if (const char* portError = PortFromText(Bytes(value, static_cast<uint32_t>(colon) + 1), p)) {
+        error.Append(portError);
         return false;
     }
     address = host;
-    port = static_cast<uint32_t>(p);
+    port = p;
     return true;
 }
 
@@ -729,10 +733,17 @@ bool CMOXCLIParseUtils::ParseConnectionInfoFromPath(const CZQString& path, CZQSt
         address = v;
     else
         ok = false;
-    if (element("port", v))
-        port = v.IsEmpty() ? 4900u : static_cast<uint32_t>(v.AtoI());
-    else
+    if (element("port", v)) {
+        // An empty port is the default one; any other is checked as on the command line.
+        uint32_t p = 4900;
+        if (const char* portError = v.IsEmpty() ? nullptr : PortFromText(v, p)) {
+            error = portError;
+            return false;
+        }
+        port = p;
+    } else {
         ok = false;
+    }
     if (element("publicKey", v))
         publicKey = v;
     else

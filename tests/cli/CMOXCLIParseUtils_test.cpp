@@ -198,6 +198,15 @@ TEST(OptionGrammar, ServerSettingsFiles) {
         {"<zqserver><address>h</address></zqserver>", false, "", 0, "",
          "Specified server settings file is for a Pelcor ALM server."},
         {"</tmoxserver><tmoxserver>", false, "", 0, "", "Error parsing server settings file."},
+        // The port is checked as on the command line: 65536 + 4900 must not reach 4900.
+        {"<tmoxserver><address>h</address><port>65535</port><publicKey></publicKey></tmoxserver>", true, "h", 65535,
+         "", ""},
+        {"<tmoxserver><address>h</address><port>65536</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
+         "Incorrect input format of host address/port.\n"},
+        {"<tmoxserver><address>h</address><port>70436</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
+         "Incorrect input format of host address/port.\n"},
+        {"<tmoxserver><address>h</address><port>0</port><publicKey></publicKey></tmoxserver>", false, "h", 0, "",
+         "Port number of server expected.\n"},
     };
     int n = 0;
     for (const Case& c : cases) {
