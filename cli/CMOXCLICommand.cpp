@@ -179,9 +179,7 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
         m_message.Append(branch);
         m_message.Append(" - ");
         m_message.Append(errorText);
-        return;
-    }
-    if (status == 1) {
+    } else if (status == 1) {
         unsigned int pos = 0;
         if (path.InStr("\\", &pos) || path.InStr("/", &pos)) {
             m_message.Append("Unable to find repository ");
@@ -194,17 +192,19 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
         }
         m_message.Append(branch);
         m_message.Append(".\n");
-        return;
+    } else {
+        m_message.Append(errorText);
+        if (status != 0 && errorText.IsEmpty()) {
+            CZQString def;
+            MOXGetDefaultErrorTextForCmdStatus(status, def);
+            m_message.Append(def);
+            uint32_t n = def.GetLength();
+            char last = n ? def.GetSafeStringPtr()[n - 1] : '\0';
+            if (last != '.' && last != '!' && last != '?') m_message.Append("!");
+        }
     }
-    m_message.Append(errorText);
-    if (status != 0 && errorText.IsEmpty()) {
-        CZQString def;
-        MOXGetDefaultErrorTextForCmdStatus(status, def);
-        m_message.Append(def);
-        uint32_t n = def.GetLength();
-        char last = n ? def.GetSafeStringPtr()[n - 1] : '\0';
-        if (last != '.' && last != '!' && last != '?') m_message.Append("!");
-    }
+    // Whatever follows starts on a line of its own.
+    m_message.EndMessage();
 }
 
 const char* CMOXCLICommand::PromoteRebaseHeader() {

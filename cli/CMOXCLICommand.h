@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/CMOXCLILocalFiles.h"
+#include "cli/CMOXCLIMessageBuffer.h"
 #include "records/MOXCloakedRepoList.h"
 #include "records/MOXOptionEnums.h"
 #include "records/MOX_Constants.h"
@@ -97,7 +98,7 @@ public:
     // The buffers after the user-option substitution (which changes them).
     const CZQString& GetMessage();
     const CZQString& GetHelpOutMessage();
-    CZQGrowString& MessageBuffer() { return m_message; }
+    CMOXCLIMessageBuffer& MessageBuffer() { return m_message; }
     CZQGrowString& HelpOutBuffer() { return m_helpOut; }
     void EmptyBuffers();
 
@@ -309,7 +310,7 @@ protected:
     CZQString m_serverAddress;
     CZQString m_serverPublicKey;
     uint32_t m_serverPort = 0;
-    CZQGrowString m_message;
+    CMOXCLIMessageBuffer m_message;
     CZQGrowString m_helpOut;
     bool m_outputToBatchFile = false;
     bool m_compression = false;
