@@ -2,13 +2,14 @@
 # (FuzzReplayMain.cpp), replays its inputs as one CTest test "fuzz:NAME": the
 # corpus fuzz/corpus/NAME/ (seeds, and every crash input found, kept there as
 # crash-*), or an empty input alone when the target has none.
+include("${CMAKE_CURRENT_LIST_DIR}/FuzzTargets.cmake")
 file(GLOB TMOX_FUZZ_REPLAY_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/fuzz_*.cpp")
 foreach(src IN LISTS TMOX_FUZZ_REPLAY_SOURCES)
   get_filename_component(name "${src}" NAME_WE)
   string(REGEX REPLACE "^fuzz_" "" short "${name}")
   set(target "replay_${name}")
   add_executable(${target} "${src}" "${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp")
-  target_link_libraries(${target} PRIVATE tmoxprotocol)
+  tmox_fuzz_link(${target} ${name})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz-replay")
   add_test(NAME "fuzz:${short}" COMMAND ${target} "${CMAKE_CURRENT_LIST_DIR}/corpus/${short}")
 endforeach()
