@@ -1,6 +1,7 @@
 // tmox rm, restore, rename, move, share, breakshare and rollback: option
 // lists, and end to end against the development server.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -24,7 +25,9 @@ namespace {
 
 using tmoxtest::Text;
 
+using tmoxtest::Exists;
 using tmoxtest::Has;
+using tmoxtest::IsReadOnly;
 
 std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
@@ -445,6 +448,70 @@ TEST_F(RenameMoveTest, WithoutOptionsTheWorkingDirectoryNamesThePlace) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Current directory is not defined as the working directory")) << r.err;
     EXPECT_TRUE(Has(Listing("Main"), "b.txt"));
+}
+
+// rm, rename and move act on the server only: whatever the local copy's state
+// (edited or not, writable or read-only) and whatever the answer, the copy
+// keeps its bytes and mode and the metadata file keeps every line.
+TEST_F(RenameMoveTest, LocalCopiesAndMetadataStayAsTheyWere) {
+    struct Command {
+        const char* name;
+        std::vector<std::string> args;  // after the file name
+        const char* answer;             // on a terminal when set
+    } commands[] = {
+        {"rm", {"-q"}, nullptr},
+        {"rm", {"-d", "-pMain", "-bMain"}, "y\n"},
+        {"rm", {"-d", "-pMain", "-bMain"}, "n\n"},
+        {"rename", {"@.new", "-q"}, nullptr},
+        {"move", {"Main/dst", "-q"}, nullptr},
+    };
+    struct State {
+        bool edited;
+        bool writable;
+    } states[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    std::vector<std::string> lines = {"repo Main/dst", "workdir ann Main Main " + m_work.path()};
+    const size_t nc = sizeof commands / sizeof commands[0], ns = sizeof states / sizeof states[0];
+    auto name = [](size_t c, size_t s) { return "f" + std::to_string(c) + std::to_string(s) + ".txt"; };
+    for (size_t c = 0; c < nc; ++c)
+        for (size_t s = 0; s < ns; ++s) lines.push_back("file Main/" + name(c, s) + " text 1 1000 server\\n");
+    Start(lines);
+    auto r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (size_t c = 0; c < nc; ++c) {
+        for (size_t s = 0; s < ns; ++s) {
+            const Command& cmd = commands[c];
+            const State& st = states[s];
+            const std::string file = name(c, s);
+            SCOPED_TRACE(std::string(cmd.name) + " " + file + (st.edited ? " edited" : " unedited") +
+                         (st.writable ? " writable" : " read-only") + (cmd.answer ? std::string(" answer ") + cmd.answer : ""));
+            const std::string path = m_work.file(file);
+            if (st.edited) {
+                ::chmod(path.c_str(), 0644);
+                m_work.write(file, "the user's edit\n");
+            }
+            ::chmod(path.c_str(), st.writable ? 0644 : 0444);
+            const std::string bytes = tmoxtest::TempDir::read(path);
+            const std::string metadata = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+            std::vector<std::string> args = {file};
+            for (const std::string& a : cmd.args) args.push_back(a == "@.new" ? file + ".new" : a);
+            if (cmd.answer) {
+                r = Terminal(cmd.name, args, "There is no undo available. (y/n): ", cmd.answer);
+            } else {
+                r = RunIn(m_work.path(), cmd.name, args);
+            }
+            EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+            EXPECT_EQ(bytes, tmoxtest::TempDir::read(path));
+            EXPECT_EQ(!st.writable, IsReadOnly(path));
+            EXPECT_EQ(metadata, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+            EXPECT_FALSE(Exists(m_work.file(file + ".new")));
+        }
+    }
+    // The server did what was asked: the listing shows the renames and moves.
+    const std::string listing = Listing("Main");
+    EXPECT_TRUE(Has(listing, name(3, 0) + ".new")) << listing;
+    EXPECT_FALSE(Has(listing, name(0, 0))) << listing;
+    EXPECT_TRUE(Has(listing, name(2, 0))) << listing;  // destroy refused
+    EXPECT_TRUE(Has(Listing("Main/dst"), name(4, 0)));
 }
 
 TEST_F(ShareTest, SharedFilesRenameTogetherUntilTheShareIsBroken) {
