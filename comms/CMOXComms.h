@@ -77,6 +77,13 @@ class CMOXRequestProperty;
 class CMOXRequestGetZAZOQueryInfoData;
 class CMOXRequestGetThumbnails;
 class CMOXRequestGetThumbnailsResp;
+class CMOXCustomField;
+class CMOXCustomFieldValueList;
+class CMOXRequestSetCustomFieldValues;
+class CMOXState;
+class CMOXWorkflow;
+class CMOXTrigger;
+class CMOXTriggerList;
 
 
 // The statuses this layer produces itself.
@@ -408,6 +415,50 @@ public:
     // first member with a failing status ends the walk with that status.
     uint8_t CheckLatestBranchTimestamps(const std::map<std::string, const CAdvDynamicArray*>& branchIds,
                                         std::map<std::string, std::unique_ptr<CVRDateTimeList>>& timestamps);
+    // ---- custom fields, workflows and triggers (CMOXCommsWorkflow.cpp) ----
+    // Out lists are written only on success and the caller owns them; when
+    // names the server's timestamp of the category (unset when it sent none).
+    // A reply without its list gives 16.
+    uint8_t GetCustomFieldDefinitions(CMOXCustomFieldList*& definitions, CVRDateTime& when);
+    uint8_t ChangeCustomFieldDefinition(const CMOXCustomField* field, bool isNew);
+    uint8_t SetCustomFieldDeleted(const CAdvDynamicArray& fieldIds, bool deleted);
+    uint8_t SetCustomFieldDefinitionsOrder(const CMOXCustomFieldList* definitions);
+    // One file's values: the path as the only item.
+    uint8_t SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
+                                 const CMOXCustomFieldValueList* values);
+    // The caller's request, with progress as the cancellable generic target.
+    uint8_t SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, CMOXProgressTarget* progress);
+    // The lists are freed by the request when owned is set, else borrowed.
+    uint8_t AddDeleteResolvedCustomFieldStateWorkflows(const CZQString& mainline, CMOXCustomFieldList* fields,
+                                                       CMOXStateList* states, CMOXWorkflowList* workflows,
+                                                       bool owned);
+    // Each list the reply holds is handed over (null when it has none).
+    uint8_t GetConflictingCustomFieldsForMainline(CMOXCustomFieldList*& fields, const CZQString& mainline,
+                                                  bool locationGiven);
+    uint8_t GetConflictingStatesAndWorkflowsForMainline(CMOXStateList*& states, CMOXWorkflowList*& workflows,
+                                                        const CZQString& mainline, bool locationGiven);
+    // 16, and nothing handed over, unless the reply holds both lists.
+    uint8_t GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows, CVRDateTime& when);
+    uint8_t ChangeState(const CMOXState* state, bool isNew);
+    uint8_t ChangeWorkflow(const CMOXWorkflow* workflow, bool isNew);
+    // Sends the inverse of currentlyDeleted: a live state is deleted, a
+    // deleted one restored.
+    uint8_t DeleteState(uint32_t stateID, bool currentlyDeleted);
+    uint8_t DeleteWorkflow(uint32_t workflowID);
+    uint8_t SetDefaultWorkflow(uint32_t workflowID);
+    // The server draws the template; imagePath gets the received file, named
+    // from its temporary name and the ending the server gives (one plain
+    // name component), created without replacing anything. The caller owns
+    // the file.
+    uint8_t GenerateWorkflowDiagram(const CMOXWorkflow* workflow, CZQString& imagePath);
+    // Wrong-class replies and replies without the list give 16.
+    uint8_t GetTriggerList(CMOXTriggerList*& triggers);
+    uint8_t GetMyEmailNotificationsList(CMOXTriggerList*& triggers);
+    uint8_t AddTrigger(const CMOXTrigger* trigger, bool personal);
+    uint8_t ChangeTrigger(const CMOXTrigger* trigger, bool personal);
+    uint8_t EnableTriggers(const CAdvDynamicArray* triggerIds, bool personal);
+    uint8_t DisableTriggers(const CAdvDynamicArray* triggerIds, bool personal);
+    uint8_t DeleteTriggers(const CAdvDynamicArray* triggerIds, bool personal);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

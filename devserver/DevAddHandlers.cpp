@@ -12,6 +12,8 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTriggers.h"
+#include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
@@ -75,12 +77,20 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (type <= kMOXFileTypeAutoDetect)
         type = bytes.find('\0') == std::string::npos ? kMOXFileTypeText : kMOXFileTypeBinary;
     if (IsTextType(type)) bytes = ToLF(bytes);
+    std::string comment = DevText(event.GetComment()), refusal, stateError;
+    if (!DevTriggersBefore(DevEventAdd, branch, repo + "/" + name, comment, refusal))
+        return DevErrorFor(request, 1, refusal);
+    const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
+    uint8_t stateStatus = 0;
+    if (wantsState && !DevCheckFileState(event.m_stateID, add->GetSignature(), stateStatus, stateError))
+        return DevErrorFor(request, stateStatus, stateError);
     std::string version;
-    const uint8_t status =
-        model.AddNewFile(repo, name, type, bytes, c.m_user, DevText(event.GetComment()), 0, &version);
+    const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version);
     if (status == 2) return DevErrorFor(request, 57);
     if (status == 6) return DevErrorFor(request, 1, "Repository not found: " + repo);
     if (status != 0) return DevErrorFor(request, 16, "Invalid file name: " + name);
+    if (wantsState) DevSetFileState(branch, repo + "/" + name, event.m_stateID);
+    DevTriggersAfter(DevEventAdd, branch, repo + "/" + name);
 
     DevFile file;
     DevFileVersion stored;

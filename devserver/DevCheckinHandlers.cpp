@@ -9,6 +9,8 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTriggers.h"
+#include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -93,8 +95,19 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     in.keepCheckedOut = event.m_keepCheckedOut;
     in.updateIfUnchanged = event.m_updateVersionEvenIfUnchanged;
     in.withoutCheckout = model.CheckinWithoutCheckout();
+    // Triggers may refuse the check-in or change its comment; a state asked
+    // for must be one the file may take.
+    std::string refusal, stateError;
+    if (!DevTriggersBefore(DevEventCheckIn, branch, path, in.comment, refusal)) return DevErrorFor(request, 1, refusal);
+    const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
+    uint8_t stateStatus = 0;
+    if (wantsState && !DevCheckFileState(event.m_stateID, ask->GetSignature(), stateStatus, stateError))
+        return DevErrorFor(request, stateStatus, stateError);
     DevRepository::CheckinResult result;
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
+    if (!result.version.empty()) DevNewFileVersion(branch, path);
+    if (wantsState) DevSetFileState(branch, path, event.m_stateID);
+    DevTriggersAfter(DevEventCheckIn, branch, path);
 
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
     response->PrepareFor(request);

@@ -8,6 +8,7 @@
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
 #include "devserver/DevRepository.h"
+#include "devserver/DevWorkflowState.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "foundation/containers/CZQStringList.h"
@@ -85,6 +86,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_fileType = static_cast<uint8_t>(file->type);
         record->m_archiveFileID = static_cast<int32_t>(file->archiveId);
         record->SetMarkedForDeletion(file->removed);
+        record->m_stateID = DevFileState(branch, spelled);
         if (!file->versions.empty()) {
             const DevFileVersion& latest = file->versions.back();
             record->m_currentVersion = DevStr(latest.version);

@@ -199,6 +199,30 @@ void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The display order: every definition the list names takes its order
+// number; the list must name known definitions and no order number twice.
+void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetCustomFieldDefinitionsOrder*>(&request);
+    if (!ask || !ask->GetDefinitions()) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    const CMOXCustomFieldList& order = *ask->GetDefinitions();
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    std::map<int64_t, uint32_t> taken;
+    for (uint32_t i = 1; i <= order.GetCount(); ++i) {
+        const CMOXCustomField* field = order.FetchCustomFieldAt(i);
+        if (!field || !fields.list.FindCustomFieldWithFieldID(field->GetDBRecordID()))
+            return (void)c.ReplyError(request, 16, "Custom field not found.");
+        if (!taken.emplace(field->GetOrderNumber(), field->GetDBRecordID()).second)
+            return (void)c.ReplyError(request, 16, "Two custom fields cannot share an order number.");
+    }
+    for (uint32_t i = 1; i <= order.GetCount(); ++i) {
+        const CMOXCustomField* field = order.FetchCustomFieldAt(i);
+        fields.list.FindCustomFieldWithFieldID(field->GetDBRecordID())->SetOrderNumber(field->GetOrderNumber());
+    }
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
 // Values for items of a branch: every value must name an active field and
 // pass its checks; an item's values replace its earlier ones field by field,
 // and a value without a datum clears the field. Bulk changes are taken as
@@ -358,6 +382,7 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
     server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);
     server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
+    server.Register(CMOXRequestSetCustomFieldDefinitionsOrder::kType, true, HandleSetCustomFieldOrder);
     server.Register(CMOXRequestSetCustomFieldValues::kType, true, HandleSetCustomFieldValues);
     server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);

@@ -1,15 +1,19 @@
-// Workflow states (1695), moving files to a state (1702) and electronic
+// Workflow states and templates (1695 and their administration: 1694,
+// 1696 to 1700, 1727), moving files to a state (1702) and electronic
 // signatures (1840). The states are New, In Review and Done unless the file
 // named by TMOX_DEVSERVER_STATES gives them, one directive a line:
 //
 //   state ID FLAGS NAME      a state; FLAGS "-" or a comma list of
 //                            "signature" (moving a file there needs an
-//                            electronic signature) and "deleted"
+//                            electronic signature), "autoreset" (a new
+//                            version returns the file to the default state)
+//                            and "deleted"
 //   description ID TEXT      the state's description
 //   log PATH                 every accepted set-state request is appended to
 //                            PATH as one line of its fields
 //
 // NAME and TEXT take the escapes \n \r \t \\ \xHH.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -27,10 +31,12 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevWorkflowState.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestValidateSignature.h"
+#include "protocol/CMOXRequestWorkflow.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -40,6 +46,7 @@ struct State {
     std::string name, description;
     bool signature = false;
     bool deleted = false;
+    bool autoReset = false;
 };
 
 struct StateData {
@@ -48,7 +55,7 @@ struct StateData {
     // Signatures this server handed out, by their first id.
     std::set<uint32_t> issued;
     uint32_t nextSignature = 1000;
-    // The state of each file version a client set: branch, path, version.
+    // The state of each file: folded branch and path -> state id.
     std::map<std::string, uint32_t> fileStates;
     // The workflow templates: "Default" (id 1) takes every live state, lets a
     // file move between any two of them and starts in state 1.
@@ -105,6 +112,7 @@ StateData& Data() {
             words >> s.id >> flags;
             s.signature = flags.find("signature") != std::string::npos;
             s.deleted = flags.find("deleted") != std::string::npos;
+            s.autoReset = flags.find("autoreset") != std::string::npos;
             s.name = rest();
             gData->states.push_back(s);
         } else if (cmd == "description") {
@@ -119,6 +127,204 @@ StateData& Data() {
     }
     MakeDefaultWorkflow(*gData);
     return *gData;
+}
+
+std::string FileKey(const std::string& branch, const std::string& path) {
+    return DevRepository::Fold(branch) + "\n" + DevRepository::Fold(path);
+}
+
+const State* FindState(const StateData& data, uint32_t id) {
+    for (const State& s : data.states)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+// A file may move to a live state; one that needs a signature takes only a
+// signature this server handed out.
+bool CheckTarget(const StateData& data, uint32_t id, const CElectronicSignature* signature, uint8_t& status,
+                 std::string& error) {
+    const State* target = FindState(data, id);
+    if (!target || target->deleted) {
+        status = 1;
+        error = "Invalid destination state.";
+        return false;
+    }
+    if (target->signature && (!signature || !data.issued.count(signature->m_id1))) {
+        status = 185;
+        error = "This state requires a valid electronic signature.";
+        return false;
+    }
+    return true;
+}
+
+uint32_t DefaultState(const StateData& data) {
+    const CMOXWorkflow* flow = data.workflows->FindWorkflowWithID(CMOXWorkflowList::kDefaultWorkflowID);
+    return flow ? flow->GetDefaultStateID() : 1;
+}
+
+bool NameTaken(const StateData& data, const std::string& name, uint32_t except) {
+    for (const State& s : data.states)
+        if (s.id != except && DevRepository::Fold(s.name) == DevRepository::Fold(name)) return true;
+    return false;
+}
+
+void Ok(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// A new state gets the next id; a changed one keeps its id and deleted mark.
+// Names are required and unique.
+void HandleChangeState(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeState*>(&request);
+    if (!ask || !ask->GetState()) return (void)c.ReplyError(request, 11, "Malformed state request.");
+    const CMOXState& in = *ask->GetState();
+    const std::string name = DevText(in.GetName());
+    if (name.empty()) return (void)c.ReplyError(request, 16, "A state needs a name.");
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    State* target = nullptr;
+    if (ask->m_isNew) {
+        uint32_t next = 1;
+        for (const State& s : data.states) next = std::max(next, s.id + 1);
+        if (NameTaken(data, name, 0)) return (void)c.ReplyError(request, 16, "A state named " + name + " exists.");
+        data.states.push_back(State());
+        target = &data.states.back();
+        target->id = next;
+    } else {
+        for (State& s : data.states)
+            if (s.id == in.GetStateID()) target = &s;
+        if (!target) return (void)c.ReplyError(request, 16, "State not found.");
+        if (NameTaken(data, name, target->id))
+            return (void)c.ReplyError(request, 16, "A state named " + name + " exists.");
+    }
+    target->name = name;
+    target->description = DevText(in.GetDescription());
+    target->signature = in.GetRequiresElectronicSignature();
+    target->autoReset = in.GetAutoReset() != 0;
+    Ok(c, request);
+}
+
+// Every state a template references must exist, as its default state must.
+bool CheckTemplate(const StateData& data, const CMOXWorkflow& flow, std::string& error) {
+    if (DevText(flow.GetName()).empty()) {
+        error = "A workflow needs a name.";
+        return false;
+    }
+    if (!FindState(data, flow.GetDefaultStateID())) {
+        error = "The default state of the workflow does not exist.";
+        return false;
+    }
+    for (uint32_t i = 1; i <= flow.GetStates().GetCount(); ++i)
+        if (!FindState(data, flow.GetStates().FetchWorkflowStateAt(i)->GetStateID())) {
+            error = "The workflow refers to a state that does not exist.";
+            return false;
+        }
+    return true;
+}
+
+void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeWorkflow*>(&request);
+    if (!ask || !ask->GetWorkflow()) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    const CMOXWorkflow& in = *ask->GetWorkflow();
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    std::string error;
+    if (!CheckTemplate(data, in, error)) return (void)c.ReplyError(request, 16, error);
+    CMOXWorkflow* named = data.workflows->FindWorkflowWithName(in.GetName());
+    if (ask->m_isNew) {
+        if (named) return (void)c.ReplyError(request, 16, "A workflow named " + DevText(in.GetName()) + " exists.");
+        std::unique_ptr<CMOXWorkflow> copy(in.Clone());
+        copy->SetMarkedForDeletion(false);
+        copy->SetModified(false);
+        if (!data.workflows->AddWorkflowAndSetRecordID(copy.get()))
+            return (void)c.ReplyError(request, 16, "The workflow could not be added.");
+        copy.release();
+    } else {
+        CMOXWorkflow* stored = data.workflows->FindWorkflowWithID(in.GetDBRecordID());
+        if (!stored || in.GetDBRecordID() == CMOXWorkflowList::kDefaultWorkflowID)
+            return (void)c.ReplyError(request, 16, "Workflow not found.");
+        if (named && named != stored)
+            return (void)c.ReplyError(request, 16, "A workflow named " + DevText(in.GetName()) + " exists.");
+        stored->CopyFrom(in);
+        stored->SetModified(false);
+    }
+    Ok(c, request);
+}
+
+void HandleDefaultWorkflow(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeDefaultWorkflow*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    const CMOXWorkflow* flow = data.workflows->FindWorkflowWithID(ask->m_workflowID);
+    if (!flow || ask->m_workflowID == CMOXWorkflowList::kDefaultWorkflowID)
+        return (void)c.ReplyError(request, 16, "Workflow not found.");
+    data.workflows->SetDefaultWorkflowID(ask->m_workflowID);
+    Ok(c, request);
+}
+
+// State 1 and the default state of a template stay; a deleted state is
+// restored by the same request with delete 0.
+void HandleStateDeleted(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSetStateDeleted*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed state request.");
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    State* target = nullptr;
+    for (State& s : data.states)
+        if (s.id == ask->m_stateID) target = &s;
+    if (!target) return (void)c.ReplyError(request, 16, "State not found.");
+    if (ask->m_delete && (target->id == 1 || data.workflows->DoesAnyWorkflowHaveDefaultStateOf(target->id)))
+        return (void)c.ReplyError(request, 16, "The default state of a workflow cannot be deleted.");
+    target->deleted = ask->m_delete != 0;
+    Ok(c, request);
+}
+
+void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestRemoveWorkflow*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    if (ask->m_workflowID == data.workflows->GetDefaultWorkflowID())
+        return (void)c.ReplyError(request, 16, "The default workflow cannot be removed.");
+    if (!data.workflows->RemoveAndDelete(ask->m_workflowID)) return (void)c.ReplyError(request, 16, "Workflow not found.");
+    Ok(c, request);
+}
+
+// The diagram is the template's DOT text, sent as a file whose name ends in
+// the ending that TMOX_DEVSERVER_DIAGRAM_ENDING gives (".gv" without it).
+void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGraphWorkflow*>(&request);
+    if (!ask || !ask->GetWorkflow()) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    CZQString dot;
+    {
+        std::lock_guard<std::mutex> lock(gLock);
+        std::unique_ptr<CMOXStateList> states(new CMOXStateList());
+        for (const State& s : Data().states) {
+            auto* state = new CMOXState(s.id, DevStr(s.name));
+            state->SetRequiresElectronicSignature(s.signature);
+            state->SetAutoReset(s.autoReset ? 1 : 0);
+            states->AddState(state);
+        }
+        ask->GetWorkflow()->GetDOTSyntax(dot, *states);
+    }
+    CMOXRequestGraphWorkflowResp response;
+    if (!DevRepository::AttachContents(response, DevText(dot)))
+        return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+    response.SetFileName(DevStr("workflow"));
+    const char* ending = std::getenv("TMOX_DEVSERVER_DIAGRAM_ENDING");
+    response.m_fileNameEnding = DevStr(ending ? ending : ".gv");
+    response.ValidateRequestDetails();
+    c.Reply(request, response);
+}
+
+// The resolution of a mainline's conflicts is taken as it comes: its states
+// and templates join the server's under new ids.
+void HandleResolvedConflicts(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow*>(&request);
+    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed conflict resolution.");
+    Ok(c, request);
 }
 
 void HandleWorkflow(DevConnection& c, CZQRequest& request) {
@@ -149,18 +355,22 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
 
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
-    const State* target = nullptr;
-    for (const State& s : data.states)
-        if (s.id == ask->m_stateID && !s.deleted) target = &s;
-    if (!target) return (void)c.ReplyError(request, 1, "Invalid destination state.");
-    const CElectronicSignature* signature = ask->GetSignature();
-    if (target->signature && (!signature || !data.issued.count(signature->m_id1)))
-        return (void)c.ReplyError(request, 185, "This state requires a valid electronic signature.");
-    const std::string key = DevText(ask->m_branch) + "\n" + path + "\n" + version;
-    data.fileStates[key] = target->id;
+    uint8_t status = 0;
+    std::string error;
+    if (!CheckTarget(data, ask->m_stateID, ask->GetSignature(), status, error))
+        return (void)c.ReplyError(request, status, error);
+    std::string branch = DevText(ask->m_branch);
+    if (branch.empty()) branch = model.MainlineOf(path);
+    if (isFile) {
+        data.fileStates[FileKey(branch, path)] = ask->m_stateID;
+    } else {
+        // A repository: its files, and with recursion those below it.
+        for (const DevRepo* repo : model.Repos(path, ask->m_recursive != 0))
+            for (const DevFile& held : repo->files) data.fileStates[FileKey(branch, repo->path + "/" + held.name)] = ask->m_stateID;
+    }
     if (!data.log.empty()) {
         std::ofstream out(data.log, std::ios::app);
-        out << LogLine(*ask, c.m_user, signature != nullptr) << "\n";
+        out << LogLine(*ask, c.m_user, ask->GetSignature() != nullptr) << "\n";
     }
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
@@ -199,6 +409,13 @@ void RegisterStateHandlers(DevServer& server) {
     server.Register(CMOXRequestGetWorkflow::kType, true, HandleWorkflow);
     server.Register(CMOXRequestSetState::kType, true, HandleSetState);
     server.Register(CMOXRequestValidateSignature::kType, true, HandleValidateSignature);
+    server.Register(CMOXRequestChangeState::kType, true, HandleChangeState);
+    server.Register(CMOXRequestChangeWorkflow::kType, true, HandleChangeWorkflow);
+    server.Register(CMOXRequestChangeDefaultWorkflow::kType, true, HandleDefaultWorkflow);
+    server.Register(CMOXRequestSetStateDeleted::kType, true, HandleStateDeleted);
+    server.Register(CMOXRequestRemoveWorkflow::kType, true, HandleRemoveWorkflow);
+    server.Register(CMOXRequestGraphWorkflow::kType, true, HandleGraphWorkflow);
+    server.Register(CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow::kType, true, HandleResolvedConflicts);
 }
 
 }  // namespace
@@ -211,6 +428,7 @@ std::unique_ptr<CMOXStateList> DevWorkflowStates() {
         state->SetDescription(DevStr(s.description));
         state->SetMarkedForDeletion(s.deleted);
         state->SetRequiresElectronicSignature(s.signature);
+        state->SetAutoReset(s.autoReset ? 1 : 0);
         states->AddState(state);
     }
     return states;
@@ -221,4 +439,31 @@ DEV_REGISTER_HANDLERS(RegisterStateHandlers);
 std::unique_ptr<CMOXWorkflowList> DevWorkflowTemplates() {
     std::lock_guard<std::mutex> lock(gLock);
     return std::unique_ptr<CMOXWorkflowList>(Data().workflows->Clone());
+}
+
+uint32_t DevFileState(const std::string& branch, const std::string& path) {
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    auto it = data.fileStates.find(FileKey(branch, path));
+    return it != data.fileStates.end() ? it->second : DefaultState(data);
+}
+
+bool DevCheckFileState(uint32_t stateID, const CElectronicSignature* signature, uint8_t& status, std::string& error) {
+    std::lock_guard<std::mutex> lock(gLock);
+    return CheckTarget(Data(), stateID, signature, status, error);
+}
+
+void DevSetFileState(const std::string& branch, const std::string& path, uint32_t stateID) {
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    data.fileStates[FileKey(branch, path)] = stateID == DevNoState ? DefaultState(data) : stateID;
+}
+
+void DevNewFileVersion(const std::string& branch, const std::string& path) {
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    auto it = data.fileStates.find(FileKey(branch, path));
+    if (it == data.fileStates.end()) return;
+    const State* state = FindState(data, it->second);
+    if (state && state->autoReset) it->second = DefaultState(data);
 }

@@ -1,0 +1,177 @@
+// Triggers and personal e-mail notifications (1631 to 1633), and running the
+// server's triggers on file events (DevTriggers.h). The server's triggers
+// are one list; each user's notifications another.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "devserver/DevText.h"
+#include "devserver/DevTriggers.h"
+#include "devserver/DevWorkflowState.h"
+#include "protocol/CMOXRequestTrigger.h"
+#include "records/CMOXTrigger.h"
+
+void RegisterTriggerHandlers(DevServer& server);
+
+namespace {
+
+struct Triggers {
+    std::mutex lock;
+    CMOXTriggerList server;
+    std::map<std::string, std::unique_ptr<CMOXTriggerList>> personal;  // folded user -> notifications
+};
+
+Triggers& TheTriggers() {
+    static Triggers* triggers = new Triggers();
+    return *triggers;
+}
+
+// Under the lock.
+CMOXTriggerList& ListFor(Triggers& t, bool personal, const std::string& user) {
+    if (!personal) return t.server;
+    std::unique_ptr<CMOXTriggerList>& list = t.personal[DevRepository::Fold(user)];
+    if (!list) list.reset(new CMOXTriggerList());
+    return *list;
+}
+
+void Ok(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+void HandleTriggerList(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetTriggerList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+    CMOXRequestGetTriggerListResp response;
+    {
+        Triggers& t = TheTriggers();
+        std::lock_guard<std::mutex> guard(t.lock);
+        response.m_triggers.reset(ListFor(t, ask->m_personal != 0, c.m_user).Clone());
+    }
+    c.Reply(request, response);
+}
+
+// A new trigger gets the next id; a changed one replaces the trigger of its
+// id. Names are required and unique in their list.
+void HandleChangeTrigger(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangeTrigger*>(&request);
+    if (!ask || !ask->GetTrigger()) return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+    const CMOXTrigger& in = *ask->GetTrigger();
+    const std::string name = DevText(in.m_name);
+    if (name.empty()) return (void)c.ReplyError(request, 16, "A trigger needs a name.");
+    if (!CMOXTrigger::GetEventNameGUIForEventEnum(in.m_eventID))
+        return (void)c.ReplyError(request, 16, "Unknown trigger event.");
+    Triggers& t = TheTriggers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    CMOXTriggerList& list = ListFor(t, ask->m_personal != 0, c.m_user);
+    CMOXTrigger* stored = ask->m_isNew ? nullptr : list.FindTriggerWithID(in.GetDBRecordID());
+    if (!ask->m_isNew && !stored) return (void)c.ReplyError(request, 16, "Trigger not found.");
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXTrigger* other = list.FetchTriggerAt(i);
+        if (other && other != stored && DevRepository::Fold(DevText(other->m_name)) == DevRepository::Fold(name))
+            return (void)c.ReplyError(request, 16, "A trigger named " + name + " exists.");
+    }
+    if (ask->m_isNew) {
+        CMOXTrigger* copy = in.Clone();
+        copy->SetModified(false);
+        list.AddTriggerAndSetRecordID(copy);
+    } else {
+        const uint32_t id = stored->GetDBRecordID();
+        stored->CopyFrom(in);
+        stored->SetDBRecordID(id);
+        stored->SetModified(false);
+    }
+    Ok(c, request);
+}
+
+// Exactly one of delete, enable and disable; every id must name a trigger.
+void HandleProcessTriggers(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestProcessTriggers*>(&request);
+    if (!ask || !ask->GetTriggerIDs() || ask->GetTriggerIDs()->GetCount() == 0 ||
+        ask->m_delete + ask->m_enable + ask->m_disable != 1)
+        return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+    const CAdvDynamicArray& ids = *ask->GetTriggerIDs();
+    Triggers& t = TheTriggers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    CMOXTriggerList& list = ListFor(t, ask->m_personal != 0, c.m_user);
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i)
+        if (!list.FindTriggerWithID(ids.GetUInt32At(i))) return (void)c.ReplyError(request, 16, "Trigger not found.");
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) {
+        if (ask->m_delete)
+            list.RemoveAndDelete(ids.GetUInt32At(i));
+        else
+            list.FindTriggerWithID(ids.GetUInt32At(i))->m_enabled = ask->m_enable ? 1 : 0;
+    }
+    Ok(c, request);
+}
+
+bool EventMatches(int16_t wanted, int16_t event) {
+    switch (wanted) {
+        case 0:
+            return CMOXTrigger::IsFileEventType(event);
+        case 1:
+            return CMOXTrigger::IsVersionUpdatedEventType(event);
+        case 2:
+            return CMOXTrigger::IsNewFileEventType(event);
+        default:
+            return wanted == event;
+    }
+}
+
+bool Applies(const CMOXTrigger& t, bool after, int16_t event, const std::string& path) {
+    if (!t.m_enabled || (t.m_afterEvent != 0) != after || !EventMatches(t.m_eventID, event)) return false;
+    std::string repo = DevText(t.m_repositoryPath);
+    if (repo.empty()) return true;
+    const std::string folded = DevRepository::Fold(path), where = DevRepository::Fold(repo);
+    const size_t slash = folded.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : folded.substr(0, slash);
+    return parent == where || (t.m_recursive && parent.compare(0, where.size() + 1, where + "/") == 0);
+}
+
+}  // namespace
+
+bool DevTriggersBefore(int16_t event, const std::string&, const std::string& path, std::string& comment,
+                       std::string& refusal) {
+    Triggers& t = TheTriggers();
+    std::lock_guard<std::mutex> guard(t.lock);
+    for (uint32_t i = 1; i <= t.server.GetCount(); ++i) {
+        const CMOXTrigger* trigger = t.server.FetchTriggerAt(i);
+        if (!trigger || !Applies(*trigger, false, event, path)) continue;
+        for (uint32_t a = 1; a <= trigger->GetActions().GetCount(); ++a)
+            if (auto* deny = dynamic_cast<const CMOXTriggerDenyAction*>(trigger->GetActions().FetchTriggerActionAt(a))) {
+                refusal = DevText(deny->m_message);
+                return false;
+            }
+        CZQString changed = DevStr(comment);
+        trigger->PerformCommentChange(changed);
+        comment = DevText(changed);
+    }
+    return true;
+}
+
+void DevTriggersAfter(int16_t event, const std::string& branch, const std::string& path) {
+    std::vector<uint32_t> states;
+    {
+        Triggers& t = TheTriggers();
+        std::lock_guard<std::mutex> guard(t.lock);
+        for (uint32_t i = 1; i <= t.server.GetCount(); ++i) {
+            const CMOXTrigger* trigger = t.server.FetchTriggerAt(i);
+            if (!trigger || !Applies(*trigger, true, event, path)) continue;
+            for (uint32_t a = 1; a <= trigger->GetActions().GetCount(); ++a)
+                if (auto* state = dynamic_cast<const CMOXTriggerStateAction*>(trigger->GetActions().FetchTriggerActionAt(a)))
+                    states.push_back(state->m_stateID);
+        }
+    }
+    for (uint32_t id : states) DevSetFileState(branch, path, id);
+}
+
+DEV_REGISTER_HANDLERS(RegisterTriggerHandlers);
+
+void RegisterTriggerHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetTriggerList::kType, true, HandleTriggerList);
+    server.Register(CMOXRequestChangeTrigger::kType, true, HandleChangeTrigger);
+    server.Register(CMOXRequestProcessTriggers::kType, true, HandleProcessTriggers);
+}

@@ -1,0 +1,23 @@
+// The workflow state of files, kept by the state handlers and changed by
+// check-in, add and the triggers' state actions. Branch and path compare
+// ignoring case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CElectronicSignature;
+
+// Stands for the default state of the default workflow.
+constexpr uint32_t DevNoState = 0xFFFFFFFFu;
+
+// The file's state; the default workflow's default state when none was set.
+uint32_t DevFileState(const std::string& branch, const std::string& path);
+// Whether a file may be moved to the state: it must be live, and one that
+// needs an electronic signature takes only a signature this server issued.
+// On false, status and error say why.
+bool DevCheckFileState(uint32_t stateID, const CElectronicSignature* signature, uint8_t& status, std::string& error);
+void DevSetFileState(const std::string& branch, const std::string& path, uint32_t stateID);
+// A new version of the file: a state that resets automatically returns it
+// to the default state.
+void DevNewFileVersion(const std::string& branch, const std::string& path);
