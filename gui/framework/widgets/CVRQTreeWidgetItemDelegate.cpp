@@ -5,6 +5,7 @@
 
 #include "foundation/richtext/CZQColor.h"
 #include "gui/framework/coreqt/CZQColorQt.h"
+#include "gui/framework/widgets/CVRQTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
 
 // ---- pieces ----
@@ -107,7 +108,14 @@ QSize CVRQTreeWidgetItemDelegate::sizeHint(const QStyleOptionViewItem& option, c
     return size;
 }
 
-bool CVRQTreeWidgetItemDelegate::IsHyperlinkTextUnderMouse(const QRect&) const { return false; }
+bool CVRQTreeWidgetItemDelegate::IsHyperlinkTextUnderMouse(const QRect& rect) const {
+    auto* tree = qobject_cast<CVRQTreeWidget*>(parent());
+    if (!tree) return false;
+    QModelIndex index = tree->indexAt(rect.center());
+    const QPoint pos = tree->viewport()->mapFromGlobal(QCursor::pos());
+    return index.isValid() && rect.contains(pos) && index.data(kVRQLinkKindRole).toInt() != 0 &&
+           index.data(kVRQLinkHoverUnderlineRole).toInt() == 1 && tree->IsPointOnHyperlinkTextForIndex(pos, index);
+}
 
 void CVRQTreeWidgetItemDelegate::drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                                              const QString& text) const {

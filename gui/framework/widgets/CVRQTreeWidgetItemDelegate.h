@@ -64,8 +64,9 @@ protected:
     void drawDisplay(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                      const QString& text) const override;
     void drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const override {}
-    // Whether link text of the cell at `rect` lies under the mouse; only the
-    // library's tree widget has link cells.
+    // Whether link text of the cell at `rect` lies under the mouse: only
+    // inside the library's tree widget, for a link cell marked for hover
+    // underlining.
     virtual bool IsHyperlinkTextUnderMouse(const QRect& rect) const;
 
 private:
