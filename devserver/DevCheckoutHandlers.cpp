@@ -56,8 +56,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     response->PrepareFor(request);
     const bool current = !ask->m_localVersion.IsEmpty() && DevText(ask->m_localVersion) == version.version;
     if (!current) {
-        if (!DevRepository::AttachContents(
-                *response, DevRepository::SendForm(*version.bytes, file.type, ask->m_eolFormat))) {
+        if (!DevRepository::AttachStored(*response, version.bytes, file.type, ask->m_eolFormat)) {
             model.Uncheckout(c.m_user, branch, path);
             return DevErrorFor(request, 16, "Cannot write a temporary file.");
         }

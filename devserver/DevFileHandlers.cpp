@@ -20,8 +20,8 @@ namespace {
 
 
 
-// The reply to one get-file request: the version's contents in a temporary
-// file that goes with the response.
+// The reply to one get-file request: the version's contents, in memory, go
+// with the response.
 std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& request) {
     auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
     if (!get) return DevErrorFor(request, 11, "Malformed get file request.");
@@ -30,10 +30,10 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     if (!DevRepository::Instance().FindBranchVersion(DevText(get->m_branch), DevText(get->m_filePath),
                                                      DevText(get->m_version), file, version))
         return DevErrorFor(request, 6, "File or version not found: " + DevText(get->m_filePath));
-    const std::string body = DevRepository::SendForm(*version.bytes, file.type, get->m_eolFormat);
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
-    if (!DevRepository::AttachContents(*response, body)) return DevErrorFor(request, 16, "Cannot write a temporary file.");
+    if (!DevRepository::AttachStored(*response, version.bytes, file.type, get->m_eolFormat))
+        return DevErrorFor(request, 16, "Cannot write a temporary file.");
     response->SetFileName(DevStr(file.name));
     const std::string path = DevText(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
-#include "foundation/files/CZQMemFile.h"
 #include "protocol/CZQRequestFileTransfer.h"
 
 namespace {
@@ -688,30 +689,102 @@ std::string DevRepository::SendForm(const std::string& in, int32_t type, uint8_t
     if (type == 9 || type == 11) format = 1;
     const char* end = (format % 3 == 0) ? "\r\n" : (format % 3 == 1) ? "\n" : "\r";
     std::string out;
-    out.reserve(in.size() + in.size() / 32);
-    for (char c : in) {
-        if (c == '\n')
+    if (format % 3 == 1) {
+        // Stored with LF already.
+        out = in;
+    } else {
+        // Whole runs between line feeds at a time.
+        out.reserve(in.size() + in.size() / 32);
+        size_t from = 0;
+        for (size_t lf; (lf = in.find('\n', from)) != std::string::npos; from = lf + 1) {
+            out.append(in, from, lf - from);
             out += end;
-        else
-            out += c;
+        }
+        out.append(in, from, std::string::npos);
     }
     if (format >= 3) out += end;
     return out;
 }
 
-bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, const std::string& body) {
-    // The contents stay in memory and are streamed from there after the
-    // reply's frame: no file is written, read back and removed per reply.
+namespace {
+
+// A read-only file over shared bytes: a reply streams the stored contents
+// after its frame without copying them, and without any file on disk.
+class DevBytesFile : public CZQFile {
+public:
+    explicit DevBytesFile(std::shared_ptr<const std::string> bytes)
+        : CZQFile("DevBytes"), m_bytes(std::move(bytes)) {}
+    ~DevBytesFile() override { m_fd = kNotOpen; }
+
+    bool Open(int flags) override {
+        if (flags & kOpenWrite) return false;
+        m_fd = kMemOpen;
+        return SeekToBegin();
+    }
+    bool Open(CZQString&, int flags) override { return Open(flags); }
+    bool Close() override {
+        m_fd = kNotOpen;
+        return SeekToBegin();
+    }
+    bool Exists() override { return true; }
+    bool Remove() override { return true; }
+    bool IsMemFile() override { return true; }
+    bool IsReadOnly() override { return true; }
+    bool SeekToBegin() override { return SeekTo64(0); }
+    bool SeekTo(unsigned int offset) override { return SeekTo64(offset); }
+    bool SeekTo64(long long offset) override {
+        if (offset < 0 || static_cast<uint64_t>(offset) > m_bytes->size()) return false;
+        m_position = static_cast<size_t>(offset);
+        m_eof = false;
+        return true;
+    }
+    uint32_t GetLength() override { return static_cast<uint32_t>(m_bytes->size()); }
+    int64_t GetLength64() override { return static_cast<int64_t>(m_bytes->size()); }
+    unsigned int GetPosition() override { return static_cast<unsigned int>(m_position); }
+    long long GetPosition64() override { return static_cast<long long>(m_position); }
+    unsigned int Read(void* buffer, unsigned int n) override {
+        const size_t take = std::min<size_t>(n, m_bytes->size() - m_position);
+        if (take && buffer) std::memcpy(buffer, m_bytes->data() + m_position, take);
+        m_position += take;
+        if (m_position >= m_bytes->size()) m_eof = true;
+        return static_cast<unsigned int>(take);
+    }
+    unsigned int Read(CZQBuffer& buffer, unsigned int n) override {
+        buffer.GrowTo(n, false);
+        return Read(buffer.GetData(), n);
+    }
+    unsigned int Write(const void*, unsigned int) override { return 0; }
+    unsigned int Write(const CZQBuffer&, unsigned int) override { return 0; }
+
+private:
+    std::shared_ptr<const std::string> m_bytes;
+    size_t m_position = 0;
+};
+
+}  // namespace
+
+bool DevRepository::AttachShared(CZQRequestFileTransferResponse& response,
+                                 std::shared_ptr<const std::string> bytes) {
+    // The peer's size fields hold up to 4 GiB.
+    if (!bytes || bytes->size() > 0xFFFFFFFFu) return false;
+    CZQFile* contents = new DevBytesFile(std::move(bytes));
     // The file object goes with the response.
-    if (body.size() > 0xFFFFFFFFu) return false;
-    CZQMemFile* contents = new CZQMemFile();
     response.SetLocalFile(contents, true);
-    if (!contents->Open(CZQFile::kOpenWrite) || !contents->GrowTo(static_cast<unsigned>(body.size())) ||
-        (!body.empty() && contents->Write(body.data(), static_cast<unsigned>(body.size())) != body.size()))
-        return false;
-    contents->Close();
     response.SetLocalFilename(contents->GetFileName());
     return true;
+}
+
+bool DevRepository::AttachContents(CZQRequestFileTransferResponse& response, const std::string& body) {
+    return AttachShared(response, std::make_shared<const std::string>(body));
+}
+
+bool DevRepository::AttachStored(CZQRequestFileTransferResponse& response,
+                                 const std::shared_ptr<const std::string>& stored, int32_t type, uint8_t eolFormat) {
+    if (!stored) return false;
+    const bool text = type == 2 || type == 5 || (type >= 8 && type <= 11);
+    // Binary files, and text asked for with LF line ends, go as stored.
+    if (!text || ((type == 2 || type == 5) && eolFormat == 1)) return AttachShared(response, stored);
+    return AttachShared(response, std::make_shared<const std::string>(SendForm(*stored, type, eolFormat)));
 }
 
 std::vector<DevChangelist> DevRepository::PendingChangelists(const std::string& mainline,

@@ -361,9 +361,14 @@ public:
     // for (the Append forms end with one more line end); other types as
     // stored.
     static std::string SendForm(const std::string& stored, int32_t type, uint8_t eolFormat);
-    // Puts a copy of body into a memory file that goes with the response;
-    // false when it cannot be held (over 4 GiB or out of memory).
+    // The reply's contents, held in memory and streamed after its frame:
+    // a copy of body; the shared bytes themselves; or a stored version in the
+    // send form asked for (without a copy when that is the stored form).
+    // False over 4 GiB.
     static bool AttachContents(CZQRequestFileTransferResponse& response, const std::string& body);
+    static bool AttachShared(CZQRequestFileTransferResponse& response, std::shared_ptr<const std::string> bytes);
+    static bool AttachStored(CZQRequestFileTransferResponse& response,
+                             const std::shared_ptr<const std::string>& stored, int32_t type, uint8_t eolFormat);
 
     // ---- branch and mainline lifecycle (defined in
     // DevBranchLifecycleHandlers.cpp; names compare ignoring case, and a

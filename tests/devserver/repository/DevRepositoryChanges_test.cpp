@@ -125,3 +125,24 @@ TEST_F(RepositoryChanges, ReadersSeeCompleteFilesWhileOthersAreAdded) {
 }
 
 }  // namespace
+
+// Text is stored with LF and sent in the line-end form asked for (0 CR LF,
+// 1 LF, 2 CR; 3 to 5 the same with one more line end at the end); binary
+// files and the fixed-form text types go as their type says.
+TEST(RepositorySendForm, LineEndsAsAsked) {
+    const std::string text = "a\nbc\n\nd";
+    struct Row {
+        int32_t type;
+        uint8_t format;
+        std::string sent;
+    } rows[] = {
+        {2, 0, "a\r\nbc\r\n\r\nd"}, {2, 1, text},          {2, 2, "a\rbc\r\rd"},
+        {2, 3, "a\r\nbc\r\n\r\nd\r\n"}, {2, 4, text + "\n"}, {2, 5, "a\rbc\r\rd\r"},
+        {3, 0, text},               {8, 1, "a\r\nbc\r\n\r\nd"}, {9, 0, text},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DevRepository::SendForm(text, r.type, r.format), r.sent) << r.type << "/" << int(r.format);
+    EXPECT_EQ(DevRepository::SendForm("", 2, 0), "");
+    EXPECT_EQ(DevRepository::SendForm("\n", 2, 2), "\r");
+    EXPECT_EQ(DevRepository::SendForm("no end", 2, 0), "no end");
+}
