@@ -518,6 +518,11 @@ uint8_t DevRepository::Uncheckout(const std::string& user, const std::string& br
 std::vector<DevCheckout> DevRepository::Checkouts(const std::string& branch,
                                                   const std::string& fullPath) const {
     std::lock_guard<std::mutex> guard(m_lock);
+    // Most files have no check-out: look for one under the path as spelled
+    // first, so that a long listing does not search each repository's files.
+    if (m_checkouts.empty()) return {};
+    const std::string inBranch = branch.empty() ? MainlineOf(fullPath) : branch;
+    if (m_checkouts.find(Fold(inBranch) + "|" + Fold(fullPath)) == m_checkouts.end()) return {};
     std::string key;
     if (!CheckoutKey(branch, fullPath, key)) return {};
     auto it = m_checkouts.find(key);
