@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -81,6 +82,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonBadSecurity = true;
     } else if (name == "interim" && eq != std::string::npos) {
         interimTexts.push_back(value);
+    } else if (name == "record" && !value.empty()) {
+        recordFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -354,8 +357,38 @@ void DevServer::Serve(int descriptor) {
     socket.Close();
 }
 
+namespace {
+
+// Appends "TYPE HEX" for the request (and each member of a bundle) as the
+// server read it.
+void RecordRequest(const std::string& file, const CZQRequest& request) {
+    static std::mutex lock;
+    std::vector<std::pair<uint16_t, const CZQRequest*>> all = {{request.GetRequestType(), &request}};
+    if (auto* bundle = dynamic_cast<const CMOXRequestBundledRequests*>(&request))
+        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i)
+            all.push_back({bundle->GetRequestAt(i)->GetRequestType(), bundle->GetRequestAt(i)});
+    std::string lines;
+    for (const auto& one : all) {
+        CZQReqBuffer details;
+        one.second->GetRequestDetailsIntoBuffer(details);
+        const unsigned char* bytes = details.GetData() + CZQReqBuffer::kHeaderSize;
+        lines += std::to_string(one.first) + " ";
+        static const char kHex[] = "0123456789abcdef";
+        for (uint32_t i = 0; i < details.GetDetailLength(); ++i) {
+            lines += kHex[bytes[i] >> 4];
+            lines += kHex[bytes[i] & 15];
+        }
+        lines += "\n";
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    std::ofstream(file, std::ios::app) << lines;
+}
+
+}  // namespace
+
 void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
+    if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
     if (m_options.faults.errorTypes.count(type)) {
         connection.ReplyError(request, 16, "Fault switch: error reply for request type " + std::to_string(type) + ".");
         return;

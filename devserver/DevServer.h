@@ -42,6 +42,7 @@ struct DevFaults {
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
+    std::string recordFile;  // record=FILE: each request's type and details (hex) appended to FILE, a line each
 
     // Parses one switch; false with a message for an unknown one.
     bool Parse(const std::string& spec, std::string& error);

@@ -10,7 +10,13 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestGetArchiveObjLocationDataList.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestGetThumbnails.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
@@ -393,6 +399,245 @@ TEST_F(CommsRepositoryTest, BranchTimestampsTravelInOneBundle) {
     Out out;
     ASSERT_EQ(0, m_comms.CheckLatestBranchTimestamps({{"MID-1", &one}}, out));
     EXPECT_EQ(2000, out["MID-1"]->GetDateTimePtr(1)->GetSecondsSince1970GMT());
+}
+
+}  // namespace
+
+namespace {
+
+std::string Hex(const CZQRequest& request) {
+    CZQReqBuffer details;
+    request.GetRequestDetailsIntoBuffer(details);
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    const unsigned char* bytes = details.GetData() + CZQReqBuffer::kHeaderSize;
+    for (uint32_t i = 0; i < details.GetDetailLength(); ++i) {
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 15];
+    }
+    return out;
+}
+
+// The server's record of the requests it read, one "TYPE HEX" line each.
+class CommsRequestFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_log = m_dir.file("requests.log");
+        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--fault", "record=" + m_log, "--line",
+                                    "mainline Main MID-1", "--line", "file Main/a.txt text 1 1000 one\\n"}))
+            << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+
+    // The details of the last request of that type the server read.
+    std::string LastOfType(uint16_t type) const {
+        std::string last, line;
+        const std::string all = tmoxtest::TempDir::read(m_log);
+        size_t start = 0;
+        const std::string prefix = std::to_string(type) + " ";
+        while (start < all.size()) {
+            size_t end = all.find('\n', start);
+            if (end == std::string::npos) end = all.size();
+            line = all.substr(start, end - start);
+            if (line.compare(0, prefix.size(), prefix) == 0) last = line.substr(prefix.size());
+            start = end + 1;
+        }
+        return last;
+    }
+
+    tmoxtest::TempDir m_dir;
+    std::string m_log;
+    tmoxtest::DevServer m_server;
+    CMOXComms m_comms;
+};
+
+// Each operation's request carries the fields its row of the file-list
+// family sets, and the rest at their initial values.
+TEST_F(CommsRequestFieldsTest, FileListFamilySetsItsFields) {
+    CVRDateTime date;
+    date.SetDateTimeFromSeconds(1700000000);
+    const CVRDateTime unset;
+    CMOXNamedFilter serverSide;
+    auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+    rule->m_pattern = "*.c";
+    serverSide.Rules().AddRule(rule);
+    CMOXNamedFilter localOnly;
+    localOnly.Rules().AddRule(new CMOXLocalFileStatusRule());
+    localOnly.m_recursive = true;
+    CZQStringList selected;
+    selected.AddStringToList("Main/a.txt");
+    CZQString continuation, text;
+    uint32_t count = 4;
+    CAdvDynamicArray* values = nullptr;
+
+    auto fileList = [](std::function<void(CMOXRequestGetFileList&)> set) {
+        auto* r = new CMOXRequestGetFileList();
+        set(*r);
+        return std::unique_ptr<CZQRequest>(r);
+    };
+    struct Row {
+        const char* name;
+        std::function<void(CMOXFileList*&)> call;
+        std::unique_ptr<CZQRequest> expected;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"GetFileList with every argument",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFileList("Main", "Main", true, l, &text, nullptr, true, "*", true, false, true,
+                                            "LBL", true, 7, true, 27, &date);
+                    },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_recursive = 1, r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main";
+                        r.m_branch = "Main", r.m_checkedOutOnly = 1, r.m_checkoutUser = "*", r.m_label = "LBL";
+                        r.m_timestamp = date, r.m_fifthFlag = 1, r.m_seventhFlag = 1, r.m_eighthFlag = 1;
+                        r.m_stateId = 7, r.m_tenthFlag = 1, r.m_number = 27;
+                    })});
+    rows.push_back({"GetFileList sends date-time 10 only when set",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFileList("Main", "Main", false, l, nullptr, nullptr, false, "", false, true, false,
+                                            "", false, 0, false, 0, &unset);
+                    },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main", r.m_branch = "Main";
+                        r.m_sixthFlag = 1;
+                    })});
+    rows.push_back({"GetFileListByTimestamp",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFileListByTimestamp("Main", "Main", date, true, true, true, l, 99);
+                    },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_recursive = 1, r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main";
+                        r.m_branch = "Main", r.m_timestamp = date, r.m_fifthFlag = 1, r.m_eighthFlag = 1;
+                    })});
+    rows.push_back({"GetCheckedOutFileList",
+                    [&](CMOXFileList*& l) { m_comms.GetCheckedOutFileList("Main", "Main", "bob", true, l); },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_recursive = 1, r.m_secondFlag = 1, r.m_repository = "Main", r.m_branch = "Main";
+                        r.m_checkedOutOnly = 1, r.m_checkoutUser = "bob";
+                    })});
+    rows.push_back({"GetFile",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFile("Main", "Main", "a.txt", l, &text, "L2", true, &date, 5);
+                    },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_secondFlag = 1, r.m_repository = "Main", r.m_branch = "Main", r.m_fileName = "a.txt";
+                        r.m_label = "L2", r.m_timestamp = date, r.m_eighthFlag = 1, r.m_stateId = 5;
+                    })});
+    rows.push_back({"GetFileListObj",
+                    [&](CMOXFileList*& l) { m_comms.GetFileListObj("Main", "Main", "a.txt", l); },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_secondFlag = 1, r.m_repository = "Main", r.m_branch = "Main", r.m_fileName = "a.txt";
+                        r.m_tenthFlag = 1;
+                    })});
+    rows.push_back({"GetRepository", [&](CMOXFileList*& l) { m_comms.GetRepository("Main", "Main", l); },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_secondFlag = 1, r.m_repository = "Main", r.m_branch = "Main", r.m_sixthFlag = 1;
+                        r.m_tenthFlag = 1;
+                    })});
+    rows.push_back({"a local-only filter is a plain list, recursive as the filter says",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFilteredFileList(l, nullptr, "Main", "Main", localOnly, true, nullptr, nullptr);
+                    },
+                    fileList([&](CMOXRequestGetFileList& r) {
+                        r.m_recursive = 1, r.m_secondFlag = 1, r.m_thirdFlag = 1, r.m_repository = "Main";
+                        r.m_branch = "Main", r.m_fifthFlag = 1;
+                    })});
+    {
+        auto* r = new CMOXRequestGetSelectFileList();
+        r->m_recursive = 1, r->m_secondFlag = 1, r->m_thirdFlag = 1, r->m_branch = "Main";
+        r->m_checkedOutOnly = 1, r->m_checkoutUser = "ann", r->m_label = "L", r->m_timestamp = date;
+        r->m_fifthFlag = 1, r->m_seventhFlag = 1, r->m_eighthFlag = 1, r->m_stateId = 3;
+        r->m_selectedFiles.reset(new CZQStringList());
+        r->m_selectedFiles->AddStringToList("Main/a.txt");
+        rows.push_back({"GetSelectFileList leaves the repository path empty",
+                        [&](CMOXFileList*& l) {
+                            m_comms.GetSelectFileList(l, values, text, "Main", selected, nullptr, true, "ann", true,
+                                                      true, "L", true, true, &date, 3);
+                        },
+                        std::unique_ptr<CZQRequest>(r)});
+    }
+    auto filtered = [&](bool resumed) {
+        auto* r = new CMOXRequestGetFilteredFileList();
+        r->m_secondFlag = 1, r->m_thirdFlag = 1, r->m_branch = "Main", r->m_fifthFlag = 1, r->m_flag = 1;
+        r->m_repository = resumed ? "Main/src" : "Main";
+        r->m_filterRepository = "Main";
+        r->m_progressCount = resumed ? 4 : 0;
+        r->m_inParts = resumed ? 1 : 0;
+        r->m_firstNumber = resumed ? 6 : 0;
+        r->m_secondNumber = resumed ? 2 : 0;
+        r->SetFilter(serverSide.Clone());
+        return std::unique_ptr<CZQRequest>(r);
+    };
+    rows.push_back({"filtered, resumed",
+                    [&](CMOXFileList*& l) {
+                        continuation = "Main/src";
+                        m_comms.GetFilteredFileList(l, nullptr, "Main", "Main", serverSide, false, &continuation,
+                                                    &count);
+                    },
+                    filtered(true)});
+    rows.push_back({"filtered, first part",
+                    [&](CMOXFileList*& l) {
+                        m_comms.GetFilteredFileList(l, nullptr, "Main", "Main", serverSide, false, nullptr, nullptr);
+                    },
+                    filtered(false)});
+    {
+        auto* r = new CMOXRequestGetFilteredFileList();
+        r->m_branch = "Main", r->m_repository = "Main", r->m_filterRepository = "Main";
+        r->SetFilter(serverSide.Clone());
+        rows.push_back({"filtered, short form",
+                        [&](CMOXFileList*& l) { m_comms.GetFilteredFileList(l, "Main", "Main", serverSide); },
+                        std::unique_ptr<CZQRequest>(r)});
+    }
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXFileList* list = nullptr;
+        row.call(list);
+        delete list;
+        delete values;
+        values = nullptr;
+        EXPECT_EQ(Hex(*row.expected), LastOfType(row.expected->GetRequestType()));
+    }
+}
+
+TEST_F(CommsRequestFieldsTest, TreeLocationAndTimestampRequests) {
+    CZQStringList expanded;
+    expanded.AddStringToList("Main/src");
+    CMOXRepositoryTreeObj* tree = nullptr;
+    CVRDateTime when;
+    m_comms.GetRepositoryTree("Dev", "Main", true, false, 500, true, &expanded, tree, when);
+    delete tree;
+    CMOXRequestGetRepositoryTree treeAsk;
+    treeAsk.m_firstFlag = 1, treeAsk.m_secondFlag = 0, treeAsk.m_number = 500, treeAsk.m_thirdFlag = 1;
+    treeAsk.m_branch = "Dev", treeAsk.m_repository = "Main";
+    treeAsk.AttachExpanded(&expanded);
+    EXPECT_EQ(Hex(treeAsk), LastOfType(1686));
+    m_comms.GetRepositoryTree("Main", "Main", false, false, 500, true, nullptr, tree, when);
+    delete tree;
+    treeAsk.m_firstFlag = 0, treeAsk.m_branch = "Main";
+    treeAsk.AttachExpanded(nullptr);
+    EXPECT_EQ(Hex(treeAsk), LastOfType(1686));
+
+    CMOXArchiveObjLocationDataList* locations = nullptr;
+    m_comms.GetArchiveObjLocationDataList(41, "Main", locations, 0xFFFFFFFFu, false);
+    delete locations;
+    CMOXRequestGetArchiveObjLocationDataList where;
+    where.m_mainline = "Main";
+    where.m_fileId = 41;
+    EXPECT_EQ(Hex(where), LastOfType(1772));
+
+    CAdvDynamicArray ids(4);
+    const uint32_t id = 9;
+    ids.InsertItemsAt(1, 1, &id);
+    std::map<std::string, std::unique_ptr<CVRDateTimeList>> out;
+    EXPECT_EQ(0, m_comms.CheckLatestBranchTimestamps({{"MID-1", &ids}, {"MID-2", nullptr}}, out));
+    CMOXRequestCheckBranchTimestamps check;
+    check.m_mainlineId = "MID-1";
+    check.SetBranchIds(&ids);
+    EXPECT_EQ(Hex(check), LastOfType(1839));
+    // One bundle of one member, its flag byte 0.
+    EXPECT_EQ(0u, LastOfType(1601).find("01000000" "00"));
 }
 
 }  // namespace
