@@ -84,6 +84,26 @@ class CMOXState;
 class CMOXWorkflow;
 class CMOXTrigger;
 class CMOXTriggerList;
+class CMOXRequestHistory;
+class CMOXEventList;
+class CMOXEventContainerList;
+class CMOXBranch;
+class CMOXBranchList;
+class CMOXBranchDiffResultsList;
+class CMOXRequestGetCommonAncestor;
+class CMOXRequestGetCommonAncestorResp;
+class CMOXRequestDiffDetails;
+class CMOXRequestDiffDetailsResp;
+struct structDiffReportOptions;
+class CMOXAnnotationParameters;
+class CMOXAnnotationLineList;
+class CMOXAnnotationEventDataList;
+class CMOXFileListObj;
+class CMOXAnalyzeRiskFileList;
+class CMOXZQDatabaseConfiguration;
+class CMOXFindInFilesSearchOptions;
+class CMOXFindInFilesFileMatchList;
+class CMOXFindInFilesUnprocessedMatchList;
 
 
 // The statuses this layer produces itself.
@@ -97,6 +117,7 @@ constexpr uint8_t kBadPortOrKey = 11;
 constexpr uint8_t kNoPayload = 16;
 constexpr uint8_t kServerRefusedExtendedConnect = 17;
 constexpr uint8_t kCancelled = 76;
+constexpr uint8_t kTooManyItems = 202;
 constexpr uint8_t kDatabaseMissing = 199;
 constexpr uint8_t kBusy = 255;
 }  // namespace CMOXCommsStatus
@@ -138,6 +159,11 @@ public:
                                     const CZQString& userName, const CZQString& password,
                                     const CZQString& clientDescription, bool useSSO, bool useExAuth,
                                     bool compress);
+    // The values SetConnectionParameters stored (the asynchronous
+    // connections copy them).
+    void GetConnectionParameters(CZQString& address, int64_t& port, CZQString& serverPublicKey, CZQString& userName,
+                                 CZQString& password, CZQString& clientDescription, bool& useSSO, bool& useExAuth,
+                                 bool& compress) const;
     // 2 no address, 11 port below 1, 3 no user name or password without
     // single sign-on or external authentication, else 0.
     uint8_t ValidateConnectionParameters() const;
@@ -459,6 +485,83 @@ public:
     uint8_t EnableTriggers(const CAdvDynamicArray* triggerIds, bool personal);
     uint8_t DisableTriggers(const CAdvDynamicArray* triggerIds, bool personal);
     uint8_t DeleteTriggers(const CAdvDynamicArray* triggerIds, bool personal);
+    // ---- history, branch and difference queries (CMOXCommsHistory.cpp) ----
+    static constexpr int32_t kHistoryPageSize = 5000;
+    static constexpr uint32_t kMaxHistoryEvents = 99999;
+    // None changes server data. Out pointers are the caller's once set.
+    // The whole reply, whatever its class, once a connection was made.
+    uint8_t GetHistory(CMOXRequestHistory& request, CZQRequestResponse*& reply);
+    // Sent as branch, then mainline. A reply without events: 0 and null.
+    uint8_t GetBranchHistory(const CZQString& mainline, const CZQString& branch, CMOXEventList*& events);
+    // One page (at most kHistoryPageSize events) below the two cursors
+    // (kFirstPageCursor for the first page). The out list is not cleared
+    // first; on success it gets the page's containers (possibly null).
+    uint8_t GetRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,
+                                 const CVRDateTime& earliest, bool includeFileEvents, bool recursive,
+                                 CMOXEventContainerList*& containers, uint32_t recordCursor, uint32_t secondCursor,
+                                 CVRDateTime& rangeStart, bool& more);
+    // The whole history of a repository, page by page, merged into one list
+    // in the list's order (the caller owns it). Stops with 202 above
+    // kMaxHistoryEvents; a cancel through progress keeps what was read. The
+    // range start is the first page's when earliest sets no lower bound.
+    uint8_t GetWholeRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,
+                                      const CVRDateTime& earliest, bool includeFileEvents, bool recursive,
+                                      CMOXEventContainerList*& containers, CVRDateTime& rangeStart,
+                                      CMOXProgressTarget* progress);
+    // 16 without a list; date gets the reply's date-time when not null.
+    uint8_t GetBranchList(const CZQString& mainline, CMOXBranchList*& branches, CVRDateTime* date = nullptr);
+    uint8_t GetBranchListForRestoreDestroy(CMOXBranchList*& branches, const char* mainline);
+    // The branch (16 without one) and its security; the mainline options
+    // when wanted (16 without them, the branch still handed over).
+    uint8_t GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                uint32_t& security, CMOXMainlineOptions*& options, bool wantOptions, bool flag);
+    uint8_t GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                uint32_t& security, bool flag);
+    uint8_t GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                uint32_t& security, CMOXMainlineOptions*& options, bool flag);
+    uint8_t GetBranchesPromotedTo(const CZQString& branch, const CZQString& repository, CMOXBranchList*& branches);
+    // Pass after pass on one connection while the server hands back a
+    // continuation; rows are appended to results (made when null). A cancel
+    // through progress gives 76 and deletes results.
+    uint8_t GetBranchDiff(const CZQString& firstBranch, const CZQString& secondBranch, const CZQString& repository,
+                          bool recursive, CMOXBranchDiffResultsList*& results, CMOXProgressTarget* progress);
+    // The reply of the expected class (null otherwise); the caller owns it.
+    uint8_t GetCommonAncestor(CMOXRequestGetCommonAncestor& request, CMOXRequestGetCommonAncestorResp*& reply);
+    uint8_t GetDiffDetails(CMOXRequestDiffDetails& request, CMOXRequestDiffDetailsResp*& reply);
+    // The server's difference report as text (read from the file it came in
+    // when it came as one); the reply's error text goes to errorText.
+    uint8_t GetFileVersionDiff(const CZQString& file, const CZQString& firstBranch, const CZQString& firstVersion,
+                               const CZQString& secondBranch, const CZQString& secondVersion, uint8_t eolFormat,
+                               const structDiffReportOptions& options, CZQString& difference, CZQString& errorText);
+    // The same for a file moved between the branches: secondFile is its
+    // path in the second branch.
+    uint8_t GetFileVersionDiffForMoved(const CZQString& file, const CZQString& secondFile,
+                                       const CZQString& firstBranch, const CZQString& firstVersion,
+                                       const CZQString& secondBranch, const CZQString& secondVersion,
+                                       uint8_t eolFormat, const structDiffReportOptions& options,
+                                       CZQString& difference, CZQString& errorText);
+    // Null parameters: 16 with no connection. The parameters stay the
+    // caller's.
+    uint8_t GenerateAnnotationData(const CZQString& branch, const CZQString& filePath,
+                                   CMOXAnnotationParameters* parameters, CMOXAnnotationLineList*& lines,
+                                   CMOXAnnotationEventDataList*& events, CMOXProgressTarget* progress);
+    // relatedBranch becomes the name the server found when it gives one.
+    uint8_t GetFileVersionInRelatedBranch(const CZQString& branch, const CZQString& filePath,
+                                          const CZQString& version, CZQString& relatedBranch,
+                                          CMOXFileListObj*& file, uint32_t* relatedVersion = nullptr);
+    // The filter and the connection are copied into the request.
+    uint8_t AnalyzeRisk(CMOXAnalyzeRiskFileList*& files, const CZQString& branch, const CZQString& repository,
+                        const CMOXNamedFilter* filter, const CVRDateTime& since, bool expandedHistory,
+                        int32_t issueRestriction, const CZQString& trackerUser, const CZQString& trackerPassword,
+                        const CMOXZQDatabaseConfiguration& connection, uint32_t issueFilterId,
+                        const CZQString& externalConnection, const CZQString& externalFilter,
+                        CMOXProgressTarget* progress);
+    // unprocessed is sent (borrowed) and replaced by the reply's.
+    uint8_t PerformFindInFilesSearch(const CMOXFindInFilesSearchOptions& options, bool flag, uint8_t optionByte,
+                                     int32_t primarySort, int32_t secondarySort, uint8_t primaryAscending,
+                                     uint8_t secondaryAscending, CMOXFindInFilesFileMatchList*& matches,
+                                     CMOXFindInFilesUnprocessedMatchList*& unprocessed, bool& more,
+                                     CMOXProgressTarget* progress);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

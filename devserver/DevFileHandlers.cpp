@@ -41,6 +41,7 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     response->m_modified = DevTimeOf(version.checkin);
     response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileType = file.type;
+    response->m_fileText = DevStr(version.version);
     response->m_firstFileId = file.archiveId;
     response->m_secondFileId = version.recordId;
     // Measures the contents; a bundle's members are not validated on sending.

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevHistory.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestShareFile.h"
+#include "records/CMOXEvent.h"
 
 void RegisterFileOpHandlers(DevServer& server);
 
@@ -39,6 +41,24 @@ void Answer(DevConnection& c, CZQRequest& request, uint8_t status, const std::st
     c.Reply(request, response);
 }
 
+// A done change goes into the history with the request's user and comment.
+void Record(DevConnection& c, uint8_t status, const std::string& repo, const CZQString& branch,
+            const std::string& name, int16_t type, const CZQString& comment, const std::string& other = {},
+            const std::string& otherVersion = {}) {
+    if (status != 0) return;
+    DevItemEvent e;
+    e.mainline = DevRepository::Instance().MainlineOf(repo);
+    e.branch = DevText(branch);
+    e.repo = repo;
+    e.name = name == "/" ? std::string() : name;
+    e.type = type;
+    e.user = c.m_user;
+    e.comment = DevText(comment);
+    e.other = other;
+    e.otherVersion = otherVersion;
+    DevRecordItemEvent(e);
+}
+
 std::vector<std::string> Names(const CZQStringList& list) {
     std::vector<std::string> names;
     for (uint32_t i = 1; i <= list.GetCount(); ++i)
@@ -55,6 +75,8 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     std::string text;
     const uint8_t status = DevRepository::Instance().RemoveItem(repo, DevText(event.m_name), event.m_destroy,
                                                                 event.m_forceRecursive, text);
+    Record(c, status, repo, event.m_branch, DevText(event.m_name),
+           event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted, event.GetComment());
     Answer(c, request, status, text);
 }
 
@@ -66,6 +88,7 @@ void HandleRestore(DevConnection& c, CZQRequest& request) {
     std::string text;
     const uint8_t status =
         DevRepository::Instance().RestoreItem(repo, DevText(ask->m_name), ask->m_recursive != 0, text);
+    Record(c, status, repo, ask->m_branch, DevText(ask->m_name), kMOXEventUndeleted, ask->m_comment);
     Answer(c, request, status, text);
 }
 
@@ -78,6 +101,8 @@ void HandleRename(DevConnection& c, CZQRequest& request) {
     std::string text;
     const uint8_t status = DevRepository::Instance().RenameItem(
         repo, DevText(event.m_name), DevText(event.m_text), event.m_firstFlag, text);
+    Record(c, status, repo, event.m_branch, DevText(event.m_text), kMOXEventFileRenamed, event.GetComment(),
+           DevText(event.m_name), DevText(event.m_text));
     Answer(c, request, status, text);
 }
 
@@ -92,7 +117,10 @@ void HandleMove(DevConnection& c, CZQRequest& request) {
     if (model.MainlineOf(repo) != model.MainlineOf(destination))
         return (void)c.ReplyError(request, 11, "A move stays within one mainline.");
     std::string text;
-    Answer(c, request, model.MoveItem(repo, DevText(event.m_name), destination, text), text);
+    const uint8_t status = model.MoveItem(repo, DevText(event.m_name), destination, text);
+    Record(c, status, destination, event.m_branch, DevText(event.m_name), kMOXEventFileMoved, event.GetComment(),
+           repo, destination);
+    Answer(c, request, status, text);
 }
 
 void HandleShare(DevConnection& c, CZQRequest& request) {

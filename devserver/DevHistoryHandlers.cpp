@@ -22,10 +22,17 @@
 // COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
 // none). Event record
 // ids number the events of a mainline's branch in time order from 1.
+//
+// Changes made by clients add their events (DevHistory.h) with the user and
+// comment of the request; a comment update (1785) replaces the comment of an
+// event of a file, kept by mainline, branch and record id.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -34,10 +41,12 @@
 
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
+#include "devserver/DevHistory.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestHistory.h"
 
 namespace {
@@ -69,6 +78,9 @@ struct HistoryData {
 
 std::mutex gLock;
 HistoryData* gData = nullptr;
+std::vector<DevItemEvent> gRecorded;
+// (folded mainline, folded branch, record id) -> the comment that replaced the event's.
+std::map<std::tuple<std::string, std::string, uint32_t>, std::string> gComments;
 
 // Loaded once; later calls see the same data.
 const HistoryData& Data() {
@@ -164,12 +176,35 @@ std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
     return event;
 }
 
+// Whether a recorded event belongs to the repository in the branch.
+bool Concerns(const DevItemEvent& x, const std::string& mainline, const std::string& foldedBranch,
+              const std::string& repoKey) {
+    return DevRepository::Fold(x.mainline) == DevRepository::Fold(mainline) &&
+           (x.branch.empty() || DevRepository::Fold(x.branch) == foldedBranch) && DevRepository::Fold(x.repo) == repoKey;
+}
+
+Entry FromRecorded(const DevItemEvent& x, const std::string& repo, const std::string& file, uint32_t fileId) {
+    Entry e;
+    e.repo = repo;
+    e.file = file;
+    e.fileId = fileId;
+    e.type = x.type;
+    e.version = x.version;
+    e.user = x.user;
+    e.comment = x.comment;
+    e.other = x.other;
+    e.otherVersion = x.otherVersion;
+    e.seconds = x.when;
+    return e;
+}
+
 // Every event of the mainline's repositories in branch, in time order with
 // their record ids.
 std::vector<Entry> BranchHistory(const std::string& mainline, const std::string& branch) {
     const HistoryData& data = Data();
     DevRepository& store = DevRepository::Instance();
     const std::string foldedBranch = DevRepository::Fold(branch);
+    const std::vector<DevItemEvent> recorded = DevItemEvents();
     std::vector<Entry> out;
     for (const DevRepo* repo : store.Repos(mainline, true)) {
         const std::string repoKey = DevRepository::Fold(repo->path);
@@ -202,7 +237,14 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                     out.push_back(l);
                 }
             }
-            if (file.removed && !file.versions.empty()) {
+            bool recordedRemoval = false;
+            for (const DevItemEvent& x : recorded) {
+                if (!Concerns(x, mainline, foldedBranch, repoKey) || DevRepository::Fold(x.name) != DevRepository::Fold(file.name))
+                    continue;
+                out.push_back(FromRecorded(x, repo->path, file.name, file.archiveId));
+                recordedRemoval = recordedRemoval || x.type == kMOXEventDeleted;
+            }
+            if (file.removed && !file.versions.empty() && !recordedRemoval) {
                 Entry d;
                 d.repo = repo->path;
                 d.file = file.name;
@@ -230,6 +272,9 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                 out.push_back(e);
             }
         }
+        for (const DevItemEvent& x : recorded)
+            if (Concerns(x, mainline, foldedBranch, repoKey) && x.name.empty())
+                out.push_back(FromRecorded(x, repo->path, std::string(), 0xFFFFFFFFu));
         for (const ExtraEvent& x : data.events) {
             if (x.path != repoKey || (x.branch != "*" && x.branch != foldedBranch)) continue;
             Entry e;
@@ -247,7 +292,12 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
     for (size_t i = 0; i < out.size(); ++i) out[i].order = i;
     std::stable_sort(out.begin(), out.end(),
                      [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
-    for (size_t i = 0; i < out.size(); ++i) out[i].id = static_cast<uint32_t>(i + 1);
+    std::lock_guard<std::mutex> lock(gLock);
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].id = static_cast<uint32_t>(i + 1);
+        auto edited = gComments.find(std::make_tuple(DevRepository::Fold(mainline), foldedBranch, out[i].id));
+        if (edited != gComments.end()) out[i].comment = edited->second;
+    }
     return out;
 }
 
@@ -315,7 +365,11 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository history request.");
     const HistoryData& data = Data();
     DevRepository& store = DevRepository::Instance();
-    const std::string path = TrimSlashes(DevText(ask->m_repositoryPath));
+    std::string path = TrimSlashes(DevText(ask->m_repositoryPath));
+    // Named by record id within the mainline when no path is given.
+    if (path.empty() && ask->m_repositoryRecordID != CMOXRequestRepositoryHistory::kNoRecordID)
+        for (const DevRepo* repo : store.Repos(store.MainlineOf(TrimSlashes(DevText(ask->m_mainline))), true))
+            if (repo->id == ask->m_repositoryRecordID) path = repo->path;
     const std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(path);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
@@ -377,7 +431,35 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Replaces the comment of an event of the file; 16 when the branch's history
+// holds no such event of that type for the file.
+void HandleUpdateComments(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXReqUpdateComments*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment update.");
+    DevRepository& store = DevRepository::Instance();
+    const std::string path = TrimSlashes(DevText(ask->m_filePath));
+    const std::string mainline = store.MainlineOf(path);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
+    std::string branch = DevText(ask->m_branch);
+    if (branch.empty()) branch = mainline;
+    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    const std::string key = DevRepository::Fold(path);
+    for (const Entry& e : BranchHistory(mainline, branch)) {
+        if (e.id != ask->m_eventRecordID) continue;
+        if (e.type != ask->m_eventType || DevRepository::Fold(e.repo + "/" + e.file) != key) break;
+        {
+            std::lock_guard<std::mutex> lock(gLock);
+            gComments[std::make_tuple(DevRepository::Fold(mainline), DevRepository::Fold(branch), e.id)] =
+                DevText(ask->m_comment);
+        }
+        CZQRequestResponse response;
+        return (void)c.Reply(request, response);
+    }
+    c.ReplyError(request, 16, "No such event of the file.");
+}
+
 void RegisterHistoryHandlers(DevServer& server) {
+    server.Register(CMOXReqUpdateComments::kType, true, HandleUpdateComments);
     server.Register(CMOXRequestHistory::kType, true, HandleHistory);
     server.Register(CMOXRequestRepositoryHistory::kType, true, HandleRepositoryHistory);
 }
@@ -385,3 +467,14 @@ void RegisterHistoryHandlers(DevServer& server) {
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterHistoryHandlers);
+
+void DevRecordItemEvent(DevItemEvent event) {
+    if (event.when == 0) event.when = static_cast<int64_t>(std::time(nullptr));
+    std::lock_guard<std::mutex> lock(gLock);
+    gRecorded.push_back(std::move(event));
+}
+
+std::vector<DevItemEvent> DevItemEvents() {
+    std::lock_guard<std::mutex> lock(gLock);
+    return gRecorded;
+}

@@ -112,7 +112,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         branch = spelled.substr(0, spelled.find('/'));
     response.m_repositoryPath = DevStr(spelled);
     response.m_branch = DevStr(branch);
-    if (!repos.empty()) response.m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, spelled));
+    // A file answers with its repository's working directory.
+    response.m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, repos.empty() ? location : spelled));
     c.Reply(request, response);
 }
 

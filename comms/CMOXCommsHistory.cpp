@@ -1,0 +1,477 @@
+// The history, branch and difference queries of the communications object.
+// None changes server data; each is one exchange of the common pattern
+// except the paged branch comparison and the whole repository history.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestAnalyzeRisk.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestFindInFiles.h"
+#include "protocol/CMOXRequestGetAnnotation.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetFileInRelatedBranch.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventContainer.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/structDiffReportOptions.h"
+
+namespace {
+
+// Connects, exchanges with progress as the generic target (a cancellable
+// one gets the session), keeps the reply only when it is of class T.
+template <class T>
+uint8_t Typed(CMOXComms& comms, CZQRequest& request, CMOXProgressTarget* progress, std::unique_ptr<T>& out) {
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = comms.ExchangeWithProgress(request, progress, progress != nullptr, reply);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    if (auto* typed = dynamic_cast<T*>(reply)) {
+        owned.release();
+        out.reset(typed);
+    }
+    return status;
+}
+
+// Status 0 with a reply of another class is an invalid reply.
+template <class T>
+uint8_t Judged(uint8_t status, const std::unique_ptr<T>& reply) {
+    return status == CMOXCommsStatus::kOK && !reply ? CMOXCommsStatus::kNoPayload : status;
+}
+
+}  // namespace
+
+uint8_t CMOXComms::GetHistory(CMOXRequestHistory& request, CZQRequestResponse*& reply) {
+    uint8_t status = ServerConnect(false);
+    if (status == CMOXCommsStatus::kOK) {
+        reply = nullptr;
+        status = ProcessRequestWithResponse(&request, reply);
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::GetBranchHistory(const CZQString& mainline, const CZQString& branch, CMOXEventList*& events) {
+    events = nullptr;
+    CMOXRequestBranchHistory request;
+    request.m_branch = branch;
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestBranchHistoryResp>(request, [&](CMOXRequestBranchHistoryResp& reply) {
+        events = reply.m_events.Take();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,
+                                        const CVRDateTime& earliest, bool includeFileEvents, bool recursive,
+                                        CMOXEventContainerList*& containers, uint32_t recordCursor,
+                                        uint32_t secondCursor, CVRDateTime& rangeStart, bool& more) {
+    CMOXRequestRepositoryHistory request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_repositoryRecordID = repositoryId;
+    request.m_earliest = earliest;
+    request.m_includeFileEvents = includeFileEvents ? 1 : 0;
+    request.m_recursive = recursive ? 1 : 0;
+    request.m_pageSize = kHistoryPageSize;
+    request.m_recordCursor = recordCursor;
+    request.m_secondCursor = secondCursor;
+    return RunOperation<CMOXRequestRepositoryHistoryResp>(request, [&](CMOXRequestRepositoryHistoryResp& reply) {
+        containers = reply.m_containers.Take();
+        rangeStart = reply.m_rangeStart;
+        more = reply.m_more;
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+namespace {
+
+// The oldest event read so far: the lowest record id (the list is ordered
+// by its container ids, not by age). Null when there is none.
+const CMOXEventContainer* OldestOf(const CMOXEventContainerList& list) {
+    const CMOXEventContainer* oldest = nullptr;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXEventContainer* c = list.FetchEventContainerAt(i);
+        if (!c || !c->GetEvent()) continue;
+        if (!oldest || c->GetEvent()->GetDBRecordID() < oldest->GetEvent()->GetDBRecordID()) oldest = c;
+    }
+    return oldest;
+}
+
+// (now - earliest) / (now - start) as a percentage; 99 when undefined.
+int PercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest) {
+    const double span = now.GetDifferenceInSecondsSince(start);
+    const double done = now.GetDifferenceInSecondsSince(earliest);
+    if (span <= 0 || done < 0 || done > span) return 99;
+    return static_cast<int>(done / span * 100.0);
+}
+
+}  // namespace
+
+uint8_t CMOXComms::GetWholeRepositoryHistory(const CZQString& mainline, const CZQString& branch,
+                                             uint32_t repositoryId, const CVRDateTime& earliest,
+                                             bool includeFileEvents, bool recursive,
+                                             CMOXEventContainerList*& containers, CVRDateTime& rangeStart,
+                                             CMOXProgressTarget* progress) {
+    containers = nullptr;
+    auto result = std::make_unique<CMOXEventContainerList>();
+    const CVRDateTime began = CVRDateTime::Now();
+    const bool noLowerBound = !earliest.IsDateTimeSet() || earliest.IsDateTimeInfinitelyOld();
+    if (!noLowerBound) rangeStart = earliest;
+    if (progress) progress->SetLabelText(CZQString("Retrieving History..."));
+    uint32_t cursor = CMOXRequestRepositoryHistory::kFirstPageCursor;
+    uint32_t second = CMOXRequestRepositoryHistory::kFirstPageCursor;
+    bool more = true, firstPage = true;
+    int shown = 0;
+    uint8_t status = CMOXCommsStatus::kOK;
+    while (more && !(progress && progress->WasCancelled())) {
+        CMOXEventContainerList* page = nullptr;
+        CVRDateTime pageStart;
+        status = GetRepositoryHistory(mainline, branch, repositoryId, earliest, includeFileEvents, recursive, page,
+                                      cursor, second, pageStart, more);
+        if (status != CMOXCommsStatus::kOK) break;
+        if (!page) break;
+        result->MergeAndDeleteList(page);
+        if (result->GetCount() > kMaxHistoryEvents) {
+            m_lastError = "Too many items to display. Please select a more restrictive date range.";
+            status = CMOXCommsStatus::kTooManyItems;
+            break;
+        }
+        if (firstPage && noLowerBound) rangeStart = pageStart;
+        firstPage = false;
+        const CMOXEventContainer* oldest = OldestOf(*result);
+        if (!oldest) break;
+        const uint32_t nextCursor = oldest->GetEvent()->GetDBRecordID();
+        const uint32_t nextSecond = oldest->GetEvent()->GetEventType() == kMOXEventAddedFromBranch
+                                        ? oldest->GetFileID()
+                                        : CMOXRequestRepositoryHistory::kFirstPageCursor;
+        // A page that moves the cursors no further would be asked for again
+        // and again.
+        if (nextCursor == cursor && nextSecond == second) break;
+        cursor = nextCursor;
+        second = nextSecond;
+        if (progress) {
+            CZQString when, text("Earliest timestamp: ");
+            oldest->GetEvent()->GetTimestamp().GetShortDateTimeLocal(when);
+            text += when;
+            progress->SetLabelText(text);
+            shown = std::max(shown, PercentRead(began, rangeStart, oldest->GetEvent()->GetTimestamp()));
+            progress->SetValue(shown);
+        }
+    }
+    if (status == CMOXCommsStatus::kOK) containers = result.release();
+    return status;
+}
+
+// ---------------------------------------------------------------- branches
+
+uint8_t CMOXComms::GetBranchList(const CZQString& mainline, CMOXBranchList*& branches, CVRDateTime* date) {
+    branches = nullptr;
+    CMOXRequestGetBranchList request;
+    request.m_repository = mainline;
+    return RunOperation<CMOXRequestGetBranchListResp>(request, [&](CMOXRequestGetBranchListResp& reply) {
+        if (!reply.m_branches) return CMOXCommsStatus::kNoPayload;
+        branches = reply.m_branches.release();
+        if (date) *date = reply.m_timestamp;
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetBranchListForRestoreDestroy(CMOXBranchList*& branches, const char* mainline) {
+    branches = nullptr;
+    CMOXRequestGetBranchListForRestoreDestroy request(CZQString(mainline ? mainline : ""));
+    return RunOperation<CMOXRequestGetBranchListForRestoreDestroyResp>(
+        request, [&](CMOXRequestGetBranchListForRestoreDestroyResp& reply) {
+            branches = reply.m_branches.release();
+            return CMOXCommsStatus::kOK;
+        });
+}
+
+uint8_t CMOXComms::GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                       uint32_t& security, CMOXMainlineOptions*& options, bool wantOptions,
+                                       bool flag) {
+    out = nullptr;
+    if (!wantOptions) options = nullptr;
+    CMOXRequestGetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_wantMainlineOptions = wantOptions ? 1 : 0;
+    request.m_indexDetails = flag ? 1 : 0;
+    return RunOperation<CMOXRequestGetBranchPropertiesResp>(request, [&](CMOXRequestGetBranchPropertiesResp& reply) {
+        security = reply.m_branchSecurity;
+        if (!reply.m_branch) return CMOXCommsStatus::kNoPayload;
+        out = reply.m_branch.release();
+        if (!wantOptions) return CMOXCommsStatus::kOK;
+        if (!reply.m_options) return CMOXCommsStatus::kNoPayload;
+        options = reply.m_options.release();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                       uint32_t& security, bool flag) {
+    CMOXMainlineOptions* none = nullptr;
+    return GetBranchProperties(mainline, branch, out, security, none, false, flag);
+}
+
+uint8_t CMOXComms::GetBranchProperties(const CZQString& mainline, const CZQString& branch, CMOXBranch*& out,
+                                       uint32_t& security, CMOXMainlineOptions*& options, bool flag) {
+    return GetBranchProperties(mainline, branch, out, security, options, true, flag);
+}
+
+uint8_t CMOXComms::GetBranchesPromotedTo(const CZQString& branch, const CZQString& repository,
+                                         CMOXBranchList*& branches) {
+    branches = nullptr;
+    CMOXRequestGetBranchesPromotedTo request(branch, repository);
+    return RunOperation<CMOXRequestGetBranchesPromotedToResp>(request,
+                                                              [&](CMOXRequestGetBranchesPromotedToResp& reply) {
+                                                                  branches = reply.m_branches.release();
+                                                                  return CMOXCommsStatus::kOK;
+                                                              });
+}
+
+uint8_t CMOXComms::GetBranchDiff(const CZQString& firstBranch, const CZQString& secondBranch,
+                                 const CZQString& repository, bool recursive, CMOXBranchDiffResultsList*& results,
+                                 CMOXProgressTarget* progress) {
+    uint8_t status = ServerConnect(false);
+    CZQString continuation;
+    uint32_t done = 0, total = 0;
+    while (status == CMOXCommsStatus::kOK) {
+        CMOXRequestGetBranchDiff request;
+        request.m_firstBranch = firstBranch;
+        request.m_secondBranch = secondBranch;
+        request.m_repository = repository;
+        request.m_recursive = recursive ? 1 : 0;
+        request.m_paged = progress && progress->m_cancellable ? 1 : 0;
+        request.m_continuation = continuation;
+        request.m_itemsDone = done;
+        request.m_itemsTotal = total;
+        CZQRequestResponse* raw = nullptr;
+        {
+            CMOXProgressScope scope(m_progress.generic, progress, nullptr, m_sessionId);
+            status = ProcessRequestWithResponse(&request, raw);
+        }
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* page = dynamic_cast<CMOXRequestGetBranchDiffResp*>(raw);
+        if (status == CMOXCommsStatus::kOK && page) {
+            CMOXBranchDiffResultsList* rows = page->m_results.release();
+            if (results && rows) {
+                results->AppendResultsList(rows);
+                delete rows;
+            } else if (!results) {
+                results = rows;
+            }
+            continuation = page->m_continuation;
+            done = page->m_itemsDone;
+            total = page->m_itemsTotal;
+            if (progress && !continuation.IsEmpty()) {
+                progress->SetRange(0, static_cast<int>(total));
+                progress->SetValue(static_cast<int>(done));
+                progress->Show();
+            } else if (progress && progress->Value() != 0) {
+                progress->SetRange(0, 100);
+                progress->SetValue(100);
+            }
+        } else if (status == CMOXCommsStatus::kOK) {
+            status = JudgeReply(request, raw);
+        }
+        if (progress) progress->ProcessEvents();
+        if (progress && progress->WasCancelled()) {
+            delete results;
+            results = nullptr;
+            status = CMOXCommsStatus::kCancelled;
+        }
+        if (continuation.IsEmpty()) break;
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+// ---------------------------------------------------------------- differences
+
+uint8_t CMOXComms::GetCommonAncestor(CMOXRequestGetCommonAncestor& request, CMOXRequestGetCommonAncestorResp*& reply) {
+    reply = nullptr;
+    std::unique_ptr<CMOXRequestGetCommonAncestorResp> typed;
+    const uint8_t status = Typed(*this, request, nullptr, typed);
+    reply = typed.release();
+    return status;
+}
+
+uint8_t CMOXComms::GetDiffDetails(CMOXRequestDiffDetails& request, CMOXRequestDiffDetailsResp*& reply) {
+    reply = nullptr;
+    std::unique_ptr<CMOXRequestDiffDetailsResp> typed;
+    const uint8_t status = Typed(*this, request, nullptr, typed);
+    reply = typed.release();
+    return status;
+}
+
+namespace {
+
+void FillDiffRequest(CMOXRequestGetFileVersionDiff& request, const CZQString& file, const CZQString& firstBranch,
+                     const CZQString& firstVersion, const CZQString& secondBranch, const CZQString& secondVersion,
+                     uint8_t eolFormat, const structDiffReportOptions& options) {
+    request.m_filePath = file;
+    request.m_firstBranch = firstBranch;
+    request.m_firstVersion = firstVersion;
+    request.m_secondBranch = secondBranch;
+    request.m_secondVersion = secondVersion;
+    request.m_eolFormat = eolFormat;
+    request.SetReportOptions(options);
+}
+
+}  // namespace
+
+uint8_t CMOXComms::GetFileVersionDiff(const CZQString& file, const CZQString& firstBranch,
+                                      const CZQString& firstVersion, const CZQString& secondBranch,
+                                      const CZQString& secondVersion, uint8_t eolFormat,
+                                      const structDiffReportOptions& options, CZQString& difference,
+                                      CZQString& errorText) {
+    return GetFileVersionDiffForMoved(file, CZQString(), firstBranch, firstVersion, secondBranch, secondVersion,
+                                      eolFormat, options, difference, errorText);
+}
+
+uint8_t CMOXComms::GetFileVersionDiffForMoved(const CZQString& file, const CZQString& secondFile,
+                                              const CZQString& firstBranch, const CZQString& firstVersion,
+                                              const CZQString& secondBranch, const CZQString& secondVersion,
+                                              uint8_t eolFormat, const structDiffReportOptions& options,
+                                              CZQString& difference, CZQString& errorText) {
+    CMOXRequestGetFileVersionDiff request;
+    FillDiffRequest(request, file, firstBranch, firstVersion, secondBranch, secondVersion, eolFormat, options);
+    request.m_secondFile = secondFile;
+    uint8_t status = ServerConnect(false);
+    if (status == CMOXCommsStatus::kOK) {
+        CZQRequestResponse* raw = nullptr;
+        status = ProcessRequestWithResponse(&request, raw, true);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* typed = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(raw);
+        if (raw && (status != CMOXCommsStatus::kOK || !typed)) errorText = raw->GetErrorTextRef();
+        if (status == CMOXCommsStatus::kOK && typed) {
+            if (!typed->GetLocalFilename().IsEmpty())
+                difference.LoadFromFile(typed->GetLocalFilename(), nullptr, nullptr);
+            else
+                difference = typed->m_differenceText;
+        }
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::GenerateAnnotationData(const CZQString& branch, const CZQString& filePath,
+                                          CMOXAnnotationParameters* parameters, CMOXAnnotationLineList*& lines,
+                                          CMOXAnnotationEventDataList*& events, CMOXProgressTarget* progress) {
+    lines = nullptr;
+    events = nullptr;
+    if (!parameters) return CMOXCommsStatus::kNoPayload;
+    CMOXRequestGetAnnotation request;
+    request.m_filePath = filePath;
+    request.m_branch = branch;
+    request.SetParameters(parameters);
+    uint8_t status = ServerConnect(false);
+    if (status == CMOXCommsStatus::kOK) {
+        CZQRequestResponse* raw = nullptr;
+        {
+            CMOXProgressScope scope(m_progress.generic, progress, nullptr, m_sessionId);
+            status = ProcessRequestWithResponse(&request, raw, true);
+        }
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* typed = dynamic_cast<CMOXRequestGetAnnotationResp*>(raw);
+        if (status == CMOXCommsStatus::kOK && !typed) status = CMOXCommsStatus::kNoPayload;
+        if (status == CMOXCommsStatus::kOK) {
+            lines = typed->m_lines.Take();
+            events = typed->m_events.Take();
+        }
+    }
+    ServerDisconnect(false);
+    request.SetParameters(nullptr);
+    return status;
+}
+
+uint8_t CMOXComms::GetFileVersionInRelatedBranch(const CZQString& branch, const CZQString& filePath,
+                                                 const CZQString& version, CZQString& relatedBranch,
+                                                 CMOXFileListObj*& file, uint32_t* relatedVersion) {
+    file = nullptr;
+    if (relatedVersion) *relatedVersion = 0;
+    CMOXRequestGetFileInRelatedBranch request;
+    request.m_branch = branch;
+    request.m_filePath = filePath;
+    request.m_version = version;
+    request.m_relatedBranch = relatedBranch;
+    std::unique_ptr<CMOXRequestGetFileInRelatedBranchResp> reply;
+    const uint8_t status = Judged(Typed(*this, request, nullptr, reply), reply);
+    if (status != CMOXCommsStatus::kOK) return status;
+    file = reply->m_file.Take();
+    if (relatedVersion) *relatedVersion = static_cast<uint32_t>(std::strtoul(reply->m_relatedVersion.GetSafeStringPtr(), nullptr, 10));
+    if (!reply->m_relatedBranchName.IsEmpty()) relatedBranch = reply->m_relatedBranchName;
+    return status;
+}
+
+uint8_t CMOXComms::AnalyzeRisk(CMOXAnalyzeRiskFileList*& files, const CZQString& branch, const CZQString& repository,
+                               const CMOXNamedFilter* filter, const CVRDateTime& since, bool expandedHistory,
+                               int32_t issueRestriction, const CZQString& trackerUser,
+                               const CZQString& trackerPassword, const CMOXZQDatabaseConfiguration& connection,
+                               uint32_t issueFilterId, const CZQString& externalConnection,
+                               const CZQString& externalFilter, CMOXProgressTarget* progress) {
+    files = nullptr;
+    CMOXRequestAnalyzeRisk request;
+    request.m_repository = repository;
+    request.m_filterRepository = repository;
+    request.m_branch = branch;
+    if (filter) {
+        auto* copy = new CMOXNamedFilter();
+        copy->CopyFrom(*filter);
+        request.SetFilter(copy);
+    }
+    request.m_since = since;
+    request.m_searchExpandedHistory = expandedHistory;
+    request.m_issueRestriction = issueRestriction;
+    request.m_trackerUserName = trackerUser;
+    request.m_trackerPassword = trackerPassword;
+    request.m_connection = connection;
+    request.m_issueFilterID = issueFilterId;
+    request.m_externalConnection = externalConnection;
+    request.m_externalFilter = externalFilter;
+    std::unique_ptr<CMOXRequestAnalyzeRiskResp> reply;
+    uint8_t status = Judged(Typed(*this, request, progress, reply), reply);
+    if (status == CMOXCommsStatus::kOK) {
+        files = reply->m_files.Take();
+        if (!files) status = CMOXCommsStatus::kNoPayload;
+    }
+    return status;
+}
+
+uint8_t CMOXComms::PerformFindInFilesSearch(const CMOXFindInFilesSearchOptions& options, bool flag,
+                                            uint8_t optionByte, int32_t primarySort, int32_t secondarySort,
+                                            uint8_t primaryAscending, uint8_t secondaryAscending,
+                                            CMOXFindInFilesFileMatchList*& matches,
+                                            CMOXFindInFilesUnprocessedMatchList*& unprocessed, bool& more,
+                                            CMOXProgressTarget* progress) {
+    matches = nullptr;
+    CMOXRequestFindInFiles request;
+    request.m_options.CopyFrom(options);
+    request.m_continue = optionByte;
+    request.m_primarySort = primarySort;
+    request.m_secondarySort = secondarySort;
+    request.m_primaryAscending = primaryAscending;
+    request.m_secondaryAscending = secondaryAscending;
+    request.m_flags = flag ? 1u : 0u;
+    request.SetUnprocessedMatches(unprocessed);
+    std::unique_ptr<CMOXRequestFindInFilesResp> reply;
+    const uint8_t status = Judged(Typed(*this, request, progress, reply), reply);
+    request.SetUnprocessedMatches(nullptr);
+    if (status != CMOXCommsStatus::kOK) return status;
+    matches = reply->m_matches.Take();
+    delete unprocessed;
+    unprocessed = reply->m_unprocessed.Take();
+    more = reply->m_more != 0;
+    return status;
+}
