@@ -1,5 +1,7 @@
 #include "support/DevServer.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +17,11 @@ extern char** environ;
 
 namespace tmoxtest {
 
-std::string DevServer::ProgramPath() { return std::string(TMOX_BUILD_DIR) + "/devserver/tmox-devserver"; }
+std::string DevServer::ProgramPath() {
+    const char* chosen = std::getenv("TMOX_DEVSERVER");
+    if (chosen && *chosen) return chosen;
+    return std::string(TMOX_BUILD_DIR) + "/devserver/tmox-devserver";
+}
 
 DevServer::~DevServer() { Stop(); }
 

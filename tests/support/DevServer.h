@@ -28,7 +28,7 @@ public:
     const std::string& error() const { return m_error; }
     bool running() const { return m_pid > 0; }
 
-    // TMOX_BUILD_DIR/devserver/tmox-devserver
+    // $TMOX_DEVSERVER when set, else TMOX_BUILD_DIR/devserver/tmox-devserver
     static std::string ProgramPath();
 
 private:
