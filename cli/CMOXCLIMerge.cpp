@@ -1,0 +1,471 @@
+#include "cli/CMOXCLIMerge.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLIPathUtils.h"
+#include "cli/CVRGuiffy.h"
+#include "cli/vr_outstream.h"
+#include "foundation/files/CVRProcess.h"
+#include "foundation/files/CZQRegistry.h"
+#include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
+
+extern char** environ;
+
+const char* const CMOXCLIMerge::kDefaultMergeUtility = "diff3 -m %3 %1 %2";
+
+const char* const CMOXCLIMerge::kUsage =
+    "tmox merge File [-bTargetBranch] [-h] [-pTargetRepository] [-uMergeUtility]\n"
+    " [-vVersion] [-i|-i-] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-rSourceRepository] [-sSourceBranch] [-fSourceFile]\n";
+
+const char* const CMOXCLIMerge::kDescription =
+    "\n"
+    "Description:\n"
+    "View differences between server files and working directory files\n"
+    "then merge changes into one file.\n"
+    "\n"
+    "File: Working directory file to merge changes into.\n"
+    "-b:   Branch of the working directory file. If not specified,\n"
+    "      the default working directory branch is used.\n"
+    "-f:   File to merge from. If not specified, the working directory\n"
+    "      file's name is used.\n"
+    "-h:   Display online help for this command.\n"
+    "-i:   Use the integrated Guiffy diff/merge utility.\n"
+    "      Enter -i- to use the merge utility specified in -u.\n"
+    "-p:   Full path to the repository of the working directory file. If not\n"
+    "      specified, the default working directory repository is used.\n"
+    "-r:   Repository to merge from. If not specified, the target repository\n"
+    "      is used.\n"
+    "-s:   Branch to merge from. If not specified, the target branch is used.\n"
+    "-u:   Full path to the merge utility. Enter %1 for the common version file,\n"
+    "      %2 for the newer version file, %3 for the modified working directory\n"
+    "      file, and any other utility options. If a merge utility is not\n"
+    "      specified, the default utility set by the setclient command is used.\n"
+    "      Example:\n"
+    "       tmox merge file.c -u`/usr/bin/diff3 -m %3 %1 %2`\n"
+    "-v:   Version to merge from. If not specified, the newest version is used.\n"
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n"
+    "Examples:\n"
+    "      tmox merge file.c                  Merge the newest version of file.c\n"
+    "                                          into the working directory file.\n"
+    "      tmox merge file.c -v12             Merge version 12 of file.c into the\n"
+    "                                          working directory file.\n";
+
+namespace {
+
+using CMOXCLIPathUtils::Std;
+using CMOXCLIPathUtils::Z;
+
+// One server version fetched into a temporary file that the reply owns.
+struct Fetched {
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestGetFileResp* file = nullptr;
+    uint8_t status = 0;
+    CZQString errorText;
+};
+
+Fetched FetchVersion(const CZQString& path, const CZQString& branch, const CZQString& version) {
+    CMOXRequestGetFile request;
+    request.m_filePath = path;
+    request.m_branch = branch;
+    request.m_version = version;
+    Fetched f;
+    CZQRequestResponse* raw = nullptr;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, f.errorText, &f.status,
+                                                              StatusCallbackFuncAuthOnly);
+    f.reply.reset(raw);
+    f.file = dynamic_cast<CMOXRequestGetFileResp*>(raw);
+    if (sent && (!f.file || f.file->GetLocalFilename().IsEmpty())) {
+        f.file = nullptr;
+        f.status = 16;
+        if (f.errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(f.status, f.errorText);
+    }
+    if (!sent) f.file = nullptr;
+    return f;
+}
+
+// Every occurrence of what in text replaced by with; whether there was one.
+bool ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    if (what.empty()) return false;
+    bool found = false;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+        found = true;
+    }
+    return found;
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    out.clear();
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
+
+bool WriteWhole(int fd, const std::string& text) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new empty file beside path, named path + "_merged" and six random
+// characters; -1 when none can be made.
+int MakeOutputFile(const std::string& working, std::string& name) {
+    std::vector<char> pattern(working.begin(), working.end());
+    const std::string suffix = "_mergedXXXXXX";
+    pattern.insert(pattern.end(), suffix.begin(), suffix.end());
+    pattern.push_back('\0');
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) name = pattern.data();
+    return fd;
+}
+
+}  // namespace
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIMerge);
+
+CMOXCLIMerge::CMOXCLIMerge() { RetrieveClientOptions(); }
+
+CMOXCLIMerge::~CMOXCLIMerge() = default;
+
+void CMOXCLIMerge::SetHelpText() {
+    std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    for (char& c : help)
+        if (c == '`') c = '"';
+    SetHelp(help.c_str());
+}
+
+bool CMOXCLIMerge::Parse(const CZQStringList& list) {
+    if (!BeginFileFirstParse(list, "merge", kUsage, [this] { SetHelpText(); })) return false;
+    bool haveFile = false, ok = true;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (haveFile) {
+                error.Append("Too many files.\n");
+                ok = false;
+            } else {
+                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error, true);
+            }
+            if (!ok) m_message.Append(error);
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_targetBranch, nullptr, error); break;
+            case 'p':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "TargetRepository", m_targetRepository, error, true);
+                break;
+            case 's': ok = CMOXCLIParseUtils::ParseBranch(value, m_sourceBranch, nullptr, error); break;
+            case 'r':
+                ok = CMOXCLIParseUtils::ParseRepository(value, "SourceRepository", m_sourceRepository, error, true);
+                break;
+            case 'f': ok = CMOXCLIParseUtils::ParseString(value, "SourceFile", m_sourceFile, error); break;
+            case 'v': ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error); break;
+            case 'u': ok = CMOXCLIParseUtils::ParseMergeUtility(value, m_mergeUtility, error); break;
+            case 'i':
+                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge", m_useIntegratedDiffMerge,
+                                                         error);
+                break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            case 'h': SetHelpText(); return false;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+void CMOXCLIMerge::GetMergeUtility(CZQString& out) const {
+    if (!m_mergeUtility.IsEmpty()) {
+        out = m_mergeUtility;
+        return;
+    }
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString value;
+    out = settings.GetProperty("MergeUtility", value, 0) && !value.IsEmpty() ? value : CZQString(kDefaultMergeUtility);
+}
+
+bool CMOXCLIMerge::BuildMergeArguments(const CZQString& utility, const CZQString& ancestor, const CZQString& server,
+                                       const CZQString& working, CZQStringList& arguments) {
+    const std::string text = Std(utility);
+    const bool threeFiles = text.find("%3") != std::string::npos;
+    if (threeFiles && ancestor.IsEmpty()) return false;
+    const std::string p1 = Std(threeFiles ? ancestor : server), p2 = Std(threeFiles ? server : working),
+                      p3 = Std(working);
+    CZQStringList parts;
+    CVRProcess::SplitCommandLine(utility, parts);
+    for (uint32_t i = 1; i <= parts.GetCount(); ++i) {
+        // One pass over the template's own text: a path holding "%2" is not
+        // filled again.
+        const std::string part = Std(*parts.GetStringAt(i));
+        std::string filled;
+        for (size_t at = 0; at < part.size(); ++at) {
+            const char next = at + 1 < part.size() ? part[at + 1] : '\0';
+            if (part[at] == '%' && (next == '1' || next == '2' || (next == '3' && threeFiles))) {
+                filled += next == '1' ? p1 : next == '2' ? p2 : p3;
+                ++at;
+            } else {
+                filled += part[at];
+            }
+        }
+        arguments.AddStringToList(Z(filled));
+    }
+    return arguments.GetCount() > 0;
+}
+
+int CMOXCLIMerge::RunIntoFile(const CZQStringList& arguments, int fd) {
+    std::vector<std::string> args;
+    for (uint32_t i = 1; i <= arguments.GetCount(); ++i) args.push_back(Std(*arguments.GetStringAt(i)));
+    if (args.empty()) return -1;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, STDOUT_FILENO);
+    pid_t pid = -1;
+    const int started = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (!WIFEXITED(status)) return -2;
+    // The shell's convention for a program that could not be run.
+    return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+}
+
+bool CMOXCLIMerge::ProcessCommand() {
+    // 1-3: where the working file is and what is merged into it.
+    if ((m_targetRepository.IsEmpty() || m_targetBranch.IsEmpty()) &&
+        !IsCurrentDirWorkingDirFor(m_targetBranch, m_targetRepository))
+        return false;
+    CZQString repo, name;
+    if (!DistributeServerFileAndRepoNames(m_targetRepository, m_file, repo, name)) {
+        m_message = "merge error: Cannot find repository information.\n";
+        return false;
+    }
+    CZQString branch;
+    DistributeServerFileAndBranchNames(m_targetBranch, m_file, branch, nullptr);
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repo, branch);
+    const CZQString sourceBranch = m_sourceBranch.IsEmpty() ? branch : m_sourceBranch;
+    const CZQString sourceRepo = m_sourceRepository.IsEmpty() ? repo : m_sourceRepository;
+    const CZQString sourceFile = m_sourceFile.IsEmpty() ? name : m_sourceFile;
+    const CZQString sourcePath = Z(Std(sourceRepo) + "/" + Std(sourceFile));
+    const CZQString targetPath = Z(Std(repo) + "/" + Std(name));
+
+    // 4: the source version.
+    Fetched source = FetchVersion(sourcePath, sourceBranch, m_version);
+    if (!source.file) {
+        m_message = Z("error getting file: " + Std(sourcePath) + "\n");
+        m_lastCommandStatus = source.status;
+        AddCommunicationMessage(source.status, source.errorText, sourceRepo, sourceBranch, CZQString());
+        return false;
+    }
+
+    // 5, 6: the working file.
+    const bool ownFile = Std(sourceBranch) == Std(branch) && Std(sourceRepo) == Std(repo) &&
+                         Std(sourceFile) == Std(name);
+    CZQString workDir;
+    if (ownFile) {
+        workDir = source.file->m_workingDirectory;
+    } else {
+        CMOXRequestProperty property;
+        property.m_location = repo;
+        property.m_branch = branch;
+        property.m_itemName = name;
+        CZQRequestResponse* raw = nullptr;
+        CZQString errorText;
+        uint8_t status = 0;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&property, &raw, errorText, &status);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(raw);
+        if (sent && answer)
+            workDir = answer->m_workingDirectory;
+        else
+            AddCommunicationMessage(sent ? 16 : status, errorText, repo, branch, CZQString());
+    }
+    if (workDir.IsEmpty()) {
+        m_message.Append("merge error: no working directory defined.\n");
+        return false;
+    }
+    const std::string working = Std(CMOXCLIPathUtils::TrimSlashes(workDir)) + "/" + Std(name);
+    struct stat st;
+    if (::stat(working.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(working.c_str(), R_OK) != 0) {
+        m_message = Z("merge error: local file " + Std(name) + " does not exist.\n");
+        return false;
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        m_message = Z("merge error: local file " + Std(name) + " is read-only.\n");
+        return false;
+    }
+
+    // 7: the version the local copy is based on.
+    CMOXClientHiddenFile metadata(CMOXCLIPathUtils::TrimSlashes(workDir));
+    uint64_t checksum = 0;
+    CVRDateTime modified;
+    CZQString baseVersion, localMerge;
+    uint32_t archiveId = 0, secondId = 0;
+    if (!metadata.GetMOXFileInfo(name, checksum, &modified, &baseVersion, &localMerge, &archiveId, &secondId) ||
+        baseVersion.IsEmpty()) {
+        m_message = "merge error: unknown base version of the local file.\n";
+        return false;
+    }
+
+    // 8: the common ancestor.
+    CZQString ancestorPath, ancestorBranch, ancestorVersion;
+    if (ownFile) {
+        ancestorPath = sourcePath;
+        ancestorBranch = branch;
+        ancestorVersion = baseVersion;
+    } else {
+        CMOXRequestGetCommonAncestor ask;
+        ask.m_firstFile = targetPath;
+        ask.m_firstBranch = branch;
+        ask.m_firstVersion = baseVersion;
+        ask.m_secondFile = sourcePath;
+        ask.m_secondBranch = sourceBranch;
+        ask.m_secondVersion = m_version;
+        CZQRequestResponse* raw = nullptr;
+        CZQString errorText;
+        uint8_t status = 0;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        if (auto* found = sent ? dynamic_cast<CMOXRequestGetCommonAncestorResp*>(raw) : nullptr) {
+            ancestorPath = found->m_ancestorFile;
+            ancestorBranch = found->m_ancestorBranch;
+            ancestorVersion = found->m_ancestorVersion;
+        }
+    }
+    Fetched ancestor;
+    if (!ancestorPath.IsEmpty()) {
+        ancestor = FetchVersion(ancestorPath, ancestorBranch, ancestorVersion);
+        if (!ancestor.file) {
+            m_lastCommandStatus = ancestor.status;
+            AddCommunicationMessage(ancestor.status, ancestor.errorText, repo, ancestorBranch, CZQString());
+            return false;
+        }
+    }
+    const CZQString serverCopy = source.file->GetLocalFilename();
+    const CZQString ancestorCopy = ancestor.file ? ancestor.file->GetLocalFilename() : CZQString();
+
+    // 9, 10: the merge into a new file beside the working file.
+    std::string output;
+    const int fd = MakeOutputFile(working, output);
+    if (fd < 0) {
+        m_message = Z("merge error: cannot create a file beside " + working + ".\n");
+        return false;
+    }
+    bool finished = false;
+    bool integrated = false;
+    bool needsAncestor = false;
+    if (m_useIntegratedDiffMerge) {
+        CZQString encoding;
+        if (const CMOXOptions* options = GetServerOptions())
+            options->GetEncodingForFileType(static_cast<int16_t>(source.file->m_fileType), encoding);
+        CVRGuiffy guiffy;
+        guiffy.SetMaxHeapSize(GetGuiffyMaxSize());
+        guiffy.SetJavaRuntimePath(GetJavaRuntimePath());
+        guiffy.SetGuiffyPath(GetGuiffyPath());
+        guiffy.SetAdditionalJVMCommandLine(GetGuiffyAdditionalCmdLine());
+        guiffy.SetRunGuiffyAsSeparateProcess(true);
+        if (!guiffy.StartGUIGuiffy()) {
+            vrcerr << "Unable to start Guiffy:\n" << guiffy.GetErrorText() << vr_endl;
+        } else {
+            integrated = true;
+            finished = ancestor.file
+                           ? guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output), ancestorCopy, encoding)
+                           : guiffy.LaunchCLIMergeAndWait(Z(working), serverCopy, Z(output), encoding);
+            if (!finished) vrcerr << "Unable to launch Guiffy merge:\n" << guiffy.GetErrorText() << vr_endl;
+        }
+    } else {
+        CZQString utility;
+        GetMergeUtility(utility);
+        CZQStringList arguments;
+        needsAncestor = ancestorCopy.IsEmpty() && Std(utility).find("%3") != std::string::npos;
+        if (BuildMergeArguments(utility, ancestorCopy, serverCopy, Z(working), arguments)) {
+            const int status = RunIntoFile(arguments, fd);
+            if (status == -1) vrcerr << "merge operation failed!" << vr_endl;
+            // 0: merged; 1: merged with the conflicts marked (diff3's convention).
+            finished = status == 0 || status == 1;
+        }
+    }
+
+    // 11: the result, only from a tool that finished and wrote something;
+    // otherwise the working file stays as it was.
+    std::string merged;
+    if (finished && (!ReadWhole(output, merged) || merged.empty())) finished = false;
+    if (!finished) {
+        ::close(fd);
+        ::unlink(output.c_str());
+        if (needsAncestor)
+            m_message = "merge utility expects 3 files, but no common ancestor was found.\n"
+                        "Specify a 2-way merge utility or use the -i option.";
+        else
+            m_message = Z("merge error: the merge tool did not finish or wrote nothing; " + Std(name) +
+                          " is unchanged.\n");
+        return false;
+    }
+    bool conflicts = false;
+    if (ancestor.file)
+        conflicts |= ReplaceAll(merged, Std(ancestorCopy),
+                                "Common file version: " + Std(ancestor.file->GetFileName()) + " " +
+                                    Std(ancestor.file->m_fileText));
+    conflicts |= ReplaceAll(merged, Std(serverCopy),
+                            "Merge file version: " + Std(source.file->GetFileName()) + " " + Std(source.file->m_fileText));
+    if (conflicts && !integrated)
+        m_helpOut.Append("There were conflicts during the merge, you must edit the file\nto fix the conflicts.\n");
+    const bool written = WriteWhole(fd, merged) && ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0;
+    ::close(fd);
+    if (!written || ::rename(output.c_str(), working.c_str()) != 0) {
+        m_message = Z("merge error: cannot replace " + working + "; the merged text is in " + output + ".\n");
+        return false;
+    }
+    if (ownFile)
+        metadata.UpdateServerFileInfo(name, checksum, modified, &baseVersion, &source.file->m_fileText, &archiveId,
+                                      &secondId);
+    return true;
+}

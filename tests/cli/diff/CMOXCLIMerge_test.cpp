@@ -1,0 +1,205 @@
+// tmox merge end to end against the development server, with small scripts
+// standing in for the merge utility: one that merges, one that marks a
+// conflict, and ones that fail, write nothing or are killed. The working
+// file changes only when the tool finished and wrote a result.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIMerge.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQRegistry.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+std::string Script(const tmoxtest::TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.write(name, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+class MergeCommandTest : public ::testing::Test {
+protected:
+    // The working folder's name would do harm if a shell ever saw it.
+    const std::string kWork = "w ork;touch INJECTED";
+
+    void SetUp() override {
+        m_work = m_root.path() + "/" + kWork;
+        ASSERT_EQ(0, ::mkdir(m_work.c_str(), 0700));
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "branch Sub Main",
+                                    "--line", "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n", "--line",
+                                    "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\nfour\\n", "--line",
+                                    "file Main/c.txt text 1 1000 see\\n", "--line",
+                                    "workdir ann Main Main " + m_work}))
+            << m_server.error();
+        ASSERT_EQ(0, Run({"get", "a.txt", "-pMain", "-bMain", "-v1"}).exitCode);
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args) {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
+    }
+    static void SetMergeUtility(const std::string& value) {
+        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        settings.Init();
+        settings.SetProperty("MergeUtility", value.c_str(), 0);
+        settings.SaveProperties();
+    }
+    // The user's edited copy, writable or not.
+    void Edit(bool writable) {
+        const std::string path = m_work + "/a.txt";
+        ::chmod(path.c_str(), 0644);
+        m_root.write(kWork + "/a.txt", kLocal);
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+    }
+    std::string MergedVersion() {
+        CMOXClientHiddenFile metadata(CZQString(m_work.c_str()));
+        uint64_t checksum = 0;
+        CZQString version, merged;
+        EXPECT_TRUE(metadata.GetMOXFileInfo(CZQString("a.txt"), checksum, nullptr, &version, &merged));
+        EXPECT_EQ("1", Text(version));
+        return Text(merged);
+    }
+
+    const std::string kLocal = "zero\none\ntwo\nthree\n";
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_root;
+    std::string m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST(MergeCommandParse, RefusedCommandLinesSayWhy) {
+    tmoxtest::TempHome home;
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    } rows[] = {
+        {{"merge"}, "At least 1 input parameter expected for this command.\n"},
+        {{"merge", "-bmain", "a.c"}, "The first input parameter must be a file name.\n"},
+        {{"merge", "a.c", "b.c"}, "Too many files.\n"},
+        {{"merge", "a.c", "-q"}, "The entered -q option is not supported.\n"},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("merge")));
+        ASSERT_NE(nullptr, command);
+        CZQStringList list;
+        list.AddStringToList(CZQString("tmox"));
+        for (const std::string& a : r.args) list.AddStringToList(CZQString(a.c_str()));
+        EXPECT_FALSE(command->Parse(list)) << r.message;
+        const std::string message = Text(command->GetMessage());
+        EXPECT_EQ(0u, message.find(std::string("merge error: ") + r.message)) << message;
+        EXPECT_NE(std::string::npos, message.find("tmox merge File [-bTargetBranch]")) << message;
+    }
+    const tmoxtest::ProgramResult help = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"merge", "-h"}, "");
+    EXPECT_EQ(1, help.exitCode);
+    EXPECT_NE(std::string::npos, help.out.find("then merge changes into one file.")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("-u\"/usr/bin/diff3 -m %3 %1 %2\"")) << help.out;
+}
+
+TEST(MergeCommandParse, TemplatesAreFilledAfterTheyAreSplit) {
+    struct Row {
+        const char* utility;
+        const char* ancestor;
+        bool built;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"merge3 %3 %1 %2", "/t/anc", true, {"merge3", "/w/a b;c", "/t/anc", "/t/srv"}},
+        {"merge2 %1 %2", "/t/anc", true, {"merge2", "/t/srv", "/w/a b;c"}},
+        {"merge2 %1 %2", "", true, {"merge2", "/t/srv", "/w/a b;c"}},
+        {"merge3 %3 %1 %2", "", false, {}},
+    };
+    for (const Row& r : rows) {
+        CZQStringList args;
+        EXPECT_EQ(r.built, CMOXCLIMerge::BuildMergeArguments(CZQString(r.utility), CZQString(r.ancestor),
+                                                            CZQString("/t/srv"), CZQString("/w/a b;c"), args))
+            << r.utility;
+        std::vector<std::string> got;
+        for (uint32_t i = 1; i <= args.GetCount(); ++i) got.push_back(Text(*args.GetStringAt(i)));
+        if (r.built) EXPECT_EQ(r.args, got) << r.utility;
+    }
+}
+
+TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
+    // Called as TOOL working ancestor server.
+    struct Row {
+        const char* name;
+        const char* body;
+        bool writable;
+        int exitCode;
+        bool replaced;
+        const char* said;
+    } rows[] = {
+        {"merges", "cat \"$1\"; tail -n 1 \"$3\"\n", true, 0, true, ""},
+        {"conflict", "cat \"$1\"; echo \"<<<<<<< $3\"; echo four; echo '>>>>>>>'; exit 1\n", true, 0, true,
+         "There were conflicts during the merge"},
+        {"fails", "echo partial; exit 2\n", true, 1, false, "did not finish or wrote nothing"},
+        {"writes nothing", "exit 0\n", true, 1, false, "did not finish or wrote nothing"},
+        {"killed", "echo partial; kill -9 $$\n", true, 1, false, "did not finish or wrote nothing"},
+        {"read-only copy", "cat \"$1\"\n", false, 1, false, "merge error: local file a.txt is read-only."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Edit(r.writable);
+        SetMergeUtility(Script(m_root, "tool.sh", r.body) + " %3 %1 %2");
+        const tmoxtest::ProgramResult result = Run({"merge", "a.txt", "-pMain", "-bMain"});
+        EXPECT_EQ(r.exitCode, result.exitCode) << result.out << result.err;
+        EXPECT_NE(std::string::npos, (result.out + result.err).find(r.said)) << result.out << result.err;
+        const std::string now = tmoxtest::TempDir::read(m_work + "/a.txt");
+        if (r.replaced) {
+            EXPECT_EQ(0u, now.find(kLocal)) << now;
+            EXPECT_NE(std::string::npos, now.find("four\n")) << now;
+            EXPECT_EQ("2", MergedVersion());
+        } else {
+            EXPECT_EQ(kLocal, now);
+        }
+        if (std::string(r.name) == "conflict")
+            EXPECT_NE(std::string::npos, now.find("<<<<<<< Merge file version: a.txt 2")) << now;
+        // No output file is left behind, and no shell ever ran the names.
+        EXPECT_EQ(std::vector<std::string>{"a.txt"}, Entries(m_work));
+        EXPECT_NE(0, ::access((m_root.path() + "/INJECTED").c_str(), F_OK));
+    }
+}
+
+TEST_F(MergeCommandTest, TheDefaultThreeWayToolAndAMergeWithoutAncestor) {
+    if (::access("/usr/bin/diff3", X_OK) != 0) GTEST_SKIP() << "diff3 is not installed";
+    Edit(true);
+    SetMergeUtility("");
+    tmoxtest::ProgramResult r = Run({"merge", "a.txt", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("zero\none\ntwo\nthree\nfour\n", tmoxtest::TempDir::read(m_work + "/a.txt"));
+    EXPECT_EQ(std::string::npos, r.out.find("conflicts")) << r.out;
+
+    // Another file has no common ancestor: the three-file tool cannot run.
+    Edit(true);
+    r = Run({"merge", "a.txt", "-pMain", "-bMain", "-fc.txt"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("merge utility expects 3 files, but no common ancestor was found.")) << r.err;
+    EXPECT_EQ(kLocal, tmoxtest::TempDir::read(m_work + "/a.txt"));
+}
+
+}  // namespace
