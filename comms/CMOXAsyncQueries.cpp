@@ -6,7 +6,9 @@
 #include "comms/CMOXAsyncComms.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "foundation/containers/CZQStringList.h"
 
 namespace {
 
@@ -111,10 +113,49 @@ uint8_t CMOXCommsThreadQuery_Properties::ProcessQuery(CMOXAsyncComms* comms) {
     request.m_branch = m_branch;
     request.m_itemName = m_fileName;
     CZQRequestResponse* reply = nullptr;
-    const uint8_t status = comms->ExchangeWithProgress(request, nullptr, false, reply);
+    const uint8_t status = comms->GetOrSetProperties(request, reply);
     SetResponse(reply);
     return Finish(*comms, status);
 }
+
+CMOXCommsThreadQuery_GetRepoTree::CMOXCommsThreadQuery_GetRepoTree(CMOXBranch* branch,
+                                                                   const CZQString& repositoryPath, bool flagA,
+                                                                   bool flagB, int32_t count, bool flagC,
+                                                                   CZQStringList* expandedPaths)
+    : m_repositoryPath(repositoryPath),
+      m_flagA(flagA),
+      m_flagB(flagB),
+      m_count(count),
+      m_flagC(flagC),
+      m_branch(branch),
+      m_expandedPaths(expandedPaths) {}
+
+CMOXCommsThreadQuery_GetRepoTree::~CMOXCommsThreadQuery_GetRepoTree() = default;
+
+int CMOXCommsThreadQuery_GetRepoTree::CompareTo(const CMOXAbstractAsyncCommsQuery* other) const {
+    auto* o = dynamic_cast<const CMOXCommsThreadQuery_GetRepoTree*>(other);
+    if (!o || !m_branch || !o->m_branch) return -1;
+    if (int r = Bytewise(m_branch->GetMainlineName(), o->m_branch->GetMainlineName())) return r;
+    if (int r = Bytewise(m_branch->m_name, o->m_branch->m_name)) return r;
+    return Bytewise(m_repositoryPath, o->m_repositoryPath);
+}
+
+uint8_t CMOXCommsThreadQuery_GetRepoTree::ProcessQuery(CMOXAsyncComms* comms) {
+    m_status = 16;
+    if (!comms || !m_branch) return m_status;
+    CMOXRepositoryTreeObj* tree = nullptr;
+    const uint8_t status = comms->GetRepositoryTree(m_branch->m_name, m_repositoryPath, m_flagA, m_flagB, m_count,
+                                                    m_flagC, m_expandedPaths.get(), tree, m_treeTime);
+    m_tree.reset(tree);
+    SetResponse(nullptr);
+    return Finish(*comms, status);
+}
+
+CMOXBranch* CMOXCommsThreadQuery_GetRepoTree::TakeMOXBranch() { return m_branch.release(); }
+
+CZQStringList* CMOXCommsThreadQuery_GetRepoTree::TakeListExpandedRepoPaths() { return m_expandedPaths.release(); }
+
+CMOXRepositoryTreeObj* CMOXCommsThreadQuery_GetRepoTree::TakeRepositoryTree() { return m_tree.release(); }
 
 // ---------------------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 // Background queries and the workers that run them through the asynchronous
 // query service (CMOXAsyncComms.h).
 //
+// Three queries exist: a file's history, a file's or repository's
+// properties, and a branch's repository tree.
+//
 // A query is one server request with its parameters and results. A view
 // gives it to its worker (which owns it from then on); when the service
 // offers a connection the worker runs it on the service's thread pool and
@@ -16,12 +19,16 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXAsyncComms;
 class CMOXAsyncCommsHolder;
 class CMOXAsyncCommsManager;
+class CMOXBranch;
 class CMOXFileListObj;
+class CMOXRepositoryTreeObj;
+class CZQStringList;
 class CZQRequestResponse;
 
 class CMOXAbstractAsyncCommsQuery {
@@ -87,6 +94,36 @@ public:
     uint8_t ProcessQuery(CMOXAsyncComms* comms) override;
 
     const CZQString m_branch, m_repository, m_fileName;
+};
+
+// A branch's repository tree below a path.
+class CMOXCommsThreadQuery_GetRepoTree : public CMOXAbstractAsyncCommsQuery {
+public:
+    // The branch record and the path list are owned (either may be null).
+    CMOXCommsThreadQuery_GetRepoTree(CMOXBranch* branch, const CZQString& repositoryPath, bool flagA, bool flagB,
+                                     int32_t count, bool flagC, CZQStringList* expandedPaths);
+    ~CMOXCommsThreadQuery_GetRepoTree() override;
+    // -1 unless both have a branch record; else mainline, branch, then path.
+    int CompareTo(const CMOXAbstractAsyncCommsQuery* other) const override;
+    // 16 without a branch record.
+    uint8_t ProcessQuery(CMOXAsyncComms* comms) override;
+
+    // Each hands its object to the caller.
+    CMOXBranch* TakeMOXBranch();
+    CZQStringList* TakeListExpandedRepoPaths();
+    CMOXRepositoryTreeObj* TakeRepositoryTree();
+    const CVRDateTime& GetTreeTime() const { return m_treeTime; }
+
+    const CZQString m_repositoryPath;
+    const bool m_flagA, m_flagB;
+    const int32_t m_count;
+    const bool m_flagC;
+
+private:
+    std::unique_ptr<CMOXBranch> m_branch;
+    std::unique_ptr<CZQStringList> m_expandedPaths;
+    std::unique_ptr<CMOXRepositoryTreeObj> m_tree;
+    CVRDateTime m_treeTime;
 };
 
 class CMOXAbstractAsyncCommsWorker {

@@ -19,7 +19,9 @@
 #include "comms/CMOXAsyncQueries.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -279,6 +281,31 @@ TEST_F(AsyncCommsTest, AnExceptionBecomesStatus16AndAWorkerGoneMidQueryGetsNothi
     // Without a holder a query fails at once.
     GateQuery lone(gate, 9);
     EXPECT_EQ(16, lone.RunQuery(nullptr));
+}
+
+TEST_F(AsyncCommsTest, RepositoryTreeQueries) {
+    CMOXAsyncCommsManager service(&m_main, m_dispatcher, m_settings);
+    CMOXQueuedQueriesAsyncCommsWorker worker(service);
+    Collect(worker);
+    auto* branch = new CMOXBranch();
+    branch->m_name = "Main";
+    auto* tree = new CMOXCommsThreadQuery_GetRepoTree(branch, "Main", false, false, 1, false, nullptr);
+    auto* none = new CMOXCommsThreadQuery_GetRepoTree(nullptr, "Main", false, false, 1, false, nullptr);
+    // Without a branch record a query equals none, itself included.
+    EXPECT_EQ(-1, none->CompareTo(none));
+    EXPECT_EQ(-1, tree->CompareTo(none));
+    EXPECT_EQ(-1, tree->CompareTo(nullptr));
+    worker.AddQuery(tree);
+    worker.AddQuery(none);
+    ASSERT_TRUE(Until([&] { return m_results.size() == 2; }));
+    EXPECT_EQ(16, m_results[0]->GetStatus());
+    auto* done = dynamic_cast<CMOXCommsThreadQuery_GetRepoTree*>(m_results[1].get());
+    ASSERT_NE(nullptr, done);
+    EXPECT_EQ(0, done->GetStatus()) << Text(done->GetErrorText());
+    std::unique_ptr<CMOXRepositoryTreeObj> got(done->TakeRepositoryTree());
+    EXPECT_NE(nullptr, got);
+    std::unique_ptr<CMOXBranch> back(done->TakeMOXBranch());
+    EXPECT_EQ("Main", Text(back->m_name));
 }
 
 TEST_F(AsyncCommsTest, WithoutWorkersTheServiceOnlyWaits) {
