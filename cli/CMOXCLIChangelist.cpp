@@ -10,6 +10,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXComms.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
@@ -747,23 +748,12 @@ bool CMOXCLICommitChangelist::SendEvents() {
         if (event->GetType() == kEventOptionsAdd) {
             const auto* add = static_cast<const CMOXChangelistAddEvent*>(event);
             CMOXRequestAddFile upload;
-            upload.m_event.CopyFrom(*add);
-            upload.m_event.m_doNotGetAfterAdd = true;
-            upload.SetLocalFilename(add->m_localFilePath);
-            upload.SetFileName(add->m_name);
-            upload.m_changelistCommit = 1;
-            upload.AttachSignature(m_signature.get());
-            if (add->m_fileType == kMOXFileTypeMacBinary) upload.SetResourceForkFile(true);
+            CMOXComms::PrepareAddForChangelistCommit(upload, *add, m_signature.get());
             sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
         } else if (event->GetType() == kEventOptionsCheckIn) {
             const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
             CMOXRequestCheckinFile upload;
-            upload.m_event.CopyFrom(*checkin);
-            upload.m_event.m_doNotGet = true;
-            upload.SetLocalFilename(checkin->m_localFilePath);
-            upload.SetFileName(checkin->m_name);
-            upload.m_changelistCommit = 1;
-            upload.AttachSignature(m_signature.get());
+            CMOXComms::PrepareCheckInForChangelistCommit(upload, *checkin, m_signature.get());
             sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
         }
         if (!sent) {

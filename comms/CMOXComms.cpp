@@ -192,6 +192,8 @@ uint8_t CMOXComms::ProcessRequest(CZQRequest* request, bool noBusyCursor) {
     return status;
 }
 
+CZQSocketInd* CMOXComms::CancelSocket() const { return m_socket.get(); }
+
 uint8_t CMOXComms::JudgeReply(CZQRequest& request, CZQRequestResponse* reply) {
     (void)reply;
     m_lastError.SafeFormat("The server's reply to request type %u was not of the expected kind.",

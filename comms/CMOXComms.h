@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
@@ -36,6 +37,7 @@
 #include "records/MOXOptionEnums.h"
 
 class CZQSocket;
+class CZQSocketInd;
 class CZQRequest;
 class CZQRequestResponse;
 class CMOXRequestBundledRequests;
@@ -104,6 +106,25 @@ class CMOXZQDatabaseConfiguration;
 class CMOXFindInFilesSearchOptions;
 class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesUnprocessedMatchList;
+class CMOXRequestLabelFileOrDirectory;
+class CMOXRequestLabeledFilesReport;
+class CLabelReportRepoItem;
+class CMOXEnhancedLabelList;
+class CMOXEnhancedLabelListList;
+class CMOXEnhancedLabelEventList;
+class CMOXEnhancedLabelFileList;
+class CMOXLabelList;
+class CMOXLabelListList;
+class CMOXLabelDiffItemList;
+class CMOXRuleList;
+class CMOXChangelistList;
+class CMOXChangelistEventList;
+class CMOXChangelistAddEvent;
+class CMOXChangelistCheckInEvent;
+class CMOXCommitChangelistResultList;
+class CMOXRequestAddFile;
+class CMOXRequestCheckinFile;
+class CElectronicSignature;
 
 
 // The statuses this layer produces itself.
@@ -135,6 +156,16 @@ public:
     virtual void ResetCacheForActivatedMainline() {}
 };
 
+
+// How one operation shows progress: the target goes into a slot of the
+// object's progress state for the length of the request (no slot: none is
+// touched); withCancel makes a cancellable target's Cancel reach the session.
+struct CMOXProgressUse {
+    CMOXProgressTarget* CMOXProgressState::*slot = nullptr;
+    CMOXProgressTarget* target = nullptr;
+    bool withCancel = false;
+    bool noBusyCursor = false;
+};
 
 // eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.
 using eDefaultUserOptionsWanted = int32_t;
@@ -563,6 +594,150 @@ public:
                                      CMOXFindInFilesUnprocessedMatchList*& unprocessed, bool& more,
                                      CMOXProgressTarget* progress);
 
+    // ---- label and share operations (CMOXCommsLabels.cpp) ----
+    // Each connects on demand, sends, disconnects and returns the status;
+    // a reply of another class than the expected one gives 16. Out pointers
+    // are cleared first and the caller owns what is handed over. Labelling
+    // shows its progress in the labelling target ("Labeling in progress: %s
+    // files labeled so far") with the busy cursor suppressed.
+    // Applies a label by name (labelId kMOXNoLabelID) or id; versions are
+    // sent when given (copied).
+    uint8_t LabelFile(CMOXProgressTarget* progress, const CZQString& branch, const CZQString& repository,
+                      const CZQStringList& fileNames, const CZQString& version, const CZQString& labelName,
+                      uint32_t labelId, const CZQString& comment, bool recursive, bool overwrite,
+                      const std::vector<int32_t>* versions);
+    // The caller's request, sent unchanged.
+    uint8_t LabelFile(CMOXProgressTarget* progress, CMOXRequestLabelFileOrDirectory& request);
+    // The file versions named by the two id lists, without file names and
+    // without a progress target (copies the files of one label to another).
+    uint8_t LabelFile(const std::vector<int32_t>& fileIds, uint32_t labelId, const CZQString& branch,
+                      const CZQString& comment, bool overwrite, const CZQString& repository,
+                      const std::vector<int32_t>& versions);
+    // Takes the label off the file versions the two id lists name.
+    uint8_t UnLabelFile(const std::vector<int32_t>& fileIds, const std::vector<int32_t>& versions, uint32_t labelId,
+                        const CZQString& repository, const CZQString& branch, const CZQString& comment);
+    // Creates (create set; labelId kMOXNoLabelID) or changes a label; labelId
+    // becomes the server's id on success only.
+    uint8_t UpdateLabel(CZQString& name, CZQString& comment, const CZQString& mainline, const CZQString& branchScope,
+                        bool hidden, uint32_t& labelId, bool create, bool nameChanged, uint32_t subtypeId,
+                        uint32_t scopeBranchId);
+    uint8_t DeleteLabel(uint32_t labelId, const CZQString& mainline);
+    // The labels of a mainline (or, with no mainline, of the branch's
+    // mainline); with neither, 0 and null without a request. pending: the
+    // reply's flag (legacy labels wait to be upgraded).
+    uint8_t GetEnhancedLabelList(CMOXEnhancedLabelList*& labels, bool& pending, const CZQString& mainline,
+                                 const CZQString& branch, const CZQString& nameFilter);
+    uint8_t GetEnhancedLabelListAcrossMainlines(CZQStringList*& mainlines, CMOXEnhancedLabelListList*& lists);
+    // The rules stay the caller's.
+    uint8_t SearchForEnhancedLabelList(CMOXEnhancedLabelList*& labels, const CMOXRuleList* rules,
+                                       const CZQString& mainline);
+    uint8_t GetLabelHistory(CMOXEnhancedLabelEventList*& events, uint32_t labelId, const CZQString& mainline);
+    // One page from position (0 first). The page joins list (made when
+    // null; files re-sorted), position becomes the next one and total the
+    // server's total when it gives one. 202: more pages follow, call again.
+    uint8_t GetLabelFileList(CMOXEnhancedLabelFileList*& list, uint32_t labelId, const CZQString& mainline,
+                             uint32_t& position, uint32_t& total);
+    // The same for the comparison of two labels (items kept in page order).
+    uint8_t GetLabelDiff(CMOXLabelDiffItemList*& list, uint32_t firstLabelId, uint32_t secondLabelId,
+                         const CZQString& mainline, uint32_t& position, uint32_t& total);
+    // The labels in the legacy list form; 16 when the reply holds none.
+    uint8_t GetLabelList(const CZQString& mainline, CMOXLabelList*& labels);
+    // 16 unless the reply holds both the names and the lists.
+    uint8_t GetLabelsAcrossMainlines(CZQStringList*& mainlines, CMOXLabelListList*& lists);
+    // The caller's request; progress is the cancellable generic target.
+    uint8_t GetLabeledFilesReport(CMOXRequestLabeledFilesReport& request, CLabelReportRepoItem*& tree,
+                                  CMOXProgressTarget* progress);
+    // Legacy labels; progress is the generic target, busy cursor suppressed.
+    uint8_t GetLegacyLabelList(const CZQString& mainline, CMOXLabelList*& labels, CMOXProgressTarget* progress);
+    uint8_t DeleteLegacyLabelList(const CZQString& mainline, const std::vector<int32_t>* labelIds,
+                                  CMOXProgressTarget* progress);
+    // The branches where a legacy label has files and their file counts.
+    uint8_t GetLegacyLabelBranchList(const CZQString& mainline, uint32_t legacyLabelId,
+                                     std::vector<int32_t>& branchIds, std::vector<int32_t>& fileCounts,
+                                     CMOXProgressTarget* progress);
+    uint8_t UpgradeLegacyLabels(const CZQString& mainline, const std::vector<int32_t>& labelIds,
+                                const std::vector<int32_t>& branchIds, const CZQString& description,
+                                CMOXProgressTarget* progress);
+    // Shares: empty fileNames names the whole repository.
+    uint8_t CreateShare(const CZQString& branch, const CZQString& sourceRepository,
+                        const CZQString& destinationRepository, const CZQStringList& fileNames,
+                        const CZQString& comment, bool recursive);
+    uint8_t BreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
+                       const CZQString& comment, bool recursive);
+    uint8_t BreakShareAcrossAllBranches(const CZQString& branch, const CZQString& repository,
+                                        const CZQStringList& fileNames, const CZQString& comment,
+                                        CMOXProgressTarget* progress);
+
+    // ---- changelist operations and commit (CMOXCommsChangelists.cpp) ----
+    static constexpr int32_t kChangelistPageSize = 100;
+    // Out lists are cleared first; the caller owns them. A reply that is
+    // missing, of another class or without a list gives 16. total, when
+    // given, receives the server's total.
+    uint8_t GetChangelists(CMOXChangelistList*& list, const CZQString& mainline, bool pending, const CZQString& user,
+                           int32_t page, int32_t* total, const CZQString& branch, int32_t sortColumn1,
+                           bool ascending1, int32_t sortColumn2, bool ascending2);
+    // 202: only the most recent results; the list is handed over with it.
+    // The rules stay the caller's.
+    uint8_t SearchChangelists(CMOXChangelistList*& list, const CZQString& mainline, bool pending,
+                              const CZQString& user, int32_t page, int32_t* total, const CZQString& branch,
+                              const CMOXRuleList* rules, int32_t sortColumn1, bool ascending1, int32_t sortColumn2,
+                              bool ascending2);
+    // The connection user's pending changelists made on the machine (the
+    // client description when null).
+    uint8_t GetChangelistsForDialogCombo(CMOXChangelistList*& list, const CZQString& branch,
+                                         const CZQString& mainline, const CZQString* machine);
+    uint8_t GetSingleChangelist(CMOXChangelistList*& list, const CZQString& mainline, bool pending,
+                                uint32_t changelistId, uint8_t firstFlag);
+    // Bundles of list requests (15 a bundle up to 100 mainlines, else 25)
+    // on one connection. A failing bundle ends the walk with its status;
+    // what earlier bundles brought stays in list. highestTotal, when given,
+    // is the largest total of a mainline.
+    uint8_t GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, const CZQStringList& mainlines, bool pending,
+                                             const CZQString& user, int32_t page, int32_t* highestTotal);
+    // Each list is emptied and filled with the reply's user ids (made when
+    // null; the caller owns it).
+    uint8_t GetUsersWithChangelists(const CZQString& mainline, const CZQString& branch, CAdvDynamicArray*& pending,
+                                    CAdvDynamicArray*& committed);
+    // changelistId: 0xFFFFFFFF at entry, the new id on success.
+    uint8_t NewChangelist(const CZQString& mainline, const CZQString& name, uint32_t& changelistId,
+                          const CZQString& branch);
+    uint8_t RenameChangelist(const CZQString& mainline, uint32_t changelistId, const CZQString& name,
+                             const CZQString& branch);
+    // The mainline is the first component of the first event's repository.
+    // 2 for no events, 11 when the first cannot be read; nothing is sent.
+    uint8_t AddEventsToChangelist(uint32_t changelistId, const CMOXChangelistEventList* events);
+    uint8_t RemoveChangelist(const CZQString& mainline, uint32_t changelistId);
+    // Entry i of both lists names one action.
+    uint8_t RemoveActionsFromChangelist(const CZQString& mainline, uint32_t changelistId,
+                                        const CZQStringList& fileNames, const CZQStringList& repositoryPaths);
+    // 11 without sending for destination 0xFFFFFFFF.
+    uint8_t MoveActionsToNewChangelist(const CZQString& mainline, uint32_t changelistId, uint32_t destinationId,
+                                       const CZQStringList& fileNames, const CZQStringList& repositoryPaths);
+    // The commit: start, one send per add or check-in, end, each a whole
+    // operation; the server's queue belongs to the session, so the caller
+    // holds the connection across them (ServerConnect ... ServerDisconnect).
+    // The server commits all the actions at the end or none of them; a
+    // commit stopped before the end sends no end request.
+    // 11 without sending for id 0xFFFFFFFF or no mainline.
+    uint8_t StartChangelistCommit(const CZQString& mainline, uint32_t changelistId);
+    // 11 without sending for no event. The signature stays the caller's.
+    uint8_t SendAddFileForChangelistCommit(const CMOXChangelistAddEvent* event, const CElectronicSignature* signature);
+    uint8_t SendCheckInFileForChangelistCommit(const CMOXChangelistCheckInEvent* event,
+                                               const CElectronicSignature* signature);
+    // The upload requests of a commit (shared with the command line).
+    static void PrepareAddForChangelistCommit(CMOXRequestAddFile& request, const CMOXChangelistAddEvent& event,
+                                              const CElectronicSignature* signature);
+    static void PrepareCheckInForChangelistCommit(CMOXRequestCheckinFile& request,
+                                                  const CMOXChangelistCheckInEvent& event,
+                                                  const CElectronicSignature* signature);
+    // The server's per-action results, attach status and text, handed over
+    // with the exchange status when the reply holds results; else that
+    // status, or 16 when it was 0. progress: the generic target.
+    uint8_t EndChangelistCommit(CMOXCommitChangelistResultList*& results, uint8_t& attachStatus,
+                                CZQString& attachError, CMOXProgressTarget* progress);
+    // Carries out the issue-tracker attachments queued for the session.
+    uint8_t CommitAttachDefectAction();
+
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the
     // reply over whatever the status, disconnects.
@@ -575,6 +750,10 @@ protected:
     // success and returns the status (e.g. 16 for a missing payload).
     template <class Reply, class Take>
     uint8_t RunOperation(CZQRequest& request, Take take, bool noBusyCursor = false);
+    // The same with progress shown as use says. With acceptMore a status
+    // 202 (more follows) with a reply of class T is taken too and returned.
+    template <class Reply, class Take>
+    uint8_t RunOperation(CZQRequest& request, const CMOXProgressUse& use, Take take, bool acceptMore = false);
 
 private:
     struct DueTime {
@@ -591,6 +770,8 @@ private:
     void DropSocket();
     void CloseSession(uint8_t& result);
     uint8_t JudgeReply(CZQRequest& request, CZQRequestResponse* reply);
+    // The session's socket as a cancel target (null without a connection).
+    CZQSocketInd* CancelSocket() const;
 
     CZQString m_clientDescription;
     CZQString m_serverAddress;
@@ -637,14 +818,33 @@ private:
 
 template <class Reply, class Take>
 uint8_t CMOXComms::RunOperation(CZQRequest& request, Take take, bool noBusyCursor) {
+    CMOXProgressUse use;
+    use.noBusyCursor = noBusyCursor;
+    return RunOperation<Reply>(request, use, take);
+}
+
+template <class Reply, class Take>
+uint8_t CMOXComms::RunOperation(CZQRequest& request, const CMOXProgressUse& use, Take take, bool acceptMore) {
     uint8_t status = ServerConnect(false);
     if (status == CMOXCommsStatus::kOK) {
         CZQRequestResponse* reply = nullptr;
-        status = ProcessRequestWithResponse(&request, reply, noBusyCursor);
+        {
+            CMOXProgressTarget* unused = nullptr;
+            CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,
+                                    use.withCancel ? CancelSocket() : nullptr,
+                                    m_sessionId);
+            status = ProcessRequestWithResponse(&request, reply, use.noBusyCursor);
+        }
         std::unique_ptr<CZQRequestResponse> owned(reply);
-        if (status == CMOXCommsStatus::kOK) {
+        const bool more = acceptMore && status == CMOXCommsStatus::kTooManyItems;
+        if (status == CMOXCommsStatus::kOK || more) {
             auto* typed = dynamic_cast<Reply*>(reply);
-            status = typed ? take(*typed) : JudgeReply(request, reply);
+            if (!typed) {
+                status = more ? status : JudgeReply(request, reply);
+            } else {
+                const uint8_t taken = take(*typed);
+                if (!more || taken != CMOXCommsStatus::kOK) status = taken;
+            }
         }
     }
     ServerDisconnect(false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/MOX_Constants.h"
+#include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -85,12 +86,31 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (wantsState && !DevCheckFileState(event.m_stateID, add->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
     std::string version;
-    const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version);
+    const bool queued = add->m_changelistCommit != 0;
+    const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version, queued);
     if (status == 2) return DevErrorFor(request, 57);
     if (status == 6) return DevErrorFor(request, 1, "Repository not found: " + repo);
     if (status != 0) return DevErrorFor(request, 16, "Invalid file name: " + name);
-    if (wantsState) DevSetFileState(branch, repo + "/" + name, event.m_stateID);
-    DevTriggersAfter(DevEventAdd, branch, repo + "/" + name);
+    const uint32_t stateID = wantsState ? event.m_stateID : 0;
+    auto after = [branch, repo, name, stateID] {
+        if (stateID) DevSetFileState(branch, repo + "/" + name, stateID);
+        DevTriggersAfter(DevEventAdd, branch, repo + "/" + name);
+    };
+    if (queued) {
+        const std::string user = c.m_user;
+        const bool open = DevQueueForCommit(c.m_session, [=](std::string& text) -> uint8_t {
+            const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0);
+            if (made != 0) return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : 16;
+            after();
+            return 0;
+        });
+        if (!open) return DevErrorFor(request, 16, "No changelist commit was started.");
+        std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
+        response->PrepareFor(request);
+        response->ValidateRequestDetails();
+        return std::unique_ptr<CZQRequestResponse>(response.release());
+    }
+    after();
 
     DevFile file;
     DevFileVersion stored;

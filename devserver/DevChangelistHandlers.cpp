@@ -15,10 +15,14 @@
 
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRollbackChangePreview.h"
+#include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
+#include "protocol/CMOXRequestChangelistSearch.h"
+#include "records/CMOXRule.h"
 #include "protocol/CMOXRequestRollbackChange.h"
 
 void RegisterChangelistHandlers(DevServer& server);
@@ -61,6 +65,7 @@ struct Entry {
 struct Queue {
     uint32_t id = 0;
     std::map<std::string, std::string> before;  // folded full path -> version
+    std::vector<DevCommitAction> uploads;       // carried out when the queue closes
 };
 
 std::mutex g_lock;
@@ -100,42 +105,114 @@ CMOXChangelist* Describe(const Entry& e) {
     return item;
 }
 
-void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestGetChangelists*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
-    const std::string mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
-    // An empty user lists every user's changelists, except for the choosers
-    // of the file commands, which name the computer: those are the caller's.
-    std::string user = Text(ask->m_user);
-    const std::string branch = Text(ask->m_branch);
-    if (user.empty() && !ask->m_computer.IsEmpty()) user = c.m_user;
+// What a list or a search asks for.
+struct ListAsk {
+    std::string mainline, user, branch;
+    bool pending = true;
+    uint32_t id = 0xFFFFFFFFu;
+    int32_t page = 0, pageSize = 0;
+    const CMOXRuleList* rules = nullptr;
+};
+
+// Text rules match the changelist's name, user rules its user.
+bool PassesRules(const CMOXRuleList* rules, const Entry& e) {
+    for (uint32_t i = 1; rules && i <= rules->GetCount(); ++i) {
+        const CMOXRule* rule = rules->FetchRuleAt(i);
+        if (const auto* text = dynamic_cast<const CMOXTextRule*>(rule)) {
+            const bool found = Fold(e.name).find(Fold(Text(text->m_pattern))) != std::string::npos;
+            if (found != (text->m_does != 0)) return false;
+        } else if (const auto* user = dynamic_cast<const CMOXUserRule*>(rule)) {
+            if (!user->DoesDataPassThisRule(Str(e.user))) return false;
+        }
+    }
+    return true;
+}
+
+// The changelists asked for, one page of them, into the response.
+void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
     std::vector<const Entry*> found;
     std::unique_ptr<CMOXChangelistList> list(new CMOXChangelistList());
     std::lock_guard<std::mutex> guard(g_lock);
     for (const auto& pair : g_entries) {
         const Entry& e = *pair.second;
-        if (e.committed == (ask->m_pending != 0) || Fold(e.mainline) != Fold(mainline)) continue;
-        if (!user.empty() && Fold(e.user) != Fold(user)) continue;
-        if (!branch.empty() && Fold(e.branch) != Fold(branch)) continue;
-        if (ask->m_changelistId != 0xFFFFFFFFu && e.id != ask->m_changelistId) continue;
+        if (e.committed == ask.pending || Fold(e.mainline) != Fold(ask.mainline)) continue;
+        if (!ask.user.empty() && Fold(e.user) != Fold(ask.user)) continue;
+        if (!ask.branch.empty() && Fold(e.branch) != Fold(ask.branch)) continue;
+        if (ask.id != 0xFFFFFFFFu && e.id != ask.id) continue;
+        if (!PassesRules(ask.rules, e)) continue;
         found.push_back(&e);
     }
     // Committed changelists: the most recent first.
-    if (!ask->m_pending)
+    if (!ask.pending)
         std::stable_sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) {
             return a->committedAt != b->committedAt ? a->committedAt > b->committedAt : a->id > b->id;
         });
     size_t first = 0, end = found.size();
-    if (ask->m_pageSize > 0) {
-        const size_t page = ask->m_page > 0 ? static_cast<size_t>(ask->m_page) : 0;
-        first = std::min(found.size(), page * static_cast<size_t>(ask->m_pageSize));
-        end = std::min(found.size(), first + static_cast<size_t>(ask->m_pageSize));
+    if (ask.pageSize > 0) {
+        const size_t page = ask.page > 0 ? static_cast<size_t>(ask.page) : 0;
+        first = std::min(found.size(), page * static_cast<size_t>(ask.pageSize));
+        end = std::min(found.size(), first + static_cast<size_t>(ask.pageSize));
     }
     for (size_t i = first; i < end; ++i) list->AddChangelist(Describe(*found[i]));
-    CMOXRequestGetChangelistsResp response;
     response.SetChangelists(list.release());
     response.m_totalCount = static_cast<int32_t>(found.size());
+}
+
+void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetChangelists*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    ListAsk list;
+    list.mainline = TrimSlashes(Text(ask->m_mainline));
+    if (!KnownMainline(list.mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + list.mainline);
+    // An empty user lists every user's changelists, except for the choosers
+    // of the file commands, which name the computer: those are the caller's.
+    list.user = Text(ask->m_user);
+    list.branch = Text(ask->m_branch);
+    if (list.user.empty() && !ask->m_computer.IsEmpty()) list.user = c.m_user;
+    list.pending = ask->m_pending != 0;
+    list.id = ask->m_changelistId;
+    list.page = ask->m_page;
+    list.pageSize = ask->m_pageSize;
+    CMOXRequestGetChangelistsResp response;
+    FillList(list, response);
+    c.Reply(request, response);
+}
+
+void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestChangelistSearch*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist search.");
+    ListAsk list;
+    list.mainline = TrimSlashes(Text(ask->m_mainline));
+    if (!KnownMainline(list.mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + list.mainline);
+    list.user = Text(ask->m_user);
+    list.branch = Text(ask->m_branch);
+    list.pending = ask->m_pending != 0;
+    list.page = ask->m_page;
+    list.pageSize = ask->m_pageSize;
+    list.rules = ask->m_rules.Get();
+    CMOXRequestChangelistSearchResp response;
+    FillList(list, response);
+    c.Reply(request, response);
+}
+
+// The ids of the users with pending and with committed changelists.
+void HandleUsersWithChangelists(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetUsersWithChangelists*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist users request.");
+    const std::string mainline = TrimSlashes(Text(ask->m_mainline)), branch = Text(ask->m_branch);
+    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
+    std::set<std::string> pending, committed;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (const auto& pair : g_entries) {
+            const Entry& e = *pair.second;
+            if (Fold(e.mainline) != Fold(mainline) || (!branch.empty() && Fold(e.branch) != Fold(branch))) continue;
+            (e.committed ? committed : pending).insert(Fold(e.user));
+        }
+    }
+    CMOXRequestGetUsersWithChangelistsResp response;
+    for (const std::string& user : pending) response.m_pendingUsers.AddUInt32(DevUserId(c, user));
+    for (const std::string& user : committed) response.m_committedUsers.AddUInt32(DevUserId(c, user));
     c.Reply(request, response);
 }
 
@@ -358,6 +435,10 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     g_queues.erase(open);
     Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
     if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    for (const DevCommitAction& upload : queue.uploads) {
+        std::string text;
+        if (const uint8_t status = upload(text)) return (void)c.ReplyError(request, status, text);
+    }
     std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
     results->m_mainlineName = Str(e->mainline);
     results->m_changelistID = e->id;
@@ -369,6 +450,18 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     response.SetResults(results.release());
     c.Reply(request, response);
 }
+
+}  // namespace
+
+bool DevQueueForCommit(uint32_t session, DevCommitAction action) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto open = g_queues.find(session);
+    if (open == g_queues.end()) return false;
+    open->second.uploads.push_back(std::move(action));
+    return true;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- rolling changes back
 
@@ -506,6 +599,8 @@ void RegisterChangelistHandlers(DevServer& server) {
     server.Register(CMOXRequestAddEditEventInChangelist::kType, true, HandleAddEvents);
     server.Register(CMOXRequestMoveRemoveEventsInChangelist::kType, true, HandleMoveRemoveEvents);
     server.Register(CMOXRequestRemoveChangelist::kType, true, HandleRemoveChangelist);
+    server.Register(CMOXRequestChangelistSearch::kType, true, HandleSearchChangelists);
+    server.Register(CMOXRequestGetUsersWithChangelists::kType, true, HandleUsersWithChangelists);
     server.Register(CMOXRequestStartChangelistCommitQueue::kType, true, HandleStartQueue);
     server.Register(CMOXRequestEndChangelistCommitQueue::kType, true, HandleEndQueue);
     server.Register(CMOXRequestRollbackChangePreview::kType, true, HandleRollbackPreview);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/MOX_Constants.h"
+#include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -104,10 +105,31 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (wantsState && !DevCheckFileState(event.m_stateID, ask->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
     DevRepository::CheckinResult result;
+    const uint32_t stateID = wantsState ? event.m_stateID : 0;
+    auto after = [branch, path, stateID](const DevRepository::CheckinResult& made) {
+        if (!made.version.empty()) DevNewFileVersion(branch, path);
+        if (stateID) DevSetFileState(branch, path, stateID);
+        DevTriggersAfter(DevEventCheckIn, branch, path);
+    };
+    if (ask->m_changelistCommit) {
+        in.checkOnly = true;
+        if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
+        in.checkOnly = false;
+        const bool open = DevQueueForCommit(c.m_session, [in, after, path](std::string& text) -> uint8_t {
+            DevRepository::CheckinResult made;
+            const uint8_t status = DevRepository::Instance().Checkin(in, made);
+            if (status != 0) return text = "The file cannot be checked in: " + path, status;
+            after(made);
+            return 0;
+        });
+        if (!open) return DevErrorFor(request, 16, "No changelist commit was started.");
+        std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
+        response->PrepareFor(request);
+        response->ValidateRequestDetails();
+        return std::unique_ptr<CZQRequestResponse>(response.release());
+    }
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
-    if (!result.version.empty()) DevNewFileVersion(branch, path);
-    if (wantsState) DevSetFileState(branch, path, event.m_stateID);
-    DevTriggersAfter(DevEventCheckIn, branch, path);
+    after(result);
 
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
     response->PrepareFor(request);

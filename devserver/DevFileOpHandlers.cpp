@@ -1,6 +1,6 @@
 // Handlers for the structure changes of files and repositories: remove (or
 // destroy) and restore (1571, 1572), rename (1623), move (1771), share and
-// break share (1598, 1603) and rollback of a file (1615).
+// break share (1598, 1603, 1680) and rollback of a file (1615).
 #include <string>
 #include <vector>
 
@@ -64,6 +64,14 @@ std::vector<std::string> Names(const CZQStringList& list) {
     for (uint32_t i = 1; i <= list.GetCount(); ++i)
         if (const CZQString* s = list.GetStringAt(i)) names.push_back(DevText(*s));
     return names;
+}
+
+// One event per named file, or one of the repository when none is named.
+void RecordEach(DevConnection& c, uint8_t status, const std::string& repo, const CZQString& branch,
+                const std::vector<std::string>& names, int16_t type, const CZQString& comment,
+                const std::string& other = {}) {
+    if (names.empty()) return Record(c, status, repo, branch, "/", type, comment, other);
+    for (const std::string& name : names) Record(c, status, repo, branch, name, type, comment, other);
 }
 
 void HandleRemove(DevConnection& c, CZQRequest& request) {
@@ -131,8 +139,10 @@ void HandleShare(DevConnection& c, CZQRequest& request) {
     if (!CheckPlace(c, request, source, ask->m_branch) || !CheckPlace(c, request, destination, ask->m_branch))
         return;
     std::string text;
-    const uint8_t status = DevRepository::Instance().ShareFiles(source, destination, Names(ask->m_files),
-                                                                ask->m_recursive != 0, text);
+    const std::vector<std::string> names = Names(ask->m_files);
+    const uint8_t status =
+        DevRepository::Instance().ShareFiles(source, destination, names, ask->m_recursive != 0, text);
+    RecordEach(c, status, destination, ask->m_branch, names, kMOXEventSharedFile, ask->m_comment, source);
     Answer(c, request, status, text);
 }
 
@@ -142,8 +152,23 @@ void HandleBreakShare(DevConnection& c, CZQRequest& request) {
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
-    const uint8_t status =
-        DevRepository::Instance().BreakShares(repo, Names(ask->m_files), ask->m_recursive != 0, text);
+    const std::vector<std::string> names = Names(ask->m_files);
+    const uint8_t status = DevRepository::Instance().BreakShares(repo, names, ask->m_recursive != 0, text);
+    RecordEach(c, status, repo, ask->m_branch, names, kMOXEventBreakSharedFile, ask->m_comment);
+    Answer(c, request, status, text);
+}
+
+// The model keeps one copy of the shares for all branches, so breaking them
+// in every branch is breaking them once.
+void HandleBreakShareEverywhere(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestBreakShareAcrossAllBranches*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed break share request.");
+    const std::string repo = RepoPath(ask->m_repository);
+    if (!CheckPlace(c, request, repo, ask->m_branch)) return;
+    std::string text;
+    const std::vector<std::string> names = Names(ask->m_files);
+    const uint8_t status = DevRepository::Instance().BreakShares(repo, names, false, text);
+    RecordEach(c, status, repo, CZQString(), names, kMOXEventBreakSharedFile, ask->m_comment);
     Answer(c, request, status, text);
 }
 
@@ -172,5 +197,6 @@ void RegisterFileOpHandlers(DevServer& server) {
     server.Register(CMOXRequestMoveFileOrRepo::kType, true, HandleMove);
     server.Register(CMOXRequestShareFile::kType, true, HandleShare);
     server.Register(CMOXRequestBreakShareFile::kType, true, HandleBreakShare);
+    server.Register(CMOXRequestBreakShareAcrossAllBranches::kType, true, HandleBreakShareEverywhere);
     server.Register(CMOXRequestRollbackFile::kType, true, HandleRollback);
 }

@@ -195,7 +195,21 @@ Entry FromRecorded(const DevItemEvent& x, const std::string& repo, const std::st
     e.other = x.other;
     e.otherVersion = x.otherVersion;
     e.seconds = x.when;
+    if (x.type == kMOXEventLabeled || x.type == kMOXEventUnLabeled) e.label = x.other;
     return e;
+}
+
+// Whether a client labelled this version with the label (its recorded event
+// then stands for it).
+bool LabelRecorded(const std::vector<DevItemEvent>& recorded, const std::string& mainline,
+                   const std::string& foldedBranch, const std::string& repoKey, const std::string& file,
+                   const std::string& version, const std::string& label) {
+    for (const DevItemEvent& x : recorded)
+        if (x.type == kMOXEventLabeled && Concerns(x, mainline, foldedBranch, repoKey) && x.version == version &&
+            DevRepository::Fold(x.name) == DevRepository::Fold(file) &&
+            DevRepository::Fold(x.other) == DevRepository::Fold(label))
+            return true;
+    return false;
 }
 
 // Every event of the mainline's repositories in branch, in time order with
@@ -229,7 +243,10 @@ std::vector<Entry> BranchHistory(const std::string& mainline, const std::string&
                     }
                 out.push_back(e);
                 for (const auto& label : DevLabelsOnFile(branch, repo->path + "/" + file.name)) {
-                    if (label.second != version.version) continue;
+                    if (label.second != version.version ||
+                        LabelRecorded(recorded, mainline, foldedBranch, repoKey, file.name, version.version,
+                                      label.first))
+                        continue;
                     Entry l = e;
                     l.type = kMOXEventLabeled;
                     l.label = label.first;

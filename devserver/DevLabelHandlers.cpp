@@ -18,7 +18,9 @@
 #include "records/CLabelReportItem.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXRule.h"
+#include "devserver/DevHistory.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -162,6 +164,27 @@ bool NameTaken(LabelState& s, const std::string& mainline, const std::string& na
     return false;
 }
 
+// A file history event of a labelled version: label applied or taken off,
+// with the user and comment of the request.
+DevItemEvent LabelEvent(const DevLabel& label, const DevLabelled& f, int16_t type, const std::string& user,
+                        const std::string& comment) {
+    DevItemEvent e;
+    e.mainline = label.mainline;
+    e.branch = Fold(f.branch) == Fold(label.mainline) ? std::string() : f.branch;
+    e.repo = f.repository;
+    e.name = f.name;
+    e.type = type;
+    e.version = f.version;
+    e.user = user;
+    e.comment = comment;
+    e.other = label.name;
+    return e;
+}
+
+void RecordAll(std::vector<DevItemEvent>& events) {
+    for (DevItemEvent& e : events) DevRecordItemEvent(std::move(e));
+}
+
 void ReplyOk(DevConnection& c, CZQRequest& request) {
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
@@ -263,12 +286,16 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
     if (!label || Fold(label->mainline) != Fold(mainline))
         return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
     const uint32_t id = label->id;
+    std::vector<DevItemEvent> events;
+    for (const auto& held : s.files[id])
+        events.push_back(LabelEvent(*label, held.second, kMOXEventUnLabeled, c.m_user, "Label deleted"));
     s.files.erase(id);
     s.history.erase(id);
     s.labels.erase(
         std::remove_if(s.labels.begin(), s.labels.end(), [id](const DevLabel& l) { return l.id == id; }),
         s.labels.end());
     guard.unlock();
+    RecordAll(events);
     ReplyOk(c, request);
 }
 
@@ -315,32 +342,48 @@ bool Resolve(const std::string& repository, const std::string& item, bool recurs
     return any || (pattern.empty() && !repos.empty());
 }
 
-void HandleApply(DevConnection& c, CZQRequest& request) {
-    auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
-    const std::string repository = DevText(ask.m_repository), branch = DevText(ask.m_branch),
-                      name = DevText(ask.m_label);
-    std::string mainline = DevRepository::Instance().MainlineOf(repository);
-    if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
-        return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
-    if (!BranchOk(c, request, branch, mainline)) return;
-    if (name.empty()) return (void)c.ReplyError(request, kFailed, "No label was given.");
-    if (ask.m_items.GetCount() == 0 || !ask.m_fileIds.empty())
-        return (void)c.ReplyError(request, kFailed, "Only files named by path are labelled here.");
+// A target with the version it gets.
+struct PickedVersion {
+    Target target;
+    std::string version;
+};
 
+// The file versions that the two id lists name (archive id and version, in
+// pairs) among the mainline's files; false after an error reply.
+bool PickById(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFileOrDirectory& ask,
+              const std::string& mainline, std::vector<PickedVersion>& picked) {
+    if (ask.m_fileIds.size() != ask.m_versions.size())
+        return c.ReplyError(request, kFailed, "Each file id needs its version."), false;
+    const std::vector<const DevRepo*> repos = DevRepository::Instance().Repos(mainline, true);
+    for (size_t i = 0; i < ask.m_fileIds.size(); ++i) {
+        const uint32_t id = static_cast<uint32_t>(ask.m_fileIds[i]);
+        const std::string version = std::to_string(ask.m_versions[i]);
+        bool found = false;
+        for (const DevRepo* repo : repos)
+            for (const DevFile& file : repo->files) {
+                if (found || file.archiveId != id) continue;
+                for (const DevFileVersion& v : file.versions) found = found || v.version == version;
+                if (found) picked.push_back({Target{repo, &file}, version});
+            }
+        if (!found)
+            return c.ReplyError(request, kNotFound, "Version " + version + " of file " + std::to_string(id) +
+                                                        " not found."),
+                   false;
+    }
+    return true;
+}
+
+// The file versions that the named items select: the given version (a
+// single file only), the one current at the timestamp, or the latest.
+bool PickByName(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFileOrDirectory& ask,
+                const std::string& repository, std::vector<PickedVersion>& picked) {
     std::vector<Target> targets;
     for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i) {
         const CZQString* item = ask.m_items.GetStringAt(i);
         if (!item) continue;
         if (!Resolve(repository, DevText(*item), ask.m_recursive != 0, targets))
-            return (void)c.ReplyError(request, kNotFound, "File not found: " + DevText(*item));
+            return c.ReplyError(request, kNotFound, "File not found: " + DevText(*item)), false;
     }
-    // The version of each file: the given one (a single file only), the one
-    // current at the timestamp, or the latest.
-    struct PickedVersion {
-        const Target* target;
-        std::string version;
-    };
-    std::vector<PickedVersion> picked;
     const std::string version = DevText(ask.m_version);
     DevSelect select;
     if (ask.m_timestamp.IsDateTimeSet()) select.timestamp = ask.m_timestamp.GetSecondsSince1970GMT();
@@ -349,19 +392,38 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
             bool found = false;
             for (const DevFileVersion& v : t.file->versions) found = found || v.version == version;
             if (!found)
-                return (void)c.ReplyError(request, kNotFound,
-                                          "Version " + version + " of " + t.file->name + " not found.");
-            picked.push_back({&t, version});
+                return c.ReplyError(request, kNotFound, "Version " + version + " of " + t.file->name + " not found."),
+                       false;
+            picked.push_back({t, version});
             continue;
         }
-        if (const DevFileVersion* v = DevRepository::Pick(*t.file, select))
-            picked.push_back({&t, v->version});
+        if (const DevFileVersion* v = DevRepository::Pick(*t.file, select)) picked.push_back({t, v->version});
     }
+    return true;
+}
+
+void HandleApply(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
+    const std::string repository = DevText(ask.m_repository), branch = DevText(ask.m_branch),
+                      name = DevText(ask.m_label);
+    std::string mainline = DevRepository::Instance().MainlineOf(repository);
+    if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
+        return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");
+    if (!BranchOk(c, request, branch, mainline)) return;
+    const bool byId = ask.m_labelId != kMOXNoLabelID;
+    if (name.empty() && !byId) return (void)c.ReplyError(request, kFailed, "No label was given.");
+    const bool byFileId = !ask.m_fileIds.empty();
+    if (ask.m_items.GetCount() == 0 && !byFileId)
+        return (void)c.ReplyError(request, kFailed, "No files were given.");
+    std::vector<PickedVersion> picked;
+    if (byFileId ? !PickById(c, request, ask, mainline, picked) : !PickByName(c, request, ask, repository, picked))
+        return;
 
     std::unique_lock<std::mutex> guard;
     LabelState& s = Locked(guard);
-    DevLabel* label = FindForBranch(s, mainline, name, branch);
-    if (!label && !ask.m_apply) return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
+    DevLabel* label = byId ? FindById(s, ask.m_labelId) : FindForBranch(s, mainline, name, branch);
+    if (label && Fold(label->mainline) != Fold(mainline)) label = nullptr;
+    if (!label && (byId || !ask.m_apply)) return (void)c.ReplyError(request, kFailed, "Label " + name + " not found.");
     if (!label) {
         DevLabel created;
         created.id = s.nextId++;
@@ -375,23 +437,31 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
     }
     auto& held = s.files[label->id];
     const std::string branchUsed = branch.empty() ? mainline : branch;
+    const std::string comment = DevText(ask.m_comment);
+    std::vector<DevItemEvent> events;
     for (const PickedVersion& p : picked) {
-        const std::string full = p.target->repo->path + "/" + p.target->file->name;
+        const std::string full = p.target.repo->path + "/" + p.target.file->name;
         const std::string prefix = Fold(branchUsed) + "|" + Fold(full) + "|";
         const bool removeAll = !ask.m_apply || ask.m_removeFromPreviousVersions;
         if (removeAll) {
             for (auto it = held.lower_bound(prefix);
-                 it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
+                 it != held.end() && it->first.compare(0, prefix.size(), prefix) == 0;) {
+                if (!ask.m_apply || it->second.version != p.version)
+                    events.push_back(LabelEvent(*label, it->second, kMOXEventUnLabeled, c.m_user, comment));
                 it = held.erase(it);
+            }
         }
-        if (ask.m_apply)
-            held[FileKey(branchUsed, full, p.version)] =
-                DevLabelled{branchUsed, p.target->repo->path, p.target->file->name, p.version};
+        if (ask.m_apply) {
+            const DevLabelled made{branchUsed, p.target.repo->path, p.target.file->name, p.version};
+            held[FileKey(branchUsed, full, p.version)] = made;
+            events.push_back(LabelEvent(*label, made, kMOXEventLabeled, c.m_user, comment));
+        }
     }
     DevRecordLabelEvent(s, label->id,
                         ask.m_apply ? CMOXEnhancedLabelEvent::kEventApplied : CMOXEnhancedLabelEvent::kEventRemoved,
-                        c.m_user, DevText(ask.m_comment), static_cast<uint32_t>(picked.size()));
+                        c.m_user, comment, static_cast<uint32_t>(picked.size()));
     guard.unlock();
+    RecordAll(events);
     ReplyOk(c, request);
 }
 

@@ -354,13 +354,14 @@ uint8_t DevRepository::CreateRepo(const std::string& path) {
 
 uint8_t DevRepository::AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
                                   const std::string& bytes, const std::string& user,
-                                  const std::string& comment, int64_t when, std::string* version) {
+                                  const std::string& comment, int64_t when, std::string* version, bool checkOnly) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (name.empty() || name.find('/') != std::string::npos) return 1;
     auto it = m_repos.find(Fold(repoPath));
     if (it == m_repos.end()) return 6;
     DevRepo* repo = it->second.get();
     if (repo->Find(name)) return 2;
+    if (checkOnly) return 0;
     DevFile made;
     made.name = name;
     made.type = type;
@@ -418,6 +419,7 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
             for (const DevCheckout& c : held->second)
                 if (c.exclusive) return 54;
     }
+    if (ask.checkOnly) return 0;
     if (IsOwnLineBranchLocked(ask.branch)) {
         // A branch's check-in goes into its own line.
         DevFileVersion seen;

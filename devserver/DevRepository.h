@@ -233,9 +233,10 @@ public:
     // Adds a file with its first version "1" to an existing repository: 0, 6
     // when the repository is unknown, 2 when a file of that name (ignoring
     // case) exists, 1 for an empty name or one holding "/". when 0 is now.
+    // checkOnly answers the same and adds nothing.
     uint8_t AddNewFile(const std::string& repoPath, const std::string& name, int32_t type,
                        const std::string& bytes, const std::string& user, const std::string& comment,
-                       int64_t when, std::string* version = nullptr);
+                       int64_t when, std::string* version = nullptr, bool checkOnly = false);
 
     // What a check-in asks for.
     struct CheckinAsk {
@@ -248,6 +249,7 @@ public:
         bool updateIfUnchanged = false;  // a new version even when the bytes are the same
         bool withoutCheckout = false;    // the server lets a file in that is not checked out
         int64_t when = 0;                // 0: now
+        bool checkOnly = false;          // answer as the check-in would, changing nothing
     };
     struct CheckinResult {
         std::string version;  // the new version; empty when none was made

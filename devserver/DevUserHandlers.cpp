@@ -25,6 +25,7 @@
 
 #include "records/CMOXUserDetail.h"
 #include "records/CVRUser.h"
+#include "devserver/DevUsers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -390,6 +391,14 @@ void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+uint32_t DevUserId(DevConnection& c, const std::string& name) {
+    UserState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Seed(c, state);
+    const CMOXUserDetail* user = state.Find(name);
+    return user ? user->GetDBRecordID() : 0xFFFFFFFFu;
+}
 
 DEV_REGISTER_HANDLERS(RegisterUserHandlers);
 

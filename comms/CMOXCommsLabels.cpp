@@ -1,0 +1,322 @@
+// The label and share operations of the communications object.
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestLabelQuery.h"
+#include "protocol/CMOXRequestLabeledFilesReport.h"
+#include "protocol/CMOXRequestShareFile.h"
+#include "records/CLabelReportItem.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXLabel.h"
+#include "records/CMOXLabelDiffItem.h"
+#include "records/CMOXRule.h"
+
+namespace {
+
+uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
+
+// Labelling: the labelling target, busy cursor suppressed.
+CMOXProgressUse Labelling(CMOXProgressTarget* target) {
+    CMOXProgressUse use;
+    use.slot = &CMOXProgressState::labelling;
+    use.target = target;
+    use.noBusyCursor = true;
+    return use;
+}
+
+// The generic target.
+CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel, bool noBusyCursor) {
+    CMOXProgressUse use;
+    use.slot = &CMOXProgressState::generic;
+    use.target = target;
+    use.withCancel = withCancel;
+    use.noBusyCursor = noBusyCursor;
+    return use;
+}
+
+CMOXProgressUse Legacy(CMOXProgressTarget* target) { return Generic(target, false, true); }
+
+// Hands an optional record of a reply over; 16 when it is absent.
+template <class T>
+uint8_t Hand(CZQOptionalRecord<T>& record, T*& out) {
+    out = record.Take();
+    return out ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
+}
+
+// One page of a paged label reply joins the caller's list.
+template <class List, class Reply>
+uint8_t TakePage(Reply& reply, CZQOptionalRecord<List>& page, List*& list, bool sort, uint32_t& position,
+                 uint32_t& total) {
+    std::unique_ptr<List> received(page.Take());
+    if (!list) {
+        list = received.release();
+    } else if (received) {
+        list->StealFrom(*received, sort);
+    }
+    position = reply.m_nextPosition;
+    if (reply.m_total != kMOXNoTotal) total = reply.m_total;
+    return CMOXCommsStatus::kOK;
+}
+
+}  // namespace
+
+uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, const CZQString& branch, const CZQString& repository,
+                             const CZQStringList& fileNames, const CZQString& version, const CZQString& labelName,
+                             uint32_t labelId, const CZQString& comment, bool recursive, bool overwrite,
+                             const std::vector<int32_t>* versions) {
+    CMOXRequestLabelFileOrDirectory request;
+    request.m_branch = branch;
+    request.m_repository = repository;
+    request.m_items.AddStringListToList(fileNames);
+    request.m_version = version;
+    request.m_label = labelName;
+    request.m_labelId = labelId;
+    request.m_comment = comment;
+    request.m_recursive = recursive ? 1 : 0;
+    request.m_removeFromPreviousVersions = overwrite ? 1 : 0;
+    if (versions) request.m_versions = *versions;
+    return LabelFile(progress, request);
+}
+
+uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, CMOXRequestLabelFileOrDirectory& request) {
+    return RunOperation<CZQRequestResponse>(request, Labelling(progress), TakeNothing);
+}
+
+uint8_t CMOXComms::LabelFile(const std::vector<int32_t>& fileIds, uint32_t labelId, const CZQString& branch,
+                             const CZQString& comment, bool overwrite, const CZQString& repository,
+                             const std::vector<int32_t>& versions) {
+    CMOXRequestLabelFileOrDirectory request;
+    request.m_fileIds = fileIds;
+    request.m_labelId = labelId;
+    request.m_branch = branch;
+    request.m_comment = comment;
+    request.m_removeFromPreviousVersions = overwrite ? 1 : 0;
+    request.m_repository = repository;
+    request.m_versions = versions;
+    return LabelFile(nullptr, request);
+}
+
+uint8_t CMOXComms::UnLabelFile(const std::vector<int32_t>& fileIds, const std::vector<int32_t>& versions,
+                               uint32_t labelId, const CZQString& repository, const CZQString& branch,
+                               const CZQString& comment) {
+    CMOXRequestLabelFileOrDirectory request;
+    request.m_comment = comment;
+    request.m_fileIds = fileIds;
+    request.m_labelId = labelId;
+    request.m_versions = versions;
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_apply = 0;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::UpdateLabel(CZQString& name, CZQString& comment, const CZQString& mainline,
+                               const CZQString& branchScope, bool hidden, uint32_t& labelId, bool create,
+                               bool nameChanged, uint32_t subtypeId, uint32_t scopeBranchId) {
+    CMOXRequestUpdateLabel request;
+    request.m_labelId = labelId;
+    request.m_name = name;
+    request.m_description = comment;
+    request.m_mainlineId = subtypeId;
+    request.m_mainline = mainline;
+    request.m_branchId = scopeBranchId;
+    request.m_branch = branchScope;
+    request.m_hidden = hidden ? 1 : 0;
+    request.m_create = create ? 1 : 0;
+    request.m_nameChanged = nameChanged ? 1 : 0;
+    return RunOperation<CMOXRequestUpdateLabelResp>(request, [&](CMOXRequestUpdateLabelResp& reply) {
+        labelId = reply.m_labelId;
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::DeleteLabel(uint32_t labelId, const CZQString& mainline) {
+    CMOXRequestDeleteLabel request;
+    request.m_labelId = labelId;
+    request.m_mainline = mainline;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::GetEnhancedLabelList(CMOXEnhancedLabelList*& labels, bool& pending, const CZQString& mainline,
+                                        const CZQString& branch, const CZQString& nameFilter) {
+    labels = nullptr;
+    if (mainline.IsEmpty() && branch.IsEmpty()) return CMOXCommsStatus::kOK;
+    CMOXRequestGetEnhancedLabelList request;
+    request.m_mainline = mainline.IsEmpty() ? branch : mainline;
+    request.m_branch = branch;
+    request.m_file = nameFilter;
+    return RunOperation<CMOXRequestGetEnhancedLabelListResp>(request, [&](CMOXRequestGetEnhancedLabelListResp& reply) {
+        labels = reply.m_labels.Take();
+        pending = reply.m_legacyLabelsPending != 0;
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetEnhancedLabelListAcrossMainlines(CZQStringList*& mainlines, CMOXEnhancedLabelListList*& lists) {
+    mainlines = nullptr;
+    lists = nullptr;
+    CMOXRequestGetEnhancedLabelList request;
+    return RunOperation<CMOXRequestGetEnhancedLabelListResp>(request, [&](CMOXRequestGetEnhancedLabelListResp& reply) {
+        mainlines = reply.m_mainlines.Take();
+        lists = reply.m_labelLists.Take();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::SearchForEnhancedLabelList(CMOXEnhancedLabelList*& labels, const CMOXRuleList* rules,
+                                              const CZQString& mainline) {
+    labels = nullptr;
+    CMOXRequestSearchLabel request;
+    request.m_rules.Set(const_cast<CMOXRuleList*>(rules));
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestSearchLabelResp>(request, [&](CMOXRequestSearchLabelResp& reply) {
+        labels = reply.m_labels.Take();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetLabelHistory(CMOXEnhancedLabelEventList*& events, uint32_t labelId, const CZQString& mainline) {
+    events = nullptr;
+    CMOXRequestGetLabelHistory request;
+    request.m_labelId = labelId;
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestGetLabelHistoryResp>(request, [&](CMOXRequestGetLabelHistoryResp& reply) {
+        events = reply.m_events.Take();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetLabelFileList(CMOXEnhancedLabelFileList*& list, uint32_t labelId, const CZQString& mainline,
+                                    uint32_t& position, uint32_t& total) {
+    CMOXRequestGetLabelFiles request;
+    request.m_labelId = labelId;
+    request.m_mainline = mainline;
+    request.m_position = position;
+    return RunOperation<CMOXRequestGetLabelFilesResp>(
+        request, CMOXProgressUse(),
+        [&](CMOXRequestGetLabelFilesResp& reply) {
+            return TakePage(reply, reply.m_files, list, true, position, total);
+        },
+        true);
+}
+
+uint8_t CMOXComms::GetLabelDiff(CMOXLabelDiffItemList*& list, uint32_t firstLabelId, uint32_t secondLabelId,
+                                const CZQString& mainline, uint32_t& position, uint32_t& total) {
+    CMOXRequestDiffLabel request;
+    request.m_firstLabelId = firstLabelId;
+    request.m_secondLabelId = secondLabelId;
+    request.m_mainline = mainline;
+    request.m_position = position;
+    return RunOperation<CMOXRequestDiffLabelResp>(
+        request, CMOXProgressUse(),
+        [&](CMOXRequestDiffLabelResp& reply) {
+            return TakePage(reply, reply.m_differences, list, false, position, total);
+        },
+        true);
+}
+
+uint8_t CMOXComms::GetLabelList(const CZQString& mainline, CMOXLabelList*& labels) {
+    labels = nullptr;
+    CMOXRequestGetLabelList request;
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestGetLabelListResp>(
+        request, [&](CMOXRequestGetLabelListResp& reply) { return Hand(reply.m_labels, labels); });
+}
+
+uint8_t CMOXComms::GetLabelsAcrossMainlines(CZQStringList*& mainlines, CMOXLabelListList*& lists) {
+    mainlines = nullptr;
+    lists = nullptr;
+    CMOXRequestGetLabelList request;
+    return RunOperation<CMOXRequestGetLabelListResp>(request, [&](CMOXRequestGetLabelListResp& reply) {
+        if (!reply.m_mainlines.Get() || !reply.m_labelLists.Get()) return CMOXCommsStatus::kNoPayload;
+        mainlines = reply.m_mainlines.Take();
+        lists = reply.m_labelLists.Take();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::GetLabeledFilesReport(CMOXRequestLabeledFilesReport& request, CLabelReportRepoItem*& tree,
+                                         CMOXProgressTarget* progress) {
+    tree = nullptr;
+    return RunOperation<CMOXRequestLabeledFilesReportResp>(request, Generic(progress, true, false),
+                                                           [&](CMOXRequestLabeledFilesReportResp& reply) {
+                                                               tree = reply.m_tree.Take();
+                                                               return CMOXCommsStatus::kOK;
+                                                           });
+}
+
+uint8_t CMOXComms::GetLegacyLabelList(const CZQString& mainline, CMOXLabelList*& labels,
+                                      CMOXProgressTarget* progress) {
+    labels = nullptr;
+    CMOXRequestGetOldLabelList request;
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestGetOldLabelListResp>(
+        request, Legacy(progress), [&](CMOXRequestGetOldLabelListResp& reply) { return Hand(reply.m_labels, labels); });
+}
+
+uint8_t CMOXComms::DeleteLegacyLabelList(const CZQString& mainline, const std::vector<int32_t>* labelIds,
+                                         CMOXProgressTarget* progress) {
+    CMOXRequestDeleteOldLabelList request;
+    if (labelIds) request.m_labelIds = *labelIds;
+    request.m_mainline = mainline;
+    return RunOperation<CZQRequestResponse>(request, Legacy(progress), TakeNothing);
+}
+
+uint8_t CMOXComms::GetLegacyLabelBranchList(const CZQString& mainline, uint32_t legacyLabelId,
+                                            std::vector<int32_t>& branchIds, std::vector<int32_t>& fileCounts,
+                                            CMOXProgressTarget* progress) {
+    CMOXRequestGetOldLabelBranchList request;
+    request.m_labelId = legacyLabelId;
+    request.m_mainline = mainline;
+    return RunOperation<CMOXRequestGetOldLabelBranchListResp>(
+        request, Legacy(progress), [&](CMOXRequestGetOldLabelBranchListResp& reply) {
+            branchIds = std::move(reply.m_branchIds);
+            fileCounts = std::move(reply.m_fileCounts);
+            return CMOXCommsStatus::kOK;
+        });
+}
+
+uint8_t CMOXComms::UpgradeLegacyLabels(const CZQString& mainline, const std::vector<int32_t>& labelIds,
+                                       const std::vector<int32_t>& branchIds, const CZQString& description,
+                                       CMOXProgressTarget* progress) {
+    CMOXRequestUpgradeOldLabelList request;
+    request.m_labelIds = labelIds;
+    request.m_branchIds = branchIds;
+    request.m_description = description;
+    request.m_mainline = mainline;
+    return RunOperation<CZQRequestResponse>(request, Legacy(progress), TakeNothing);
+}
+
+uint8_t CMOXComms::CreateShare(const CZQString& branch, const CZQString& sourceRepository,
+                               const CZQString& destinationRepository, const CZQStringList& fileNames,
+                               const CZQString& comment, bool recursive) {
+    CMOXRequestShareFile request;
+    request.m_sourceRepository = sourceRepository;
+    request.m_destinationRepository = destinationRepository;
+    request.m_branch = branch;
+    request.m_files.AddStringListToList(fileNames);
+    request.m_comment = comment;
+    request.m_recursive = recursive ? 1 : 0;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::BreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
+                              const CZQString& comment, bool recursive) {
+    CMOXRequestBreakShareFile request;
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_files.AddStringListToList(fileNames);
+    request.m_comment = comment;
+    request.m_recursive = recursive ? 1 : 0;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::BreakShareAcrossAllBranches(const CZQString& branch, const CZQString& repository,
+                                               const CZQStringList& fileNames, const CZQString& comment,
+                                               CMOXProgressTarget* progress) {
+    CMOXRequestBreakShareAcrossAllBranches request;
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_files.AddStringListToList(fileNames);
+    request.m_comment = comment;
+    return RunOperation<CZQRequestResponse>(request, Generic(progress, false, false), TakeNothing);
+}

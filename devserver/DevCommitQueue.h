@@ -1,0 +1,16 @@
+// The changelist commit queue of a session, opened by the start request
+// (1655) and closed by the end request (1656). Adds and check-ins sent for
+// the commit are checked when they arrive and wait in the queue; they are
+// carried out, in order, when the queue closes. A commit that never closes
+// (refused in the middle, or abandoned) changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Carries one queued upload out: 0, or a status with its text.
+using DevCommitAction = std::function<uint8_t(std::string& text)>;
+
+// Queues an action for the session's open commit; false when none is open.
+bool DevQueueForCommit(uint32_t session, DevCommitAction action);
