@@ -102,7 +102,14 @@ uint8_t CMOXComms::SearchChangelists(CMOXChangelistList*& list, const CZQString&
     request.m_secondAscending = ascending2 ? 1 : 0;
     return RunOperation<CMOXRequestChangelistSearchResp>(
         request, CMOXProgressUse(),
-        [&](CMOXRequestChangelistSearchResp& reply) { return TakeList(reply, list, total); }, true);
+        [&](CMOXRequestChangelistSearchResp& reply) {
+            const uint8_t status = TakeList(reply, list, total);
+            // 202: only the most recent results came.
+            return status == CMOXCommsStatus::kOK && reply.GetCommandStatus() == CMOXCommsStatus::kTooManyItems
+                       ? CMOXCommsStatus::kTooManyItems
+                       : status;
+        },
+        true);
 }
 
 uint8_t CMOXComms::GetChangelistsForDialogCombo(CMOXChangelistList*& list, const CZQString& branch,

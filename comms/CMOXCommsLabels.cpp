@@ -54,7 +54,9 @@ uint8_t TakePage(Reply& reply, CZQOptionalRecord<List>& page, List*& list, bool 
     }
     position = reply.m_nextPosition;
     if (reply.m_total != kMOXNoTotal) total = reply.m_total;
-    return CMOXCommsStatus::kOK;
+    // A page that is not the last carries 202 (more follow).
+    return reply.GetCommandStatus() == CMOXCommsStatus::kTooManyItems ? CMOXCommsStatus::kTooManyItems
+                                                                       : CMOXCommsStatus::kOK;
 }
 
 }  // namespace

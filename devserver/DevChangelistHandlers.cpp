@@ -158,12 +158,12 @@ void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
     response.m_totalCount = static_cast<int32_t>(found.size());
 }
 
-void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetChangelists*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed changelist request.");
     ListAsk list;
     list.mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(list.mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + list.mainline);
+    if (!KnownMainline(list.mainline)) return DevErrorFor(request, 1, "Mainline not found: " + list.mainline);
     // An empty user lists every user's changelists, except for the choosers
     // of the file commands, which name the computer: those are the caller's.
     list.user = Text(ask->m_user);
@@ -173,9 +173,16 @@ void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
     list.id = ask->m_changelistId;
     list.page = ask->m_page;
     list.pageSize = ask->m_pageSize;
-    CMOXRequestGetChangelistsResp response;
-    FillList(list, response);
-    c.Reply(request, response);
+    std::unique_ptr<CMOXRequestGetChangelistsResp> response(new CMOXRequestGetChangelistsResp());
+    response->PrepareFor(request);
+    FillList(list, *response);
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = ChangelistsReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
@@ -222,7 +229,15 @@ void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
     if (ask->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "A changelist needs a name.");
-    if (ask->m_changelistId != 0xFFFFFFFFu) return (void)c.ReplyError(request, 15, "Renaming is not handled.");
+    if (ask->m_changelistId != 0xFFFFFFFFu) {
+        std::lock_guard<std::mutex> guard(g_lock);
+        Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
+        if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+        e->name = Text(ask->m_name);
+        CMOXRequestNewNameChangelistResp response;
+        response.m_changelistId = e->id;
+        return (void)c.Reply(request, response);
+    }
     std::unique_ptr<Entry> e(new Entry());
     e->id = DevRepository::Instance().NewChangelist(mainline, c.m_user, Text(ask->m_branch), Text(ask->m_name));
     e->name = Text(ask->m_name);
@@ -599,6 +614,7 @@ void RegisterChangelistHandlers(DevServer& server) {
     server.Register(CMOXRequestAddEditEventInChangelist::kType, true, HandleAddEvents);
     server.Register(CMOXRequestMoveRemoveEventsInChangelist::kType, true, HandleMoveRemoveEvents);
     server.Register(CMOXRequestRemoveChangelist::kType, true, HandleRemoveChangelist);
+    server.RegisterBundleMember(CMOXRequestGetChangelists::kType, ChangelistsReply);
     server.Register(CMOXRequestChangelistSearch::kType, true, HandleSearchChangelists);
     server.Register(CMOXRequestGetUsersWithChangelists::kType, true, HandleUsersWithChangelists);
     server.Register(CMOXRequestStartChangelistCommitQueue::kType, true, HandleStartQueue);

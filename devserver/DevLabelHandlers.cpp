@@ -192,20 +192,40 @@ void ReplyOk(DevConnection& c, CZQRequest& request) {
 
 // ------------------------------------------------------------------- list
 
-void HandleList(DevConnection& c, CZQRequest& request) {
-    auto& ask = static_cast<CMOXRequestGetEnhancedLabelList&>(request);
-    std::string mainline;
-    const std::string branch = DevText(ask.m_branch);
-    if (!MainlineFor(c, request, DevText(ask.m_mainline), mainline)) return;
-    if (!BranchOk(c, request, branch, mainline)) return;
-    std::unique_lock<std::mutex> guard;
-    LabelState& s = Locked(guard);
-    CMOXRequestGetEnhancedLabelListResp response;
-    auto* list = response.m_labels.Adopt(new CMOXEnhancedLabelList());
+// The mainline's labels that the branch sees (every label without a branch).
+CMOXEnhancedLabelList* LabelsFor(LabelState& s, const std::string& mainline, const std::string& branch) {
+    auto* list = new CMOXEnhancedLabelList();
     for (const DevLabel& l : s.labels) {
         if (Fold(l.mainline) != Fold(mainline)) continue;
         if (!branch.empty() && !l.branch.empty() && Fold(l.branch) != Fold(branch)) continue;
         list->AddMOXLabelToList(NewRecord(s, l), true);
+    }
+    return list;
+}
+
+// No mainline: every mainline's labels. The flag says legacy labels of the
+// mainline wait to be upgraded.
+void HandleList(DevConnection& c, CZQRequest& request) {
+    auto& ask = static_cast<CMOXRequestGetEnhancedLabelList&>(request);
+    std::string mainline;
+    const std::string asked = DevText(ask.m_mainline), branch = DevText(ask.m_branch);
+    if (!asked.empty() && !MainlineFor(c, request, asked, mainline)) return;
+    if (!mainline.empty() && !BranchOk(c, request, branch, mainline)) return;
+    const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
+    std::unique_lock<std::mutex> guard;
+    LabelState& s = Locked(guard);
+    CMOXRequestGetEnhancedLabelListResp response;
+    if (!mainline.empty()) {
+        response.m_labels.Adopt(LabelsFor(s, mainline, branch));
+        for (const DevLegacyLabel& l : s.legacy)
+            if (Fold(l.mainline) == Fold(mainline) && !l.upgraded) response.m_legacyLabelsPending = 1;
+    } else {
+        auto* names = response.m_mainlines.Adopt(new CZQStringList());
+        auto* lists = response.m_labelLists.Adopt(new CMOXEnhancedLabelListList());
+        for (const std::string& m : mainlines) {
+            names->AddStringToList(DevStr(m));
+            lists->AddMOXLabelListToList(LabelsFor(s, m, std::string()));
+        }
     }
     guard.unlock();
     c.Reply(request, response);
