@@ -194,6 +194,16 @@ uint8_t CMOXComms::ProcessRequest(CZQRequest* request, bool noBusyCursor) {
 
 CZQSocketInd* CMOXComms::CancelSocket() const { return m_socket.get(); }
 
+uint8_t CMOXComms::ExchangeUsing(CZQRequest& request, const CMOXProgressUse& use, CZQRequestResponse*& reply) {
+    reply = nullptr;
+    const uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CMOXProgressTarget* unused = nullptr;
+    CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,
+                            use.withCancel ? CancelSocket() : nullptr, m_sessionId);
+    return ProcessRequestWithResponse(&request, reply, use.noBusyCursor);
+}
+
 uint8_t CMOXComms::JudgeReply(CZQRequest& request, CZQRequestResponse* reply) {
     (void)reply;
     m_lastError.SafeFormat("The server's reply to request type %u was not of the expected kind.",

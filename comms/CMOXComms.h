@@ -125,6 +125,11 @@ class CMOXCommitChangelistResultList;
 class CMOXRequestAddFile;
 class CMOXRequestCheckinFile;
 class CElectronicSignature;
+class CMOXShelf;
+class CMOXShelfList;
+class CMOXRequestUnshelveFile;
+class CMOXRequestUnshelveFileResp;
+class CMOXRequestDeleteShelvedFile;
 
 
 // The statuses this layer produces itself.
@@ -738,6 +743,31 @@ public:
     // Carries out the issue-tracker attachments queued for the session.
     uint8_t CommitAttachDefectAction();
 
+    // ---- shelf operations (CMOXCommsShelves.cpp) ----
+    // The shelf with that id (a copy the caller owns) when the server answers
+    // exactly one shelf; shelf is left as it was otherwise.
+    uint8_t GetShelf(const CZQString& mainline, uint32_t shelfId, CMOXShelf*& shelf);
+    // shelves receives the reply's list on success and is left as it was
+    // without one (the caller owns it).
+    uint8_t GetShelfList(const CZQString& mainline, const CZQString& branch, bool includeShared, bool allUsers,
+                         CMOXShelfList*& shelves);
+    // The shelf stays the caller's; 11 without one, nothing sent. errorText:
+    // the server's text of a refusal, else empty.
+    uint8_t AddEditShelf(const CZQString& mainline, const CMOXShelf* shelf, CZQString& errorText);
+    uint8_t DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQString& errorText);
+    // Caller-built requests; a reply of the expected class is handed over
+    // (the caller owns it and the file it names). The contents stay in a
+    // temporary file named: the temporary name, ".", the shelved file's own
+    // name (when the server names one plain file).
+    uint8_t UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply);
+    // progress: the file-transfer target (receiving), cancellable.
+    uint8_t UnshelveSingleFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply,
+                               CMOXProgressTarget* progress);
+    uint8_t UnshelveMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
+                                  CMOXProgressTarget* progress);
+    uint8_t DeleteSingleShelvedFile(CMOXRequestDeleteShelvedFile& request, CMOXProgressTarget* progress);
+    uint8_t DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle, CMOXProgressTarget* progress);
+
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the
     // reply over whatever the status, disconnects.
@@ -754,6 +784,14 @@ protected:
     // 202 (more follows) with a reply of class T is taken too and returned.
     template <class Reply, class Take>
     uint8_t RunOperation(CZQRequest& request, const CMOXProgressUse& use, Take take, bool acceptMore = false);
+    // Connects and exchanges with progress shown as use says; the reply goes
+    // to the caller whatever the status. The caller disconnects, also after
+    // a failed connect.
+    uint8_t ExchangeUsing(CZQRequest& request, const CMOXProgressUse& use, CZQRequestResponse*& reply);
+    // The whole reply when it is of class Reply (null otherwise), then the
+    // disconnect.
+    template <class Reply>
+    uint8_t ExchangeForReply(CZQRequest& request, const CMOXProgressUse& use, Reply*& out);
 
 private:
     struct DueTime {
@@ -825,28 +863,30 @@ uint8_t CMOXComms::RunOperation(CZQRequest& request, Take take, bool noBusyCurso
 
 template <class Reply, class Take>
 uint8_t CMOXComms::RunOperation(CZQRequest& request, const CMOXProgressUse& use, Take take, bool acceptMore) {
-    uint8_t status = ServerConnect(false);
-    if (status == CMOXCommsStatus::kOK) {
-        CZQRequestResponse* reply = nullptr;
-        {
-            CMOXProgressTarget* unused = nullptr;
-            CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,
-                                    use.withCancel ? CancelSocket() : nullptr,
-                                    m_sessionId);
-            status = ProcessRequestWithResponse(&request, reply, use.noBusyCursor);
-        }
-        std::unique_ptr<CZQRequestResponse> owned(reply);
-        const bool more = acceptMore && status == CMOXCommsStatus::kTooManyItems;
-        if (status == CMOXCommsStatus::kOK || more) {
-            auto* typed = dynamic_cast<Reply*>(reply);
-            if (!typed) {
-                status = more ? status : JudgeReply(request, reply);
-            } else {
-                const uint8_t taken = take(*typed);
-                if (!more || taken != CMOXCommsStatus::kOK) status = taken;
-            }
+    CZQRequestResponse* reply = nullptr;
+    uint8_t status = ExchangeUsing(request, use, reply);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    const bool more = acceptMore && status == CMOXCommsStatus::kTooManyItems;
+    if (status == CMOXCommsStatus::kOK || more) {
+        auto* typed = dynamic_cast<Reply*>(reply);
+        if (!typed) {
+            status = more ? status : JudgeReply(request, reply);
+        } else {
+            const uint8_t taken = take(*typed);
+            if (!more || taken != CMOXCommsStatus::kOK) status = taken;
         }
     }
+    ServerDisconnect(false);
+    return status;
+}
+
+template <class Reply>
+uint8_t CMOXComms::ExchangeForReply(CZQRequest& request, const CMOXProgressUse& use, Reply*& out) {
+    out = nullptr;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ExchangeUsing(request, use, reply);
+    out = dynamic_cast<Reply*>(reply);
+    if (!out) delete reply;
     ServerDisconnect(false);
     return status;
 }

@@ -1,0 +1,176 @@
+// The shelf operations of the communications object against the
+// development server: shelves made, listed, changed and deleted, and shelved
+// files coming back through them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXShelf.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+class NoCache : public CMOXCommsCache {
+public:
+    void UpdateCacheTimestamp(const CVRDateTimeList*) override {}
+    void SetMainlineCache(CZQStringList* names, CVRDateTimeList* timestamps, const CVRDateTime&) override {
+        delete names;
+        delete timestamps;
+    }
+    void SetSecurityCache(CMOXNewSecurity* security, const CVRDateTime&) override { delete security; }
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+class CommsShelvesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/b.txt text 1 1000 b\\n"}))
+            << m_server.error();
+        m_comms.SetReplyWaitSeconds(30);
+        m_comms.SetCacheManager(&m_cache);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+
+    // The id of a new shelf of that name.
+    uint32_t NewShelf(const char* name) {
+        CMOXShelf shelf;
+        shelf.SetDBRecordID(0xFFFFFFFFu);  // a new shelf
+        shelf.m_name = name;
+        CZQString error("stale");
+        EXPECT_EQ(0, m_comms.AddEditShelf("Main", &shelf, error)) << Text(error);
+        EXPECT_EQ("", Text(error));
+        CMOXShelfList* list = nullptr;
+        EXPECT_EQ(0, m_comms.GetShelfList("Main", "", false, false, list));
+        std::unique_ptr<CMOXShelfList> owned(list);
+        const CMOXShelf* made = list ? list->FetchMOXShelfByName(name) : nullptr;
+        return made ? made->GetDBRecordID() : 0xFFFFFFFFu;
+    }
+
+    // Shelves a local copy of Main/NAME with these bytes.
+    uint8_t Shelve(uint32_t shelf, const char* name, const std::string& bytes) {
+        CMOXRequestShelveFile ask;
+        ask.m_shelfId = shelf;
+        ask.m_repositoryPath = "Main";
+        ask.m_shelfFileName = name;
+        ask.m_versionText = "1";
+        ask.SetLocalFilename(CZQString::fromUTF8(m_dir.write(name, bytes).c_str()));
+        ask.SetFileName(name);
+        CZQRequestResponse* raw = nullptr;
+        const uint8_t status = m_comms.ExchangeWithProgress(ask, nullptr, false, raw);
+        delete raw;
+        return status;
+    }
+
+    // The shelved file record of NAME in the shelf (a copy).
+    CMOXShelfFile* Shelved(uint32_t shelfId, const char* name) {
+        CMOXShelf* shelf = nullptr;
+        EXPECT_EQ(0, m_comms.GetShelf("Main", shelfId, shelf));
+        std::unique_ptr<CMOXShelf> owned(shelf);
+        for (uint32_t i = 1; shelf && i <= shelf->m_files.GetCount(); ++i) {
+            const CMOXShelfFile* f = shelf->m_files.FetchMOXShelfFileAt(i);
+            if (Text(f->m_fileName) == name) return f->Clone();
+        }
+        return nullptr;
+    }
+
+    void Unshelve(CMOXRequestUnshelveFile& ask, CMOXShelfFile* file, uint32_t shelf) {
+        ask.m_mainline = "Main";
+        ask.m_shelfId = shelf;
+        ask.m_shelfFile.Adopt(file);
+    }
+
+    tmoxtest::TempDir m_dir;
+    tmoxtest::DevServer m_server;
+    NoCache m_cache;
+    CMOXComms m_comms;
+};
+
+TEST_F(CommsShelvesTest, ShelvedFilesComeBackThroughTheCommunicationsObject) {
+    const uint32_t shelf = NewShelf("Work");
+    ASSERT_NE(0xFFFFFFFFu, shelf);
+    ASSERT_EQ(0, Shelve(shelf, "a.txt", "edited a\n")) << Text(m_comms.GetLastErrorMessage());
+    ASSERT_EQ(0, Shelve(shelf, "b.txt", "edited b\n"));
+
+    CMOXRequestUnshelveFile first;
+    Unshelve(first, Shelved(shelf, "a.txt"), shelf);
+    CMOXRequestUnshelveFileResp* reply = nullptr;
+    ASSERT_EQ(0, m_comms.UnshelveSingleFileToTemp(first, reply)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXRequestUnshelveFileResp> owned(reply);
+    ASSERT_NE(nullptr, reply);
+    const std::string temp = Text(reply->GetLocalFilename());
+    EXPECT_EQ(".a.txt", temp.substr(temp.size() - 6));
+    EXPECT_EQ("edited a\n", ReadFile(temp));
+    std::remove(temp.c_str());
+
+    CMOXRequestUnshelveFile second;
+    Unshelve(second, Shelved(shelf, "b.txt"), shelf);
+    ASSERT_EQ(0, m_comms.UnshelveSingleFile(second, reply, nullptr));
+    owned.reset(reply);
+    ASSERT_NE(nullptr, reply);
+    EXPECT_EQ("edited b\n", ReadFile(Text(reply->GetLocalFilename())));
+
+    // Both in one bundle.
+    CMOXRequestBundledRequests bundle;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        auto* ask = new CMOXRequestUnshelveFile();
+        Unshelve(*ask, Shelved(shelf, name), shelf);
+        bundle.AddRequest(ask);
+    }
+    CMOXRequestBundledRequestsResp* replies = nullptr;
+    ASSERT_EQ(0, m_comms.UnshelveMultipleFiles(bundle, replies, nullptr));
+    std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReplies(replies);
+    ASSERT_NE(nullptr, replies);
+    EXPECT_EQ(2u, replies->GetResponseCount());
+
+    CMOXRequestDeleteShelvedFile drop;
+    drop.m_mainline = "Main";
+    drop.m_shelfId = shelf;
+    drop.m_shelfFile.Adopt(Shelved(shelf, "a.txt"));
+    ASSERT_EQ(0, m_comms.DeleteSingleShelvedFile(drop, nullptr)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(nullptr, std::unique_ptr<CMOXShelfFile>(Shelved(shelf, "a.txt")));
+    EXPECT_NE(nullptr, std::unique_ptr<CMOXShelfFile>(Shelved(shelf, "b.txt")));
+}
+
+TEST_F(CommsShelvesTest, ShelvesAreMadeChangedAndDeleted) {
+    CZQString error;
+    EXPECT_EQ(11, m_comms.AddEditShelf("Main", nullptr, error));
+    EXPECT_EQ(0, m_comms.GetUseCount());
+
+    const uint32_t shelf = NewShelf("Mine");
+    ASSERT_NE(0xFFFFFFFFu, shelf);
+    CMOXShelf* found = nullptr;
+    ASSERT_EQ(0, m_comms.GetShelf("Main", shelf, found));
+    std::unique_ptr<CMOXShelf> owned(found);
+    ASSERT_NE(nullptr, found);
+    found->m_description = "changed";
+    ASSERT_EQ(0, m_comms.AddEditShelf("Main", found, error)) << Text(error);
+
+    ASSERT_EQ(0, m_comms.DeleteShelf("Main", shelf, error)) << Text(error);
+    std::unique_ptr<CMOXShelf> sentinel(new CMOXShelf());
+    CMOXShelf* gone = sentinel.get();
+    m_comms.GetShelf("Main", shelf, gone);
+    EXPECT_EQ(sentinel.get(), gone);  // left as it was
+    EXPECT_NE(0, m_comms.DeleteShelf("Main", shelf, error));
+    EXPECT_FALSE(Text(error).empty());
+}
+
+}  // namespace
