@@ -1,5 +1,10 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include "gui/framework/coreqt/CZQStringQt.h"
 
 namespace {
@@ -31,4 +36,19 @@ QString EscapeTooltip(const CZQString& text) {
 QString EscapeTooltip(const QString& text) {
     CZQString copy = CZQStringFromQString(text);
     return VRQtUtils_Private::EscapeTooltipNonConst(copy);
+}
+
+void QtFixNoTextCheckBoxSize(QAbstractButton* button) {
+    if (!button || !button->text().isEmpty()) return;
+    QStyle::SubElement indicator;
+    if (qobject_cast<QCheckBox*>(button)) {
+        indicator = QStyle::SE_CheckBoxIndicator;
+    } else if (qobject_cast<QRadioButton*>(button)) {
+        indicator = QStyle::SE_RadioButtonIndicator;
+    } else {
+        return;
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    button->setFixedSize(button->style()->subElementRect(indicator, &opt, button).size());
 }

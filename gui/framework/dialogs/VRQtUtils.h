@@ -1,5 +1,5 @@
-// Tooltip helpers of the dialog framework: a plain text becomes a rich-text
-// tooltip that shows it literally.
+// Helpers of the dialog framework: a plain text becomes a rich-text tooltip
+// that shows it literally; text-less check boxes get their indicator's size.
 #pragma once
 
 #include <QString>
@@ -16,3 +16,8 @@ QString EscapeTooltipNonConst(CZQString& text);
 
 QString EscapeTooltip(const CZQString& text);
 QString EscapeTooltip(const QString& text);
+
+class QAbstractButton;
+// A check box or radio button without text gets a fixed size: the style's
+// indicator rectangle of its kind. Other buttons are left alone.
+void QtFixNoTextCheckBoxSize(QAbstractButton* button);

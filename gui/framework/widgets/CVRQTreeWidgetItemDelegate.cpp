@@ -40,6 +40,36 @@ const QString& PlainEllipsis() {
 
 }  // namespace
 
+void SplitTextAroundHighlight(const QString& text, const QString& highlight, CTypeAheadHelperList* pieces) {
+    if (!pieces) return;
+    int p = 0;
+    if (!highlight.isEmpty()) {
+        for (;;) {
+            const int f = text.indexOf(highlight, p, Qt::CaseInsensitive);
+            if (f < 0) break;
+            if (f > p) AppendPiece(pieces, text.mid(p, f - p), false);
+            AppendPiece(pieces, text.mid(f, highlight.length()), true);
+            p = f + highlight.length();
+        }
+    }
+    if (p < text.length()) AppendPiece(pieces, text.mid(p), false);
+}
+
+QString FitTypeAheadPiece(const QString& piece, bool first, const QFontMetrics& fm, Qt::TextElideMode mode,
+                          int available, bool* shortened) {
+    QString shown = piece;
+    const bool multiLine = shown.contains(QLatin1Char('\n')) || shown.contains(QChar(0x2028));
+    *shortened = false;
+    if (multiLine || fm.horizontalAdvance(shown) <= available) {
+        if (shown.endsWith(ElisionMarker())) shown = shown.left(shown.length() - 2) + PlainEllipsis();
+        return shown;
+    }
+    *shortened = true;
+    if (!first && shown.length() == 1) return PlainEllipsis();
+    if (shown.endsWith(ElisionMarker())) shown.chop(2);
+    return fm.elidedText(shown, mode, available);
+}
+
 // ---- the delegate ----
 
 CVRQTreeWidgetItemDelegate::CVRQTreeWidgetItemDelegate(QObject* parent) : QItemDelegate(parent) {}
@@ -70,18 +100,7 @@ bool CVRQTreeWidgetItemDelegate::IsItemInHighlightState(const QStyleOptionViewIt
 
 void CVRQTreeWidgetItemDelegate::SplitDisplayTextWithHighlightString(const QString& text,
                                                                     CTypeAheadHelperList* pieces) const {
-    if (!pieces) return;
-    int p = 0;
-    if (!m_highlightText.isEmpty()) {
-        for (;;) {
-            const int f = text.indexOf(m_highlightText, p, Qt::CaseInsensitive);
-            if (f < 0) break;
-            if (f > p) AppendPiece(pieces, text.mid(p, f - p), false);
-            AppendPiece(pieces, text.mid(f, m_highlightText.length()), true);
-            p = f + m_highlightText.length();
-        }
-    }
-    if (p < text.length()) AppendPiece(pieces, text.mid(p), false);
+    SplitTextAroundHighlight(text, m_highlightText, pieces);
 }
 
 void CVRQTreeWidgetItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -162,22 +181,9 @@ void CVRQTreeWidgetItemDelegate::drawDisplay(QPainter* painter, const QStyleOpti
         }
         if (linkUnderMouse) font.setUnderline(true);
         painter->setFont(font);
-        QString shown = piece->text;
-        const bool multiLine = shown.contains(QLatin1Char('\n')) || shown.contains(QChar(0x2028));
-        const int available = textRect.width();
-        const bool fits = painter->fontMetrics().horizontalAdvance(shown) <= available;
         bool last = false;
-        if (multiLine || fits) {
-            if (shown.endsWith(ElisionMarker())) shown = shown.left(shown.length() - 2) + PlainEllipsis();
-        } else {
-            last = true;
-            if (i > 1 && shown.length() == 1) {
-                shown = PlainEllipsis();
-            } else {
-                if (shown.endsWith(ElisionMarker())) shown.chop(2);
-                shown = painter->fontMetrics().elidedText(shown, option.textElideMode, available);
-            }
-        }
+        const QString shown = FitTypeAheadPiece(piece->text, i == 1, painter->fontMetrics(), option.textElideMode,
+                                                textRect.width(), &last);
         painter->drawText(textRect, static_cast<int>(option.displayAlignment), shown);
         textRect.setLeft(textRect.left() + painter->fontMetrics().horizontalAdvance(shown));
         painter->restore();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QItemDelegate>
 #include <QMap>
 #include <QString>
@@ -27,6 +28,16 @@ public:
     // The piece at a 1-based index; null outside the list.
     CTypeAheadHelper* PieceAt(uint32_t index) const;
 };
+
+// Cuts the text into plain pieces and highlighted pieces, one for each
+// case-insensitive occurrence of the highlight (never overlapping).
+void SplitTextAroundHighlight(const QString& text, const QString& highlight, CTypeAheadHelperList* pieces);
+// The form a piece is drawn in within `available` pixels: a piece that fits
+// (or holds a line break) as it is, with a trailing elision marker shown as
+// a bare ellipsis; else elided, or a bare ellipsis for a one-character piece
+// after the first. *shortened tells that no further piece is drawn.
+QString FitTypeAheadPiece(const QString& piece, bool first, const QFontMetrics& fm, Qt::TextElideMode mode,
+                          int available, bool* shortened);
 
 enum : int {
     kVRQLinkKindRole = Qt::UserRole + 5,

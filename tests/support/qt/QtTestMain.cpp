@@ -1,6 +1,7 @@
 #include "support/qt/QtTestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QtTest>
 
 #include <clocale>
@@ -68,6 +69,12 @@ int RegisterApplication(AppFactory factory) {
 }
 
 const char* TempHomePath() { return gHome.c_str(); }
+
+QString TestOutputPath(const QString& name) {
+    const QDir dir(QString::fromLocal8Bit(TMOX_BUILD_DIR) + QStringLiteral("/test-output"));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(name);
+}
 
 }  // namespace tmoxqtest
 

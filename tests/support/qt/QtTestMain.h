@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QString>
 
 namespace tmoxqtest {
 
@@ -24,6 +25,9 @@ using AppFactory = QApplication* (*)(int& argc, char** argv);
 int RegisterApplication(AppFactory factory);
 // The temporary HOME of this run.
 const char* TempHomePath();
+// A path under the build folder's test-output/ (made when missing), for
+// pictures and files that stay after the run.
+QString TestOutputPath(const QString& name);
 
 }  // namespace tmoxqtest
 

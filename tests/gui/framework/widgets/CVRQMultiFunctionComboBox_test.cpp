@@ -1,0 +1,472 @@
+// The multi-function combo box: its item model and filter proxy, selection
+// and the displayed text in each control mode, keys, type-ahead (the typed
+// text matched literally), the popup's placement near the screen's edges,
+// and the dismissed popup going back to the selection it opened with.
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/CVRQComboBoxDropdown.h"
+#include "gui/framework/widgets/CVRQComboBoxItemModel.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Combo = CVRQMultiFunctionComboBox;
+
+struct Box {
+    QWidget window;
+    Combo* combo;
+    QSignalSpy* changed;
+    QSignalSpy* changedId;
+    Box(Combo::ControlMode mode, bool multi, const QStringList& texts = {"Alpha", "Beta", "Smith, J", "Gamma"}) {
+        combo = new Combo(&window, nullptr, -1);
+        combo->init(mode, multi, true);
+        combo->setGeometry(10, 10, 200, 24);
+        for (const QString& text : texts) combo->AddString(CZQString(text.toUtf8().constData()));
+        changed = new QSignalSpy(combo, QOverload<>::of(&Combo::selectionChanged));
+        changedId = new QSignalSpy(combo, QOverload<unsigned>::of(&Combo::selectionChanged));
+        window.resize(300, 200);
+    }
+    ~Box() {
+        delete changed;
+        delete changedId;
+    }
+    void Show() {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QStringList Shown() const {
+        QStringList rows;
+        auto* proxy = combo->proxyModel();
+        for (int r = 0; r < proxy->rowCount(); ++r) rows << proxy->index(r, 0).data().toString();
+        return rows;
+    }
+    QString CurrentText() const {
+        return combo->proxyModel()->mapToSource(combo->dropdown()->currentIndex()).data().toString();
+    }
+    unsigned LastId() const { return changedId->isEmpty() ? 0xFFFFFFFF : changedId->last().at(0).toUInt(); }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+        QWidget* target = combo->isItemExpanded() ? static_cast<QWidget*>(combo->dropdown()) : combo;
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+    }
+    void Type(const QString& text) {
+        for (QChar c : text) Key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+};
+
+void Group(Combo& combo, const char* title, std::initializer_list<std::pair<uint32_t, const char*>> entries) {
+    CZQDropdownData data;
+    for (const auto& [id, text] : entries) data.AddEntry(id, CZQString(text));
+    combo.AddDropdownDataGroup(data, QString::fromLatin1(title), QIcon());
+}
+
+// A grouped box: the root row "All", group "Fruit" (Apple 11, Banana 12)
+// and group "Veg" (Bean 21, Carrot 22).
+void FillGroups(Combo& combo) {
+    combo.AddRootItem(QStringLiteral("All"), QIcon(), QIcon());
+    Group(combo, "Fruit", {{11, "Apple"}, {12, "Banana"}});
+    Group(combo, "Veg", {{21, "Bean"}, {22, "Carrot"}});
+}
+
+}  // namespace
+
+class CVRQMultiFunctionComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void itemModelAnswersFollowTheMode() {
+        Combo combo(nullptr, nullptr, -1);
+        combo.init(Combo::mode_Grouped, true, true);
+        FillGroups(combo);
+        CVRQComboBoxItemModel* model = combo.itemModel();
+        const QModelIndex root = model->index(0, 0);
+        QVERIFY(root.isValid());
+        QCOMPARE(root.data().toString(), QStringLiteral("All"));
+        QVERIFY(!model->index(1, 0).isValid());
+        QCOMPARE(model->rowCount(), 2);  // the root's children, counted from the invalid parent
+        const QModelIndex fruit = model->index(0, 0, root);
+        QCOMPARE(model->parent(fruit), root);
+        const QModelIndex apple = model->index(0, 0, fruit);
+        QCOMPARE(model->depth(apple), 2);
+        QVERIFY(model->flags(fruit).testFlag(Qt::ItemIsTristate));
+        QVERIFY(model->flags(apple).testFlag(Qt::ItemIsUserCheckable));
+        // Check states of a group follow its entries.
+        model->setData(apple, Qt::Checked, Qt::CheckStateRole);
+        QCOMPARE(fruit.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+        model->setData(model->index(1, 0, fruit), Qt::Checked, Qt::CheckStateRole);
+        QCOMPARE(fruit.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(root.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+        // Keyboard neighbours walk the tree.
+        QCOMPARE(model->itemBelow(model->index(1, 0, fruit)).data().toString(), QStringLiteral("Veg"));
+        QCOMPARE(model->itemAbove(model->index(1, 0, root)).data().toString(), QStringLiteral("Banana"));
+        QCOMPARE(model->itemAbove(apple), fruit);
+        QCOMPARE(model->findByData(22).data().toString(), QStringLiteral("Carrot"));
+
+        Combo list(nullptr, nullptr, -1);
+        for (const char* text : {"a", "B", "c"}) list.AddString(CZQString(text));
+        CVRQComboBoxItemModel* flat = list.itemModel();
+        QVERIFY(!flat->parent(flat->index(0, 0)).isValid());
+        QVERIFY(!flat->index(0, 0).data(Qt::CheckStateRole).isValid());
+        QCOMPARE(flat->findInsertRow(QStringLiteral("b")), 2);
+        QCOMPARE(flat->root().indexOfChild(3), 2);
+        list.InsertSeparator(2);
+        QVERIFY(!flat->flags(flat->index(1, 0)).testFlag(Qt::ItemIsSelectable));
+        QVERIFY(!list.setItemSelected(flat->index(1, 0), QItemSelectionModel::Select, true, false));
+        list.SetItemDisabled(1, true);
+        QVERIFY(!flat->flags(flat->index(0, 0)).testFlag(Qt::ItemIsEnabled));
+        // An invisible row leaves the proxy but stays in the model's searches.
+        flat->setData(flat->index(3, 0), false, kVRQComboVisibleRole);
+        list.proxyModel()->invalidate();
+        QCOMPARE(list.proxyModel()->rowCount(), 3);
+        QCOMPARE(list.GetIndexByData(3), 4);
+    }
+
+    // mode x multiple selection x action -> displayed text and signals.
+    void selectionAndDisplayTable() {
+        struct Row {
+            const char* name;
+            Combo::ControlMode mode;
+            bool multi;
+            std::function<void(Combo&)> act;
+            QString shown;
+            int emitted;
+            unsigned lastId;
+        };
+        const auto sel = [](std::initializer_list<unsigned> list, bool silent = false) {
+            return [ids = std::vector<unsigned>(list), silent](Combo& c) {
+                for (unsigned id : ids) c.SetSelByData(id, silent);
+            };
+        };
+        const Row rows[] = {
+            {"nothing, read-only list", Combo::mode_Normal, false, [](Combo& c) { c.SetNoSelection(true); }, "", 0,
+             0xFFFFFFFF},
+            {"single replaces", Combo::mode_Normal, false, sel({1, 2}), "Beta", 2, 2},
+            {"single, silent", Combo::mode_Normal, false, sel({1}, true), "Alpha", 0, 0xFFFFFFFF},
+            {"multi joins with comma", Combo::mode_Normal, true, sel({2, 1}), "Alpha, Beta", 2, 1},
+            {"multi, a comma in a text", Combo::mode_Normal, true, sel({3, 2}), "Beta; Smith, J", 2, 2},
+            {"multi, deselect", Combo::mode_Normal, true,
+             [](Combo& c) {
+                 c.SetSelByData(1, true);
+                 c.SetSelByData(4, true);
+                 c.DeselectByData(1, true, false);
+             },
+             "Gamma", 1, 1},
+            {"check boxes, nothing", Combo::mode_Checkbox, true, [](Combo& c) { c.SetNoSelection(true); }, "<not set>",
+             0, 0xFFFFFFFF},
+            {"check boxes", Combo::mode_Checkbox, true, sel({4, 1}), "Alpha, Gamma", 2, 1},
+            {"check boxes, cleared", Combo::mode_Checkbox, true,
+             [](Combo& c) {
+                 c.SetSelByData(4, true);
+                 c.SetNoSelection(false);
+             },
+             "<not set>", 1, 0},
+            {"absent id", Combo::mode_Normal, false, sel({99}), "", 0, 0xFFFFFFFF},
+            {"by position and text", Combo::mode_Normal, true,
+             [](Combo& c) {
+                 c.SetSelByIndex(4, false);
+                 c.SetSelByText(CZQString("beta"), false, Qt::CaseInsensitive);
+                 QVERIFY(!c.SetSelByIndex(5, false));
+                 QVERIFY(!c.SetSelByText(CZQString("beta"), false, Qt::CaseSensitive));
+             },
+             "Beta, Gamma", 2, 2},
+        };
+        for (const Row& row : rows) {
+            Box b(row.mode, row.multi);
+            row.act(*b.combo);
+            QVERIFY2(b.combo->displayText() == row.shown,
+                     qPrintable(QStringLiteral("%1: %2").arg(row.name, b.combo->displayText())));
+            QVERIFY2(b.changed->count() == row.emitted, row.name);
+            QVERIFY2(b.changedId->count() == row.emitted, row.name);
+            QVERIFY2(b.LastId() == row.lastId, row.name);
+            QCOMPARE(b.combo->GetDisplayText(), row.shown);
+        }
+    }
+
+    void groupedCheckBoxes() {
+        Box b(Combo::mode_Grouped, true, {});
+        FillGroups(*b.combo);
+        CVRQComboBoxItemModel* model = b.combo->itemModel();
+        const QModelIndex fruit = model->index(0, 0, model->index(0, 0));
+        QVERIFY(b.combo->setItemSelected(fruit, QItemSelectionModel::Toggle, true, false));
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Apple, Banana"));
+        QVERIFY(b.combo->DeselectByData(11, true, false));
+        QCOMPARE(fruit.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+        QVERIFY(b.combo->SetSelByData(22, false));
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Banana, Carrot"));
+        CAdvDynamicArray ids;
+        b.combo->GetArrayOfSelectedItems(ids, false);
+        QCOMPARE(ids.GetCount(), 2u);
+        QCOMPARE(ids.GetUInt32At(1), 12u);
+        QCOMPARE(ids.GetUInt32At(2), 22u);
+        QVERIFY(!b.combo->AllItemsAreSelected());
+        for (unsigned id : {11u, 21u}) b.combo->SetSelByData(id, true);
+        QVERIFY(b.combo->AllItemsAreSelected());
+        QCOMPARE(b.combo->GetItemCount(), 4);
+    }
+
+    void entriesNotSetAndRemoval() {
+        Box b(Combo::mode_Normal, true);
+        QCOMPARE(b.combo->AddEntry(9, CZQString("None"), 0, QIcon()), 0);
+        QCOMPARE(b.combo->AddEntry(9, CZQString("Last"), 99, QIcon()), 5);
+        QCOMPARE(b.combo->GetItemText(5), QStringLiteral("Last"));
+        b.combo->AddNotSetItem();
+        QCOMPARE(b.combo->GetItemText(1), QStringLiteral("<not set>"));
+        QCOMPARE(b.combo->GetItemCount(), 5);
+        b.combo->SetSelByData(0, true);
+        b.combo->SetSelByData(2, true);
+        b.combo->SetSelByData(3, true);
+        CAdvDynamicArray ids;
+        b.combo->GetArrayOfSelectedItems(ids, false);
+        QCOMPARE(ids.GetCount(), 2u);
+        b.combo->GetArrayOfSelectedItems(ids, true);
+        QCOMPARE(ids.GetCount(), 3u);
+        QCOMPARE(ids.GetUInt32At(1), 0u);
+        QCOMPARE(b.combo->RemoveEntry(77), 0);
+        QCOMPARE(b.combo->RemoveEntry(2), 3);  // "Beta" after "<not set>"
+        QCOMPARE(b.combo->displayText(), QStringLiteral("<not set>; Smith, J"));
+        QCOMPARE(b.changed->count(), 0);
+
+        Combo empty(nullptr, nullptr, -1);
+        empty.AddNotSetItem();
+        QCOMPARE(empty.itemModel()->rowCount(), 0);
+
+        Box single(Combo::mode_Normal, false);
+        single.combo->AddItemAndSel(CZQString("Beta"), 2, false);
+        QCOMPARE(single.combo->GetItemCount(), 4);
+        single.combo->AddItemAndSel(CZQString("B"), 2, true);
+        QCOMPARE(single.combo->GetItemCount(), 5);
+        QCOMPARE(single.combo->GetSelItemText(), QStringLiteral("B"));
+        QCOMPARE(single.changed->count(), 1);
+        single.combo->Clear();
+        QCOMPARE(single.combo->GetItemCount(), 0);
+        QCOMPARE(single.combo->displayText(), QString());
+        single.combo->setMaxPreferredWidth(120);
+        single.combo->AddString(CZQString("A very long entry text that is wider than the limit"));
+        QCOMPARE(single.combo->sizeHint().width(), 120);
+    }
+
+    void keysOnTheBoxAndInThePopup() {
+        Box b(Combo::mode_Normal, false);
+        b.Show();
+        b.combo->setFocus();
+        b.Key(Qt::Key_Down);
+        QCOMPARE(b.combo->GetSelItemData(0), 1u);
+        b.Key(Qt::Key_Down);
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Beta"));
+        QCOMPARE(b.changed->count(), 2);
+        QCOMPARE(b.LastId(), 2u);
+        b.Key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(b.combo->isItemExpanded());
+        QVERIFY(b.combo->dropdown()->isVisible());
+        b.Key(Qt::Key_Down);  // moves the current row only
+        QCOMPARE(b.combo->GetSelItemData(0), 2u);
+        b.Key(Qt::Key_Return);
+        QVERIFY(!b.combo->isItemExpanded());
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Smith, J"));
+        QCOMPARE(b.LastId(), 3u);
+        b.Key(Qt::Key_F4);
+        QVERIFY(b.combo->isItemExpanded());
+        b.Key(Qt::Key_Escape);
+        QVERIFY(!b.combo->isItemExpanded());
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Smith, J"));
+
+        Box multi(Combo::mode_Normal, true);
+        multi.Show();
+        multi.Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QVERIFY(multi.combo->isItemExpanded());
+        multi.combo->dropdown()->setCurrent(multi.combo->itemModel()->index(3, 0));
+        multi.Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QVERIFY(multi.combo->isItemExpanded());
+        multi.Key(Qt::Key_Escape);
+        QCOMPARE(multi.combo->displayText(), QStringLiteral("Alpha, Gamma"));
+    }
+
+    void mouseInThePopup() {
+        Box b(Combo::mode_Checkbox, true);
+        b.Show();
+        QTest::mouseClick(b.combo, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
+        QVERIFY(b.combo->isItemExpanded());
+        CVRQComboBoxDropdown* dropdown = b.combo->dropdown();
+        const QModelIndex beta = b.combo->proxyModel()->index(1, 0);
+        const QPoint onBeta = dropdown->visualRect(beta).center();
+        QMouseEvent move(QEvent::MouseMove, onBeta, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dropdown->viewport(), &move);
+        QCOMPARE(dropdown->currentIndex(), beta);
+        QTest::mouseRelease(dropdown->viewport(), Qt::LeftButton, Qt::NoModifier, onBeta);
+        QVERIFY(b.combo->isItemExpanded());
+        QCOMPARE(b.changed->count(), 1);
+        QCOMPARE(b.LastId(), 2u);
+        b.Key(Qt::Key_Escape);
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Beta"));
+
+        // A single-selection box takes the row and closes.
+        Box s(Combo::mode_Normal, false);
+        s.Show();
+        QTest::mouseClick(s.combo, Qt::LeftButton, Qt::NoModifier, QPoint(20, 12));
+        QVERIFY(s.combo->isItemExpanded());
+        const QModelIndex gamma = s.combo->proxyModel()->index(3, 0);
+        s.combo->dropdown()->setCurrent(gamma);
+        QTest::mouseRelease(s.combo->dropdown()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            s.combo->dropdown()->visualRect(gamma).center());
+        QVERIFY(!s.combo->isItemExpanded());
+        QCOMPARE(s.combo->displayText(), QStringLiteral("Gamma"));
+    }
+
+    // The typed text filters literally and ignoring case, also where it
+    // holds characters that are special in regular expressions.
+    void typeAheadFiltersLiterally() {
+        struct Row {
+            QString typed;
+            QStringList shown;
+        };
+        const QStringList texts{"Item (draft)", "v1.2", "a*b", "Plain", "Apple"};
+        const Row rows[] = {
+            {"(", {"Item (draft)"}},
+            {".", {"v1.2"}},
+            {"*", {"a*b"}},
+            {"ap", {"Apple"}},
+            {"AP", {"Apple"}},
+            {"  ap", {"Apple"}},
+            {"(d", {"Item (draft)"}},
+            {"x", {}},
+        };
+        for (const Row& row : rows) {
+            Box b(Combo::mode_Normal, false, texts);
+            b.Show();
+            b.combo->setFocus();
+            b.Type(row.typed);
+            QVERIFY(b.combo->isItemExpanded());
+            QVERIFY2(b.Shown() == row.shown, qPrintable(row.typed + ": " + b.Shown().join('|')));
+            QCOMPARE(b.combo->displayText(), row.typed);
+            QCOMPARE(b.combo->typeAheadText(), row.typed.trimmed());
+            b.Key(Qt::Key_Escape);
+            QCOMPARE(b.Shown(), texts);
+        }
+        Box b(Combo::mode_Normal, false, texts);
+        b.Show();
+        b.Type(QStringLiteral("ap"));
+        b.Key(Qt::Key_Backspace);
+        QCOMPARE(b.combo->displayText(), QStringLiteral("a"));
+        QCOMPARE(b.Shown(), (QStringList{"Item (draft)", "a*b", "Plain", "Apple"}));
+        const QString picture = tmoxqtest::TestOutputPath(QStringLiteral("combo-popup.png"));
+        QVERIFY(b.combo->dropdown()->grab().save(picture));
+    }
+
+    void groupedTypeAheadSearches() {
+        Box b(Combo::mode_Grouped, false, {});
+        FillGroups(*b.combo);
+        QVERIFY(!b.combo->filteredTypeAhead());
+        b.Show();
+        b.Type(QStringLiteral("be"));
+        QVERIFY(b.combo->isItemExpanded());
+        QCOMPARE(b.CurrentText(), QStringLiteral("Bean"));
+        QCOMPARE(b.changed->count(), 0);
+        b.Key(Qt::Key_Backspace);  // "b" from the top
+        QCOMPARE(b.CurrentText(), QStringLiteral("Banana"));
+        b.Key(Qt::Key_Backspace);
+        b.Type(QStringLiteral("v"));  // a group never matches
+        QCOMPARE(b.CurrentText(), QStringLiteral("Banana"));
+        b.Key(Qt::Key_Backspace);
+        b.Type(QStringLiteral("c"));
+        QCOMPARE(b.CurrentText(), QStringLiteral("Carrot"));
+        b.Key(Qt::Key_Backspace);
+        b.Type(QStringLiteral("a"));  // wraps to the top
+        QCOMPARE(b.CurrentText(), QStringLiteral("Apple"));
+    }
+
+    void dismissedPopupRestoresTheSelection() {
+        Box b(Combo::mode_Normal, false);
+        b.Show();
+        b.combo->SetSelByData(2, true);
+        b.combo->setFocus();
+        // Beta is filtered out; the list moves its selection to a shown row.
+        b.Type(QStringLiteral("gam"));
+        QVERIFY(b.combo->isItemExpanded());
+        QCOMPARE(b.combo->rememberedSelection(), 2u);
+        QVERIFY(b.combo->GetSelItemData(0) != 2u);
+        CVRQComboBoxDropdown* dropdown = b.combo->dropdown();
+        const QPoint outside = dropdown->mapFromGlobal(b.window.mapToGlobal(QPoint(290, 190)));
+        QTest::mousePress(dropdown->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          dropdown->viewport()->mapFrom(dropdown, outside));
+        QVERIFY(!b.combo->isItemExpanded());
+        QTRY_COMPARE(b.combo->GetSelItemData(0), 2u);
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Beta"));
+        QCOMPARE(b.combo->rememberedSelection(), uint32_t(Combo::kNothingRemembered));
+        QCOMPARE(b.changed->count(), 0);
+
+        // Escape dismisses the same way.
+        b.Type(QStringLiteral("sm"));
+        QVERIFY(b.combo->GetSelItemData(0) != 2u);
+        b.Key(Qt::Key_Escape);
+        QVERIFY(!b.combo->isItemExpanded());
+        QCOMPARE(b.combo->GetSelItemData(0), 2u);
+        QCOMPARE(b.combo->displayText(), QStringLiteral("Beta"));
+        QCOMPARE(b.changed->count(), 0);
+        // A selection made in the popup is kept.
+        b.Type(QStringLiteral("sm"));
+        b.Key(Qt::Key_Return);
+        QCOMPARE(b.combo->GetSelItemData(0), 3u);
+        QCOMPARE(b.changed->count(), 1);
+        QCOMPARE(b.combo->rememberedSelection(), uint32_t(Combo::kNothingRemembered));
+    }
+
+    // The popup opens below, above when there is more room there, and moves
+    // left at the screen's right edge.
+    void popupStaysOnTheScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList texts;
+        for (int i = 1; i <= 30; ++i) texts << QStringLiteral("Entry %1").arg(i);
+        struct Row {
+            const char* name;
+            QPoint windowAt;
+            bool above;
+            bool shifted;
+        };
+        const Row rows[] = {
+            {"top left", screen.topLeft() + QPoint(10, 10), false, false},
+            {"bottom", QPoint(screen.left() + 10, screen.bottom() - 60), true, false},
+            {"right edge", QPoint(screen.right() - 120, screen.top() + 10), false, true},
+        };
+        for (const Row& row : rows) {
+            Box b(Combo::mode_Normal, false, texts);
+            b.window.setWindowFlags(Qt::FramelessWindowHint);
+            b.window.setGeometry(QRect(row.windowAt, QSize(220, 44)));
+            b.Show();
+            b.Key(Qt::Key_F4);
+            CVRQComboBoxDropdown* dropdown = b.combo->dropdown();
+            QVERIFY2(dropdown->isVisible(), row.name);
+            const QRect popup = dropdown->geometry();
+            const QRect box(b.combo->mapToGlobal(QPoint(0, 0)), b.combo->size());
+            QVERIFY2(screen.contains(popup), row.name);
+            if (row.above) {
+                QVERIFY2(popup.bottom() < box.top(), row.name);
+            } else {
+                QVERIFY2(popup.top() >= box.bottom(), row.name);
+            }
+            if (row.shifted) {
+                QVERIFY2(popup.left() == screen.right() - popup.width() - 1, row.name);
+            } else {
+                QVERIFY2(popup.left() == box.left(), row.name);
+            }
+            if (!row.above) {
+                const int rowHeight = dropdown->visualRect(b.combo->proxyModel()->index(0, 0)).height();
+                QCOMPARE(popup.height(), 25 * rowHeight + 2);
+            }
+            b.Key(Qt::Key_Escape);
+        }
+    }
+};
+TMOX_QTEST_CLASS(CVRQMultiFunctionComboBoxTest)
+
+#include "CVRQMultiFunctionComboBox_test.moc"
