@@ -16,6 +16,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CVRQComboBoxDropdown.h"
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
+#include "gui/framework/widgets/CVRQMFComboBoxStringDataHelper.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "support/qt/QtTestMain.h"
 
@@ -419,6 +420,39 @@ private slots:
         QCOMPARE(b.combo->GetSelItemData(0), 3u);
         QCOMPARE(b.changed->count(), 1);
         QCOMPARE(b.combo->rememberedSelection(), uint32_t(Combo::kNothingRemembered));
+    }
+
+    void stringDataHelper() {
+        auto* combo = new Combo(nullptr, nullptr, -1);
+        combo->init(Combo::mode_Normal, true, true);
+        combo->setSorted(true);
+        CVRQMFComboBoxStringDataHelper helper(*combo);
+        QCOMPARE(helper.AppendEntryToComboBox(QStringLiteral("zeta"), QStringLiteral("/z")), 1u);
+        QCOMPARE(helper.AppendEntryToComboBox(QStringLiteral("alpha"), QStringLiteral("/a")), 2u);
+        QCOMPARE(helper.AppendEntryToComboBox(QStringLiteral("mu"), QStringLiteral("/m")), 3u);
+        QCOMPARE(combo->GetItemText(1), QStringLiteral("alpha"));  // sorted place
+        bool found = true;
+        QCOMPARE(helper.GetStrDataForFirstSelectedItem(&found), QString());
+        QVERIFY(!found);
+        combo->AddNotSetItem();
+        for (unsigned id : {0u, 3u, 1u}) combo->SetSelByData(id, true);
+        QCOMPARE(helper.GetStrDataForFirstSelectedItem(&found), QString());  // "<not set>" comes first
+        QVERIFY(!found);
+        combo->DeselectByData(0, true, true);
+        QCOMPARE(helper.GetStrDataForFirstSelectedItem(&found), QStringLiteral("/m"));
+        QVERIFY(found);
+        combo->SetSelByData(0, true);
+        QCOMPARE(helper.GetStrDataListForSelectedItems(), (QList<QString>{"/m", "/z"}));
+        QCOMPARE(helper.GetStrDataFromDataMap(CVRQMFComboBoxStringDataHelper::kNoSelection, found), QString());
+        QVERIFY(!found);
+        helper.Reset();
+        QCOMPARE(combo->GetItemCount(), 0);
+        QCOMPARE(helper.AppendEntryToComboBox(QStringLiteral("again"), QStringLiteral("/x")), 1u);
+        QCOMPARE(helper.GetStrDataFromDataMap(1, found), QStringLiteral("/x"));
+        QVERIFY(found);
+        delete combo;
+        QCOMPARE(helper.AppendEntryToComboBox(QStringLiteral("gone"), QStringLiteral("/g")), 0u);
+        QVERIFY(helper.GetStrDataListForSelectedItems().isEmpty());
     }
 
     // The popup opens below, above when there is more room there, and moves
