@@ -800,7 +800,7 @@ bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAd
         return refuse("Refused unsafe working directory or file name from the server:");
     if (!IsRealDirectory(workDir) && !zq_mkdir(workDir, true))
         return refuse("Cannot create the working directory:");
-    if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(workDir, name, target, true))
+    if (!CMOXLocalFiles::JoinInsideWithoutLinks(workDir, name, target, true))
         return refuse("Refused to write through a symbolic link:");
     if (Exists(target) && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
     if (Std(localPath) != Std(target)) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"

@@ -360,7 +360,7 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     list->CleanListOfDuplicateShares(true);
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(), m_workingBranch,
+    CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(), m_workingBranch,
                                                    serverRepo, list, true);
     bool anyFile = false;
     for (uint32_t i = 1; i <= list->GetCount() && !anyFile; ++i) {
@@ -420,7 +420,7 @@ bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
         serverPath += row->m_name;
         CZQString localPath;
         if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXCLILocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
+            !CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
             m_message.Append("check in error: Refused unsafe file name from the server: ");
             m_message.Append(row->m_name.GetSafeStringPtr());
             m_message.Append("\n");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/containers/CZQStringList.h"
 
 class CMOXFileListObj;
@@ -109,7 +109,7 @@ protected:
     uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
     CZQString m_mainline;
     CZQString m_workingBranch;
-    CMOXCLILocalFiles m_local;
+    CMOXLocalFiles m_local;
     bool m_asking = true;     // the check-out directory question is still asked
     bool m_answerYes = false;  // the remembered answer when asking is off
     std::unique_ptr<CMOXRequestBundledRequests> m_bundle;

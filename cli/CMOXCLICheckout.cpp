@@ -229,7 +229,7 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
     CMOXFileList* list = answer->GetFileList();
     // Another item may still be found; the run fails at its end.
     if (ReportItemWithoutFiles(serverRepo, fileName, list)) return true;
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
+    CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
                                                    m_workingBranch, serverRepo, list, true);
 
     bool failed = false, seenRepository = false, usingRepository = false;
@@ -283,7 +283,7 @@ bool CMOXCLICheckout::ProcessItem(const CZQString& item) {
         if (!usingRepository || workDir.IsEmpty()) continue;
         CZQString localPath;
         if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXCLILocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
+            !CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
             m_message.Append("check out error: Refused unsafe file name from the server: ");
             m_message.Append(row->m_name.GetSafeStringPtr());
             m_message.Append("\n");

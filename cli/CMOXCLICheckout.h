@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
@@ -78,7 +78,7 @@ protected:
     // ---- one run ----
     uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
     CZQString m_changelistMainline;
-    CMOXCLILocalFiles m_local;
+    CMOXLocalFiles m_local;
     int32_t m_comparisonMethod = 0;
     CZQString m_workingBranch;
     std::unique_ptr<CMOXRequestBundledRequests> m_bundle;

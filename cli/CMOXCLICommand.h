@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "cli/CMOXCLIMessageBuffer.h"
 #include "records/MOXCloakedRepoList.h"
 #include "records/MOXOptionEnums.h"
@@ -177,7 +177,7 @@ public:
     // server options exclude), itself first when listDirectories is set.
     static bool GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
                                                    const CMOXOptions& options, bool recursive, bool listDirectories);
-    // Local file state against the cached metadata file (see CMOXCLILocalFiles).
+    // Local file state against the cached metadata file (see CMOXLocalFiles).
     int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
                                CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr);
     static bool DoesEOLFormatMatch(const CZQString& path, eEOLFormat format);
@@ -191,7 +191,7 @@ public:
                                      int32_t method, bool quiet, CZQGrowString& line);
     // The cached metadata file of the folder being compared (switch it with
     // LocalFiles().SwitchCache when the folder changes).
-    CMOXCLILocalFiles& LocalFiles() { return m_localFiles; }
+    CMOXLocalFiles& LocalFiles() { return m_localFiles; }
 
     // ---- server lookups (fetched once per run and cached) ----
     // Null when the fetch failed.
@@ -337,7 +337,7 @@ protected:
     std::unique_ptr<CMOXMainlineOptions> m_mainlineOptions;
     uint8_t m_lastCommandStatus = 1;
     // The cached metadata file (owned by the holder, null until first use).
-    CMOXCLILocalFiles m_localFiles;
+    CMOXLocalFiles m_localFiles;
 
 private:
     // Sends a request; on failure keeps the status as the last command status

@@ -267,20 +267,20 @@ bool CMOXCLICommand::SaveCloakedReposToRegistry() {
 
 bool CMOXCLICommand::FilterCloakedItemsOutOfList(const CZQString& branch, const CZQString& repository,
                                                  CMOXFileList*& list, bool deleteRemoved) {
-    return CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, m_userName, branch, repository, list,
+    return CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, m_userName, branch, repository, list,
                                                           deleteRemoved);
 }
 
 // ------------------------------------------------------------- local file state
 
 void CMOXCLICommand::FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern) {
-    CMOXCLILocalFiles::FilterFilesWithWildCards(paths, pattern);
+    CMOXLocalFiles::FilterFilesWithWildCards(paths, pattern);
 }
 
 bool CMOXCLICommand::GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
                                                         const CMOXOptions& options, bool recursive,
                                                         bool listDirectories) {
-    return CMOXCLILocalFiles::GetFileAndDirectoryListFromPathCLI(path, list, options, recursive, listDirectories);
+    return CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(path, list, options, recursive, listDirectories);
 }
 
 int32_t CMOXCLICommand::GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
@@ -289,7 +289,7 @@ int32_t CMOXCLICommand::GetFileDifferences(int32_t method, const CZQString& loca
 }
 
 bool CMOXCLICommand::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {
-    return CMOXCLILocalFiles::DoesEOLFormatMatch(path, format);
+    return CMOXLocalFiles::DoesEOLFormatMatch(path, format);
 }
 
 void CMOXCLICommand::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,

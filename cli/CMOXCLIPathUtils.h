@@ -1,20 +1,7 @@
-// CMOXCLIPathUtils: the byte-string conversions and local path tests shared
-// by the file commands.
+// CMOXCLIPathUtils: the file commands' name for the path helpers of the
+// communications layer.
 #pragma once
 
-#include <string>
+#include "comms/MOXPathUtils.h"
 
-#include "foundation/text/CZQString.h"
-
-namespace CMOXCLIPathUtils {
-
-// The bytes of a string.
-std::string Std(const CZQString& s);
-// A string from UTF-8 bytes.
-CZQString Z(const std::string& s);
-// The path without its trailing slashes and backslashes (a lone one stays).
-CZQString TrimSlashes(const CZQString& path);
-// Whether anything is at the path; a link counts even when it is broken.
-bool Exists(const CZQString& path);
-
-}  // namespace CMOXCLIPathUtils
+namespace CMOXCLIPathUtils = MOXPathUtils;

@@ -12,7 +12,7 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
@@ -153,7 +153,7 @@ bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQS
         std::ifstream in(Std(temp), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text.size() > 4096 || !CMOXCLILocalFiles::IsLinkTargetInside(root, target, text)) return false;
+        if (text.size() > 4096 || !CMOXLocalFiles::IsLinkTargetInside(root, target, text)) return false;
         const std::string staging = Std(target) + ".tmox-link-" + std::to_string(::getpid());
         ::unlink(staging.c_str());
         if (::symlink(text.c_str(), staging.c_str()) != 0) return false;
@@ -439,7 +439,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         foundFile = true;
         CZQString localPath;
         if (!ZQIsSafeRelativeName(entry->m_name, false) ||
-            !CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, false))
+            !CMOXLocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, false))
             continue;
         for (uint32_t k = m_newPaths.GetCount(); k >= 1; --k) {
             if (m_newPaths.GetStringAt(k)->Compare(localPath, false) == 0) {
@@ -570,7 +570,7 @@ bool CMOXCLIShelf::GetLocalFiles(const CZQString& directory, const CZQString& re
 bool CMOXCLIShelf::CanShelveLocalFile(const CZQString& directory, const CMOXFileListObj* entry, CZQString& localPath) {
     if (!entry || entry->IsRepository()) return false;
     if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.SwitchCache(directory);
-    if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, true)) return false;
+    if (!CMOXLocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, true)) return false;
     CZQString localVersion;
     const int32_t result =
         m_localFiles.GetFileDifferences(kComparisonByTimeAndCRC, localPath, entry->m_version, localVersion);
@@ -869,7 +869,7 @@ bool CMOXCLIUnshelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleR
         directory = TrimSlashes(directory);
         if (directory.IsEmpty() || !ZQIsSafeRelativeName(file->m_fileName, false)) continue;
         CZQString target;
-        if (!CMOXCLILocalFiles::JoinInsideWithoutLinks(directory, file->m_fileName, target, true)) continue;
+        if (!CMOXLocalFiles::JoinInsideWithoutLinks(directory, file->m_fileName, target, true)) continue;
         // 2. Ask before replacing a modified or writable file.
         if (IsReadableDirectory(Std(directory))) {
             if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory))

@@ -295,7 +295,7 @@ bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     list->CleanListOfDuplicateShares(true);
-    CMOXCLILocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
+    CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
                                                    m_workingBranch, serverRepo, list, true);
     m_rememberedAnswer = 0;
     bool ok = true;
@@ -417,7 +417,7 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
             continue;
         }
         const bool safe = ZQIsSafeRelativeName(name, false) &&
-                          CMOXCLILocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true);
+                          CMOXLocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true);
         if (!safe) {
             m_message.Append("uncheckout error: Refused unsafe file name from the server: ");
             m_message.Append(name.GetSafeStringPtr());
@@ -513,7 +513,7 @@ bool CMOXCLIUncheckout::ProcessBundledRequests() {
         const CZQString name = file->GetFileName().IsEmpty() ? requestedName : file->GetFileName();
         CZQString localPath;
         if (!ZQIsSafeRelativeName(name, false) ||
-            !CMOXCLILocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true)) {
+            !CMOXLocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true)) {
             m_message.Append("uncheckout error: Refused unsafe file name from the server: ");
             m_message.Append(name.GetSafeStringPtr());
             m_message.Append("\n");

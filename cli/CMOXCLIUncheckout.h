@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 #include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
@@ -60,7 +60,7 @@ protected:
     bool m_forceRemoveFromChangelist = false;
 
     // ---- one run ----
-    CMOXCLILocalFiles m_local;
+    CMOXLocalFiles m_local;
     CZQString m_workingBranch;
     std::unique_ptr<CMOXRequestBundledRequests> m_undoBundle;
     std::unique_ptr<CMOXRequestBundledRequests> m_getBundle;

@@ -1,8 +1,10 @@
 // Handlers for the file list, one file version and bundles of file versions.
 #include <fnmatch.h>
+#include <zlib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,12 +15,33 @@
 #include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CVRCompressor.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 
 
+
+// Sends the contents as a compressed transfer that goes wrong: garbage after
+// the head, or a zlib stream that inflates past the size the head declares.
+void SpoilCompressedContents(CZQRequestFileTransferResponse& response, const std::string& plain, bool garbage) {
+    std::string out(kCompressTagZLIB, sizeof kCompressTagZLIB);
+    const uint32_t declared = static_cast<uint32_t>(garbage ? plain.size() : plain.size() / 2);
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((declared >> shift) & 0xFF);
+    if (garbage) {
+        out.append(64, '\xFF');
+    } else {
+        uLongf length = compressBound(static_cast<uLong>(plain.size()));
+        std::string packed(length, '\0');
+        compress2(reinterpret_cast<Bytef*>(&packed[0]), &length, reinterpret_cast<const Bytef*>(plain.data()),
+                  static_cast<uLong>(plain.size()), Z_DEFAULT_COMPRESSION);
+        out.append(packed, 0, length);
+    }
+    DevRepository::AttachContents(response, out);
+    response.SetFileSize(static_cast<int64_t>(out.size()));
+    response.SetCompressed(true);
+}
 
 // The reply to one get-file request: the version's contents, in memory, go
 // with the response.
@@ -46,6 +69,9 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     response->m_secondFileId = version.recordId;
     // Measures the contents; a bundle's members are not validated on sending.
     response->ValidateRequestDetails();
+    const DevFaults& faults = c.Server().Faults();
+    if ((faults.badInflate || faults.inflatePast) && version.bytes)
+        SpoilCompressedContents(*response, *version.bytes, faults.badInflate);
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,6 +55,14 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
     int64_t n = 0;
     if (name == "drop-after" && ParseNumber(value, n)) {
         dropAfterBytes = n;
+    } else if (name == "stall-after" && ParseNumber(value, n)) {
+        stallAfterBytes = n;
+    } else if (name == "stray-reply" && value.empty()) {
+        strayReply = true;
+    } else if (name == "bad-inflate" && value.empty()) {
+        badInflate = true;
+    } else if (name == "inflate-past" && value.empty()) {
+        inflatePast = true;
     } else if (name == "garbage" && value.empty()) {
         garbageBeforeFrames = true;
     } else if (name == "bad-crc" && value.empty()) {
@@ -97,6 +106,7 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
 // DevSocket
 
 int DevSocket::SendCounted(const void* bytes, uint32_t length, int flags) {
+    if (m_faults.stallAfterBytes >= 0) return SendThenStall(bytes, length, flags);
     if (m_faults.dropAfterBytes < 0) return CZQSocket::Send(bytes, length, flags);
     const int64_t allowed = m_faults.dropAfterBytes - m_sent;
     int n = 0;
@@ -109,6 +119,25 @@ int DevSocket::SendCounted(const void* bytes, uint32_t length, int flags) {
     Close();
     SetError(socketErrClosed, "Send(): ");
     return n;
+}
+
+int DevSocket::SendThenStall(const void* bytes, uint32_t length, int flags) {
+    const int64_t allowed = m_faults.stallAfterBytes - m_sent;
+    if (allowed >= int64_t(length)) {
+        const int n = CZQSocket::Send(bytes, length, flags);
+        if (n > 0) m_sent += n;
+        return n;
+    }
+    if (allowed > 0) m_sent += CZQSocket::Send(bytes, static_cast<uint32_t>(allowed), flags);
+    // Silent from here on, until the client hangs up.
+    for (;;) {
+        struct pollfd p = {GetDescriptor(), POLLRDHUP, 0};
+        if (GetDescriptor() < 0 || (::poll(&p, 1, 100) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))))
+            break;
+    }
+    Close();
+    SetError(socketErrClosed, "Send(): ");
+    return 0;
 }
 
 int DevSocket::Send(const void* bytes, uint32_t length, int flags) {
@@ -246,6 +275,17 @@ std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t sta
 
 void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequests& bundle) {
     CMOXRequestBundledRequestsResp response;
+    if (m_options.faults.strayReply && bundle.GetRequestCount() > 0) {
+        // A reply to the first member under an id no request carries.
+        CZQRequest& first = *bundle.GetRequestAt(1);
+        auto it = m_memberReplies.find(first.GetRequestType());
+        if (it != m_memberReplies.end()) {
+            std::unique_ptr<CZQRequestResponse> stray = it->second(connection, first);
+            stray->SetRequestId(first.GetRequestId() ^ 0x00F0F0F0u);
+            stray->SetSessionId(connection.m_session);
+            response.AddResponse(stray.release());
+        }
+    }
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
         auto it = m_memberReplies.find(member.GetRequestType());

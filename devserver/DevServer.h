@@ -40,6 +40,10 @@ struct DevFaults {
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
     bool logonBadSecurity = false;
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
+    int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open
+    bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request
+    bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate
+    bool inflatePast = false;      // inflate-past: compressed file contents that inflate past their declared size
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
     std::string recordFile;  // record=FILE: each request's type and details (hex) appended to FILE, a line each
@@ -72,6 +76,7 @@ protected:
 
 private:
     int SendCounted(const void* bytes, uint32_t length, int flags);
+    int SendThenStall(const void* bytes, uint32_t length, int flags);
 
     const DevFaults& m_faults;
     int64_t m_sent = 0;

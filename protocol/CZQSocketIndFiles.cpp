@@ -398,13 +398,15 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     const bool inMemory = destination->IsMemFile();
     const CZQString path = destination->GetFileName();
 
+    // A stalled sender is waited on as long as for any reply.
+    const uint32_t contentTimeout = timeoutSeconds ? timeoutSeconds : kContentTimeout;
     uint32_t computed = 0;
     int64_t got = 0;
     if (isResponse && info->IsResourceForkFile() && !inMemory && size <= 0xFFFFFFFFll) {
-        got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, kContentTimeout, callback,
+        got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, contentTimeout, callback,
                                info->GetFileName());
     } else {
-        got = ReceiveToFile(*destination, size, &computed, kContentTimeout, callback, info->GetFileName());
+        got = ReceiveToFile(*destination, size, &computed, contentTimeout, callback, info->GetFileName());
     }
 
     bool cancelled = false;
@@ -459,16 +461,25 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
 
     if (info->IsCompressed()) {
         std::unique_ptr<CZQFile> plain(CreateTempFile());
-        if (plain) {
-            CVRDecompressor* inflater = GetSocketDecompressor();
-            if (inflater->DecompressFile(*destination, *plain) == 0) {
-                info->SetFileCRC(inflater->GetOutputCRC());
-                info->SetFileSize(inflater->GetOutputSize());
-                destination->Remove();
-                destination.reset(plain.release());
-            } else {
-                plain->Remove();
-            }
+        CVRDecompressor* inflater = GetSocketDecompressor();
+        if (plain && inflater->DecompressFile(*destination, *plain) == 0) {
+            info->SetFileCRC(inflater->GetOutputCRC());
+            info->SetFileSize(inflater->GetOutputSize());
+            destination->Remove();
+            destination.reset(plain.release());
+        } else if (response) {
+            // Contents that do not inflate to their declared size fail this
+            // reply alone: nothing is handed on, the connection stays usable.
+            if (plain) plain->Remove();
+            if (!inMemory) destination->Remove();
+            ClearErrorLatch();
+            response->SetCommandStatus(16);
+            response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            response->SetErrorText("The file's contents could not be decompressed.");
+            info->SetFileCRC(0);
+            return true;
+        } else if (plain) {
+            plain->Remove();
         } else {
             ClearErrorLatch();
         }

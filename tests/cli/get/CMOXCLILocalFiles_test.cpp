@@ -1,4 +1,4 @@
-#include "cli/CMOXCLILocalFiles.h"
+#include "comms/CMOXLocalFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
 TEST_F(LocalFilesTest, DifferencesAgainstMetadataAndServerVersion) {
     Record("a.txt", "same\n", "3");
     Record("u.txt", "x", "4294967295");
-    CMOXCLILocalFiles local;
+    CMOXLocalFiles local;
     CZQString v;
     const CZQString a = Z(m_dir.file("a.txt"));
     EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(0, a, "3", v));
@@ -86,7 +86,7 @@ TEST_F(LocalFilesTest, LineEndForms) {
     };
     for (const Row& r : rows) {
         const std::string path = m_dir.write("eol", r.bytes);
-        EXPECT_EQ(r.match, CMOXCLILocalFiles::DoesEOLFormatMatch(Z(path), r.format)) << r.bytes << " " << r.format;
+        EXPECT_EQ(r.match, CMOXLocalFiles::DoesEOLFormatMatch(Z(path), r.format)) << r.bytes << " " << r.format;
     }
 }
 
@@ -100,16 +100,16 @@ TEST_F(LocalFilesTest, PlacementStaysInsideWithoutLinks) {
                 {"a", "", false}};
     const std::string root = m_dir.path();
     for (const Row& r : rows)
-        EXPECT_EQ(r.inside, CMOXCLILocalFiles::IsLinkTargetInside(Z(root), Z(root + "/" + r.link), r.target))
+        EXPECT_EQ(r.inside, CMOXLocalFiles::IsLinkTargetInside(Z(root), Z(root + "/" + r.link), r.target))
             << r.link << " -> " << r.target;
 
     ::mkdir(m_dir.file("real").c_str(), 0755);
     ASSERT_EQ(0, ::symlink("/tmp", m_dir.file("linked").c_str()));
     CZQString out;
-    EXPECT_TRUE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "real/x", out, false));
-    EXPECT_FALSE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "linked/x", out, false));
-    EXPECT_FALSE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "../x", out, false));
-    EXPECT_TRUE(CMOXCLILocalFiles::JoinInsideWithoutLinks(Z(root), "linked", out, true));
+    EXPECT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), "real/x", out, false));
+    EXPECT_FALSE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), "linked/x", out, false));
+    EXPECT_FALSE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), "../x", out, false));
+    EXPECT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), "linked", out, true));
 }
 
 TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
@@ -169,7 +169,7 @@ TEST(LeftoverTempFiles, OnlyAKilledRunsOwnTemporaryFilesGo) {
     ASSERT_EQ(0, ::symlink("a.txt", dir.file("b.txt.tmox-link-12x").c_str()));
     dir.write("c.txt.tmox-link-5", "a regular file");
     const int64_t start = 3000000000LL * 1000000000LL;
-    EXPECT_EQ(3u, CMOXCLILocalFiles::RemoveLeftoverTempFiles(Z(dir.path()), start));
+    EXPECT_EQ(3u, CMOXLocalFiles::RemoveLeftoverTempFiles(Z(dir.path()), start));
     for (const Row& row : rows) EXPECT_EQ(!row.removed, ::access(dir.file(row.name).c_str(), F_OK) == 0) << row.name;
     struct stat st;
     EXPECT_NE(0, ::lstat(dir.file("b.txt.tmox-link-123").c_str(), &st));

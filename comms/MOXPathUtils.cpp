@@ -1,8 +1,8 @@
-#include "cli/CMOXCLIPathUtils.h"
+#include "comms/MOXPathUtils.h"
 
 #include <sys/stat.h>
 
-namespace CMOXCLIPathUtils {
+namespace MOXPathUtils {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -19,4 +19,4 @@ bool Exists(const CZQString& path) {
     return ::lstat(Std(path).c_str(), &st) == 0;
 }
 
-}  // namespace CMOXCLIPathUtils
+}  // namespace MOXPathUtils

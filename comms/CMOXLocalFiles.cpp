@@ -1,5 +1,5 @@
-#include "cli/CMOXCLILocalFiles.h"
-#include "cli/CMOXCLIPathUtils.h"
+#include "comms/CMOXLocalFiles.h"
+#include "comms/MOXPathUtils.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,8 +24,8 @@
 
 namespace {
 
-using CMOXCLIPathUtils::Std;
-using CMOXCLIPathUtils::Z;
+using MOXPathUtils::Std;
+using MOXPathUtils::Z;
 
 const char* const kUnknownVersion = "4294967295";
 
@@ -42,9 +42,9 @@ void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
 
 }  // namespace
 
-CMOXCLILocalFiles::~CMOXCLILocalFiles() = default;
+CMOXLocalFiles::~CMOXLocalFiles() = default;
 
-CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& folder) {
+CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder) {
     m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0));
     m_index.clear();
     m_byArchive.clear();
@@ -61,7 +61,7 @@ CMOXCachedClientHiddenFile* CMOXCLILocalFiles::SwitchCache(const CZQString& fold
     return m_cache.get();
 }
 
-void CMOXCLILocalFiles::DropCache() {
+void CMOXLocalFiles::DropCache() {
     m_cache.reset();
     m_index.clear();
     m_byArchive.clear();
@@ -69,20 +69,20 @@ void CMOXCLILocalFiles::DropCache() {
     m_unseen = 0;
 }
 
-const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCLILocalFiles::FindRecord(const CZQString& name) const {
+const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecord(const CZQString& name) const {
     if (!m_cache) return nullptr;
     auto it = m_index.find(Std(name));
     return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
 }
 
-void CMOXCLILocalFiles::MarkSeen(const CZQString& name) {
+void CMOXLocalFiles::MarkSeen(const CZQString& name) {
     auto it = m_index.find(Std(name));
     if (it == m_index.end() || m_seen[it->second]) return;
     m_seen[it->second] = true;
     --m_unseen;
 }
 
-std::vector<CZQString> CMOXCLILocalFiles::UnseenNames() const {
+std::vector<CZQString> CMOXLocalFiles::UnseenNames() const {
     std::vector<std::pair<uint32_t, CZQString>> found;
     for (const auto& entry : m_index)
         if (!m_seen[entry.second]) found.emplace_back(entry.second, Z(entry.first));
@@ -95,7 +95,7 @@ std::vector<CZQString> CMOXCLILocalFiles::UnseenNames() const {
     return names;
 }
 
-int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& localPathIn,
+int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& localPathIn,
                                               const CZQString& serverVersion, CZQString& localVersion,
                                               const uint32_t* id1, const uint32_t* id2) {
     if (localPathIn.IsEmpty()) return kLocalUnknown;
@@ -142,7 +142,7 @@ int32_t CMOXCLILocalFiles::GetFileDifferences(int32_t method, const CZQString& l
     return old ? kLocalOld : kLocalCurrent;
 }
 
-void CMOXCLILocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
+void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
                                               const CZQString& serverVersion, CZQString& status,
                                               bool showLocalVersion) {
     status.Empty(0);
@@ -171,7 +171,7 @@ void CMOXCLILocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& d
     }
 }
 
-void CMOXCLILocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
+void CMOXLocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                                  uint32_t id1, uint32_t id2) {
     CZQString dir, name;
     SplitPath(localPath, dir, name);
@@ -185,7 +185,7 @@ void CMOXCLILocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString
                                 &id2);
 }
 
-void CMOXCLILocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
+void CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
                                                     uint32_t archiveId, int32_t method, bool quiet, std::string& out) {
     wasWritable = false;
     if (!m_cache || archiveId == 0xFFFFFFFFu) return;
@@ -250,7 +250,7 @@ void CMOXCLILocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bo
     writer.RemoveFile(oldName);
 }
 
-bool CMOXCLILocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {
+bool CMOXLocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {
     std::ifstream in(Std(path), std::ios::binary);
     if (!in) return false;
     if (format <= kEOLMac) {
@@ -274,7 +274,7 @@ bool CMOXCLILocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat for
     return false;
 }
 
-bool CMOXCLILocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
+bool CMOXLocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& cloaks, const CZQString& user,
                                                     const CZQString& branch, const CZQString& repository,
                                                     CMOXFileList*& list, bool deleteRemoved) {
     if (!list || cloaks.IsRepoCloaked(branch, repository, user)) return true;
@@ -287,7 +287,7 @@ bool CMOXCLILocalFiles::FilterCloakedItemsOutOfList(const CMOXCloakedRepoList& c
     return true;
 }
 
-void CMOXCLILocalFiles::FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern) {
+void CMOXLocalFiles::FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern) {
     const CVRWildcardExp wildcard(pattern, true, true);
     for (uint32_t i = paths.GetCount(); i >= 1; --i) {
         const CZQString* path = paths.GetStringAt(i);
@@ -306,7 +306,7 @@ void CMOXCLILocalFiles::FilterFilesWithWildCards(CZQStringList& paths, const CZQ
     }
 }
 
-bool CMOXCLILocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
+bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
                                                            const CMOXOptions& options, bool recursive,
                                                            bool listDirectories) {
     if (zq_isfile(path, 'r')) return list.AddStringToList(path);
@@ -335,7 +335,7 @@ bool CMOXCLILocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path
     return ok;
 }
 
-bool CMOXCLILocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
+bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                                bool lastMayBeLink) {
     out.Empty(0);
     CZQString joined;
@@ -369,7 +369,7 @@ bool SixNameCharacters(const std::string& s, size_t from) {
 
 }  // namespace
 
-size_t CMOXCLILocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs) {
+size_t CMOXLocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs) {
     DIR* dir = ::opendir(Std(folder).c_str());
     if (!dir) return 0;
     size_t removed = 0;
@@ -396,7 +396,7 @@ size_t CMOXCLILocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64
     return removed;
 }
 
-bool CMOXCLILocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
+bool CMOXLocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
                                            const std::string& target) {
     return ZQLinkTargetStaysInside(Std(root), Std(linkPath), target);
 }

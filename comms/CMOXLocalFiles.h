@@ -1,4 +1,4 @@
-// Local file state of working folders for the file commands: how a local
+// Local file state of working folders for the file operations: how a local
 // file compares with the metadata file and the server version, line-end
 // checks, cloak filtering of file lists, the stays-inside checks for placing
 // server-named files, and a metadata writer that records many files at once.
@@ -37,12 +37,12 @@ enum MOXLocalFileStatus : int32_t {
 // 1: compare by time and, when the time differs, by CRC-32; else by time only.
 constexpr int32_t kComparisonByTimeAndCRC = 1;
 
-class CMOXCLILocalFiles {
+class CMOXLocalFiles {
 public:
-    CMOXCLILocalFiles() = default;
-    ~CMOXCLILocalFiles();
-    CMOXCLILocalFiles(const CMOXCLILocalFiles&) = delete;
-    CMOXCLILocalFiles& operator=(const CMOXCLILocalFiles&) = delete;
+    CMOXLocalFiles() = default;
+    ~CMOXLocalFiles();
+    CMOXLocalFiles(const CMOXLocalFiles&) = delete;
+    CMOXLocalFiles& operator=(const CMOXLocalFiles&) = delete;
 
     // The cached metadata of the folder being compared (owned; may be null).
     CMOXCachedClientHiddenFile* Cache() const { return m_cache.get(); }

@@ -1,0 +1,706 @@
+#include "comms/CMOXTransferEngine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CZQSocket.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXHiddenFileRecorder.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
+
+using MOXPathUtils::Exists;
+using MOXPathUtils::Std;
+using MOXPathUtils::TrimSlashes;
+using MOXPathUtils::Z;
+
+namespace {
+
+bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
+
+// Whether two files hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    char bx[65536], by[65536];
+    for (;;) {
+        x.read(bx, sizeof bx);
+        y.read(by, sizeof by);
+        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
+        if (x.gcount() == 0) return x.eof() && y.eof();
+    }
+}
+
+// Errors of a rename that can clear by themselves (the target held open).
+bool MayClear(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN || error == EINTR; }
+
+bool IsModified(int32_t status) {
+    return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
+}
+
+int64_t NowNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t FileSize(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+CMOXTransferChannel::~CMOXTransferChannel() = default;
+
+CMOXTransferEngine::CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransferContext context)
+    : m_channel(channel), m_context(std::move(context)) {}
+
+CMOXTransferEngine::~CMOXTransferEngine() = default;
+
+void CMOXTransferEngine::Notify(CMOXTransferEvent event) const {
+    if (m_context.notify) m_context.notify(event);
+}
+
+void CMOXTransferEngine::Error(const std::string& text) const {
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kError;
+    event.text = Z(text);
+    Notify(event);
+}
+
+void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, const CZQString& path,
+                                     const CZQString& branch) const {
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kServerError;
+    event.status = status;
+    event.text = text;
+    event.path = path;
+    event.branch = branch;
+    Notify(event);
+}
+
+void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path,
+                                  const CZQString& version) const {
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kFile;
+    event.outcome = outcome;
+    event.path = path;
+    event.version = version;
+    Notify(event);
+}
+
+bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path) {
+    if (m_options.writable == kWritableFileSkip) return false;
+    if (m_options.writable == kWritableFileReplace) return true;
+    return m_context.ask && m_context.ask(question, path);
+}
+
+bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
+    m_options = options;
+    m_runStartNs = NowNs();
+    if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
+        CMOXClientHiddenFile target(m_options.localDirectory);
+        m_newTarget = !target.DoesHiddenFileExist();
+    }
+    bool ok = true;
+    for (size_t i = 0; ok && i < items.size(); ++i) ok = GetItem(items[i]);
+    if (!CompactMetadata()) ok = false;
+    if (m_cancelled) ok = false;
+    return ok && !m_itemNotFound;
+}
+
+bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) const {
+    if (folder == m_targetRoot) return true;
+    const std::string root = Std(m_targetRoot), path = Std(folder);
+    if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
+        path[root.size()] != '/')
+        return false;
+    CZQString checked;
+    return CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked, false);
+}
+
+bool CMOXTransferEngine::Stopping() {
+    if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
+    return m_cancelled || m_cannotWrite || m_exchangeFailed;
+}
+
+CMOXHiddenFileRecorder* CMOXTransferEngine::Recorder(const CZQString& folder) {
+    if (folder.IsEmpty()) return nullptr;
+    if (m_recorder && m_recorder->GetWorkingDir() == folder) return m_recorder.get();
+    CompactMetadata();
+    m_recorder.reset(new CMOXHiddenFileRecorder(folder));
+    return m_recorder.get();
+}
+
+bool CMOXTransferEngine::CompactMetadata() {
+    if (!m_recorder || m_recorder->Compact()) return true;
+    Error("Cannot update the metadata file of the working directory.");
+    return false;
+}
+
+bool CMOXTransferEngine::GetItem(const CZQString& item) {
+    const CMOXGetOptions& o = m_options;
+    CZQString serverRepo, fileName;
+    if (!DistributeServerFileAndRepoNames(o.repository, item, serverRepo, fileName) || serverRepo.IsEmpty()) {
+        Error("Cannot find repository information.");
+        return false;
+    }
+    serverRepo = TrimSlashes(serverRepo);
+    CZQString fullPath = serverRepo;
+    if (!fileName.IsEmpty()) {
+        fullPath += "/";
+        fullPath += fileName;
+    }
+    fullPath = TrimSlashes(fullPath);
+    if (m_workingBranch.IsEmpty()) {
+        m_workingBranch = o.branch;
+        if (m_workingBranch.IsEmpty()) {
+            CZQString cwd, repo;
+            if (zq_getcwd(cwd)) CMOXClientHiddenFile(cwd).GetMOXBranchAndRepository(m_workingBranch, repo);
+        }
+        if (m_workingBranch.IsEmpty()) GetMainlineBranchFromFullRepoPath(serverRepo, m_workingBranch);
+    }
+
+    const bool byLabelOrTime = o.selector == 2 || o.selector == 3;
+    const bool latest = o.selector == 0 || o.selector == 1;
+    const bool removalMode = byLabelOrTime ? !o.includeRemoved : o.selector != 4;
+    const bool keepRemovedRepos = o.includeRemoved && byLabelOrTime;
+
+    CMOXRequestGetFileList ask;
+    ask.m_recursive = o.recursive ? 1 : 0;
+    ask.m_secondFlag = 1;
+    ask.m_thirdFlag = 0;
+    ask.m_repository = serverRepo;
+    ask.m_fileName = fileName;
+    ask.m_branch = m_workingBranch;
+    if (o.selector == 3) ask.m_timestamp = o.timestamp;
+    if (o.selector == 2) ask.m_label = o.label;
+    if (o.selector == 4) ask.m_stateId = static_cast<uint32_t>(o.stateId);
+    if (latest) ask.m_tenthFlag = 1;
+    ask.m_eighthFlag = (m_newTarget && !keepRemovedRepos) ? 0 : 1;  // include removed entries
+    ask.m_number = 27;
+
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (!sent || !answer) {
+        ServerError(status, errorText, serverRepo, m_workingBranch);
+        return false;
+    }
+    CMOXFileList* list = answer->GetFileList();
+    if (!list) {
+        ServerError(16, errorText, serverRepo, m_workingBranch);
+        return false;
+    }
+    // Another item may still be found; the run fails at its end.
+    if (!fileName.IsEmpty()) {
+        bool anyFile = false;
+        for (uint32_t i = 1; !anyFile && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            anyFile = row && !row->IsRepository();
+        }
+        if (!anyFile) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kNotFound;
+            event.path = serverRepo;
+            event.text = fileName;
+            Notify(event);
+            m_itemNotFound = true;
+            return true;
+        }
+    }
+    if (o.selector == 1 && list->GetCount() > 2) {
+        Error("-v option cannot be used for multiple files.");
+        return false;
+    }
+    if (o.cloaks)
+        CMOXLocalFiles::FilterCloakedItemsOutOfList(*o.cloaks, o.userName, m_workingBranch, serverRepo, list, true);
+
+    bool failed = false;
+    bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
+    CZQString target;
+    for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
+        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row) continue;
+        if (row->IsRepository()) {
+            if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
+                m_wholeRepository = true;
+            if (m_bundle && !m_bundleMetadataDir.IsEmpty() && !SendBundle()) failed = true;
+            const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            haveTarget = false;
+            if (!o.localDirectory.IsEmpty()) {
+                if (!MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, o.localDirectory,
+                                                              target)) {
+                    Error("Cannot map into client directory from repository" + Std(row->m_repositoryPath) + ".");
+                    return false;
+                }
+                m_targetRoot = TrimSlashes(o.localDirectory);
+            } else {
+                if (workDir.IsEmpty()) {
+                    if (o.recursive) {
+                        CZQString text;
+                        MOXGetDefaultErrorTextForCmdStatus(46, text);
+                        Error(Std(text) + " [" + Std(row->m_repositoryPath) + "]");
+                        failed = true;
+                    }
+                    break;
+                }
+                target = workDir;
+                // The item's first folder is its root, wherever the server
+                // records the folders of its sub-repositories.
+                if (!haveRoot) m_targetRoot = workDir;
+            }
+            haveRoot = true;
+            target = TrimSlashes(target);
+            if (!IsInsideTargetRoot(target)) {
+                Error("Refused to write into a folder outside the working directory or through a symbolic link: " +
+                      Std(target));
+                failed = true;
+                continue;
+            }
+            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
+            if (m_tempChecked.insert(Std(target)).second)
+                CMOXLocalFiles::RemoveLeftoverTempFiles(target, m_runStartNs);
+            removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
+            if (!removedRepo && !zq_access(target, 'r') && !zq_mkdir(target, true)) {
+                Error("Cannot create directory " + Std(target) + ".");
+                return false;
+            }
+            haveTarget = true;
+            inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
+            if (inWorkDir) {
+                CMOXClientHiddenFile meta(target);
+                if (!meta.DoesHiddenFileExist()) {
+                    if (!meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath, answer->m_resultText,
+                                               row->m_recordID)) {
+                        Error("Cannot create hidden file in directory " + Std(target) + ".");
+                        return false;
+                    }
+                    if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
+                        if (m_wholeRepository && m_local.UnseenCount()) DeleteLocalFiles();
+                    }
+                    m_local.SwitchCache(target);
+                } else if (i == 1 || o.recursive) {
+                    if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
+                        m_local.UnseenCount())
+                        DeleteLocalFiles();
+                    if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
+                        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target);
+                        if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
+                                                                     answer->m_resultText, row->m_recordID))
+                            cache->SetWorkingDirectorySwitch(m_workingBranch, row->m_repositoryPath,
+                                                             answer->m_resultText, row->m_recordID);
+                    }
+                }
+            }
+            continue;
+        }
+
+        // ---- a file entry ----
+        if (!haveTarget) continue;
+        CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
+        CZQString localPath;
+        if (!ZQIsSafeRelativeName(row->m_name, false) ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true)) {
+            Error("Refused unsafe file name from the server: " + Std(row->m_name));
+            failed = true;
+            continue;
+        }
+        const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
+        bool exists = Exists(localPath);
+        bool hasLine = false;
+        if (!(removalEntry && (!exists || !inWorkDir))) {
+            if (!(row->m_repositoryPath == m_lastAnnounced)) {
+                CMOXTransferEvent event;
+                event.kind = CMOXTransferEvent::kRepository;
+                event.path = row->m_repositoryPath;
+                Notify(event);
+                m_lastAnnounced = row->m_repositoryPath;
+            }
+            if (cache) {
+                bool deleteMode = exists, wasWritable = false;
+                std::string renamed;
+                m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row->m_archiveID,
+                                                    o.comparisonMethod, o.quiet, renamed);
+                if (!renamed.empty()) {
+                    CMOXTransferEvent event;
+                    event.kind = CMOXTransferEvent::kText;
+                    event.text = Z(renamed);
+                    Notify(event);
+                }
+            }
+            hasLine = true;
+        }
+        exists = Exists(localPath);  // a local rename may have brought the file
+        const bool link = zq_issymlink(localPath);
+        auto endLine = [&](CMOXTransferEvent::Outcome outcome) {
+            if (hasLine) FileLine(outcome, localPath, row->m_version);
+            hasLine = false;
+        };
+        if (exists && !link && zq_isdir(localPath, 'f')) {
+            endLine(CMOXTransferEvent::kFetched);
+            Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
+            failed = true;
+            continue;
+        }
+        if (o.selector != 1 && list->GetCount() <= 2) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kVersion;
+            event.version = row->m_version;
+            Notify(event);
+        }
+        if (m_wholeRepository && cache) m_local.MarkSeen(row->m_name);
+
+        const CZQString wanted = o.selector == 1 ? o.version : row->m_version;
+        int32_t localStatus = kLocalUnknown;
+        if (inWorkDir) {
+            CZQString localVersion;
+            const bool singleOther = o.selector == 1 && list->GetCount() <= 2 && !(o.version == row->m_version);
+            localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
+                                                     &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID);
+        }
+        if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
+            IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
+            localStatus = kLocalEOLDiffers;
+        const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+                                    row->m_checkedOutBy.Compare(o.userName, true) == 0;
+
+        if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
+            endLine(CMOXTransferEvent::kCurrent);
+            if (!link) {
+                if (o.editable || checkedOutHere) CZQFile::SetFileReadWrite(localPath);
+                else CZQFile::SetFileReadOnly(localPath);
+            }
+            if (m_wholeRepository && cache)
+                m_local.HandleUpdateHiddenFileInvalidFileEntries(localPath, wanted, row->m_archiveID,
+                                                                 row->m_versionRecordID);
+            continue;
+        }
+        if (removalEntry) {
+            if (inWorkDir && exists) {
+                if (!IsModified(localStatus) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
+                    if (!link) CZQFile::SetFileReadWrite(localPath);
+                    endLine(::unlink(Std(localPath).c_str()) == 0 ? CMOXTransferEvent::kDeleted
+                                                                  : CMOXTransferEvent::kUnableToDelete);
+                } else {
+                    endLine(CMOXTransferEvent::kNotDeleted);
+                }
+            }
+            continue;
+        }
+        // A modified or writable local copy is compared with the received
+        // bytes before the question: a copy that already holds the server's
+        // version (an interrupted run placed it) is only recorded.
+        Pending pending;
+        if (!o.force && exists) {
+            pending.modified = IsModified(localStatus);
+            const bool replace = o.writable == kWritableFileReplace ||
+                                 (!pending.modified && (link || CZQFile::IsFileReadOnlyStat(localPath)));
+            if (!replace && (link || (!inWorkDir && o.writable == kWritableFileSkip))) {
+                endLine(CMOXTransferEvent::kSkipped);
+                continue;
+            }
+            pending.verify = !replace;
+        }
+        if (pending.verify) {
+            pending.reported = hasLine;
+            hasLine = false;
+        }
+        endLine(CMOXTransferEvent::kFetched);
+
+        // ---- queue the download ----
+        if (!m_bundle) {
+            m_bundle.reset(new CMOXRequestBundledRequests());
+            m_bundleBytes = 0;
+        }
+        auto* get = new CMOXRequestGetFile();
+        get->m_eolFormat = static_cast<uint8_t>(o.eolFormat);
+        CZQSocket* socket = m_channel.Socket();
+        const bool proxyFailed = socket && !socket->GetProxyErrorText().IsEmpty();
+        get->m_proxyAllowed = (o.useProxy && !proxyFailed) ? 1 : 0;
+        get->m_proxyServerName = o.proxyName;
+        get->m_branch = m_workingBranch;
+        get->m_filePath = row->m_repositoryPath;
+        get->m_filePath += "/";
+        get->m_filePath += row->m_name;
+        get->m_version = (o.selector == 0 || o.selector == 1) ? o.version : row->m_version;
+        get->SetSessionId(m_channel.SessionId());
+        get->SetRequestId(CZQRequest::GenerateRequestId());
+        get->ValidateRequest();
+        m_bundle->AddRequest(get);
+        pending.localPath = localPath;
+        pending.version = (o.selector == 1) ? o.version : row->m_version;
+        pending.shownVersion = row->m_version;
+        pending.checkedOutHere = checkedOutHere;
+        m_pending.push_back(pending);
+        m_bundleMetadataDir = inWorkDir ? target : CZQString();
+        m_bundleBytes += row->m_size;
+        if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > kBundleMaxMembers) {
+            if (!SendBundle()) failed = true;
+        }
+    }
+    if (m_bundle && !Stopping() && !SendBundle()) failed = true;
+    m_bundle.reset();
+    m_pending.clear();
+    if (Stopping()) failed = true;
+    if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
+    return !failed;
+}
+
+bool CMOXTransferEngine::SendBundle() {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
+    if (!bundle) return true;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    bool ok = true;
+    if (!sent || !answer) {
+        // The connection is gone or answers nonsense: later bundles would
+        // only fail the same way.
+        ServerError(status, errorText, CZQString(), CZQString());
+        m_exchangeFailed = true;
+        ok = false;
+    } else {
+        std::vector<bool> answered(bundle->GetRequestCount(), false);
+        for (uint32_t n = 1;; ++n) {
+            CZQRequestResponse* member = answer->GetResponseAt(n);
+            if (!member) break;
+            // A reply counts only with the type and id of a request in flight.
+            uint32_t i = 0;
+            for (uint32_t k = 1; k <= bundle->GetRequestCount() && !i; ++k) {
+                const CZQRequest* sent = bundle->GetRequestAt(k);
+                if (sent && !answered[k - 1] && sent->GetRequestId() == member->GetRequestId() &&
+                    sent->GetRequestType() == member->GetRequestType())
+                    i = k;
+            }
+            if (!i) {
+                Error("Refused a reply that answers no request in flight (type " +
+                      std::to_string(member->GetRequestType()) + ", id " + std::to_string(member->GetRequestId()) +
+                      ").");
+                ok = false;
+                continue;
+            }
+            answered[i - 1] = true;
+            auto* request = dynamic_cast<CMOXRequestGetFile*>(bundle->GetRequestAt(i));
+            if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+                CZQString text = member->GetErrorTextRef();
+                if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
+                text += "\n";
+                CZQString dir, branch;
+                if (request) {
+                    const int slash = request->m_filePath.ReverseFind('/');
+                    dir = slash < 0 ? CZQString() : request->m_filePath.Left(slash);
+                    branch = request->m_branch;
+                }
+                ServerError(member->GetCommandStatus(), text, dir, branch);
+                ok = false;
+                continue;
+            }
+            auto* got = dynamic_cast<CMOXRequestGetFileResp*>(member);
+            if (!got || got->GetLocalFilename().IsEmpty()) {
+                CZQSocket* socket = m_channel.Socket();
+                CZQString text = socket ? socket->GetProxyErrorText() : CZQString();
+                if (text.IsEmpty()) text = "Error retrieving file from proxy server.";
+                text += "\n";
+                ServerError(member->GetCommandStatus(), text, CZQString(), CZQString());
+                ok = false;
+                continue;
+            }
+            if (i - 1 >= m_pending.size()) continue;
+            if (Stopping()) break;
+            Pending& p = m_pending[i - 1];
+            if (p.verify) {
+                if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
+                if (m_cannotWrite) {
+                    ok = false;
+                    break;
+                }
+                const bool replace = Decide(
+                    p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable, p.localPath);
+                // A kept local copy is never shown as fetched.
+                if (p.reported)
+                    FileLine(replace ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kSkipped, p.localPath,
+                             p.shownVersion);
+                if (!replace) continue;
+            }
+            if (!PlaceReceivedFile(i - 1, *got)) ok = false;
+        }
+    }
+    m_pending.clear();
+    return ok && !Stopping();
+}
+
+bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {
+    const Pending& p = m_pending[index];
+    if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath) ||
+        !SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath)))
+        return false;
+    if (m_options.editable || p.checkedOutHere) CZQFile::SetFileReadWrite(p.localPath);
+    else CZQFile::SetFileReadOnly(p.localPath);
+    if (!Record(p, reply)) return false;
+    if (p.reported) FileLine(CMOXTransferEvent::kCurrent, p.localPath, p.shownVersion);
+    return true;
+}
+
+bool CMOXTransferEngine::Record(const Pending& p, const CMOXRequestGetFileResp& reply) {
+    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
+    if (!recorder) return true;
+    CVRDateTime modified;
+    zq_lstat_getmodifiedtime(p.localPath, modified);
+    if (recorder->Record(p.localPath, reply.GetFileCRC(), modified, p.version, reply.m_firstFileId,
+                         reply.m_secondFileId))
+        return true;
+    Error("Cannot update the metadata file of the working directory.");
+    m_cannotWrite = true;
+    return false;
+}
+
+bool CMOXTransferEngine::FolderCannotBeWritten(int error) {
+    return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
+           error == EFBIG || error == EIO;
+}
+
+bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& localPathZ, bool link,
+                                   const CZQString& root, CZQString& errorText, int& error) {
+    const std::string localPath = Std(localPathZ);
+    bool placed = false;
+    error = 0;
+    if (link) {
+        // The contents are the link's target; it may not lead out of the folder.
+        std::ifstream in(Std(temp), std::ios::binary);
+        std::string target((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (target.size() > 4096 || !CMOXLocalFiles::IsLinkTargetInside(root, localPathZ, target)) {
+            errorText = Z("Refused a symbolic link that points outside the working directory: " + localPath);
+            return false;
+        }
+        const std::string staging = localPath + ".tmox-link-" + std::to_string(::getpid());
+        ::unlink(staging.c_str());
+        placed = ::symlink(target.c_str(), staging.c_str()) == 0 && ::rename(staging.c_str(), localPath.c_str()) == 0;
+        error = placed ? 0 : errno;
+        if (!placed) ::unlink(staging.c_str());
+    } else {
+        // The rename replaces a read-only file as well; the old file's mode
+        // stays as it was until then, so a crash cannot leave an old copy
+        // looking writable.
+        CZQFile::SetPlacedFileMode(temp, localPathZ);
+        for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
+            error = placed ? 0 : errno;
+            if (!placed && error == EXDEV) {
+                // Another file system: copy into a replacement in the folder.
+                CZQString tempPath, finalPath;
+                const int fd = CZQFile::OpenReplacement(localPathZ, tempPath, finalPath,
+                                                         CZQFile::PlacedFileMode(localPathZ), false);
+                if (fd >= 0) {
+                    std::ifstream in(Std(temp), std::ios::binary);
+                    char buf[65536];
+                    bool good = true;
+                    while (good && in.read(buf, sizeof buf), in.gcount() > 0)
+                        good = ::write(fd, buf, static_cast<size_t>(in.gcount())) == in.gcount();
+                    if (!good) error = errno;
+                    placed = good && CZQFile::CommitReplacement(fd, tempPath, finalPath);
+                    if (!good) CZQFile::AbandonReplacement(fd, tempPath);
+                    if (placed) ::unlink(Std(temp).c_str());
+                } else {
+                    error = errno;
+                }
+            }
+            if (!placed && !MayClear(error)) break;
+        }
+    }
+    if (!placed)
+        errorText = Z("Could not rename local file: " + localPath + " (" + std::strerror(error) + ")");
+    return placed;
+}
+
+bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) {
+    const Pending& p = m_pending[index];
+    const CZQString temp = reply.GetLocalFilename();
+    const bool link = reply.m_fileType == kMOXFileTypeSymlink;
+    // Its old line goes before the file is replaced, so a crash in between
+    // leaves a file with no line (fetched again), never a wrong one.
+    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
+    if (recorder && !recorder->Forget(p.localPath)) {
+        Error("Cannot update the metadata file of the working directory.");
+        m_cannotWrite = true;
+        return false;
+    }
+    const int64_t size = link ? 0 : FileSize(temp);
+    CZQString errorText;
+    int error = 0;
+    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error)) {
+        Error(Std(errorText));
+        if (FolderCannotBeWritten(error)) m_cannotWrite = true;
+        return false;
+    }
+    if (!link) {
+        reply.ClearLocalFilename();
+        if (m_options.fileDate == kFileDateModified) zq_stat_setmodifiedtime(p.localPath, reply.m_modified);
+        if (m_options.fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(p.localPath, reply.m_checkedIn);
+        if (!m_options.editable && !p.checkedOutHere) CZQFile::SetFileReadOnly(p.localPath);
+        else CZQFile::SetFileReadWrite(p.localPath);
+    }
+    if (!Record(p, reply)) return false;
+    m_bytesPlaced += size;
+    ++m_filesPlaced;
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kProgress;
+    event.bytes = m_bytesPlaced;
+    event.files = m_filesPlaced;
+    Notify(event);
+    return true;
+}
+
+bool CMOXTransferEngine::DeleteLocalFiles() {
+    CMOXCachedClientHiddenFile* cache = m_local.Cache();
+    if (!cache) return true;
+    const CZQString dir = cache->GetWorkingDir();
+    CMOXHiddenFileRecorder* writer = Recorder(dir);
+    const std::vector<CZQString> names = m_local.UnseenNames();
+    for (const CZQString& name : names) {
+        CZQString path;
+        if (!CMOXLocalFiles::JoinInsideWithoutLinks(dir, name, path, true) || !ZQIsSafeRelativeName(name, false))
+            continue;
+        if (Exists(path)) {
+            CZQString localVersion;
+            const int32_t st = m_local.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion);
+            bool remove = st == kLocalCurrent;
+            if (st == kLocalModifiedByTime || st == kLocalModifiedByCRC) {
+                remove = Decide(CMOXTransferAsk::kDeleteModified, path);
+                if (!remove) FileLine(CMOXTransferEvent::kNotDeleted, path, CZQString());
+            }
+            if (remove) {
+                if (!zq_issymlink(path)) CZQFile::SetFileReadWrite(path);
+                FileLine(::unlink(Std(path).c_str()) == 0 ? CMOXTransferEvent::kDeleted
+                                                          : CMOXTransferEvent::kUnableToDelete,
+                         path, CZQString());
+            }
+        }
+        writer->Forget(name);
+    }
+    CompactMetadata();
+    m_local.SwitchCache(dir);
+    return true;
+}

@@ -1,0 +1,201 @@
+// CMOXTransferEngine: the one engine that brings files from the server into
+// working folders, for every front end. A get runs, per item:
+//
+//   resolve the item (repository, file name, branch)
+//     -> list the server's files (CMOXRequestGetFileList)
+//     -> per folder: the stays-inside check, create it, its metadata file
+//     -> per file: compare with the local copy, then keep, skip, delete or
+//        queue a get-file request in the bundle
+//     -> send a bundle once it holds kBundleMaxMembers or kBundleMaxBytes;
+//        each member's contents arrive in a temporary file beside the target,
+//        are checked (size and CRC by the socket layer), placed by rename
+//        and recorded in the metadata file before the next file is placed
+//     -> files of a whole-repository get that the server no longer has are
+//        deleted locally.
+//
+// It never prints and never reads the console: it reports per file through
+// the context's notify callback, asks through its ask callback (no callback
+// answers "no") and stops when its cancelled callback says so. Requests go
+// through a CMOXTransferChannel, which the front end supplies.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXLocalFiles.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+#include "records/MOXOptionEnums.h"
+
+class CZQRequest;
+class CZQRequestResponse;
+class CZQSocket;
+class CMOXCloakedRepoList;
+class CMOXHiddenFileRecorder;
+class CMOXRequestBundledRequests;
+class CMOXRequestGetFileResp;
+
+// The session requests go through: the command line's own connection or a
+// CMOXComms object.
+class CMOXTransferChannel {
+public:
+    virtual ~CMOXTransferChannel();
+    // One exchange. True when the server answered with success; the reply,
+    // when one came, goes to the caller. A bundle exchange shows no server
+    // progress texts.
+    virtual bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                          CZQString& errorText, bool bundle) = 0;
+    virtual uint32_t SessionId() const = 0;
+    // The session's socket (temporary-file folder, proxy failures); may be null.
+    virtual CZQSocket* Socket() = 0;
+};
+
+// What the engine reports.
+struct CMOXTransferEvent {
+    enum Kind {
+        kRepository,   // files of a new server folder follow (path: the folder)
+        kFile,         // a file's outcome (path, version, outcome)
+        kText,         // ready-made lines about local files (text)
+        kError,        // a local failure (text, without a line end)
+        kServerError,  // a server's refusal (status, text, path: the folder, branch)
+        kNotFound,     // an item that matches no file (path: folder, text: file name)
+        kVersion,      // the version of an item that yielded one file
+        kProgress,     // bytes and files placed so far (bytes, files)
+    };
+    enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete };
+    Kind kind = kText;
+    Outcome outcome = kFetched;
+    CZQString path;
+    CZQString version;
+    CZQString text;
+    CZQString branch;
+    uint8_t status = 0;
+    int64_t bytes = 0;
+    uint64_t files = 0;
+};
+
+// The questions the engine asks.
+enum class CMOXTransferAsk { kReplaceWritable, kReplaceModified, kDeleteModified };
+
+struct CMOXTransferContext {
+    std::function<void(const CMOXTransferEvent&)> notify;
+    std::function<bool(CMOXTransferAsk, const CZQString& path)> ask;
+    std::function<bool()> cancelled;
+};
+
+// What a get fetches and how.
+struct CMOXGetOptions {
+    CZQString branch;
+    CZQString repository;
+    bool recursive = false;
+    FileDate fileDate = kFileDateCurrent;
+    CZQString version;
+    CZQString localDirectory;
+    WritableFileOperation writable = kWritableFilePrompt;
+    bool force = false;
+    bool editable = false;
+    bool eolGiven = false;
+    eEOLFormat eolFormat = kEOLUnix;
+    bool includeRemoved = false;
+    CZQString label;
+    CVRDateTime timestamp;
+    uint64_t stateId = 0;
+    int selector = 0;  // 0 none, 1 version, 2 label, 3 timestamp, 4 state
+    bool quiet = false;  // no lines about renamed local files
+    int32_t comparisonMethod = 0;
+    bool useProxy = true;
+    CZQString proxyName;
+    CZQString userName;  // the logged-on user (check-outs, cloaks)
+    const CMOXCloakedRepoList* cloaks = nullptr;
+};
+
+class CMOXTransferEngine {
+public:
+    // A bundle is sent once it holds more members or more listed bytes.
+    static constexpr uint32_t kBundleMaxMembers = 44;
+    static constexpr int64_t kBundleMaxBytes = 6000000;
+
+    CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransferContext context);
+    ~CMOXTransferEngine();
+    CMOXTransferEngine(const CMOXTransferEngine&) = delete;
+    CMOXTransferEngine& operator=(const CMOXTransferEngine&) = delete;
+
+    // Gets every item; false when anything failed (reported). An item that
+    // matches no file is reported and fails the run without stopping it.
+    bool Get(const std::vector<CZQString>& items, const CMOXGetOptions& options);
+    // Whether an item matched no file.
+    bool ItemNotFound() const { return m_itemNotFound; }
+    // Whether the run stopped because the cancelled callback said so.
+    bool WasCancelled() const { return m_cancelled; }
+
+    // Places a received file at localPath by rename (a symbolic link when
+    // link is set: the contents are its target, which must stay inside root).
+    // errorText and error say why it failed.
+    static bool PlaceFile(const CZQString& temp, const CZQString& localPath, bool link, const CZQString& root,
+                          CZQString& errorText, int& error);
+    // Errors that say the folder cannot be written: a run stops at the first.
+    static bool FolderCannotBeWritten(int error);
+
+private:
+    struct Pending {
+        CZQString localPath;
+        CZQString version;
+        CZQString shownVersion;  // the listed version, for the report
+        bool checkedOutHere = false;
+        // Compared with the received bytes before the question is asked.
+        bool verify = false;
+        bool modified = false;
+        bool reported = false;  // its report waits for the comparison
+    };
+
+    bool GetItem(const CZQString& item);
+    bool SendBundle();
+    bool DeleteLocalFiles();
+    bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply);
+    // A file queued to be compared before asking: true when the local copy
+    // holds the received bytes, which is then recorded as current.
+    bool IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply);
+    // The recorder of the bundle's working folder; the previous folder's
+    // metadata file is compacted first. Null when the bundle updates none.
+    CMOXHiddenFileRecorder* Recorder(const CZQString& folder);
+    // Records a placed (or already current) file in the bundle's metadata file.
+    bool Record(const Pending& p, const CMOXRequestGetFileResp& reply);
+    bool CompactMetadata();
+    bool IsInsideTargetRoot(const CZQString& folder) const;
+    bool Stopping();
+    bool Decide(CMOXTransferAsk question, const CZQString& path);
+
+    void Notify(CMOXTransferEvent event) const;
+    void Error(const std::string& text) const;
+    void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
+    void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version) const;
+
+    CMOXTransferChannel& m_channel;
+    CMOXTransferContext m_context;
+    CMOXGetOptions m_options;
+
+    // ---- one run ----
+    CMOXLocalFiles m_local;
+    CZQString m_workingBranch;
+    CZQString m_lastAnnounced;
+    bool m_wholeRepository = false;
+    bool m_newTarget = false;
+    CZQString m_targetRoot;  // the working folder that placed files must stay inside
+    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
+    std::vector<Pending> m_pending;
+    int64_t m_bundleBytes = 0;
+    CZQString m_bundleMetadataDir;
+    std::unique_ptr<CMOXHiddenFileRecorder> m_recorder;
+    int64_t m_runStartNs = 0;
+    std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
+    bool m_cannotWrite = false;  // a folder or metadata file refused a write
+    bool m_exchangeFailed = false;  // a bundle got no usable reply
+    bool m_cancelled = false;
+    bool m_itemNotFound = false;
+    int64_t m_bytesPlaced = 0;
+    uint64_t m_filesPlaced = 0;
+};

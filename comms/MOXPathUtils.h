@@ -1,0 +1,20 @@
+// MOXPathUtils: the byte-string conversions and local path tests shared
+// by the file operations and the file commands.
+#pragma once
+
+#include <string>
+
+#include "foundation/text/CZQString.h"
+
+namespace MOXPathUtils {
+
+// The bytes of a string.
+std::string Std(const CZQString& s);
+// A string from UTF-8 bytes.
+CZQString Z(const std::string& s);
+// The path without its trailing slashes and backslashes (a lone one stays).
+CZQString TrimSlashes(const CZQString& path);
+// Whether anything is at the path; a link counts even when it is broken.
+bool Exists(const CZQString& path);
+
+}  // namespace MOXPathUtils
