@@ -454,9 +454,12 @@ public:
                               const CZQString& text9, bool flag14, bool recursive, const CVRDateTime* dateTime10,
                               uint32_t number15);
     // A filter without server-side rules is a plain GetFileList (recursive
-    // as the filter says). Otherwise the filtered request: continuation (when
-    // given) resumes a result fetched in parts and receives the next resume
-    // point, fileCount the reply's count. A reply of another class gives 16.
+    // as the filter says). Otherwise the filtered request, which sends the
+    // caller's filter as it is (history and state history rules included:
+    // the server keeps the files with an event that passes them):
+    // continuation (when given) resumes a result fetched in parts and
+    // receives the next resume point, fileCount the reply's count. A reply of
+    // another class gives 16.
     uint8_t GetFilteredFileList(CMOXFileList*& list, CVRDateTime* when, const CZQString& branch,
                                 const CZQString& repository, const CMOXNamedFilter& filter, bool flag11,
                                 CZQString* continuation, uint32_t* fileCount);

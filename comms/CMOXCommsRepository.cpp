@@ -303,7 +303,7 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, CVRDateTime* when, c
     Fill(request, ask);
     request.m_filterRepository = repository;
     request.m_flag = 1;
-    request.SetFilter(filter.Clone());
+    request.LendFilter(&filter);
     request.m_progressCount = fileCount ? *fileCount : 0;
     if (continuation) {
         request.m_inParts = 1;
@@ -337,7 +337,7 @@ uint8_t CMOXComms::GetFilteredFileList(CMOXFileList*& list, const CZQString& bra
     ask.repository = &repository;
     Fill(request, ask);
     request.m_filterRepository = repository;
-    request.SetFilter(filter.Clone());
+    request.LendFilter(&filter);
     return RunOperation<CMOXRequestGetFilteredFileListResp>(
         request, [&](CMOXRequestGetFilteredFileListResp& reply) { return TakeList(reply, list, m_lastError); });
 }

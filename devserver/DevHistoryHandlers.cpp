@@ -143,6 +143,7 @@ struct Entry {
     int64_t seconds = 0;
     size_t order = 0;
     uint32_t id = 0;
+    uint32_t stateId = 0;
 };
 
 std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
@@ -165,6 +166,7 @@ std::unique_ptr<CMOXEvent> MakeEvent(const Entry& e) {
         destroyed->SetDestroyedName(DevStr(e.other));
     } else if (auto* state = dynamic_cast<CMOXEventStateChanged*>(raw)) {
         state->SetStateName(DevStr(e.other));
+        state->SetStateID(e.stateId);
     } else if (auto* share = dynamic_cast<CMOXEventSharedFile*>(raw)) {
         share->SetSharePath(DevStr(e.other));
     } else if (auto* to = dynamic_cast<CMOXEventAddedToBranch*>(raw)) {
@@ -196,6 +198,7 @@ Entry FromRecorded(const DevItemEvent& x, const std::string& repo, const std::st
     e.otherVersion = x.otherVersion;
     e.seconds = x.when;
     if (x.type == kMOXEventLabeled || x.type == kMOXEventUnLabeled) e.label = x.other;
+    e.stateId = x.stateId;
     return e;
 }
 
@@ -494,4 +497,12 @@ void DevRecordItemEvent(DevItemEvent event) {
 std::vector<DevItemEvent> DevItemEvents() {
     std::lock_guard<std::mutex> lock(gLock);
     return gRecorded;
+}
+
+std::map<std::string, std::vector<std::unique_ptr<CMOXEvent>>> DevFileEvents(const std::string& mainline,
+                                                                          const std::string& branch) {
+    std::map<std::string, std::vector<std::unique_ptr<CMOXEvent>>> out;
+    for (const Entry& e : BranchHistory(mainline, branch))
+        if (!e.file.empty()) out[DevRepository::Fold(e.repo + "/" + e.file)].push_back(MakeEvent(e));
+    return out;
 }

@@ -1,19 +1,22 @@
 // Handler for the filtered file list: the repositories of the request with
 // the files that pass every rule of its filter. The stand-in evaluates the
-// file-name text rule, the label rule, the checked-out-by user rule and the
-// event rule (it keeps no history: only "any event" without a comment
-// passes); rules on other fields fail, as the stand-in keeps no values for
-// them.
+// file-name text rule, the label rule, the checked-out-by user rule, the
+// event rule (only "any event" without a comment passes) and the history and
+// state history rules (some event of the file's history passes); rules on
+// other fields fail, as the stand-in keeps no values for them.
 #include <fnmatch.h>
 
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXRule.h"
+#include "devserver/DevHistory.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -39,9 +42,31 @@ bool Matches(const std::string& pattern, const std::string& value, bool regularE
     }
 }
 
+using FileEvents = std::vector<std::unique_ptr<CMOXEvent>>;
+
+template <class Rule>
+bool AnyEventPasses(const CMOXRule& rule, const FileEvents* events) {
+    if (!events) return false;
+    for (const auto& event : *events)
+        if (static_cast<const Rule&>(rule).DoesEventPassRule(event.get())) return true;
+    return false;
+}
+
+bool NeedsHistory(const CMOXNamedFilter* filter) {
+    for (uint32_t i = 1; filter && i <= filter->Rules().GetCount(); ++i) {
+        const int32_t type = filter->Rules().FetchRuleAt(i)->GetRuleType();
+        if (type == CMOXRule::kRuleHistoryMatch || type == CMOXRule::kRuleStateHistoryMatch) return true;
+    }
+    return false;
+}
+
 bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch, const std::string& fullPath,
-            const std::vector<DevCheckout>& checkouts) {
+            const std::vector<DevCheckout>& checkouts, const FileEvents* events) {
     switch (rule.GetRuleType()) {
+        case CMOXRule::kRuleHistoryMatch:
+            return AnyEventPasses<CMOXHistoryMatchRule>(rule, events);
+        case CMOXRule::kRuleStateHistoryMatch:
+            return AnyEventPasses<CMOXStateHistoryMatchRule>(rule, events);
         case CMOXRule::kRuleText: {
             const auto& text = static_cast<const CMOXTextRule&>(rule);
             if (rule.m_fieldID != CMOXRule::kFieldFileName) return false;
@@ -99,6 +124,8 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     c.Socket().SendRequest(&progress, nullptr);
 
     const CMOXNamedFilter* filter = ask->GetFilter();
+    std::map<std::string, FileEvents> history;
+    if (NeedsHistory(filter)) history = DevFileEvents(mainline, branch);
     DevSelect latest;
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     for (const DevRepo* repo : repos) {
@@ -117,9 +144,11 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
             if (!v) continue;
             const std::string fullPath = repo->path + "/" + file.name;
             const std::vector<DevCheckout> checkouts = model.Checkouts(branch, fullPath);
+            const auto found = history.find(DevRepository::Fold(fullPath));
+            const FileEvents* events = found == history.end() ? nullptr : &found->second;
             bool pass = true;
             for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
-                pass = Passes(*filter->Rules().FetchRuleAt(i), file, branch, fullPath, checkouts);
+                pass = Passes(*filter->Rules().FetchRuleAt(i), file, branch, fullPath, checkouts, events);
             if (!pass) continue;
             auto* f = new CMOXFileListObj();
             f->m_repositoryPath = DevStr(repo->path);

@@ -25,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
+#include "devserver/DevHistory.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -361,12 +363,29 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, status, error);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
+    const State* target = FindState(data, ask->m_stateID);
+    // Each file moved goes into the history with the request's user and comment.
+    auto move = [&](const std::string& repo, const std::string& name) {
+        data.fileStates[FileKey(branch, repo + "/" + name)] = ask->m_stateID;
+        DevItemEvent e;
+        e.mainline = model.MainlineOf(repo);
+        e.branch = branch;
+        e.repo = repo;
+        e.name = name;
+        e.type = kMOXEventStateChanged;
+        e.user = c.m_user;
+        e.comment = DevText(ask->m_comment);
+        e.other = target ? target->name : std::string();
+        e.stateId = ask->m_stateID;
+        DevRecordItemEvent(e);
+    };
     if (isFile) {
-        data.fileStates[FileKey(branch, path)] = ask->m_stateID;
+        const size_t slash = path.rfind('/');
+        move(path.substr(0, slash), path.substr(slash + 1));
     } else {
         // A repository: its files, and with recursion those below it.
         for (const DevRepo* repo : model.Repos(path, ask->m_recursive != 0))
-            for (const DevFile& held : repo->files) data.fileStates[FileKey(branch, repo->path + "/" + held.name)] = ask->m_stateID;
+            for (const DevFile& held : repo->files) move(repo->path, held.name);
     }
     if (!data.log.empty()) {
         std::ofstream out(data.log, std::ios::app);

@@ -29,7 +29,15 @@ CMOXRequestGetFilteredFileList::CMOXRequestGetFilteredFileList() : CMOXRequestGe
 
 CMOXRequestGetFilteredFileList::~CMOXRequestGetFilteredFileList() = default;
 
-void CMOXRequestGetFilteredFileList::SetFilter(CMOXNamedFilter* filter) { m_filter.reset(filter); }
+void CMOXRequestGetFilteredFileList::SetFilter(CMOXNamedFilter* filter) {
+    m_filter.reset(filter);
+    m_lentFilter = nullptr;
+}
+
+void CMOXRequestGetFilteredFileList::LendFilter(const CMOXNamedFilter* filter) {
+    m_filter.reset();
+    m_lentFilter = filter;
+}
 
 bool CMOXRequestGetFilteredFileList::ClearRequestDetails() {
     CMOXRequestGetFileList::ClearRequestDetails();
@@ -40,6 +48,7 @@ bool CMOXRequestGetFilteredFileList::ClearRequestDetails() {
     m_inParts = 0;
     m_text.Empty(0);
     m_filter.reset();
+    m_lentFilter = nullptr;
     return true;
 }
 
@@ -52,7 +61,7 @@ int CMOXRequestGetFilteredFileList::GetRequestDetailsIntoBuffer(CZQReqBuffer& bu
     buffer += static_cast<unsigned int>(m_progressCount);
     buffer += static_cast<unsigned char>(m_inParts);
     buffer += m_text;
-    WriteOptionalFilter(buffer, m_filter.get());
+    WriteOptionalFilter(buffer, m_lentFilter ? m_lentFilter : m_filter.get());
     return 0;
 }
 

@@ -26,6 +26,9 @@ public:
     CMOXNamedFilter* GetFilter() const { return m_filter.get(); }
     // Takes ownership; null removes the filter.
     void SetFilter(CMOXNamedFilter* filter);
+    // Sends the caller's filter as it is, without a copy; the caller keeps
+    // it alive until the request is sent. Replaces an owned filter.
+    void LendFilter(const CMOXNamedFilter* filter);
 
     CZQString m_filterRepository;
     int32_t m_firstNumber = 0;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<CMOXNamedFilter> m_filter;
+    const CMOXNamedFilter* m_lentFilter = nullptr;
 };
 
 // Type 1619: the file-list reply fields, then u8 presence and the resume

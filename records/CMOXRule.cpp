@@ -6,6 +6,8 @@
 
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXHistoryMatchRule.h"
+#include "records/MOX_Constants.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -492,6 +494,10 @@ CMOXRule* CMOXRuleList::AllocateObjectFromType(int32_t type) {
             return new CMOXLocalFileStatusRule(0);
         case CMOXRule::kRuleRecordIDList:
             return new CMOXRecordIDListRule(0);
+        case CMOXRule::kRuleHistoryMatch:
+            return new CMOXHistoryMatchRule();
+        case CMOXRule::kRuleStateHistoryMatch:
+            return new CMOXStateHistoryMatchRule();
         default:
             return nullptr;
     }
@@ -764,6 +770,30 @@ bool CMOXLocalFileStatusRule::SameSettings(const CMOXRule& o) const {
 bool CMOXRecordIDListRule::SameSettings(const CMOXRule& o) const {
     const auto& r = static_cast<const CMOXRecordIDListRule&>(o);
     return m_modifier == r.m_modifier && SameFlag(m_allItems, r.m_allItems) && m_ids == r.m_ids;
+}
+
+CZQString CMOXRecordIDListRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    const bool review = m_category == kCategoryCodeReview || m_category == kCategoryCodeReviewFile;
+    std::string out = Std(fieldText);
+    out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
+    if (m_allItems) {
+        if (review)
+            out += m_fieldID == 4 ? "<all statuses>" : "<all items>";
+        else
+            out += m_fieldID == 11 ? "<all states>" : m_fieldID == 5 ? "<all types>" : "<all items>";
+    } else if (m_fieldID == 5 && !review) {
+        for (uint32_t i = 1; i <= m_ids.GetCount(); ++i) {
+            if (i > 1) out += ",";
+            out += Std(GetDescriptionForFileType(static_cast<enumMOXFileType>(m_ids.GetUInt32At(i)), false));
+        }
+        if (m_ids.GetCount() == 0) out += "<empty list>";
+    } else {
+        for (uint32_t i = 1; i <= m_ids.GetCount(); ++i) {
+            if (i > 1) out += ", ";
+            out += std::to_string(m_ids.GetUInt32At(i));
+        }
+    }
+    return Z(out + "]");
 }
 
 bool CMOXRuleList::CompareRuleLists(const CMOXRuleList* other) const {

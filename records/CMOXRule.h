@@ -194,13 +194,29 @@ protected:
 };
 
 // Mode: 0 all dates, 1 absolute (from, through), 2 named period, 3 the last
-// or next count units.
+// or next count units. Modifier: 0 is, 1 is not, 2 is not set. Comparison
+// (absolute mode): 1 on the day that starts at from, 2 before, 3 after, 4
+// between (inclusive). Period (mode 2): 0 today, 1 yesterday, 2 this week, 3
+// this month, 4 this year, 5 the last hour, 6 last week, 7 last month, 8 last
+// year, 9 tomorrow, 10 next week, 11 next month, 12 next year. Unit (mode 3):
+// 0-3 the last count days, weeks, months, years up to the end of today, 4 the
+// last count hours up to now; 5-8 from the start of today the next count
+// days..years, 9 the next count hours from now. Ranges are local time, read
+// against the clock at evaluation; an unset date-time is earlier than any.
 class CMOXDateTimeRule : public CMOXRule {
 public:
     explicit CMOXDateTimeRule(uint32_t fieldID = 0);
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+
+    bool DoesDataPassThisRule(const CVRDateTime& value) const;
+    bool DoesDataPassFromThrough(const CVRDateTime& value) const;
+    bool DoesDataPassTodayYesterday(const CVRDateTime& value) const;
+    bool DoesDataPassInTheLast(const CVRDateTime& value) const;
+    // Makes this rule a copy of the other through the wire form.
+    void CopyFrom(const CMOXDateTimeRule& other);
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
 
     CVRDateTime m_from;
     CVRDateTime m_through;
@@ -292,6 +308,7 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
     bool DoesDataPassThisRule(uint32_t id) const;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
 
     CAdvDynamicArray m_ids{4};
     int16_t m_modifier = 0;

@@ -156,7 +156,7 @@ TEST(CMOXRuleWire, MissingTruncatedAndHostileListsReadSafely) {
          false, 1},
         {"kind not carried",
          std::string("\x01\0\0\0"
-                     "\x09\0\0\0",
+                     "\x0c\0\0\0",
                      8),
          false, 0},
         {"huge count, few bytes",
