@@ -90,6 +90,7 @@ TEST_F(CommsHistoryRulesTest, HistoryMatchRulesChooseTheFiles) {
         for (int t : row.types) rule->AddEventTypeToRule(static_cast<MOXEventType>(t));
         rule->m_allActions = row.allActions;
         for (const char* u : row.users) rule->m_userRule.m_userNames.AddStringToList(CZQString(u));
+        rule->m_userRule.m_allUsers = row.users.empty() ? 1 : 0;
         rule->m_userRule.m_modifier = row.userModifier;
         if (row.from) {
             rule->m_dateRule.m_mode = 1;
@@ -104,6 +105,7 @@ TEST_F(CommsHistoryRulesTest, HistoryMatchRulesChooseTheFiles) {
     CMOXNamedFilter filter;
     auto* rule = new CMOXHistoryMatchRule();
     rule->AddEventTypeToRule(kMOXEventCheckedIn);
+    rule->m_userRule.m_allUsers = 1;
     filter.Rules().AddRule(rule);
     CMOXFileList* list = nullptr;
     ASSERT_EQ(0, m_comms.GetFilteredFileList(list, nullptr, "Main", "Main", filter, false, nullptr, nullptr));
@@ -145,7 +147,10 @@ TEST_F(CommsHistoryRulesTest, StateHistoryRulesFollowSetState) {
         auto* rule = new CMOXStateHistoryMatchRule();
         for (uint32_t id : row.states) rule->m_stateRule.m_ids.AddUInt32(id);
         rule->m_stateRule.m_modifier = row.modifier;
-        if (row.user) rule->m_userRule.m_userNames.AddStringToList(CZQString(row.user));
+        if (row.user)
+            rule->m_userRule.m_userNames.AddStringToList(CZQString(row.user));
+        else
+            rule->m_userRule.m_allUsers = 1;
         if (row.after) {
             rule->m_dateRule.m_mode = 1;
             rule->m_dateRule.m_comparison = 3;

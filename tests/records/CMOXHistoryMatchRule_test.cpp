@@ -57,7 +57,7 @@ std::string NewDateRule() {
     return Header(6) + Date(false, 0) + Date(false, 0) + U16(0) + U16(1) + U16(0) + U16(0) + U32(0) + U16(0);
 }
 
-std::string Written(const CMOXRule& rule) {
+std::string RuleBytes(const CMOXRule& rule) {
     CZQReqBuffer b;
     rule.WriteMembersToReqBuffer(b);
     return Details(b);
@@ -77,9 +77,9 @@ bool ReadInto(Rule& rule, const std::string& bytes) {
 TEST(CMOXHistoryMatchRuleWire, NewRulesAsLiteralBytes) {
     const std::string history = Header(9) + U16(41) + std::string(41, '\0') + U8(0) + U8(0) + U16(0) +
                                 NewUserRule() + NewDateRule();
-    EXPECT_EQ(history, Written(CMOXHistoryMatchRule()));
+    EXPECT_EQ(history, RuleBytes(CMOXHistoryMatchRule()));
     const std::string stateRule = Header(14, 11) + U32(4) + U32(0) + U16(0) + U8(0);
-    EXPECT_EQ(Header(18) + stateRule + NewUserRule() + NewDateRule(), Written(CMOXStateHistoryMatchRule()));
+    EXPECT_EQ(Header(18) + stateRule + NewUserRule() + NewDateRule(), RuleBytes(CMOXStateHistoryMatchRule()));
 }
 
 TEST(CMOXHistoryMatchRuleWire, RuleListsCarryBothKinds) {
@@ -97,7 +97,8 @@ TEST(CMOXHistoryMatchRuleWire, RuleListsCarryBothKinds) {
     list.AddRule(state);
     std::unique_ptr<CMOXRuleList> copy(list.Clone());
     ASSERT_EQ(2u, copy->GetCount());
-    EXPECT_TRUE(list.CompareRuleLists(copy.get()));
+    EXPECT_TRUE(history->CompareRules(copy->FetchRuleAt(1)));
+    EXPECT_TRUE(state->CompareRules(copy->FetchRuleAt(2)));
     const auto* h = dynamic_cast<const CMOXHistoryMatchRule*>(copy->FetchRuleAt(1));
     ASSERT_NE(nullptr, h);
     EXPECT_TRUE(h->IsEventSelectedInRule(kMOXEventCheckedIn));
@@ -105,7 +106,7 @@ TEST(CMOXHistoryMatchRuleWire, RuleListsCarryBothKinds) {
     EXPECT_EQ(CMOXRule::kRuleDateTime, h->m_dateRule.GetRuleType());
     EXPECT_NE(nullptr, dynamic_cast<const CMOXStateHistoryMatchRule*>(copy->FindRuleForType(0, 18)));
     history->m_negated = 0;
-    EXPECT_FALSE(list.CompareRuleLists(copy.get()));
+    EXPECT_FALSE(history->CompareRules(copy->FetchRuleAt(1)));
 }
 
 TEST(CMOXHistoryMatchRuleWire, MasksReadAsWrittenAndBoundedByTheBytes) {
@@ -260,8 +261,9 @@ TEST(CMOXHistoryMatchRule, TypesLabelsAndUsersOfEvents) {
         const char* label;
         bool passes;
     } rows[] = {
-        {"empty rule", {}, 0, {}, 0, 0, 4, "bob", "", false},
-        {"ticked, any user", {4}, 0, {}, 0, 0, 4, "bob", "", true},
+        {"empty rule", {}, 0, {}, 0, 1, 4, "bob", "", false},
+        {"ticked, empty user condition, named event", {4}, 0, {}, 0, 0, 4, "bob", "", false},
+        {"ticked, all users", {4}, 0, {}, 0, 1, 4, "bob", "", true},
         {"ticked, no user name, empty condition", {4}, 0, {}, 0, 0, 4, "", "", true},
         {"ticked, no user name, names in the condition", {4}, 0, {"bob"}, 0, 0, 4, "", "", false},
         {"listed user", {4}, 0, {"ann", "bob"}, 0, 0, 4, "bob", "", true},
@@ -274,11 +276,11 @@ TEST(CMOXHistoryMatchRule, TypesLabelsAndUsersOfEvents) {
         {"all users", {4}, 0, {}, 0, 1, 4, "bob", "", true},
         {"all users, not in list", {4}, 0, {}, 1, 1, 4, "bob", "", false},
         {"all users, unnamed event", {4}, 0, {}, 0, 1, 4, "", "", false},
-        {"untick type, label ticked, labelled", {8}, 0, {}, 0, 0, 4, "bob", "REL1", true},
-        {"untick type, label ticked, no label", {8}, 0, {}, 0, 0, 4, "bob", "", false},
-        {"negated, label unticked, labelled", {4}, 1, {}, 0, 0, 4, "bob", "REL1", true},
-        {"negated, label ticked, labelled", {4, 8}, 1, {}, 0, 0, 4, "bob", "REL1", false},
-        {"label beyond the mask", {8}, 0, {}, 0, 0, 42, "bob", "REL1", false},
+        {"untick type, label ticked, labelled", {8}, 0, {}, 0, 1, 4, "bob", "REL1", true},
+        {"untick type, label ticked, no label", {8}, 0, {}, 0, 1, 4, "bob", "", false},
+        {"negated, label unticked, labelled", {4}, 1, {}, 0, 1, 4, "bob", "REL1", true},
+        {"negated, label ticked, labelled", {4, 8}, 1, {}, 0, 1, 4, "bob", "REL1", false},
+        {"label beyond the mask", {8}, 0, {}, 0, 1, 42, "bob", "REL1", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -356,6 +358,7 @@ TEST(CMOXHistoryMatchRule, DatesOfEventsAtTheLimits) {
         SCOPED_TRACE(row.name);
         CMOXHistoryMatchRule rule;
         rule.m_allActions = 1;
+        rule.m_userRule.m_allUsers = 1;
         CMOXDateTimeRule& date = rule.m_dateRule;
         date.m_mode = row.mode;
         date.m_modifier = row.modifier;
@@ -426,7 +429,10 @@ TEST(CMOXStateHistoryMatchRule, StatesOfEvents) {
         for (uint32_t id : row.ids) rule.m_stateRule.m_ids.AddUInt32(id);
         rule.m_stateRule.m_modifier = row.modifier;
         rule.m_stateRule.m_allItems = row.all;
-        if (row.user) rule.m_userRule.m_userNames.AddStringToList(CZQString(row.user));
+        if (row.user)
+            rule.m_userRule.m_userNames.AddStringToList(CZQString(row.user));
+        else
+            rule.m_userRule.m_allUsers = 1;
         auto e = row.type == 31 ? stateEvent(row.state, "bob") : Event(row.type, "bob", when);
         EXPECT_EQ(row.passes, rule.DoesEventPassRule(e.get()));
     }
