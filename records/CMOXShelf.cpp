@@ -26,42 +26,6 @@ void JoinPart(CZQString& path, const CZQString& part) {
     path.Append(part);
 }
 
-template <class List, class T>
-bool ReadOwnedList(List& list, CZQReqBuffer& buffer) {
-    list.EmptyListAndDeleteContents();
-    unsigned int count = 0;
-    if (!buffer.GetDetail(&count)) return false;
-    const uint32_t bounded = ZQBoundCount(count, MOXRecordCopy::MinMembersSize<T>(), buffer);
-    bool ok = bounded == count;
-    for (uint32_t i = 0; i < bounded; ++i) {
-        std::unique_ptr<T> item(new T());
-        const bool read = item->ReadMembersFromReqBuffer(buffer);
-        CItemWithDBRecordId* p = item.release();
-        list.AddItem(&p);
-        if (!read) {
-            ok = false;
-            break;
-        }
-    }
-    return ok;
-}
-
-template <class List, class T>
-bool WriteOwnedList(const List& list, CZQReqBuffer& buffer) {
-    buffer += static_cast<unsigned int>(list.GetCount());
-    bool ok = true;
-    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
-        const T* item = static_cast<const T*>(list.GetRecordAt(i));
-        if (item) {
-            item->WriteMembersToReqBuffer(buffer);
-        } else {
-            T().WriteMembersToReqBuffer(buffer);
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -142,11 +106,11 @@ CMOXShelfFileList::~CMOXShelfFileList() { EmptyListAndDeleteContents(); }
 CItemWithDBRecordId* CMOXShelfFileList::CreateNewItem() { return new CMOXShelfFile(); }
 
 bool CMOXShelfFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    return ReadOwnedList<CMOXShelfFileList, CMOXShelfFile>(*this, buffer);
+    return MOXRecordCopy::ReadOwnedList<CMOXShelfFileList, CMOXShelfFile>(*this, buffer);
 }
 
 bool CMOXShelfFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    return WriteOwnedList<CMOXShelfFileList, CMOXShelfFile>(*this, buffer);
+    return MOXRecordCopy::WriteOwnedList<CMOXShelfFileList, CMOXShelfFile>(*this, buffer);
 }
 
 bool CMOXShelfFileList::AddMOXShelfFile(CMOXShelfFile* file) {
@@ -241,11 +205,11 @@ CompareResult CMOXShelfList::Compare(void* a, void* b) const {
 CItemWithDBRecordId* CMOXShelfList::CreateNewItem() { return new CMOXShelf(); }
 
 bool CMOXShelfList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
-    return ReadOwnedList<CMOXShelfList, CMOXShelf>(*this, buffer);
+    return MOXRecordCopy::ReadOwnedList<CMOXShelfList, CMOXShelf>(*this, buffer);
 }
 
 bool CMOXShelfList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
-    return WriteOwnedList<CMOXShelfList, CMOXShelf>(*this, buffer);
+    return MOXRecordCopy::WriteOwnedList<CMOXShelfList, CMOXShelf>(*this, buffer);
 }
 
 bool CMOXShelfList::AddMOXShelf(CMOXShelf* shelf) {

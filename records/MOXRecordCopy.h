@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/records/RecordListUtils.h"
@@ -41,6 +42,46 @@ uint32_t MinMembersSize() {
         return n == 0 ? 1u : n;
     }();
     return size;
+}
+
+// Empties the list, then reads the count and as many items as the bytes that
+// remain can hold, appending each. False when an item read incompletely.
+template <class List, class T>
+bool ReadOwnedList(List& list, CZQReqBuffer& buffer) {
+    list.EmptyListAndDeleteContents();
+    unsigned int count = 0;
+    if (!buffer.GetDetail(&count)) return false;
+    const uint32_t bounded = ZQBoundCount(count, MOXRecordCopy::MinMembersSize<T>(), buffer);
+    bool ok = bounded == count;
+    for (uint32_t i = 0; i < bounded; ++i) {
+        std::unique_ptr<T> item(new T());
+        const bool read = item->ReadMembersFromReqBuffer(buffer);
+        CItemWithDBRecordId* p = item.release();
+        list.AddItem(&p);
+        if (!read) {
+            ok = false;
+            break;
+        }
+    }
+    return ok;
+}
+
+// Count, then each item's members; a null slot writes a default item and
+// gives false.
+template <class List, class T>
+bool WriteOwnedList(const List& list, CZQReqBuffer& buffer) {
+    buffer += static_cast<unsigned int>(list.GetCount());
+    bool ok = true;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const T* item = static_cast<const T*>(list.GetRecordAt(i));
+        if (item) {
+            item->WriteMembersToReqBuffer(buffer);
+        } else {
+            T().WriteMembersToReqBuffer(buffer);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 }  // namespace MOXRecordCopy

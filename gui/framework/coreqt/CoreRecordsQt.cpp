@@ -1,6 +1,10 @@
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 
+#include <vector>
+
 #include "foundation/records/CApplicationSpecifics.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXCodeReviewEvent.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 
 bool AddEnvironmentVars(CVRProcess& process, const QStringList& vars) {
@@ -35,4 +39,35 @@ void ConvertContentToQString(CMOXAnnotationLine& line) {
 
 QString GetDisplayText(const CMOXAnnotationLine& line) {
     return QString::fromUtf16(line.m_displayText.data(), static_cast<int>(line.m_displayText.size()));
+}
+
+namespace {
+
+// Texts of first..last through the record's text function, then the empty text.
+template <class TextOf>
+std::vector<QVariant> DisplayValues(int32_t first, int32_t last, TextOf textOf) {
+    std::vector<QVariant> values;
+    for (int32_t v = first; v <= last; ++v) {
+        CZQString text;
+        textOf(v, text);
+        values.emplace_back(ToQString(text));
+    }
+    values.emplace_back(QString());
+    return values;
+}
+
+}  // namespace
+
+const QVariant& GetCodeReviewStatusTextQVariant(int32_t status) {
+    static const std::vector<QVariant> values =
+        DisplayValues(CMOXCodeReview::kWorkInProgress, CMOXCodeReview::kApproved, CMOXCodeReview::GetCodeReviewStatusText);
+    const bool known = status >= CMOXCodeReview::kWorkInProgress && status <= CMOXCodeReview::kApproved;
+    return values[known ? status - CMOXCodeReview::kWorkInProgress : values.size() - 1];
+}
+
+const QVariant& GetEventTypeTextQVariant(int32_t kind) {
+    static const std::vector<QVariant> values =
+        DisplayValues(CMOXCodeReviewEvent::kCreateReview, CMOXCodeReviewEvent::kMoveComment, CMOXCodeReviewEvent::GetEventTypeText);
+    const bool known = kind >= CMOXCodeReviewEvent::kCreateReview && kind <= CMOXCodeReviewEvent::kMoveComment;
+    return values[known ? kind : values.size() - 1];
 }

@@ -1,11 +1,13 @@
 // The Qt-valued members of small core records and helpers, as free functions
 // with the object first: the process's environment additions, the
-// application's code substitution, file type descriptions and the display
-// text of annotation lines.
+// application's code substitution, file type descriptions, the display
+// text of annotation lines and the display values of code review statuses
+// and events.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "foundation/files/CVRProcess.h"
 #include "records/CMOXAnnotationLine.h"
@@ -26,3 +28,10 @@ QString GetDescriptionForFileTypeAsQString(enumMOXFileType type, bool autoDetect
 void ConvertContentToQString(CMOXAnnotationLine& line);
 // The display text (empty until converted).
 QString GetDisplayText(const CMOXAnnotationLine& line);
+
+// The display value of a review status (made once): the status text for 1 to
+// 4, the empty text for 0 and every other value.
+const QVariant& GetCodeReviewStatusTextQVariant(int32_t status);
+// The display value of a review event kind (made once): its text for 0 to 15,
+// the empty text otherwise.
+const QVariant& GetEventTypeTextQVariant(int32_t kind);

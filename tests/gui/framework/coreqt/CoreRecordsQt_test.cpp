@@ -37,6 +37,17 @@ class CoreRecordsQtTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void codeReviewDisplayValues() {
+        QCOMPARE(GetCodeReviewStatusTextQVariant(1).toString(), QStringLiteral("Work in progress"));
+        QCOMPARE(GetCodeReviewStatusTextQVariant(4).toString(), QStringLiteral("Approved"));
+        QCOMPARE(GetCodeReviewStatusTextQVariant(0).toString(), QString());
+        QCOMPARE(GetCodeReviewStatusTextQVariant(5).toString(), QString());
+        QCOMPARE(GetEventTypeTextQVariant(3).toString(), QStringLiteral("Added File Versions"));
+        QCOMPARE(GetEventTypeTextQVariant(15).toString(), QStringLiteral("Moved Comment"));
+        QCOMPARE(GetEventTypeTextQVariant(16).toString(), QString());
+        QCOMPARE(&GetEventTypeTextQVariant(-1), &GetEventTypeTextQVariant(16));
+    }
+
     void environmentVarsStopAtTheFirstFailure_data() {
         QTest::addColumn<QStringList>("vars");
         QTest::addColumn<bool>("ok");
