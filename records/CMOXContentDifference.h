@@ -15,6 +15,8 @@
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
+class CMOXEdScriptParser;
+struct structEdScriptGenOptions;
 
 // One block; offsets count lines of the older file from 1.
 class CMOXDifferenceBlock {
@@ -24,10 +26,14 @@ public:
     virtual ~CMOXDifferenceBlock() = default;
     // A new empty block of the type; null for any other type.
     static CMOXDifferenceBlock* ConstructBlockOfType(int16_t type);
+    // A new block for the parser's next command; null when the script is
+    // finished or the parser failed.
+    static CMOXDifferenceBlock* NextDifferenceBlock(CMOXEdScriptParser& parser);
 
     int16_t GetBlockType() const { return m_type; }
     int32_t GetOffset() const { return m_offset; }
     int32_t GetLineCount() const { return m_count; }
+    void SetLineCount(int32_t count) { m_count = count; }
     // Lines in the newer file.
     virtual int32_t GetLineCountAfter() const = 0;
     // Change in line numbering past this block.
@@ -92,6 +98,9 @@ public:
     bool AddDifferenceBlock(CMOXDifferenceBlock* block);
     // 1-based; null out of range.
     CMOXDifferenceBlock* FetchDifferenceBlockAt(uint32_t index) const;
+    // Every block of the parser until it gives none; blocks are ordered once
+    // at the end, so a long script costs no repeated shifting.
+    void AddEdScriptParserResults(CMOXEdScriptParser& parser);
     // The shift of an older-file line number into the newer file.
     int32_t GetLineCountOffset(int32_t line) const;
     void EmptyListAndDeleteContents();
@@ -118,6 +127,12 @@ public:
 
     // Kind 1 first; then by first, then second version number (unsigned).
     static CompareResult Compare(const CMOXContentDifference& a, const CMOXContentDifference& b);
+    // Replaces the blocks with the comparison of two local files through an ed
+    // script written into a temporary file of folder (removed afterwards).
+    // False when the script could not be made or parsed; the blocks read
+    // before a parser error stay.
+    bool BuildFromFiles(const CZQString& firstPath, const CZQString& secondPath, const CZQString& folder,
+                        const structEdScriptGenOptions& options, CZQString* errorText = nullptr);
     // Drops the blocks held before reading.
     virtual bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     virtual bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
@@ -147,6 +162,10 @@ public:
     // The first record when it is of kind 1, else null.
     CMOXContentDifference* GetScopeDifference() const;
     bool GetScopeVersions(uint32_t& first, uint32_t& second) const;
+    // Whether a block of the scope difference needs a reviewer's attention:
+    // always with one record; else when a record of versions in the review
+    // (or, while they are shown, outside it) overlaps the block's lines.
+    bool IsAttentionBlock(const CMOXDifferenceBlock* block) const;
     void EmptyListAndDeleteContents();
     // Empties the list first; a record equal to a listed one is dropped.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);

@@ -76,6 +76,8 @@ bool CMOXEdScriptParser::ReadInChangeLines(CZQStringList& lines) {
         }
         TrimOffEOL(line);
         if (line == ".") return true;
+        // Room grows by doubling: a long change stays linear.
+        if (lines.GetCount() >= 16) lines.EnlargeSpaceIfFull(lines.GetCount());
         lines.AddStringToList(line);
     }
 }

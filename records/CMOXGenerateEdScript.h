@@ -1,0 +1,39 @@
+// Writes the ed script that turns one text file into another by running the
+// system's diff program in ed mode ("diff -e") from an argument vector, with
+// the comparison options, its output going straight into the script file.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+
+struct structEdScriptGenOptions {
+    enum : int32_t { kDefault = 0, kMinimal = 1, kLargeFiles = 2 };
+
+    int32_t m_algorithm = kDefault;
+    bool m_ignoreCase = false;
+    bool m_ignoreAllWhiteSpace = false;
+    bool m_ignoreWhiteSpaceAmount = false;
+    bool m_ignoreBlankLines = false;
+};
+
+class CMOXGenerateEdScript {
+public:
+    // The diff program the comparison runs; a setting of the caller.
+    static constexpr const char* kDefaultDiffProgram = "/usr/bin/diff";
+
+    explicit CMOXGenerateEdScript(const structEdScriptGenOptions& options,
+                                  const CZQString& diffProgram = CZQString(kDefaultDiffProgram))
+        : m_options(options), m_diffProgram(diffProgram) {}
+
+    // False with "Diff process timeout." when the comparison does not end
+    // within limitSeconds, "Diff process error." when it cannot run or fails.
+    bool GenerateEdScript(const CZQString& scriptPath, const CZQString& firstPath, const CZQString& secondPath,
+                          int limitSeconds);
+    const CZQString& GetErrorText() const { return m_errorText; }
+
+private:
+    structEdScriptGenOptions m_options;
+    CZQString m_diffProgram;
+    CZQString m_errorText;
+};

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/CMOXContentDifference.h"
+#include "records/CMOXDifferencesUtils.h"
+#include "records/CMOXEdScriptParser.h"
+#include "records/CMOXGenerateEdScript.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::TempDir;
+
+namespace {
+
+// "a2,1" added, "d3,5" removed, "c4,1>3" modified; blocks joined by " ".
+std::string Describe(const CMOXDifferenceList& list) {
+    std::string out;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXDifferenceBlock* b = list.FetchDifferenceBlockAt(i);
+        if (!out.empty()) out += " ";
+        out += b->GetBlockType() == CMOXDifferenceBlock::kAdded ? "a" : b->GetBlockType() == CMOXDifferenceBlock::kRemoved ? "d" : "c";
+        out += std::to_string(b->GetOffset()) + "," + std::to_string(b->GetLineCount());
+        if (b->GetBlockType() == CMOXDifferenceBlock::kModified) out += ">" + std::to_string(b->GetLineCountAfter());
+    }
+    return out;
+}
+
+CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
+
+}  // namespace
+
+TEST(DifferenceBlocks, TextPairsGiveTheirBlocks) {
+    struct Row {
+        const char* name;
+        std::string first, second;
+        const char* blocks;
+        bool ignoreCase = false;
+    } rows[] = {
+        {"insert", "a\nb\n", "a\nx\nb\n", "a2,1"},
+        {"delete", "a\nb\nc\n", "a\nc\n", "d2,1"},
+        {"change", "a\nb\nc\n", "a\nB\nc\n", "c2,1>1"},
+        {"change grows", "a\nb\nc\n", "a\nX\nY\nc\n", "c2,1>2"},
+        {"change shrinks", "a\nb\nc\nd\n", "a\nX\nd\n", "c2,2>1"},
+        {"insert at start", "a\n", "x\na\n", "a1,1"},
+        {"insert at end", "a\n", "a\nx\n", "a2,1"},
+        {"delete at start", "a\nb\n", "b\n", "d1,1"},
+        {"delete at end", "a\nb\n", "a\n", "d2,1"},
+        {"two changes in order", "a\nb\nc\nd\n", "A\nb\nc\nD\n", "c1,1>1 c4,1>1"},
+        {"empty first side", "", "a\nb\n", "a1,2"},
+        {"empty second side", "a\nb\n", "", "d1,2"},
+        {"both empty", "", "", ""},
+        {"identical", "a\nb\n", "a\nb\n", ""},
+        {"second lacks final line end", "a\nb\n", "a\nb", "d2,1"},
+        {"first lacks final line end", "a\nb", "a\nb\n", "a3,1"},
+        {"last line removed, second lacks line end", "a\nb\nc\n", "a\nb", "d3,2"},
+        {"both lack final line end", "a\nb", "a\nc", "c2,1>1"},
+        {"case ignored", "a\nB\n", "a\nb\n", "", true},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        const std::string first = dir.write("first", r.first), second = dir.write("second", r.second);
+        structEdScriptGenOptions options;
+        options.m_ignoreCase = r.ignoreCase;
+        CMOXContentDifference difference(CMOXContentDifference::kScope, 1, 2);
+        CZQString error;
+        ASSERT_TRUE(difference.BuildFromFiles(Z(first), Z(second), Z(dir.path()), options, &error))
+            << r.name << ": " << error.GetSafeStringPtr();
+        EXPECT_EQ(Describe(difference.m_blocks), r.blocks) << r.name;
+    }
+    // Only the two compared files are left: the script and copies are gone.
+    EXPECT_EQ(TempDir::read(dir.file("first")), "a\nb");
+}
+
+TEST(DifferenceBlocks, IgnoringBlankLinesSkipsTheLineEndCorrection) {
+    TempDir dir;
+    const std::string first = dir.write("first", "a\nb\n"), second = dir.write("second", "a\nb");
+    structEdScriptGenOptions options;
+    options.m_ignoreBlankLines = true;
+    CMOXContentDifference difference;
+    ASSERT_TRUE(difference.BuildFromFiles(Z(first), Z(second), Z(dir.path()), options));
+    EXPECT_EQ(Describe(difference.m_blocks), "");
+}
+
+TEST(DifferenceBlocks, FailedComparisonIsReported) {
+    TempDir dir;
+    const std::string first = dir.write("first", "a\n");
+    CMOXContentDifference difference;
+    CZQString error;
+    EXPECT_FALSE(difference.BuildFromFiles(Z(first), Z(dir.file("missing")), Z(dir.path()), structEdScriptGenOptions(),
+                                           &error));
+    EXPECT_STREQ(error.GetSafeStringPtr(), "Diff process error.");
+
+    CMOXGenerateEdScript generator(structEdScriptGenOptions(), Z(dir.file("no-such-program")));
+    EXPECT_FALSE(generator.GenerateEdScript(Z(dir.file("script")), Z(first), Z(first), 60));
+    EXPECT_STREQ(generator.GetErrorText().GetSafeStringPtr(), "Diff process error.");
+}
+
+TEST(DifferenceBlocks, EdCommandsBecomeBlocks) {
+    struct Row {
+        const char* script;
+        const char* blocks;
+    } rows[] = {
+        {"5a\nx\ny\n.\n", "a6,2"},
+        {"3,7d\n", "d3,5"},
+        {"4c\nx\ny\nz\n.\n", "c4,1>3"},
+        {"9d\n4c\nx\n.\n0a\ny\n.\n", "a1,1 c4,1>1 d9,1"},
+        {"", ""},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        const std::string script = dir.write("script", r.script);
+        CMOXEdScriptParser parser(Z(script));
+        CMOXDifferenceList list;
+        list.AddEdScriptParserResults(parser);
+        EXPECT_FALSE(parser.HasError()) << r.script;
+        EXPECT_EQ(Describe(list), r.blocks) << r.script;
+    }
+    const std::string bad = dir.write("bad", "x\n");
+    CMOXEdScriptParser parser(Z(bad));
+    EXPECT_EQ(CMOXDifferenceBlock::NextDifferenceBlock(parser), nullptr);
+    EXPECT_TRUE(parser.HasError());
+}
+
+TEST(DifferenceBlocks, LineCountOffset) {
+    CMOXDifferenceList list;
+    list.AddDifferenceBlock(new CMOXRemovedBlock(20, 3));
+    list.AddDifferenceBlock(new CMOXAddedBlock(10, 2));
+    const std::pair<int32_t, int32_t> rows[] = {{10, 2}, {15, 2}, {20, -1}, {25, -1}, {-1, -1}, {5, 0}};
+    for (auto r : rows) EXPECT_EQ(list.GetLineCountOffset(r.first), r.second) << r.first;
+    CMOXDifferenceList modified;
+    modified.AddDifferenceBlock(new CMOXModifiedBlock(10, 2, 5));
+    EXPECT_EQ(modified.GetLineCountOffset(10), 0);
+    EXPECT_EQ(modified.GetLineCountOffset(11), 3);
+}
+
+TEST(DifferenceBlocks, AttentionBlocks) {
+    CMOXContentDifferenceList list;
+    auto* scope = new CMOXContentDifference(CMOXContentDifference::kScope, 1, 5);
+    scope->m_blocks.AddDifferenceBlock(new CMOXModifiedBlock(10, 2, 2));
+    scope->m_blocks.AddDifferenceBlock(new CMOXAddedBlock(30, 1));
+    list.AddContentDifference(scope);
+    const CMOXDifferenceBlock* changed = scope->m_blocks.FetchDifferenceBlockAt(1);
+    const CMOXDifferenceBlock* added = scope->m_blocks.FetchDifferenceBlockAt(2);
+    EXPECT_FALSE(list.IsAttentionBlock(nullptr));
+    EXPECT_TRUE(list.IsAttentionBlock(changed));
+    EXPECT_TRUE(list.IsAttentionBlock(added));
+
+    // Versions 1 to 3 lie outside the review and touch lines 10-11; versions
+    // 3 to 5 are in it and add two lines before line 30 of that file.
+    auto* outside = new CMOXContentDifference(CMOXContentDifference::kOutsideReview, 1, 3);
+    outside->m_blocks.AddDifferenceBlock(new CMOXModifiedBlock(10, 2, 2));
+    list.AddContentDifference(outside);
+    auto* inside = new CMOXContentDifference(CMOXContentDifference::kInReview, 3, 5);
+    inside->m_blocks.AddDifferenceBlock(new CMOXAddedBlock(30, 1));
+    list.AddContentDifference(inside);
+    EXPECT_FALSE(list.IsAttentionBlock(changed));
+    EXPECT_TRUE(list.IsAttentionBlock(added));
+    list.m_showOutsideReview = true;
+    EXPECT_TRUE(list.IsAttentionBlock(changed));
+    EXPECT_EQ(list.GetIgnoredBlockCount(), 1u);
+}
+
+TEST(DifferenceBlocks, FileHelpers) {
+    TempDir dir;
+    struct Row {
+        std::string bytes;
+        bool missingEol;
+        uint32_t lines;
+    } rows[] = {{"", false, 0}, {"a\n", false, 1}, {"a", true, 1}, {"a\nb", true, 2}, {"a\r\nb\r\n", false, 2}};
+    for (const Row& r : rows) {
+        const std::string path = dir.write("f", r.bytes);
+        EXPECT_EQ(CMOXDifferencesUtils::IsFileMissingEOLatEOF(Z(path)), r.missingEol) << r.bytes;
+        EXPECT_EQ(CMOXDifferencesUtils::CountNumberOfLinesInFile(Z(path)), r.lines) << r.bytes;
+    }
+    EXPECT_FALSE(CMOXDifferencesUtils::IsFileMissingEOLatEOF(Z(dir.file("missing"))));
+    EXPECT_EQ(CMOXDifferencesUtils::CountNumberOfLinesInFile(Z(dir.file("missing"))), 0u);
+
+    const std::string utf8 = dir.write("u8", "h\xC3\xA9\n");
+    EXPECT_EQ(CMOXDifferencesUtils::ConvertUTF16FileToUTF8(Z(utf8)), 0);
+    EXPECT_EQ(TempDir::read(utf8), "h\xC3\xA9\n");
+    const std::string utf16 = dir.write("u16", std::string("\xFF\xFEh\0\xE9\0\n\0", 8));
+    EXPECT_EQ(CMOXDifferencesUtils::ConvertUTF16FileToUTF8(Z(utf16)), 1);
+    EXPECT_EQ(TempDir::read(utf16), "h\xC3\xA9\n");
+    CZQFile open(Z(utf8));
+    ASSERT_TRUE(open.OpenReadOnly());
+    EXPECT_EQ(CMOXDifferencesUtils::ConvertUTF16FileToUTF8(open), -1);
+}
