@@ -38,6 +38,17 @@
 
 class CZQSocket;
 class CZQSocketInd;
+class CAdvDynamicArray;
+class CMOXCodeReview;
+class CMOXCodeReviewList;
+class CMOXCodeReviewFileList;
+class CMOXCodeReviewEventList;
+class CMOXCodeReviewComment;
+class CMOXCodeReviewCommentList;
+class CMOXCodeReviewRepoSettingsList;
+class CMOXContentDifferenceList;
+class CMOXRuleList;
+struct structEdScriptGenOptions;
 class CZQRequest;
 class CZQRequestResponse;
 class CMOXRequestBundledRequests;
@@ -745,6 +756,49 @@ public:
                                 CZQString& attachError, CMOXProgressTarget* progress);
     // Carries out the issue-tracker attachments queued for the session.
     uint8_t CommitAttachDefectAction();
+    // ---- code reviews (CMOXCommsCodeReview.cpp) ----
+    // Payloads are handed over (the caller owns them) only on status 0; a
+    // missing payload leaves the out pointer as it was. Comments name their
+    // review file.
+    uint8_t GetCodeReview(const CZQString& mainline, uint32_t reviewID, CMOXCodeReview*& review,
+                          CMOXCodeReviewFileList*& files);
+    // The filter stays the caller's; null sends none.
+    uint8_t GetCodeReviewList(const CZQString& mainline, const CMOXRuleList* filter, CMOXCodeReviewList*& reviews);
+    uint8_t GetCodeReviewHistory(const CZQString& mainline, uint32_t reviewID, CMOXCodeReviewEventList*& events);
+    uint8_t CreateCodeReview(const CZQString& mainline, const CMOXCodeReview& review, uint32_t& newID);
+    uint8_t EditCodeReview(const CZQString& mainline, const CMOXCodeReview& review);
+    uint8_t StartCodeReview(const CZQString& mainline, uint32_t reviewID, const CVRDateTime& dueDate,
+                            const CAdvDynamicArray& reviewers, const CZQString& notes);
+    uint8_t DeleteCodeReview(const CZQString& mainline, uint32_t reviewID);
+    uint8_t AddFileToCodeReview(const CZQString& mainline, uint32_t reviewID, uint32_t branchID,
+                                uint32_t branchFileID, const CZQString& repository, const CZQString& fileName,
+                                const CAdvDynamicArray& versions);
+    // A bundle of add-file requests; reply gets the bundle reply (null when
+    // of another class) once connected.
+    uint8_t AddMultipleFilesToCodeReview(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp*& reply);
+    uint8_t MarkCodeReviewFilesComplete(const CZQString& mainline, uint32_t reviewID,
+                                        const CAdvDynamicArray& reviewFileIDs, uint32_t reviewerID);
+    uint8_t UnmarkCodeReviewFilesAsComplete(const CZQString& mainline, uint32_t reviewID,
+                                            const CAdvDynamicArray& reviewFileIDs, uint32_t reviewerID);
+    uint8_t DeleteCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t reviewFileID);
+    uint8_t DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bundle);
+    uint8_t AddEditCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID,
+                                     const CMOXCodeReviewComment& comment);
+    uint8_t MoveCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID,
+                                  const CMOXCodeReviewComment& comment);
+    uint8_t DeleteCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID, uint32_t commentID);
+    uint8_t GetCodeReviewCommentsForFile(const CZQString& mainline, const CZQString& repository,
+                                         const CZQString& fileName, uint8_t flag,
+                                         CMOXCodeReviewCommentList*& comments);
+    // The reply's texts are appended to texts.
+    uint8_t GetRepositoryCodeReviewSettings(const CZQString& mainline, const CZQStringList& repositories,
+                                            CZQStringList& texts, CMOXCodeReviewRepoSettingsList*& settings);
+    uint8_t SetCodeReviewForChangelist(const CZQString& mainline, uint32_t reviewID, uint32_t changelistID);
+    // On status 0 differences takes the reply's list, even when it has none.
+    uint8_t GetContentDifferencesForReviewFile(const CZQString& mainline, uint32_t reviewFileID,
+                                               CMOXContentDifferenceList*& differences,
+                                               const CZQString& firstVersion, const CZQString& secondVersion,
+                                               const structEdScriptGenOptions& options);
 
     // ---- shelf operations (CMOXCommsShelves.cpp) ----
     // The shelf with that id (a copy the caller owns) when the server answers
@@ -813,6 +867,8 @@ private:
     uint8_t JudgeReply(CZQRequest& request, CZQRequestResponse* reply);
     // The session's socket as a cancel target (null without a connection).
     CZQSocketInd* CancelSocket() const;
+    uint8_t MarkCodeReviewFiles(const CZQString& mainline, uint32_t reviewID, const CAdvDynamicArray& reviewFileIDs,
+                                uint32_t reviewerID, uint8_t complete);
 
     CZQString m_clientDescription;
     CZQString m_serverAddress;

@@ -10,6 +10,7 @@
 
 #include "records/MOX_Constants.h"
 #include "devserver/DevCommitQueue.h"
+#include "devserver/DevCodeReviews.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -85,6 +86,9 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     uint8_t stateStatus = 0;
     if (wantsState && !DevCheckFileState(event.m_stateID, add->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
+    const bool withReview = event.m_codeReviewID != 0xFFFFFFFFu;
+    if (withReview && !DevCodeReviewExists(mainline, event.m_codeReviewID))
+        return DevErrorFor(request, 6, "Code review not found.");
     std::string version;
     const bool queued = add->m_changelistCommit != 0;
     const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version, queued);
@@ -111,6 +115,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         return std::unique_ptr<CZQRequestResponse>(response.release());
     }
     after();
+    if (withReview) DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, 0xFFFFFFFFu, version, c.m_user);
 
     DevFile file;
     DevFileVersion stored;

@@ -7,6 +7,7 @@
 
 #include "records/MOX_Constants.h"
 #include "devserver/DevCommitQueue.h"
+#include "devserver/DevCodeReviews.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -104,6 +105,10 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     uint8_t stateStatus = 0;
     if (wantsState && !DevCheckFileState(event.m_stateID, ask->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
+    const std::string mainline = model.MainlineOf(path);
+    const bool withReview = event.m_codeReviewID != 0xFFFFFFFFu;
+    if (withReview && !DevCodeReviewExists(mainline, event.m_codeReviewID))
+        return DevErrorFor(request, 6, "Code review not found.");
     DevRepository::CheckinResult result;
     const uint32_t stateID = wantsState ? event.m_stateID : 0;
     auto after = [branch, path, stateID](const DevRepository::CheckinResult& made) {
@@ -129,6 +134,8 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         return std::unique_ptr<CZQRequestResponse>(response.release());
     }
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
+    if (withReview && !result.version.empty())
+        DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, result.recordId, result.version, c.m_user);
     after(result);
 
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());

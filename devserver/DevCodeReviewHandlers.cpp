@@ -1,0 +1,593 @@
+// Handlers for code reviews (1797 to 1817): reviews with their authors and
+// reviewers, files with versions, per-file reviewer marks and comments, a
+// history of events and the changelists linked to a review, kept per mainline
+// in memory. User ids follow the user lists: the asking user is 2, "Carl" 3,
+// "Dana" 4. Adding files also runs inside bundles; a version already in the
+// review answers 57.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devserver/DevCodeReviews.h"
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "devserver/DevText.h"
+#include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestCodeReview.h"
+#include "records/CMOXGenerateEdScript.h"
+
+void RegisterCodeReviewHandlers(DevServer& server);
+
+namespace {
+
+constexpr uint8_t kNotFound = 6;
+constexpr uint8_t kAlreadyInReview = 57;
+
+std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
+
+struct ReviewFile {
+    uint32_t id = 0;
+    uint32_t branch = 0xFFFFFFFFu, branchFile = 0xFFFFFFFFu;
+    std::string repository, name;
+    std::vector<uint32_t> versions;
+    std::vector<CMOXCodeReviewFileReviewer> reviewers;
+    int32_t status = 0;
+    std::vector<std::shared_ptr<CMOXCodeReviewComment>> comments;
+};
+
+struct Event {
+    uint32_t id = 0;
+    int32_t kind = 0;
+    int64_t when = 0;
+    std::string user, notes;
+    uint32_t fileID = 0xFFFFFFFFu;
+    std::string repository, name;
+};
+
+struct Review {
+    uint32_t id = 0;
+    std::string mainline;  // folded
+    CMOXCodeReview record;
+    std::vector<ReviewFile> files;
+    std::vector<Event> events;
+    std::vector<uint32_t> changelists;
+};
+
+struct ReviewStore {
+    std::mutex lock;
+    std::vector<Review> reviews;
+    uint32_t nextReview = 1, nextFile = 1, nextComment = 1, nextEvent = 1;
+};
+
+ReviewStore& Store() {
+    static ReviewStore* store = new ReviewStore();
+    return *store;
+}
+
+uint32_t UserId(const std::string& name, const std::string& asking) {
+    if (Fold(name) == Fold(asking)) return 2;
+    if (Fold(name) == "carl") return 3;
+    if (Fold(name) == "dana") return 4;
+    return 0xFFFFFFFFu;
+}
+
+std::vector<uint32_t> Values(const CAdvDynamicArray& a) {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 1; i <= a.GetCount(); ++i) out.push_back(a.GetUInt32At(i));
+    return out;
+}
+
+// Under the lock.
+Review* Find(ReviewStore& store, const std::string& mainline, uint32_t id) {
+    for (Review& r : store.reviews)
+        if (r.id == id && r.mainline == Fold(mainline)) return &r;
+    return nullptr;
+}
+
+// The review and file of a review file id in the mainline.
+ReviewFile* FindFile(ReviewStore& store, const std::string& mainline, uint32_t fileID, Review** owner = nullptr) {
+    for (Review& r : store.reviews) {
+        if (r.mainline != Fold(mainline)) continue;
+        for (ReviewFile& f : r.files)
+            if (f.id == fileID) {
+                if (owner) *owner = &r;
+                return &f;
+            }
+    }
+    return nullptr;
+}
+
+void Record(ReviewStore& store, Review& r, int32_t kind, const std::string& user, const std::string& notes,
+            const ReviewFile* file = nullptr) {
+    Event e;
+    e.id = store.nextEvent++;
+    e.kind = kind;
+    e.when = static_cast<int64_t>(std::time(nullptr));
+    e.user = user;
+    e.notes = notes;
+    if (file) {
+        e.fileID = file->id;
+        e.repository = file->repository;
+        e.name = file->name;
+    }
+    r.events.push_back(e);
+}
+
+CMOXCodeReviewFile* FileRecord(const ReviewFile& f) {
+    auto* file = new CMOXCodeReviewFile();
+    file->SetDBRecordID(f.id);
+    file->m_branch = f.branch;
+    file->m_branchFile = f.branchFile;
+    file->m_repository = DevStr(f.repository);
+    file->m_fileName = DevStr(f.name);
+    for (uint32_t v : f.versions) file->m_versions.AddUInt32(v);
+    for (const CMOXCodeReviewFileReviewer& r : f.reviewers) file->m_reviewers.AddCodeReviewFileReviewer(r.Clone());
+    file->m_status = f.status;
+    for (const auto& c : f.comments) file->m_comments.AddCodeReviewComment(c->Clone());
+    return file;
+}
+
+// The review's status follows its files: every reviewer done with every file
+// and no open comment approves it.
+void SetFileReviewers(Review& r, ReviewFile& f) {
+    for (uint32_t user : Values(r.record.m_reviewers)) {
+        bool listed = false;
+        for (const CMOXCodeReviewFileReviewer& x : f.reviewers) listed = listed || x.m_user == user;
+        if (listed) continue;
+        CMOXCodeReviewFileReviewer reviewer;
+        reviewer.m_user = user;
+        f.reviewers.push_back(reviewer);
+    }
+}
+
+template <class T>
+T* Ask(CZQRequest& request) {
+    return dynamic_cast<T*>(&request);
+}
+
+bool CheckMainline(DevConnection& c, CZQRequest& request, const CZQString& mainline) {
+    const std::string name = DevText(mainline);
+    if (!name.empty() && Fold(DevRepository::Instance().MainlineOf(name)) == Fold(name)) return true;
+    c.ReplyError(request, 1, "Mainline not found: " + DevText(mainline));
+    return false;
+}
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// Runs fn(ask, store, review) under the lock for a request naming a review of
+// its mainline; a malformed request or an unknown review gets its error.
+template <class Ask, class Fn>
+void OnReview(DevConnection& c, CZQRequest& request, Fn fn) {
+    auto* ask = dynamic_cast<Ask*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review request.");
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = Find(store, DevText(ask->m_mainline), ask->m_reviewID);
+    if (!r) return (void)c.ReplyError(request, kNotFound, "Code review not found.");
+    fn(*ask, store, *r);
+}
+
+// The same for a request naming a review file.
+template <class Ask, class Fn>
+void OnReviewFile(DevConnection& c, CZQRequest& request, Fn fn) {
+    auto* ask = dynamic_cast<Ask*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment request.");
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = nullptr;
+    ReviewFile* f = FindFile(store, DevText(ask->m_mainline), ask->m_reviewFileID, &r);
+    if (!f) return (void)c.ReplyError(request, kNotFound, "Review file not found.");
+    fn(*ask, store, *r, *f);
+}
+
+bool PassesFilter(const Review& r, const CMOXRuleList* rules, const std::string& asking) {
+    if (!rules) return true;
+    for (uint32_t i = 1; i <= rules->GetCount(); ++i) {
+        const CMOXRule* rule = rules->FetchRuleAt(i);
+        if (const auto* users = dynamic_cast<const CMOXUserRule*>(rule)) {
+            if (users->m_allUsers) continue;
+            std::vector<uint32_t> wanted = Values(users->m_userIDs);
+            for (uint32_t k = 1; k <= users->m_userNames.GetCount(); ++k)
+                wanted.push_back(UserId(DevText(*users->m_userNames.GetStringAt(k)), asking));
+            bool any = false;
+            for (uint32_t author : Values(r.record.m_authors))
+                any = any || std::find(wanted.begin(), wanted.end(), author) != wanted.end();
+            if (any != (users->m_modifier == 0)) return false;
+        } else if (const auto* ids = dynamic_cast<const CMOXRecordIDListRule*>(rule)) {
+            const std::vector<uint32_t> v = Values(ids->m_ids);
+            const bool in = std::find(v.begin(), v.end(), static_cast<uint32_t>(r.record.m_status)) != v.end();
+            if (in != (ids->m_modifier == 0)) return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void HandleList(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestGetCodeReviewList>(request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review list request.");
+    if (!CheckMainline(c, request, ask->m_mainline)) return;
+    CMOXRequestGetCodeReviewListResp response;
+    auto* list = response.m_reviews.Adopt(new CMOXCodeReviewList());
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const Review& r : store.reviews)
+        if (r.mainline == Fold(DevText(ask->m_mainline)) && PassesFilter(r, ask->m_filter.Get(), c.m_user))
+            list->AddCodeReview(r.record.Clone());
+    c.Reply(request, response);
+}
+
+void HandleGet(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestGetCodeReview>(c, request, [&](CMOXRequestGetCodeReview& ask, ReviewStore&, Review& r) {
+        CMOXRequestGetCodeReviewResp response;
+        response.m_review.Adopt(r.record.Clone());
+        if (ask.m_withFiles) {
+            auto* files = response.m_files.Adopt(new CMOXCodeReviewFileList());
+            for (const ReviewFile& f : r.files) files->AddCodeReviewFile(FileRecord(f));
+        }
+        c.Reply(request, response);
+    });
+}
+
+void HandleHistory(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestGetCodeReviewHistory>(c, request, [&](auto&, ReviewStore&, Review& r) {
+        CMOXRequestGetCodeReviewHistoryResp response;
+        auto* events = response.m_events.Adopt(new CMOXCodeReviewEventList());
+        for (const Event& e : r.events) {
+            CMOXCodeReviewEvent* event =
+                e.fileID == 0xFFFFFFFFu ? new CMOXCodeReviewEvent() : new CMOXCodeReviewFileEvent(e.fileID);
+            event->SetDBRecordID(e.id);
+            event->m_kind = e.kind;
+            event->m_timestamp = DevTimeOf(e.when);
+            event->m_user = DevStr(e.user);
+            event->m_notes = DevStr(e.notes);
+            event->m_dueDate = r.record.m_dueDate;
+            event->SetRepositoryPath(DevStr(e.repository));
+            event->SetFileName(DevStr(e.name));
+            events->AddCodeReviewEvent(event);
+        }
+        c.Reply(request, response);
+    });
+}
+
+int32_t StatusEvent(int32_t status) {
+    switch (status) {
+    case CMOXCodeReview::kApproved: return CMOXCodeReviewEvent::kCompleteApproved;
+    case CMOXCodeReview::kNeedsAttention: return CMOXCodeReviewEvent::kCompleteNeedsAttention;
+    default: return CMOXCodeReviewEvent::kModifyReview;
+    }
+}
+
+void HandleAddEdit(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestAddEditCodeReview>(request);
+    if (!ask || !ask->m_review.Get()) return (void)c.ReplyError(request, 11, "Malformed code review request.");
+    if (!CheckMainline(c, request, ask->m_mainline)) return;
+    const CMOXCodeReview& in = *ask->m_review.Get();
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = nullptr;
+    if (in.IsNewDBRecordID()) {
+        Review fresh;
+        fresh.id = store.nextReview++;
+        fresh.mainline = Fold(DevText(ask->m_mainline));
+        store.reviews.push_back(std::move(fresh));
+        r = &store.reviews.back();
+        r->record.CopyFrom(in);
+        r->record.SetDBRecordID(r->id);
+        r->record.m_hasFiles = false;
+        Record(store, *r, CMOXCodeReviewEvent::kCreateReview, c.m_user, DevText(in.m_name));
+    } else {
+        r = Find(store, DevText(ask->m_mainline), in.GetDBRecordID());
+        if (!r) return (void)c.ReplyError(request, kNotFound, "Code review not found.");
+        const int32_t oldStatus = r->record.m_status;
+        const bool hasFiles = r->record.m_hasFiles;
+        r->record.CopyFrom(in);
+        r->record.m_hasFiles = hasFiles;
+        for (ReviewFile& f : r->files) SetFileReviewers(*r, f);
+        Record(store, *r, oldStatus != in.m_status ? StatusEvent(in.m_status) : CMOXCodeReviewEvent::kModifyReview,
+               c.m_user, DevText(in.m_notes));
+    }
+    CMOXRequestAddEditCodeReviewResp response;
+    response.m_reviewID = r->id;
+    c.Reply(request, response);
+}
+
+void HandleDelete(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestDeleteCodeReview>(c, request, [&](auto&, ReviewStore& store, Review& r) {
+        store.reviews.erase(store.reviews.begin() + (&r - store.reviews.data()));
+        ReplyOk(c, request);
+    });
+}
+
+void HandleStart(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestStartCodeReview>(c, request, [&](CMOXRequestStartCodeReview& ask, ReviewStore& store, Review& r) {
+        if (ask.m_reviewers.GetCount() == 0) return (void)c.ReplyError(request, 16, "A review needs a reviewer.");
+        r.record.m_reviewers = ask.m_reviewers;
+        r.record.m_dueDate = ask.m_dueDate;
+        r.record.m_status = CMOXCodeReview::kAwaitingReview;
+        for (ReviewFile& f : r.files) SetFileReviewers(r, f);
+        Record(store, r, CMOXCodeReviewEvent::kStarted, c.m_user, DevText(ask.m_notes));
+        ReplyOk(c, request);
+    });
+}
+
+// Under the lock: the file of the review (made when new) takes the versions;
+// 57 when it holds them all already.
+uint8_t AddVersions(ReviewStore& store, Review& r, uint32_t branch, uint32_t branchFile, const std::string& repo,
+                    const std::string& name, const std::vector<uint32_t>& versions, const std::string& user) {
+    ReviewFile* file = nullptr;
+    for (ReviewFile& f : r.files)
+        if (Fold(f.repository) == Fold(repo) && Fold(f.name) == Fold(name)) file = &f;
+    const bool isNew = file == nullptr;
+    if (isNew) {
+        ReviewFile f;
+        f.id = store.nextFile++;
+        f.branch = branch;
+        f.branchFile = branchFile;
+        f.repository = repo;
+        f.name = name;
+        f.status = CMOXCodeReview::kWorkInProgress;
+        r.files.push_back(std::move(f));
+        file = &r.files.back();
+        SetFileReviewers(r, *file);
+    }
+    bool added = false;
+    for (uint32_t v : versions)
+        if (std::find(file->versions.begin(), file->versions.end(), v) == file->versions.end()) {
+            file->versions.push_back(v);
+            added = true;
+        }
+    if (!isNew && !added) return kAlreadyInReview;
+    r.record.m_hasFiles = true;
+    Record(store, r, isNew ? CMOXCodeReviewEvent::kAddFile : CMOXCodeReviewEvent::kModifyFile, user,
+           repo + "/" + name, file);
+    return 0;
+}
+
+std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestAddCodeReviewFileVersions>(request);
+    if (!ask) return DevErrorFor(request, 11, "Malformed code review file request.");
+    const std::string repo = DevText(ask->m_repository), name = DevText(ask->m_fileName);
+    DevFile file;
+    DevFileVersion latest;
+    if (!DevRepository::Instance().FindVersion(repo + "/" + name, std::string(), file, latest))
+        return DevErrorFor(request, kNotFound, "File not found: " + repo + "/" + name);
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = Find(store, DevText(ask->m_mainline), ask->m_reviewID);
+    if (!r) return DevErrorFor(request, kNotFound, "Code review not found.");
+    std::vector<uint32_t> versions = Values(ask->m_versions);
+    if (versions.empty()) versions.push_back(static_cast<uint32_t>(std::strtoul(latest.version.c_str(), nullptr, 10)));
+    if (const uint8_t status =
+            AddVersions(store, *r, ask->m_branchID, ask->m_branchFileID, repo, name, versions, c.m_user))
+        return DevErrorFor(request, status);
+    std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse(request.GetRequestType()));
+    response->PrepareFor(request);
+    return response;
+}
+
+void HandleAddFile(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = AddFileReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
+}
+
+void HandleDeleteFile(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestDeleteCodeReviewFile>(c, request, [&](auto& ask, ReviewStore& store, Review& r) {
+        auto it = std::find_if(r.files.begin(), r.files.end(),
+                               [&](const ReviewFile& f) { return f.id == ask.m_reviewFileID; });
+        if (it == r.files.end()) return (void)c.ReplyError(request, kNotFound, "Review file not found.");
+        Record(store, r, CMOXCodeReviewEvent::kRemoveFile, c.m_user, it->repository + "/" + it->name, &*it);
+        r.files.erase(it);
+        r.record.m_hasFiles = !r.files.empty();
+        ReplyOk(c, request);
+    });
+}
+
+void HandleMark(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestMarkFileReviewComplete>(c, request, [&](auto& ask, ReviewStore& store, Review& r) {
+        const uint32_t reviewer = ask.m_reviewerID != 0xFFFFFFFFu ? ask.m_reviewerID : 2;
+        for (uint32_t id : Values(ask.m_reviewFileIDs)) {
+            auto it = std::find_if(r.files.begin(), r.files.end(), [&](const ReviewFile& f) { return f.id == id; });
+            if (it == r.files.end()) return (void)c.ReplyError(request, kNotFound, "Review file not found.");
+            auto entry = std::find_if(it->reviewers.begin(), it->reviewers.end(),
+                                      [&](const CMOXCodeReviewFileReviewer& x) { return x.m_user == reviewer; });
+            if (entry == it->reviewers.end())
+                return (void)c.ReplyError(request, 16, "The user is not a reviewer of the file.");
+            entry->m_reviewComplete = ask.m_complete;
+            if (ask.m_complete && !it->versions.empty())
+                entry->m_lastCompletedVersion = *std::max_element(it->versions.begin(), it->versions.end());
+            Record(store, r, ask.m_complete ? CMOXCodeReviewEvent::kCompleteFile : CMOXCodeReviewEvent::kResumeFile,
+                   c.m_user, it->repository + "/" + it->name, &*it);
+        }
+        ReplyOk(c, request);
+    });
+}
+
+void HandleAddEditComment(DevConnection& c, CZQRequest& request) {
+    OnReviewFile<CMOXRequestAddEditCodeReviewComment>(c, request, [&](auto& ask, ReviewStore& store, Review& r,
+                                                                      ReviewFile& f) {
+        const CMOXCodeReviewComment* in = ask.m_comment.Get();
+        if (!in || in->m_text.IsEmpty()) return (void)c.ReplyError(request, 16, "A comment needs a text.");
+        if (in->IsNewDBRecordID()) {
+            auto comment = std::shared_ptr<CMOXCodeReviewComment>(in->Clone());
+            comment->SetDBRecordID(store.nextComment++);
+            if (comment->m_author == 0xFFFFFFFFu) comment->m_author = UserId(c.m_user, c.m_user);
+            if (!comment->m_date.IsDateTimeSet()) comment->m_date = DevTimeOf(static_cast<int64_t>(std::time(nullptr)));
+            f.comments.push_back(comment);
+            Record(store, r, CMOXCodeReviewEvent::kAddComment, c.m_user, DevText(in->m_text), &f);
+            return ReplyOk(c, request);
+        }
+        auto it = std::find_if(f.comments.begin(), f.comments.end(),
+                               [&](const auto& x) { return x->GetDBRecordID() == in->GetDBRecordID(); });
+        if (it == f.comments.end()) return (void)c.ReplyError(request, kNotFound, "Comment not found.");
+        (*it)->CopyFrom(*in);
+        Record(store, r, CMOXCodeReviewEvent::kModifyComment, c.m_user, DevText(in->m_text), &f);
+        ReplyOk(c, request);
+    });
+}
+
+void HandleMoveComment(DevConnection& c, CZQRequest& request) {
+    OnReviewFile<CMOXRequestMoveCodeReviewComment>(c, request, [&](auto& ask, ReviewStore& store, Review& r,
+                                                                   ReviewFile& f) {
+        for (auto& x : f.comments) {
+            if (x->GetDBRecordID() != ask.m_commentID) continue;
+            x->m_version = ask.m_version;
+            x->m_startLine = ask.m_startLine;
+            x->m_startColumn = ask.m_startColumn;
+            x->m_endLine = ask.m_endLine;
+            x->m_endColumn = ask.m_endColumn;
+            Record(store, r, CMOXCodeReviewEvent::kMoveComment, c.m_user, DevText(x->m_text), &f);
+            return ReplyOk(c, request);
+        }
+        c.ReplyError(request, kNotFound, "Comment not found.");
+    });
+}
+
+void HandleDeleteComment(DevConnection& c, CZQRequest& request) {
+    OnReviewFile<CMOXRequestDeleteCodeReviewComment>(c, request, [&](auto& ask, ReviewStore& store, Review& r,
+                                                                     ReviewFile& f) {
+        auto it = std::find_if(f.comments.begin(), f.comments.end(),
+                               [&](const auto& x) { return x->GetDBRecordID() == ask.m_commentID; });
+        if (it == f.comments.end()) return (void)c.ReplyError(request, kNotFound, "Comment not found.");
+        Record(store, r, CMOXCodeReviewEvent::kDeleteComment, c.m_user, DevText((*it)->m_text), &f);
+        f.comments.erase(it);
+        ReplyOk(c, request);
+    });
+}
+
+void HandleFileComments(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestGetCodeReviewCommentList>(request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment request.");
+    CMOXRequestGetCodeReviewCommentListResp response;
+    auto* list = response.m_comments.Adopt(new CMOXCodeReviewCommentList());
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const Review& r : store.reviews) {
+        if (r.mainline != Fold(DevText(ask->m_mainline))) continue;
+        for (const ReviewFile& f : r.files)
+            if (Fold(f.repository) == Fold(DevText(ask->m_repository)) && Fold(f.name) == Fold(DevText(ask->m_fileName)))
+                for (const auto& x : f.comments) list->AddCodeReviewComment(x->Clone());
+    }
+    c.Reply(request, response);
+}
+
+void HandleSetForChangelist(DevConnection& c, CZQRequest& request) {
+    OnReview<CMOXRequestSetCodeReviewForChangelist>(c, request, [&](auto& ask, ReviewStore&, Review& r) {
+        if (std::find(r.changelists.begin(), r.changelists.end(), ask.m_changelistID) == r.changelists.end())
+            r.changelists.push_back(ask.m_changelistID);
+        ReplyOk(c, request);
+    });
+}
+
+void HandleRepoSettings(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestGetCodeReviewRepoSettings>(request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review settings request.");
+    CMOXRequestGetCodeReviewRepoSettingsResp response;
+    auto* settings = response.m_settings.Adopt(new CMOXCodeReviewRepoSettingsList());
+    for (uint32_t i = 1; i <= ask->m_repositories.GetCount(); ++i) {
+        const std::string repo = DevText(*ask->m_repositories.GetStringAt(i));
+        if (DevRepository::Instance().Repos(repo, false).empty())
+            return (void)c.ReplyError(request, 1, "Repository not found: " + repo);
+        settings->AddCodeReviewRepoSettings(new CMOXCodeReviewRepoSettings());
+    }
+    c.Reply(request, response);
+}
+
+// The bytes of a version written to a temporary file; empty path on failure.
+std::string VersionFile(const std::string& path, const std::string& version, const std::string& folder) {
+    DevFile file;
+    DevFileVersion stored;
+    if (!DevRepository::Instance().FindVersion(path, version, file, stored)) return std::string();
+    CZQString name;
+    if (!CZQFile::GetTempFilename(name, DevStr(folder))) return std::string();
+    std::ofstream out(DevText(name), std::ios::binary | std::ios::trunc);
+    out << *stored.bytes;
+    return out ? DevText(name) : std::string();
+}
+
+void HandleContentDifferences(DevConnection& c, CZQRequest& request) {
+    auto* ask = Ask<CMOXRequestGetContentDiffForCodeReviewFile>(request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed difference request.");
+    std::string path;
+    {
+        ReviewStore& store = Store();
+        std::lock_guard<std::mutex> guard(store.lock);
+        const ReviewFile* f = FindFile(store, DevText(ask->m_mainline), ask->m_reviewFileID);
+        if (!f) return (void)c.ReplyError(request, kNotFound, "Review file not found.");
+        path = f->repository + "/" + f->name;
+    }
+    CZQString folder;
+    CZQFile::GetTempDirectoryPath(folder);
+    const std::string first = VersionFile(path, DevText(ask->m_firstVersion), DevText(folder));
+    const std::string second = VersionFile(path, DevText(ask->m_secondVersion), DevText(folder));
+    auto difference = std::make_unique<CMOXContentDifference>(
+        CMOXContentDifference::kScope, static_cast<uint32_t>(std::strtoul(DevText(ask->m_firstVersion).c_str(), nullptr, 10)),
+        static_cast<uint32_t>(std::strtoul(DevText(ask->m_secondVersion).c_str(), nullptr, 10)));
+    structEdScriptGenOptions options;
+    options.m_algorithm = ask->m_algorithm;
+    options.m_ignoreCase = ask->m_ignoreCase != 0;
+    options.m_ignoreAllWhiteSpace = ask->m_ignoreAllWhiteSpace != 0;
+    options.m_ignoreWhiteSpaceAmount = ask->m_ignoreWhiteSpaceAmount != 0;
+    const bool ok = !first.empty() && !second.empty() &&
+                    difference->BuildFromFiles(DevStr(first), DevStr(second), folder, options);
+    if (!first.empty()) std::remove(first.c_str());
+    if (!second.empty()) std::remove(second.c_str());
+    if (!ok) return (void)c.ReplyError(request, kNotFound, "The versions cannot be compared.");
+    CMOXRequestGetContentDiffForCodeReviewFileResp response;
+    auto* list = response.m_differences.Adopt(new CMOXContentDifferenceList());
+    list->AddContentDifference(difference.release());
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+bool DevCodeReviewExists(const std::string& mainline, uint32_t reviewID) {
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    return Find(store, mainline, reviewID) != nullptr;
+}
+
+bool DevCodeReviewAddVersion(const std::string& mainline, uint32_t reviewID, const std::string& repository,
+                             const std::string& name, uint32_t fileID, const std::string& version,
+                             const std::string& user) {
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    Review* r = Find(store, mainline, reviewID);
+    if (!r) return false;
+    const std::vector<uint32_t> versions = {static_cast<uint32_t>(std::strtoul(version.c_str(), nullptr, 10))};
+    AddVersions(store, *r, 0xFFFFFFFFu, fileID, repository, name, versions, user);
+    return true;
+}
+
+DEV_REGISTER_HANDLERS(RegisterCodeReviewHandlers);
+
+void RegisterCodeReviewHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetCodeReviewList::kType, true, HandleList);
+    server.Register(CMOXRequestGetCodeReview::kType, true, HandleGet);
+    server.Register(CMOXRequestGetCodeReviewHistory::kType, true, HandleHistory);
+    server.Register(CMOXRequestAddEditCodeReview::kType, true, HandleAddEdit);
+    server.Register(CMOXRequestDeleteCodeReview::kType, true, HandleDelete);
+    server.Register(CMOXRequestStartCodeReview::kType, true, HandleStart);
+    server.Register(CMOXRequestAddCodeReviewFileVersions::kType, true, HandleAddFile);
+    server.RegisterBundleMember(CMOXRequestAddCodeReviewFileVersions::kType, AddFileReply);
+    server.Register(CMOXRequestDeleteCodeReviewFile::kType, true, HandleDeleteFile);
+    server.Register(CMOXRequestMarkFileReviewComplete::kType, true, HandleMark);
+    server.Register(CMOXRequestAddEditCodeReviewComment::kType, true, HandleAddEditComment);
+    server.Register(CMOXRequestMoveCodeReviewComment::kType, true, HandleMoveComment);
+    server.Register(CMOXRequestDeleteCodeReviewComment::kType, true, HandleDeleteComment);
+    server.Register(CMOXRequestGetCodeReviewCommentList::kType, true, HandleFileComments);
+    server.Register(CMOXRequestSetCodeReviewForChangelist::kType, true, HandleSetForChangelist);
+    server.Register(CMOXRequestGetCodeReviewRepoSettings::kType, true, HandleRepoSettings);
+    server.Register(CMOXRequestGetContentDiffForCodeReviewFile::kType, true, HandleContentDifferences);
+}
