@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICodeReview.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -353,7 +354,7 @@ bool CMOXCLIAdd::ProcessCommand() {
     // working directory's.
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(branch, repository))
         return false;
-    // 4, 5. Issue-tracker attachments and code reviews are not built into
+    // 4. Issue-tracker attachments to external issues are not built into
     // this client.
     if (m_externalIds.GetCount()) {
         m_message.Append(
@@ -366,10 +367,10 @@ bool CMOXCLIAdd::ProcessCommand() {
         m_message.Append("add error: No Pelcor ALM login is known for the user.\n");
         return false;
     }
-    if (m_codeReviewId != kNoCodeReview) {
-        m_message.Append("add error: Code reviews are not supported by this client.\n");
-        return false;
-    }
+    // 5. The code review the additions join, created when asked for.
+    uint32_t reviewID = static_cast<uint32_t>(m_codeReviewId);
+    if (!CLIPrepareCodeReview(mainline, m_comment, reviewID, m_message, m_lastCommandStatus)) return false;
+    m_codeReviewId = reviewID;
 
     // 6-9. The items as local paths with their base directories and
     // repositories.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICodeReview.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -284,11 +285,6 @@ bool CMOXCLICheckin::ProcessCommand() {
         FlushOutput();
         return false;
     }
-    if (m_codeReviewId == 0) {
-        m_message.Append("check in error: Creating a code review is not available.\n");
-        FlushOutput();
-        return false;
-    }
     CZQString serverRepo, fileName;
     if (!m_items.GetCount() ||
         !DistributeServerFileAndRepoNames(m_repository, *m_items.GetStringAt(1), serverRepo, fileName) ||
@@ -298,7 +294,7 @@ bool CMOXCLICheckin::ProcessCommand() {
         return false;
     }
     GetMainlineBranchFromFullRepoPath(TrimSlashes(serverRepo), m_mainline);
-    if (!ResolveChangelist()) {
+    if (!ResolveChangelist() || !CLIPrepareCodeReview(m_mainline, m_comment, m_codeReviewId, m_message, m_lastCommandStatus)) {
         FlushOutput();
         return false;
     }

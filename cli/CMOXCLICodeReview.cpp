@@ -1,0 +1,516 @@
+#include "cli/CMOXCLICodeReview.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "protocol/CMOXRequestCodeReview.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestUser.h"
+#include "records/CMOXCodeReview.h"
+#include "records/CMOXRule.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOX_Constants.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddCodeReview);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCodeReview);
+
+namespace {
+
+const char kServerOptionLines[] =
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+
+std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
+bool IsOption(const CZQString& arg) { return arg.GetLength() > 0 && arg.GetSafeStringPtr()[0] == '-'; }
+
+bool AllDigits(const CZQString& s) {
+    const std::string t = Std(s);
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A failed exchange's text, or the status's own text when the reply gave none.
+CZQString ErrorTextOf(uint8_t status, const CZQString& errorText) {
+    CZQString text = errorText;
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+    return text;
+}
+
+}  // namespace
+
+bool CLIExchangeKeepingReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
+                             CMOXCLIMessageBuffer& message, uint8_t& commandStatus) {
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    reply.reset(raw);
+    if (sent) return true;
+    commandStatus = status;
+    message.Append(ErrorTextOf(status, errorText));
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Checking or creating the review that a check-in or an add joins.
+
+bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uint32_t& reviewID,
+                          CMOXCLIMessageBuffer& message, uint8_t& commandStatus) {
+    if (reviewID == 0xFFFFFFFFu) return true;
+    CZQString errorText;
+    uint8_t status = 0;
+    if (reviewID == 0) {
+        CMOXRequestAddEditCodeReview request;
+        request.m_mainline = mainline;
+        auto* review = request.m_review.Adopt(new CMOXCodeReview());
+        review->m_notes = notes;
+        CZQRequestResponse* raw = nullptr;
+        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+        std::unique_ptr<CZQRequestResponse> reply(raw);
+        auto* created = dynamic_cast<CMOXRequestAddEditCodeReviewResp*>(reply.get());
+        if (!sent || !created) {
+            if (sent) status = 16;
+            commandStatus = status;
+            message.Append("Error adding new code review: ");
+            message.Append(ErrorTextOf(status, errorText));
+            return false;
+        }
+        reviewID = created->m_reviewID;
+        return true;
+    }
+    CMOXRequestGetCodeReview request;
+    request.m_mainline = mainline;
+    request.m_reviewID = reviewID;
+    request.m_firstOption = 1;
+    request.m_withFiles = 0;
+    CZQRequestResponse* raw = nullptr;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto* found = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
+    if (!sent || !found || !found->m_review.Get()) {
+        if (sent) status = 16;
+        commandStatus = status;
+        message.Append("Error validating code review: ");
+        message.Append(ErrorTextOf(status, errorText));
+        return false;
+    }
+    if (found->m_review.Get()->m_status == CMOXCodeReview::kApproved) {
+        commandStatus = 5;
+        message.Append("Error validating code review: Review is already approved.");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// addcodereview
+
+const char* const CMOXCLIAddCodeReview::kUsage =
+    "tmox addcodereview ReviewName -pMainlineName [-aAuthor[:Author2...]] [-h]\n"
+    " [-rReviewer[:Reviewer2]] [-nNotes] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: acr\n";
+const char* const CMOXCLIAddCodeReview::kDescription =
+    "\nDescription: Create a new code review.\n"
+    "\n"
+    "ReviewName: New code review name.\n"
+    "-a:   Username to set as an author.\n"
+    "-h:   Display online help for this command.\n"
+    "-n:   Notes for the review.\n"
+    "-p:   Mainline branch.\n"
+    "-r:   Username to set as a reviewer.\n";
+
+CMOXCLIAddCodeReview::CMOXCLIAddCodeReview() { RetrieveClientOptions(); }
+
+bool CMOXCLIAddCodeReview::Parse(const CZQStringList& list) {
+    BeginParse("addcodereview");
+    const uint32_t count = list.GetCount();
+    auto help = [this] {
+        CZQString text("\nSyntax:\n");
+        text += kUsage;
+        text += kDescription;
+        text += kServerOptionLines;
+        SetHelp(text.GetSafeStringPtr());
+        return false;
+    };
+    const CZQString* first = count >= 3 ? list.GetStringAt(3) : nullptr;
+    if (first && IsOption(*first) && OptionLetter(*first) == 'h') return help();
+    if (count < 4) {
+        m_message.Append("At least 2 input parameters expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (IsOption(*first)) {
+        m_message.Append("The first input parameter must be a code review name.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    CZQString error;
+    bool ok = CMOXCLIParseUtils::ParseString(*first, "review name", m_reviewName, error, false);
+    for (uint32_t i = 4; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (!IsOption(arg)) {
+            error.Append("Too many review names.\n");
+            ok = false;
+            break;
+        }
+        const CZQString value = OptionValue(arg);
+        bool clear = false;
+        switch (OptionLetter(arg)) {
+            case 'h': return help();
+            case 'a':
+            case 'r': {
+                const bool authors = OptionLetter(arg) == 'a';
+                ok = CMOXCLIParseUtils::ParseUserList(value, authors ? m_authors : m_reviewers, clear, error);
+                if (ok && clear) {
+                    error.Append(authors ? "Syntax error parsing -a option." : "Syntax error parsing -r option.");
+                    ok = false;
+                }
+                break;
+            }
+            case 'n': ok = CMOXCLIParseUtils::ParseString(value, "Notes", m_notes, error, true); break;
+            case 'p': ok = CMOXCLIParseUtils::ParseString(value, "Mainline", m_mainline, error, false); break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) {
+        m_message.Append(error);
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (m_authors.GetCount() == 0 && !m_userName.IsEmpty()) m_authors.AddStringToList(m_userName);
+    return true;
+}
+
+bool CMOXCLIAddCodeReview::ProcessCommand() {
+    if (m_reviewName.GetLength() > kMaxNameBytes) {
+        m_message.Append("The maximum length for a code review name is 255 characters.");
+        return false;
+    }
+    if (m_notes.GetLength() > kMaxNotesBytes) {
+        m_message.Append("The maximum length for code review notes is 1024 characters.");
+        return false;
+    }
+    if (m_mainline.IsEmpty()) {
+        m_message.Append("You must specify a mainline for the code review.");
+        return false;
+    }
+    if (m_authors.GetCount() == 0) {
+        m_message.Append("You must specify an author for the code review.");
+        return false;
+    }
+    CMOXRequestGetUserList users;
+    std::unique_ptr<CZQRequestResponse> reply;
+    if (!CLIExchangeKeepingReply(users, reply, m_message, m_lastCommandStatus)) return false;
+    auto review = std::make_unique<CMOXCodeReview>();
+    auto* listed = dynamic_cast<CMOXRequestGetUserListResp*>(reply.get());
+    if (listed && listed->m_users) {
+        CZQStringList bad;
+        auto resolve = [&](const CZQStringList& names, CAdvDynamicArray& ids) {
+            for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+                const CMOXUserDetail* user = listed->m_users->FetchMOXUserDetailByName(*names.GetStringAt(i));
+                const uint32_t id = user ? user->GetDBRecordID() : 0;
+                if (id == 0 || id == 0xFFFFFFFFu)
+                    bad.AddStringToList(*names.GetStringAt(i));
+                else if (ids.FetchIndexOf(&id) == 0)
+                    ids.AddUInt32(id);
+            }
+        };
+        resolve(m_authors, review->m_authors);
+        resolve(m_reviewers, review->m_reviewers);
+        if (bad.GetCount() != 0) {
+            CZQString names;
+            bad.MakeStringFromElements(names, ", ", nullptr, nullptr, false, nullptr, false);
+            m_message.Append("Invalid username specified: ");
+            m_message.Append(names);
+            return false;
+        }
+    }
+    review->m_name = m_reviewName;
+    review->m_notes = m_notes;
+    CMOXRequestAddEditCodeReview request;
+    request.m_mainline = m_mainline;
+    request.m_review.Adopt(review.release());
+    CZQString errorText;
+    uint8_t status = 0;
+    if (!theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) {
+        m_lastCommandStatus = status;
+        m_message.Append(ErrorTextOf(status, errorText));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// lscodereview
+
+const char* const CMOXCLILsCodeReview::kUsage =
+    "tmox lscodereview  [-h] [-pMainlineName] [ReviewID|-aAuthor] [-v]\n"
+    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lcr\n";
+const char* const CMOXCLILsCodeReview::kDescription =
+    "\nDescription:\n"
+    "Display a list of unapproved or approved code reviews.\n"
+    "Only unapproved reviews are displayed by default.\n"
+    "\n"
+    "ReviewID: Code review ID. Enter to display a specific code review.\n"
+    "-a:   Author to display code reviews for.\n"
+    "-h:   Display online help for this command.\n"
+    "-p:   Mainline branch that contains the code reviews.\n"
+    "-v:   Display approved code reviews. By default, only unapproved code reviews\n"
+    "      are displayed.\n";
+
+CMOXCLILsCodeReview::CMOXCLILsCodeReview() { RetrieveClientOptions(); }
+
+bool CMOXCLILsCodeReview::Parse(const CZQStringList& list) {
+    BeginParse("lscodereview");
+    const uint32_t count = list.GetCount();
+    if (count < 3) {
+        m_message.Append("At least 1 input parameter expected for this command.\n");
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool ok = true;
+    CZQString error;
+    for (uint32_t i = 3; ok && i <= count; ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (!IsOption(arg)) {
+            if (!m_reviewID.IsEmpty()) {
+                error.Append("Only one ReviewID allowed.");
+                ok = false;
+            } else if (!AllDigits(arg)) {
+                error.Append("Invalid characters in ReviewID.");
+                ok = false;
+            } else {
+                m_reviewID = arg;
+            }
+            continue;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'h': {
+                CZQString text("\nSyntax:\n");
+                text += kUsage;
+                text += kDescription;
+                text += kServerOptionLines;
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'a': ok = CMOXCLIParseUtils::ParseString(value, "Author", m_author, error, true); break;
+            case 'p': ok = CMOXCLIParseUtils::ParseString(value, "Mainline", m_mainline, error, false); break;
+            case 'v': m_approved = true; break;
+            case 'y': ok = ParseUserOption(value); break;
+            case 'z': ok = ParseServerOption(value); break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (ok && !m_reviewID.IsEmpty() && (!m_author.IsEmpty() || m_approved)) {
+        error.Append("-a and -v options are not valid when ReviewID is specifed.");
+        ok = false;
+    }
+    if (!ok) {
+        m_message.Append(error);
+        AppendSyntaxBlock(kUsage);
+    }
+    return ok;
+}
+
+bool CMOXCLILsCodeReview::ProcessCommand() {
+    if (m_mainline.IsEmpty()) {
+        m_message.Append("You must specify a mainline.");
+        return false;
+    }
+    CMOXRequestGetUserSummaryList users;
+    std::unique_ptr<CZQRequestResponse> reply;
+    if (!CLIExchangeKeepingReply(users, reply, m_message, m_lastCommandStatus)) return false;
+    auto* summary = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(reply.get());
+    if (!summary || !summary->m_hasUsers) return true;
+    return m_reviewID.IsEmpty() ? ListReviews(summary->m_users) : ShowReview(summary->m_users);
+}
+
+bool CMOXCLILsCodeReview::ShowReview(const std::vector<CMOXUserSummaryEntry>& users) {
+    CMOXRequestGetCodeReview request;
+    request.m_mainline = m_mainline;
+    request.m_reviewID = static_cast<uint32_t>(std::strtoull(m_reviewID.GetSafeStringPtr(), nullptr, 10));
+    EmptyBuffers();
+    std::unique_ptr<CZQRequestResponse> reply;
+    if (!CLIExchangeKeepingReply(request, reply, m_message, m_lastCommandStatus)) return false;
+    auto* found = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
+    if (found && found->m_review.Get()) {
+        CZQString out;
+        FormatReviewDetails(*found->m_review.Get(), found->m_files.Get(), users, out);
+        m_helpOut.Append(out);
+        return true;
+    }
+    m_lastCommandStatus = 16;
+    m_message.Append(ErrorTextOf(16, CZQString()));
+    return true;
+}
+
+bool CMOXCLILsCodeReview::ListReviews(const std::vector<CMOXUserSummaryEntry>& users) {
+    auto rules = std::make_unique<CMOXRuleList>();
+    auto* author = new CMOXUserRule(5);
+    author->m_category = CMOXRule::kCategoryCodeReview;
+    bool authorFound = true;
+    if (m_author.IsEmpty()) {
+        author->m_allUsers = 1;
+    } else {
+        author->m_userNames.AddStringToList(m_author);
+        author->m_modifier = 0;
+        authorFound = std::any_of(users.begin(), users.end(), [&](const CMOXUserSummaryEntry& u) {
+            return u.m_userName.Compare(m_author, true) == 0;
+        });
+    }
+    rules->AddRule(author);
+    auto* status = new CMOXRecordIDListRule(4);
+    status->m_category = CMOXRule::kCategoryCodeReview;
+    status->m_ids.AddUInt32(CMOXCodeReview::kApproved);
+    status->m_modifier = m_approved ? 0 : 1;
+    rules->AddRule(status);
+    if (!authorFound) {
+        m_lastCommandStatus = 6;
+        m_message.Append("Username not found: ");
+        m_message.Append(m_author);
+        return false;
+    }
+    CMOXRequestGetCodeReviewList request;
+    request.m_mainline = m_mainline;
+    request.m_filter.Adopt(rules.release());
+    EmptyBuffers();
+    std::unique_ptr<CZQRequestResponse> reply;
+    if (!CLIExchangeKeepingReply(request, reply, m_message, m_lastCommandStatus)) return false;
+    auto* listed = dynamic_cast<CMOXRequestGetCodeReviewListResp*>(reply.get());
+    if (listed && listed->m_reviews.Get() && listed->m_reviews.Get()->GetCount() != 0) {
+        CMOXCodeReviewList* reviews = listed->m_reviews.Get();
+        reviews->SetSortKey(1);
+        reviews->SetSortDirection(1);
+        reviews->Sort();
+        CZQString out;
+        FormatReviewList(*reviews, out);
+        m_helpOut.Append(out);
+    }
+    return true;
+}
+
+namespace {
+
+constexpr size_t kMaxLineBytes = 127;
+
+std::string Line(std::string line) {
+    if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
+    return line;
+}
+
+std::string Padded(const std::string& s, size_t width) { return s.size() < width ? s + std::string(width - s.size(), ' ') : s; }
+
+// A value longer than its column: width - 3 bytes (whole UTF-8 characters) and "...".
+std::string Fitted(const std::string& s, size_t width) {
+    if (s.size() <= width) return s;
+    size_t cut = width > 3 ? width - 3 : 0;
+    while (cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) ++cut;
+    return s.substr(0, cut) + "...";
+}
+
+std::string Row(const std::string& a, size_t wa, const std::string& b, size_t wb, const std::string& c, size_t wc) {
+    return Line(Padded(a, wa) + " " + Padded(b, wb) + " " + Padded(c, wc) + "\n");
+}
+
+std::string UserNames(const CAdvDynamicArray& ids, const std::vector<CMOXUserSummaryEntry>& users) {
+    CZQStringList names;
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) {
+        const uint32_t id = ids.GetUInt32At(i);
+        auto it = std::find_if(users.begin(), users.end(), [&](const CMOXUserSummaryEntry& u) { return u.m_recordId == id; });
+        names.AddStringToList(it != users.end() ? it->m_userName : Z("<" + std::to_string(id) + ">"));
+    }
+    std::vector<std::string> sorted;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) sorted.push_back(Std(*names.GetStringAt(i)));
+    std::sort(sorted.begin(), sorted.end());
+    CZQStringList ordered;
+    for (const std::string& s : sorted) ordered.AddStringToList(Z(s));
+    CZQString out;
+    ordered.MakeCommaStringFromElements(out, true);
+    return Std(out);
+}
+
+}  // namespace
+
+void CMOXCLILsCodeReview::FormatReviewList(const CMOXCodeReviewList& reviews, CZQString& out) {
+    size_t id = 9, name = 4, notes = 5;
+    for (uint32_t i = 1; i <= reviews.GetCount(); ++i) {
+        const CMOXCodeReview* r = reviews.FetchCodeReviewAtNonConst(i);
+        id = std::max(id, std::to_string(r->GetDBRecordID()).size());
+        name = std::max(name, static_cast<size_t>(r->m_name.GetLength()));
+        notes = std::max(notes, static_cast<size_t>(r->m_notes.GetLength()));
+    }
+    if (id + name + notes + 2 > 79) {
+        const size_t total = 77;
+        size_t over = id + name + notes - total;
+        const size_t notesCut = std::min(over, notes - 5);
+        notes -= notesCut;
+        over -= notesCut;
+        const size_t nameCut = std::min(over, name - 4);
+        name -= nameCut;
+        over -= nameCut;
+        id -= std::min(over, id);
+    }
+    std::string text = Row("Review ID", id, "Name", name, "Notes", notes);
+    text += Line(std::string(id, '-') + " " + std::string(name, '-') + " " + std::string(notes, '-') + "\n");
+    for (uint32_t i = 1; i <= reviews.GetCount(); ++i) {
+        const CMOXCodeReview* r = reviews.FetchCodeReviewAtNonConst(i);
+        text += Row(Fitted(std::to_string(r->GetDBRecordID()), id), id, Fitted(Std(r->m_name), name), name,
+                    Fitted(Std(r->m_notes), notes), notes);
+    }
+    out.Append(Z(text));
+}
+
+void CMOXCLILsCodeReview::FormatReviewDetails(const CMOXCodeReview& review, const CMOXCodeReviewFileList* files,
+                                              const std::vector<CMOXUserSummaryEntry>& users, CZQString& out) {
+    CZQString status, due;
+    CMOXCodeReview::GetCodeReviewStatusText(review.m_status, status);
+    if (review.m_dueDate.IsDateTimeSet())
+        review.m_dueDate.GetShortDateTimeLocal(due);
+    else
+        due = "<not set>";
+    std::string text = "Review ID: " + std::to_string(review.GetDBRecordID()) + "\n";
+    text += "Name:      " + Std(review.m_name) + "\n";
+    text += "Authors:   " + UserNames(review.m_authors, users) + "\n";
+    text += "Reviewers: " + UserNames(review.m_reviewers, users) + "\n";
+    text += "Status:    " + Std(status) + "\n";
+    text += "Due Date:  " + Std(due) + "\n\n\n";
+    text += Row("File", 51, "Versions", 10, "Status", 16);
+    text += Line(std::string(51, '-') + " " + std::string(10, '-') + " " + std::string(16, '-') + "\n");
+    if (files) {
+        std::unique_ptr<CMOXCodeReviewFileList> sorted(files->Clone());
+        sorted->Sort();
+        for (uint32_t i = 1; i <= sorted->GetCount(); ++i) {
+            const CMOXCodeReviewFile* f = sorted->FetchCodeReviewFileAtNonConst(i);
+            std::string path = Std(f->m_repository) + "/" + Std(f->m_fileName);
+            if (path.size() >= 52) path = path.substr(0, 25) + "..." + path.substr(path.size() - 23);
+            CZQString versions, fileStatus;
+            f->GetFileVersionsText(versions);
+            CMOXCodeReview::GetCodeReviewStatusText(f->m_status, fileStatus);
+            text += Row(path, 51, Std(versions), 10, Std(fileStatus), 16);
+        }
+    }
+    out.Append(Z(text));
+}

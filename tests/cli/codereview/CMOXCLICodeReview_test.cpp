@@ -1,0 +1,244 @@
+// tmox addcodereview and lscodereview, and check-in and add joining a code
+// review, end to end against the development server.
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLICodeReview.h"
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "records/CMOXCodeReview.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class CodeReviewRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                    "file Main/a.txt text 1 1000 one\\n", "--line",
+                                    "workdir ann Main Main " + m_work.path()}))
+            << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        m_comms.SetCacheManager(&m_cache);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "pw", "tests",
+                                                     false, false, false));
+    }
+    tmoxtest::ProgramResult Run(const char* command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    void Edit(const char* file, const std::string& text) {
+        m_work.write(file, text);
+        struct utimbuf times = {1500000000, 1500000000};
+        ::utime(m_work.file(file).c_str(), &times);
+    }
+    std::unique_ptr<CMOXCodeReview> Review(uint32_t id) {
+        CMOXCodeReview* review = nullptr;
+        CMOXCodeReviewFileList* files = nullptr;
+        EXPECT_EQ(0, m_comms.GetCodeReview("Main", id, review, files)) << Text(m_comms.GetLastErrorMessage());
+        delete files;
+        return std::unique_ptr<CMOXCodeReview>(review);
+    }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+    tmoxtest::NoCommsCache m_cache;
+    CMOXComms m_comms;
+};
+
+class CodeReviewCommands : public CodeReviewRun {};
+
+}  // namespace
+
+TEST_F(CodeReviewRun, ReviewFromACheckInListedGrownCommentedAndApproved) {
+    // A check-in with -v+ creates the review (notes: the comment) and puts its version in.
+    auto r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    Edit("a.txt", "one\ntwo\n");
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-ccfix the crash", "-v+"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("check in to Main:\n  " + m_work.file("a.txt") + " (version 2)\n", r.out);
+
+    r = Run("lscodereview", {"-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string listed = "Review ID Name Notes        \n"
+                               "--------- ---- -------------\n"
+                               "1" + std::string(14, ' ') + "fix the crash\n"
+                               // the run cycle ends the printed buffer with a line feed
+                               "\n";
+    EXPECT_EQ(listed, r.out);
+
+    // An add joins the same review; a reviewer is assigned and the file commented.
+    m_work.write("new.txt", "fresh\n");
+    r = Run("add", {m_work.file("new.txt"), "-pMain", "-bMain", "-c-", "-v1"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    CAdvDynamicArray reviewers;
+    reviewers.AddUInt32(3);
+    ASSERT_EQ(0, m_comms.StartCodeReview("Main", 1, CVRDateTime(), reviewers, "look"));
+    CMOXCodeReview* review = nullptr;
+    CMOXCodeReviewFileList* files = nullptr;
+    ASSERT_EQ(0, m_comms.GetCodeReview("Main", 1, review, files));
+    std::unique_ptr<CMOXCodeReview> ownedReview(review);
+    std::unique_ptr<CMOXCodeReviewFileList> ownedFiles(files);
+    ASSERT_TRUE(files && files->GetCount() == 2);
+    CMOXCodeReviewComment comment;
+    comment.m_text = "needs a test";
+    comment.m_version = 2;
+    ASSERT_EQ(0, m_comms.AddEditCodeReviewComment("Main", files->FetchCodeReviewFileAtNonConst(1)->GetDBRecordID(),
+                                                  comment));
+
+    r = Run("lcr", {"1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "Review ID: 1\nName:      \nAuthors:   \nReviewers: Carl\nStatus:    Awaiting review\n"
+                           "Due Date:  <not set>\n\n\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/a.txt" + std::string(42, ' ') + "2" + std::string(10, ' ') + "Work in progress\n"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "Main/new.txt" + std::string(40, ' ') + "1" + std::string(10, ' ') + "Work in progress\n"))
+        << r.out;
+
+    // Approved: gone from the default list, shown with -v; a check-in may not join it.
+    review->m_status = CMOXCodeReview::kApproved;
+    ASSERT_EQ(0, m_comms.EditCodeReview("Main", *review));
+    r = Run("lscodereview", {"-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    r = Run("lscodereview", {"-pMain", "-v"});
+    EXPECT_TRUE(Has(r.out, "\n1" + std::string(14, ' ') + "fix the crash\n")) << r.out;
+    r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    Edit("a.txt", "one\ntwo\nthree\n");
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-", "-v1"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Error validating code review: Review is already approved.")) << r.err;
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-", "-v9"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Error validating code review: Code review not found.")) << r.err;
+    EXPECT_EQ(CMOXCodeReview::kApproved, Review(1)->m_status);
+}
+
+TEST_F(CodeReviewCommands, AddCodeReviewNamesUsersAndChecksLimits) {
+    auto r = Run("addcodereview", {"Release review", "-pMain", "-aCarl:dana:CARL", "-rDana", "-nfirst pass"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("", r.out);
+    std::unique_ptr<CMOXCodeReview> review = Review(1);
+    ASSERT_TRUE(review);
+    EXPECT_EQ("Release review", Text(review->m_name));
+    EXPECT_EQ("first pass", Text(review->m_notes));
+    ASSERT_EQ(2u, review->m_authors.GetCount());
+    EXPECT_EQ(3u, review->m_authors.GetUInt32At(1));
+    EXPECT_EQ(4u, review->m_authors.GetUInt32At(2));
+    EXPECT_EQ(4u, review->m_reviewers.GetUInt32At(1));
+
+    // Without -a the logged-on user is the author.
+    r = Run("acr", {"mine", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(2u, Review(2)->m_authors.GetUInt32At(1));
+    r = Run("lscodereview", {"-pMain", "-aann"});
+    EXPECT_TRUE(Has(r.out, "\n2" + std::string(9, ' ') + "mine      \n")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Release review")) << r.out;
+    r = Run("lscodereview", {"-pMain", "-anobody"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "Username not found: nobody")) << r.err;
+
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;
+    } rows[] = {
+        {{std::string(255, 'n'), "-pMain"}, 0, ""},
+        {{std::string(256, 'n'), "-pMain"}, 1, "The maximum length for a code review name is 255 characters."},
+        {{"n", "-pMain", "-n" + std::string(1024, 'x')}, 0, ""},
+        {{"n", "-pMain", "-n" + std::string(1025, 'x')}, 1, "The maximum length for code review notes is 1024 characters."},
+        {{"n", "-pMain", "-aghost:Carl:phantom"}, 1, "Invalid username specified: ghost, phantom"},
+        {{"n"}, 1, "You must specify a mainline for the code review."},
+        {{"n", "-pMain", "-a"}, 1, "Usernames expected."},
+        {{"n", "-pMain", "-r-"}, 1, "Syntax error parsing -r option."},
+        {{"n", "m", "-pMain"}, 1, "Too many review names."},
+        {{"-pMain", "n"}, 1, "The first input parameter must be a code review name."},
+        {{"n", "-pMain", "-q"}, 1, "The entered -q option is not supported."},
+        {{"n", "-pNoSuch"}, 1, "Mainline not found: NoSuch"},
+    };
+    for (const Row& row : rows) {
+        r = Run("addcodereview", row.args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.err << r.err;
+        EXPECT_TRUE(Has(r.err, row.err)) << r.err;
+    }
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"addcodereview"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_TRUE(Has(r.err, "At least 2 input parameters expected for this command.")) << r.err;
+    r = Run("acr", {"-h"});
+    EXPECT_TRUE(Has(r.out, "Description: Create a new code review.")) << r.out;
+}
+
+TEST_F(CodeReviewCommands, LsCodeReviewRefusals) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* err;
+    } rows[] = {
+        {{"12", "-v", "-pMain"}, "-a and -v options are not valid when ReviewID is specifed."},
+        {{"12", "13", "-pMain"}, "Only one ReviewID allowed."},
+        {{"1x", "-pMain"}, "Invalid characters in ReviewID."},
+        {{"-aann"}, "You must specify a mainline."},
+        {{"99", "-pMain"}, "Code review not found."},
+    };
+    for (const Row& row : rows) {
+        auto r = Run("lscodereview", row.args);
+        EXPECT_EQ(1, r.exitCode) << row.err;
+        EXPECT_TRUE(Has(r.err, row.err)) << r.err;
+    }
+    // An empty author with a review id is accepted.
+    EXPECT_EQ(0, Run("addcodereview", {"r", "-pMain"}).exitCode);
+    auto r = Run("lscodereview", {"1", "-a", "-pMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "Authors:   ann\n")) << r.out;
+}
+
+TEST(LsCodeReviewFormat, LongColumnsFitIn79AndUnknownUsersShowTheirIds) {
+    CMOXCodeReviewList reviews;
+    auto* review = new CMOXCodeReview();
+    review->SetDBRecordID(7);
+    review->m_name = std::string(50, 'n').c_str();
+    review->m_notes = (std::string(60, 'x') + "\xC3\xA9").c_str();
+    reviews.AddCodeReview(review);
+    CZQString out;
+    CMOXCLILsCodeReview::FormatReviewList(reviews, out);
+    const std::string text = Text(out);
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first.size(), 79u) << text;
+    EXPECT_TRUE(Has(text, "\n7" + std::string(9, ' ') + std::string(50, 'n') + " " + std::string(15, 'x') + "...\n"))
+        << text;
+
+    review->m_authors.AddUInt32(9);
+    review->m_authors.AddUInt32(2);
+    review->m_authors.AddUInt32(3);
+    std::vector<CMOXUserSummaryEntry> users(2);
+    users[0].m_recordId = 2;
+    users[0].m_userName = "ann";
+    users[1].m_recordId = 3;
+    users[1].m_userName = "Carl";
+    CMOXCodeReviewFileList files;
+    auto* file = new CMOXCodeReviewFile();
+    file->m_repository = ("Main/" + std::string(50, 'd')).c_str();
+    file->m_fileName = "file.c";
+    files.AddCodeReviewFile(file);
+    CZQString details;
+    CMOXCLILsCodeReview::FormatReviewDetails(*review, &files, users, details);
+    EXPECT_TRUE(Has(Text(details), "Authors:   <9>, Carl, and ann\n")) << Text(details);
+    EXPECT_TRUE(Has(Text(details), "\nMain/" + std::string(20, 'd') + "..." + std::string(16, 'd') + "/file.c "))
+        << Text(details);
+}
