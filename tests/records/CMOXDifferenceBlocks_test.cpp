@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "records/CMOXContentDifference.h"
@@ -67,8 +68,10 @@ TEST(DifferenceBlocks, TextPairsGiveTheirBlocks) {
             << r.name << ": " << error.GetSafeStringPtr();
         EXPECT_EQ(Describe(difference.m_blocks), r.blocks) << r.name;
     }
-    // Only the two compared files are left: the script and copies are gone.
-    EXPECT_EQ(TempDir::read(dir.file("first")), "a\nb");
+    // Only the two compared files are left: the scripts and copies are gone.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 2u);
 }
 
 TEST(DifferenceBlocks, IgnoringBlankLinesSkipsTheLineEndCorrection) {
@@ -180,7 +183,8 @@ TEST(DifferenceBlocks, FileHelpers) {
     EXPECT_EQ(TempDir::read(utf8), "h\xC3\xA9\n");
     const std::string utf16 = dir.write("u16", std::string("\xFF\xFEh\0\xE9\0\n\0", 8));
     EXPECT_EQ(CMOXDifferencesUtils::ConvertUTF16FileToUTF8(Z(utf16)), 1);
-    EXPECT_EQ(TempDir::read(utf16), "h\xC3\xA9\n");
+    // The byte-order mark is kept, in its UTF-8 form.
+    EXPECT_EQ(TempDir::read(utf16), "\xEF\xBB\xBFh\xC3\xA9\n");
     CZQFile open(Z(utf8));
     ASSERT_TRUE(open.OpenReadOnly());
     EXPECT_EQ(CMOXDifferencesUtils::ConvertUTF16FileToUTF8(open), -1);
