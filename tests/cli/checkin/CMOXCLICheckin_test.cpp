@@ -347,12 +347,13 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     EXPECT_NE(0, r.exitCode);
     EXPECT_FALSE(r.err.empty());
 
-    // Issue-tracker numbers cannot be attached here: refused before anything is sent.
+    // Issue-tracker numbers cannot be attached here, nor an unknown code review
+    // joined: refused before anything is sent.
     Edit("a.txt", "tracked\n");
     struct Refused {
         const char* option;
         const char* message;
-    } refused[] = {{"-a5", "Pelcor ALM"}, {"-eX-1", "external issues"}, {"-v+", "code review"}};
+    } refused[] = {{"-a5", "Pelcor ALM"}, {"-eX-1", "external issues"}, {"-v5", "Error validating code review"}};
     for (const Refused& row : refused) {
         r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", row.option});
         EXPECT_EQ(1, r.exitCode) << row.option;
