@@ -26,6 +26,7 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQNativeMacFile.h"
@@ -392,6 +393,12 @@ bool CMOXCLIAdd::ProcessCommand() {
         GetMainlineUUIDFromServer(entry.branch, root);
         break;
     }
+    // 14. The workflow state and its electronic signature.
+    if ((m_stateId != 0 && m_runChangelist == 0xFFFFFFFFu && !m_skipPrompts) || !m_stateName.IsEmpty()) {
+        uint32_t state = static_cast<uint32_t>(m_stateId);
+        if (!PrepareWorkflowState(mainline, m_stateName, state, m_signature)) return false;
+        m_stateId = state;
+    }
     // 15. The largest file the server takes.
     m_maxFileSize =
         serverOptions ? static_cast<int64_t>(serverOptions->GetMaxFileSize()) : kDefaultMaxFileSize;
@@ -422,6 +429,7 @@ bool CMOXCLIAdd::ProcessCommand() {
     }
     m_bundle.reset();
     m_bundlePaths.clear();
+    m_signature.reset();
     FlushOutput();
     return ok && !m_refusedNames;
 }
@@ -629,6 +637,7 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
         event.m_updateLabelWithVersion = m_replaceLabel;
         event.m_stateID = static_cast<uint32_t>(m_stateId);
         event.m_codeReviewID = static_cast<uint32_t>(m_codeReviewId);
+        request->AttachSignature(m_signature.get());
         if (m_attachTemplates && m_attachTemplates->GetCount() > 0) {
             CZQString qualified = entry.branch;
             qualified += "::";

@@ -144,6 +144,8 @@ protected:
     std::unique_ptr<CMOXChangelistEventList> m_changelistEvents;
     int64_t m_maxFileSize = kDefaultMaxFileSize;
     std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
+    // The validated signature every add-file request points to.
+    std::unique_ptr<CElectronicSignature> m_signature;
     std::vector<CZQString> m_bundlePaths;
     int64_t m_bundleBytes = 0;
     bool m_refusedNames = false;

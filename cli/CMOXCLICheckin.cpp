@@ -20,6 +20,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
@@ -298,13 +299,18 @@ bool CMOXCLICheckin::ProcessCommand() {
         FlushOutput();
         return false;
     }
+    // The workflow state and its electronic signature; without them nothing
+    // is checked in.
     bool ok = true;
+    if ((m_stateId != 0 && m_runChangelist == 0xFFFFFFFFu && !m_skipPrompts) || !m_stateName.IsEmpty())
+        ok = PrepareWorkflowState(m_mainline, m_stateName, m_stateId, m_signature);
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
     // The run of check-ins is over; the answer does not matter.
     CMOXRequestDoneWithMultipleTransactions done;
     CZQString ignoredText;
     uint8_t ignoredStatus = 0;
     theCLIapp.SendRequestAndCheckStatus(&done, ignoredText, &ignoredStatus);
+    m_signature.reset();
     FlushOutput();
     return ok;
 }
@@ -565,6 +571,7 @@ bool CMOXCLICheckin::QueueCheckin(const CMOXFileListObj& row, const CZQString& w
     std::unique_ptr<CMOXRequestCheckinFile> checkin(new CMOXRequestCheckinFile());
     checkin->SetLocalFilename(localPath);
     checkin->SetFileName(row.m_name);
+    checkin->AttachSignature(m_signature.get());
     CMOXChangelistCheckInEvent& event = checkin->m_event;
     event.m_branch = m_workingBranch;
     event.m_repository = row.m_repositoryPath;

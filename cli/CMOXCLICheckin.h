@@ -101,6 +101,7 @@ protected:
     CZQString m_changelistName;
     uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
     uint32_t m_stateId = 0;
+    CZQString m_stateName;  // set by callers without a command line
     CZQStringList m_externalIssueIds;
     uint32_t m_codeReviewId = kNoCodeReview;
     CZQString m_lastResultRepository;
@@ -114,5 +115,7 @@ protected:
     bool m_answerYes = false;  // the remembered answer when asking is off
     std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
     std::vector<CZQString> m_bundleDirs;
+    // The validated signature every check-in request points to.
+    std::unique_ptr<CElectronicSignature> m_signature;
     int64_t m_bundleBytes = 0;
 };

@@ -215,6 +215,15 @@ public:
     // (the status's default text when the server gave none) appended to the
     // message text and the status kept, when it is cancelled or refused.
     bool ObtainElectronicSignature(const CZQString& mainline, std::unique_ptr<CElectronicSignature>& signature);
+    // Signs for a move to a state of the fetched states when that state
+    // requires an electronic signature; true without asking otherwise.
+    bool SignForState(const CZQString& mainline, uint32_t stateId, std::unique_ptr<CElectronicSignature>& signature);
+    // The workflow step of add and check-in: fetches the states, replaces
+    // the id by the state a non-empty name names and signs for it when it
+    // requires a signature. False, with the status (and the message), when
+    // the states cannot be had, the name is unknown or nothing is signed.
+    bool PrepareWorkflowState(const CZQString& mainline, const CZQString& stateName, uint32_t& stateId,
+                              std::unique_ptr<CElectronicSignature>& signature);
     // The user this run is logged on as: the command's user (a password
     // logon), else the name single sign-on or external authentication gave.
     const CZQString& LoggedOnUserName() const;

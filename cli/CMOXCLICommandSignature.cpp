@@ -3,6 +3,7 @@
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXMainlineOptions.h"
+#include "records/CMOXState.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 
@@ -52,4 +53,28 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
     m_lastCommandStatus = status ? status : 16;
     m_message.Append(errorText.GetSafeStringPtr());
     return false;
+}
+
+bool CMOXCLICommand::SignForState(const CZQString& mainline, uint32_t stateId,
+                                  std::unique_ptr<CElectronicSignature>& signature) {
+    const CMOXState* target = GetStates() ? GetStates()->FindStateWithStateID(stateId) : nullptr;
+    if (!target || !target->GetRequiresElectronicSignature()) return true;
+    return ObtainElectronicSignature(mainline, signature);
+}
+
+bool CMOXCLICommand::PrepareWorkflowState(const CZQString& mainline, const CZQString& stateName, uint32_t& stateId,
+                                          std::unique_ptr<CElectronicSignature>& signature) {
+    signature.reset();
+    if (!RetrieveStates()) return false;
+    if (!stateName.IsEmpty()) {
+        const CMOXState* named = GetStates()->FindStateWithStateName(stateName);
+        if (!named) {
+            m_lastCommandStatus = 6;
+            m_message.Append("Could not find state with name ");
+            m_message.Append(stateName.GetSafeStringPtr());
+            return false;
+        }
+        stateId = named->GetStateID();
+    }
+    return SignForState(mainline, stateId, signature);
 }

@@ -185,11 +185,10 @@ bool CMOXCLISetState::ProcessCommand() {
     // change that needs one.
     RetrieveStates();
     std::unique_ptr<CElectronicSignature> signature;
-    const CMOXState* target = GetStates() ? GetStates()->FindStateWithStateID(m_stateId) : nullptr;
-    if (target && target->GetRequiresElectronicSignature() && paths.GetCount() > 0) {
+    if (paths.GetCount() > 0) {
         CZQString mainline;
         GetMainlineBranchFromFullRepoPath(repository, mainline);
-        if (!ObtainElectronicSignature(mainline, signature)) return false;
+        if (!SignForState(mainline, m_stateId, signature)) return false;
     }
     for (uint32_t i = 1; i <= paths.GetCount(); ++i)
         if (!SendSetState(branch, *paths.GetStringAt(i), signature.get())) return false;

@@ -166,4 +166,20 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::str
     return RunOnTerminal(args, {{question, input}});
 }
 
+ProgramResult RunAnswering(const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& answers) {
+    if (!answers.empty()) return RunOnTerminal(args, answers);
+    ProgramResult result = RunProgram(TmoxProgramPath(), args);
+    result.out += result.err;
+    return result;
+}
+
+std::vector<std::pair<std::string, std::string>> SignatureRefusedThenGiven(const std::string& password) {
+    return {{"Password: ", "wrong\n"},
+            {"Reason: ", "release\n"},
+            {"The electronic signature is not valid.", ""},
+            {"Password: ", password + "\n"},
+            {"Reason: ", "release\n"}};
+}
+
 }  // namespace tmoxtest

@@ -32,5 +32,12 @@ ProgramResult RunOnTerminal(const std::vector<std::string>& args,
 // The same with one question.
 ProgramResult RunOnTerminal(const std::vector<std::string>& args, const std::string& question,
                             const std::string& input);
+// tmox on pipes when there are no answers (out then holds standard output
+// followed by standard error), else on a terminal answering them in turn.
+ProgramResult RunAnswering(const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& answers);
+// Answers to an electronic signature prompt: a wrong password first, which
+// the server refuses, then `password`, both with the reason "release".
+std::vector<std::pair<std::string, std::string>> SignatureRefusedThenGiven(const std::string& password);
 
 }  // namespace tmoxtest

@@ -125,4 +125,13 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
+std::string ValueAfter(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return std::string();
+    size_t from = at + key.size();
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+    const size_t end = text.find('\n', from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 }  // namespace tmoxtest

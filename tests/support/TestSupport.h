@@ -80,6 +80,10 @@ inline std::string Text(const CZQString& s) { return std::string(s.GetSafeString
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The rest of the first line that holds `key`, leading blanks removed; empty
+// when no line holds it.
+std::string ValueAfter(const std::string& text, const std::string& key);
+
 // True when a file or link (not followed) is at the path.
 bool Exists(const std::string& path);
 // True when the file exists and nobody may write it.

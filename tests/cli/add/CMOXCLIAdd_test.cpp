@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
@@ -463,6 +465,63 @@ TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {
         << r.err;
     EXPECT_FALSE(Exists(m_work.file("big.bin")));
     EXPECT_TRUE(Exists(m_work.file("small.txt")));
+}
+
+// Additions into workflow states: 1 New, 2 Approved (needs a signature),
+// 3 Review.
+class AddStateRun : public AddRun {
+protected:
+    void SetUp() override {
+        const std::string states =
+            m_files.write("states.txt", "state 1 - New\nstate 2 signature Approved\nstate 3 - Review\n");
+        ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+        Start();
+        ::unsetenv("TMOX_DEVSERVER_STATES");
+    }
+    tmoxtest::TempDir m_files;
+};
+
+TEST_F(AddStateRun, AStateIsSetAndASignedOneAsksUntilTheSignatureIsGood) {
+    struct Row {
+        const char* file;
+        std::vector<std::string> options;
+        // Terminal answers; none runs the program on pipes.
+        std::vector<std::pair<std::string, std::string>> answers;
+        int exitCode;
+        const char* said;   // part of what the run showed
+        const char* state;  // the file's state afterwards
+        bool added;
+    } rows[] = {
+        {"n1.txt", {"-j3"}, {}, 0, "n1.txt", "Review", true},
+        // A wrong password is refused and asked again; the second is taken.
+        {"n2.txt",
+         {"-j2"},
+         tmoxtest::SignatureRefusedThenGiven("pw"),
+         0,
+         "n2.txt",
+         "Approved",
+         true},
+        // Nothing to sign with on pipes: nothing is added.
+        {"n3.txt", {"-j2"}, {}, 1, "Signature canceled.", "", false},
+        // Without prompts no signature is asked; the server refuses the state.
+        {"n4.txt", {"-j2", "-q"}, {}, 1, "This state requires a valid electronic signature.", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        m_src.write(row.file, "new work\n");
+        std::vector<std::string> args = {"add", m_src.file(row.file), "-pMain", "-bMain", "-ccin a state",
+                                         "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = tmoxtest::RunAnswering(args, row.answers);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.out;
+        EXPECT_TRUE(Has(r.out, row.said)) << r.out;
+        EXPECT_FALSE(Has(r.out, "wrong")) << r.out;
+        r = Run("property", {row.file, "-pMain", "-bMain"});
+        EXPECT_EQ(row.added ? 0 : 1, r.exitCode) << r.err;
+        EXPECT_EQ(row.state, tmoxtest::ValueAfter(r.out, "Workflow state:"));
+        EXPECT_EQ(row.added, Exists(m_work.file(row.file)));
+        EXPECT_EQ("new work\n", tmoxtest::TempDir::read(m_src.file(row.file)));
+    }
 }
 
 }  // namespace

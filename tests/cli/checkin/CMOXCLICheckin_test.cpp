@@ -6,8 +6,10 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
@@ -473,6 +475,71 @@ TEST_F(CheckinTest, InABranchWorkingFolderTheFoldersBranchIsCheckedIn) {
     EXPECT_EQ(std::string::npos, checkin.err.find("No files are checked in")) << checkin.err;
     EXPECT_NE(std::string::npos, checkin.out.find(" (version ")) << checkin.out;
     EXPECT_TRUE(IsReadOnly(dev.file("a.txt")));
+}
+
+// Check-ins into workflow states: 1 New, 2 Approved (needs a signature),
+// 3 Review. Each row works on its own file of one server.
+class CheckinStateTest : public CheckinTest {
+protected:
+    void StartWithStates() {
+        const std::string states =
+            m_files.write("states.txt", "state 1 - New\nstate 2 signature Approved\nstate 3 - Review\n");
+        ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+        Start({"--line", "file Main/s1.txt text 1 1000 s\\n", "--line", "file Main/s2.txt text 1 1000 s\\n",
+               "--line", "file Main/s3.txt text 1 1000 s\\n", "--line", "file Main/s4.txt text 1 1000 s\\n"});
+        ::unsetenv("TMOX_DEVSERVER_STATES");
+    }
+    // The state the server shows for a file, empty when it shows none.
+    std::string StateOf(const char* file) {
+        return tmoxtest::ValueAfter(Run("property", "bob", {file, "-pMain", "-bMain"}).out, "Workflow state:");
+    }
+    tmoxtest::TempDir m_files;
+};
+
+TEST_F(CheckinStateTest, AStateIsSetAndASignedOneAsksUntilTheSignatureIsGood) {
+    StartWithStates();
+    struct Row {
+        const char* file;
+        std::vector<std::string> options;
+        // Terminal answers; none runs the program on pipes.
+        std::vector<std::pair<std::string, std::string>> answers;
+        int exitCode;
+        const char* said;   // part of what the run showed
+        const char* state;  // the file's state afterwards
+        bool checkedIn;
+    } rows[] = {
+        // No signature needed: the state is set with the new version.
+        {"s1.txt", {"-t3"}, {}, 0, "(version 2)", "Review", true},
+        // A wrong password is refused and asked again; the second is taken.
+        {"s2.txt",
+         {"-t2"},
+         tmoxtest::SignatureRefusedThenGiven("pw"),
+         0,
+         "(version 2)",
+         "Approved",
+         true},
+        // Nothing to sign with on pipes: nothing is checked in.
+        {"s3.txt", {"-t2"}, {}, 1, "Signature canceled.", "New", false},
+        // Without prompts no signature is asked; the server refuses the state.
+        {"s4.txt", {"-t2", "-q"}, {}, 1, "This state requires a valid electronic signature.", "New", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        CheckOut(row.file);
+        Edit(row.file, "signed work\n");
+        std::vector<std::string> args = {row.file, "-pMain", "-bMain", "-ccstate change"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = tmoxtest::RunAnswering(Args("checkin", "ann", args), row.answers);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(row.said)) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("wrong")) << r.out;
+        EXPECT_EQ(row.state, StateOf(row.file));
+        // A refused check-in leaves the user's edited, writable copy and the check-out.
+        EXPECT_EQ("signed work\n", tmoxtest::TempDir::read(Work(row.file)));
+        EXPECT_EQ(row.checkedIn, IsReadOnly(Work(row.file)));
+        r = Run("co", "bob", {row.file, "-pMain", "-bMain", "-e", "-q"});
+        EXPECT_EQ(row.checkedIn ? 0 : 1, r.exitCode) << r.err;
+    }
 }
 
 }  // namespace

@@ -138,11 +138,7 @@ TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
     // A wrong password first: the server refuses, the prompt comes again
     // with its text, and the second signature is taken.
     auto r = tmoxtest::RunOnTerminal(Args({"ss", "a.txt", "2", "-bMain", "-pMain/src"}),
-                                     {{"Password: ", "wrong\n"},
-                                      {"Reason: ", "release\n"},
-                                      {"The electronic signature is not valid.", ""},
-                                      {"Password: ", "pw\n"},
-                                      {"Reason: ", "release\n"}});
+                                     tmoxtest::SignatureRefusedThenGiven("pw"));
     EXPECT_EQ(0, r.exitCode) << r.out;
     EXPECT_TRUE(Contains(r.out, "Signature required:")) << r.out;
     EXPECT_FALSE(Contains(r.out, "wrong")) << r.out;
