@@ -7,6 +7,8 @@
 #include <string>
 
 #include "protocol/CMOXRequestChangelistQueue.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestHistory.h"
@@ -173,4 +175,64 @@ TEST(MessageFamilyBytes, ServerLogShadowFolderAndExternalReports) {
     CMOXRequestGetExternalReportList reports;
     reports.m_serviceId = "{guid}";
     EXPECT_EQ(Str("{guid}"), Written(reports));
+}
+
+// A tracker connection record: the record base (id, modified, marked for
+// deletion), then name, address, i32 port, database name, u32 database id,
+// i32 order number, project key and public key.
+TEST(MessageFamilyBytes, TrackerConnectionListAndItemFetch) {
+    CMOXZQDatabaseConfiguration connection;
+    connection.SetDBRecordID(12);
+    connection.SetConnectionName("Tracker");
+    connection.SetZQServerIP("10.0.0.5");
+    connection.SetZQServerPort(5000);
+    connection.SetZQDatabaseName("Bugs");
+    connection.SetZQDatabaseID(3);
+    connection.SetOrderNumber(1);
+    connection.SetZQProjectUUID("KEY");
+    const std::string record = U32(12) + U8(0) + U8(0) + Str("Tracker") + Str("10.0.0.5") + U32(5000) + Str("Bugs") +
+                               U32(3) + U32(1) + Str("KEY") + Str("");
+
+    // The connection list: an i32 count and the records, no presence byte.
+    CMOXRequestFetchZQDatabaseConfigurationListResp list;
+    list.SetSessionId(4);
+    list.m_connections.emplace_back(new CMOXZQDatabaseConfiguration(connection));
+    EXPECT_EQ(ReplyHead(0, 4) + U32(1) + record, Written(list));
+    CMOXRequestFetchZQDatabaseConfigurationListResp listIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U32(1) + record, listIn));
+    ASSERT_EQ(1u, listIn.m_connections.size());
+    EXPECT_EQ(12u, listIn.m_connections[0]->GetDBRecordID());
+    EXPECT_EQ("10.0.0.5", Text(listIn.m_connections[0]->GetZQServerIP()));
+    EXPECT_EQ(5000, listIn.m_connections[0]->GetZQServerPort());
+    EXPECT_EQ(1, listIn.m_connections[0]->GetOrderNumber());
+    EXPECT_TRUE(listIn.IsListComplete());
+
+    // The item fetch: bool security wanted, user, scrambled password, the
+    // connection, u32 table code, u32 filter, then the identifiers as a u32
+    // count and (table code, record id) pairs.
+    CMOXRequestFetchZQCoreItemDataForAttach fetch;
+    fetch.m_user = "ann";
+    fetch.m_password = "secret";
+    fetch.m_connection = connection;
+    fetch.m_tableCode = 0;
+    fetch.m_filter = 0xFFFFFFFFu;
+    fetch.m_items.AppendIdentifier(0x64666374u, 7);
+    fetch.m_items.AppendIdentifier(0x74737463u, 9);
+    const std::string tail = record + U32(0) + U32(0xFFFFFFFFu) + U32(2) + "tcfd" + U32(7) + "ctst" + U32(9);
+    const std::string head = U8(0) + Str("ann");
+    const std::string written = Written(fetch);
+    ASSERT_GT(written.size(), head.size() + tail.size());
+    EXPECT_EQ(head, written.substr(0, head.size()));
+    EXPECT_EQ(tail, written.substr(written.size() - tail.size()));
+    EXPECT_EQ(std::string::npos, written.find("secret"));
+    CMOXRequestFetchZQCoreItemDataForAttach fetchIn;
+    ASSERT_TRUE(ReadAll(U8(1) + Str("bob") + written.substr(head.size()), fetchIn));
+    EXPECT_TRUE(fetchIn.m_securityWanted);
+    EXPECT_EQ("bob", Text(fetchIn.m_user));
+    EXPECT_EQ("secret", Text(fetchIn.m_password));
+    EXPECT_EQ(0xFFFFFFFFu, fetchIn.m_filter);
+    ASSERT_EQ(2u, fetchIn.m_items.GetCount());
+    EXPECT_EQ(0x74737463u, fetchIn.m_items.GetIdentifierAt(2)->m_tableCode);
+    EXPECT_EQ(9u, fetchIn.m_items.GetIdentifierAt(2)->m_recordId);
+    EXPECT_EQ("Tracker", Text(fetchIn.m_connection.GetConnectionName()));
 }
