@@ -1,4 +1,6 @@
 #include "cli/CMOXCLIApp.h"
+
+#include <unistd.h>
 #include "foundation/files/CZQRegistry.h"
 
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "cli/CMOXCLIBatch.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIReplyFactory.h"
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
@@ -240,7 +243,12 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
     if ((command->GetUseSSO() || command->GetUseExAuth()) && command->GetUserName().IsEmpty())
         command->SetTMOXUserName(m_logonUserName);
     int code = 0;
-    if (!command->VerifyCommentMeetsRequiredLength(0) || !command->ProcessCommand()) {
+    bool ran = false;
+    {
+        CMOXCLIProgress progress(STDERR_FILENO);
+        ran = command->VerifyCommentMeetsRequiredLength(0) && command->ProcessCommand();
+    }
+    if (!ran) {
         code = 1;
         if (!command->GetMessage().IsEmpty()) {
             WriteBuffer(vrcerr, command->GetMessage());

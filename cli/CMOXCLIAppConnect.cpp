@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLICommand.h"
 #include "comms/VRExternalAuth.h"
 #include "cli/vr_outstream.h"
@@ -88,18 +89,39 @@ bool EndsInSentenceMark(const CZQString& text) {
 
 }  // namespace
 
+namespace {
+
+// The socket's own records of a file transfer carry no request type (the
+// server's interim messages carry the type of the request they answer): they
+// feed the progress line and are never printed.
+bool ShowTransferProgress(const CZQRequestStatusResponse& message) {
+    if (message.GetRequestType() != 0) return false;
+    if (CMOXCLIProgress* progress = CMOXCLIProgress::Current())
+        progress->InFlight(message.GetFirstCount(), message.GetSecondCount());
+    return true;
+}
+
+}  // namespace
+
 void StatusCallbackFunc(CZQRequestStatusResponse* message) {
     if (!message) return;
     if (message->GetRequestFlags() & kFlagAuthRequest) {
         AnswerAuthRequest(*message);
         return;
     }
+    if (ShowTransferProgress(*message)) return;
+    if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
     VRWriteConsoleSafe(vrcerr, message->GetErrorTextRef());
     vrcerr << vr_endl;
 }
 
 void StatusCallbackFuncAuthOnly(CZQRequestStatusResponse* message) {
-    if (message && (message->GetRequestFlags() & kFlagAuthRequest)) AnswerAuthRequest(*message);
+    if (!message) return;
+    if (message->GetRequestFlags() & kFlagAuthRequest) {
+        AnswerAuthRequest(*message);
+        return;
+    }
+    ShowTransferProgress(*message);
 }
 
 // ---------------------------------------------------------------------------

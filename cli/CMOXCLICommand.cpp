@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "records/CMOXChangeObject.h"
@@ -118,6 +119,8 @@ void CMOXCLICommand::EmptyBuffers() {
 }
 
 void CMOXCLICommand::FlushOutput() {
+    CMOXCLIProgress* progress = CMOXCLIProgress::Current();
+    if (progress && (!m_message.IsEmpty() || (!m_helpOut.IsEmpty() && !m_outputToBatchFile))) progress->Erase();
     if (!m_outputToBatchFile) {
         SubstituteUserOptionHelp(m_helpOut);
         VRWriteConsoleSafe(vrcout, m_helpOut);

@@ -9,6 +9,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQRegistry.h"
@@ -258,8 +259,9 @@ bool CMOXCLIGet::ProcessCommand() {
     CMOXTransferEngine engine(channel, context);
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
-    const bool ok = engine.Get(items, m_get);
-    if (engine.WasCancelled()) m_message.Append("get error: Interrupted; the files placed so far are recorded.\n");
+    const bool ok = engine.Get(items, m_get) && !g_interrupted;
+    if (engine.WasCancelled() || g_interrupted)
+        m_message.Append("get error: Interrupted; the files placed so far are recorded.\n");
     if (engine.ItemNotFound()) m_itemNotFound = true;
     FlushOutput();
     return ok;
@@ -295,7 +297,9 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kNotFound: ReportItemWithoutFiles(event.path, event.text, nullptr); break;
         case CMOXTransferEvent::kVersion: SetReturnedVersion(event.version); break;
-        case CMOXTransferEvent::kProgress: break;
+        case CMOXTransferEvent::kProgress:
+            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Files(event.files, event.bytes);
+            return;
     }
     FlushOutput();
 }

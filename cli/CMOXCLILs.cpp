@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
@@ -141,7 +142,7 @@ std::string Folded(std::string s) {
 
 void MOXServerAdvancedFilterProgressCallBack(CZQRequestStatusResponse* message) {
     if (dynamic_cast<CZQRequestAdvancedFilterStatusResponse*>(message)) {
-        vrcout << "......." << vr_endl;
+        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Tick();
         return;
     }
     // Re-authentication calls are still answered.

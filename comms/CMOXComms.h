@@ -35,6 +35,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "records/MOXOptionEnums.h"
+#include "records/MOX_Constants.h"
 
 class CZQSocket;
 class CZQSocketInd;
@@ -52,6 +53,10 @@ struct structEdScriptGenOptions;
 class CZQRequest;
 class CZQRequestResponse;
 class CMOXRequestBundledRequests;
+class CMOXRequestGetFile;
+class CMOXRequestGetFileResp;
+struct CMOXGetOptions;
+struct CMOXTransferContext;
 class CMOXRequestBundledRequestsResp;
 class CMOXRequestCompleteLogonResp;
 class CMOXBranchListList;
@@ -279,6 +284,35 @@ public:
     uint8_t ProcessBundledRequestWithResponse(CMOXRequestBundledRequests* bundle,
                                               CMOXRequestBundledRequestsResp*& reply);
     uint8_t DoneWithMultipleTransactions();
+
+    // ---- file retrieval (CMOXCommsFiles.cpp) ----
+    // A version into a temporary file renamed to show branch, version and
+    // file name (".Branch_" and the branch made safe, or ".BranchID_" and the
+    // id; the renamed file never replaces another, and the name stays when the
+    // rename fails). The reply, of CMOXRequestGetFileResp only, goes to the
+    // caller; no reply object is a failure (16), not a success.
+    uint8_t GetFileToTemp(uint32_t branchId, const CZQString& filePath, eEOLFormat eol, const CZQString& version,
+                          CMOXRequestGetFileResp*& reply);
+    uint8_t GetFileToTemp(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                          const CZQString& version, CMOXRequestGetFileResp*& reply);
+    uint8_t GetFileToTemp(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                          CMOXRequestGetFileResp*& reply);
+    // A version onto a working file: received beside it and renamed into place
+    // (a symbolic link for file type 7, its target kept inside the folder). A
+    // new file is read-only, a read-only one stays so, a writable one stays
+    // writable; the file date sets the time. 29 when it cannot be placed.
+    uint8_t GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol, const CZQString& version,
+                    const CZQString& localPath, FileDate fileDate, CMOXRequestGetFileResp*& reply,
+                    CMOXProgressTarget* dialog);
+    uint8_t GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol, const CZQString& localPath,
+                    FileDate fileDate, CMOXRequestGetFileResp*& reply);
+    // A caller-built request; the whole reply, of any class; no local work.
+    uint8_t GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& reply);
+    // The get engine over this connection: every item into its working
+    // folders, reported through the context. 0, the status of a server's
+    // refusal, 76 when cancelled, or 29 for a local failure.
+    uint8_t GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
+                     const CMOXTransferContext& context);
 
     // ---- connect, logon, disconnect ----
     uint8_t ServerConnect(bool force);
@@ -869,6 +903,10 @@ private:
     CZQSocketInd* CancelSocket() const;
     uint8_t MarkCodeReviewFiles(const CZQString& mainline, uint32_t reviewID, const CAdvDynamicArray& reviewFileIDs,
                                 uint32_t reviewerID, uint8_t complete);
+    // The proxy fields of a get request from the proxy settings.
+    void SetProxyFields(CMOXRequestGetFile& request) const;
+    // Sends a get request; the temporary file is renamed with tag.
+    uint8_t GetFileToTemp(CMOXRequestGetFile& request, const CZQString& tag, CMOXRequestGetFileResp*& reply);
 
     CZQString m_clientDescription;
     CZQString m_serverAddress;

@@ -214,7 +214,7 @@ int64_t CZQSocketInd::SendFromMacFile(CZQFile& file, uint32_t offset, uint32_t s
         if (callback && (reported || !last)) {
             CZQString message;
             BuildFileTransferProgressMessage(message, count, size, displayName);
-            ReportProgress(callback, message, 0, 0, &status);
+            ReportProgress(callback, message, count, size, &status);
             reported = true;
         }
         if (want == kFileChunk && status == 76) {
@@ -317,7 +317,7 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
         if (callback && sinceReport >= kReceiveReportEvery && (reported || remaining > 0)) {
             CZQString message;
             BuildFileTransferProgressMessage(message, count, size, displayName);
-            ReportProgress(callback, message, 0, 0, nullptr);
+            ReportProgress(callback, message, count, size, nullptr);
             reported = true;
             sinceReport = 0;
         }
@@ -356,7 +356,7 @@ int64_t CZQSocketInd::ReceiveToMacFile(CZQFile& file, uint32_t size, uint32_t* c
         if (callback && (reported || got < size)) {
             CZQString message;
             BuildFileTransferProgressMessage(message, got, size, displayName);
-            ReportProgress(callback, message, 0, 0, nullptr);
+            ReportProgress(callback, message, got, size, nullptr);
             reported = true;
         }
     }

@@ -259,6 +259,8 @@ TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
     r = Run("ccl", {"1", "-pMain"});
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ("", r.out);
+    // No transfer progress (file names) on a pipe.
+    EXPECT_EQ("", r.err);
     // The check-in is stored and recorded; the file is read-only again.
     EXPECT_TRUE(IsReadOnly(m_work.file("a.txt")));
     EXPECT_TRUE(Has(Meta(), "a.txt;")) << Meta();

@@ -412,12 +412,22 @@ TEST_F(LsSearchTest, SearchesListOnlyMatchesUnderTheirHeadings) {
         EXPECT_TRUE(Has(r.out, "           Total listed files: " + std::to_string(row.total) + "\n"))
             << joined << "\n"
             << r.out;
-        // The server's interim search status shows as a line of dots; a
-        // check-out user alone is no search.
-        if (row.args[0] != "-u*") EXPECT_EQ(0u, r.out.find(".......\n")) << joined << "\n" << r.out;
+        // The server's interim search status is progress: never among the
+        // results, never on a pipe.
+        EXPECT_FALSE(Has(r.out, ".......")) << joined << "\n" << r.out;
+        EXPECT_FALSE(Has(r.err, "Waiting for the server")) << joined << "\n" << r.err;
     }
     auto plain = Ls({"-pMain", "-bMain"});
     EXPECT_FALSE(Has(plain.out, ".......")) << plain.out;
+    // On a terminal it shows on the progress line, erased before the results.
+    std::vector<std::string> onTerminal = {"ls", "*.txt", "-pMain", "-bMain", "-r"};
+    for (const std::string& a : Connection()) onTerminal.push_back(a);
+    auto tty = tmoxtest::RunOnTerminal(onTerminal, {});
+    EXPECT_EQ(0, tty.exitCode) << tty.out;
+    const size_t shown = tty.out.find("\rWaiting for the server .");
+    ASSERT_NE(std::string::npos, shown) << tty.out;
+    EXPECT_LT(shown, tty.out.find("\r\x1b[K", shown)) << tty.out;
+    EXPECT_LT(tty.out.find("\r\x1b[K", shown), tty.out.find(" a.txt")) << tty.out;
 }
 
 TEST_F(LsSearchTest, CheckOutsShowTheirLineAndCheckOutUsersSelectFiles) {

@@ -1,0 +1,92 @@
+#include "cli/CMOXCLIProgress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+CMOXCLIProgress* g_current = nullptr;
+
+// Redraws at most this often, except when forced.
+constexpr std::chrono::milliseconds kRedrawEvery{100};
+
+std::string Bytes(double bytes) {
+    static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB"};
+    int unit = 0;
+    while (bytes >= 1024 && unit < 4) {
+        bytes /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit ? "%.1f %s" : "%.0f %s", bytes, kUnits[unit]);
+    return text;
+}
+
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+CMOXCLIProgress::CMOXCLIProgress(int fd)
+    : m_fd(fd), m_enabled(::isatty(fd) == 1), m_start(std::chrono::steady_clock::now()), m_previous(g_current) {
+    g_current = this;
+}
+
+CMOXCLIProgress::~CMOXCLIProgress() {
+    Erase();
+    g_current = m_previous;
+}
+
+CMOXCLIProgress* CMOXCLIProgress::Current() { return g_current; }
+
+std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds) {
+    std::string text = files ? std::to_string(files) + (files == 1 ? " file, " : " files, ") : std::string();
+    text += Bytes(double(bytes));
+    if (seconds > 0) text += ", " + Bytes(double(bytes) / seconds) + "/s";
+    return text;
+}
+
+void CMOXCLIProgress::Files(uint64_t files, int64_t bytes) {
+    m_files = files;
+    m_bytes = bytes;
+    m_finished = 0;
+    InFlight(0, 0);
+}
+
+void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
+    if (total > 0 && done >= total) {
+        m_finished += total;
+        m_inFlight = 0;
+    } else {
+        m_inFlight = done;
+    }
+    if (!m_enabled) return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    Draw(Text(m_files, m_bytes + m_finished + m_inFlight, seconds), false);
+}
+
+void CMOXCLIProgress::Tick() {
+    ++m_ticks;
+    if (m_enabled) Draw("Waiting for the server " + std::string(1 + m_ticks % 8, '.'), true);
+}
+
+void CMOXCLIProgress::Draw(const std::string& text, bool force) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && m_shown && now - m_lastDraw < kRedrawEvery) return;
+    m_lastDraw = now;
+    m_shown = true;
+    WriteAll(m_fd, "\r" + text + "\x1b[K");
+}
+
+void CMOXCLIProgress::Erase() {
+    if (!m_shown) return;
+    m_shown = false;
+    WriteAll(m_fd, "\r\x1b[K");
+}

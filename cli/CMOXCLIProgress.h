@@ -1,0 +1,50 @@
+// CMOXCLIProgress: the one line of progress that tmox shows on standard
+// error while it transfers files (files and bytes done, rate) or waits for a
+// long server-side filter. Shown only when standard error is a terminal;
+// erased before other output and when the command ends. Never on a pipe or
+// file.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class CMOXCLIProgress {
+public:
+    // Shows progress on fd only when fd is a terminal.
+    explicit CMOXCLIProgress(int fd);
+    ~CMOXCLIProgress();
+    CMOXCLIProgress(const CMOXCLIProgress&) = delete;
+    CMOXCLIProgress& operator=(const CMOXCLIProgress&) = delete;
+
+    bool Enabled() const { return m_enabled; }
+    // Files placed and their bytes, for the whole run.
+    void Files(uint64_t files, int64_t bytes);
+    // Bytes done of the file now in transfer, of total; a finished transfer
+    // counts until the next Files.
+    void InFlight(int64_t done, int64_t total);
+    // A sign of life without counts (the server still filtering).
+    void Tick();
+    // Erases the line, so that other output starts at the line's beginning.
+    void Erase();
+
+    // The progress line of the running command (null when none).
+    static CMOXCLIProgress* Current();
+    // The text of the line for the given counts (a rate over seconds).
+    static std::string Text(uint64_t files, int64_t bytes, double seconds);
+
+private:
+    void Draw(const std::string& text, bool force);
+
+    int m_fd;
+    bool m_enabled;
+    bool m_shown = false;
+    uint64_t m_files = 0;
+    int64_t m_bytes = 0;
+    int64_t m_inFlight = 0;
+    int64_t m_finished = 0;  // bytes of transfers finished since the last Files
+    uint32_t m_ticks = 0;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastDraw;
+    CMOXCLIProgress* m_previous;
+};

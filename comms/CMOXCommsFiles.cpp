@@ -1,0 +1,197 @@
+// File retrieval of the communications object: a version into a temporary
+// file, onto a working file, and the get engine over this connection.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cstring>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQSocket.h"
+#include "records/MOX_Constants.h"
+
+using MOXPathUtils::Std;
+using MOXPathUtils::Z;
+
+namespace {
+
+// The transfer engine's road through a communications object.
+class CommsChannel : public CMOXTransferChannel {
+public:
+    explicit CommsChannel(CMOXComms& comms) : m_comms(comms) {}
+    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                  CZQString& errorText, bool /*bundle*/) override {
+        CZQRequestResponse* raw = nullptr;
+        status = m_comms.ProcessRequestWithResponse(&request, raw, true);
+        reply.reset(raw);
+        errorText = m_comms.GetLastErrorMessage();
+        if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
+        return status == CMOXCommsStatus::kOK;
+    }
+    uint32_t SessionId() const override { return m_comms.GetSessionId(); }
+    CZQSocket* Socket() override { return m_comms.GetSocket(); }
+    uint8_t LastFailure() const { return m_lastFailure; }
+
+private:
+    CMOXComms& m_comms;
+    uint8_t m_lastFailure = CMOXCommsStatus::kOK;
+};
+
+// The last component of a server path, made safe for a file name.
+CZQString SafeComponent(const CZQString& path) {
+    std::string text = Std(path);
+    const size_t slash = text.find_last_of("/\\");
+    if (slash != std::string::npos) text = text.substr(slash + 1);
+    CZQString safe = Z(text);
+    CZQFile::MakeStringSafeForFilename(safe);
+    return safe;
+}
+
+// Renames the reply's temporary file to temp + tag + ".Version_" + version +
+// "." + file name; the name is new (never replaces a file), and the reply
+// keeps its old name when the rename fails.
+void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
+    const CZQString temp = reply.GetLocalFilename();
+    if (temp.IsEmpty() || !reply.GetLocalFile()) return;
+    CZQString name = temp;
+    name += tag;
+    name += ".Version_";
+    CZQString version = reply.m_fileText;
+    CZQFile::MakeStringSafeForFilename(version);
+    name += version;
+    name += ".";
+    name += SafeComponent(reply.GetFileName());
+    if (::renameat2(AT_FDCWD, Std(temp).c_str(), AT_FDCWD, Std(name).c_str(), RENAME_NOREPLACE) != 0) return;
+    const bool owned = reply.GetOwnsLocalFile();
+    CZQFile* old = reply.ReleaseLocalFile();
+    if (owned) delete old;
+    reply.SetLocalFilename(name);
+    reply.SetLocalFileIsTemporary(false);
+}
+
+}  // namespace
+
+void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {
+    const bool none = m_proxyUserOption == 2 || GetProxyErrorOccurred();
+    request.m_proxyAllowed = none ? 0 : 1;
+    request.m_proxyServerName = (!none && m_proxyUserOption == 1) ? m_specificProxyName : CZQString();
+}
+
+uint8_t CMOXComms::GetFileToTemp(CMOXRequestGetFile& request, const CZQString& tag, CMOXRequestGetFileResp*& reply) {
+    reply = nullptr;
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    SetProxyFields(request);
+    CZQRequestResponse* received = nullptr;
+    status = ServerConnect(false);
+    if (status == CMOXCommsStatus::kOK) status = ProcessRequestWithResponse(&request, received, true);
+    ServerDisconnect(false);
+    reply = dynamic_cast<CMOXRequestGetFileResp*>(received);
+    if (!reply) {
+        delete received;
+        // No reply object is a failure, never a success without a file.
+        if (status == CMOXCommsStatus::kOK) status = JudgeReply(request, nullptr);
+    } else if (!reply->GetLocalFilename().IsEmpty()) {
+        RenameTemporary(*reply, tag);
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::GetFileToTemp(uint32_t branchId, const CZQString& filePath, eEOLFormat eol,
+                                 const CZQString& version, CMOXRequestGetFileResp*& reply) {
+    CMOXRequestGetFile request;
+    request.m_branchId = branchId;
+    request.m_filePath = filePath;
+    request.m_version = version;
+    request.m_eolFormat = static_cast<uint8_t>(eol);
+    CZQString tag;
+    tag.SafeFormat(".BranchID_%u", static_cast<unsigned>(branchId));
+    return GetFileToTemp(request, tag, reply);
+}
+
+uint8_t CMOXComms::GetFileToTemp(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                                 const CZQString& version, CMOXRequestGetFileResp*& reply) {
+    CMOXRequestGetFile request;
+    request.m_branch = branch;
+    request.m_filePath = filePath;
+    request.m_version = version;
+    request.m_eolFormat = static_cast<uint8_t>(eol);
+    CZQString safe = branch;
+    CZQFile::MakeStringSafeForFilename(safe);
+    CZQString tag(".Branch_");
+    tag += safe;
+    return GetFileToTemp(request, tag, reply);
+}
+
+uint8_t CMOXComms::GetFileToTemp(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                                 CMOXRequestGetFileResp*& reply) {
+    return GetFileToTemp(branch, filePath, eol, CZQString(), reply);
+}
+
+uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                           const CZQString& version, const CZQString& localPath, FileDate fileDate,
+                           CMOXRequestGetFileResp*& reply, CMOXProgressTarget* dialog) {
+    CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
+    // The contents arrive beside the working file, so that placing is a rename.
+    const std::string path = Std(localPath);
+    const size_t slash = path.rfind('/');
+    const CZQString folder = slash == std::string::npos ? Z(".") : Z(slash ? path.substr(0, slash) : "/");
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    if (m_socket) m_socket->SetTempFilePrefix(folder);
+    status = GetFileToTemp(branch, filePath, eol, version, reply);
+    if (m_socket) m_socket->SetTempFilePrefix(CZQString());
+    ServerDisconnect(false);
+    if (status != CMOXCommsStatus::kOK || !reply) return status;
+    const bool link = reply->m_fileType == kMOXFileTypeSymlink;
+    const bool wasWritable = !link && MOXPathUtils::Exists(localPath) && !zq_issymlink(localPath) &&
+                             !CZQFile::IsFileReadOnlyStat(localPath);
+    CZQString errorText;
+    int error = 0;
+    if (!CMOXTransferEngine::PlaceFile(reply->GetLocalFilename(), localPath, link, folder, errorText, error)) {
+        m_lastError = errorText;
+        return 29;
+    }
+    if (!link) {
+        reply->ClearLocalFilename();
+        if (fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(localPath, reply->m_checkedIn);
+        if (fileDate == kFileDateModified) zq_stat_setmodifiedtime(localPath, reply->m_modified);
+        // Placed files are read-only; a working file that was writable stays so.
+        if (wasWritable) CZQFile::SetFileReadWrite(localPath);
+    }
+    return CMOXCommsStatus::kOK;
+}
+
+uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                           const CZQString& localPath, FileDate fileDate, CMOXRequestGetFileResp*& reply) {
+    return GetFile(branch, filePath, eol, CZQString(), localPath, fileDate, reply, nullptr);
+}
+
+uint8_t CMOXComms::GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& reply) {
+    reply = nullptr;
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    status = ProcessRequestWithResponse(&request, reply, true);
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
+                            const CMOXTransferContext& context) {
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CommsChannel channel(*this);
+    CMOXTransferEngine engine(channel, context);
+    const bool ok = engine.Get(items, options);
+    ServerDisconnect(false);
+    if (ok) return CMOXCommsStatus::kOK;
+    if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
+    // A server's refusal gives its status; a local failure "Error copying files".
+    return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
+}
