@@ -92,9 +92,11 @@ uint8_t CMOXComms::GetFileToTemp(CMOXRequestGetFile& request, const CZQString& t
     if (status == CMOXCommsStatus::kOK) status = ProcessRequestWithResponse(&request, received, true);
     ServerDisconnect(false);
     reply = dynamic_cast<CMOXRequestGetFileResp*>(received);
-    if (!reply) {
+    if (!reply || status != CMOXCommsStatus::kOK) {
+        // A refusal hands back no reply (its text is the last error); no
+        // reply object is a failure, never a success without a file.
         delete received;
-        // No reply object is a failure, never a success without a file.
+        reply = nullptr;
         if (status == CMOXCommsStatus::kOK) status = JudgeReply(request, nullptr);
     } else if (!reply->GetLocalFilename().IsEmpty()) {
         RenameTemporary(*reply, tag);

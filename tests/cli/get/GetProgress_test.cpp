@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIProgress.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -25,7 +26,6 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
     EXPECT_EQ(0, tty.exitCode) << tty.out;
     const size_t drawn = tty.out.rfind("/s\x1b[K");
     ASSERT_NE(std::string::npos, drawn) << tty.out;
-    EXPECT_NE(std::string::npos, tty.out.find(" MB")) << tty.out;
     // Erased after the last drawing, and the file lines are whole.
     const size_t erased = tty.out.rfind("\r\x1b[K");
     ASSERT_NE(std::string::npos, erased) << tty.out;
@@ -38,6 +38,25 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
     EXPECT_EQ(std::string::npos, pipe.out.find('\r')) << pipe.out;
     EXPECT_EQ(std::string::npos, pipe.out.find("\x1b")) << pipe.out;
     EXPECT_EQ(3000000u, tmoxtest::TempDir::read(target.file("large.bin")).size());
+}
+
+// The line's text: files (none before the first is placed), bytes in their
+// unit, and the rate once time has passed.
+TEST(GetProgress, LineTextNamesFilesBytesAndRate) {
+    struct Row {
+        uint64_t files;
+        int64_t bytes;
+        double seconds;
+        const char* text;
+    } rows[] = {
+        {0, 0, 0, "0 B"},
+        {1, 1023, 0, "1 file, 1023 B"},
+        {2, 1024, 1, "2 files, 1.0 KB, 1.0 KB/s"},
+        {3, 3000000, 2, "3 files, 2.9 MB, 1.4 MB/s"},
+        {0, int64_t(5) << 40, 0, "5.0 TB"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds)) << row.text;
 }
 
 }  // namespace
