@@ -297,12 +297,19 @@ TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
 }
 
 TEST(CLIStatusCallbacks, ProgressTextsGoToStandardErrorAndAuthCallsAreNotPrinted) {
+    // A server's interim message names the request it answers; the socket's
+    // own transfer records name none and only feed the terminal's progress line.
     CZQRequestStatusResponse progress;
+    progress.SetRequestType(1557);
     progress.SetErrorText("Scanning 10 files");
+    CZQRequestStatusResponse transfer;
+    transfer.SetErrorText("Receiving f.c");
     ::testing::internal::CaptureStderr();
     StatusCallbackFunc(&progress);
     StatusCallbackFunc(nullptr);
+    StatusCallbackFunc(&transfer);
     StatusCallbackFuncAuthOnly(&progress);
+    StatusCallbackFuncAuthOnly(&transfer);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Scanning 10 files\n");
 
     CZQRequestStatusResponse authCall;
