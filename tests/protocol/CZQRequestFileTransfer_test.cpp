@@ -30,7 +30,7 @@ std::string Random(size_t n) {
     return s;
 }
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+using tmoxtest::Exists;
 
 std::unique_ptr<CZQReqBuffer> ToBuffer(CZQRequest& r) {
     CZQReqBuffer* b = nullptr;

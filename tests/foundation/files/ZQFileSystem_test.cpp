@@ -23,10 +23,7 @@ bool IsDir(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Exists(const std::string& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
+using tmoxtest::Exists;
 
 TEST(ZQFileSystem, MkdirMakesMissingParentsAndRefusesExisting) {
     TempDir t;

@@ -10,10 +10,7 @@
 
 namespace {
 
-bool Exists(const std::string& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
-}
+using tmoxtest::Exists;
 
 // The delete-local-file flag removes only a file inside the attachments folder.
 TEST(CFileAttachment, DeleteLocalFileStaysInsideTheAttachmentsFolder) {
