@@ -280,26 +280,29 @@ uint8_t CMOXComms::ChangeTrigger(const CMOXTrigger* trigger, bool personal) {
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
-uint8_t CMOXComms::EnableTriggers(const CAdvDynamicArray* triggerIds, bool personal) {
-    CMOXRequestProcessTriggers request;
+// Enable, disable and delete are one request; the flag set says which.
+static void PrepareProcessTriggers(CMOXRequestProcessTriggers& request,
+                                   const CAdvDynamicArray* triggerIds, bool personal,
+                                   uint8_t CMOXRequestProcessTriggers::*action) {
     request.SetTriggerIDs(triggerIds);
     request.m_personal = personal ? 1 : 0;
-    request.m_enable = 1;
+    request.*action = 1;
+}
+
+uint8_t CMOXComms::EnableTriggers(const CAdvDynamicArray* triggerIds, bool personal) {
+    CMOXRequestProcessTriggers request;
+    PrepareProcessTriggers(request, triggerIds, personal, &CMOXRequestProcessTriggers::m_enable);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
 uint8_t CMOXComms::DisableTriggers(const CAdvDynamicArray* triggerIds, bool personal) {
     CMOXRequestProcessTriggers request;
-    request.SetTriggerIDs(triggerIds);
-    request.m_personal = personal ? 1 : 0;
-    request.m_disable = 1;
+    PrepareProcessTriggers(request, triggerIds, personal, &CMOXRequestProcessTriggers::m_disable);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
 uint8_t CMOXComms::DeleteTriggers(const CAdvDynamicArray* triggerIds, bool personal) {
     CMOXRequestProcessTriggers request;
-    request.SetTriggerIDs(triggerIds);
-    request.m_personal = personal ? 1 : 0;
-    request.m_delete = 1;
+    PrepareProcessTriggers(request, triggerIds, personal, &CMOXRequestProcessTriggers::m_delete);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
