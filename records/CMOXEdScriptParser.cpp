@@ -7,6 +7,8 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char kParsePrefix[] = "An error occurred parsing the ed script. ";
+// GNU diff's restoration of the current line, written without a number.
+const char kRestoreCurrent[] = "s/.//";
 
 }  // namespace
 
@@ -67,18 +69,68 @@ bool CMOXEdScriptParser::InitParser() {
     return true;
 }
 
+unsigned CMOXEdScriptParser::ReadLine(CZQString& line) {
+    if (m_hasKeptLine) {
+        m_hasKeptLine = false;
+        line = m_keptLine;
+        return line.GetLength() + 1;
+    }
+    const unsigned read = m_file.ReadString(line);
+    TrimOffEOL(line);
+    return read;
+}
+
 bool CMOXEdScriptParser::ReadInChangeLines(CZQStringList& lines) {
     for (;;) {
         CZQString line;
-        if (m_file.ReadString(line) == 0) {
+        if (ReadLine(line) == 0) {
             SetError(m_file.IsEOF() ? "End of file reached unexpectedly" : "An error occurred reading the ed script.");
             return false;
         }
-        TrimOffEOL(line);
         if (line == ".") return true;
         // Room grows by doubling: a long change stays linear.
         if (lines.GetCount() >= 16) lines.EnlargeSpaceIfFull(lines.GetCount());
         lines.AddStringToList(line);
+    }
+}
+
+bool CMOXEdScriptParser::FoldRestoredDot(CZQStringList& lines, int64_t currentLine, bool& more) {
+    more = false;
+    CZQString line;
+    if (ReadLine(line) == 0) return false;
+    bool restores = line == kRestoreCurrent;
+    if (!restores && line.GetLength() > 0 && IsDigit(line[0])) {
+        unsigned pos = 0;
+        const int64_t number = ReadInNumber(line, pos);
+        CZQString rest;
+        line.GetSubStrInto(rest, pos, 10, false);
+        restores = number == currentLine && rest == "s/^\\.\\././";
+    }
+    if (!restores) {
+        m_keptLine = line;
+        m_hasKeptLine = true;
+        return false;
+    }
+    *lines.GetNonConstStringAt(lines.GetCount()) = ".";
+    CZQString next;
+    if (ReadLine(next) == 0) return true;
+    more = next == "a";
+    if (!more) {
+        m_keptLine = next;
+        m_hasKeptLine = true;
+    }
+    return true;
+}
+
+bool CMOXEdScriptParser::ReadInBlock(CZQStringList& lines, int start, bool change) {
+    for (;;) {
+        if (!ReadInChangeLines(lines)) return false;
+        const uint32_t count = lines.GetCount();
+        if (count == 0 || !(*lines.GetStringAt(count) == "..")) return true;
+        // ed's current line is the block's last line.
+        const int64_t current = int64_t(start) + count - (change ? 1 : 0);
+        bool more = false;
+        if (!FoldRestoredDot(lines, current, more) || !more) return true;
     }
 }
 
@@ -94,7 +146,7 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
         if (m_done) return EdScriptDone;
     }
     CZQString line;
-    if (m_file.ReadString(line) == 0) {
+    if (ReadLine(line) == 0) {
         if (m_file.IsEOF()) {
             SetDone();
             return EdScriptDone;
@@ -102,8 +154,11 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
         SetError("An error occurred parsing the ed script. A blank line was read in unexpectedly.");
         return EdScriptError;
     }
-    TrimOffEOL(line);
     unsigned pos = 0;
+    if (line == kRestoreCurrent || line == "a") {
+        SetError(CZQString(kParsePrefix) += "A command without a line number must follow a text block that ends with \"..\".");
+        return EdScriptError;
+    }
     if (pos >= line.GetLength() || !IsDigit(line[pos])) {
         SetError(CZQString(kParsePrefix) += "A number was expected.");
         return EdScriptError;
@@ -120,10 +175,10 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
     char letter = pos < line.GetLength() ? line[pos] : '\0';
     switch (letter) {
         case 'a':
-            if (!ReadInChangeLines(lines)) return EdScriptError;
+            if (!ReadInBlock(lines, start, false)) return EdScriptError;
             return EdScriptAppend;
         case 'c': {
-            if (!ReadInChangeLines(lines)) return EdScriptError;
+            if (!ReadInBlock(lines, start, true)) return EdScriptError;
             int64_t replaced = end == -1 ? 1 : int64_t(end) - start + 1;
             int64_t given = lines.GetCount();
             if (given == replaced) return EdScriptChangeEqual;

@@ -1,5 +1,10 @@
 // Reads an ed script (the output of "diff -e") one command at a time: append,
 // change, delete and the "s" command that turns a ".." line back into ".".
+// A text line holding only "." is written as ".." and restored after its block,
+// either as "Ns/^\.\././" on the current line or, as GNU diff writes it, as a
+// numberless "s/.//" followed by a numberless "a" when more text follows. The
+// parser tracks ed's current line and folds such a sequence into the block it
+// restores, so one insert or change comes back as one command.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +51,15 @@ public:
 
 private:
     bool ReadInChangeLines(CZQStringList& lines);
+    // Reads the text block of an "a" or "c" at start and the dot restorations
+    // that follow it; the block's last line becomes ed's current line.
+    bool ReadInBlock(CZQStringList& lines, int start, bool change);
+    // Folds a restoration of the block's last line; false when the next
+    // command is not one (it is kept for the next call).
+    bool FoldRestoredDot(CZQStringList& lines, int64_t currentLine, bool& more);
+    // The next line without its line end (a line kept back comes first);
+    // 0 at the end of the file.
+    unsigned ReadLine(CZQString& line);
 
     CZQString m_path;
     CZQFile m_file;
@@ -53,4 +67,6 @@ private:
     bool m_done = false;
     bool m_error = false;
     CZQString m_errorText;
+    CZQString m_keptLine;
+    bool m_hasKeptLine = false;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "records/CMOXAnnotationLine.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXDifferencesUtils.h"
 #include "records/CMOXEdScriptParser.h"
@@ -27,6 +28,18 @@ std::string Describe(const CMOXDifferenceList& list) {
 }
 
 CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
+
+// The lines of text (each ended by LF) after applying the script to them.
+std::string Applied(const std::string& text, const std::string& scriptPath, CZQString& error) {
+    CMOXAnnotationLineList list;
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        list.AddAnnotationLineToList(new CMOXAnnotationLine(Z(text.substr(from, at - from)), 1, 0));
+    if (!list.ApplyEdScript(Z(scriptPath), error)) return "(failed)";
+    std::string out;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) out += std::string(list.FetchAnnotationLineAt(i)->m_content.GetSafeStringPtr()) + "\n";
+    return out;
+}
 
 }  // namespace
 
@@ -122,6 +135,99 @@ TEST(DifferenceBlocks, EdCommandsBecomeBlocks) {
     CMOXEdScriptParser parser(Z(bad));
     EXPECT_EQ(CMOXDifferenceBlock::NextDifferenceBlock(parser), nullptr);
     EXPECT_TRUE(parser.HasError());
+}
+
+// diff -e writes a text line holding only "." as "..", ends the block and
+// restores the line with a numberless "s/.//", going on with a numberless "a".
+TEST(DifferenceBlocks, LoneDotLinesFromTheSystemDiff) {
+    struct Row {
+        const char* name;
+        std::string first, second;
+        const char* blocks;
+    } rows[] = {
+        {"dot inserted", "a\nb\n", "a\n.\nb\n", "a2,1"},
+        {"dots among text, several blocks", "a\nb\nc\n", "a\n.\nb\n.\n.\nx\n.\nc\n.\n", "a2,1 a3,4 a4,1"},
+        {"dot at the start", "a\n", ".\na\n", "a1,1"},
+        {"dot at the end", "a\n", "a\n.\n", "a2,1"},
+        {"only a dot, first side empty", "", ".\n", "a1,1"},
+        {"change into dots only", "a\nb\nc\n", "a\n.\n.\n.\n", "c2,2>3"},
+        {"change, dot between text", "a\nb\nc\n", "x\n.\ny\nc\n", "c1,2>3"},
+        {"double dot kept, dot after it", "a\n", "..\n.\na\n", "a1,2"},
+        {"double dot last in a block", "a\nb\n", "a\n..\nb\n..\n", "a2,1 a3,1"},
+        {"dot removed", ".\na\n.\n", "a\n", "d1,1 d3,1"},
+        {"dot kept, others change", ".\na\n", ".\nb\n.\n", "c2,1>2"},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        const std::string first = dir.write("first", r.first), second = dir.write("second", r.second);
+        CMOXContentDifference difference(CMOXContentDifference::kScope, 1, 2);
+        CZQString error;
+        ASSERT_TRUE(difference.BuildFromFiles(Z(first), Z(second), Z(dir.path()), structEdScriptGenOptions(), &error))
+            << r.name << ": " << error.GetSafeStringPtr();
+        EXPECT_EQ(Describe(difference.m_blocks), r.blocks) << r.name;
+        // The parsed script turns the first text into the second.
+        const std::string script = dir.file("script");
+        CMOXGenerateEdScript generator{structEdScriptGenOptions()};
+        ASSERT_TRUE(generator.GenerateEdScript(Z(script), Z(first), Z(second), 60)) << r.name;
+        EXPECT_EQ(Applied(r.first, script, error), r.second) << r.name << ": " << error.GetSafeStringPtr();
+    }
+}
+
+TEST(DifferenceBlocks, LoneDotLinesInWrittenScripts) {
+    struct Row {
+        const char* name;
+        const char* script;
+        std::string first, second;
+        const char* blocks;
+    } rows[] = {
+        {"numberless forms", "2a\n..\n.\ns/.//\na\nx\n..\n.\ns/.//\n", "a\nb\n", "a\nb\n.\nx\n.\n", "a3,3"},
+        {"numbered form on the current line", "1a\nx\n..\n.\n3s/^\\.\\././\n", "a\n", "a\nx\n.\n", "a2,2"},
+        {"numbered form then numberless append", "0a\n..\n.\n1s/^\\.\\././\na\ny\n.\n", "a\n", ".\ny\na\n", "a1,2"},
+        {"change at the start, dots only", "1,2c\n..\n.\ns/.//\na\n..\n.\ns/.//\n", "a\nb\nc\n", ".\n.\nc\n", "c1,2>2"},
+        {"append at the end, script ends without a line end", "1a\n..\n.\ns/.//", "a\n", "a\n.\n", "a2,1"},
+        {"restoration then an earlier command", "3a\n..\n.\ns/.//\n1d\n", "a\nb\nc\n", "b\nc\n.\n", "d1,1 a4,1"},
+        {"double dot not restored", "1a\n..\n.\n", "a\n", "a\n..\n", "a2,1"},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        const std::string script = dir.write("script", r.script);
+        CMOXEdScriptParser parser(Z(script));
+        CMOXDifferenceList list;
+        list.AddEdScriptParserResults(parser);
+        EXPECT_FALSE(parser.HasError()) << r.name << ": " << parser.GetErrorText().GetSafeStringPtr();
+        EXPECT_EQ(Describe(list), r.blocks) << r.name;
+        CZQString error;
+        EXPECT_EQ(Applied(r.first, script, error), r.second) << r.name << ": " << error.GetSafeStringPtr();
+    }
+}
+
+TEST(DifferenceBlocks, MalformedDotRestorationsAreRefused) {
+    const std::string numberless =
+        "An error occurred parsing the ed script. A command without a line number must follow a text block that ends "
+        "with \"..\".";
+    struct Row {
+        const char* name;
+        const char* script;
+        std::string error;
+    } rows[] = {
+        {"restoration first", "s/.//\n", numberless},
+        {"append without a number first", "a\nx\n.\n", numberless},
+        {"restoration after a block not ending in ..", "1a\nx\n.\ns/.//\n", numberless},
+        {"restoration after a delete", "2d\ns/.//\n", numberless},
+        {"numberless append without a restoration", "1a\nx\n.\na\ny\n.\n", numberless},
+        {"second restoration of the same line", "1a\n..\n.\ns/.//\ns/.//\n", numberless},
+        {"other numberless command", "1a\n..\n.\ns/.//\nd\n", "An error occurred parsing the ed script. A number was expected."},
+        {"continued block never ended", "1a\n..\n.\ns/.//\na\nx\n", "End of file reached unexpectedly"},
+        {"numbered form off the current line", "1a\n..\n.\n5s/x/y/\n", "An error occurred in parsing an 's' command. "},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        CMOXEdScriptParser parser(Z(dir.write("script", r.script)));
+        CMOXDifferenceList list;
+        list.AddEdScriptParserResults(parser);
+        EXPECT_TRUE(parser.HasError()) << r.name;
+        EXPECT_EQ(std::string(parser.GetErrorText().GetSafeStringPtr()), r.error) << r.name;
+    }
 }
 
 TEST(DifferenceBlocks, LineCountOffset) {
