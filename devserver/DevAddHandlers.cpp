@@ -102,10 +102,14 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     };
     if (queued) {
         const std::string user = c.m_user;
+        const uint32_t review = event.m_codeReviewID;
         const bool open = DevQueueForCommit(c.m_session, [=](std::string& text) -> uint8_t {
-            const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0);
+            std::string added;
+            const uint8_t made =
+                DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0, &added);
             if (made != 0) return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : 16;
             after();
+            if (withReview) DevCodeReviewAddVersion(mainline, review, repo, name, 0xFFFFFFFFu, added, user);
             return 0;
         });
         if (!open) return DevErrorFor(request, 16, "No changelist commit was started.");

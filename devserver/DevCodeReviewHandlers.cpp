@@ -499,7 +499,11 @@ void HandleRepoSettings(DevConnection& c, CZQRequest& request) {
         const std::string repo = DevText(*ask->m_repositories.GetStringAt(i));
         if (DevRepository::Instance().Repos(repo, false).empty())
             return (void)c.ReplyError(request, 1, "Repository not found: " + repo);
-        settings->AddCodeReviewRepoSettings(new CMOXCodeReviewRepoSettings());
+        const DevReviewSettings followed = DevRepository::Instance().ReviewSettings(repo);
+        auto* answer = new CMOXCodeReviewRepoSettings();
+        answer->m_onCheckin = followed.onCheckin;
+        answer->m_onAddFiles = followed.onAdd;
+        settings->AddCodeReviewRepoSettings(answer);
     }
     c.Reply(request, response);
 }

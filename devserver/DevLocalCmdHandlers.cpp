@@ -47,8 +47,19 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     // A file's type can be changed; the reply shows the properties after it.
     if (ask->m_setFileType && model.Repos(path, false).empty() && !model.SetFileType(path, ask->m_fileType))
         return (void)c.ReplyError(request, 1, "File not found: " + path);
-    CMOXRequestPropertyResp response;
     const std::vector<const DevRepo*> repos = model.Repos(path, false);
+    if (ask->m_setCodeReview) {
+        if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+        const int32_t onCheckin = ask->m_codeReview.m_onCheckin, onAdd = ask->m_codeReview.m_onAddFiles;
+        auto bad = [](uint8_t given, int32_t mode) {
+            return given && (mode < CMOXCodeReviewRepoSettings::kEnable || mode > CMOXCodeReviewRepoSettings::kRequire);
+        };
+        if (bad(ask->m_onCheckinGiven, onCheckin) || bad(ask->m_onAddGiven, onAdd))
+            return (void)c.ReplyError(request, 16, "Incorrect value for code review option.");
+        model.SetReviewSettings(repos.front()->path, ask->m_codeReviewUsesParent != 0,
+                                ask->m_onCheckinGiven ? &onCheckin : nullptr, ask->m_onAddGiven ? &onAdd : nullptr);
+    }
+    CMOXRequestPropertyResp response;
     std::string spelled;
     if (!repos.empty()) {
         spelled = repos.front()->path;
@@ -56,6 +67,10 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_name =
             DevStr(spelled.substr(spelled.rfind('/') == std::string::npos ? 0 : spelled.rfind('/') + 1));
         record->SetDBRecordID(repos.front()->id);
+        const DevReviewSettings review = model.StoredReviewSettings(spelled);
+        record->m_inheritCodeReviewSettings = review.inherit;
+        record->m_codeReviewSettings.m_onCheckin = review.onCheckin;
+        record->m_codeReviewSettings.m_onAddFiles = review.onAdd;
         // Its files (removed ones marked) and its direct subrepositories.
         for (const DevFile& held : repos.front()->files) {
             auto* file = new CRepositoryFile();

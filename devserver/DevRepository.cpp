@@ -180,6 +180,37 @@ bool DevRepository::SetFileType(const std::string& fullPath, int32_t type) {
     return true;
 }
 
+DevReviewSettings DevRepository::ReviewSettingsLocked(const std::string& repo) const {
+    for (std::string path = Fold(repo);;) {
+        const auto found = m_reviewSettings.find(path);
+        if (found != m_reviewSettings.end() && !found->second.inherit) return found->second;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return DevReviewSettings();
+        path.erase(slash);
+    }
+}
+
+DevReviewSettings DevRepository::ReviewSettings(const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return ReviewSettingsLocked(repo);
+}
+
+DevReviewSettings DevRepository::StoredReviewSettings(const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_reviewSettings.find(Fold(repo));
+    return found == m_reviewSettings.end() ? DevReviewSettings() : found->second;
+}
+
+void DevRepository::SetReviewSettings(const std::string& repo, bool inherit, const int32_t* onCheckin,
+                                      const int32_t* onAdd) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    DevReviewSettings settings = ReviewSettingsLocked(repo);
+    settings.inherit = inherit;
+    if (onCheckin) settings.onCheckin = *onCheckin;
+    if (onAdd) settings.onAdd = *onAdd;
+    m_reviewSettings[Fold(repo)] = settings;
+}
+
 bool DevRepository::Apply(const std::string& input, std::string& error) {
     std::lock_guard<std::mutex> guard(m_lock);
     std::string rest = input, cmd;

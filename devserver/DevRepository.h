@@ -187,6 +187,14 @@ struct DevChangelist {
     std::vector<std::string> files;  // full paths (repository + "/" + name)
 };
 
+// A repository's code review settings: its parent's, or its own modes
+// (1 enable, 2 disable, 3 require).
+struct DevReviewSettings {
+    bool inherit = true;
+    int32_t onCheckin = 1;
+    int32_t onAdd = 1;
+};
+
 // What a file-list question selects.
 struct DevSelect {
     std::string label;
@@ -327,6 +335,16 @@ public:
     bool IsInPendingChangelist(const std::string& user, const std::string& fullPath) const;
     // Removes the file's actions from the user's pending changelists.
     void RemoveFromPendingChangelists(const std::string& user, const std::string& fullPath);
+
+    // ---- code review settings (repository paths ignoring case) ----
+    // Sets a repository's own settings or makes it follow its parent's; a
+    // mode not given keeps the value the repository followed so far.
+    void SetReviewSettings(const std::string& repo, bool inherit, const int32_t* onCheckin, const int32_t* onAdd);
+    // The repository's settings as stored (inherit set when it has none).
+    DevReviewSettings StoredReviewSettings(const std::string& repo) const;
+    // The modes the repository follows: its own, else the nearest parent's
+    // own, else both enabled.
+    DevReviewSettings ReviewSettings(const std::string& repo) const;
 
     // ---- file operations: remove, restore, rename, move, share, rollback.
     // A repository that changes is replaced by a changed copy (the one
@@ -590,6 +608,8 @@ private:
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs
     std::vector<DevChangelist> m_changelists;
     uint32_t m_nextChangelist = 1;
+    std::map<std::string, DevReviewSettings> m_reviewSettings;  // folded repository path -> settings
+    DevReviewSettings ReviewSettingsLocked(const std::string& repo) const;
     bool m_checkinWithoutCheckout = false;
     // Branch and mainline lifecycle: removed mainlines (folded name -> id,
     // and their spelling in removal order).

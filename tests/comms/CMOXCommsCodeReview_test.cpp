@@ -11,6 +11,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXCodeReviewEvent.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
@@ -31,7 +32,8 @@ protected:
         ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
                                     "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n", "--line",
                                     "file Main/a.txt text 2 2000 one\\nTWO\\nthree\\nfour\\n", "--line",
-                                    "file Main/b.txt text 1 1000 b\\n"}))
+                                    "file Main/b.txt text 1 1000 b\\n", "--line",
+                                    "file Main/sub/c.txt text 1 1000 c\\n"}))
             << m_server.error();
         m_comms.SetReplyWaitSeconds(10);
         m_comms.SetCacheManager(&m_cache);
@@ -217,4 +219,74 @@ TEST_F(CommsCodeReviewTest, SettingsAppendTextsAndErrorsKeepOutPointers) {
     EXPECT_EQ(events, &sentinel);
     CAdvDynamicArray none;
     EXPECT_NE(0, m_comms.StartCodeReview("Main", id, CVRDateTime(), none, ""));
+}
+
+// Settings set through the property request are kept per repository; a
+// repository that follows its parent answers the parent's modes.
+TEST_F(CommsCodeReviewTest, RepositorySettingsAreKeptAndFollowTheParent) {
+    enum { kKeep = 0 };
+    struct Row {
+        const char* location;
+        const char* item;
+        bool usesParent;
+        int32_t onCheckin, onAdd;  // kKeep: not given
+        uint8_t status;
+        int32_t main[2], sub[2];  // answered afterwards: check-in, add
+    } rows[] = {
+        {"Main", "/", false, 3, kKeep, 0, {3, 1}, {3, 1}},
+        {"Main", "sub", false, kKeep, 2, 0, {3, 1}, {3, 2}},
+        {"Main", "/", false, 2, 3, 0, {2, 3}, {3, 2}},
+        {"Main", "sub", true, kKeep, kKeep, 0, {2, 3}, {2, 3}},
+        {"Main", "sub", false, 4, kKeep, 16, {2, 3}, {2, 3}},
+        {"Main", "sub", false, kKeep, 0, 16, {2, 3}, {2, 3}},
+        {"Main", "nosuch", false, 1, 1, 1, {2, 3}, {2, 3}},
+    };
+    for (const Row& row : rows) {
+        CMOXRequestProperty request;
+        request.m_location = row.location;
+        request.m_itemName = row.item;
+        request.m_includeFiles = 0;
+        request.m_setCodeReview = 1;
+        request.m_codeReviewUsesParent = row.usesParent ? 1 : 0;
+        request.m_onCheckinGiven = row.onCheckin != kKeep;
+        request.m_onAddGiven = row.onAdd != kKeep || row.status == 16;
+        request.m_codeReview.m_onCheckin = row.onCheckin;
+        request.m_codeReview.m_onAddFiles = row.onAdd;
+        CZQRequestResponse* reply = nullptr;
+        EXPECT_EQ(row.status, m_comms.GetOrSetProperties(request, reply)) << row.item << row.onCheckin;
+        delete reply;
+        CZQStringList repositories, texts;
+        repositories.AddStringToList(CZQString("Main"));
+        repositories.AddStringToList(CZQString("main/SUB"));
+        CMOXCodeReviewRepoSettingsList* settings = nullptr;
+        ASSERT_EQ(0, m_comms.GetRepositoryCodeReviewSettings("Main", repositories, texts, settings));
+        std::unique_ptr<CMOXCodeReviewRepoSettingsList> owned(settings);
+        ASSERT_EQ(settings->GetCount(), 2u);
+        const CMOXCodeReviewRepoSettings* main = settings->FetchCodeReviewRepoSettingsAt(1);
+        const CMOXCodeReviewRepoSettings* sub = settings->FetchCodeReviewRepoSettingsAt(2);
+        EXPECT_EQ(main->m_onCheckin, row.main[0]) << row.item << row.onCheckin;
+        EXPECT_EQ(main->m_onAddFiles, row.main[1]) << row.item << row.onCheckin;
+        EXPECT_EQ(sub->m_onCheckin, row.sub[0]) << row.item << row.onCheckin;
+        EXPECT_EQ(sub->m_onAddFiles, row.sub[1]) << row.item << row.onCheckin;
+    }
+    // The repository record answers what is stored: the sub-repository follows its parent.
+    CMOXRequestProperty read;
+    read.m_location = "Main";
+    read.m_itemName = "sub";
+    read.m_includeFiles = 0;
+    CZQRequestResponse* reply = nullptr;
+    ASSERT_EQ(0, m_comms.GetOrSetProperties(read, reply));
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply);
+    ASSERT_TRUE(properties && properties->GetRepository());
+    EXPECT_TRUE(properties->GetRepository()->m_inheritCodeReviewSettings);
+    read.m_itemName = "/";
+    CZQRequestResponse* rootReply = nullptr;
+    ASSERT_EQ(0, m_comms.GetOrSetProperties(read, rootReply));
+    std::unique_ptr<CZQRequestResponse> ownedRoot(rootReply);
+    auto* root = dynamic_cast<CMOXRequestPropertyResp*>(rootReply);
+    ASSERT_TRUE(root && root->GetRepository());
+    EXPECT_FALSE(root->GetRepository()->m_inheritCodeReviewSettings);
+    EXPECT_EQ(root->GetRepository()->GetCodeReviewSettings().m_onCheckin, 2);
+    EXPECT_EQ(root->GetRepository()->GetCodeReviewSettings().m_onAddFiles, 3);
 }

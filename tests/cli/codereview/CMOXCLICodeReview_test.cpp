@@ -131,6 +131,35 @@ TEST_F(CodeReviewRun, ReviewFromACheckInListedGrownCommentedAndApproved) {
     EXPECT_EQ(CMOXCodeReview::kApproved, Review(1)->m_status);
 }
 
+// Actions of a changelist join their review when the changelist is committed.
+TEST_F(CodeReviewRun, ChangelistActionsJoinTheReviewAtCommit) {
+    auto r = Run("addcodereview", {"cl review", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("checkout", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    Edit("a.txt", "one\ntwo\n");
+    r = Run("checkin", {"a.txt", "-pMain", "-bMain", "-c-", "-xWork", "-v1", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    m_work.write("new.txt", "fresh\n");
+    r = Run("add", {m_work.file("new.txt"), "-pMain", "-bMain", "-c-", "-xWork", "-v1"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    auto files = [&] {
+        CMOXCodeReview* review = nullptr;
+        CMOXCodeReviewFileList* list = nullptr;
+        EXPECT_EQ(0, m_comms.GetCodeReview("Main", 1, review, list)) << Text(m_comms.GetLastErrorMessage());
+        delete review;
+        std::string names;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            names += Text(list->FetchCodeReviewFileAtNonConst(i)->m_fileName) + " ";
+        delete list;
+        return names;
+    };
+    EXPECT_EQ("", files());
+    r = Run("ccl", {"1", "-pMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ("a.txt new.txt ", files());
+}
+
 TEST_F(CodeReviewCommands, AddCodeReviewNamesUsersAndChecksLimits) {
     auto r = Run("addcodereview", {"Release review", "-pMain", "-aCarl:dana:CARL", "-rDana", "-nfirst pass"});
     ASSERT_EQ(0, r.exitCode) << r.err;
