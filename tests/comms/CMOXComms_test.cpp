@@ -2,7 +2,6 @@
 // logon, use counts, delayed disconnect, the request step's rules.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -32,16 +31,6 @@
 namespace {
 
 using tmoxtest::Text;
-
-bool TempDirIsEmpty(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return false;
-    int entries = 0;
-    while (struct dirent* e = readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++entries;
-    closedir(dir);
-    return entries == 0;
-}
 
 // Exposes the common operation pattern for a request of the test's choice.
 class TestComms : public CMOXComms {
@@ -456,7 +445,7 @@ TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
             EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage()));
             // Cancelled well before the end: far fewer progress messages.
             EXPECT_LT(shown, 100);
-            EXPECT_TRUE(TempDirIsEmpty(folder.path())) << "a partial file was left";
+            EXPECT_EQ(std::vector<std::string>(), tmoxtest::Names(folder.path())) << "a partial file was left";
             EXPECT_EQ(nullptr, progress.m_cancelSocket);
         } else {
             auto* file = dynamic_cast<CMOXRequestGetFileResp*>(reply);

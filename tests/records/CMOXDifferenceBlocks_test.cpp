@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXContentDifference.h"
@@ -82,9 +82,7 @@ TEST(DifferenceBlocks, TextPairsGiveTheirBlocks) {
         EXPECT_EQ(Describe(difference.m_blocks), r.blocks) << r.name;
     }
     // Only the two compared files are left: the scripts and copies are gone.
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += entry.is_regular_file();
-    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(tmoxtest::Names(dir.path()), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(DifferenceBlocks, IgnoringBlankLinesSkipsTheLineEndCorrection) {

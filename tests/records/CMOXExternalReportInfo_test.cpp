@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 TEST(CMOXExternalReportInfoList, RoundTripCopyReplacesAndHostile) {
     CMOXExternalReportInfoList list;
@@ -27,12 +28,7 @@ TEST(CMOXExternalReportInfoList, RoundTripCopyReplacesAndHostile) {
     EXPECT_TRUE(target.ReadFromReqBuffer(zero));
     EXPECT_EQ(target.GetCount(), 0u);
 
-    CZQReqBuffer hostile;
-    hostile += 0x7FFFFFFFu;
-    hostile += 3u;
-    hostile.ResetCursor();
-    EXPECT_FALSE(target.ReadFromReqBuffer(hostile));
-    EXPECT_EQ(target.GetCount(), 0u);
+    tmoxtest::ExpectHostileCountsRefused(target, [](CZQReqBuffer& b) { b += 3u; });
 
     CMOXExternalReportInfo one;
     one.CopyFrom(*copy->FetchAt(2));

@@ -166,10 +166,7 @@ TEST(CMOXVersionInfoList, WireFormAndHostileCounts) {
     absent.ResetCursor();
     EXPECT_FALSE(back.ReadFromReqBuffer(absent));
     EXPECT_EQ(back.GetCount(), 0u);
-    CZQReqBuffer huge;
-    huge += 0x7FFFFFFF;
-    huge.ResetCursor();
-    EXPECT_FALSE(back.ReadFromReqBuffer(huge));
+    tmoxtest::ExpectHostileCountsRefused(back, nullptr);
 }
 
 TEST(CMOXVerBranchList, UniquePairsNewestFirst) {

@@ -125,6 +125,21 @@ std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names = Names(folder);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return n.compare(0, prefix.size(), prefix) != 0; }),
+                names.end());
+    return names;
+}
+
+std::vector<std::string> VisibleNames(const std::string& folder) {
+    std::vector<std::string> names = Names(folder);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }),
+                names.end());
+    return names;
+}
+
 std::string ValueAfter(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     if (at == std::string::npos) return std::string();

@@ -90,5 +90,9 @@ bool Exists(const std::string& path);
 bool IsReadOnly(const std::string& path);
 // The names in a folder, without "." and "..", sorted; empty when unreadable.
 std::vector<std::string> Names(const std::string& folder);
+// Those of the names that begin with prefix ("." for hidden ones).
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
+// Those of the names that do not begin with ".".
+std::vector<std::string> VisibleNames(const std::string& folder);
 
 }  // namespace tmoxtest

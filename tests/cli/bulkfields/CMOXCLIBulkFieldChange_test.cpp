@@ -18,7 +18,7 @@
 namespace {
 
 using tmoxtest::Text;
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 std::unique_ptr<CMOXCLIBulkFieldChange> Parsed(const std::vector<std::string>& args, bool* ok = nullptr) {
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("bcfc")));
@@ -63,7 +63,7 @@ TEST(BulkFieldChangeParse, ArgumentLists) {
     bool ok = true;
     command = Parsed({"-h"}, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(Contains(Text(command->HelpOutBuffer()), "Set custom field values for multiple files."));
+    EXPECT_TRUE(Has(Text(command->HelpOutBuffer()), "Set custom field values for multiple files."));
 }
 
 CMOXCustomField* Field(int32_t type, uint32_t id) {

@@ -21,7 +21,7 @@ namespace {
 
 using tmoxtest::Text;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 class CodeReviewRun : public ::testing::Test {
 protected:

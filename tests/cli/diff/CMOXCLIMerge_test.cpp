@@ -4,7 +4,6 @@
 // file changes only when the tool finished and wrote a result.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,16 +30,6 @@ std::string Script(const tmoxtest::TempDir& dir, const std::string& name, const 
     const std::string path = dir.write(name, "#!/bin/sh\n" + body);
     ::chmod(path.c_str(), 0755);
     return path;
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
 }
 
 class MergeCommandTest : public ::testing::Test {
@@ -180,7 +169,7 @@ TEST_F(MergeCommandTest, TheWorkingFileChangesOnlyWhenTheToolFinished) {
         if (std::string(r.name) == "conflict")
             EXPECT_NE(std::string::npos, now.find("<<<<<<< Merge file version: a.txt 2")) << now;
         // No output file is left behind, and no shell ever ran the names.
-        EXPECT_EQ(std::vector<std::string>{"a.txt"}, Entries(m_work));
+        EXPECT_EQ(std::vector<std::string>{"a.txt"}, tmoxtest::VisibleNames(m_work));
         EXPECT_NE(0, ::access((m_root.path() + "/INJECTED").c_str(), F_OK));
     }
 }

@@ -3,7 +3,6 @@
 // rerun brings everything back in step.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -61,16 +60,6 @@ std::map<std::string, MetaLine> ReadMeta(const std::string& path) {
 
 uint64_t Crc(const std::string& bytes) {
     return crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-}
-
-std::vector<std::string> TempLeftovers(const std::string& folder) {
-    std::vector<std::string> found;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (struct dirent* e = readdir(d))
-            if (std::string(e->d_name).compare(0, 3, "ZQf") == 0) found.push_back(e->d_name);
-        closedir(d);
-    }
-    return found;
 }
 
 class GetInterruptedTest : public ::testing::Test {
@@ -164,7 +153,7 @@ protected:
             EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
             EXPECT_EQ("2", meta.at(Name(i)).version) << Name(i);
         }
-        EXPECT_EQ(std::vector<std::string>(), TempLeftovers(m_work.path()));
+        EXPECT_EQ(std::vector<std::string>(), tmoxtest::NamesStartingWith(m_work.path(), "ZQf"));
         // And then everything is current.
         r = Get();
         ASSERT_EQ(0, r.exitCode) << r.err;
@@ -211,7 +200,7 @@ TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
     // Every file placed is recorded.
     const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
     EXPECT_EQ(static_cast<size_t>(kFiles), meta.size());
-    EXPECT_EQ(std::vector<std::string>(), TempLeftovers(m_work.path()));
+    EXPECT_EQ(std::vector<std::string>(), tmoxtest::NamesStartingWith(m_work.path(), "ZQf"));
     Start(2);
     ExpectRerunRepairs();
 }

@@ -17,7 +17,7 @@
 namespace {
 
 using tmoxtest::Text;
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
     tmoxtest::TempHome home;
@@ -53,7 +53,7 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
         EXPECT_EQ(*row.message == '\0', ok) << message;
         if (*row.message) {
             EXPECT_EQ(0u, message.find(row.message)) << message;
-            EXPECT_TRUE(Contains(message, "Syntax:\ntmox mainline")) << message;
+            EXPECT_TRUE(Has(message, "Syntax:\ntmox mainline")) << message;
         }
     }
     // The state change option carries its own name here.
@@ -61,7 +61,7 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
     CZQStringList list;
     for (const char* w : {"tmox", "mo", "Main", "-wx"}) list.AddStringToList(w);
     EXPECT_FALSE(command->Parse(list));
-    EXPECT_TRUE(Contains(Text(command->GetMessage()), "state change on check in")) << Text(command->GetMessage());
+    EXPECT_TRUE(Has(Text(command->GetMessage()), "state change on check in")) << Text(command->GetMessage());
 }
 
 class MainlineOptionRun : public ::testing::Test {
@@ -91,46 +91,46 @@ TEST_F(MainlineOptionRun, OwnValuesOverrideAndInheritAgain) {
     EXPECT_EQ(0u, out.find("[mainline: Main]\n[mainlineoption settings:]\n"
                            "Expand keywords?                                  No  (Inherited)\n"))
         << out;
-    EXPECT_TRUE(Contains(out, "\n[mainlinecomplianceoption settings:]\n")) << out;
-    EXPECT_TRUE(Contains(out, "\n[mainlineunicodeoption settings:]\n")) << out;
+    EXPECT_TRUE(Has(out, "\n[mainlinecomplianceoption settings:]\n")) << out;
+    EXPECT_TRUE(Has(out, "\n[mainlineunicodeoption settings:]\n")) << out;
 
     // Own values: the lines lose " (Inherited)"; other lines keep it.
     out = Ok({"mo", "Main", "-k", "-rAdd:5", "-xm", "-t64:32", "-dText:*.txt;*.text", "-b*.obj"});
-    EXPECT_TRUE(Contains(out, "Expand keywords?                                  Yes\n")) << out;
-    EXPECT_TRUE(Contains(out, "Minimum required comment length for add =                  5  \n")) << out;
-    EXPECT_TRUE(Contains(out, "Minimum required comment length for check in =             0   (Inherited)\n"))
+    EXPECT_TRUE(Has(out, "Expand keywords?                                  Yes\n")) << out;
+    EXPECT_TRUE(Has(out, "Minimum required comment length for add =                  5  \n")) << out;
+    EXPECT_TRUE(Has(out, "Minimum required comment length for check in =             0   (Inherited)\n"))
         << out;
-    EXPECT_TRUE(Contains(out, "Users use of changelists =                        must use\n")) << out;
-    EXPECT_TRUE(Contains(out, "Enable thumbnails for graphic images?             Yes [64x32]\n")) << out;
-    EXPECT_TRUE(Contains(out, "File extensions to exclude on recursive add =     *.obj\n")) << out;
-    EXPECT_TRUE(Contains(out, "Multi-user check outs?                            Yes (Inherited)\n")) << out;
+    EXPECT_TRUE(Has(out, "Users use of changelists =                        must use\n")) << out;
+    EXPECT_TRUE(Has(out, "Enable thumbnails for graphic images?             Yes [64x32]\n")) << out;
+    EXPECT_TRUE(Has(out, "File extensions to exclude on recursive add =     *.obj\n")) << out;
+    EXPECT_TRUE(Has(out, "Multi-user check outs?                            Yes (Inherited)\n")) << out;
     // The record is stored: another run lists the same, another mainline
     // keeps inheriting.
     EXPECT_EQ(out, Ok({"mo", "Main"}));
-    EXPECT_TRUE(Contains(Ok({"mo", "Other"}), "Expand keywords?                                  No  (Inherited)\n"));
+    EXPECT_TRUE(Has(Ok({"mo", "Other"}), "Expand keywords?                                  No  (Inherited)\n"));
 
     // Compliance and Unicode values.
     out = Ok({"mcoo", "Main", "-r", "-l-", "-tI sign this."});
-    EXPECT_TRUE(Contains(out, "Require username for electronic signature?        Yes\n")) << out;
-    EXPECT_TRUE(Contains(out, "Retry limit for electronic signature =            <unlimited>\n")) << out;
-    EXPECT_TRUE(Contains(out, "Certification text for electronic signature =     I sign this.\n")) << out;
+    EXPECT_TRUE(Has(out, "Require username for electronic signature?        Yes\n")) << out;
+    EXPECT_TRUE(Has(out, "Retry limit for electronic signature =            <unlimited>\n")) << out;
+    EXPECT_TRUE(Has(out, "Certification text for electronic signature =     I sign this.\n")) << out;
     out = Ok({"muo", "Main", "-s  Cp1252 ", "-u"});
-    EXPECT_TRUE(Contains(out, "UTF-8 Encoding =                                  Cp1252\n")) << out;
-    EXPECT_TRUE(Contains(out, "Enable use of UTF-8 encoding for all auto-merging?Yes\n")) << out;
+    EXPECT_TRUE(Has(out, "UTF-8 Encoding =                                  Cp1252\n")) << out;
+    EXPECT_TRUE(Has(out, "Enable use of UTF-8 encoding for all auto-merging?Yes\n")) << out;
 
     // -g hands the settings back to the server; per-action comment lengths
     // keep their own values.
     out = Ok({"mo", "Main", "-g"});
-    EXPECT_TRUE(Contains(out, "Expand keywords?                                  No  (Inherited)\n")) << out;
-    EXPECT_TRUE(Contains(out, "Minimum required comment length for add =                  5  \n")) << out;
-    EXPECT_TRUE(Contains(out, "Users use of changelists =                        allowed (Inherited)\n")) << out;
+    EXPECT_TRUE(Has(out, "Expand keywords?                                  No  (Inherited)\n")) << out;
+    EXPECT_TRUE(Has(out, "Minimum required comment length for add =                  5  \n")) << out;
+    EXPECT_TRUE(Has(out, "Users use of changelists =                        allowed (Inherited)\n")) << out;
     out = Ok({"mcoo", "Main", "-g"});
-    EXPECT_TRUE(Contains(out, "Require username for electronic signature?        No  (Inherited)\n")) << out;
+    EXPECT_TRUE(Has(out, "Require username for electronic signature?        No  (Inherited)\n")) << out;
 
     // An unknown mainline.
     auto r = Run({"mo", "Nowhere", "-k"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Contains(r.err, "Branch not found.") || Contains(r.err, "Unable to find mainline Nowhere.")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Branch not found.") || Has(r.err, "Unable to find mainline Nowhere.")) << r.err;
 }
 
 }  // namespace

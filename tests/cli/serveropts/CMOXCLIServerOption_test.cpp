@@ -42,9 +42,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using tmoxtest::Has;
 
 // One command line, then the lines that a second run's listing must show.
 struct ChangeRow {
@@ -127,8 +125,8 @@ TEST_F(ServerOptionTest, ListingShowsEverySectionInOrderWithPaddedLabels) {
         "ID    Connection Type   Hostname                 Port   Data source            \n"
         "----- ----------------- ------------------------ ------ -----------------------\n",
     };
-    for (const std::string& line : expected) EXPECT_TRUE(Contains(out, line)) << line << "\n" << out;
-    EXPECT_FALSE(Contains(out, "Release notes:"));
+    for (const std::string& line : expected) EXPECT_TRUE(Has(out, line)) << line << "\n" << out;
+    EXPECT_FALSE(Has(out, "Release notes:"));
     // No line without its line end, and nothing but the listing.
     EXPECT_EQ('\n', out.back());
 }
@@ -161,7 +159,7 @@ void ServerOptionTest::RunChangeRows(const std::vector<ChangeRow>& rows) {
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
         const std::string listing = Listing();
         for (const std::string& line : row.shown)
-            EXPECT_TRUE(Contains(listing, line)) << line << "\n" << listing;
+            EXPECT_TRUE(Has(listing, line)) << line << "\n" << listing;
     }
 }
 
@@ -277,27 +275,27 @@ TEST_F(ServerOptionTest, LaterRunsEmptyOrResetWhatEarlierRunsStored) {
     Start();
     ASSERT_EQ(0, Run("so", {"-dBinary:*.bin", "-dText:*.txt", "-o1:23:45", "-b*.obj", "-rAdd:5"}).exitCode);
     std::string listing = Listing();
-    ASSERT_TRUE(Contains(listing, Row("File extensions to map to Binary =", "*.bin"))) << listing;
-    ASSERT_TRUE(Contains(listing, "Sunday at "));
+    ASSERT_TRUE(Has(listing, Row("File extensions to map to Binary =", "*.bin"))) << listing;
+    ASSERT_TRUE(Has(listing, "Sunday at "));
     // No colon: an empty list for that type only; -o alone: automatic purging.
     ASSERT_EQ(0, Run("so", {"-dBinary", "-o", "-b"}).exitCode);
     listing = Listing();
-    EXPECT_TRUE(Contains(listing, Row("File extensions to map to Binary =", ""))) << listing;
-    EXPECT_TRUE(Contains(listing, Row("File extensions to map to Text =", "*.txt"))) << listing;
-    EXPECT_TRUE(Contains(listing, Row("Purge set to run =", "automatically"))) << listing;
-    EXPECT_TRUE(Contains(listing, Row("File extensions to exclude on recursive add =", ""))) << listing;
+    EXPECT_TRUE(Has(listing, Row("File extensions to map to Binary =", ""))) << listing;
+    EXPECT_TRUE(Has(listing, Row("File extensions to map to Text =", "*.txt"))) << listing;
+    EXPECT_TRUE(Has(listing, Row("Purge set to run =", "automatically"))) << listing;
+    EXPECT_TRUE(Has(listing, Row("File extensions to exclude on recursive add =", ""))) << listing;
     // -r changes only the actions it names.
-    EXPECT_TRUE(Contains(listing, Row("Minimum required comment length for adds =", "5", 59))) << listing;
+    EXPECT_TRUE(Has(listing, Row("Minimum required comment length for adds =", "5", 59))) << listing;
 }
 
 TEST_F(ServerOptionTest, UnicodeWarningOnlyWhenGuiffyIsOffForMultiUserCheckOuts) {
     Start();
     ASSERT_EQ(0, Run("serverunicodeoption", {"-u"}).exitCode);
-    EXPECT_TRUE(Contains(Listing(), " **warning** You should enable Guiffy"));
+    EXPECT_TRUE(Has(Listing(), " **warning** You should enable Guiffy"));
     ASSERT_EQ(0, Run("serveroption", {"-g"}).exitCode);
-    EXPECT_FALSE(Contains(Listing(), "**warning**"));
+    EXPECT_FALSE(Has(Listing(), "**warning**"));
     ASSERT_EQ(0, Run("serveroption", {"-g-", "-m-"}).exitCode);
-    EXPECT_FALSE(Contains(Listing(), "**warning**"));
+    EXPECT_FALSE(Has(Listing(), "**warning**"));
 }
 
 TEST_F(ServerOptionTest, PasswordsAreStoredButNeverPrinted) {
@@ -307,10 +305,10 @@ TEST_F(ServerOptionTest, PasswordsAreStoredButNeverPrinted) {
     ProgramResult a = Run("serveroption", {"-uAdminPw991"});
     ASSERT_EQ(0, a.exitCode) << a.err;
     for (const ProgramResult* p : {&r, &a}) {
-        EXPECT_FALSE(Contains(p->out + p->err, "secretSMTP77"));
-        EXPECT_FALSE(Contains(p->out + p->err, "AdminPw991"));
+        EXPECT_FALSE(Has(p->out + p->err, "secretSMTP77"));
+        EXPECT_FALSE(Has(p->out + p->err, "AdminPw991"));
     }
-    EXPECT_TRUE(Contains(r.out, Row("SMTP Username =", "smtpuser")));
+    EXPECT_TRUE(Has(r.out, Row("SMTP Username =", "smtpuser")));
 }
 
 // Runs a program with a terminal as its standard input, output and error;
@@ -396,12 +394,12 @@ TEST_F(ServerOptionTest, EmptyPasswordOptionsAreAskedForOnATerminalWithoutEcho) 
         args.push_back("-yann:pw");
         const TerminalRun run = RunOnTerminal(args, row.typed);
         EXPECT_EQ(row.exitCode, run.exitCode) << run.screen;
-        EXPECT_TRUE(Contains(run.screen, row.prompt)) << run.screen;
-        EXPECT_TRUE(Contains(run.screen, row.shown)) << run.screen;
+        EXPECT_TRUE(Has(run.screen, row.prompt)) << run.screen;
+        EXPECT_TRUE(Has(run.screen, row.shown)) << run.screen;
         const std::string secret(row.typed, std::strlen(row.typed) - 1);
         if (secret.size() > 3) {
-            EXPECT_FALSE(Contains(run.screen, secret)) << run.screen;
-            EXPECT_TRUE(Contains(run.screen, std::string(secret.size(), '*'))) << run.screen;
+            EXPECT_FALSE(Has(run.screen, secret)) << run.screen;
+            EXPECT_TRUE(Has(run.screen, std::string(secret.size(), '*'))) << run.screen;
         }
     }
 }
@@ -410,15 +408,15 @@ TEST_F(ServerOptionTest, CheckForUpdateAsksTheServerAndShowsReleaseNotesOnlyWith
     Start();
     ProgramResult plain = Run("servercheckforupdate");
     ASSERT_EQ(0, plain.exitCode) << plain.err;
-    EXPECT_TRUE(Contains(plain.out, Row("Available version", ""))) << plain.out;
+    EXPECT_TRUE(Has(plain.out, Row("Available version", ""))) << plain.out;
     ProgramResult check = Run("scfu", {"-c"});
     ASSERT_EQ(0, check.exitCode) << check.err;
-    EXPECT_TRUE(Contains(check.out, Row("Installed version", "2018.2.0")));
-    EXPECT_TRUE(Contains(check.out, Row("Available version", "2018.2.1")));
-    EXPECT_FALSE(Contains(check.out, "Release notes:"));
+    EXPECT_TRUE(Has(check.out, Row("Installed version", "2018.2.0")));
+    EXPECT_TRUE(Has(check.out, Row("Available version", "2018.2.1")));
+    EXPECT_FALSE(Has(check.out, "Release notes:"));
     ProgramResult notes = Run("servercheckforupdate", {"-n"});
     ASSERT_EQ(0, notes.exitCode) << notes.err;
-    EXPECT_TRUE(Contains(notes.out, Row("Available version", "2018.2.1") +
+    EXPECT_TRUE(Has(notes.out, Row("Available version", "2018.2.1") +
                                         "Release notes:\nMaintenance release: fixes only.\n"))
         << notes.out;
     // The last check now has a time.
@@ -448,7 +446,7 @@ TEST_F(ServerOptionTest, ServerFailuresPrintTheServersTextAndListNothing) {
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ("", r.out);
         EXPECT_FALSE(r.err.empty());
-        EXPECT_FALSE(Contains(r.err, "error: ")) << r.err;
+        EXPECT_FALSE(Has(r.err, "error: ")) << r.err;
     }
     // The refused store changed nothing.
     m_server.Stop();
@@ -581,7 +579,7 @@ TEST(ServerOptionRefusals, RefusedValuesSayWhyThenShowTheSyntax) {
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ("", r.out);
         EXPECT_EQ(0u, r.err.find(row.message + "\nSyntax:\n" + row.usageStart)) << r.err;
-        EXPECT_TRUE(Contains(r.err, "[-y[Username:Password|+|=]]")) << r.err;
+        EXPECT_TRUE(Has(r.err, "[-y[Username:Password|+|=]]")) << r.err;
     }
 }
 
@@ -653,14 +651,14 @@ TEST(ServerOptionHelp, EachCommandPrintsItsHelpWithThePlaceholdersReplaced) {
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ("", r.err);
         EXPECT_EQ(0u, r.out.find(row.start)) << r.out;
-        EXPECT_TRUE(Contains(r.out, row.description)) << r.out;
-        EXPECT_FALSE(Contains(r.out, "USEROPTION")) << r.out;
-        EXPECT_TRUE(Contains(r.out,
+        EXPECT_TRUE(Has(r.out, row.description)) << r.out;
+        EXPECT_FALSE(Has(r.out, "USEROPTION")) << r.out;
+        EXPECT_TRUE(Has(r.out,
                              "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
                              "      Use = to specify directory for external authentication plugin.\n"
                              "-z:   Tavrin MOX Server address and port number."));
         const std::string unicode = "+u:   Display output in Unicode (Windows only).";
-        EXPECT_EQ(row.unicodeEntry, Contains(r.out, unicode));
+        EXPECT_EQ(row.unicodeEntry, Has(r.out, unicode));
         const std::string last = row.unicodeEntry ? "      disable for this command.\n"
                                                   : "      server connection information instead.\n";
         EXPECT_TRUE(r.out.size() > last.size() &&
@@ -800,8 +798,8 @@ TEST(ServerOptionListing, RecordValuesAndTheirTexts) {
         CZQString out;
         CMOXCLIServeroption::AppendServerOptionsListing(options, row.releaseNotes, out);
         const std::string text(out.GetSafeStringPtr(), out.GetLength());
-        for (const std::string& line : row.shown) EXPECT_TRUE(Contains(text, line)) << line << "\n" << text;
-        for (const std::string& part : row.absent) EXPECT_FALSE(Contains(text, part)) << part;
+        for (const std::string& line : row.shown) EXPECT_TRUE(Has(text, line)) << line << "\n" << text;
+        for (const std::string& part : row.absent) EXPECT_FALSE(Has(text, part)) << part;
         if (row.shown.size() == 1 && row.what == std::string("integration terms")) {
             size_t count = 0;
             for (size_t at = text.find("Field label for "); at != std::string::npos;

@@ -19,7 +19,7 @@
 namespace {
 
 using tmoxtest::Text;
-bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using tmoxtest::Has;
 
 TEST(SetStateParse, ArgumentListsAndTheirTexts) {
     tmoxtest::TempHome home;
@@ -122,16 +122,16 @@ TEST_F(SetStateRun, FilesPatternsAndRefusals) {
         auto r = Run(row.args);
         EXPECT_EQ(row.exitCode, r.exitCode) << r.err;
         EXPECT_EQ("", r.out);
-        EXPECT_TRUE(Contains(r.err, row.err)) << r.err;
+        EXPECT_TRUE(Has(r.err, row.err)) << r.err;
         EXPECT_EQ(row.taken, Taken());
     }
     // The removed state shows only with -r; descriptions are listed.
     auto r = Run({"lsstate"});
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Contains(r.out, "         2 Approved                  Signed off by QA")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "Old")) << r.out;
+    EXPECT_TRUE(Has(r.out, "         2 Approved                  Signed off by QA")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Old")) << r.out;
     r = Run({"lsstate", "-r"});
-    EXPECT_TRUE(Contains(r.out, " <deleted> Old")) << r.out;
+    EXPECT_TRUE(Has(r.out, " <deleted> Old")) << r.out;
 }
 
 TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
@@ -140,14 +140,14 @@ TEST_F(SetStateRun, SignedStatesAskAgainAfterARefusedSignature) {
     auto r = tmoxtest::RunOnTerminal(Args({"ss", "a.txt", "2", "-bMain", "-pMain/src"}),
                                      tmoxtest::SignatureRefusedThenGiven("pw"));
     EXPECT_EQ(0, r.exitCode) << r.out;
-    EXPECT_TRUE(Contains(r.out, "Signature required:")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "wrong")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Signature required:")) << r.out;
+    EXPECT_FALSE(Has(r.out, "wrong")) << r.out;
     EXPECT_EQ(std::vector<std::string>{"setstate|Main|Main/src/a.txt||2||0|signed by ann"}, Taken());
 
     // Without a terminal nothing can be signed: nothing is sent.
     auto piped = Run({"ss", "a.txt", "2", "-bMain", "-pMain/src"});
     EXPECT_EQ(1, piped.exitCode);
-    EXPECT_TRUE(Contains(piped.err, "Signature canceled.")) << piped.err;
+    EXPECT_TRUE(Has(piped.err, "Signature canceled.")) << piped.err;
     EXPECT_TRUE(Taken().empty());
 }
 
