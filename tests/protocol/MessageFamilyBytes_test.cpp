@@ -6,30 +6,49 @@
 
 #include <string>
 
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
+#include "protocol/CMOXRequestGetBookmarks.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestLabeledFilesReport.h"
 #include "protocol/CMOXRequestLogon.h"
+#include "protocol/CMOXRequestNewSecurity.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CMOXRequestSetState.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "protocol/CMOXRequestUser.h"
+#include "protocol/CZQRequestAuthData.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
 
 namespace {
 
 using tmoxtest::Date;
+using tmoxtest::I64;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
 using tmoxtest::Str;
 using tmoxtest::Text;
+using tmoxtest::U16;
 using tmoxtest::U32;
 using tmoxtest::U8;
 using tmoxtest::Written;
+
+// The session id of a response nobody has given one.
+constexpr uint32_t kNoSession = 0xFFFFFFFFu;
 
 // Zero bytes after the fields until the details are one longer than minimum.
 std::string Padded(std::string bytes, size_t minimum) {
@@ -235,4 +254,241 @@ TEST(MessageFamilyBytes, TrackerConnectionListAndItemFetch) {
     EXPECT_EQ(0x74737463u, fetchIn.m_items.GetIdentifierAt(2)->m_tableCode);
     EXPECT_EQ(9u, fetchIn.m_items.GetIdentifierAt(2)->m_recordId);
     EXPECT_EQ("Tracker", Text(fetchIn.m_connection.GetConnectionName()));
+}
+
+TEST(MessageFamilyBytes, LabeledFilesReportAndNamedFilterList) {
+    CMOXRequestLabeledFilesReport report(CZQString("Main/src"), CZQString("Dev"), CZQString("L1"), false);
+    EXPECT_EQ(Str("Main/src") + Str("Dev") + Str("L1") + U8(0), Written(report));
+    EXPECT_EQ(Str("") + Str("") + Str("") + U8(1), Written(CMOXRequestLabeledFilesReport()));
+    CMOXRequestLabeledFilesReport reportIn;
+    ASSERT_TRUE(ReadAll(Str("Main") + Str("Rel") + Str("L2") + U8(1), reportIn));
+    EXPECT_EQ("Main", Text(reportIn.m_repository));
+    EXPECT_EQ("Rel", Text(reportIn.m_branch));
+    EXPECT_EQ("L2", Text(reportIn.m_label));
+    EXPECT_EQ(1, reportIn.m_recursive);
+    // No tree: the presence byte alone.
+    CMOXRequestLabeledFilesReportResp noTree;
+    noTree.SetSessionId(3);
+    EXPECT_EQ(ReplyHead(0, 3) + U8(0), Written(noTree));
+
+    CMOXRequestGetNamedFilterList filters;
+    filters.m_forEditing = true;
+    EXPECT_EQ(U8(1), Written(filters));
+    CMOXRequestGetNamedFilterList filtersIn;
+    ASSERT_TRUE(ReadAll(U8(0), filtersIn));
+    EXPECT_FALSE(filtersIn.m_forEditing);
+    // Neither the list nor the timestamps.
+    CMOXRequestGetNamedFilterListResp none;
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0) + U8(0), Written(none));
+    CMOXRequestGetNamedFilterListResp noneIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U8(0) + U8(0), noneIn));
+    EXPECT_EQ(nullptr, noneIn.m_filters.get());
+    EXPECT_EQ(nullptr, noneIn.m_timestamps.get());
+}
+
+TEST(MessageFamilyBytes, BranchAttributesAndFreeze) {
+    CMOXRequestSetBranchAttributes attributes;
+    attributes.m_mainline = "Main";
+    attributes.m_branch = "Dev";
+    attributes.m_mask = 0x4;
+    attributes.m_values = 0;
+    attributes.m_commentGiven = 1;
+    attributes.m_comment = "wake";
+    const std::string bytes = Str("Main") + Str("Dev") + U32(0xFFFFFFFFu) + Str("") + U32(0xFFFFFFFFu) + U32(0x4) +
+                              U32(0) + U8(1) + Str("wake");
+    EXPECT_EQ(bytes, Written(attributes));
+    CMOXRequestSetBranchAttributes attributesIn;
+    ASSERT_TRUE(ReadAll(Str("Main") + Str("") + U32(12) + Str("") + U32(3) + U32(0x89) + U32(0x8) + U8(0) + Str(""),
+                        attributesIn));
+    EXPECT_EQ(12u, attributesIn.m_branchId);
+    EXPECT_EQ(3u, attributesIn.m_ownerId);
+    EXPECT_EQ(0x89u, attributesIn.m_mask);
+    EXPECT_EQ(0x8u, attributesIn.m_values);
+    EXPECT_EQ(0, attributesIn.m_commentGiven);
+
+    // The branch name comes before the mainline.
+    CMOXRequestFreezeBranch freeze;
+    freeze.m_branch = "Dev";
+    freeze.m_mainline = "Main";
+    EXPECT_EQ(Str("Dev") + Str("Main"), Written(freeze));
+    CMOXRequestFreezeBranch freezeIn;
+    ASSERT_TRUE(ReadAll(Str("Rel") + Str("M2"), freezeIn));
+    EXPECT_EQ("Rel", Text(freezeIn.m_branch));
+    EXPECT_EQ("M2", Text(freezeIn.m_mainline));
+}
+
+TEST(MessageFamilyBytes, DeleteBookmarkAndNewChangelist) {
+    CMOXRequestDeleteBookmark bookmark;
+    bookmark.m_bookmarkId = 0x0102u;
+    bookmark.m_text = "x";
+    EXPECT_EQ(U32(0x0102u) + Str("x"), Written(bookmark));
+    CMOXRequestDeleteBookmark bookmarkIn;
+    ASSERT_TRUE(ReadAll(U32(9) + Str("t"), bookmarkIn));
+    EXPECT_EQ(9u, bookmarkIn.m_bookmarkId);
+    EXPECT_EQ("t", Text(bookmarkIn.m_text));
+
+    CMOXRequestNewNameChangelist changelist;
+    changelist.m_mainline = "Main";
+    changelist.m_name = "fix";
+    changelist.m_branch = "Dev";
+    EXPECT_EQ(Str("Main") + U32(0xFFFFFFFFu) + Str("fix") + Str("Dev"), Written(changelist));
+    CMOXRequestNewNameChangelist changelistIn;
+    ASSERT_TRUE(ReadAll(Str("M") + U32(4) + Str("renamed") + Str(""), changelistIn));
+    EXPECT_EQ(4u, changelistIn.m_changelistId);
+    EXPECT_EQ("renamed", Text(changelistIn.m_name));
+    CMOXRequestNewNameChangelistResp created;
+    created.m_changelistId = 0x0A0B0C0Du;
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U32(0x0A0B0C0Du), Written(created));
+    CMOXRequestNewNameChangelistResp createdIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U32(77), createdIn));
+    EXPECT_EQ(77u, createdIn.m_changelistId);
+}
+
+TEST(MessageFamilyBytes, WorkingDirectoryMappingsAndMainlineIds) {
+    CMOXRequestRemoveWorkingDirectory remove(CZQString("Main/src"), 0x11u, CZQString("host"));
+    EXPECT_EQ(Str("host") + Str("Main/src") + Str("") + U32(0x11u), Written(remove));
+    CMOXRequestRemoveWorkingDirectory byText(CZQString("Main/src"), CZQString("third"), CZQString("host"));
+    EXPECT_EQ(Str("host") + Str("Main/src") + Str("third") + U32(0xFFFFFFFFu), Written(byText));
+    CMOXRequestRemoveWorkingDirectory removeIn;
+    ASSERT_TRUE(ReadAll(Str("m") + Str("r") + Str("t") + U32(5), removeIn));
+    EXPECT_EQ("m", Text(removeIn.m_machine));
+    EXPECT_EQ("r", Text(removeIn.m_repository));
+    EXPECT_EQ("t", Text(removeIn.m_third));
+    EXPECT_EQ(5u, removeIn.m_mappingId);
+
+    CMOXRequestGetIDFromPath id;
+    id.m_text = "a";
+    id.m_mainline = "Main";
+    EXPECT_EQ(Str("a") + Str("Main"), Written(id));
+    CMOXRequestGetIDFromPathResp idReply;
+    idReply.m_mainlineId = "{MID}";
+    EXPECT_EQ(ReplyHead(0, kNoSession) + Str("{MID}") + U32(0xFFFFFFFFu), Written(idReply));
+    CMOXRequestGetIDFromPathResp idIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + Str("MID-7") + U32(3), idIn));
+    EXPECT_EQ("MID-7", Text(idIn.m_mainlineId));
+    EXPECT_EQ(3u, idIn.m_id);
+}
+
+TEST(MessageFamilyBytes, SetStateWithoutSignatureAndSecurityRequests) {
+    CMOXRequestSetState state;
+    state.m_branch = "Dev";
+    state.m_itemPath = "Main/a.c";
+    state.m_version = "3";
+    state.m_stateID = 0x0201u;
+    state.m_comment = "ok";
+    state.m_recursive = 1;
+    const std::string bytes = Str("Dev") + Str("Main/a.c") + Str("3") + U32(0x0201u) + Str("ok") + U8(1) + U8(0);
+    EXPECT_EQ(bytes, Written(state));
+    CMOXRequestSetState stateIn;
+    ASSERT_TRUE(ReadAll(bytes, stateIn));
+    EXPECT_EQ(0x0201u, stateIn.m_stateID);
+    EXPECT_EQ("ok", Text(stateIn.m_comment));
+    EXPECT_EQ(1, stateIn.m_recursive);
+    EXPECT_EQ(nullptr, stateIn.GetSignature());
+    EXPECT_EQ(Str("") + Str("") + Str("") + U32(1) + Str("") + U8(0) + U8(0), Written(CMOXRequestSetState()));
+
+    CMOXRequestGetRepositorySecurityProperties properties;
+    properties.m_mainline = "Main";
+    properties.m_branch = "Dev";
+    properties.m_repository = "/Main/src";
+    EXPECT_EQ(Str("Main") + Str("Dev") + Str("/Main/src"), Written(properties));
+    CMOXRequestResetSecurityForBaseRepo reset;
+    reset.m_mainline = "Main";
+    EXPECT_EQ(Str("Main"), Written(reset));
+    CMOXRequestResetSecurityForBaseRepo resetIn;
+    ASSERT_TRUE(ReadAll(Str("M2"), resetIn));
+    EXPECT_EQ("M2", Text(resetIn.m_mainline));
+}
+
+TEST(MessageFamilyBytes, AuthDataWithoutCredentials) {
+    CZQRequestAuthData auth;
+    EXPECT_EQ(U8(0), Written(auth));
+    CZQRequestAuthData authIn;
+    ASSERT_TRUE(ReadAll(U8(0), authIn));
+    EXPECT_EQ(nullptr, authIn.GetAuthData());
+}
+
+TEST(MessageFamilyBytes, DuplicateChangesListRequest) {
+    CMOXRequestGetDuplicateChangesList list;
+    list.m_sourceBranch = "Dev";
+    list.m_mainline = "Main";
+    list.m_connection = "Tracker";
+    list.m_setKind = 1;
+    list.m_setId = 0x01020304u;
+    const std::string bytes = Str("Dev") + Str("Main") + Str("Tracker") + U16(1) + U32(0x01020304u);
+    EXPECT_EQ(bytes, Written(list));
+    EXPECT_EQ(Str("") + Str("") + Str("") + U16(0) + U32(0xFFFFFFFFu), Written(CMOXRequestGetDuplicateChangesList()));
+    CMOXRequestGetDuplicateChangesList in;
+    ASSERT_TRUE(ReadAll(Str("Rel") + Str("M") + Str("") + U16(2) + U32(9), in));
+    EXPECT_EQ("Rel", Text(in.m_sourceBranch));
+    EXPECT_EQ(2, in.m_setKind);
+    EXPECT_EQ(9u, in.m_setId);
+}
+
+TEST(MessageFamilyBytes, ServerDatabaseSecurityAndStatusReplies) {
+    CMOXRequestChangeConvertServerDBResp convert;
+    convert.m_validationResult = 6;
+    convert.m_validationFailed = 1;
+    convert.m_value = 0x0102;
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U32(6) + U8(1) + U16(0x0102), Written(convert));
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U32(0) + U8(0) + U16(0), Written(CMOXRequestChangeConvertServerDBResp()));
+    CMOXRequestChangeConvertServerDBResp convertIn;
+    ASSERT_TRUE(ReadAll(ReplyHead(1, 0, "busy") + U32(3) + U8(1) + U16(0), convertIn));
+    EXPECT_EQ(3u, convertIn.m_validationResult);
+    EXPECT_EQ(1, convertIn.m_validationFailed);
+    EXPECT_EQ("busy", Text(convertIn.GetErrorTextRef()));
+
+    // No fields of their own.
+    EXPECT_EQ(ReplyHead(0, kNoSession), Written(CMOXRequestDetachMOXChangelistFromDefectsResp()));
+    EXPECT_EQ("", Written(CMOXRequestAttachMOXFileToDefect()));
+
+    // Neither the security record nor the timestamps.
+    CMOXRequestGetNewSecurityObjectResp security;
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0) + U8(0), Written(security));
+    CMOXRequestGetNewSecurityObjectResp securityIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U8(0) + U8(0), securityIn));
+    EXPECT_EQ(nullptr, securityIn.m_serverTimestamps.get());
+
+    // An interim status: the two counts as signed 64-bit values.
+    CZQRequestStatusResponse status;
+    status.SetFirstCount(-2);
+    status.SetSecondCount(0x0102030405060708LL);
+    EXPECT_EQ(ReplyHead(0, kNoSession) + I64(-2) + I64(0x0102030405060708LL), Written(status));
+    CZQRequestStatusResponse statusIn;
+    ASSERT_TRUE(ReadAll(ReplyHead(0, 0, "12 files") + I64(12) + I64(-1), statusIn));
+    EXPECT_EQ(12, statusIn.GetFirstCount());
+    EXPECT_EQ(-1, statusIn.GetSecondCount());
+    EXPECT_EQ("12 files", Text(statusIn.GetErrorTextRef()));
+}
+
+// The connection count is checked against the smallest record (38 bytes): a
+// count the bytes can hold is read, one record's worth less one byte is
+// refused before anything is read.
+TEST(MessageFamilyBytes, ConnectionCountAtTheSmallestRecordAndOneByteShort) {
+    const std::string smallest = U32(1) + U8(0) + U8(0) + Str("") + Str("") + U32(0) + Str("") + U32(0) + U32(0) +
+                                 Str("") + Str("");
+    ASSERT_EQ(38u, smallest.size());
+    struct Row {
+        const char* what;
+        std::string after;  // the bytes after the count of 2
+        bool complete;
+        size_t connections;
+        uint32_t left;  // bytes not read
+    } rows[] = {
+        {"two smallest records", smallest + smallest, true, 2, 0},
+        {"one byte short of two", smallest + std::string(37, '\0'), false, 0, 75},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string bytes = ReplyHead() + U32(2) + r.after;
+        CZQReqBuffer b;
+        b.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+        b.ResetCursor();
+        CMOXRequestFetchZQDatabaseConfigurationListResp list;
+        list.GetRequestDetailsFromBuffer(b);
+        EXPECT_EQ(r.complete, list.IsListComplete());
+        EXPECT_EQ(r.connections, list.m_connections.size());
+        // The count check refuses before the first record is read.
+        EXPECT_EQ(r.left, b.GetRemaining());
+    }
 }
