@@ -89,11 +89,18 @@ TEST(CMOXRequestGetFileList, TruncatedResponseReadsWithoutCrashing) {
     }
     out.SetFileList(list);
     auto b = ToBuffer(out);
+    // The list ends before the empty result text and the unset time (13 bytes).
+    const uint32_t listEnd = b->GetLength() - 13;
     for (uint32_t cut = 11; cut < b->GetLength(); cut += 7) {
         CZQReqBuffer part;
         part.AddDetail(b->GetData() + 11, cut - 11);
         CMOXRequestGetFileListResp in;
         in.ConvertBufferToRequest(part);
+        // A cut list keeps the files whose bytes arrived, never more; all of
+        // them once the cut lies past the list.
+        const uint32_t files = in.GetFileList() ? in.GetFileList()->GetCount() : 0;
+        EXPECT_LE(files, 3u) << "cut at " << cut;
+        if (cut >= listEnd) EXPECT_EQ(3u, files) << "cut at " << cut;
     }
 }
 

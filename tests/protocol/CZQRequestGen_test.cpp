@@ -641,6 +641,19 @@ TEST(CZQRequestGen, EveryMessageRoundTripsThroughTheWire) {
             part.AddDetail(written->GetData() + 11, cut - 11);
             std::unique_ptr<CZQRequest> partial(row.blank ? row.blank() : row.make());
             partial->ConvertBufferToRequest(part);
+            EXPECT_LE(part.GetCursor(), part.GetLength()) << "cut at " << cut;
+            // Read into a blank message, what was read writes back to the
+            // whole message only when the bytes cut off are zeros or the
+            // blank message's own defaults: nothing else is made up.
+            const std::string body = Body(*written);
+            if (row.blank && Body(*ToBuffer(*partial)) == body) {
+                std::unique_ptr<CZQRequest> blank(row.blank());
+                const std::string defaults = Body(*ToBuffer(*blank)), lost = body.substr(cut - 11);
+                const bool zeros = lost.find_first_not_of('\0') == std::string::npos;
+                EXPECT_TRUE(zeros || (defaults.size() >= lost.size() &&
+                                      defaults.compare(defaults.size() - lost.size(), lost.size(), lost) == 0))
+                    << "cut at " << cut;
+            }
         }
     }
 }

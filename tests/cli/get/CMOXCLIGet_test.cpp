@@ -361,6 +361,40 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
     }
 }
 
+// A newer version over a recorded local copy: an edited or writable copy is
+// asked about, and the user's copy stays unless the answer lets it go; an
+// unedited read-only copy is replaced without a question.
+TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
+    Start();
+    const std::string local = m_work.file("a.txt");
+    for (const LocalState& state : kStates) {
+        for (const Answer& answer : kAnswers) {
+            SCOPED_TRACE(std::string(state.what) + ", " + answer.what);
+            ::chmod(local.c_str(), 0644);
+            ::unlink(local.c_str());
+            ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", "-v1"}).exitCode);
+            ASSERT_EQ("one\n", tmoxtest::TempDir::read(local));
+            Prepare(local, state);
+            const std::string before = tmoxtest::TempDir::read(local);
+
+            std::vector<std::string> get = {"get", "a.txt", "-pMain", "-bMain", "-yann:pw",
+                                            "-z127.0.0.1:" + std::to_string(m_server.port())};
+            get.insert(get.end(), answer.options.begin(), answer.options.end());
+            const std::string question =
+                local + (state.edited ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
+            auto r = answer.terminal ? tmoxtest::RunOnTerminal(get, question, answer.input)
+                                     : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            const bool questioned = state.edited || state.writable;
+            const bool kept = questioned && !answer.agrees;
+            EXPECT_EQ(kept ? before : "one\ntwo\n", tmoxtest::TempDir::read(local));
+            if (kept) EXPECT_EQ(!state.writable, IsReadOnly(local));
+            if (answer.terminal) EXPECT_EQ(questioned, Has(r.out, question)) << r.out;
+            if (kept) EXPECT_TRUE(Has(r.out, local + " - [skipped]")) << r.out;
+        }
+    }
+}
+
 // A removed file is listed only to those who ask for removed entries: get
 // (which deletes the local copy), not ls or checkout.
 TEST_F(GetTest, ARemovedFileIsDeletedLocallyAndListedNoMore) {

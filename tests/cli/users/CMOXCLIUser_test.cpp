@@ -150,6 +150,11 @@ TEST(UserParse, OptionsFillTheMembersAndTheirGivenFlags) {
     EXPECT_EQ("-", S(add->m_trackerUser));
     EXPECT_EQ("", S(add->m_trackerPassword));
 
+    // Initials at their limit of 8 bytes; one more is refused by the parse (above).
+    auto initials = Parsed<CMOXCLIAdduser>("adduser", {"bob", "-fBob", "-m12345678"}, ok);
+    ASSERT_TRUE(ok) << S(initials->GetMessage());
+    EXPECT_EQ("12345678", S(initials->m_middleInitials));
+
     auto noPassword = Parsed<CMOXCLIAdduser>("adduser", {"bob", "-w-", "-fBob"}, ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(noPassword->m_passwordGiven);

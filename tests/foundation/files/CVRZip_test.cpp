@@ -285,3 +285,45 @@ TEST_F(ZipTest, InflatedSizeIsCapped) {
     ASSERT_TRUE(m_zip.UnzipFile(path, folder)) << Str(m_zip.GetErrorText());
     EXPECT_EQ(tmoxtest::TempDir::read(Str(folder) + "b.bin"), big);
 }
+
+// The entry name length and the two inflated-size limits, each at its value
+// and one past it, refused with its own message.
+TEST_F(ZipTest, LimitsAtTheirValueAndOnePast) {
+    const std::string big(20000, 'z');
+    const uint64_t total = 2 + 20000 + 5;  // small.txt, a.bin, after.txt
+    const std::string name256 = std::string(128, 'a') + "/" + std::string(127, 'b');
+    const uint64_t noLimit = uint64_t(4) << 30;
+    struct Row {
+        const char* what;
+        std::string name;
+        uint64_t maxFile, maxTotal;
+        const char* error;  // empty: extracted
+    } rows[] = {
+        {"name of 256 bytes", name256, noLimit, noLimit, ""},
+        {"name of 257 bytes", name256 + "c", noLimit, noLimit, "has a name that is too long or holds a NUL byte."},
+        {"entry at its limit", "a.bin", 20000, noLimit, ""},
+        {"entry one byte past", "a.bin", 19999, noLimit, "] is larger than the limit of 19999 bytes"},
+        {"archive at its limit", "a.bin", noLimit, total, ""},
+        {"archive one byte past", "a.bin", noLimit, total - 1, "] takes the archive past its limit of 20006 bytes"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CVRZip zip;
+        zip.SetMaxFileSize(r.maxFile);
+        zip.SetMaxTotalSize(r.maxTotal);
+        const std::string archive = m_dir.file("limits.zip");
+        ::unlink(archive.c_str());
+        WriteArchive(archive, {{"small.txt", "ok"}, {r.name, big}, {"after.txt", "after"}});
+        CZQString path = S(archive), folder;
+        const bool extracted = zip.UnzipFile(path, folder);
+        const std::string error = Str(zip.GetErrorText());
+        EXPECT_EQ(std::string(r.error).empty(), extracted) << error;
+        EXPECT_NE(std::string::npos, error.find(r.error)) << error;
+        const std::string f = Str(folder);
+        ASSERT_FALSE(f.empty());
+        if (extracted) EXPECT_EQ(big, tmoxtest::TempDir::read(f + r.name));
+        // Extraction stops at the entry the limit refuses.
+        EXPECT_EQ(extracted ? "after" : "", tmoxtest::TempDir::read(f + "after.txt"));
+        tmoxtest::RemoveTree(f);
+    }
+}

@@ -99,6 +99,45 @@ TEST(CQtXMLTreeParser, DepthIsBounded) {
     EXPECT_EQ(Parse(parser, deep), nullptr);
 }
 
+// Nesting and document size at their limits and one past, each refused by
+// its own check.
+TEST(CQtXMLTreeParser, LimitsAndOnePast) {
+    const auto nested = [](uint32_t depth) {
+        std::string xml;
+        for (uint32_t i = 0; i < depth; ++i) xml += "<a>";
+        for (uint32_t i = 0; i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    const auto sized = [](size_t bytes) { return "<r>" + std::string(bytes - 7, 'x') + "</r>"; };
+    const size_t max = CQtXMLTreeParser::kMaxDocumentBytes;
+    struct Row {
+        const char* what;
+        std::string xml;
+        const char* error;  // empty: parsed
+    } rows[] = {
+        {"nested to the limit", nested(CQtXMLTreeParser::kMaxDepth), ""},
+        {"nested one past", nested(CQtXMLTreeParser::kMaxDepth + 1), "elements nested too deeply"},
+        {"document at the limit", sized(max), ""},
+        {"document one byte past", sized(max + 1), "document too large"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CQtXMLTreeParser parser;
+        auto root = Parse(parser, r.xml);
+        EXPECT_EQ(std::string(r.error).empty(), root != nullptr);
+        EXPECT_NE(std::string::npos, tmoxtest::Text(parser.GetErrorDetail()).find(r.error))
+            << tmoxtest::Text(parser.GetErrorDetail());
+    }
+    tmoxtest::TempDir dir;
+    for (size_t bytes : {max, max + 1}) {
+        SCOPED_TRACE(bytes);
+        CQtXMLTreeParser parser;
+        std::unique_ptr<CQtXMLTreeNode> root(parser.parseFile(CZQString(dir.write("big.xml", sized(bytes)).c_str())));
+        EXPECT_EQ(bytes == max, root != nullptr);
+        EXPECT_EQ(bytes != max, tmoxtest::Has(tmoxtest::Text(parser.GetErrorDetail()), "document too large"));
+    }
+}
+
 TEST(CQtXMLTreeParser, ParsesFiles) {
     tmoxtest::TempDir dir;
     std::string path = dir.write("t.xml", "<cfg><item k='v'/></cfg>");

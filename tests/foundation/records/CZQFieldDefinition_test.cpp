@@ -81,13 +81,20 @@ TEST(CZQFieldDefinition, TruncatedWireReadsLeniently) {
     CZQFieldDefinition d = MakeText(301, 0, 40);
     CZQReqBuffer full;
     d.WriteMembersToReqBuffer(full);
+    const std::string details(reinterpret_cast<const char*>(full.GetData()) + CZQReqBuffer::kHeaderSize,
+                              full.GetDetailLength());
+    const size_t nameEnd = details.find(std::string("\x04\0\0\0Name", 8)) + 8;
+    ASSERT_LT(nameEnd, details.size());
     for (uint32_t cut = 0; cut < full.GetDetailLength(); cut += 3) {
+        SCOPED_TRACE(cut);
         CZQReqBuffer b;
         b.AddDetail(full.GetData() + CZQReqBuffer::kHeaderSize, cut);
         b.SetCursor(CZQReqBuffer::kHeaderSize);
         CZQFieldDefinition r;
-        r.ReadMembersFromReqBuffer(b);
+        EXPECT_TRUE(r.ReadMembersFromReqBuffer(b));
         EXPECT_LE(b.GetCursor(), b.GetLength());
+        // The name is read only when all its bytes arrived.
+        EXPECT_EQ(cut >= nameEnd, S(r.m_fieldName) == "Name");
     }
 }
 
@@ -210,6 +217,48 @@ TEST(CZQFieldDefinition, ValidateTable) {
     CZQString errors;
     EXPECT_TRUE(standard.Validate(errors, false, 0, true));
     EXPECT_FALSE(standard.Validate(errors, false, 0, false));
+}
+
+// Each length guard at its limit and one past it, with its own message.
+TEST(CZQFieldDefinition, NameLabelAndCodeLengthsAtTheirLimits) {
+    const std::string nameMsg = "The field name must be between 1 and 32 characters.";
+    const std::string labelMsg = "The long label must be between 1 and 63 characters.";
+    struct Row {
+        const char* what;
+        std::string name, label, code;
+        bool prefix;
+        std::string expectLine;  // empty: valid
+    };
+    const Row rows[] = {
+        {"name 32", std::string(32, 'n'), "L", "C", false, ""},
+        {"name 33", std::string(33, 'n'), "L", "C", false, nameMsg},
+        {"label 63", "N", std::string(63, 'l'), "C", false, ""},
+        {"label 64", "N", std::string(64, 'l'), "C", false, labelMsg},
+        {"code 30 without prefix", "N", "L", std::string(30, 'c'), false, ""},
+        {"code 33 with prefix", "N", "L", "Z_" + std::string(31, 'c'), true,
+         "The field code must be between 1 and 32 characters."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CZQFieldDefinition d = MakeText(301, 0, 40);
+        d.m_type = 3;
+        d.m_fieldName = r.name.c_str();
+        d.m_longLabel = r.label.c_str();
+        d.m_fieldCode = r.code.c_str();
+        CZQString errors;
+        const bool ok = d.Validate(errors, r.prefix, 0, false);
+        EXPECT_EQ(r.expectLine.empty(), ok) << S(errors);
+        if (!r.expectLine.empty())
+            EXPECT_EQ("The following problems were found with the field definition:\r\n * " + r.expectLine, S(errors));
+    }
+    CZQFieldDefinition shortName;
+    shortName.m_fieldName = std::string(32, 'n').c_str();
+    CZQString none;
+    EXPECT_TRUE(shortName.IsShortNameValid(none)) << S(none);
+    shortName.m_fieldName = std::string(33, 'n').c_str();
+    CZQString errors;
+    EXPECT_FALSE(shortName.IsShortNameValid(errors));
+    EXPECT_EQ("\r\nThe field name must be between 1 and 32 characters.", S(errors));
 }
 
 TEST(CZQFieldDefinition, ShortNameAndPrefix) {
