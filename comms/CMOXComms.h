@@ -788,6 +788,9 @@ public:
     // status, or 16 when it was 0. progress: the generic target.
     uint8_t EndChangelistCommit(CMOXCommitChangelistResultList*& results, uint8_t& attachStatus,
                                 CZQString& attachError, CMOXProgressTarget* progress);
+    // Queues the files of a check-in event (null: an empty event) on the
+    // server for attachment to issue-tracker items.
+    uint8_t QueueAttachFileList(const CMOXChangelistCheckInEvent* event);
     // Carries out the issue-tracker attachments queued for the session.
     uint8_t CommitAttachDefectAction();
     // ---- code reviews (CMOXCommsCodeReview.cpp) ----

@@ -333,6 +333,12 @@ uint8_t CMOXComms::EndChangelistCommit(CMOXCommitChangelistResultList*& results,
     return status;
 }
 
+uint8_t CMOXComms::QueueAttachFileList(const CMOXChangelistCheckInEvent* event) {
+    CMOXRequestQueueMOXFileListToDefect request;
+    if (event) request.m_event.CopyFrom(*event);
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
 uint8_t CMOXComms::CommitAttachDefectAction() {
     CMOXRequestAttachMOXFileToDefect request;
     return RunOperation<CZQRequestResponse>(request, TakeNothing);

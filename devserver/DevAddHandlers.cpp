@@ -1,12 +1,15 @@
 // Handlers for adding files (1556, alone or in bundles, which may also create
 // repositories: those members are answered by the repository command
 // handlers), the mainline id of a path (1767), the end of a run of
-// transactions (1634) and the request to carry out queued issue-tracker
-// attachments (1670).
+// transactions (1634), and the issue-tracker attachments: a check-in
+// event's files queued for the session (1685) and carried out (1670).
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "records/MOX_Constants.h"
 #include "devserver/DevCommitQueue.h"
@@ -103,11 +106,12 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (queued) {
         const std::string user = c.m_user;
         const uint32_t review = event.m_codeReviewID;
-        const bool open = DevQueueForCommit(c.m_session, [=](std::string& text) -> uint8_t {
+        const bool open = DevQueueForCommit(c.m_session, [=](bool checkOnly, std::string& text) -> uint8_t {
             std::string added;
-            const uint8_t made =
-                DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0, &added);
+            const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0,
+                                                                      &added, checkOnly);
             if (made != 0) return text = "The file cannot be added: " + repo + "/" + name, made == 2 ? 57 : 16;
+            if (checkOnly) return 0;
             after();
             if (withReview) DevCodeReviewAddVersion(mainline, review, repo, name, 0xFFFFFFFFu, added, user);
             return 0;
@@ -176,6 +180,38 @@ void HandleDone(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+std::mutex g_attachLock;
+std::map<uint32_t, std::vector<std::string>> g_attachQueues;  // session -> files queued for attachment
+
+// Queues the event's file when the server holds it.
+void HandleQueueAttach(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestQueueMOXFileListToDefect*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed attach request.");
+    const std::string name = DevText(ask->m_event.m_name);
+    if (name.empty()) return (void)c.ReplyError(request, 11, "The check-in event names no file.");
+    const std::string path = TrimSlashes(DevText(ask->m_event.m_repository)) + "/" + name;
+    DevFile file;
+    DevFileVersion version;
+    if (!DevRepository::Instance().FindVersion(path, std::string(), file, version))
+        return (void)c.ReplyError(request, 6, "File not found: " + path);
+    {
+        std::lock_guard<std::mutex> guard(g_attachLock);
+        g_attachQueues[c.m_session].push_back(path);
+    }
+    CMOXRequestQueueMOXFileListToDefectResp response;
+    c.Reply(request, response);
+}
+
+// The queued attachments are carried out: the session's queue empties.
+void HandleCommitAttach(DevConnection& c, CZQRequest& request) {
+    {
+        std::lock_guard<std::mutex> guard(g_attachLock);
+        g_attachQueues.erase(c.m_session);
+    }
+    CZQRequestResponse response;
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterAddHandlers);
@@ -185,6 +221,6 @@ void RegisterAddHandlers(DevServer& server) {
     server.RegisterBundleMember(CMOXRequestAddFile::kType, AddFileReply);
     server.Register(CMOXRequestGetIDFromPath::kType, true, HandleGetIDFromPath);
     server.Register(CMOXRequestDoneWithMultipleTransactions::kType, true, HandleDone);
-    // The attach actions that came with the additions are accepted as they are.
-    server.Register(CMOXRequestAttachMOXFileToDefect::kType, true, HandleDone);
+    server.Register(CMOXRequestQueueMOXFileListToDefect::kType, true, HandleQueueAttach);
+    server.Register(CMOXRequestAttachMOXFileToDefect::kType, true, HandleCommitAttach);
 }

@@ -450,9 +450,14 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     g_queues.erase(open);
     Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
     if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    // All or nothing: every upload is checked before the first is carried out.
     for (const DevCommitAction& upload : queue.uploads) {
         std::string text;
-        if (const uint8_t status = upload(text)) return (void)c.ReplyError(request, status, text);
+        if (const uint8_t status = upload(true, text)) return (void)c.ReplyError(request, status, text);
+    }
+    for (const DevCommitAction& upload : queue.uploads) {
+        std::string text;
+        if (const uint8_t status = upload(false, text)) return (void)c.ReplyError(request, status, text);
     }
     std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
     results->m_mainlineName = Str(e->mainline);

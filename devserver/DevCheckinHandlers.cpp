@@ -121,10 +121,14 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
         in.checkOnly = false;
         const uint32_t review = withReview ? event.m_codeReviewID : 0xFFFFFFFFu;
-        const bool open = DevQueueForCommit(c.m_session, [in, after, path, mainline, review, repo, name](std::string& text) -> uint8_t {
+        const bool open = DevQueueForCommit(c.m_session, [in, after, path, mainline, review, repo, name](
+                                                             bool checkOnly, std::string& text) -> uint8_t {
+            DevRepository::CheckinAsk ask = in;
+            ask.checkOnly = checkOnly;
             DevRepository::CheckinResult made;
-            const uint8_t status = DevRepository::Instance().Checkin(in, made);
+            const uint8_t status = DevRepository::Instance().Checkin(ask, made);
             if (status != 0) return text = "The file cannot be checked in: " + path, status;
+            if (checkOnly) return 0;
             if (review != 0xFFFFFFFFu && !made.version.empty())
                 DevCodeReviewAddVersion(mainline, review, repo, name, made.recordId, made.version, in.user);
             after(made);

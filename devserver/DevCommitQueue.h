@@ -9,8 +9,11 @@
 #include <functional>
 #include <string>
 
-// Carries one queued upload out: 0, or a status with its text.
-using DevCommitAction = std::function<uint8_t(std::string& text)>;
+// Carries one queued upload out, or with checkOnly answers as it would
+// without changing anything: 0, or a status with its text. The queue is
+// checked whole before any of it is carried out, so a refusal at the end
+// leaves the model as it was.
+using DevCommitAction = std::function<uint8_t(bool checkOnly, std::string& text)>;
 
 // Queues an action for the session's open commit; false when none is open.
 bool DevQueueForCommit(uint32_t session, DevCommitAction action);

@@ -277,3 +277,71 @@ TEST_F(CommsChangelistsTest, ChangelistsAcrossMainlinesComeInBundles) {
 }
 
 }  // namespace
+
+TEST_F(CommsChangelistsTest, FilesQueuedForAttachmentAsTheServerSays) {
+    Start();
+    std::unique_ptr<CMOXChangelistCheckInEvent> known(CheckIn("a.txt", "two\n"));
+    std::unique_ptr<CMOXChangelistCheckInEvent> unknown(CheckIn("none.txt", "x\n"));
+    struct Row {
+        const CMOXChangelistCheckInEvent* event;
+        uint8_t status;
+        const char* error;
+    } rows[] = {
+        {known.get(), 0, ""},
+        {unknown.get(), 6, "File not found: Main/none.txt"},
+        {nullptr, 11, "The check-in event names no file."},  // an empty event is sent
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.status, m_comms.QueueAttachFileList(row.event));
+        if (row.status) EXPECT_EQ(row.error, Text(m_comms.GetLastErrorMessage()));
+    }
+    EXPECT_EQ(0, m_comms.CommitAttachDefectAction());
+    EXPECT_EQ(0, m_comms.GetUseCount());
+}
+
+TEST_F(CommsChangelistsTest, AnActionRefusedAtTheEndUndoesTheActionsBeforeIt) {
+    Start();
+    const uint32_t id = Changelist("Mine", {CheckIn("a.txt", "two\n"), Add("c.txt", "c\n")});
+    CMOXChangelistList* raw = nullptr;
+    ASSERT_EQ(0, m_comms.GetSingleChangelist(raw, "Main", true, id, 1));
+    std::unique_ptr<CMOXChangelistList> list(raw);
+    const CMOXChangelist* changelist = list->FetchChangelistAt(1);
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    ASSERT_EQ(0, m_comms.StartChangelistCommit("Main", id));
+    ASSERT_EQ(0, SendAll({changelist->GetEventAt(1), changelist->GetEventAt(2)}));
+
+    // Another session adds c.txt before this commit ends.
+    CMOXComms other;
+    other.SetReplyWaitSeconds(30);
+    other.SetCacheManager(&m_cache);
+    ASSERT_EQ(0, other.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    std::unique_ptr<CMOXChangelistAddEvent> add(Add("c.txt", "theirs\n"));
+    uint32_t theirs = 0;
+    ASSERT_EQ(0, other.NewChangelist("Main", "Theirs", theirs, ""));
+    CMOXChangelistEventList events;
+    events.AddEvent(add.release());
+    ASSERT_EQ(0, other.AddEventsToChangelist(theirs, &events));
+    ASSERT_EQ(0, other.ServerConnect(false));
+    ASSERT_EQ(0, other.StartChangelistCommit("Main", theirs));
+    ASSERT_EQ(0, other.SendAddFileForChangelistCommit(
+                     static_cast<const CMOXChangelistAddEvent*>(events.FetchEventAt(1)), nullptr));
+    CMOXCommitChangelistResultList* results = nullptr;
+    uint8_t attach = 0;
+    CZQString attachError;
+    ASSERT_EQ(0, other.EndChangelistCommit(results, attach, attachError, nullptr));
+    delete results;
+    other.ServerDisconnect(false);
+    ASSERT_EQ("1", Latest("c.txt"));
+
+    // The add is refused at the end: the check-in queued before it is not made.
+    results = nullptr;
+    EXPECT_EQ(57, m_comms.EndChangelistCommit(results, attach, attachError, nullptr));
+    m_comms.ServerDisconnect(false);
+    EXPECT_EQ(nullptr, results);
+    EXPECT_EQ("The file cannot be added: Main/c.txt", Text(m_comms.GetLastErrorMessage()));
+    EXPECT_EQ("1", Latest("a.txt"));
+    ASSERT_EQ(0, m_comms.GetChangelists(raw, "Main", true, "ann", 0, nullptr, "", -1, false, -1, false));
+    list.reset(raw);
+    EXPECT_EQ(std::vector<std::string>{"Mine"}, Names(raw));
+}

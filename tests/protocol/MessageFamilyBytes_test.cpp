@@ -37,6 +37,7 @@
 namespace {
 
 using tmoxtest::Date;
+using tmoxtest::Details;
 using tmoxtest::I64;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
@@ -491,4 +492,34 @@ TEST(MessageFamilyBytes, ConnectionCountAtTheSmallestRecordAndOneByteShort) {
         // The count check refuses before the first record is read.
         EXPECT_EQ(r.left, b.GetRemaining());
     }
+}
+
+TEST(MessageFamilyBytes, QueueFilesForAttachmentCarriesTheCheckInEvent) {
+    CMOXRequestQueueMOXFileListToDefect queue;
+    queue.m_event.m_repository = "Main/src";
+    queue.m_event.m_name = "a.c";
+    queue.m_event.m_computer = "pc";
+    queue.m_event.m_version = "3";
+    queue.m_event.m_eventID = 7;
+    queue.m_event.m_fileID = 0x01020304u;
+    queue.m_event.m_localFilePath = "/w/a.c";
+    // The check-in options (defaults here) are a record of their own, written as it writes itself.
+    CZQReqBuffer options;
+    CMOXCheckInEventOptions().WriteToReqBuffer(options);
+    const std::string bytes = Str("") + Str("Main/src") + Str("a.c") + Str("pc") + Str("3") + U8(0) + U32(7) +
+                              U32(0xFFFFFFFFu) + U32(0x01020304u) + U32(0xFFFFFFFFu) + Details(options) +
+                              Str("/w/a.c");
+    EXPECT_EQ(bytes, Written(queue));
+    CMOXRequestQueueMOXFileListToDefect in;
+    ASSERT_TRUE(ReadAll(bytes, in));
+    EXPECT_EQ("Main/src", Text(in.m_event.m_repository));
+    EXPECT_EQ("a.c", Text(in.m_event.m_name));
+    EXPECT_EQ(0x01020304u, in.m_event.m_fileID);
+    EXPECT_EQ("/w/a.c", Text(in.m_event.m_localFilePath));
+    // Cleared, it is an empty event again.
+    in.ClearRequestDetails();
+    EXPECT_EQ(Written(CMOXRequestQueueMOXFileListToDefect()), Written(in));
+    // The reply has no fields of its own.
+    CMOXRequestQueueMOXFileListToDefectResp reply;
+    EXPECT_EQ(ReplyHead(0, 0xFFFFFFFFu), Written(reply));
 }
