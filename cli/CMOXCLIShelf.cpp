@@ -12,7 +12,11 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXShelfTransfer.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXTransferEngine.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
@@ -117,11 +121,6 @@ bool IsReadableFile(const CZQString& path) {
     return ::stat(Std(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(Std(path).c_str(), R_OK) == 0;
 }
 
-bool IsReadableDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK | X_OK) == 0;
-}
-
 // One line from standard input without its line end; false at the end.
 bool ReadAnswerLine(std::string& line) {
     line.clear();
@@ -142,31 +141,6 @@ std::string LowerTrimmed(const std::string& s) {
     std::string out = s.substr(a, b - a);
     for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return out;
-}
-
-// Places a received temporary file at target (a link for file type 7 whose
-// target stays inside root); false when it could not be placed.
-bool PlaceReceived(CZQFileTransferInfo& reply, const CZQString& root, const CZQString& target, bool link) {
-    const CZQString temp = reply.GetLocalFilename();
-    if (temp.IsEmpty()) return false;
-    if (link) {
-        std::ifstream in(Std(temp), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text.size() > 4096 || !CMOXLocalFiles::IsLinkTargetInside(root, target, text)) return false;
-        const std::string staging = Std(target) + ".tmox-link-" + std::to_string(::getpid());
-        ::unlink(staging.c_str());
-        if (::symlink(text.c_str(), staging.c_str()) != 0) return false;
-        if (::rename(staging.c_str(), Std(target).c_str()) != 0) {
-            ::unlink(staging.c_str());
-            return false;
-        }
-        return true;
-    }
-    CZQFile file(temp);
-    if (!file.MoveMOXTempFileToLocalFile(target, false)) return false;
-    reply.ClearLocalFilename();
-    return true;
 }
 
 // The type a shelved file is sent as: auto-detect looks at the local file,
@@ -192,7 +166,10 @@ const char* const CMOXCLIShelf::kUsage =
 
 CMOXCLIShelf::CMOXCLIShelf() { RetrieveClientOptions(); }
 
-CMOXCLIShelf::~CMOXCLIShelf() { delete m_bundle; }
+CMOXCLIShelf::~CMOXCLIShelf() {
+    delete m_bundle;
+    delete m_returnedCache;
+}
 
 bool CMOXCLIShelf::Parse(const CZQStringList& list) {
     BeginParse("shelf");
@@ -613,27 +590,10 @@ bool CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
 }
 
 void CMOXCLIShelf::PlaceReturnedFile(CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply) {
-    const CZQString localPath = request.GetLocalFilename();
-    const std::string local = Std(localPath);
-    const CZQString directory = Z(DirOf(local));
-    const bool link = reply.m_fileType == kMOXFileTypeSymlink;
-    if (Exists(localPath) && !zq_issymlink(localPath)) CZQFile::SetFileReadWrite(localPath);
-    if (!PlaceReceived(reply, directory, localPath, link)) return;
-    CMOXClientHiddenFile metadata(directory);
-    if (metadata.DoesHiddenFileExist()) {
-        CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
-        CVRDateTime modified;
-        zq_lstat_getmodifiedtime(localPath, modified);
-        const CZQString version = reply.m_versionText;
-        const uint32_t first = reply.m_firstFileId, second = reply.m_secondFileId;
-        metadata.UpdateServerFileInfo(localPath, reply.GetFileCRC(), modified, &version, nullptr, &first, &second);
-        // The cached copy of this folder's metadata no longer holds.
-        if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
-    }
-    if (!link) {
-        if (m_makeWritable) CZQFile::SetFileReadWrite(localPath);
-        else CZQFile::SetFileReadOnly(localPath);
-    }
+    if (CMOXComms::HandleShelveFileResp(request, reply, m_makeWritable, m_returnedCache) != 0) return;
+    // The cached copy of this folder's metadata no longer holds.
+    const CZQString directory = Z(DirOf(Std(request.GetLocalFilename())));
+    if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
 }
 
 bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef) {
@@ -688,10 +648,7 @@ bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef
             continue;
         }
         if (memberStatus != 0 || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
-        auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member);
-        if (shelved && (request->m_getLatest || request->m_getOriginal) && !shelved->GetLocalFilename().IsEmpty() &&
-            Exists(shelved->GetLocalFilename()))
-            PlaceReturnedFile(*request, *shelved);
+        if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member)) PlaceReturnedFile(*request, *shelved);
     }
     if (replacements) ProcessBundledRequests(replacements);
     return true;
@@ -747,199 +704,65 @@ bool CMOXCLIUnshelf::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIUnshelf::ProcessCommand() {
-    // 1. The mainline.
-    CZQString mainline = m_mainline;
-    if (mainline.IsEmpty() && m_items.GetCount() > 0) GetRootFromRepoPath(*m_items.GetStringAt(1), mainline);
-    if (mainline.IsEmpty()) {
-        m_message.Append("unshelf error: You must specify a mainline or shelf file path.\n");
-        return false;
+    CMOXUnshelveOptions options;
+    options.mainline = m_mainline;
+    if (options.mainline.IsEmpty() && m_items.GetCount() > 0) GetRootFromRepoPath(*m_items.GetStringAt(1), options.mainline);
+    options.branch = m_branch;
+    options.branchGiven = !m_branch.IsEmpty();
+    if (options.branch.IsEmpty() && m_items.GetCount() > 0) {
+        DistributeServerFileAndBranchNames(m_branch, *m_items.GetStringAt(1), options.branch, nullptr);
+        if (options.branch.IsEmpty()) options.branch = options.mainline;
     }
-    // 2. The shelf list.
-    CMOXRequestGetShelfList ask;
-    ask.m_mainline = mainline;
-    ask.m_shelfName = m_shelfName;
-    ask.m_ownerName = m_owner;
-    if (m_shelfName.IsEmpty()) ask.m_allOwners = 1;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
-    const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
-    if (!sent || !shelves) {
-        if (!sent) m_lastCommandStatus = status;
-        m_message.Append("unshelf error: Unable to retrieve shelf.\n");
-        return false;
-    }
-    // 3. The shelf.
-    const CMOXShelf* shelf = nullptr;
-    if (!m_shelfName.IsEmpty()) {
-        shelf = shelves->FetchMOXShelfByName(m_shelfName);
-        if (!shelf) {
-            m_message.Append("unshelf error: Unable to retrieve shelf.\n");
-            return false;
-        }
-    } else if (shelves->GetCount() == 1) {
-        shelf = shelves->FetchMOXShelfAt(1);
-    }
-    if (!shelf) {
-        m_message.Append("unshelf error: You must specify a shelf name to unshelve files.\n");
-        return false;
-    }
-    m_shelfId = shelf->GetDBRecordID();
-    // 4. The branch.
-    CZQString branch = m_branch;
-    if (branch.IsEmpty() && m_items.GetCount() > 0) {
-        DistributeServerFileAndBranchNames(m_branch, *m_items.GetStringAt(1), branch, nullptr);
-        if (branch.IsEmpty()) branch = mainline;
-    }
-    // 5. One request per shelved file (or per file the items name).
+    options.shelfName = m_shelfName;
+    options.owner = m_owner;
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) options.items.push_back(*m_items.GetStringAt(i));
+    options.directory = m_directory;
+    options.removeFromShelf = m_removeFromShelf;
+    options.deleteEmptyShelf = m_deleteEmptyShelf;
+    options.eolFormat = static_cast<uint8_t>(m_eolFormat);
     {
         CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
         settings.Init();
         CZQString value;
-        m_comparisonMethod =
+        options.comparisonMethod =
             settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
     }
     RetrieveServerOptions();
-    CMOXRequestBundledRequests* bundle = nullptr;
-    for (uint32_t i = 1; i <= shelf->m_files.GetCount(); ++i) {
-        const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
-        if (!file) continue;
-        if (m_items.GetCount() > 0) {
-            const CZQString full = file->GetFullFilePath();
-            bool wanted = false;
-            for (uint32_t k = 1; !wanted && k <= m_items.GetCount(); ++k)
-                wanted = m_items.GetStringAt(k)->Compare(full, true) == 0;
-            if (!wanted) continue;
-        }
-        auto* request = new CMOXRequestUnshelveFile();
-        request->m_mainline = branch;
-        request->m_shelfId = m_shelfId;
-        request->m_eolFormat = static_cast<uint8_t>(m_eolFormat);
-        request->m_shelfFile.Adopt(file->Clone());
-        request->SetSessionId(theCLIapp.GetSessionCookie());
-        request->SetRequestId(CZQRequest::GenerateRequestId());
-        request->ValidateRequest();
-        if (!bundle) {
-            bundle = new CMOXRequestBundledRequests();
-            bundle->SetBundleFlag(false);
-        }
-        bundle->AddRequest(request);
-        if (bundle->GetRequestCount() >= kBundleMaxMembers) ProcessBundledRequests(bundle);
-    }
-    if (bundle) ProcessBundledRequests(bundle);
-    // 6. The end of the run.
-    CMOXRequestDoneWithMultipleTransactions done;
-    theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
-    return !m_exchangeFailed;
+
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) { Report(event); };
+    context.ask = [this](CMOXTransferAsk question, const CZQString& path) {
+        FlushOutput();
+        if (question == CMOXTransferAsk::kReplaceModified)
+            return PU::IsModifiedFileToBeReplaced(path, kWritableFilePrompt);
+        return PU::IsWritableFileToBeReplaced(path, kWritableFilePrompt);
+    };
+    CMOXCLITransferChannel channel;
+    CMOXShelfTransfer transfer(channel, context);
+    return transfer.Unshelve(options);
 }
 
-bool CMOXCLIUnshelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef) {
-    std::unique_ptr<CMOXRequestBundledRequests> bundle(bundleRef);
-    bundleRef = nullptr;
-    if (!bundle || bundle->GetRequestCount() == 0) return true;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status)) {
-        m_lastCommandStatus = status;
-        m_message.Append("unshelf error: ");
-        m_message.Append(errorText);
-        m_message.Append("\n");
-        m_exchangeFailed = true;
-        return false;
+void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
+    switch (event.kind) {
+        case CMOXTransferEvent::kError:
+            m_message.Append("unshelf error: ");
+            m_message.Append(event.text);
+            m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kServerError:
+            m_lastCommandStatus = event.status;
+            if (event.text.IsEmpty()) break;  // a refusal the next error names
+            m_message.Append("unshelf error: ");
+            m_message.Append(event.text);
+            m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kFile:
+            m_helpOut.Append("  ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(" - [skipped]\n");
+            FlushOutput();
+            break;
+        default:
+            break;
     }
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!answer) return true;
-    std::unique_ptr<CMOXRequestBundledRequests> deletions;
-    CMOXRequestDeleteShelvedFile* lastDeletion = nullptr;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
-        auto* request = dynamic_cast<CMOXRequestUnshelveFile*>(bundle->GetRequestAt(i));
-        auto* got = dynamic_cast<CMOXRequestUnshelveFileResp*>(answer->GetResponseAt(i));
-        if (!request || !got || got->GetCommandStatus() != 0 || got->HasRequestFlags(CZQReqBuffer::kFlagFailure))
-            continue;
-        const CMOXShelfFile* file = request->m_shelfFile.Get();
-        if (!file) continue;
-        // 1. Where the file goes: only a plain name inside that folder.
-        CZQString directory = m_directory.IsEmpty() ? got->m_localDirectory : m_directory;
-        directory.ReplaceChar('\\', '/');
-        directory = TrimSlashes(directory);
-        if (directory.IsEmpty() || !ZQIsSafeRelativeName(file->m_fileName, false)) continue;
-        CZQString target;
-        if (!CMOXLocalFiles::JoinInsideWithoutLinks(directory, file->m_fileName, target, true)) continue;
-        // 2. Ask before replacing a modified or writable file.
-        if (IsReadableDirectory(Std(directory))) {
-            if (!m_localFiles.Cache() || !m_localFiles.Cache()->IsForWorkingDir(directory))
-                m_localFiles.SwitchCache(directory);
-            CZQString localVersion;
-            const int32_t state =
-                m_localFiles.GetFileDifferences(m_comparisonMethod, target, CZQString(), localVersion);
-            const bool exists = Exists(target);
-            bool replace = true;
-            if (exists && (state == kLocalModifiedByTime || state == kLocalModifiedByCRC))
-                replace = PU::IsModifiedFileToBeReplaced(target, kWritableFilePrompt);
-            else if (exists && !zq_issymlink(target) && !CZQFile::IsFileReadOnlyStat(target))
-                replace = PU::IsWritableFileToBeReplaced(target, kWritableFilePrompt);
-            if (!replace) {
-                // The local file stays and so does the shelved one.
-                m_helpOut.Append("  ");
-                m_helpOut.Append(target.GetSafeStringPtr());
-                m_helpOut.Append(" - [skipped]\n");
-                FlushOutput();
-                continue;
-            }
-        } else if (!zq_mkdir(directory, true)) {
-            continue;
-        }
-        const bool link = file->m_fileType == kMOXFileTypeSymlink;
-        const bool plain = file->m_baseFileID == 0xFFFFFFFFu || file->m_version.IsEmpty() || !m_directory.IsEmpty();
-        if (plain) {
-            if (!PlaceReceived(*got, directory, target, link)) continue;
-        } else {
-            // 4. Into a working directory: the metadata keeps the recorded
-            // state, so the file shows as modified against its base version.
-            CMOXClientHiddenFile metadata(directory);
-            const bool hasMetadata = metadata.DoesHiddenFileExist();
-            uint64_t crc = 0;
-            CVRDateTime recorded;
-            recorded.UnsetDateTime();
-            if (hasMetadata) metadata.GetMOXFileInfo(file->m_fileName, crc, &recorded);
-            if (Exists(target) && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
-            if (!PlaceReceived(*got, directory, target, link)) continue;
-            if (hasMetadata && m_branch.IsEmpty()) {
-                CZQFile::SetFileReadWrite(metadata.GetHiddenFilename());
-                const CZQString version = file->m_version;
-                const uint32_t first = got->m_firstFileId, second = got->m_secondFileId;
-                metadata.UpdateServerFileInfo(file->m_fileName, crc, recorded, &version, nullptr, &first, &second);
-                if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
-            }
-        }
-        // 5. Removal from the shelf.
-        if (m_removeFromShelf) {
-            auto* removal = new CMOXRequestDeleteShelvedFile();
-            removal->m_shelfId = m_shelfId;
-            removal->m_shelfFile.Adopt(file->Clone());
-            removal->SetSessionId(theCLIapp.GetSessionCookie());
-            removal->SetRequestId(CZQRequest::GenerateRequestId());
-            removal->ValidateRequest();
-            if (!deletions) {
-                deletions.reset(new CMOXRequestBundledRequests());
-                deletions->SetBundleFlag(false);
-            }
-            deletions->AddRequest(removal);
-            lastDeletion = removal;
-        }
-    }
-    if (deletions) {
-        if (m_deleteEmptyShelf && lastDeletion) lastDeletion->m_deleteEmptyShelf = 1;
-        // The reply is read (so that the next exchange gets its own) but not
-        // reported.
-        CZQRequestResponse* ignored = nullptr;
-        theCLIapp.SendRequestAndReceiveResponse(deletions.get(), &ignored, errorText, &status);
-        delete ignored;
-    }
-    return true;
 }

@@ -13,6 +13,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXCachedClientHiddenFile;
 class CMOXFileListObj;
 class CMOXRequestBundledRequests;
 class CMOXRequestShelveFile;
@@ -74,21 +75,22 @@ protected:
     CMOXRequestBundledRequests* m_bundle = nullptr;
     int64_t m_bundleBytes = 0;
     bool m_exchangeFailed = false;
+    CMOXCachedClientHiddenFile* m_returnedCache = nullptr;  // metadata of the last folder a version went into
 };
 
 class CMOXCLIUnshelf : public CMOXCLICommand {
 public:
     static const char* const kUsage;
-    static constexpr uint32_t kBundleMaxMembers = 31;
 
     CMOXCLIUnshelf();
     ~CMOXCLIUnshelf() override;
     bool Parse(const CZQStringList& list) override;
+    // One call of the communications layer's unshelve run.
     bool ProcessCommand() override;
 
-    bool ProcessBundledRequests(CMOXRequestBundledRequests*& bundle);
-
 protected:
+    void Report(const struct CMOXTransferEvent& event);
+
     CZQStringList m_items;
     CZQString m_shelfName;
     CZQString m_owner;
@@ -97,9 +99,4 @@ protected:
     CZQString m_directory;
     bool m_removeFromShelf = false;
     bool m_deleteEmptyShelf = false;
-
-    // ---- one run ----
-    uint32_t m_shelfId = 0xFFFFFFFFu;
-    int32_t m_comparisonMethod = 0;
-    bool m_exchangeFailed = false;
 };

@@ -143,6 +143,9 @@ class CMOXRequestCheckinFile;
 class CElectronicSignature;
 class CMOXShelf;
 class CMOXShelfList;
+class CMOXCachedClientHiddenFile;
+class CMOXRequestShelveFile;
+class CMOXRequestShelveFileResp;
 class CMOXRequestUnshelveFile;
 class CMOXRequestUnshelveFileResp;
 class CMOXRequestDeleteShelvedFile;
@@ -853,6 +856,21 @@ public:
     // (the caller owns it and the file it names). The contents stay in a
     // temporary file named: the temporary name, ".", the shelved file's own
     // name (when the server names one plain file).
+    // Shelves one file (caller-built request); a returned original or
+    // latest version is placed and recorded through cache (see
+    // HandleShelveFileResp), and its local result goes into the reply's
+    // status. Returns the exchange status.
+    uint8_t ShelveSingleFile(CMOXRequestShelveFile& request, CMOXRequestShelveFileResp*& reply, bool makeWritable,
+                             CMOXCachedClientHiddenFile*& cache, CMOXProgressTarget* progress);
+    // The same for a bundle of shelve requests, per member.
+    uint8_t ShelveMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
+                                bool makeWritable, CMOXCachedClientHiddenFile*& cache, CMOXProgressTarget* progress);
+    // The local step for one shelved file: the reply's status when not 0; 0
+    // when no version was asked for or none came back; else the version is
+    // placed through the transfer engine (29 when it cannot be) and left
+    // writable or read-only as makeWritable says.
+    static uint8_t HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
+                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache);
     uint8_t UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply);
     // progress: the file-transfer target (receiving), cancellable.
     uint8_t UnshelveSingleFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply,

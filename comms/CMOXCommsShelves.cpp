@@ -1,15 +1,19 @@
-// The shelf operations of the communications object that move no working
-// file: shelves listed, made, changed and deleted, shelved files fetched and
-// deleted.
+// The shelf operations of the communications object: shelves listed, made,
+// changed and deleted; files shelved (a returned version placed through the
+// transfer engine), shelved files fetched and deleted.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -17,10 +21,19 @@ constexpr uint8_t kBadArgument = 11;
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-// The file-transfer target for the length of a request: receiving (2) or
-// untouched (0); a cancellable target gets the session.
-CMOXProgressUse Transfer(CMOXProgressTarget* target, int16_t direction) {
+constexpr int16_t kUntouched = 0;
+constexpr int16_t kSending = 1;
+constexpr int16_t kReceiving = 2;
+
+// The file-transfer target for the length of a request: its direction set
+// (unless untouched), switched to byte counts when asked and not chosen
+// before; a cancellable target gets the session.
+CMOXProgressUse Transfer(CMOXProgressTarget* target, int16_t direction, bool byteCounts = false) {
     if (target && direction) target->m_transferDirection = direction;
+    if (target && byteCounts) {
+        if (!target->m_byteCountChoiceMade) target->m_showByteCounts = true;
+        target->m_byteCountChoiceMade = true;
+    }
     CMOXProgressUse use;
     use.slot = &CMOXProgressState::fileAddOrGet;
     use.target = target;
@@ -37,6 +50,13 @@ uint8_t WithErrorText(CMOXComms& comms, CZQRequest& request, CZQString& errorTex
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (status != CMOXCommsStatus::kOK && raw) raw->GetErrorText(errorText);
     return status;
+}
+
+// The local result in a reply: its status, and the failure flag with it.
+void SetLocalResult(CZQRequestResponse& reply, uint8_t result) {
+    reply.SetCommandStatus(result);
+    if (result) reply.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    else reply.RemoveRequestFlags(CZQReqBuffer::kFlagFailure);
 }
 
 // The last path component of a name the server gave; empty when it is not
@@ -95,6 +115,58 @@ uint8_t CMOXComms::DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQS
     return WithErrorText<CZQRequestResponse>(*this, request, errorText);
 }
 
+uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
+                                        bool makeWritable, CMOXCachedClientHiddenFile*& cache) {
+    if (reply.GetCommandStatus() != 0) return reply.GetCommandStatus();
+    if (!request.m_getOriginal && !request.m_getLatest) return 0;
+    const CZQString temp = reply.GetLocalFilename();
+    if (temp.IsEmpty() || !zq_access(temp, 'e')) return 0;  // nothing came back
+    CMOXReturnedFile file;
+    file.temp = temp;
+    file.localPath = request.GetLocalFilename();
+    file.fileType = request.m_fileType;
+    file.crc = reply.GetFileCRC();
+    file.version = reply.m_versionText;
+    file.firstId = reply.m_firstFileId;
+    file.secondId = reply.m_secondFileId;
+    file.mode = makeWritable ? CMOXReturnedFile::kWritable : CMOXReturnedFile::kReadOnly;
+    CZQString errorText;
+    const uint8_t result = CMOXTransferEngine::PlaceReturnedFile(file, cache, errorText);
+    if (result == 0) reply.ClearLocalFilename();  // it is the working file now
+    return result;
+}
+
+uint8_t CMOXComms::ShelveSingleFile(CMOXRequestShelveFile& request, CMOXRequestShelveFileResp*& reply,
+                                    bool makeWritable, CMOXCachedClientHiddenFile*& cache,
+                                    CMOXProgressTarget* progress) {
+    if (request.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
+    const uint8_t status = ExchangeForReply(request, Transfer(progress, kSending, true), reply);
+    if (status == CMOXCommsStatus::kOK && reply)
+        SetLocalResult(*reply, HandleShelveFileResp(request, *reply, makeWritable, cache));
+    return status;
+}
+
+uint8_t CMOXComms::ShelveMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
+                                       bool makeWritable, CMOXCachedClientHiddenFile*& cache,
+                                       CMOXProgressTarget* progress) {
+    for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
+        auto* member = dynamic_cast<CMOXRequestShelveFile*>(bundle.GetRequestAt(i));
+        if (!member || member->m_fileType != kMOXFileTypeMacBinary) continue;
+        member->SetResourceForkFile(true);
+        member->ValidateRequest();
+    }
+    const bool one = bundle.GetRequestCount() == 1;
+    const uint8_t status = ExchangeForReply(bundle, Transfer(progress, kSending, one), reply);
+    if (status != CMOXCommsStatus::kOK || !reply) return status;
+    for (uint32_t i = 1; CZQRequestResponse* member = reply->GetResponseAt(i); ++i) {
+        auto* request = dynamic_cast<CMOXRequestShelveFile*>(bundle.GetRequestAt(i));
+        auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member);
+        if (request && shelved)
+            SetLocalResult(*shelved, HandleShelveFileResp(*request, *shelved, makeWritable, cache));
+    }
+    return status;
+}
+
 uint8_t CMOXComms::UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply) {
     reply = nullptr;
     CZQRequestResponse* raw = nullptr;
@@ -115,24 +187,24 @@ uint8_t CMOXComms::UnshelveSingleFileToTemp(CMOXRequestUnshelveFile& request, CM
 
 uint8_t CMOXComms::UnshelveSingleFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp*& reply,
                                       CMOXProgressTarget* progress) {
-    return ExchangeForReply(request, Transfer(progress, 2), reply);
+    return ExchangeForReply(request, Transfer(progress, kReceiving, true), reply);
 }
 
 uint8_t CMOXComms::UnshelveMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
                                          CMOXProgressTarget* progress) {
-    return ExchangeForReply(bundle, Transfer(progress, 2), reply);
+    return ExchangeForReply(bundle, Transfer(progress, kReceiving, bundle.GetRequestCount() == 1), reply);
 }
 
 uint8_t CMOXComms::DeleteSingleShelvedFile(CMOXRequestDeleteShelvedFile& request, CMOXProgressTarget* progress) {
     CZQRequestResponse* reply = nullptr;
-    const uint8_t status = ExchangeForReply(request, Transfer(progress, 0), reply);
+    const uint8_t status = ExchangeForReply(request, Transfer(progress, kUntouched), reply);
     delete reply;
     return status;
 }
 
 uint8_t CMOXComms::DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle, CMOXProgressTarget* progress) {
     CMOXRequestBundledRequestsResp* reply = nullptr;
-    const uint8_t status = ExchangeForReply(bundle, Transfer(progress, 0), reply);
+    const uint8_t status = ExchangeForReply(bundle, Transfer(progress, kUntouched), reply);
     delete reply;
     return status;
 }

@@ -31,6 +31,7 @@
 #include "foundation/text/CZQString.h"
 #include "records/MOXOptionEnums.h"
 
+class CMOXCachedClientHiddenFile;
 class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
@@ -113,6 +114,21 @@ struct CMOXGetOptions {
     const CMOXCloakedRepoList* cloaks = nullptr;
 };
 
+// A version the server sent back for one working file, and how it is kept.
+struct CMOXReturnedFile {
+    enum Mode { kKeepMode, kWritable, kReadOnly };
+    CZQString temp;       // the received contents
+    CZQString localPath;  // the working file
+    int32_t fileType = 1;  // 7: a symbolic link, whose target must stay inside the folder
+    bool record = true;    // recorded in the folder's metadata file, when it has one
+    uint64_t crc = 0;
+    CZQString version;
+    uint32_t firstId = 0xFFFFFFFFu;
+    uint32_t secondId = 0xFFFFFFFFu;
+    const CVRDateTime* recordedTime = nullptr;  // null: the placed file's own time
+    Mode mode = kKeepMode;  // applied to the placed file (after a failed rename: to temp)
+};
+
 class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
@@ -137,6 +153,13 @@ public:
     // errorText and error say why it failed.
     static bool PlaceFile(const CZQString& temp, const CZQString& localPath, bool link, const CZQString& root,
                           CZQString& errorText, int& error);
+    // A returned file that could not be put in place.
+    static constexpr uint8_t kStatusNotPlaced = 29;
+    // Places a returned file by rename and records it through cache, which
+    // is replaced when it is for another folder (the caller owns it). 0, or
+    // kStatusNotPlaced with errorText, the working file left as it was.
+    static uint8_t PlaceReturnedFile(const CMOXReturnedFile& file, CMOXCachedClientHiddenFile*& cache,
+                                     CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
 

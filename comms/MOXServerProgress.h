@@ -47,6 +47,10 @@ public:
     uint32_t m_cancelId = 0xFFFFFFFFu;
     // File transfers: 1 sending, 2 receiving.
     int16_t m_transferDirection = 0;
+    // The bar shows transferred byte counts; an operation sets this only
+    // while the choice is not yet made, then marks it made.
+    bool m_showByteCounts = false;
+    bool m_byteCountChoiceMade = false;
 };
 
 // Receives the partial results of a filtered file search.

@@ -106,7 +106,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (queued) {
         const std::string user = c.m_user;
         const uint32_t review = event.m_codeReviewID;
-        const bool open = DevQueueForCommit(c.m_session, [=](bool checkOnly, std::string& text) -> uint8_t {
+        auto upload = [=](bool checkOnly, std::string& text) -> uint8_t {
             std::string added;
             const uint8_t made = DevRepository::Instance().AddNewFile(repo, name, type, bytes, user, comment, 0,
                                                                       &added, checkOnly);
@@ -115,8 +115,9 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
             after();
             if (withReview) DevCodeReviewAddVersion(mainline, review, repo, name, 0xFFFFFFFFu, added, user);
             return 0;
-        });
-        if (!open) return DevErrorFor(request, 16, "No changelist commit was started.");
+        };
+        if (!DevQueueForCommit(c.m_session, repo + "/" + name, upload))
+            return DevErrorFor(request, 16, "No changelist commit was started.");
         std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
         response->PrepareFor(request);
         response->ValidateRequestDetails();

@@ -65,7 +65,7 @@ struct Entry {
 struct Queue {
     uint32_t id = 0;
     std::map<std::string, std::string> before;  // folded full path -> version
-    std::vector<DevCommitAction> uploads;       // carried out when the queue closes
+    std::vector<std::pair<std::string, DevCommitAction>> uploads;  // file and upload, carried out when the queue closes
 };
 
 std::mutex g_lock;
@@ -451,13 +451,16 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
     if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
     // All or nothing: every upload is checked before the first is carried out.
-    for (const DevCommitAction& upload : queue.uploads) {
+    const std::string& refused = c.Server().Faults().refuseAtCommitEnd;
+    for (const auto& upload : queue.uploads) {
         std::string text;
-        if (const uint8_t status = upload(true, text)) return (void)c.ReplyError(request, status, text);
+        if (!refused.empty() && Fold(upload.first) == Fold(refused))
+            return (void)c.ReplyError(request, 16, "The file cannot be committed: " + upload.first);
+        if (const uint8_t status = upload.second(true, text)) return (void)c.ReplyError(request, status, text);
     }
-    for (const DevCommitAction& upload : queue.uploads) {
+    for (const auto& upload : queue.uploads) {
         std::string text;
-        if (const uint8_t status = upload(false, text)) return (void)c.ReplyError(request, status, text);
+        if (const uint8_t status = upload.second(false, text)) return (void)c.ReplyError(request, status, text);
     }
     std::unique_ptr<CMOXCommitChangelistResultList> results(new CMOXCommitChangelistResultList());
     results->m_mainlineName = Str(e->mainline);
@@ -473,11 +476,11 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
-bool DevQueueForCommit(uint32_t session, DevCommitAction action) {
+bool DevQueueForCommit(uint32_t session, const std::string& path, DevCommitAction action) {
     std::lock_guard<std::mutex> guard(g_lock);
     auto open = g_queues.find(session);
     if (open == g_queues.end()) return false;
-    open->second.uploads.push_back(std::move(action));
+    open->second.uploads.emplace_back(path, std::move(action));
     return true;
 }
 

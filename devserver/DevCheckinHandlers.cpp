@@ -121,8 +121,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
         in.checkOnly = false;
         const uint32_t review = withReview ? event.m_codeReviewID : 0xFFFFFFFFu;
-        const bool open = DevQueueForCommit(c.m_session, [in, after, path, mainline, review, repo, name](
-                                                             bool checkOnly, std::string& text) -> uint8_t {
+        auto upload = [in, after, path, mainline, review, repo, name](bool checkOnly, std::string& text) -> uint8_t {
             DevRepository::CheckinAsk ask = in;
             ask.checkOnly = checkOnly;
             DevRepository::CheckinResult made;
@@ -133,8 +132,9 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
                 DevCodeReviewAddVersion(mainline, review, repo, name, made.recordId, made.version, in.user);
             after(made);
             return 0;
-        });
-        if (!open) return DevErrorFor(request, 16, "No changelist commit was started.");
+        };
+        if (!DevQueueForCommit(c.m_session, path, upload))
+            return DevErrorFor(request, 16, "No changelist commit was started.");
         std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
         response->PrepareFor(request);
         response->ValidateRequestDetails();

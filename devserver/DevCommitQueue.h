@@ -15,5 +15,6 @@
 // leaves the model as it was.
 using DevCommitAction = std::function<uint8_t(bool checkOnly, std::string& text)>;
 
-// Queues an action for the session's open commit; false when none is open.
-bool DevQueueForCommit(uint32_t session, DevCommitAction action);
+// Queues the upload of a file (repository + "/" + name) for the session's
+// open commit; false when none is open.
+bool DevQueueForCommit(uint32_t session, const std::string& path, DevCommitAction action);

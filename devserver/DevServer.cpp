@@ -57,6 +57,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         dropAfterBytes = n;
     } else if (name == "stall-after" && ParseNumber(value, n)) {
         stallAfterBytes = n;
+    } else if (name == "commit-end-refuse" && !value.empty()) {
+        refuseAtCommitEnd = value;
     } else if (name == "stray-reply" && value.empty()) {
         strayReply = true;
     } else if (name == "bad-inflate" && value.empty()) {

@@ -3,6 +3,8 @@
 // files coming back through them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,13 +14,16 @@
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXShelf.h"
+#include "records/MOXOptionEnums.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+using tmoxtest::IsReadOnly;
 using tmoxtest::Text;
 
 class NoCache : public CMOXCommsCache {
@@ -171,6 +176,134 @@ TEST_F(CommsShelvesTest, ShelvesAreMadeChangedAndDeleted) {
     EXPECT_EQ(sentinel.get(), gone);  // left as it was
     EXPECT_NE(0, m_comms.DeleteShelf("Main", shelf, error));
     EXPECT_FALSE(Text(error).empty());
+}
+
+// Shelving with a returned version: the user's local file is in the shelf
+// before the working file is replaced, and "leave" never touches it.
+TEST_F(CommsShelvesTest, ShelvingKeepsTheUsersWorkWhateverTheLocalFileWas) {
+    struct Row {
+        bool edited, writable, getOriginal, makeWritable;
+    } rows[] = {
+        {true, true, true, false},   {true, false, true, false}, {false, true, true, true},
+        {false, false, true, false}, {true, true, false, false}, {true, false, false, false},
+    };
+    const uint32_t shelf = NewShelf("Work");
+    ASSERT_NE(0xFFFFFFFFu, shelf);
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(n);
+        const std::string local = m_dir.write("a.txt", row.edited ? "my edit " + std::to_string(n++) + "\n" : "one\n");
+        ::chmod(local.c_str(), row.writable ? 0644 : 0444);
+        const std::string mine = ReadFile(local);
+        CMOXRequestShelveFile ask;
+        ask.m_shelfId = shelf;
+        ask.m_repositoryPath = "Main";
+        ask.m_shelfFileName = "a.txt";
+        ask.m_versionText = "1";
+        ask.m_replace = 1;
+        ask.m_getOriginal = row.getOriginal ? 1 : 0;
+        ask.m_eolFormat = kEOLUnix;
+        ask.SetLocalFilename(CZQString::fromUTF8(local.c_str()));
+        ask.SetFileName("a.txt");
+        CMOXRequestShelveFileResp* reply = nullptr;
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        ASSERT_EQ(0, m_comms.ShelveSingleFile(ask, reply, row.makeWritable, cache, nullptr))
+            << Text(m_comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXRequestShelveFileResp> owned(reply);
+        std::unique_ptr<CMOXCachedClientHiddenFile> ownedCache(cache);
+        ASSERT_NE(nullptr, reply);
+        EXPECT_EQ(0, reply->GetCommandStatus());
+        // The shelf holds what the user had.
+        CMOXRequestUnshelveFile back;
+        Unshelve(back, Shelved(shelf, "a.txt"), shelf);
+        CMOXRequestUnshelveFileResp* got = nullptr;
+        ASSERT_EQ(0, m_comms.UnshelveSingleFileToTemp(back, got));
+        std::unique_ptr<CMOXRequestUnshelveFileResp> ownedGot(got);
+        ASSERT_NE(nullptr, got);
+        EXPECT_EQ(mine, ReadFile(Text(got->GetLocalFilename())));
+        std::remove(Text(got->GetLocalFilename()).c_str());
+        if (row.getOriginal) {
+            EXPECT_EQ("one\n", ReadFile(local));
+            EXPECT_EQ(!row.makeWritable, IsReadOnly(local));
+        } else {
+            EXPECT_EQ(mine, ReadFile(local));
+            EXPECT_EQ(!row.writable, IsReadOnly(local));
+        }
+    }
+}
+
+// A bundle shows byte counts only for one request, and a choice made before
+// for the target stays.
+TEST_F(CommsShelvesTest, ByteCountsAreChosenOnceAndOnlyForOneFile) {
+    struct Target : CMOXProgressTarget {
+        void SetLabelText(const CZQString&) override {}
+        int Minimum() const override { return 0; }
+        int Maximum() const override { return 0; }
+        int Value() const override { return 0; }
+        void SetRange(int, int) override {}
+        void SetValue(int) override {}
+        bool WasCancelled() const override { return false; }
+        bool IsVisible() const override { return false; }
+        void Show() override {}
+    };
+    const uint32_t shelf = NewShelf("Work");
+    ASSERT_EQ(0, Shelve(shelf, "a.txt", "edited a\n"));
+    ASSERT_EQ(0, Shelve(shelf, "b.txt", "edited b\n"));
+    struct Row {
+        int files;
+        bool chosenBefore;
+        bool shows;
+    } rows[] = {{1, false, true}, {2, false, false}, {1, true, false}};
+    for (const Row& row : rows) {
+        Target target;
+        target.m_byteCountChoiceMade = row.chosenBefore;
+        CMOXRequestBundledRequests bundle;
+        for (int i = 0; i < row.files; ++i) {
+            auto* ask = new CMOXRequestUnshelveFile();
+            Unshelve(*ask, Shelved(shelf, i ? "b.txt" : "a.txt"), shelf);
+            bundle.AddRequest(ask);
+        }
+        CMOXRequestBundledRequestsResp* replies = nullptr;
+        ASSERT_EQ(0, m_comms.UnshelveMultipleFiles(bundle, replies, &target));
+        delete replies;
+        EXPECT_EQ(row.shows, target.m_showByteCounts) << row.files;
+        EXPECT_EQ(row.files == 1 || row.chosenBefore, target.m_byteCountChoiceMade);
+        EXPECT_EQ(2, target.m_transferDirection);
+    }
+}
+
+// A bundle from two folders: each returned version is placed, the metadata
+// cache follows the folder, and the caller receives the last folder's.
+TEST_F(CommsShelvesTest, ABundleFromTwoFoldersPlacesEachFileAndHandsBackTheLastCache) {
+    const uint32_t shelf = NewShelf("Work");
+    tmoxtest::TempDir second;
+    CMOXRequestBundledRequests bundle;
+    const std::string paths[] = {m_dir.write("a.txt", "mine a\n"), second.write("b.txt", "mine b\n")};
+    const char* names[] = {"a.txt", "b.txt"};
+    for (int i = 0; i < 2; ++i) {
+        auto* ask = new CMOXRequestShelveFile();
+        ask->m_shelfId = shelf;
+        ask->m_repositoryPath = "Main";
+        ask->m_shelfFileName = names[i];
+        ask->m_versionText = "1";
+        ask->m_getOriginal = 1;
+        ask->m_eolFormat = kEOLUnix;
+        ask->SetLocalFilename(CZQString::fromUTF8(paths[i].c_str()));
+        ask->SetFileName(names[i]);
+        bundle.AddRequest(ask);
+    }
+    CMOXRequestBundledRequestsResp* replies = nullptr;
+    CMOXCachedClientHiddenFile* cache = nullptr;
+    ASSERT_EQ(0, m_comms.ShelveMultipleFiles(bundle, replies, true, cache, nullptr));
+    std::unique_ptr<CMOXRequestBundledRequestsResp> owned(replies);
+    std::unique_ptr<CMOXCachedClientHiddenFile> ownedCache(cache);
+    ASSERT_NE(nullptr, replies);
+    ASSERT_NE(nullptr, cache);
+    EXPECT_TRUE(cache->IsForWorkingDir(CZQString::fromUTF8(second.path().c_str())));
+    EXPECT_EQ("one\n", ReadFile(paths[0]));
+    EXPECT_EQ("b\n", ReadFile(paths[1]));
+    EXPECT_FALSE(IsReadOnly(paths[1]));  // make writable
+    for (uint32_t i = 1; i <= 2; ++i) EXPECT_EQ(0, replies->GetResponseAt(i)->GetCommandStatus());
 }
 
 }  // namespace

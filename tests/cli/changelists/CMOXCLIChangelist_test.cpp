@@ -172,8 +172,11 @@ protected:
                                          "--line", "file Main/e.txt text 1 1000 ee\\n",
                                          "--line", "workdir ann Main Main " + m_work.path(),
                                          "--line", "workdir bob Main Main " + m_bob.path()};
+        for (const std::string& arg : Extra()) args.push_back(arg);
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
+    // More devserver arguments.
+    virtual std::vector<std::string> Extra() const { return {}; }
     std::vector<std::string> Args(const char* command, const char* user, std::vector<std::string> args) {
         args.insert(args.begin(), command);
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
@@ -208,6 +211,10 @@ protected:
 class ChangelistEditRun : public ChangelistRun {};
 class ChangelistCommitFailureRun : public ChangelistRun {};
 class ChangelistServerActionRun : public ChangelistRun {};
+class ChangelistRefusedAtEndRun : public ChangelistRun {
+protected:
+    std::vector<std::string> Extra() const override { return {"--fault", "commit-end-refuse=Main/n.txt"}; }
+};
 
 TEST_F(ChangelistRun, PendingChangelistIsListedEditedAndCommitted) {
     CheckInTo("a.txt", "Work", "one\ntwo\n", "first");
@@ -536,3 +543,25 @@ TEST_F(ChangelistSignatureRun, ASignedStateAsksForASignatureBeforeTheQueueOpens)
 }
 
 }  // namespace
+
+TEST_F(ChangelistRefusedAtEndRun, AnUploadRefusedAtTheEndLeavesTheEarlierOnesUndone) {
+    CheckInTo("a.txt", "Work", "one\ntwo\n", "revised");
+    m_src.write("n.txt", "new file\n");
+    auto r = Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("The file cannot be committed: Main/n.txt.\n", r.err);
+    // The check-in queued before the refused add was not made.
+    r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+    r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
+    EXPECT_NE(0, r.exitCode);
+    // The user's edit and the changelist stay.
+    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+    EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
+    r = Run("lcl", {"-pMain"});
+    EXPECT_TRUE(Has(r.out, "Work")) << r.out;
+}

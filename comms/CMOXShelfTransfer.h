@@ -1,0 +1,69 @@
+// CMOXShelfTransfer: shelved files brought back into working folders, for
+// every front end. An unshelve run:
+//
+//   the shelf list of the mainline -> the shelf (by name, or the only one)
+//     -> one unshelve request per shelved file (or per file the items name),
+//        sent in bundles of kBundleMaxMembers
+//     -> per returned file: the stays-inside check of its folder; a modified
+//        or writable local copy is replaced only when the ask callback says
+//        so; placed by the transfer engine (CMOXTransferEngine::
+//        PlaceReturnedFile); in a working directory its metadata line keeps
+//        the recorded state, so the file shows as modified
+//     -> the placed files removed from the shelf when asked (the shelf too,
+//        when it is left empty and that was asked)
+//     -> the end of the run of transactions.
+//
+// It reports through the context's notify callback (kError: a refusal of its
+// own; kServerError: a failed exchange; kFile with kSkipped: a local file
+// kept) and never prints.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXRequestBundledRequests;
+
+struct CMOXUnshelveOptions {
+    CZQString mainline;  // the shelf's mainline; empty is refused
+    CZQString branch;    // the branch the requests name
+    bool branchGiven = false;  // a branch of the caller's: metadata files are left alone
+    CZQString shelfName;  // empty: the only shelf of any owner
+    CZQString owner;
+    std::vector<CZQString> items;  // full shelved paths; none: every file
+    CZQString directory;  // a folder for every file instead of the working directories
+    bool removeFromShelf = false;
+    bool deleteEmptyShelf = false;
+    uint8_t eolFormat = 0;
+    int32_t comparisonMethod = 0;
+};
+
+class CMOXShelfTransfer {
+public:
+    static constexpr uint32_t kBundleMaxMembers = 31;
+
+    CMOXShelfTransfer(CMOXTransferChannel& channel, CMOXTransferContext context);
+    ~CMOXShelfTransfer();
+    CMOXShelfTransfer(const CMOXShelfTransfer&) = delete;
+    CMOXShelfTransfer& operator=(const CMOXShelfTransfer&) = delete;
+
+    // False when the run was refused or an exchange failed (reported).
+    bool Unshelve(const CMOXUnshelveOptions& options);
+
+private:
+    bool SendBundle(CMOXRequestBundledRequests*& bundle);
+    // Places one returned file; false when it stays where it is.
+    bool PlaceOne(class CMOXRequestUnshelveFile& request, class CMOXRequestUnshelveFileResp& reply);
+    void Error(const char* text) const;
+
+    CMOXTransferChannel& m_channel;
+    CMOXTransferContext m_context;
+    CMOXUnshelveOptions m_options;
+    uint32_t m_shelfId = 0xFFFFFFFFu;
+    bool m_exchangeFailed = false;
+    CMOXLocalFiles m_localFiles;
+    CMOXCachedClientHiddenFile* m_returnedCache = nullptr;
+};
