@@ -39,6 +39,7 @@ namespace {
 using tmoxtest::Date;
 using tmoxtest::Details;
 using tmoxtest::I64;
+using tmoxtest::kNoSession;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
 using tmoxtest::Str;
@@ -47,9 +48,6 @@ using tmoxtest::U16;
 using tmoxtest::U32;
 using tmoxtest::U8;
 using tmoxtest::Written;
-
-// The session id of a response nobody has given one.
-constexpr uint32_t kNoSession = 0xFFFFFFFFu;
 
 // Zero bytes after the fields until the details are one longer than minimum.
 std::string Padded(std::string bytes, size_t minimum) {

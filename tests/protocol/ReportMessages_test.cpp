@@ -2,6 +2,7 @@
 // definitions give, and what a cut or hostile reply leaves.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "protocol/CMOXRequestNamedFilter.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using tmoxtest::kNoSession;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
 using tmoxtest::Str;
@@ -19,9 +21,6 @@ using tmoxtest::U16;
 using tmoxtest::U32;
 using tmoxtest::U8;
 using tmoxtest::Written;
-
-// The session id of a response nobody has given one.
-constexpr uint32_t kNoSession = 0xFFFFFFFFu;
 
 // A named filter: the record base (id, modified, marked for deletion), name,
 // u32 owner, public, recursive, then the rules as an i32 count (none here).
@@ -63,18 +62,13 @@ TEST(ReportMessages, NamedFilterFetchAddEditAndDelete) {
     EXPECT_EQ(nullptr, cut.m_filter.Get());
 
     // The sender's filter stays the sender's.
-    CMOXNamedFilter mine;
-    mine.SetDBRecordID(7);
-    mine.m_name = "Mine";
-    mine.m_ownerUserID = 3;
-    mine.m_public = false;
-    mine.m_recursive = true;
+    std::unique_ptr<CMOXNamedFilter> mine(MakeFilter());
     {
         CMOXRequestAddEditNamedFilter add;
-        add.m_filter.Set(&mine);
+        add.m_filter.Set(mine.get());
         EXPECT_EQ(U8(1) + kFilter, Written(add));
     }
-    EXPECT_EQ("Mine", Text(mine.m_name));
+    EXPECT_EQ("Mine", Text(mine->m_name));
     EXPECT_EQ(U8(0), Written(CMOXRequestAddEditNamedFilter()));
     CMOXRequestAddEditNamedFilter addIn;
     ASSERT_TRUE(ReadAll(U8(1) + kFilter, addIn));

@@ -13,6 +13,9 @@
 
 namespace tmoxtest {
 
+// The session id of a message nobody has given one.
+constexpr uint32_t kNoSession = 0xFFFFFFFFu;
+
 inline std::string U8(uint8_t v) { return std::string(1, static_cast<char>(v)); }
 inline std::string U16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
 inline std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
