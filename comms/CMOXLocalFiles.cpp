@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -38,6 +39,13 @@ void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
         dir = path.Left(slash);
         name = path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
     }
+}
+
+// Whether a file that this user owns can be read, from its mode alone (as
+// access(R_OK) answers); false for another owner's file, which is asked.
+bool ReadableByOwner(const struct stat& st) {
+    static const uid_t us = ::geteuid();
+    return st.st_uid == us && (us == 0 || (st.st_mode & S_IRUSR) != 0);
 }
 
 }  // namespace
@@ -97,7 +105,8 @@ std::vector<CZQString> CMOXLocalFiles::UnseenNames() const {
 
 int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& localPathIn,
                                               const CZQString& serverVersion, CZQString& localVersion,
-                                              const uint32_t* id1, const uint32_t* id2) {
+                                              const uint32_t* id1, const uint32_t* id2,
+                                              const struct stat* known) {
     if (localPathIn.IsEmpty()) return kLocalUnknown;
     std::string p = Std(localPathIn);
     for (char& c : p) if (c == '\\') c = '/';
@@ -106,7 +115,12 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
     SplitPath(localPath, dir, name);
     if (!m_cache) SwitchCache(dir);
     struct stat st;
-    if (zq_lstat(localPath, &st) != 0) return kLocalMissing;
+    if (known) {
+        if (known->st_mode == 0) return kLocalMissing;
+        st = *known;
+    } else if (zq_lstat(localPath, &st) != 0) {
+        return kLocalMissing;
+    }
     const auto* rec = FindRecord(name);
     if (!rec) return kLocalUnknown;
     const uint64_t crc = rec->m_checksum;
@@ -125,7 +139,8 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
         }
     }
     int64_t seconds = 0;
-    if (!zq_stat_getmodifiedseconds(localPath, seconds)) return old ? kLocalOld : kLocalCurrent;
+    if (known && S_ISREG(st.st_mode) && ReadableByOwner(st)) seconds = static_cast<int64_t>(st.st_mtime);
+    else if (!zq_stat_getmodifiedseconds(localPath, seconds)) return old ? kLocalOld : kLocalCurrent;
     bool modified = false;
     if (seconds != recordedSeconds) {
         if (method == kComparisonByTimeAndCRC) {
@@ -185,10 +200,10 @@ void CMOXLocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& l
                                 &id2);
 }
 
-void CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
+bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
                                                     uint32_t archiveId, int32_t method, bool quiet, std::string& out) {
     wasWritable = false;
-    if (!m_cache || archiveId == 0xFFFFFFFFu) return;
+    if (!m_cache || archiveId == 0xFFFFFFFFu) return false;
     CZQString dir, newName;
     SplitPath(newPath, dir, newName);
     // The last line of the archive id under another name.
@@ -198,12 +213,12 @@ void CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
         const auto* rec = m_cache->GetRecordAt(it->second);
         if (rec && !(rec->m_fileName == newName) && it->second > found) found = it->second;
     }
-    if (!found) return;
+    if (!found) return false;
     const auto* rec = m_cache->GetRecordAt(found);
     const CZQString oldName = rec->m_fileName;
     MarkSeen(oldName);
     CZQString oldPath;
-    if (!JoinInsideWithoutLinks(m_cache->GetWorkingDir(), oldName, oldPath, true)) return;
+    if (!JoinInsideWithoutLinks(m_cache->GetWorkingDir(), oldName, oldPath, true)) return true;
     struct stat st;
     const bool exists = ::lstat(Std(oldPath).c_str(), &st) == 0;
     const bool isLink = exists && S_ISLNK(st.st_mode);
@@ -228,7 +243,7 @@ void CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
     } else {
         if (!exists) {
             deleteMode = false;
-            return;
+            return true;
         }
         if (!quiet) out += "  " + Std(oldPath);
         wasWritable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
@@ -244,10 +259,11 @@ void CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
             deleteMode = false;
             wasWritable = false;
             if (!quiet) out += " - unable to rename locally\n";
-            return;
+            return true;
         }
     }
     writer.RemoveFile(oldName);
+    return true;
 }
 
 bool CMOXLocalFiles::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format) {
@@ -336,8 +352,9 @@ bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, C
 }
 
 bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                               bool lastMayBeLink) {
+                                               bool lastMayBeLink, struct stat* last) {
     out.Empty(0);
+    if (last) std::memset(last, 0, sizeof *last);
     CZQString joined;
     if (!ZQJoinInsideFolder(folder, relative, joined)) return false;
     // Every existing component below the folder must be a real folder.
@@ -349,8 +366,13 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
         if (end > start) {
             partial += "/" + rel.substr(start, end - start);
             struct stat st;
-            const bool last = rel.find_first_not_of('/', end) == std::string::npos;
-            if (::lstat(partial.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !(last && lastMayBeLink)) return false;
+            const bool isLast = rel.find_first_not_of('/', end) == std::string::npos;
+            const bool found = ::lstat(partial.c_str(), &st) == 0;
+            if (found && S_ISLNK(st.st_mode) && !(isLast && lastMayBeLink)) return false;
+            if (last) {
+                if (isLast && found) *last = st;
+                else std::memset(last, 0, sizeof *last);
+            }
         }
         start = end + 1;
     }
@@ -401,10 +423,14 @@ bool CMOXLocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& 
     return ZQLinkTargetStaysInside(Std(root), Std(linkPath), target);
 }
 
+CZQString CMOXHiddenFileBatch::NameOf(const CZQString& file) {
+    const int slash = file.ReverseFind('/');
+    return slash < 0 ? file : file.Mid(slash + 1, static_cast<int>(file.GetLength()) - slash - 1);
+}
+
 bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
                                 const CZQString& version, uint32_t archiveId, uint32_t secondFileId) {
-    const int slash = file.ReverseFind('/');
-    const CZQString name = slash < 0 ? file : file.Mid(slash + 1, static_cast<int>(file.GetLength()) - slash - 1);
+    const CZQString name = NameOf(file);
     if (!ZQIsSafeRelativeName(name, false) || !IsStorableFieldValue(version)) return false;
     std::string line = Bytes(name);
     char num[48];
@@ -423,6 +449,55 @@ bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const 
         m_lines.push_back(line);
     }
     return true;
+}
+
+void CMOXHiddenFileBatch::Drop(const CZQString& file) {
+    const std::string name = Bytes(NameOf(file));
+    auto disk = m_onDisk.find(name);
+    if (disk != m_onDisk.end()) m_dropped[name] = disk->second;
+    auto it = m_pending.find(name);
+    if (it != m_pending.end()) {
+        m_lines[it->second].clear();
+    } else {
+        m_pending[name] = m_lines.size();
+        m_lines.emplace_back();
+    }
+}
+
+void CMOXHiddenFileBatch::Restore(const CZQString& file) {
+    const std::string name = Bytes(NameOf(file));
+    auto was = m_dropped.find(name);
+    if (was == m_dropped.end()) return;
+    auto it = m_pending.find(name);
+    if (it == m_pending.end()) {
+        m_pending[name] = m_lines.size();
+        m_lines.push_back(was->second);
+    } else if (m_lines[it->second].empty()) {
+        m_lines[it->second] = was->second;
+    }
+    m_dropped.erase(was);
+}
+
+bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
+    if (!m_linesKnown) {
+        std::string bytes;
+        if (LoadBytes(bytes) == kLoadOK) IndexLines(bytes, DoesHiddenFileNeedUpgrade());
+        m_linesKnown = true;
+    }
+    return m_onDisk.count(Bytes(NameOf(file))) != 0;
+}
+
+void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
+    m_onDisk.clear();
+    LineReader reader(bytes);
+    std::string raw;
+    for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) {
+    }
+    while (reader.Next(raw)) {
+        const std::string text = LineText(raw);
+        size_t end = 0;
+        if (NameEndByPosition(text, end)) m_onDisk[text.substr(0, end)] += raw;
+    }
 }
 
 bool CMOXHiddenFileBatch::Flush() {
@@ -445,9 +520,18 @@ bool CMOXHiddenFileBatch::Flush() {
         ++kept;
     }
     if (!out.empty() && out.back() != '\n') out += '\n';
-    for (const std::string& line : m_lines) out += line;
+    size_t added = 0;
+    for (const std::string& line : m_lines) {
+        if (line.empty()) continue;
+        out += line;
+        ++added;
+    }
     const bool ok = WriteBytes(out);
-    if (ok) m_recorded = kept + m_lines.size();
+    if (ok) {
+        m_recorded = kept + added;
+        IndexLines(out, oldForm);
+        m_linesKnown = true;
+    }
     m_pending.clear();
     m_lines.clear();
     return ok;

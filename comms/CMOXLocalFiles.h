@@ -4,6 +4,8 @@
 // server-named files, and a metadata writer that records many files at once.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,9 +62,11 @@ public:
 
     // The status of a local file against its metadata line and the server
     // version (see MOXLocalFileStatus). The ids, when both given, stand in
-    // for an unknown recorded version.
+    // for an unknown recorded version. known, when given, is the file's
+    // lstat (st_mode 0: no file), so that the file is not looked up again.
     int32_t GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
-                               CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr);
+                               CZQString& localVersion, const uint32_t* id1 = nullptr, const uint32_t* id2 = nullptr,
+                               const struct stat* known = nullptr);
     // The status text ("current", "old", ...) of a file.
     void GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
                                const CZQString& serverVersion, CZQString& status, bool showLocalVersion);
@@ -75,7 +79,8 @@ public:
     // deleted (deleteMode in: the new name exists; only when current) or
     // renamed to newPath; its line moves to the new name. Lines for out
     // unless quiet. deleteMode out: false when there was nothing to rename.
-    void HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable, uint32_t archiveId,
+    // False when the metadata file names no such copy (nothing was touched).
+    bool HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable, uint32_t archiveId,
                                      int32_t method, bool quiet, std::string& out);
 
     // Whether the file's line ends have the given form.
@@ -98,9 +103,10 @@ public:
 
     // folder + "/" + relative when the relative path is safe and no existing
     // component below folder is a symbolic link (the last one may be when
-    // lastMayBeLink is set); false otherwise.
+    // lastMayBeLink is set); false otherwise. last, when given, receives the
+    // lstat of the joined path (all zero when nothing is there).
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                       bool lastMayBeLink);
+                                       bool lastMayBeLink, struct stat* last = nullptr);
     // Removes the temporary files a killed run left in folder: "ZQf" and six
     // characters (received contents, mode 0600), "." + name + ".ZQt" and six
     // characters (replacements) and name + ".tmox-link-" + digits (staged
@@ -119,7 +125,10 @@ private:
     size_t m_unseen = 0;
 };
 
-// Records many files' metadata lines with one rewrite of the metadata file.
+// Records many files' metadata lines with one rewrite of the metadata file:
+// the file is written whole to a temporary file in the folder and renamed
+// over the old one, so a crash leaves the old or the new file, never a torn
+// one. The rewrite is fsynced unless SetSyncOnWrite(false) says otherwise.
 class CMOXHiddenFileBatch : public CMOXClientHiddenFile {
 public:
     explicit CMOXHiddenFileBatch(const CZQString& workingDir) : CMOXClientHiddenFile(workingDir) {}
@@ -128,15 +137,30 @@ public:
     // name or version that cannot be stored.
     bool Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified, const CZQString& version,
                uint32_t archiveId, uint32_t secondFileId);
+    // Queues the removal of the file's lines.
+    void Drop(const CZQString& file);
+    // Queues the lines the file had when they were dropped, unless a line
+    // for it was queued since.
+    void Restore(const CZQString& file);
+    // Whether the metadata file holds a line for the file, as last read or
+    // written (read once when not known).
+    bool HasLine(const CZQString& file);
     size_t Pending() const { return m_pending.size(); }
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
-    // Writes the queued lines (replacing lines of the same names); true when
-    // nothing was queued.
+    // Writes the queued lines (replacing lines of the same names) and drops
+    // the dropped ones; true when nothing was queued.
     bool Flush();
 
 private:
-    std::map<std::string, size_t> m_pending;  // name -> index in m_lines
+    static CZQString NameOf(const CZQString& file);
+    // The names of the lines of loaded bytes after the header, and the lines.
+    void IndexLines(const std::string& bytes, bool oldForm);
+
+    std::map<std::string, size_t> m_pending;  // name -> index in m_lines; an empty line drops
     std::vector<std::string> m_lines;
     size_t m_recorded = 0;
+    bool m_linesKnown = false;
+    std::unordered_map<std::string, std::string> m_onDisk;  // name -> its lines, as last read or written
+    std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
 };

@@ -21,7 +21,6 @@
 #include "protocol/CZQSocket.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
-#include "records/CMOXHiddenFileRecorder.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 
@@ -60,9 +59,16 @@ int64_t NowNs() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-int64_t FileSize(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+// Whether a file (no link) is read-only, as CZQFile::IsFileReadOnlyStat says.
+bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_mode & 0200); }
+
+// Gives a file (no link) whose lstat is st the owner's write bit or takes
+// every write bit away, as CZQFile::SetFileReadWrite and SetFileReadOnly do,
+// without a change when its mode already is so.
+void SetWritable(const CZQString& path, const struct stat& st, bool writable) {
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t wanted = writable ? (mode | 0200) : (mode & ~static_cast<mode_t>(0222));
+    if (wanted != mode) ::chmod(Std(path).c_str(), wanted);
 }
 
 }  // namespace
@@ -115,13 +121,14 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
     m_runStartNs = NowNs();
+    m_newFileMode = CZQFile::NewFileMode();
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
     }
     bool ok = true;
     for (size_t i = 0; ok && i < items.size(); ++i) ok = GetItem(items[i]);
-    if (!CompactMetadata()) ok = false;
+    if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;
 }
@@ -141,17 +148,27 @@ bool CMOXTransferEngine::Stopping() {
     return m_cancelled || m_cannotWrite || m_exchangeFailed;
 }
 
-CMOXHiddenFileRecorder* CMOXTransferEngine::Recorder(const CZQString& folder) {
+CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty()) return nullptr;
-    if (m_recorder && m_recorder->GetWorkingDir() == folder) return m_recorder.get();
-    CompactMetadata();
-    m_recorder.reset(new CMOXHiddenFileRecorder(folder));
-    return m_recorder.get();
+    if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
+    FlushMetadata();
+    m_metadata.reset(new CMOXHiddenFileBatch(folder));
+    // Each rewrite goes to a temporary file renamed over the old one, so a
+    // process that dies at any point leaves the old or the new file whole.
+    // Rewrites are not fsynced: a sync per folder costs more than the files
+    // themselves on a disk, and the placed files are not synced either. After
+    // a power loss, file systems that commit a rename over an existing file
+    // only with its data (ext4, btrfs) keep the old or the new file; the
+    // worst case elsewhere is a file with fewer lines, whose files the next
+    // run compares with the server's bytes or fetches again.
+    m_metadata->SetSyncOnWrite(false);
+    return m_metadata.get();
 }
 
-bool CMOXTransferEngine::CompactMetadata() {
-    if (!m_recorder || m_recorder->Compact()) return true;
+bool CMOXTransferEngine::FlushMetadata() {
+    if (!m_metadata || m_metadata->Flush()) return true;
     Error("Cannot update the metadata file of the working directory.");
+    m_cannotWrite = true;
     return false;
 }
 
@@ -319,14 +336,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         if (!haveTarget) continue;
         CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
         CZQString localPath;
+        // The one lstat of the file: every decision below reads it.
+        struct stat st;
         if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true)) {
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true, &st)) {
             Error("Refused unsafe file name from the server: " + Std(row->m_name));
             failed = true;
             continue;
         }
         const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
-        bool exists = Exists(localPath);
+        bool exists = st.st_mode != 0;
         bool hasLine = false;
         if (!(removalEntry && (!exists || !inWorkDir))) {
             if (!(row->m_repositoryPath == m_lastAnnounced)) {
@@ -339,8 +358,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (cache) {
                 bool deleteMode = exists, wasWritable = false;
                 std::string renamed;
-                m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row->m_archiveID,
-                                                    o.comparisonMethod, o.quiet, renamed);
+                // A local rename may have brought the file.
+                if (m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row->m_archiveID,
+                                                        o.comparisonMethod, o.quiet, renamed) &&
+                    ::lstat(Std(localPath).c_str(), &st) != 0)
+                    std::memset(&st, 0, sizeof st);
                 if (!renamed.empty()) {
                     CMOXTransferEvent event;
                     event.kind = CMOXTransferEvent::kText;
@@ -350,13 +372,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             hasLine = true;
         }
-        exists = Exists(localPath);  // a local rename may have brought the file
-        const bool link = zq_issymlink(localPath);
+        exists = st.st_mode != 0;
+        const bool link = S_ISLNK(st.st_mode);
         auto endLine = [&](CMOXTransferEvent::Outcome outcome) {
             if (hasLine) FileLine(outcome, localPath, row->m_version);
             hasLine = false;
         };
-        if (exists && !link && zq_isdir(localPath, 'f')) {
+        if (S_ISDIR(st.st_mode)) {
             endLine(CMOXTransferEvent::kFetched);
             Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
             failed = true;
@@ -376,7 +398,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             CZQString localVersion;
             const bool singleOther = o.selector == 1 && list->GetCount() <= 2 && !(o.version == row->m_version);
             localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
-                                                     &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID);
+                                                     &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID,
+                                                     &st);
         }
         if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
             IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
@@ -386,10 +409,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
         if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
             endLine(CMOXTransferEvent::kCurrent);
-            if (!link) {
-                if (o.editable || checkedOutHere) CZQFile::SetFileReadWrite(localPath);
-                else CZQFile::SetFileReadOnly(localPath);
-            }
+            if (!link) SetWritable(localPath, st, o.editable || checkedOutHere);
             if (m_wholeRepository && cache)
                 m_local.HandleUpdateHiddenFileInvalidFileEntries(localPath, wanted, row->m_archiveID,
                                                                  row->m_versionRecordID);
@@ -414,7 +434,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         if (!o.force && exists) {
             pending.modified = IsModified(localStatus);
             const bool replace = o.writable == kWritableFileReplace ||
-                                 (!pending.modified && (link || CZQFile::IsFileReadOnlyStat(localPath)));
+                                 (!pending.modified && (link || IsReadOnly(st)));
             if (!replace && (link || (!inWorkDir && o.writable == kWritableFileSkip))) {
                 endLine(CMOXTransferEvent::kSkipped);
                 continue;
@@ -448,6 +468,12 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         get->ValidateRequest();
         m_bundle->AddRequest(get);
         pending.localPath = localPath;
+        // The placed file keeps the mode of the file it replaces, less the
+        // write bits (a new file: 0666 less the umask), with the owner's
+        // write bit when it is to be editable.
+        pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
+                       ~static_cast<mode_t>(0222);
+        if (o.editable || checkedOutHere) pending.mode |= 0200;
         pending.version = (o.selector == 1) ? o.version : row->m_version;
         pending.shownVersion = row->m_version;
         pending.checkedOutHere = checkedOutHere;
@@ -475,6 +501,7 @@ bool CMOXTransferEngine::SendBundle() {
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;
+    std::vector<std::pair<size_t, CMOXRequestGetFileResp*>> accepted;
     if (!sent || !answer) {
         // The connection is gone or answers nonsense: later bundles would
         // only fail the same way.
@@ -544,11 +571,45 @@ bool CMOXTransferEngine::SendBundle() {
                              p.shownVersion);
                 if (!replace) continue;
             }
-            if (!PlaceReceivedFile(i - 1, *got)) ok = false;
+            accepted.emplace_back(i - 1, got);
         }
+        if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
     }
     m_pending.clear();
     return ok && !Stopping();
+}
+
+bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
+    CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
+    // The old lines of the files about to be replaced go first, in one
+    // rewrite, so that a crash while placing leaves a file with no line
+    // (fetched again), never a line naming bytes the file does not hold.
+    std::vector<bool> dropped(accepted.size(), false);
+    if (meta) {
+        bool any = false;
+        for (size_t k = 0; k < accepted.size(); ++k) {
+            const Pending& p = m_pending[accepted[k].first];
+            if (!meta->HasLine(p.localPath)) continue;
+            meta->Drop(p.localPath);
+            dropped[k] = any = true;
+        }
+        if (any && !FlushMetadata()) return false;
+    }
+    bool ok = true;
+    for (size_t k = 0; k < accepted.size() && !Stopping(); ++k) {
+        bool placed = false;
+        if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed)) ok = false;
+        if (placed) dropped[k] = false;
+    }
+    // Files left in place keep their lines.
+    if (meta)
+        for (size_t j = 0; j < accepted.size(); ++j)
+            if (dropped[j]) meta->Restore(m_pending[accepted[j].first].localPath);
+    // The new lines are written when the folder is done, and before that
+    // whenever they have grown by a quarter of the file, so that the
+    // rewrites of a large folder cost a constant factor of its size.
+    if (meta && meta->Pending() > 0 && meta->Pending() * 4 >= meta->Recorded() && !FlushMetadata()) ok = false;
+    return ok;
 }
 
 bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {
@@ -556,20 +617,20 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
     if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath) ||
         !SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath)))
         return false;
-    if (m_options.editable || p.checkedOutHere) CZQFile::SetFileReadWrite(p.localPath);
-    else CZQFile::SetFileReadOnly(p.localPath);
-    if (!Record(p, reply)) return false;
+    struct stat st;
+    if (::lstat(Std(p.localPath).c_str(), &st) != 0) return false;
+    SetWritable(p.localPath, st, m_options.editable || p.checkedOutHere);
+    if (!Record(p, reply, static_cast<int64_t>(st.st_mtime))) return false;
     if (p.reported) FileLine(CMOXTransferEvent::kCurrent, p.localPath, p.shownVersion);
     return true;
 }
 
-bool CMOXTransferEngine::Record(const Pending& p, const CMOXRequestGetFileResp& reply) {
-    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
-    if (!recorder) return true;
-    CVRDateTime modified;
-    zq_lstat_getmodifiedtime(p.localPath, modified);
-    if (recorder->Record(p.localPath, reply.GetFileCRC(), modified, p.version, reply.m_firstFileId,
-                         reply.m_secondFileId))
+bool CMOXTransferEngine::Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified) {
+    CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
+    if (!meta) return true;
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(static_cast<long>(modified));
+    if (meta->Queue(p.localPath, reply.GetFileCRC(), when, p.version, reply.m_firstFileId, reply.m_secondFileId))
         return true;
     Error("Cannot update the metadata file of the working directory.");
     m_cannotWrite = true;
@@ -582,7 +643,7 @@ bool CMOXTransferEngine::FolderCannotBeWritten(int error) {
 }
 
 bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& localPathZ, bool link,
-                                   const CZQString& root, CZQString& errorText, int& error) {
+                                   const CZQString& root, CZQString& errorText, int& error, int mode) {
     const std::string localPath = Std(localPathZ);
     bool placed = false;
     error = 0;
@@ -603,7 +664,8 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
         // The rename replaces a read-only file as well; the old file's mode
         // stays as it was until then, so a crash cannot leave an old copy
         // looking writable.
-        CZQFile::SetPlacedFileMode(temp, localPathZ);
+        if (mode < 0) CZQFile::SetPlacedFileMode(temp, localPathZ);
+        else ::chmod(Std(temp).c_str(), static_cast<mode_t>(mode));
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             placed = ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
@@ -612,7 +674,7 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                 // Another file system: copy into a replacement in the folder.
                 CZQString tempPath, finalPath;
                 const int fd = CZQFile::OpenReplacement(localPathZ, tempPath, finalPath,
-                                                         CZQFile::PlacedFileMode(localPathZ), false);
+                                                         mode < 0 ? CZQFile::PlacedFileMode(localPathZ) : mode, false);
                 if (fd >= 0) {
                     std::ifstream in(Std(temp), std::ios::binary);
                     char buf[65536];
@@ -635,35 +697,35 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
     return placed;
 }
 
-bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply) {
+bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed) {
     const Pending& p = m_pending[index];
     const CZQString temp = reply.GetLocalFilename();
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
-    // Its old line goes before the file is replaced, so a crash in between
-    // leaves a file with no line (fetched again), never a wrong one.
-    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
-    if (recorder && !recorder->Forget(p.localPath)) {
-        Error("Cannot update the metadata file of the working directory.");
-        m_cannotWrite = true;
-        return false;
-    }
-    const int64_t size = link ? 0 : FileSize(temp);
+    // Size and time of the received bytes: the rename keeps both.
+    struct stat received;
+    if (link || ::lstat(Std(temp).c_str(), &received) != 0) std::memset(&received, 0, sizeof received);
     CZQString errorText;
     int error = 0;
-    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error)) {
+    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode))) {
         Error(Std(errorText));
         if (FolderCannotBeWritten(error)) m_cannotWrite = true;
         return false;
     }
+    placed = true;
+    int64_t modified = static_cast<int64_t>(received.st_mtime);
+    bool timeChanged = link;
     if (!link) {
         reply.ClearLocalFilename();
         if (m_options.fileDate == kFileDateModified) zq_stat_setmodifiedtime(p.localPath, reply.m_modified);
         if (m_options.fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(p.localPath, reply.m_checkedIn);
-        if (!m_options.editable && !p.checkedOutHere) CZQFile::SetFileReadOnly(p.localPath);
-        else CZQFile::SetFileReadWrite(p.localPath);
+        timeChanged = m_options.fileDate == kFileDateModified || m_options.fileDate == kFileDateCheckIn;
     }
-    if (!Record(p, reply)) return false;
-    m_bytesPlaced += size;
+    if (timeChanged) {
+        struct stat now;
+        modified = ::lstat(Std(p.localPath).c_str(), &now) == 0 ? static_cast<int64_t>(now.st_mtime) : 0;
+    }
+    if (!Record(p, reply, modified)) return false;
+    m_bytesPlaced += static_cast<int64_t>(received.st_size);
     ++m_filesPlaced;
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kProgress;
@@ -677,7 +739,7 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
     CMOXCachedClientHiddenFile* cache = m_local.Cache();
     if (!cache) return true;
     const CZQString dir = cache->GetWorkingDir();
-    CMOXHiddenFileRecorder* writer = Recorder(dir);
+    CMOXHiddenFileBatch* writer = Metadata(dir);
     const std::vector<CZQString> names = m_local.UnseenNames();
     for (const CZQString& name : names) {
         CZQString path;
@@ -698,9 +760,9 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
                          path, CZQString());
             }
         }
-        writer->Forget(name);
+        writer->Drop(name);
     }
-    CompactMetadata();
+    FlushMetadata();
     m_local.SwitchCache(dir);
     return true;
 }

@@ -8,8 +8,10 @@
 //        queue a get-file request in the bundle
 //     -> send a bundle once it holds kBundleMaxMembers or kBundleMaxBytes;
 //        each member's contents arrive in a temporary file beside the target,
-//        are checked (size and CRC by the socket layer), placed by rename
-//        and recorded in the metadata file before the next file is placed
+//        are checked (size and CRC by the socket layer) and placed by rename;
+//        the old metadata lines of the files a bundle replaces are dropped
+//        in one rewrite before they are placed, and the new lines written
+//        once the folder is done (see CMOXHiddenFileBatch)
 //     -> files of a whole-repository get that the server no longer has are
 //        deleted locally.
 //
@@ -36,7 +38,6 @@ class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
 class CMOXCloakedRepoList;
-class CMOXHiddenFileRecorder;
 class CMOXRequestBundledRequests;
 class CMOXRequestGetFileResp;
 
@@ -150,9 +151,10 @@ public:
 
     // Places a received file at localPath by rename (a symbolic link when
     // link is set: the contents are its target, which must stay inside root).
-    // errorText and error say why it failed.
+    // errorText and error say why it failed. mode, when not -1, is the mode
+    // the file gets (else CZQFile::PlacedFileMode).
     static bool PlaceFile(const CZQString& temp, const CZQString& localPath, bool link, const CZQString& root,
-                          CZQString& errorText, int& error);
+                          CZQString& errorText, int& error, int mode = -1);
     // A returned file that could not be put in place.
     static constexpr uint8_t kStatusNotPlaced = 29;
     // Places a returned file by rename and records it through cache, which
@@ -173,21 +175,27 @@ private:
         bool verify = false;
         bool modified = false;
         bool reported = false;  // its report waits for the comparison
+        mode_t mode = 0;  // the mode the placed file gets
     };
 
     bool GetItem(const CZQString& item);
     bool SendBundle();
     bool DeleteLocalFiles();
-    bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply);
+    // Places the accepted members of a bundle; see SendBundle.
+    bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);
+    // placed: whether the file was renamed into place.
+    bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed);
     // A file queued to be compared before asking: true when the local copy
     // holds the received bytes, which is then recorded as current.
     bool IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply);
-    // The recorder of the bundle's working folder; the previous folder's
-    // metadata file is compacted first. Null when the bundle updates none.
-    CMOXHiddenFileRecorder* Recorder(const CZQString& folder);
-    // Records a placed (or already current) file in the bundle's metadata file.
-    bool Record(const Pending& p, const CMOXRequestGetFileResp& reply);
-    bool CompactMetadata();
+    // The metadata writer of the bundle's working folder; the previous
+    // folder's lines are written first. Null when the bundle updates none.
+    CMOXHiddenFileBatch* Metadata(const CZQString& folder);
+    // Queues the line of a placed (or already current) file whose
+    // modification time is `modified` (seconds since 1970).
+    bool Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified);
+    // Writes the queued lines of the current folder.
+    bool FlushMetadata();
     bool IsInsideTargetRoot(const CZQString& folder) const;
     bool Stopping();
     bool Decide(CMOXTransferAsk question, const CZQString& path);
@@ -212,7 +220,8 @@ private:
     std::vector<Pending> m_pending;
     int64_t m_bundleBytes = 0;
     CZQString m_bundleMetadataDir;
-    std::unique_ptr<CMOXHiddenFileRecorder> m_recorder;
+    std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
+    int m_newFileMode = 0644;
     int64_t m_runStartNs = 0;
     std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
     bool m_cannotWrite = false;  // a folder or metadata file refused a write

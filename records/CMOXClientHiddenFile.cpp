@@ -222,7 +222,7 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
         }
         done += static_cast<size_t>(n);
     }
-    return CZQFile::CommitReplacement(fd, temp, final);
+    return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
 }
 
 bool CMOXClientHiddenFile::AcquireFolderLock() {

@@ -45,6 +45,8 @@ public:
     // is in the way.
     virtual bool CreateHiddenFile(const CZQString& branch, const CZQString& repository,
                                   const CZQString& mainlineId, uint32_t branchRepoId);
+    // Whether a rewrite is fsynced before it replaces the file (the default).
+    void SetSyncOnWrite(bool sync) { m_syncOnWrite = sync; }
     virtual bool GetMOXBranchAndRepository(CZQString& branch, CZQString& repository);
     virtual bool GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository,
                                                  CZQString& mainlineId, uint32_t& branchRepoId);
@@ -177,4 +179,5 @@ private:
 
     int m_lockFd = -1;
     int m_lockDepth = 0;
+    bool m_syncOnWrite = true;
 };

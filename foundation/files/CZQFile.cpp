@@ -673,6 +673,8 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
     return fd;
 }
 
+int CZQFile::NewFileMode() { return static_cast<int>(0666 & ~CurrentUmask()); }
+
 int CZQFile::PlacedFileMode(const CZQString& target) {
     struct stat st;
     const mode_t former = ::lstat(P(target), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
@@ -684,8 +686,8 @@ bool CZQFile::SetPlacedFileMode(const CZQString& path, const CZQString& target) 
     return ::chmod(P(path), static_cast<mode_t>(PlacedFileMode(target))) == 0;
 }
 
-bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath) {
-    bool ok = ::fsync(fd) == 0;
+bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync) {
+    bool ok = !sync || ::fsync(fd) == 0;
     int e = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -177,9 +177,12 @@ public:
     // umask, less the write bits. SetPlacedFileMode gives it to the file at
     // path before that is moved to target.
     static int PlacedFileMode(const CZQString& target);
+    // The mode of a new file: 0666 less the umask.
+    static int NewFileMode();
     static bool SetPlacedFileMode(const CZQString& path, const CZQString& target);
-    // fsync, close and rename; on failure the temporary file is removed.
-    static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath);
+    // fsync (unless sync is false), close and rename; on failure the
+    // temporary file is removed.
+    static bool CommitReplacement(int fd, const CZQString& tempPath, const CZQString& finalPath, bool sync = true);
     static void AbandonReplacement(int fd, const CZQString& tempPath);
 
 protected:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "records/CMOXClientHiddenFile.h"
@@ -178,3 +179,59 @@ TEST(LeftoverTempFiles, OnlyAKilledRunsOwnTemporaryFilesGo) {
 }
 
 }  // namespace
+
+TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {
+    Record("a.txt", "1", "1");
+    Record("b.txt", "2", "1");
+    Record("c.txt", "3", "1");
+    CMOXHiddenFileBatch batch(Z(m_dir.path()));
+    EXPECT_TRUE(batch.HasLine(Z(m_dir.file("a.txt"))));
+    EXPECT_FALSE(batch.HasLine("none.txt"));
+    batch.Drop("a.txt");
+    batch.Drop("b.txt");
+    batch.Drop("c.txt");
+    ASSERT_TRUE(batch.Flush());
+    EXPECT_EQ(0u, batch.Recorded());
+    EXPECT_FALSE(batch.HasLine("a.txt"));
+    // a.txt was replaced, b.txt left alone, c.txt replaced and recorded.
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(5000);
+    ASSERT_TRUE(batch.Queue("c.txt", 55, when, "2", 3, 4));
+    batch.Restore("b.txt");
+    batch.Restore("c.txt");  // a queued line wins
+    ASSERT_TRUE(batch.Flush());
+    EXPECT_EQ(2u, batch.Recorded());
+    CMOXClientHiddenFile meta(Z(m_dir.path()));
+    uint64_t crc = 0;
+    CZQString version;
+    EXPECT_FALSE(meta.GetMOXFileInfo("a.txt", crc, nullptr, &version));
+    ASSERT_TRUE(meta.GetMOXFileInfo("b.txt", crc, nullptr, &version));
+    EXPECT_EQ("1", std::string(version.GetSafeStringPtr()));
+    ASSERT_TRUE(meta.GetMOXFileInfo("c.txt", crc, nullptr, &version));
+    EXPECT_EQ(55u, crc);
+    EXPECT_EQ("2", std::string(version.GetSafeStringPtr()));
+}
+
+TEST_F(LocalFilesTest, DifferencesFromAKnownLstatLookNoFurther) {
+    Record("a.txt", "same\n", "3");
+    const CZQString a = Z(m_dir.file("a.txt"));
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &st));
+    CMOXLocalFiles local;
+    CZQString v;
+    EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(0, a, "3", v, nullptr, nullptr, &st));
+    // The given time is the one compared, whatever the file holds now.
+    struct stat later = st;
+    later.st_mtime += 100;
+    EXPECT_EQ(kLocalModifiedByTime, local.GetFileDifferences(0, a, "3", v, nullptr, nullptr, &later));
+    struct stat none;
+    std::memset(&none, 0, sizeof none);
+    EXPECT_EQ(kLocalMissing, local.GetFileDifferences(0, a, "3", v, nullptr, nullptr, &none));
+    // The joined path comes with its lstat, all zero when nothing is there.
+    CZQString out;
+    struct stat got;
+    ASSERT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(m_dir.path()), "a.txt", out, true, &got));
+    EXPECT_EQ(st.st_ino, got.st_ino);
+    ASSERT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(m_dir.path()), "no/such.txt", out, true, &got));
+    EXPECT_EQ(0u, got.st_mode);
+}

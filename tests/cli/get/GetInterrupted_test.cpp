@@ -211,8 +211,9 @@ TEST_F(GetInterruptedTest, FullDiskWhileRecordingStopsTheRunAndKeepsTheMetadataT
     const off_t size = static_cast<off_t>(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).size());
     tmoxtest::ProgramResult r;
     {
-        // Room for the files, not for every new line of the metadata file.
-        tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(size + 600));
+        // Room for the files and for the metadata file without the old lines
+        // of the first bundle's files, not for the file with their new lines.
+        tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(size - 600));
         r = Get();
     }
     EXPECT_EQ(1, r.exitCode) << r.out;
