@@ -88,6 +88,7 @@ void CZQSocket::SetResolverError(int rc) {
 
 void CZQSocket::Attach(int descriptor) {
     if (m_socket >= 0 && m_socket != descriptor) Close();
+    if (m_socket != descriptor) DropReadBuffer();
     m_socket = descriptor;
     if (descriptor >= 0) MarkConnected();
 }
@@ -255,6 +256,7 @@ void CZQSocket::Close() {
     ::shutdown(m_socket, SHUT_RDWR);
     ::close(m_socket);
     m_socket = -1;
+    DropReadBuffer();
     m_errorCode = 0;
     m_flags &= ~(kFlagConnected | kFlagEncrypted);
 }
@@ -294,28 +296,70 @@ int CZQSocket::Send(const void* bytes, uint32_t length, int flags) {
     return static_cast<int>(sent);
 }
 
+uint32_t CZQSocket::TakeBuffered(char* out, uint32_t length, bool consume) {
+    const uint32_t n = length < Buffered() ? length : Buffered();
+    if (n == 0) return 0;
+    std::memcpy(out, m_readBuffer.get() + m_readStart, n);
+    if (consume) {
+        m_readStart += n;
+        if (m_readStart == m_readEnd) DropReadBuffer();
+    }
+    return n;
+}
+
+ssize_t CZQSocket::FillReadBuffer(int flags) {
+    if (!m_readBuffer) m_readBuffer.reset(new char[kReadBufferSize]);
+    if (m_readStart > 0) {
+        std::memmove(m_readBuffer.get(), m_readBuffer.get() + m_readStart, Buffered());
+        m_readEnd -= m_readStart;
+        m_readStart = 0;
+    }
+    const ssize_t n = ::recv(m_socket, m_readBuffer.get() + m_readEnd, kReadBufferSize - m_readEnd, flags | MSG_DONTWAIT);
+    if (n > 0) m_readEnd += static_cast<uint32_t>(n);
+    return n;
+}
+
 int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeoutSeconds) {
     int64_t deadline = DeadlineFor(timeoutSeconds);
     if (m_socket < 0) return 0;
     SetLastActivity(socketActionReceive);
     char* p = static_cast<char*>(bytes);
     const bool peek = (flags & MSG_PEEK) != 0;
-    uint32_t got = 0;
-    while (got < length) {
-        ssize_t n = ::recv(m_socket, p + got, length - got, flags | MSG_DONTWAIT);
-        if (n > 0) {
-            if (peek) {
-                // A peek sees the same bytes again: wait until all are there.
-                if (static_cast<uint32_t>(n) >= length) return static_cast<int>(n);
-                if (PeerHasClosed(m_socket)) return static_cast<int>(n);
-                if (NowMs() >= deadline) {
-                    SetError(socketErrTimeout, "Receive(): ");
-                    return static_cast<int>(n);
-                }
-                ::usleep(5000);
-                continue;
+    flags &= ~MSG_PEEK;
+    if (peek) {
+        // A peek sees the same bytes again: wait until all are buffered.
+        for (;;) {
+            if (Buffered() >= length || Buffered() == kReadBufferSize)
+                return static_cast<int>(TakeBuffered(p, length, false));
+            const ssize_t n = FillReadBuffer(flags);
+            if (n > 0) continue;
+            if (n == 0) return static_cast<int>(TakeBuffered(p, length, false));
+            const int error = errno;
+            if (error == EINTR) continue;
+            if (!IsTryAgain(error)) {
+                SetError(socketErrSystem, "Receive(): ");
+                return -1;
             }
-            got += static_cast<uint32_t>(n);
+            if (Buffered() > 0 && PeerHasClosed(m_socket)) return static_cast<int>(TakeBuffered(p, length, false));
+            if (NowMs() >= deadline) {
+                SetError(socketErrTimeout, "Receive(): ");
+                return static_cast<int>(TakeBuffered(p, length, false));
+            }
+            WaitFor(m_socket, POLLIN, deadline);
+        }
+    }
+    uint32_t got = TakeBuffered(p, length, true);
+    while (got < length) {
+        const uint32_t want = length - got;
+        ssize_t n;
+        if (want >= kReadBufferSize / 2) {
+            n = ::recv(m_socket, p + got, want, flags | MSG_DONTWAIT);
+            if (n > 0) got += static_cast<uint32_t>(n);
+        } else {
+            n = FillReadBuffer(flags);
+            if (n > 0) got += TakeBuffered(p + got, want, true);
+        }
+        if (n > 0) {
             deadline = DeadlineFor(timeoutSeconds == 0 ? 1 : timeoutSeconds);
             continue;
         }
@@ -337,6 +381,7 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
 
 int CZQSocket::ReceiveRawWithNoWait(void* bytes, uint32_t size, int flags) {
     if (m_socket < 0) return -1;
+    if (Buffered() > 0) return static_cast<int>(TakeBuffered(static_cast<char*>(bytes), size, !(flags & MSG_PEEK)));
     ssize_t n = ::recv(m_socket, bytes, size, flags | MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
     if (IsTryAgain(errno)) return 0;
@@ -405,6 +450,7 @@ bool CZQSocket::GetSocketPortNumber(uint16_t& out) {
 int CZQSocket::Detach() {
     int fd = m_socket;
     m_socket = -1;
+    DropReadBuffer();
     m_flags &= ~kFlagConnected;
     return fd;
 }
@@ -420,16 +466,19 @@ bool CZQSocket::SetBlockingMode(bool blocking) {
 uint32_t CZQSocket::CheckPendingReadData() {
     if (m_socket < 0) return 0;
     int count = 0;
-    if (::ioctl(m_socket, FIONREAD, &count) != 0 || count < 0) return 0;
-    return static_cast<uint32_t>(count);
+    if (::ioctl(m_socket, FIONREAD, &count) != 0 || count < 0) return Buffered();
+    return static_cast<uint32_t>(count) + Buffered();
 }
 
 int CZQSocket::FlushPendingReadData() {
     if (m_socket < 0) return -2;
+    const int buffered = static_cast<int>(Buffered());
+    DropReadBuffer();
     int count = 0;
-    if (::ioctl(m_socket, FIONREAD, &count) != 0 || count <= 0) return 0;
+    if (::ioctl(m_socket, FIONREAD, &count) != 0 || count <= 0) return buffered;
     std::unique_ptr<char[]> scratch(new char[static_cast<size_t>(count)]);
-    return static_cast<int>(::recv(m_socket, scratch.get(), static_cast<size_t>(count), MSG_DONTWAIT));
+    const ssize_t n = ::recv(m_socket, scratch.get(), static_cast<size_t>(count), MSG_DONTWAIT);
+    return n < 0 ? static_cast<int>(n) : buffered + static_cast<int>(n);
 }
 
 bool CZQSocket::SetBufferSize(int option, int bytes) {

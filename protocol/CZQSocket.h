@@ -1,10 +1,14 @@
 // TCP transport under the framing layer: IPv4 and IPv6 stream sockets,
-// connecting by name, sending everything with a stall limit, receiving with an
-// inactivity timeout (both wait with poll), accepting and listening for the
-// server role. Descriptor -1 means "none". Sends never raise SIGPIPE.
+// connecting by name, sending everything with a stall limit, receiving
+// through a read buffer with an inactivity timeout (both wait with poll),
+// accepting and listening for the server role. Descriptor -1 means "none".
+// Sends never raise SIGPIPE.
 #pragma once
 
 #include <sys/socket.h>
+#include <sys/types.h>
+
+#include <memory>
 
 #include "protocol/CZQSocketInd.h"
 
@@ -59,10 +63,25 @@ public:
     int GetDescriptor() const { return m_socket; }
 
 private:
+    // Bytes are read from the descriptor through a buffer of this size, so
+    // that the small reads of heads, tails and small files cost no system
+    // call each; a read of half the buffer or more goes straight to the caller.
+    static constexpr uint32_t kReadBufferSize = 256 * 1024;
+
     bool GetAddressText(bool peer, bool numeric, CZQString& out);
     bool SetBufferSize(int option, int bytes);
     void SetResolverError(int rc);
     void MarkConnected();
+    uint32_t Buffered() const { return m_readEnd - m_readStart; }
+    // Copies up to length buffered bytes to out (consumed unless peeking).
+    uint32_t TakeBuffered(char* out, uint32_t length, bool consume);
+    // One read from the descriptor into the buffer: the bytes added, 0 when
+    // the peer has closed, -1 with errno set otherwise.
+    ssize_t FillReadBuffer(int flags);
+    void DropReadBuffer() { m_readStart = m_readEnd = 0; }
 
     int m_socket = -1;
+    std::unique_ptr<char[]> m_readBuffer;
+    uint32_t m_readStart = 0;
+    uint32_t m_readEnd = 0;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
@@ -127,6 +128,46 @@ TEST_F(SocketPairTest, SmallFramesGoOutInOneSendLargeOnesInThree) {
         EXPECT_TRUE(rsa->m_encryptedKey.BufferCompare(request->m_encryptedKey));
         EXPECT_EQ(rsa->GetRequestId(), request->GetRequestId());
     }
+}
+
+TEST_F(SocketPairTest, ReadsGoThroughTheBufferInOrderAndPeeksLeaveBytesThere) {
+    // Many small reads, one large one and peeks, from bytes written at once.
+    const std::string bytes = Random(600 * 1024, 7);
+    size_t written = 0;
+    std::string got;
+    char small[5];
+    written += static_cast<size_t>(::write(m_a.GetDescriptor(), bytes.data(), 64 * 1024));
+    EXPECT_EQ(2, m_b.Receive(small, 2, MSG_PEEK, 5));
+    EXPECT_EQ(bytes.substr(0, 2), std::string(small, 2));
+    EXPECT_EQ(written, m_b.CheckPendingReadData());
+    std::thread writer([&] {
+        size_t at = written;
+        while (at < bytes.size()) {
+            const ssize_t n = ::write(m_a.GetDescriptor(), bytes.data() + at, bytes.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+    });
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(5, m_b.Receive(small, 5, 0, 5));
+        got.append(small, 5);
+    }
+    std::vector<char> large(200 * 1024);
+    ASSERT_EQ(static_cast<int>(large.size()), m_b.Receive(large.data(), static_cast<uint32_t>(large.size()), 0, 5));
+    got.append(large.data(), large.size());
+    const uint32_t rest = static_cast<uint32_t>(bytes.size() - got.size());
+    std::vector<char> tail(rest);
+    ASSERT_EQ(static_cast<int>(rest), m_b.Receive(tail.data(), rest, 0, 5));
+    got.append(tail.data(), rest);
+    writer.join();
+    EXPECT_TRUE(got == bytes);
+    EXPECT_EQ(0u, m_b.CheckPendingReadData());
+    // Buffered bytes count as pending and go with a flush.
+    ASSERT_EQ(10, ::write(m_a.GetDescriptor(), bytes.data(), 10));
+    EXPECT_EQ(2, m_b.Receive(small, 2, 0, 5));
+    EXPECT_EQ(8u, m_b.CheckPendingReadData());
+    EXPECT_EQ(8, m_b.FlushPendingReadData());
+    EXPECT_EQ(0u, m_b.CheckPendingReadData());
 }
 
 TEST_F(SocketPairTest, CompressionStartsAtOneKilobyteAndKeepsThePlainChecksum) {
