@@ -1,29 +1,21 @@
 // CMOXCLICheckout: "tmox checkout" checks files out on the server and puts
 // the server versions into the recorded working directories as writable
-// files, in bundles of check-out requests; a current local copy is reported
-// to the server so that its contents do not travel again.
+// files: it parses its options, makes one call into the transfer engine
+// (CMOXTransferEngine::Checkout) and prints what the engine reports.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "comms/CMOXLocalFiles.h"
 #include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
-class CMOXRequestBundledRequests;
-class CMOXRequestCheckoutFile;
-class CMOXRequestCheckoutFileResp;
+struct CMOXTransferEvent;
 
 class CMOXCLICheckout : public CMOXCLICommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
-    // A bundle is sent once it holds more members or more listed bytes.
-    static constexpr uint32_t kBundleMaxMembers = 44;
-    static constexpr int64_t kBundleMaxBytes = 6000000;
 
     CMOXCLICheckout();
     ~CMOXCLICheckout() override;
@@ -47,10 +39,8 @@ public:
     WritableFileOperation GetWritableOperation() const { return m_writableOperation; }
 
 protected:
-    bool ProcessItem(const CZQString& item);
-    // Sends the pending bundle and handles its replies; false when any member
-    // failed.
-    bool ProcessBundledFileCheckouts();
+    // Prints one report of the engine.
+    void Report(const CMOXTransferEvent& event);
 
     CZQStringList m_items;
     CZQString m_branch;
@@ -67,29 +57,14 @@ protected:
     bool m_force = false;
     CZQString m_changelistName;
     uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
-    CZQString m_lastAnnounced;
 
     // Finds or creates the -x changelist; false with a message (none when the
     // user declined to create it).
     bool ResolveChangelist();
     // Adds a check-in action for a checked-out file to the run's changelist.
-    bool AddToChangelist(const CMOXRequestCheckoutFile& request, const CZQString& localPath);
+    bool AddToChangelist(const CZQString& filePath, const CZQString& branch, const CZQString& localPath);
 
     // ---- one run ----
     uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
     CZQString m_changelistMainline;
-    CMOXLocalFiles m_local;
-    int32_t m_comparisonMethod = 0;
-    CZQString m_workingBranch;
-    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
-    struct Pending {
-        CZQString localPath;
-        CZQString workingDir;
-    };
-    std::vector<Pending> m_pending;
-    // Places the contents of one reply (or keeps the local file) and queues
-    // its metadata line; false with a message.
-    bool HandleReturnedFile(const Pending& pending, CMOXRequestCheckoutFileResp& reply);
-    int64_t m_bundleBytes = 0;
-    std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
 };

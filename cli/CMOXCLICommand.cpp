@@ -384,3 +384,12 @@ bool CMOXCLICommand::ReportItemWithoutFiles(const CZQString& repository, const C
     m_itemNotFound = true;
     return true;
 }
+
+int32_t CMOXCLICommand::ComparisonMethodSetting() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString value;
+    return settings.GetProperty("FileComparisonMethod", value, 0)
+               ? static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()))
+               : 0;
+}

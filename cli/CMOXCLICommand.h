@@ -227,6 +227,8 @@ public:
     // The user this run is logged on as: the command's user (a password
     // logon), else the name single sign-on or external authentication gave.
     const CZQString& LoggedOnUserName() const;
+    // The client setting "FileComparisonMethod" (0 when unset).
+    static int32_t ComparisonMethodSetting();
     // The record id of a branch (4294967295 when the reply names none).
     bool GetBranchIDFromServer(const CZQString& branch, const CZQString& mainline, uint32_t& id,
                                CZQString& errorText, uint8_t& status);

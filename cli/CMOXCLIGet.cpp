@@ -279,7 +279,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kFile: {
             if (m_get.quiet) break;
             static const char* const kEndings[] = {"\n", " - [current]\n", " - [skipped]\n", " deleted locally\n",
-                                                   " not deleted locally\n", " - unable to delete\n"};
+                                                   " not deleted locally\n", " - unable to delete\n",
+                                                   " - [local copy kept]\n"};
             std::string line = "  " + Std(event.path);
             if (m_displayVersion && !event.version.IsEmpty()) line += " v" + Std(event.version);
             line += kEndings[event.outcome];
@@ -300,6 +301,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kProgress:
             if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Files(event.files, event.bytes);
             return;
+        case CMOXTransferEvent::kCheckedOut:
+        case CMOXTransferEvent::kNoWorkingDirectory: return;
     }
     FlushOutput();
 }

@@ -55,7 +55,10 @@ class CZQRequestResponse;
 class CMOXRequestBundledRequests;
 class CMOXRequestGetFile;
 class CMOXRequestGetFileResp;
+class CMOXRequestCheckoutFile;
+class CMOXRequestCheckoutFileResp;
 struct CMOXGetOptions;
+struct CMOXCheckoutOptions;
 struct CMOXTransferContext;
 class CMOXRequestBundledRequestsResp;
 class CMOXRequestCompleteLogonResp;
@@ -316,6 +319,21 @@ public:
     // refusal, 76 when cancelled, or 29 for a local failure.
     uint8_t GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
                      const CMOXTransferContext& context);
+    // Checks one file out; the contents (when the server sent them and
+    // keepLocal is false) are received beside the working file and renamed
+    // into place; the file is left writable, its time as fileDate asks. The
+    // reply, of CMOXRequestCheckoutFileResp only, goes to the caller; a
+    // refusal hands back none; 29 (with the reply) when it cannot be placed.
+    uint8_t CheckoutFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                         const CZQString& version, const CZQString& localPath, FileDate fileDate, bool exclusive,
+                         const CZQString& localVersion, bool keepLocal, const CZQString& comment,
+                         CMOXRequestCheckoutFileResp*& reply, uint8_t checkoutType = 0,
+                         const CZQString* mergeBranch = nullptr, const CZQString* mergeVersion = nullptr);
+    // A caller-built request; the whole reply, of any class; no local work.
+    uint8_t CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply);
+    // The check-out engine over this connection, as GetFiles.
+    uint8_t CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
+                          const CMOXTransferContext& context);
 
     // ---- connect, logon, disconnect ----
     uint8_t ServerConnect(bool force);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -11,6 +12,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CZQSocket.h"
 #include "records/MOX_Constants.h"
@@ -72,6 +74,29 @@ void RenameTemporary(CMOXRequestGetFileResp& reply, const CZQString& tag) {
     if (owned) delete old;
     reply.SetLocalFilename(name);
     reply.SetLocalFileIsTemporary(false);
+}
+
+// Runs one engine operation over the connection: 0, the status of a server's
+// refusal, 76 when cancelled, or 29 for a local failure.
+uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
+                  const std::function<bool(CMOXTransferEngine&)>& operation) {
+    uint8_t status = comms.ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CommsChannel channel(comms);
+    CMOXTransferEngine engine(channel, context);
+    const bool ok = operation(engine);
+    comms.ServerDisconnect(false);
+    if (ok) return CMOXCommsStatus::kOK;
+    if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
+    // A server's refusal gives its status; a local failure "Error copying files".
+    return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
+}
+
+// The folder of a working file: received contents wait there to be renamed.
+CZQString FolderOfLocalPath(const CZQString& localPath) {
+    const std::string path = Std(localPath);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? Z(".") : Z(slash ? path.substr(0, slash) : "/");
 }
 
 }  // namespace
@@ -141,9 +166,7 @@ uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, e
                            CMOXRequestGetFileResp*& reply, CMOXProgressTarget* dialog) {
     CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
     // The contents arrive beside the working file, so that placing is a rename.
-    const std::string path = Std(localPath);
-    const size_t slash = path.rfind('/');
-    const CZQString folder = slash == std::string::npos ? Z(".") : Z(slash ? path.substr(0, slash) : "/");
+    const CZQString folder = FolderOfLocalPath(localPath);
     uint8_t status = ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
     if (m_socket) m_socket->SetTempFilePrefix(folder);
@@ -186,14 +209,62 @@ uint8_t CMOXComms::GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& rep
 
 uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
                             const CMOXTransferContext& context) {
+    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Get(items, options); });
+}
+
+uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
+                                 const CMOXTransferContext& context) {
+    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Checkout(items, options); });
+}
+
+uint8_t CMOXComms::CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply) {
+    reply = nullptr;
     uint8_t status = ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
-    CommsChannel channel(*this);
-    CMOXTransferEngine engine(channel, context);
-    const bool ok = engine.Get(items, options);
+    status = ProcessRequestWithResponse(&request, reply, true);
     ServerDisconnect(false);
-    if (ok) return CMOXCommsStatus::kOK;
-    if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
-    // A server's refusal gives its status; a local failure "Error copying files".
-    return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
+    return status;
+}
+
+uint8_t CMOXComms::CheckoutFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
+                                const CZQString& version, const CZQString& localPath, FileDate fileDate,
+                                bool exclusive, const CZQString& localVersion, bool keepLocal,
+                                const CZQString& comment, CMOXRequestCheckoutFileResp*& reply,
+                                uint8_t checkoutType, const CZQString* mergeBranch, const CZQString* mergeVersion) {
+    reply = nullptr;
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    CMOXRequestCheckoutFile request;
+    request.m_comment = comment;
+    request.m_branch = branch;
+    request.m_version = version;
+    request.m_eolFormat = static_cast<uint8_t>(eol);
+    request.m_exclusive = exclusive ? 1 : 0;
+    request.m_filePath = filePath;
+    request.m_localVersion = localVersion;
+    request.m_checkoutType = checkoutType;
+    if (mergeBranch) request.m_sourceBranch = *mergeBranch;
+    if (mergeVersion) request.m_sourceVersion = *mergeVersion;
+    const CZQString folder = FolderOfLocalPath(localPath);
+    CZQRequestResponse* received = nullptr;
+    status = ServerConnect(false);
+    if (m_socket) m_socket->SetTempFilePrefix(folder);
+    if (status == CMOXCommsStatus::kOK) status = ProcessRequestWithResponse(&request, received, true);
+    if (m_socket) m_socket->SetTempFilePrefix(CZQString());
+    ServerDisconnect(false);
+    reply = dynamic_cast<CMOXRequestCheckoutFileResp*>(received);
+    if (!reply || status != CMOXCommsStatus::kOK) {
+        // A refusal hands back no reply; no reply object is a failure.
+        delete received;
+        reply = nullptr;
+        if (status == CMOXCommsStatus::kOK) status = JudgeReply(request, nullptr);
+    } else {
+        CZQString errorText;
+        if (!CMOXTransferEngine::PlaceCheckedOutFile(*reply, localPath, keepLocal, fileDate, folder, errorText)) {
+            m_lastError = errorText;
+            status = 29;
+        }
+    }
+    ServerDisconnect(false);
+    return status;
 }

@@ -172,28 +172,49 @@ bool CMOXTransferEngine::FlushMetadata() {
     return false;
 }
 
-bool CMOXTransferEngine::GetItem(const CZQString& item) {
-    const CMOXGetOptions& o = m_options;
-    CZQString serverRepo, fileName;
-    if (!DistributeServerFileAndRepoNames(o.repository, item, serverRepo, fileName) || serverRepo.IsEmpty()) {
+bool CMOXTransferEngine::ResolveItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName) {
+    if (!DistributeServerFileAndRepoNames(m_options.repository, item, serverRepo, fileName) || serverRepo.IsEmpty()) {
         Error("Cannot find repository information.");
         return false;
     }
     serverRepo = TrimSlashes(serverRepo);
-    CZQString fullPath = serverRepo;
-    if (!fileName.IsEmpty()) {
-        fullPath += "/";
-        fullPath += fileName;
-    }
-    fullPath = TrimSlashes(fullPath);
     if (m_workingBranch.IsEmpty()) {
-        m_workingBranch = o.branch;
+        m_workingBranch = m_options.branch;
         if (m_workingBranch.IsEmpty()) {
             CZQString cwd, repo;
             if (zq_getcwd(cwd)) CMOXClientHiddenFile(cwd).GetMOXBranchAndRepository(m_workingBranch, repo);
         }
         if (m_workingBranch.IsEmpty()) GetMainlineBranchFromFullRepoPath(serverRepo, m_workingBranch);
     }
+    return true;
+}
+
+bool CMOXTransferEngine::ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo,
+                                        const CZQString& fileName) {
+    if (fileName.IsEmpty()) return false;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXFileListObj* row = list.FetchMOXFileListObjAt(i);
+        if (row && !row->IsRepository()) return false;
+    }
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kNotFound;
+    event.path = serverRepo;
+    event.text = fileName;
+    Notify(event);
+    m_itemNotFound = true;
+    return true;
+}
+
+bool CMOXTransferEngine::GetItem(const CZQString& item) {
+    const CMOXGetOptions& o = m_options;
+    CZQString serverRepo, fileName;
+    if (!ResolveItem(item, serverRepo, fileName)) return false;
+    CZQString fullPath = serverRepo;
+    if (!fileName.IsEmpty()) {
+        fullPath += "/";
+        fullPath += fileName;
+    }
+    fullPath = TrimSlashes(fullPath);
 
     const bool byLabelOrTime = o.selector == 2 || o.selector == 3;
     const bool latest = o.selector == 0 || o.selector == 1;
@@ -229,22 +250,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         return false;
     }
     // Another item may still be found; the run fails at its end.
-    if (!fileName.IsEmpty()) {
-        bool anyFile = false;
-        for (uint32_t i = 1; !anyFile && i <= list->GetCount(); ++i) {
-            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-            anyFile = row && !row->IsRepository();
-        }
-        if (!anyFile) {
-            CMOXTransferEvent event;
-            event.kind = CMOXTransferEvent::kNotFound;
-            event.path = serverRepo;
-            event.text = fileName;
-            Notify(event);
-            m_itemNotFound = true;
-            return true;
-        }
-    }
+    if (ReportNotFound(*list, serverRepo, fileName)) return true;
     if (o.selector == 1 && list->GetCount() > 2) {
         Error("-v option cannot be used for multiple files.");
         return false;

@@ -15,6 +15,11 @@
 //     -> files of a whole-repository get that the server no longer has are
 //        deleted locally.
 //
+// A check-out walks the same way with check-out requests (a current local
+// copy is named, so that its contents do not travel again); each member's
+// contents are placed unless the user keeps an edited or writable copy, and
+// the file is left writable.
+//
 // It never prints and never reads the console: it reports per file through
 // the context's notify callback, asks through its ask callback (no callback
 // answers "no") and stops when its cancelled callback says so. Requests go
@@ -38,7 +43,11 @@ class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
 class CMOXCloakedRepoList;
+class CMOXFileList;
+class CMOXFileListObj;
+class CMOXHiddenFileRecorder;
 class CMOXRequestBundledRequests;
+class CMOXRequestCheckoutFileResp;
 class CMOXRequestGetFileResp;
 
 // The session requests go through: the command line's own connection or a
@@ -67,8 +76,10 @@ struct CMOXTransferEvent {
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files)
+        kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch)
+        kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
     };
-    enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete };
+    enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete, kKept };
     Kind kind = kText;
     Outcome outcome = kFetched;
     CZQString path;
@@ -130,6 +141,15 @@ struct CMOXReturnedFile {
     Mode mode = kKeepMode;  // applied to the placed file (after a failed rename: to temp)
 };
 
+// What a check-out fetches and how: the get settings it shares (branch,
+// repository, recursive, file date, version, writable, force, end of line,
+// comparison, quiet, user, cloaks) and its own.
+struct CMOXCheckoutOptions : CMOXGetOptions {
+    CZQString comment;
+    bool exclusive = false;
+    uint8_t checkoutType = 0;
+};
+
 class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
@@ -144,6 +164,10 @@ public:
     // Gets every item; false when anything failed (reported). An item that
     // matches no file is reported and fails the run without stopping it.
     bool Get(const std::vector<CZQString>& items, const CMOXGetOptions& options);
+    // Checks every item out; false when anything failed (reported). A member
+    // refused with 52 (already checked out by this user) or 214 is reported
+    // and does not fail the run.
+    bool Checkout(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options);
     // Whether an item matched no file.
     bool ItemNotFound() const { return m_itemNotFound; }
     // Whether the run stopped because the cancelled callback said so.
@@ -162,6 +186,10 @@ public:
     // kStatusNotPlaced with errorText, the working file left as it was.
     static uint8_t PlaceReturnedFile(const CMOXReturnedFile& file, CMOXCachedClientHiddenFile*& cache,
                                      CZQString& errorText);
+    // Places a check-out's contents at localPath (unless keepLocal or none
+    // came) and leaves the file writable, its time as fileDate asks.
+    static bool PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply, const CZQString& localPath, bool keepLocal,
+                                    FileDate fileDate, const CZQString& root, CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
 
@@ -179,6 +207,19 @@ private:
     };
 
     bool GetItem(const CZQString& item);
+    // The item's server folder and file name, and the run's branch; false
+    // (reported) when the item names no repository.
+    bool ResolveItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName);
+    // Reports an item whose listing holds no file; true when it did.
+    bool ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo, const CZQString& fileName);
+    bool CheckoutItem(const CZQString& item);
+    // Opens the working folder of a listed repository for a check-out.
+    bool OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText);
+    void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);
+    bool SendCheckoutBundle();
+    bool PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply);
+    bool Record(CMOXHiddenFileRecorder* recorder, const CZQString& localPath, const CMOXRequestCheckoutFileResp& reply,
+                const CVRDateTime& modified);
     bool SendBundle();
     bool DeleteLocalFiles();
     // Places the accepted members of a bundle; see SendBundle.
@@ -208,6 +249,7 @@ private:
     CMOXTransferChannel& m_channel;
     CMOXTransferContext m_context;
     CMOXGetOptions m_options;
+    CMOXCheckoutOptions m_checkout;
 
     // ---- one run ----
     CMOXLocalFiles m_local;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -20,17 +22,29 @@ namespace {
 
 using tmoxtest::Text;
 
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
 class CommsFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
-                                    "file Main/a.txt text 1 1000 one\\n", "--line",
-                                    "file Main/a.txt text 2 2000 two\\n", "--line",
-                                    "file Main/ln symlink 1 1000 a.txt", "--line", "gen Main/many f 60 30"}))
-            << m_server.error();
-        m_comms.SetReplyWaitSeconds(10);
-        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
-                                                     "tests", false, false, false));
+        Start({});
+    }
+    void Start(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--user", "ann:secret", "--user", "bob:secret", "--line",
+                                         "mainline Main MID-1", "--line", "file Main/a.txt text 1 1000 one\\n",
+                                         "--line", "file Main/a.txt text 2 2000 two\\n", "--line",
+                                         "file Main/ln symlink 1 1000 a.txt", "--line", "gen Main/many f 60 30",
+                                         "--line", "workdir ann Main Main/many " + m_dir.path(), "--line",
+                                         "workdir ann Main Main " + m_dir.path(), "--line",
+                                         "workdir bob Main Main " + m_bob.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        Connect(m_comms, "ann");
+    }
+    void Connect(CMOXComms& comms, const char* user) {
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), user, "secret",
+                                                   "tests", false, false, false));
     }
     static int Mode(const std::string& path) {
         struct stat st;
@@ -38,6 +52,7 @@ protected:
     }
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_dir;
+    tmoxtest::TempDir m_bob;
     tmoxtest::DevServer m_server;
     CMOXComms m_comms;
 };
@@ -125,6 +140,147 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     // A repository the server does not have: its refusal's status.
     options.repository = "Nowhere";
     EXPECT_NE(0, m_comms.GetFiles({CZQString("/")}, options, context));
+}
+
+// A check-out onto a working file. The working file's state is a column:
+// the server's contents replace it (left writable) unless the caller keeps
+// the local copy, which is then only made writable.
+TEST_F(CommsFilesTest, CheckOutOntoAWorkingFileLeavesItWritable) {
+    struct Row {
+        const char* what;
+        bool exists;
+        bool edited;
+        int mode;
+        bool keep;
+        const char* expected;
+    } rows[] = {
+        {"new", false, false, 0, false, "two\n"},
+        {"unedited, read-only", true, false, 0444, false, "two\n"},
+        {"unedited, writable", true, false, 0644, false, "two\n"},
+        {"edited, writable, kept", true, true, 0644, true, "mine\n"},
+        {"edited, read-only, kept", true, true, 0444, true, "mine\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = std::string(row.what) + ".txt";
+        const std::string path = m_dir.file(name);
+        if (row.exists) {
+            m_dir.write(name, row.edited ? "mine\n" : "two\n");
+            ::chmod(path.c_str(), row.mode);
+        }
+        CMOXRequestCheckoutFileResp* raw = nullptr;
+        ASSERT_EQ(0, m_comms.CheckoutFile("Main", "Main/a.txt", kEOLUnix, CZQString(), Z(path), kFileDateModified,
+                                          false, CZQString(), row.keep, "work", raw));
+        std::unique_ptr<CMOXRequestCheckoutFileResp> reply(raw);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(row.expected, tmoxtest::TempDir::read(path));
+        EXPECT_NE(0, Mode(path) & 0200);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(2000, st.st_mtime);
+        // Checked out again by the same user: the server says so.
+        EXPECT_NE(0, m_comms.CheckoutFile("Main", "Main/a.txt", kEOLUnix, CZQString(), Z(path), kFileDateCurrent,
+                                          false, CZQString(), false, "", raw));
+        EXPECT_EQ(nullptr, raw);
+        CMOXRequestUncheckoutFile undo;
+        undo.m_filePath = "Main/a.txt";
+        undo.m_branch = "Main";
+        ASSERT_EQ(0, m_comms.ServerConnect(false));
+        ASSERT_EQ(0, m_comms.ProcessRequest(&undo));
+        m_comms.ServerDisconnect(false);
+    }
+    // Only the working files are left in the folder: no temporary file.
+    EXPECT_EQ(5u, tmoxtest::Names(m_dir.path()).size());
+}
+
+// An exclusive check-out held by one user refuses another's; the refused
+// user's working file is not touched. The caller-built form hands back the
+// whole reply.
+TEST_F(CommsFilesTest, AnExclusiveCheckOutRefusesAnotherUser) {
+    const std::string path = m_dir.file("a.txt");
+    CMOXRequestCheckoutFileResp* raw = nullptr;
+    ASSERT_EQ(0, m_comms.CheckoutFile("Main", "Main/a.txt", kEOLUnix, CZQString(), Z(path), kFileDateCurrent, true,
+                                      CZQString(), false, "mine alone", raw));
+    delete raw;
+    tmoxtest::TempDir& bobs = m_bob;
+    bobs.write("a.txt", "bob's edit\n");
+    CMOXComms bob;
+    Connect(bob, "bob");
+    CMOXRequestCheckoutFile request;
+    request.m_filePath = "Main/a.txt";
+    request.m_branch = "Main";
+    CZQRequestResponse* whole = nullptr;
+    EXPECT_NE(0, bob.CheckoutFile(request, whole));
+    delete whole;
+    EXPECT_NE(0, bob.CheckoutFile("Main", "Main/a.txt", kEOLUnix, CZQString(), Z(bobs.file("a.txt")),
+                                  kFileDateCurrent, false, CZQString(), false, "", raw));
+    EXPECT_EQ(nullptr, raw);
+    EXPECT_NE(std::string::npos, Text(bob.GetLastErrorMessage()).find("File is exclusively locked"))
+        << Text(bob.GetLastErrorMessage());
+    EXPECT_EQ("bob's edit\n", tmoxtest::TempDir::read(bobs.file("a.txt")));
+    EXPECT_EQ(1u, tmoxtest::Names(bobs.path()).size());
+}
+
+// The check-out engine through the communications object: a repository of
+// 60 files goes out in two bundles (past the member count), every file
+// arrives writable and recorded.
+TEST_F(CommsFilesTest, TheCheckOutEngineChecksOutAWholeRepository) {
+    CMOXCheckoutOptions options;
+    options.repository = "Main/many";
+    options.branch = "Main";
+    options.writable = kWritableFileReplace;
+    std::vector<std::string> lines, checkedOut;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kFile) lines.push_back(Text(event.path));
+        if (event.kind == CMOXTransferEvent::kCheckedOut) checkedOut.push_back(Text(event.text));
+    };
+    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, options, context));
+    EXPECT_EQ(60u, lines.size());
+    ASSERT_EQ(60u, checkedOut.size());
+    EXPECT_EQ("Main/many/f0.txt", checkedOut[0]);
+    EXPECT_EQ(30u, tmoxtest::TempDir::read(m_dir.file("f59.txt")).size());
+    EXPECT_NE(0, Mode(m_dir.file("f0.txt")) & 0200);
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo")).find("f59.txt;"));
+    // A file nobody has: reported, the run fails.
+    bool notFound = false;
+    context.notify = [&](const CMOXTransferEvent& event) { notFound |= event.kind == CMOXTransferEvent::kNotFound; };
+    EXPECT_NE(0, m_comms.CheckoutFiles({CZQString("none.txt")}, options, context));
+    EXPECT_TRUE(notFound);
+}
+
+// The connection drops while a bundle's contents arrive (at several points):
+// the files reported are whole and in place, nothing is half-written, no
+// temporary file stays.
+TEST_F(CommsFilesTest, AConnectionDroppedMidBundleLeavesOnlyWholeFiles) {
+    size_t partial = 0;  // drops after some files had arrived
+    for (int dropAfter : {9000, 16000, 17500, 19000, 20500}) {
+        SCOPED_TRACE(dropAfter);
+        for (const std::string& name : tmoxtest::Names(m_dir.path())) ::unlink(m_dir.file(name).c_str());
+        m_server.Stop();
+        Start({"--fault", "drop-after=" + std::to_string(dropAfter)});
+        CMOXCheckoutOptions options;
+        options.repository = "Main/many";
+        options.branch = "Main";
+        std::vector<std::string> arrived;
+        CMOXTransferContext context;
+        context.notify = [&](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kCheckedOut) arrived.push_back(Text(event.path));
+        };
+        // A drop after the last reply is no failure.
+        const uint8_t status = m_comms.CheckoutFiles({CZQString("/")}, options, context);
+        EXPECT_EQ(status == 0, arrived.size() == 60u) << int(status);
+        if (!arrived.empty() && arrived.size() < 60u) ++partial;
+        for (const std::string& name : tmoxtest::Names(m_dir.path())) {
+            if (name == ".MyMOXServerInfo") continue;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(0u, name.rfind('f', 0));  // no temporary file
+            EXPECT_EQ(30u, tmoxtest::TempDir::read(m_dir.file(name)).size());
+            EXPECT_NE(arrived.end(), std::find(arrived.begin(), arrived.end(), m_dir.file(name)));
+        }
+        EXPECT_EQ(arrived.size(), tmoxtest::Names(m_dir.path()).size() - 1);
+    }
+    EXPECT_GT(partial, 0u);
 }
 
 }  // namespace

@@ -792,4 +792,33 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(Work("a.txt")));
 }
 
+class CheckoutBundleTest : public CheckoutTest {};
+
+// 60 files go out in two bundles (past the member count); a connection
+// dropped while the second arrives leaves only whole files, each reported.
+TEST_F(CheckoutBundleTest, ManyFilesCrossTheFlushCountAndADropLeavesWholeFiles) {
+    const std::vector<std::string> many = {"--line", "gen Main/many f 60 30", "--line",
+                                           "workdir ann Main Main/many " + m_work.path() + "/many"};
+    Start(many);
+    auto r = Run("co", "ann", {"/", "-pMain/many", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(0u, r.out.find("check out from Main/many:\n")) << r.out;
+    EXPECT_EQ(30u, tmoxtest::TempDir::read(Work("many/f59.txt")).size());
+    EXPECT_FALSE(IsReadOnly(Work("many/f0.txt")));
+
+    std::vector<std::string> dropping = many;
+    dropping.insert(dropping.end(), {"--fault", "drop-after=17500"});
+    Restart(dropping);
+    const std::string folder = m_work.path() + "/many";
+    for (const std::string& name : tmoxtest::Names(folder)) ::unlink((folder + "/" + name).c_str());
+    r = Run("co", "ann", {"/", "-pMain/many", "-bMain", "-c-"});
+    EXPECT_EQ(1, r.exitCode) << r.out;
+    for (const std::string& name : tmoxtest::Names(folder)) {
+        if (name == ".MyMOXServerInfo") continue;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(30u, tmoxtest::TempDir::read(folder + "/" + name).size());
+        EXPECT_NE(std::string::npos, r.out.find("  " + folder + "/" + name + "\n")) << r.out;
+    }
+}
+
 }  // namespace

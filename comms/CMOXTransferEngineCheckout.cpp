@@ -1,0 +1,370 @@
+// The check-out walk of the transfer engine:
+//
+//   resolve the item -> list the server's files
+//     -> per repository: its working directory (inside the item's first one),
+//        created when missing, its metadata file opened or created
+//     -> per file: the stays-inside check, a local rename, then a check-out
+//        request naming the local version when the copy is current
+//     -> send the bundle at each repository and past the flush counts; per
+//        member: the server's answer, then the contents placed (or the
+//        user's copy kept) and recorded, the file left writable.
+#include <memory>
+
+#include "comms/CMOXTransferEngine.h"
+#include "comms/MOXPathUtils.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CZQSocket.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXHiddenFileRecorder.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
+
+using MOXPathUtils::Exists;
+using MOXPathUtils::Std;
+using MOXPathUtils::TrimSlashes;
+using MOXPathUtils::Z;
+
+namespace {
+
+bool IsModified(int32_t status) {
+    return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
+}
+
+CZQString FolderOf(const CZQString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? CZQString() : path.Left(slash);
+}
+
+// The request in flight that a bundle member answers (same type and id, not
+// answered before): its index from 1, or 0.
+uint32_t MatchMember(const CMOXRequestBundledRequests& bundle, std::vector<bool>& answered,
+                     const CZQRequestResponse& member) {
+    for (uint32_t k = 1; k <= bundle.GetRequestCount(); ++k) {
+        const CZQRequest* sent = const_cast<CMOXRequestBundledRequests&>(bundle).GetRequestAt(k);
+        if (sent && !answered[k - 1] && sent->GetRequestId() == member.GetRequestId() &&
+            sent->GetRequestType() == member.GetRequestType()) {
+            answered[k - 1] = true;
+            return k;
+        }
+    }
+    return 0;
+}
+
+void MakeWritable(const CZQString& path) {
+    if (Exists(path) && !zq_issymlink(path) && CZQFile::IsFileReadOnlyStat(path)) CZQFile::SetFileReadWrite(path);
+}
+
+}  // namespace
+
+bool CMOXTransferEngine::PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply, const CZQString& localPath,
+                                             bool keepLocal, FileDate fileDate, const CZQString& root,
+                                             CZQString& errorText) {
+    const bool link = reply.m_fileType == kMOXFileTypeSymlink;
+    if (reply.m_fileReturned && !keepLocal && !reply.GetLocalFilename().IsEmpty()) {
+        int error = 0;
+        if (!PlaceFile(reply.GetLocalFilename(), localPath, link, root, errorText, error)) return false;
+        // A link was made from the temporary file, which stays with the reply.
+        if (!link) reply.ClearLocalFilename();
+    }
+    if (zq_issymlink(localPath)) return true;
+    MakeWritable(localPath);
+    if (fileDate == kFileDateCheckIn) zq_stat_setmodifiedtime(localPath, reply.m_checkedIn);
+    if (fileDate == kFileDateModified) zq_stat_setmodifiedtime(localPath, reply.m_modified);
+    return true;
+}
+
+bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options) {
+    m_checkout = options;
+    m_options = options;
+    bool ok = true;
+    for (size_t i = 0; ok && i < items.size() && !Stopping(); ++i) ok = CheckoutItem(items[i]);
+    if (!CompactMetadata()) ok = false;
+    if (m_cancelled) ok = false;
+    return ok && !m_itemNotFound;
+}
+
+bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
+    CZQString serverRepo, fileName;
+    if (!ResolveItem(item, serverRepo, fileName)) return false;
+    CMOXRequestGetFileList ask;
+    ask.m_recursive = m_options.recursive ? 1 : 0;
+    ask.m_secondFlag = 1;
+    ask.m_thirdFlag = 0;
+    ask.m_repository = serverRepo;
+    ask.m_fileName = fileName;
+    ask.m_branch = m_workingBranch;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (!sent || !answer || !answer->GetFileList()) {
+        ServerError(sent ? 16 : status, errorText, serverRepo, m_workingBranch);
+        return false;
+    }
+    CMOXFileList* list = answer->GetFileList();
+    // Another item may still be found; the run fails at its end.
+    if (ReportNotFound(*list, serverRepo, fileName)) return true;
+    if (m_options.cloaks)
+        CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
+                                                    serverRepo, list, true);
+
+    bool failed = false, seenRepository = false, usingRepository = false, haveRoot = false;
+    CZQString workDir;
+    for (uint32_t i = 1; !failed && i <= list->GetCount() && !Stopping(); ++i) {
+        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row) continue;
+        if (row->IsRepository()) {
+            if (m_bundle && !SendCheckoutBundle()) failed = true;
+            usingRepository = m_options.recursive || !seenRepository;
+            seenRepository = true;
+            if (failed || !usingRepository) continue;
+            workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (workDir.IsEmpty()) {
+                CMOXTransferEvent event;
+                event.kind = CMOXTransferEvent::kNoWorkingDirectory;
+                event.path = row->m_repositoryPath;
+                Notify(event);
+                failed = true;
+                continue;
+            }
+            // The item's first folder is its root; the server's folders for
+            // its sub-repositories stay inside it.
+            if (!haveRoot) m_targetRoot = workDir;
+            haveRoot = true;
+            if (!IsInsideTargetRoot(workDir)) {
+                Error("Refused to write into a folder outside the working directory or through a symbolic link: " +
+                      Std(workDir));
+                failed = true;
+                continue;
+            }
+            if (!OpenCheckoutFolder(workDir, *row, answer->m_resultText)) failed = true;
+            continue;
+        }
+
+        // ---- a file entry ----
+        if (!usingRepository || workDir.IsEmpty()) continue;
+        CZQString localPath;
+        if (!ZQIsSafeRelativeName(row->m_name, false) ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
+            Error("Refused unsafe file name from the server: " + Std(row->m_name));
+            failed = true;
+            continue;
+        }
+        QueueCheckout(*row, localPath);
+        // A shared file listed again later is checked out once.
+        list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
+        if ((m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > kBundleMaxMembers) &&
+            !SendCheckoutBundle())
+            failed = true;
+    }
+    // What was queued before a failure still goes out.
+    if (m_bundle && !Stopping() && !SendCheckoutBundle()) failed = true;
+    m_bundle.reset();
+    m_pending.clear();
+    return !failed && !Stopping();
+}
+
+bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row,
+                                            const CZQString& resultText) {
+    if (!zq_access(workDir, 'r') && !zq_mkdir(workDir, true)) {
+        Error("Cannot create directory " + Std(workDir) + ".");
+        return false;
+    }
+    if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
+    CMOXClientHiddenFile meta(workDir);
+    bool made = true;
+    if (meta.DoesHiddenFileExist()) {
+        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
+        if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,
+                                                     row.m_recordID))
+            made = cache->SetWorkingDirectorySwitch(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
+    } else {
+        made = meta.CreateHiddenFile(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
+        if (made) m_local.SwitchCache(workDir);
+    }
+    if (!made) {
+        Error("Cannot create hidden file in directory.\n" + Std(workDir) + ".");
+        return false;
+    }
+    m_bundleMetadataDir = workDir;
+    return true;
+}
+
+void CMOXTransferEngine::QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath) {
+    if (m_local.Cache()) {
+        bool deleteMode = Exists(localPath), wasWritable = false;
+        std::string renamed;
+        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, row.m_archiveID,
+                                            m_options.comparisonMethod, m_options.quiet, renamed);
+        if (!renamed.empty()) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kText;
+            event.text = Z(renamed);
+            Notify(event);
+        }
+    }
+    const CZQString version = m_options.version.IsEmpty() ? row.m_version : m_options.version;
+    bool current = false;
+    if (!m_options.force && Exists(localPath)) {
+        CZQString localVersion;
+        current = m_local.GetFileDifferences(m_options.comparisonMethod, localPath, version, localVersion) ==
+                  kLocalCurrent;
+    }
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        // Check-out batches go out with the bundle flag cleared.
+        m_bundle->SetBundleFlag(false);
+        m_bundle->GetMemberBytes().assign(1, 52);
+        m_bundleBytes = 0;
+    }
+    auto* checkout = new CMOXRequestCheckoutFile();
+    checkout->m_filePath = row.m_repositoryPath;
+    checkout->m_filePath += "/";
+    checkout->m_filePath += row.m_name;
+    checkout->m_branch = m_workingBranch;
+    checkout->m_version = m_options.version;
+    checkout->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
+    checkout->m_exclusive = m_checkout.exclusive ? 1 : 0;
+    checkout->m_comment = m_checkout.comment;
+    checkout->m_checkoutType = m_checkout.checkoutType;
+    if (current) checkout->m_localVersion = version;
+    checkout->SetSessionId(m_channel.SessionId());
+    checkout->SetRequestId(CZQRequest::GenerateRequestId());
+    checkout->ValidateRequest();
+    m_bundle->AddRequest(checkout);
+    Pending pending;
+    pending.localPath = localPath;
+    m_pending.push_back(pending);
+    m_bundleBytes += row.m_size;
+}
+
+bool CMOXTransferEngine::SendCheckoutBundle() {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    if (!bundle) return true;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!sent || !answer) {
+        ServerError(status, errorText, CZQString(), CZQString());
+        m_exchangeFailed = true;
+        return false;
+    }
+    bool ok = true;
+    std::vector<bool> answered(bundle->GetRequestCount(), false);
+    for (uint32_t n = 1; !Stopping(); ++n) {
+        CZQRequestResponse* member = answer->GetResponseAt(n);
+        if (!member) break;
+        const uint32_t i = MatchMember(*bundle, answered, *member);
+        auto* request = i ? dynamic_cast<CMOXRequestCheckoutFile*>(bundle->GetRequestAt(i)) : nullptr;
+        if (!request || i > pending.size()) {
+            Error("Refused a reply that answers no request in flight (type " +
+                  std::to_string(member->GetRequestType()) + ", id " + std::to_string(member->GetRequestId()) + ").");
+            ok = false;
+            continue;
+        }
+        const Pending& p = pending[i - 1];
+        const CZQString repository = FolderOf(request->m_filePath);
+        if (!(repository == m_lastAnnounced)) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kRepository;
+            event.path = repository;
+            Notify(event);
+            m_lastAnnounced = repository;
+        }
+        FileLine(CMOXTransferEvent::kFetched, p.localPath, CZQString());
+        if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+            CZQString text = member->GetErrorTextRef();
+            if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
+            text += "\n";
+            ServerError(member->GetCommandStatus(), text, repository, request->m_branch);
+            // 52: this user has it checked out already; it stays writable.
+            if (member->GetCommandStatus() == 52) MakeWritable(p.localPath);
+            else if (member->GetCommandStatus() != 214) ok = false;
+            continue;
+        }
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kCheckedOut;
+        event.path = p.localPath;
+        event.text = request->m_filePath;
+        event.branch = request->m_branch;
+        Notify(event);
+        auto* got = dynamic_cast<CMOXRequestCheckoutFileResp*>(member);
+        if (!got) {
+            Error("The server's reply is not a check out reply.");
+            ok = false;
+        } else if (!PlaceCheckout(p, *got)) {
+            ok = false;
+        }
+    }
+    for (size_t k = 0; k < answered.size(); ++k) {
+        if (answered[k]) continue;
+        // The files that arrived are placed and recorded; these are not.
+        Error("The server's reply is missing a file: " + Std(k < pending.size() ? pending[k].localPath : CZQString()));
+        ok = false;
+    }
+    return ok;
+}
+
+bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply) {
+    const CZQString& localPath = p.localPath;
+    const bool contents = reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty();
+    bool replace = contents;
+    if (contents && Exists(localPath)) {
+        CZQString localVersion;
+        const int32_t state =
+            m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
+        const bool modified = IsModified(state);
+        const bool readOnly = zq_issymlink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
+        if (modified || !readOnly)
+            replace = Decide(modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable,
+                             localPath);
+    }
+    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
+    if (contents && !replace) {
+        // Checked out, but the user's copy stays as it is; it is recorded with
+        // the server's time, so that it shows as modified later.
+        FileLine(CMOXTransferEvent::kKept, localPath, CZQString());
+        return Record(recorder, localPath, reply, reply.m_modified);
+    }
+    // Its old line goes before the file is replaced.
+    if (contents && recorder && !recorder->Forget(localPath)) {
+        Error("Cannot update the metadata file of the working directory.");
+        m_cannotWrite = true;
+        return false;
+    }
+    CZQString errorText;
+    const FileDate date = contents ? m_options.fileDate : kFileDateCurrent;
+    const bool placed = PlaceCheckedOutFile(reply, localPath, false, date, m_targetRoot, errorText);
+    if (!placed) {
+        std::string text = "Could not place the file " + Std(localPath);
+        if (!errorText.IsEmpty()) text += ": " + Std(errorText);
+        Error(text);
+    }
+    if (!contents) return placed;
+    // An unplaced file is recorded with the server's time as well.
+    CVRDateTime modified = reply.m_modified;
+    if (placed) zq_lstat_getmodifiedtime(localPath, modified);
+    return Record(recorder, localPath, reply, modified) && placed;
+}
+
+bool CMOXTransferEngine::Record(CMOXHiddenFileRecorder* recorder, const CZQString& localPath,
+                                const CMOXRequestCheckoutFileResp& reply, const CVRDateTime& modified) {
+    if (!recorder || recorder->Record(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
+                                      reply.m_secondFileId))
+        return true;
+    Error("Cannot update the metadata file of the working directory.");
+    m_cannotWrite = true;
+    return false;
+}
