@@ -189,6 +189,16 @@ bool CMOXTransferEngine::ResolveItem(const CZQString& item, CZQString& serverRep
     return true;
 }
 
+void CMOXTransferEngine::FillListRequest(CMOXRequestGetFileList& ask, const CZQString& serverRepo,
+                                         const CZQString& fileName) const {
+    ask.m_recursive = m_options.recursive ? 1 : 0;
+    ask.m_secondFlag = 1;
+    ask.m_thirdFlag = 0;
+    ask.m_repository = serverRepo;
+    ask.m_fileName = fileName;
+    ask.m_branch = m_workingBranch;
+}
+
 bool CMOXTransferEngine::ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo,
                                         const CZQString& fileName) {
     if (fileName.IsEmpty()) return false;
@@ -222,12 +232,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     const bool keepRemovedRepos = o.includeRemoved && byLabelOrTime;
 
     CMOXRequestGetFileList ask;
-    ask.m_recursive = o.recursive ? 1 : 0;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 0;
-    ask.m_repository = serverRepo;
-    ask.m_fileName = fileName;
-    ask.m_branch = m_workingBranch;
+    FillListRequest(ask, serverRepo, fileName);
     if (o.selector == 3) ask.m_timestamp = o.timestamp;
     if (o.selector == 2) ask.m_label = o.label;
     if (o.selector == 4) ask.m_stateId = static_cast<uint32_t>(o.stateId);

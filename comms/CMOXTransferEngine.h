@@ -48,6 +48,7 @@ class CMOXFileListObj;
 class CMOXHiddenFileRecorder;
 class CMOXRequestBundledRequests;
 class CMOXRequestCheckoutFileResp;
+class CMOXRequestGetFileList;
 class CMOXRequestGetFileResp;
 
 // The session requests go through: the command line's own connection or a
@@ -210,6 +211,8 @@ private:
     // The item's server folder and file name, and the run's branch; false
     // (reported) when the item names no repository.
     bool ResolveItem(const CZQString& item, CZQString& serverRepo, CZQString& fileName);
+    // The listing request of an item (the caller adds its selectors).
+    void FillListRequest(CMOXRequestGetFileList& ask, const CZQString& serverRepo, const CZQString& fileName) const;
     // Reports an item whose listing holds no file; true when it did.
     bool ReportNotFound(const CMOXFileList& list, const CZQString& serverRepo, const CZQString& fileName);
     bool CheckoutItem(const CZQString& item);

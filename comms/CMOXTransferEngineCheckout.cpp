@@ -94,12 +94,7 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
     CZQString serverRepo, fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
     CMOXRequestGetFileList ask;
-    ask.m_recursive = m_options.recursive ? 1 : 0;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 0;
-    ask.m_repository = serverRepo;
-    ask.m_fileName = fileName;
-    ask.m_branch = m_workingBranch;
+    FillListRequest(ask, serverRepo, fileName);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = 0;
