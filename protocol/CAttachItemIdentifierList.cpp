@@ -13,6 +13,12 @@ bool CAttachItemIdentifierList::IsIdentifierInList(uint32_t tableCode, uint32_t 
     return false;
 }
 
+bool CAttachItemIdentifierList::IsTableInList(uint32_t tableCode) const {
+    for (const CAttachItemIdentifier& i : m_items)
+        if (i.m_tableCode == tableCode) return true;
+    return false;
+}
+
 const CAttachItemIdentifier* CAttachItemIdentifierList::GetIdentifierAt(uint32_t index) const {
     return index == 0 || index > m_items.size() ? nullptr : &m_items[index - 1];
 }

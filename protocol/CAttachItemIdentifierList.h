@@ -21,6 +21,7 @@ public:
     uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
     bool AppendIdentifier(uint32_t tableCode, uint32_t recordId);
     bool IsIdentifierInList(uint32_t tableCode, uint32_t recordId) const;
+    bool IsTableInList(uint32_t tableCode) const;
     // Null outside the list.
     const CAttachItemIdentifier* GetIdentifierAt(uint32_t index) const;
 

@@ -52,19 +52,6 @@ int CZQRequestChangeActivation::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
     return 0;
 }
 
-bool CZQRequestAttachActionsBase::ClearRequestDetails() {
-    m_actions.Clear();
-    return true;
-}
-int CZQRequestAttachActionsBase::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
-    m_actions.Write(buffer);
-    return 0;
-}
-int CZQRequestAttachActionsBase::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
-    m_actions.ReadRest(buffer);
-    return 0;
-}
-
 CZQRequestServerAttachMOXFileToDefectActionsResp::CZQRequestServerAttachMOXFileToDefectActionsResp()
     : CZQRequestResponse(CZQRequestServerAttachMOXFileToDefectActions::kType) {}
 CZQStringList* CZQRequestServerAttachMOXFileToDefectActionsResp::NewMOXFileList() {
@@ -93,21 +80,21 @@ CZQRequestServerAttachMOXFileToCoreItemActionsResp::CZQRequestServerAttachMOXFil
 bool CZQRequestServerAttachMOXFileToCoreItemActionsResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_hasActions = false;
-    m_actions.Clear();
+    m_actions.EmptyListAndDeleteContents();
     return true;
 }
 int CZQRequestServerAttachMOXFileToCoreItemActionsResp::GetRequestDetailsIntoBuffer(
     CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     SerializeUtils::WritePresence(m_hasActions, buffer);
-    if (m_hasActions) m_actions.Write(buffer);
+    if (m_hasActions) m_actions.WriteMembersToReqBuffer(buffer);
     return 0;
 }
 int CZQRequestServerAttachMOXFileToCoreItemActionsResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_actions.Clear();
+    m_actions.EmptyListAndDeleteContents();
     m_hasActions = ReadBytePresence(buffer);
-    if (m_hasActions) m_actions.ReadRest(buffer);
+    if (m_hasActions) m_actions.ReadMembersFromReqBuffer(buffer);
     return 0;
 }
 

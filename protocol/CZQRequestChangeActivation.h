@@ -8,6 +8,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CFieldDisplayName.h"
 #include "foundation/records/CRecordLock.h"
+#include "protocol/CAttachActionPayloads.h"
 #include "protocol/CZQRequestGen.h"
 
 // Type 33.
@@ -21,21 +22,33 @@ public:
     int32_t m_activation = 0;
 };
 
-// The attach action lists of these requests travel in their own layouts and
-// are kept as their bytes: a request's whole body after the session id.
-class CZQRequestAttachActionsBase : public CZQRequest {
+// A server attach request: its whole body is one attach action list, which
+// the request owns.
+template <class List, uint16_t kTypeOf>
+class CZQRequestAttachActions : public CZQRequest {
 public:
-    explicit CZQRequestAttachActionsBase(uint16_t type) : CZQRequest(type) {}
-    TMOX_GEN_MESSAGE_OPS;
-    CZQRawRecordBytes m_actions;
+    static constexpr uint16_t kType = kTypeOf;
+    CZQRequestAttachActions() : CZQRequest(kType) {}
+    bool ClearRequestDetails() override {
+        m_actions.EmptyListAndDeleteContents();
+        return true;
+    }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override {
+        m_actions.WriteMembersToReqBuffer(buffer);
+        return 0;
+    }
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override {
+        m_actions.EmptyListAndDeleteContents();
+        m_actions.ReadMembersFromReqBuffer(buffer);
+        return 0;
+    }
+    List m_actions;
 };
 
 // Type 175.
-class CZQRequestServerAttachMOXFileToDefectActions : public CZQRequestAttachActionsBase {
-public:
-    static constexpr uint16_t kType = 175;
-    CZQRequestServerAttachMOXFileToDefectActions() : CZQRequestAttachActionsBase(kType) {}
-};
+class CZQRequestServerAttachMOXFileToDefectActions
+    : public CZQRequestAttachActions<CAttachMOXFileToDefectList, 175> {};
 class CZQRequestServerAttachMOXFileToDefectActionsResp : public CZQRequestResponse {
 public:
     CZQRequestServerAttachMOXFileToDefectActionsResp();
@@ -46,25 +59,20 @@ public:
 };
 
 // Type 565.
-class CZQRequestServerAttachMOXFileToCoreItemActions : public CZQRequestAttachActionsBase {
-public:
-    static constexpr uint16_t kType = 565;
-    CZQRequestServerAttachMOXFileToCoreItemActions() : CZQRequestAttachActionsBase(kType) {}
-};
+class CZQRequestServerAttachMOXFileToCoreItemActions
+    : public CZQRequestAttachActions<CAttachMOXFileToCoreItemList, 565> {};
 class CZQRequestServerAttachMOXFileToCoreItemActionsResp : public CZQRequestResponse {
 public:
     CZQRequestServerAttachMOXFileToCoreItemActionsResp();
     TMOX_GEN_MESSAGE_OPS;
+    // Present when the reply carried a list.
     bool m_hasActions = false;
-    CZQRawRecordBytes m_actions;
+    CAttachMOXFileToCoreItemList m_actions;
 };
 
 // Type 404.
-class CZQRequestServerAttachMOXChangelistsToDefect : public CZQRequestAttachActionsBase {
-public:
-    static constexpr uint16_t kType = 404;
-    CZQRequestServerAttachMOXChangelistsToDefect() : CZQRequestAttachActionsBase(kType) {}
-};
+class CZQRequestServerAttachMOXChangelistsToDefect
+    : public CZQRequestAttachActions<CAttachMOXChangelistToDefectList, 404> {};
 // Parallel failure lists: entry i of each describes the i-th failure.
 class CZQRequestServerAttachMOXChangelistsToDefectResp : public CZQRequestResponse {
 public:
@@ -80,11 +88,8 @@ public:
 };
 
 // Type 564; wire order texts, A, C, flags, B.
-class CZQRequestServerAttachMOXChangelistsToCoreItem : public CZQRequestAttachActionsBase {
-public:
-    static constexpr uint16_t kType = 564;
-    CZQRequestServerAttachMOXChangelistsToCoreItem() : CZQRequestAttachActionsBase(kType) {}
-};
+class CZQRequestServerAttachMOXChangelistsToCoreItem
+    : public CZQRequestAttachActions<CAttachMOXChangelistToCoreItemList, 564> {};
 class CZQRequestServerAttachMOXChangelistsToCoreItemResp : public CZQRequestResponse {
 public:
     explicit CZQRequestServerAttachMOXChangelistsToCoreItemResp(uint16_t type = 564);
@@ -100,11 +105,8 @@ public:
 };
 
 // Type 713.
-class CZQRequestServerAttachDetachMOXChangelistsToCoreItem : public CZQRequestAttachActionsBase {
-public:
-    static constexpr uint16_t kType = 713;
-    CZQRequestServerAttachDetachMOXChangelistsToCoreItem() : CZQRequestAttachActionsBase(kType) {}
-};
+class CZQRequestServerAttachDetachMOXChangelistsToCoreItem
+    : public CZQRequestAttachActions<CAttachDetachMOXChangelistToCoreItemList, 713> {};
 class CZQRequestServerAttachDetachMOXChangelistsToCoreItemResp
     : public CZQRequestServerAttachMOXChangelistsToCoreItemResp {
 public:

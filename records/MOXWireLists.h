@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
 #include "foundation/records/RecordListUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -61,6 +63,48 @@ bool ReadItemsUntilExhausted(CZQReqBuffer& buffer, uint32_t count, Add add) {
         if (buffer.GetCursor() == before) break;
     }
     return ok;
+}
+
+// Read one detail into a field of another width; false, the field unchanged,
+// when the buffer is cut short.
+inline bool ReadU32(CZQReqBuffer& buffer, uint32_t& value) {
+    unsigned int u = 0;
+    if (!buffer.GetDetail(&u)) return false;
+    value = u;
+    return true;
+}
+inline bool ReadI32(CZQReqBuffer& buffer, int32_t& value) {
+    int i = 0;
+    if (!buffer.GetDetail(&i)) return false;
+    value = i;
+    return true;
+}
+inline bool ReadFlag(CZQReqBuffer& buffer, bool& value) {
+    unsigned char b = 0;
+    if (!buffer.GetDetail(&b)) return false;
+    value = b != 0;
+    return true;
+}
+inline bool ReadByte(CZQReqBuffer& buffer, uint8_t& value) { return buffer.GetDetail(&value); }
+// A 16-bit presence marker; false when cut short.
+inline bool ReadShortPresence(CZQReqBuffer& buffer, bool& present) {
+    short marker = 0;
+    if (!buffer.GetDetail(&marker)) return false;
+    present = marker != 0;
+    return true;
+}
+
+// Appends a string list's wire form (u32 count, strings); false when the count
+// cannot fit or a string is cut short, where the list's own reader reads on.
+inline bool ReadStringListWhole(CZQReqBuffer& buffer, CZQStringList& list) {
+    unsigned int count = 0;
+    if (!buffer.GetDetail(&count) || !ZQCountFits(count, 4, buffer)) return false;
+    for (unsigned int i = 0; i < count; ++i) {
+        auto text = std::make_unique<CZQString>();
+        if (!buffer.GetDetail(*text)) return false;
+        list.AddStringToList(text.release(), LArray::index_Last);
+    }
+    return true;
 }
 
 // Wire sizes of the smallest details.

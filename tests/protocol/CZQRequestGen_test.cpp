@@ -504,7 +504,7 @@ const Row kRows[] = {
     {"175 file to defect",
      [] {
          auto* r = new CZQRequestServerAttachMOXFileToDefectActions();
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachMOXFileToDefect("a.c", 12));
          return r;
      },
      Blank<CZQRequestServerAttachMOXFileToDefectActions>()},
@@ -518,7 +518,8 @@ const Row kRows[] = {
     {"565 file to core item",
      [] {
          auto* r = new CZQRequestServerAttachMOXFileToCoreItemActions();
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachMOXFileToCoreItem("a.c"));
+         r->m_actions.GetAttachAction(1)->AddItem(0x74737463u, 4);
          return r;
      },
      Blank<CZQRequestServerAttachMOXFileToCoreItemActions>()},
@@ -526,14 +527,14 @@ const Row kRows[] = {
      [] {
          auto* r = new CZQRequestServerAttachMOXFileToCoreItemActionsResp();
          r->m_hasActions = true;
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachMOXFileToCoreItem("b.c"));
          return Resp(r);
      },
      Blank<CZQRequestServerAttachMOXFileToCoreItemActionsResp>()},
     {"404 changelists to defect",
      [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToDefect();
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachMOXChangelistToDefect("x", "y", 7, 12));
          return r;
      },
      Blank<CZQRequestServerAttachMOXChangelistsToDefect>()},
@@ -547,7 +548,7 @@ const Row kRows[] = {
     {"564 changelists to core item",
      [] {
          auto* r = new CZQRequestServerAttachMOXChangelistsToCoreItem();
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachMOXChangelistToCoreItem("x", "y", 7));
          return r;
      },
      Blank<CZQRequestServerAttachMOXChangelistsToCoreItem>()},
@@ -562,7 +563,7 @@ const Row kRows[] = {
     {"713 attach or detach",
      [] {
          auto* r = new CZQRequestServerAttachDetachMOXChangelistsToCoreItem();
-         r->m_actions.m_bytes = {0, 0, 0, 0};
+         r->m_actions.AddAttachActionToList(new CAttachDetachMOXChangelistToCoreItem("x", "y", 7, true));
          return r;
      },
      Blank<CZQRequestServerAttachDetachMOXChangelistsToCoreItem>()},

@@ -60,3 +60,37 @@ void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffe
 }
 
 }  // namespace tmoxtest
+
+namespace tmoxtest {
+
+// One record whose read reports a cut: reread reads in and writes what it
+// read into out, returning the read's result.
+struct CutRow {
+    const char* kind;
+    std::function<void(CZQReqBuffer&)> write;
+    std::function<bool(CZQReqBuffer& in, CZQReqBuffer& out)> reread;
+};
+
+// For each row: the whole form reads true, is consumed and writes back the
+// same details; every shorter prefix of it reads false.
+template <std::size_t N>
+void ExpectRoundTripsAndCutsFail(const CutRow (&rows)[N]) {
+    for (const CutRow& r : rows) {
+        SCOPED_TRACE(r.kind);
+        CZQReqBuffer first, second;
+        r.write(first);
+        const std::string whole = Details(first);
+        first.ResetCursor();
+        EXPECT_TRUE(r.reread(first, second));
+        EXPECT_EQ(first.GetRemaining(), 0u);
+        EXPECT_EQ(whole, Details(second));
+        for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+            CZQReqBuffer in, out;
+            if (cut > 0) in.AddDetail(whole.data(), static_cast<unsigned>(cut));
+            in.ResetCursor();
+            EXPECT_FALSE(r.reread(in, out)) << "cut at " << cut << " of " << whole.size();
+        }
+    }
+}
+
+}  // namespace tmoxtest
