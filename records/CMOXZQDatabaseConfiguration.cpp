@@ -1,7 +1,10 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 
-#include "records/MOXRecordCopy.h"
+#include <algorithm>
+#include <vector>
+
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/MOXRecordCopy.h"
 
 CMOXZQDatabaseConfiguration::CMOXZQDatabaseConfiguration() = default;
 
@@ -55,3 +58,70 @@ void CMOXZQDatabaseConfiguration::SetZQServerPort(int port) { m_port = port; }
 void CMOXZQDatabaseConfiguration::SetZQDatabaseName(const CZQString& name) { m_databaseName = name; }
 void CMOXZQDatabaseConfiguration::SetZQDatabaseID(uint32_t id) { m_databaseID = id; }
 void CMOXZQDatabaseConfiguration::SetZQProjectUUID(const CZQString& uuid) { m_projectUUID = uuid; }
+
+CMOXZQDatabaseConfiguration* CMOXZQDatabaseConfigurationList::FindByName(const CZQString& name) const {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXZQDatabaseConfiguration* c = RowAt(i); c != nullptr && c->GetConnectionName().Compare(name, true) == 0)
+            return c;
+    return nullptr;
+}
+
+void CMOXZQDatabaseConfigurationList::SortByOrderNumber() {
+    std::vector<CMOXZQDatabaseConfiguration*> rows;
+    for (uint32_t i = 1; i <= GetCount(); ++i) rows.push_back(RowAt(i));
+    std::stable_sort(rows.begin(), rows.end(), [](const CMOXZQDatabaseConfiguration* a,
+                                                  const CMOXZQDatabaseConfiguration* b) {
+        return a != nullptr && b != nullptr && a->GetOrderNumber() < b->GetOrderNumber();
+    });
+    Clear();
+    for (CMOXZQDatabaseConfiguration* row : rows) AppendRow(row);
+}
+
+void CMOXZQDatabaseConfigurationList::CopyFrom(const CMOXZQDatabaseConfigurationList& other) {
+    if (&other == this) return;
+    EmptyListAndDeleteContents();
+    CZQReqBuffer scratch;
+    other.WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    ReadMembersFromReqBuffer(scratch);
+}
+
+bool CMOXZQDatabaseConfigurationList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(GetCount());
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXZQDatabaseConfigurationList::GetZQDatabaseConfiguration);
+}
+
+bool CMOXZQDatabaseConfigurationList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    int count = 0;
+    if (!buffer.GetDetail(&count)) return false;
+    return count <= 0 ||
+           ReadRows(buffer, static_cast<uint32_t>(count), MOXRecordCopy::MinMembersSize<CMOXZQDatabaseConfiguration>());
+}
+
+bool CMOXZQDefectFilter::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned int>(m_recordID);
+    buffer += m_name;
+    return true;
+}
+
+bool CMOXZQDefectFilter::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    return MOXWire::ReadU32(buffer, m_recordID) && buffer.GetDetail(m_name);
+}
+
+bool CMOXZQDefectFilterList::AddFilter(uint32_t recordID, const CZQString& name) {
+    auto* filter = new CMOXZQDefectFilter();
+    filter->m_recordID = recordID;
+    filter->m_name = name;
+    return AppendRow(filter);
+}
+
+bool CMOXZQDefectFilterList::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<int>(GetCount());
+    return MOXWire::WriteEachItem(buffer, *this, &CMOXZQDefectFilterList::GetFilter);
+}
+
+bool CMOXZQDefectFilterList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    int count = 0;
+    if (!buffer.GetDetail(&count)) return false;
+    return count <= 0 || ReadRows(buffer, static_cast<uint32_t>(count), MOXRecordCopy::MinMembersSize<CMOXZQDefectFilter>());
+}

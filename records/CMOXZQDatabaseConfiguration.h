@@ -7,6 +7,7 @@
 
 #include "foundation/records/CItemToTrack.h"
 #include "foundation/text/CZQString.h"
+#include "records/MOXOwnedRowArray.h"
 
 class CZQReqBuffer;
 
@@ -51,4 +52,44 @@ private:
     int32_t m_orderNumber = 0;
     CZQString m_projectUUID;
     CZQString m_secondKey;
+};
+
+// Owning list of connections, 1-based. Wire form: i32 count, then each
+// connection's members.
+class CMOXZQDatabaseConfigurationList : public MOXOwnedRowArray<CMOXZQDatabaseConfiguration> {
+public:
+    // False, adding nothing, for null.
+    bool AddZQDatabaseConfigurationToList(CMOXZQDatabaseConfiguration* c) { return AppendRow(c); }
+    CMOXZQDatabaseConfiguration* GetZQDatabaseConfiguration(uint32_t index) const { return RowAt(index); }
+    // The first connection with that name, without regard to case; null for none.
+    CMOXZQDatabaseConfiguration* FindByName(const CZQString& name) const;
+    // Removes and deletes the connection at a 1-based index.
+    bool RemoveAt(uint32_t index) { return RemoveRowAt(index); }
+    // Orders the connections by order number, smallest first (stable).
+    void SortByOrderNumber();
+    void EmptyListAndDeleteContents() { DeleteRows(); }
+    // Replaces the connections with copies of other's.
+    void CopyFrom(const CMOXZQDatabaseConfigurationList& other);
+
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    // Appends; a negative count reads nothing. False when cut short.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+};
+
+// The tracker's item filters. Wire form: i32 count, then per filter u32
+// record id and name.
+struct CMOXZQDefectFilter {
+    uint32_t m_recordID = 0;
+    CZQString m_name;
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+};
+
+class CMOXZQDefectFilterList : public MOXOwnedRowArray<CMOXZQDefectFilter> {
+public:
+    bool AddFilter(uint32_t recordID, const CZQString& name);
+    CMOXZQDefectFilter* GetFilter(uint32_t index) const { return RowAt(index); }
+    void EmptyListAndDeleteContents() { DeleteRows(); }
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
 };
