@@ -60,7 +60,7 @@ TEST(IssueTrackerMessages, ConnectionFamilyBytes) {
     CMOXRequestFetchDefectFilterListResp filters;
     filters.m_filters = std::make_unique<CMOXZQDefectFilterList>();
     filters.m_filters->AddFilter(7, "Open");
-    EXPECT_EQ(Written(filters), ReplyHead() + U32(0) + U16(1) + U32(1) + U32(7) + Str("Open"));
+    EXPECT_EQ(Written(filters), ReplyHead(0, 0xFFFFFFFFu) + U32(0xFFFFFFFFu) + U16(1) + U32(1) + U32(7) + Str("Open"));
 
     CMOXRequestGetExternalIssueConnectionListResp external;
     EXPECT_TRUE(ReadAll(ReplyHead() + U8(1) + U32(1) + Str("Jira") + U8(1), external));
@@ -72,9 +72,9 @@ TEST(IssueTrackerMessages, UnbuiltClassesKeepTheirLayoutAndTheFactoryPassesThemB
     CMOXRequestSetDefaultZQDatabaseConfig defaults;
     EXPECT_EQ(Written(defaults), U32(0) + Str("") + (U8(0) + U32(1)) + (U8(0) + U32(1)) + (U8(0) + U32(1)) + Str(""));
     CMOXRequestGetDefaultZQDatabaseConfigResp reply;
-    EXPECT_EQ(Written(reply), ReplyHead() + U8(0) + Str("") + U32(1) + U32(1) + U32(1));
+    EXPECT_EQ(Written(reply), ReplyHead(0, 0xFFFFFFFFu) + U8(0) + Str("") + U32(1) + U32(1) + U32(1));
     CMOXRequestCreateMOXFileHistoryAttachActionResp created;
-    EXPECT_EQ(Written(created), ReplyHead() + U8(0));
+    EXPECT_EQ(Written(created), ReplyHead(0, 0xFFFFFFFFu) + U8(0));
 
     // The scrambled password reads back and never appears in clear.
     CMOXRequestSetZQDatabaseLogonInfo logon;
