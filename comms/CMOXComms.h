@@ -41,6 +41,17 @@ class CZQSocket;
 class CZQSocketInd;
 class CAdvDynamicArray;
 class CMOXCodeReview;
+class CMOXUserDetail;
+class CMOXUserDetailList;
+class CVRUserList;
+class CMOXSecurityGroup;
+class CMOXSecurityGroupList;
+class CMOXSecurityGroupDetail;
+class CMOXBranchesWithSpecificSecurity;
+struct CRepositorySecurityEditInfo;
+class CMOXRequestSetUserInfo;
+class CMOXRequestChangePassword;
+class CMOXRequestSetSecGroupInfo;
 class CMOXCodeReviewList;
 class CMOXCodeReviewFileList;
 class CMOXCodeReviewEventList;
@@ -857,6 +868,42 @@ public:
                                                CMOXContentDifferenceList*& differences,
                                                const CZQString& firstVersion, const CZQString& secondVersion,
                                                const structEdScriptGenOptions& options);
+
+    // ---- users and security (CMOXCommsUsers.cpp) ----
+    // Lists go to the caller (who owns them); a reply without its list gives
+    // 16 and leaves the out pointer as it was. Passwords in caller-built
+    // requests travel scrambled and are never logged.
+    uint8_t GetUserList(CMOXUserDetailList*& users);
+    // The user named by the record's login name, copied into it; 16 for a
+    // null record, an empty name or no such user (the record is unchanged).
+    uint8_t RefreshUser(CMOXUserDetail* user);
+    uint8_t RemoveUser(const CZQString& userName);
+    uint8_t SetUserInfo(CMOXRequestSetUserInfo& request);
+    // On success the password-expired flag is cleared.
+    uint8_t ChangeOwnPassword(CMOXRequestChangePassword& request);
+    uint8_t GetSecurityGroupList(CMOXSecurityGroupList*& groups);
+    uint8_t GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups);
+    // The group named by the record, copied into it; 16 as RefreshUser.
+    uint8_t RefreshSecurityGroup(CMOXSecurityGroup* group);
+    uint8_t SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request);
+    uint8_t RemoveSecurityGroup(const CZQString& groupName);
+    uint8_t DuplicateSecurityGroup(uint32_t groupId);
+    // newGroup asks for a new group's template (no name sent); else edit
+    // asks for the group to edit, otherwise to view. Both out pointers are
+    // cleared first; hasSpecific is set only when the branch list came.
+    uint8_t GetSecurityGroupDetail(const CZQString& groupName, CMOXSecurityGroupDetail*& detail,
+                                   CMOXBranchesWithSpecificSecurity*& branches, bool& hasSpecific, bool newGroup,
+                                   bool edit);
+    uint8_t SetSecurityGroupDetail(const CMOXSecurityGroupDetail& detail);
+    // One bundle: the repository's security (mainline taken from the path)
+    // and every group. Both out pointers are cleared first; a missing part
+    // stays null.
+    uint8_t GetRepositorySecurityProperties(const CZQString& repositoryPath, const CZQString& branch,
+                                            CRepositorySecurityEditInfo*& info, CMOXSecurityGroupList*& groups);
+    uint8_t SetRepositorySecurityProperties(const CRepositorySecurityEditInfo& info);
+    uint8_t GetGlobalUserList(CVRUserList*& users);
+    // Sends a copy of the names.
+    uint8_t RetrieveGlobalUsers(const CZQStringList& userNames);
 
     // ---- shelf operations (CMOXCommsShelves.cpp) ----
     // The shelf with that id (a copy the caller owns) when the server answers

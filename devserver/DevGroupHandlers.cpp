@@ -1,10 +1,12 @@
-// Security groups kept in memory: add and change (1542), remove (1543), list
-// (1544), a group with its repository security (1604) and rename (1795).
+// Security groups kept in memory, and the rights they give their members: add and change (1542), remove (1543), list
+// (1544) and list summaries (1729), a group with its repository security
+// (1604) and saving it (1605), copy (1794, as "Copy of NAME") and rename
+// (1795).
 // One group is there from the start: "Reviewers" (Users Retrieve and Files
 // Get and CheckIn/Out, member Carl) with a repository-wide entry on
 // Demo/src and an entry for the mainline branch (id 0) on Demo/docs. User
-// names map to the record ids that the user list of the lookups reports:
-// the logged-on user 2, Carl 3, Dana 4.
+// names map to the record ids of the server's one user list.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "records/CMOXSecurityGroup.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevUsers.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 
@@ -21,6 +24,10 @@ void RegisterGroupHandlers(DevServer& server);
 
 namespace {
 
+// The first --user is the server's administrator, whatever its groups.
+constexpr uint32_t kAdministratorId = 2;
+// Security command ids of the group commands.
+constexpr uint32_t kAddGroup = 21, kEditGroup = 23, kDeleteGroup = 24;
 
 struct Entry {
     uint32_t branchId;
@@ -70,12 +77,9 @@ GroupState& State() {
 }
 
 // 0 for a name that is no user.
-uint32_t UserId(const DevConnection& c, const std::string& name) {
-    const std::string folded = DevRepository::Fold(name);
-    if (folded == DevRepository::Fold(c.m_user)) return 2;
-    if (folded == "carl") return 3;
-    if (folded == "dana") return 4;
-    return 0;
+uint32_t UserId(DevConnection& c, const std::string& name) {
+    const uint32_t id = DevUserId(c, name);
+    return id == 0xFFFFFFFFu ? 0 : id;
 }
 
 void AddUnique(std::vector<uint32_t>& values, uint32_t v) {
@@ -107,6 +111,7 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetSecGroupInfo*>(&request);
     if (!ask || !ask->IsComplete())
         return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (DevRefusedWithoutRight(c, request, ask->m_newGroup ? kAddGroup : kEditGroup)) return;
     const std::string name = DevText(ask->m_groupName);
     std::vector<uint32_t> add, remove;
     for (uint32_t i = 1; i <= ask->m_usersToAdd.GetCount(); ++i) {
@@ -149,6 +154,7 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
 void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveSecGroup*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (DevRefusedWithoutRight(c, request, kDeleteGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     const std::string folded = DevRepository::Fold(DevText(ask->m_groupName));
@@ -163,6 +169,7 @@ void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
 void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRenameSecGroup*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (DevRefusedWithoutRight(c, request, kEditGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Group* group = state.Find(DevText(ask->m_currentName));
@@ -175,23 +182,90 @@ void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
     ReplyOk(c, request);
 }
 
-void HandleListGroups(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestGetSecGroupList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+template <class Ask, class Reply>
+std::unique_ptr<CZQRequestResponse> GroupListReply(DevConnection&, CZQRequest& request) {
+    auto* ask = dynamic_cast<Ask*>(&request);
+    if (!ask) return DevErrorFor(request, 11, "Malformed security group request.");
     const std::string wanted = DevText(ask->m_groupName);
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    CMOXRequestGetSecGroupListResp response;
-    response.m_groups.reset(new CMOXSecurityGroupList());
+    std::unique_ptr<Reply> response(new Reply());
+    response->PrepareFor(request);
+    response->m_groups.reset(new CMOXSecurityGroupList());
     for (const Group& g : state.groups) {
         if (!wanted.empty() && DevRepository::Fold(g.name) != DevRepository::Fold(wanted)) continue;
         auto* record = new CMOXSecurityGroup();
         Fill(g, *record);
-        response.m_groups->AddMOXSecurityGroupToList(record);
+        response->m_groups->AddMOXSecurityGroupToList(record);
     }
-    if (!wanted.empty() && response.m_groups->GetCount() == 0)
-        return (void)c.ReplyError(request, 16, "Security group " + wanted + " not found.");
-    c.Reply(request, response);
+    if (!wanted.empty() && response->m_groups->GetCount() == 0)
+        return DevErrorFor(request, 16, "Security group " + wanted + " not found.");
+    response->ValidateRequestDetails();
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+template <class Ask, class Reply>
+void ListGroups(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = GroupListReply<Ask, Reply>(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
+}
+
+void HandleListGroups(DevConnection& c, CZQRequest& request) {
+    ListGroups<CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupListResp>(c, request);
+}
+
+void HandleListGroupSummaries(DevConnection& c, CZQRequest& request) {
+    ListGroups<CMOXRequestGetSecGroupSummaryList, CMOXRequestGetSecGroupSummaryListResp>(c, request);
+}
+
+// The group named in the detail takes its texts, commands, users and the
+// entries that are not removed.
+void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestSaveSecurityGroupDetail*>(&request);
+    if (!ask || !ask->IsComplete() || !ask->GetDetail())
+        return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (DevRefusedWithoutRight(c, request, kEditGroup)) return;
+    const CMOXSecurityGroupDetail& detail = *ask->GetDetail();
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Group* group = state.Find(DevText(detail.m_name));
+    if (!group) return (void)c.ReplyError(request, 16, "Security group " + DevText(detail.m_name) + " not found.");
+    group->description = DevText(detail.m_description);
+    group->notes = DevText(detail.m_notes);
+    group->commands.clear();
+    for (uint32_t i = 1; i <= detail.GetCommandIds().GetCount(); ++i)
+        AddUnique(group->commands, detail.GetCommandIds().GetUInt32At(i));
+    group->users.clear();
+    for (uint32_t i = 1; i <= detail.GetUserIds().GetCount(); ++i)
+        AddUnique(group->users, detail.GetUserIds().GetUInt32At(i));
+    group->entries.clear();
+    const auto& overrides = detail.GetOverrides();
+    for (uint32_t i = 1; i <= overrides.GetCount(); ++i) {
+        const auto* entry = overrides.FetchItemAt(i);
+        if (entry && !entry->m_removed)
+            group->entries.push_back({entry->m_branchId, DevText(entry->m_path), entry->m_permissions.GetBits()});
+    }
+    ReplyOk(c, request);
+}
+
+void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDuplicateSecGroupInfo*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (DevRefusedWithoutRight(c, request, kAddGroup)) return;
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (const Group& g : state.groups) {
+        if (g.id != ask->m_groupId) continue;
+        Group copy = g;
+        copy.id = state.nextId++;
+        copy.name = "Copy of " + g.name;
+        if (state.Find(copy.name))
+            return (void)c.ReplyError(request, 16, "Security group " + copy.name + " already exists.");
+        state.groups.push_back(copy);
+        return ReplyOk(c, request);
+    }
+    c.ReplyError(request, 16, "Security group not found.");
 }
 
 // The branches with their own security are the branch entries of every group.
@@ -228,6 +302,28 @@ void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+bool DevUserMay(DevConnection& c, uint32_t commandId) {
+    const uint32_t user = DevUserId(c, c.m_user);
+    if (user == kAdministratorId) return true;
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    bool member = false;
+    for (const Group& g : state.groups) {
+        if (std::find(g.users.begin(), g.users.end(), user) == g.users.end()) continue;
+        member = true;
+        if (std::find(g.commands.begin(), g.commands.end(), commandId) != g.commands.end()) return true;
+    }
+    return !member;
+}
+
+bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId) {
+    if (DevUserMay(c, commandId)) return false;
+    std::unique_ptr<CZQRequestResponse> refusal = DevErrorFor(request, 5, std::string());
+    refusal->SetRequestId(request.GetRequestId());
+    c.Reply(request, *refusal);
+    return true;
+}
+
 DEV_REGISTER_HANDLERS(RegisterGroupHandlers);
 
 void RegisterGroupHandlers(DevServer& server) {
@@ -235,5 +331,10 @@ void RegisterGroupHandlers(DevServer& server) {
     server.Register(CMOXRequestRemoveSecGroup::kType, true, HandleRemoveGroup);
     server.Register(CMOXRequestRenameSecGroup::kType, true, HandleRenameGroup);
     server.Register(CMOXRequestGetSecGroupList::kType, true, HandleListGroups);
+    server.RegisterBundleMember(CMOXRequestGetSecGroupList::kType,
+                                GroupListReply<CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupListResp>);
     server.Register(CMOXRequestGetSecurityGroupDetail::kType, true, HandleGroupDetail);
+    server.Register(CMOXRequestGetSecGroupSummaryList::kType, true, HandleListGroupSummaries);
+    server.Register(CMOXRequestSaveSecurityGroupDetail::kType, true, HandleSaveGroupDetail);
+    server.Register(CMOXRequestDuplicateSecGroupInfo::kType, true, HandleDuplicateGroup);
 }

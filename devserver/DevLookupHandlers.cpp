@@ -16,6 +16,8 @@
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
+#include "devserver/DevUsers.h"
+#include "records/CMOXUserDetail.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevText.h"
@@ -347,28 +349,25 @@ void HandleAttach(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The logged-on user and two fixed users, each with tracker log-ins derived
-// from the name; a name asks for that user only.
+// The server's users with their issue-tracker log-ins; a name asks for that
+// user only.
 void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserSummaryList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed user list request.");
-    const std::string names[] = {c.m_user, "Carl", "Dana"};
     const std::string wanted = DevRepository::Fold(DevText(ask->m_userName));
     CMOXRequestGetUserSummaryListResp response;
     response.m_hasUsers = true;
-    uint32_t id = 1;
-    for (const std::string& name : names) {
-        ++id;
-        if (!wanted.empty() && DevRepository::Fold(name) != wanted) continue;
+    DevForEachUser(c, [&](const CMOXUserDetail& held) {
+        if (!wanted.empty() && DevRepository::Fold(DevText(held.m_userName)) != wanted) return;
         CMOXUserSummaryEntry user;
-        user.m_recordId = id;
-        user.m_userName = DevStr(name);
-        user.m_trackerUser = DevStr(name + ".tracker");
-        user.m_trackerPassword = DevStr("t-" + name);
-        user.m_externalUser = DevStr(name + ".external");
-        user.m_externalPassword = DevStr("x-" + name);
+        user.m_recordId = held.GetDBRecordID();
+        user.m_userName = held.m_userName;
+        user.m_trackerUser = held.m_trackerUser;
+        user.m_trackerPassword = held.m_trackerPassword;
+        user.m_externalUser = held.m_externalTrackerUser;
+        user.m_externalPassword = held.m_externalTrackerPassword;
         response.m_users.push_back(user);
-    }
+    });
     c.Reply(request, response);
 }
 

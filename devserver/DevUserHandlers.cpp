@@ -5,8 +5,9 @@
 // (1611).
 //
 // The server's users are those of the logon model (--user), plus Carl (id 3,
-// member of the seeded group "Reviewers", id 1) and Dana (id 4), the users
-// that the other handler groups know. The first logon user gets id 2. A
+// member of the seeded group "Reviewers", id 1) and Dana (id 4): one list
+// that every handler group reads (DevUsers.h). The first logon user gets id
+// 2; seeded users have issue-tracker log-ins derived from their names. A
 // password set here is the one the logon checks. The global directory holds
 // Carl (already a server user), Gina and Hal.
 //
@@ -40,6 +41,9 @@ namespace {
 
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
+// Security command ids of the user commands.
+constexpr uint32_t kEditUser = 15, kDeleteUser = 16;
+
 // The status of a duplicate user.
 constexpr uint8_t kDuplicateUser = 86;
 
@@ -71,6 +75,16 @@ CMOXUserDetail* NewUser(uint32_t id, const std::string& name, const std::string&
     return user;
 }
 
+// Seeded users' issue-tracker log-ins, derived from the name.
+CMOXUserDetail* WithTrackerLogins(CMOXUserDetail* user) {
+    const std::string name = DevText(user->m_userName);
+    user->m_trackerUser = DevStr(name + ".tracker");
+    user->m_trackerPassword = DevStr("t-" + name);
+    user->m_externalTrackerUser = DevStr(name + ".external");
+    user->m_externalTrackerPassword = DevStr("x-" + name);
+    return user;
+}
+
 // Under the state lock.
 void Seed(DevConnection& c, UserState& state) {
     if (state.seeded) return;
@@ -79,13 +93,13 @@ void Seed(DevConnection& c, UserState& state) {
     for (const std::string& name : c.Server().Model().UserNames()) {
         const uint32_t id = first ? 2 : state.nextId++;
         first = false;
-        state.users.emplace_back(NewUser(id, name, name, ""));
+        state.users.emplace_back(WithTrackerLogins(NewUser(id, name, name, "")));
     }
-    CMOXUserDetail* carl = NewUser(3, "Carl", "Carl", "Berg");
+    CMOXUserDetail* carl = WithTrackerLogins(NewUser(3, "Carl", "Carl", "Berg"));
     carl->AddSecurityGroup(1);
     carl->m_trackerUser = "carl.tracker";
     state.users.emplace_back(carl);
-    state.users.emplace_back(NewUser(4, "Dana", "Dana", "Ruiz"));
+    state.users.emplace_back(WithTrackerLogins(NewUser(4, "Dana", "Dana", "Ruiz")));
     const char* const global[][3] = {{"Carl", "Carl", "Berg"}, {"Gina", "Gina", "Holt"}, {"Hal", "Hal", "Ito"}};
     uint32_t id = 100;
     for (const auto& g : global) {
@@ -110,6 +124,7 @@ void ReplyOk(DevConnection& c, CZQRequest& request) {
 void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed user request.");
+    if (DevRefusedWithoutRight(c, request, kEditUser)) return;
     const std::string name = DevText(ask->m_userName);
     if (name.empty()) return (void)c.ReplyError(request, 16, "A user needs a user name.");
     UserState& state = State();
@@ -155,6 +170,7 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
 void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveUser*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed user request.");
+    if (DevRefusedWithoutRight(c, request, kDeleteUser)) return;
     const std::string name = DevText(ask->m_userName);
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -313,23 +329,25 @@ uint8_t Locate(const std::string& branch, const std::string& repository, std::st
     return 0;
 }
 
-void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetRepositorySecurityProperties*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository security request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed repository security request.");
     const std::string branch = DevText(ask->m_branch);
     const std::string repository = Trimmed(DevText(ask->m_repository));
     std::string mainline, text;
-    if (const uint8_t status = Locate(branch, repository, mainline, text)) return (void)c.ReplyError(request, status, text);
+    if (const uint8_t status = Locate(branch, repository, mainline, text)) return DevErrorFor(request, status, text);
     SecurityState& state = Security();
     std::lock_guard<std::mutex> guard(state.lock);
     auto it = state.records.find(Key(branch, repository));
     const SecurityRecord record = it != state.records.end() ? it->second : DefaultRecord(branch, mainline);
-    CMOXRequestGetRepositorySecurityPropertiesResp response;
-    response.m_info.reset(new CRepositorySecurityEditInfo());
-    response.m_info->m_mode = record.kind;
-    response.m_info->m_id = state.BranchHandle(branch);
-    response.m_info->m_text = DevStr(mainline);
-    response.m_info->m_list1.m_name = DevStr(repository);
+    std::unique_ptr<CMOXRequestGetRepositorySecurityPropertiesResp> response(
+        new CMOXRequestGetRepositorySecurityPropertiesResp());
+    response->PrepareFor(request);
+    response->m_info.reset(new CRepositorySecurityEditInfo());
+    response->m_info->m_mode = record.kind;
+    response->m_info->m_id = state.BranchHandle(branch);
+    response->m_info->m_text = DevStr(mainline);
+    response->m_info->m_list1.m_name = DevStr(repository);
     for (const SecurityEntry& e : record.entries) {
         auto* item = new CRepositorySecurityEditItem();
         item->m_value1 = e.inherit;
@@ -337,9 +355,16 @@ void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
         item->m_groupName = DevStr(e.from);
         item->m_permissions = CPermissions(e.permissions);
         item->m_flag1 = e.inherit != 0;
-        if (!response.m_info->m_list1.AddItem(item)) delete item;
+        if (!response->m_info->m_list1.AddItem(item)) delete item;
     }
-    c.Reply(request, response);
+    response->ValidateRequestDetails();
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = RepositorySecurityReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
@@ -392,6 +417,13 @@ void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+void DevForEachUser(DevConnection& c, const std::function<void(const CMOXUserDetail&)>& visit) {
+    UserState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    Seed(c, state);
+    for (const auto& user : state.users) visit(*user);
+}
+
 uint32_t DevUserId(DevConnection& c, const std::string& name) {
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -410,6 +442,7 @@ void RegisterUserHandlers(DevServer& server) {
     server.Register(CMOXRequestGetGlobalUserList::kType, true, HandleGlobalUsers);
     server.Register(CMOXRequestRetrieveGlobalUsers::kType, true, HandleRetrieveUsers);
     server.Register(CMOXRequestGetRepositorySecurityProperties::kType, true, HandleGetRepositorySecurity);
+    server.RegisterBundleMember(CMOXRequestGetRepositorySecurityProperties::kType, RepositorySecurityReply);
     server.Register(CMOXRequestSetRepositorySecurityProperties::kType, true, HandleSetRepositorySecurity);
     server.Register(CMOXRequestResetSecurityForBaseRepo::kType, true, HandleResetSecurity);
 }

@@ -2,10 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class CMOXUserDetail;
+class CZQRequest;
 class DevConnection;
+
+// Calls visit with each user the server holds, in the order they were made
+// (under the users' lock: visit must not ask for users again).
+void DevForEachUser(DevConnection& c, const std::function<void(const CMOXUserDetail&)>& visit);
 
 // The record id of a user (names compare ignoring case); 0xFFFFFFFF when
 // there is none.
 uint32_t DevUserId(DevConnection& c, const std::string& name);
+
+// Whether the logged-on user may carry out the security command: the
+// administrator (the first --user) and a user in no security group may do
+// everything; a member of groups, what one of them grants.
+bool DevUserMay(DevConnection& c, uint32_t commandId);
+// Answers the request with status 5 (no security access) when the user may
+// not carry out the command; true when it did.
+bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId);

@@ -3,10 +3,14 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
+#include "foundation/wire/ReqDetailReads.h"
 #include "records/CMOXNewSecurity.h"
+#include "records/CMOXSecurity.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetNewSecurityObject, CMOXRequestGetNewSecurityObject::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetNewSecurityObjectResp, CMOXRequestGetNewSecurityObject::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestFetchSecurityObject, CMOXRequestFetchSecurityObject::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestFetchSecurityObjectResp, CMOXRequestFetchSecurityObject::kType);
 
 CMOXRequestGetNewSecurityObjectResp::CMOXRequestGetNewSecurityObjectResp()
     : CZQRequestResponse(CMOXRequestGetNewSecurityObject::kType) {}
@@ -37,5 +41,40 @@ int CMOXRequestGetNewSecurityObjectResp::GetRequestDetailsFromBuffer(CZQReqBuffe
         m_serverTimestamps.reset(new CVRDateTimeList());
         m_serverTimestamps->ReadFromReqBuffer(buffer);
     }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestFetchSecurityObjectResp::CMOXRequestFetchSecurityObjectResp()
+    : CZQRequestResponse(CMOXRequestFetchSecurityObject::kType) {}
+
+CMOXRequestFetchSecurityObjectResp::~CMOXRequestFetchSecurityObjectResp() = default;
+
+bool CMOXRequestFetchSecurityObjectResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_security.reset();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestFetchSecurityObjectResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_security ? 1 : 0);
+    if (m_security) m_security->WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestFetchSecurityObjectResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_security.reset();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        auto security = std::make_unique<CMOXSecurity>();
+        if (!security->ReadMembersFromReqBuffer(buffer)) return 0;
+        m_security = std::move(security);
+    }
+    m_complete = true;
     return 0;
 }

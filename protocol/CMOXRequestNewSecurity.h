@@ -1,6 +1,7 @@
 // The logged-in user's security (1610): the granted commands with the
 // per-mainline, branch and repository permissions, and the server's
-// timestamps (entry 4 dates the security).
+// timestamps (entry 4 dates the security); and the older form (1545) that
+// carries the granted command set alone.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "protocol/CZQRequestConnect.h"
 
 class CVRDateTimeList;
+class CMOXSecurity;
 
 class CMOXRequestGetNewSecurityObject : public CZQRequestNoFields {
 public:
@@ -32,4 +34,28 @@ public:
     // Only the security slot is used.
     CMOXLogonRecords m_records;
     std::unique_ptr<CVRDateTimeList> m_serverTimestamps;
+};
+
+// Type 1545: no fields.
+class CMOXRequestFetchSecurityObject : public CZQRequestNoFields {
+public:
+    static constexpr uint16_t kType = 1545;
+    CMOXRequestFetchSecurityObject() : CZQRequestNoFields(kType) {}
+};
+
+// Type 1545: u8 presence and the granted command set.
+class CMOXRequestFetchSecurityObjectResp : public CZQRequestResponse {
+public:
+    CMOXRequestFetchSecurityObjectResp();
+    ~CMOXRequestFetchSecurityObjectResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
+
+    std::unique_ptr<CMOXSecurity> m_security;
+
+private:
+    bool m_complete = true;
 };

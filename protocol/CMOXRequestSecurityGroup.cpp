@@ -13,6 +13,10 @@ TMOX_REGISTER_REQUEST(CMOXRequestGetSecGroupList, CMOXRequestGetSecGroupList::kT
 TMOX_REGISTER_RESPONSE(CMOXRequestGetSecGroupListResp, CMOXRequestGetSecGroupList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetSecurityGroupDetail, CMOXRequestGetSecurityGroupDetail::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetSecurityGroupDetailResp, CMOXRequestGetSecurityGroupDetail::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetSecGroupSummaryList, CMOXRequestGetSecGroupSummaryList::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetSecGroupSummaryListResp, CMOXRequestGetSecGroupSummaryList::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestSaveSecurityGroupDetail, CMOXRequestSaveSecurityGroupDetail::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestDuplicateSecGroupInfo, CMOXRequestDuplicateSecGroupInfo::kType);
 
 namespace {
 
@@ -252,5 +256,57 @@ int CMOXRequestGetSecurityGroupDetailResp::GetRequestDetailsFromBuffer(CZQReqBuf
         m_branches = std::move(branches);
     }
     m_complete = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestSaveSecurityGroupDetail::CMOXRequestSaveSecurityGroupDetail() : CZQRequest(kType) {}
+
+CMOXRequestSaveSecurityGroupDetail::~CMOXRequestSaveSecurityGroupDetail() = default;
+
+bool CMOXRequestSaveSecurityGroupDetail::ClearRequestDetails() {
+    m_detail = nullptr;
+    m_owned.reset();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestSaveSecurityGroupDetail::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_detail ? 1 : 0);
+    if (m_detail) m_detail->WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestSaveSecurityGroupDetail::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ClearRequestDetails();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        auto detail = std::make_unique<CMOXSecurityGroupDetail>();
+        if (!detail->ReadMembersFromReqBuffer(buffer)) return 0;
+        m_owned = std::move(detail);
+        m_detail = m_owned.get();
+    }
+    m_complete = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestDuplicateSecGroupInfo::CMOXRequestDuplicateSecGroupInfo() : CZQRequest(kType) {}
+
+bool CMOXRequestDuplicateSecGroupInfo::ClearRequestDetails() {
+    m_groupId = 0xFFFFFFFFu;
+    return true;
+}
+
+int CMOXRequestDuplicateSecGroupInfo::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned int>(m_groupId);
+    return 0;
+}
+
+int CMOXRequestDuplicateSecGroupInfo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_groupId = ZQReadU32(buffer, 0xFFFFFFFFu);
     return 0;
 }

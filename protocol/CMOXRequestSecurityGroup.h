@@ -1,7 +1,8 @@
 // Security group messages: add or change a group (1542), remove one (1543),
-// list groups (1544), a group with its repository security (1604) and rename
-// a group (1795). The change, remove and rename requests are answered with a
-// plain response.
+// list groups (1544) or their summaries (1729), a group with its repository
+// security (1604) and saving it (1605), copy a group (1794) and rename a
+// group (1795). The change, remove, save, copy and rename requests are
+// answered with a plain response.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,16 @@ public:
 
     CZQString m_groupName;
     CAdvDynamicArray m_groupIds{4};
+
+protected:
+    explicit CMOXRequestGetSecGroupList(uint16_t type) : CZQRequest(type) {}
+};
+
+// Type 1729: the fields of the group list request, answered with summaries.
+class CMOXRequestGetSecGroupSummaryList : public CMOXRequestGetSecGroupList {
+public:
+    static constexpr uint16_t kType = 1729;
+    CMOXRequestGetSecGroupSummaryList() : CMOXRequestGetSecGroupList(kType) {}
 };
 
 // Type 1544: u8 presence and the group list, u8 presence and the server's
@@ -104,8 +115,17 @@ public:
 
     std::unique_ptr<CMOXSecurityGroupList> m_groups;
 
+protected:
+    explicit CMOXRequestGetSecGroupListResp(uint16_t type) : CZQRequestResponse(type) {}
+
 private:
     bool m_complete = true;
+};
+
+// Type 1729: the fields of the group list response.
+class CMOXRequestGetSecGroupSummaryListResp : public CMOXRequestGetSecGroupListResp {
+public:
+    CMOXRequestGetSecGroupSummaryListResp() : CMOXRequestGetSecGroupListResp(CMOXRequestGetSecGroupSummaryList::kType) {}
 };
 
 // Type 1604: u32 purpose (0 a new group's template, 1 a group to edit, 2 a
@@ -143,4 +163,45 @@ public:
 
 private:
     bool m_complete = true;
+};
+
+// Type 1605: u8 presence and the group detail. A sender lends its record
+// (SetDetail); a read request owns the one it made.
+class CMOXRequestSaveSecurityGroupDetail : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1605;
+
+    CMOXRequestSaveSecurityGroupDetail();
+    ~CMOXRequestSaveSecurityGroupDetail() override;
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    void LendDetail(const CMOXSecurityGroupDetail* detail) {
+        m_owned.reset();
+        m_detail = detail;
+    }
+    const CMOXSecurityGroupDetail* GetDetail() const { return m_detail; }
+    // False when the request was cut.
+    bool IsComplete() const { return m_complete; }
+
+private:
+    const CMOXSecurityGroupDetail* m_detail = nullptr;
+    std::unique_ptr<CMOXSecurityGroupDetail> m_owned;
+    bool m_complete = true;
+};
+
+// Type 1794: u32 record id of the group to copy.
+class CMOXRequestDuplicateSecGroupInfo : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1794;
+
+    CMOXRequestDuplicateSecGroupInfo();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    uint32_t m_groupId = 0xFFFFFFFFu;
 };

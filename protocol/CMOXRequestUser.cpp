@@ -2,6 +2,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/ReqCountBounds.h"
 #include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
 
@@ -12,6 +13,8 @@ TMOX_REGISTER_RESPONSE(CMOXRequestGetUserListResp, CMOXRequestGetUserList::kType
 TMOX_REGISTER_REQUEST(CMOXRequestGetGlobalUserList, CMOXRequestGetGlobalUserList::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetGlobalUserListResp, CMOXRequestGetGlobalUserList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestRetrieveGlobalUsers, CMOXRequestRetrieveGlobalUsers::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetUserPhotos, CMOXRequestGetUserPhotos::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetUserPhotosResp, CMOXRequestGetUserPhotos::kType);
 
 namespace {
 
@@ -255,5 +258,59 @@ int CMOXRequestRetrieveGlobalUsers::GetRequestDetailsFromBuffer(CZQReqBuffer& bu
     ClearRequestDetails();
     m_namesPresent = buffer.GetRemaining() >= 1 && ZQReadU8(buffer) != 0;
     if (m_namesPresent) m_userNames.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetUserPhotos::CMOXRequestGetUserPhotos() : CZQRequest(kType) {}
+
+bool CMOXRequestGetUserPhotos::ClearRequestDetails() {
+    m_userNames.EmptyListAndDeleteContents();
+    return true;
+}
+
+int CMOXRequestGetUserPhotos::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_userNames.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetUserPhotos::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    ClearRequestDetails();
+    m_userNames.ReadFromReqBuffer(buffer);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXRequestGetUserPhotosResp::CMOXRequestGetUserPhotosResp() : CZQRequestResponse(CMOXRequestGetUserPhotos::kType) {}
+
+CMOXRequestGetUserPhotosResp::~CMOXRequestGetUserPhotosResp() = default;
+
+bool CMOXRequestGetUserPhotosResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_photos.reset();
+    m_complete = true;
+    return true;
+}
+
+int CMOXRequestGetUserPhotosResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_photos ? 1 : 0);
+    if (m_photos) m_photos->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetUserPhotosResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_photos.reset();
+    m_complete = false;
+    if (buffer.GetRemaining() < 1) return 0;
+    if (ZQReadU8(buffer)) {
+        auto photos = std::make_unique<CZQStringListList>();
+        if (!ZQPeekCountFits(buffer, 4) || !photos->ReadFromReqBuffer(buffer)) return 0;
+        m_photos = std::move(photos);
+    }
+    m_complete = true;
     return 0;
 }

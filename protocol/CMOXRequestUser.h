@@ -1,6 +1,7 @@
 // The user messages: add or change a user (1539), remove one (1540), list the
 // server's users in full (1541), list the users of the global user directory
-// (1629) and make directory users users of this server (1630).
+// (1629), make directory users users of this server (1630) and the users'
+// pictures (1838).
 #pragma once
 
 #include <cstdint>
@@ -154,4 +155,35 @@ public:
 
     bool m_namesPresent = false;
     CZQStringList m_userNames;
+};
+
+// Type 1838: the user names (string list).
+class CMOXRequestGetUserPhotos : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1838;
+
+    CMOXRequestGetUserPhotos();
+    bool ClearRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+
+    CZQStringList m_userNames;
+};
+
+// Type 1838: u8 presence and the pictures, one string list per user.
+class CMOXRequestGetUserPhotosResp : public CZQRequestResponse {
+public:
+    CMOXRequestGetUserPhotosResp();
+    ~CMOXRequestGetUserPhotosResp() override;
+    bool ClearRequestDetails() override;
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
+    int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    // False when the reply was cut.
+    bool IsComplete() const { return m_complete; }
+
+    std::unique_ptr<CZQStringListList> m_photos;
+
+private:
+    bool m_complete = true;
 };

@@ -18,3 +18,15 @@ inline uint32_t ZQBoundCount(uint32_t count, uint32_t minBytes, const CZQReqBuff
     uint32_t fit = buffer.GetRemaining() / (minBytes == 0 ? 1u : minBytes);
     return count < fit ? count : fit;
 }
+
+// Whether the i32 count at the cursor is not negative and count items of at
+// least minBytes each can lie after it; the cursor does not move. For lists
+// whose own readers accept a count the bytes cannot hold.
+inline bool ZQPeekCountFits(CZQReqBuffer& buffer, uint32_t minBytes) {
+    const uint32_t at = buffer.GetCursor();
+    int32_t count = -1;
+    const bool read = buffer.GetDetail(&count);
+    const bool fits = read && count >= 0 && ZQCountFits(static_cast<uint64_t>(count), minBytes, buffer);
+    buffer.SetCursor(at);
+    return fits;
+}

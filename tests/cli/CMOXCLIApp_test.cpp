@@ -50,7 +50,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
         {{"CheckOutReport"}, 1, "", kRetiredNotice},
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
-        {{"AnalyzeDB", "-bMain"}, 1, "", "Error: AnalyzeDB is not available in this build.\n"},
+        {{"LsReport", "-x"}, 1, "", "Error: LsReport is not available in this build.\n"},
         {{"lsdefect"}, 1, "", "Error: lsdefect is not available in this build.\n"},
         // A batch that does not parse reports on standard output.
         {{"batch", "nosuchfile"}, 1,

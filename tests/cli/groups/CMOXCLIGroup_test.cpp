@@ -308,6 +308,32 @@ TEST_F(GroupTest, ServerAndUserRefusalsFailWithTheirTexts) {
     Ok({"renamegroup", "QA", std::string(32, 'x')});
 }
 
+// Users made and renamed through the user commands are the users every
+// lookup knows.
+TEST_F(GroupTest, UsersMadeByAdduserJoinAndLeaveGroups) {
+    Ok({"adduser", "bob", "-fBob", "-w-"});
+    Ok({"addgroup", "Devs", "-u+bob:+carl"});
+    auto r = Run({"lsgroup", "Devs", "-u"});
+    EXPECT_EQ("Group name:               Devs\n Users:                   Carl, bob\n", r.out);
+    Ok({"edituser", "bob", "-uRobert"});
+    Ok({"editgroup", "Devs", "-u-robert"});
+    r = Run({"editgroup", "Devs", "-u+bob"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("User bob does not exist.\n\n", r.err);
+    r = Run({"lsgroup", "Devs", "-u"});
+    EXPECT_EQ("Group name:               Devs\n Users:                   Carl\n", r.out);
+
+    // A member of a group that does not grant deleting users is refused by the server.
+    Ok({"adduser", "eve", "-fEve", "-weve"});
+    Ok({"addgroup", "Readers", "-u+eve", "-susers+retrieve"});
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                             {"ru", "Dana", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yeve:eve"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_NE(std::string::npos, r.err.find("You do not have proper security access")) << r.err;
+    r = Run({"lsuser"});
+    EXPECT_NE(std::string::npos, r.out.find("Dana")) << r.out;
+}
+
 TEST_F(GroupTest, RepositorySecurityOfTheListedPairs) {
     auto r = Run({"lsgroup", "Reviewers", "-f:Demo/src", "-fdemo:/Demo/docs/", "-fOther:Demo/docs"});
     ASSERT_EQ(0, r.exitCode) << r.err;

@@ -1,0 +1,184 @@
+// User, security group and repository security operations of the
+// communications object: each one exchange of the common pattern; lists are
+// taken out of the reply before it is freed.
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestUser.h"
+
+namespace {
+
+uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
+
+// Hands a reply's list over; 16 when the reply has none.
+template <class T>
+uint8_t TakeList(std::unique_ptr<T>& payload, T*& out) {
+    if (!payload) return CMOXCommsStatus::kNoPayload;
+    out = payload.release();
+    return CMOXCommsStatus::kOK;
+}
+
+// The mainline of a repository path: leading "/" dropped, cut before the next "/".
+CZQString MainlineOf(const CZQString& path) {
+    const std::string text(path.GetSafeStringPtr());
+    const size_t start = text.find_first_not_of('/');
+    if (start == std::string::npos) return CZQString();
+    const size_t slash = text.find('/', start);
+    return CZQString(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start).c_str());
+}
+
+}  // namespace
+
+uint8_t CMOXComms::GetUserList(CMOXUserDetailList*& users) {
+    CMOXRequestGetUserList request;
+    return RunOperation<CMOXRequestGetUserListResp>(
+        request, [&](CMOXRequestGetUserListResp& reply) { return TakeList(reply.m_users, users); });
+}
+
+uint8_t CMOXComms::RefreshUser(CMOXUserDetail* user) {
+    if (!user || user->m_userName.IsEmpty()) {
+        const uint8_t status = ServerConnect(false);
+        ServerDisconnect(false);
+        return status == CMOXCommsStatus::kOK ? CMOXCommsStatus::kNoPayload : status;
+    }
+    CMOXRequestGetUserList request;
+    request.m_userName = user->m_userName;
+    return RunOperation<CMOXRequestGetUserListResp>(request, [&](CMOXRequestGetUserListResp& reply) {
+        const CMOXUserDetail* first = reply.m_users ? reply.m_users->FetchMOXUserDetailAt(1) : nullptr;
+        if (!first) return CMOXCommsStatus::kNoPayload;
+        user->CopyFrom(*first);
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::RemoveUser(const CZQString& userName) {
+    CMOXRequestRemoveUser request;
+    request.m_userName = userName;
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::SetUserInfo(CMOXRequestSetUserInfo& request) {
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::ChangeOwnPassword(CMOXRequestChangePassword& request) {
+    const uint8_t status = RunOperation<CZQRequestResponse>(request, Done);
+    if (status == CMOXCommsStatus::kOK) m_passwordExpired = false;
+    return status;
+}
+
+uint8_t CMOXComms::GetSecurityGroupList(CMOXSecurityGroupList*& groups) {
+    CMOXRequestGetSecGroupList request;
+    return RunOperation<CMOXRequestGetSecGroupListResp>(
+        request, [&](CMOXRequestGetSecGroupListResp& reply) { return TakeList(reply.m_groups, groups); });
+}
+
+uint8_t CMOXComms::GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups) {
+    CMOXRequestGetSecGroupSummaryList request;
+    return RunOperation<CMOXRequestGetSecGroupSummaryListResp>(
+        request, [&](CMOXRequestGetSecGroupSummaryListResp& reply) { return TakeList(reply.m_groups, groups); });
+}
+
+uint8_t CMOXComms::RefreshSecurityGroup(CMOXSecurityGroup* group) {
+    if (!group || group->m_name.IsEmpty()) {
+        const uint8_t status = ServerConnect(false);
+        ServerDisconnect(false);
+        return status == CMOXCommsStatus::kOK ? CMOXCommsStatus::kNoPayload : status;
+    }
+    CMOXRequestGetSecGroupList request;
+    request.m_groupName = group->m_name;
+    return RunOperation<CMOXRequestGetSecGroupListResp>(request, [&](CMOXRequestGetSecGroupListResp& reply) {
+        const CMOXSecurityGroup* first = reply.m_groups ? reply.m_groups->FetchMOXSecurityGroupAt(1) : nullptr;
+        if (!first) return CMOXCommsStatus::kNoPayload;
+        group->CopyFrom(*first);
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request) {
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::RemoveSecurityGroup(const CZQString& groupName) {
+    CMOXRequestRemoveSecGroup request;
+    request.m_groupName = groupName;
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::DuplicateSecurityGroup(uint32_t groupId) {
+    CMOXRequestDuplicateSecGroupInfo request;
+    request.m_groupId = groupId;
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::GetSecurityGroupDetail(const CZQString& groupName, CMOXSecurityGroupDetail*& detail,
+                                          CMOXBranchesWithSpecificSecurity*& branches, bool& hasSpecific,
+                                          bool newGroup, bool edit) {
+    detail = nullptr;
+    branches = nullptr;
+    CMOXRequestGetSecurityGroupDetail request;
+    request.m_purpose = newGroup ? CMOXRequestGetSecurityGroupDetail::kPurposeNew
+                                 : edit ? CMOXRequestGetSecurityGroupDetail::kPurposeEdit
+                                        : CMOXRequestGetSecurityGroupDetail::kPurposeView;
+    if (!newGroup) request.m_groupName = groupName;
+    return RunOperation<CMOXRequestGetSecurityGroupDetailResp>(
+        request, [&](CMOXRequestGetSecurityGroupDetailResp& reply) {
+            detail = reply.m_detail.release();
+            if (reply.m_branches) {
+                hasSpecific = reply.m_branches->GetCount() > 0;
+                branches = reply.m_branches.release();
+            }
+            return CMOXCommsStatus::kOK;
+        });
+}
+
+uint8_t CMOXComms::SetSecurityGroupDetail(const CMOXSecurityGroupDetail& detail) {
+    CMOXRequestSaveSecurityGroupDetail request;
+    request.LendDetail(&detail);
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::GetRepositorySecurityProperties(const CZQString& repositoryPath, const CZQString& branch,
+                                                   CRepositorySecurityEditInfo*& info,
+                                                   CMOXSecurityGroupList*& groups) {
+    info = nullptr;
+    groups = nullptr;
+    CMOXRequestBundledRequests bundle;
+    auto* security = new CMOXRequestGetRepositorySecurityProperties();
+    security->m_mainline = MainlineOf(repositoryPath);
+    security->m_branch = branch;
+    security->m_repository = repositoryPath;
+    bundle.AddRequest(security);
+    bundle.AddRequest(new CMOXRequestGetSecGroupList());
+    return RunOperation<CMOXRequestBundledRequestsResp>(bundle, [&](CMOXRequestBundledRequestsResp& reply) {
+        if (auto* first = dynamic_cast<CMOXRequestGetRepositorySecurityPropertiesResp*>(reply.GetResponseAt(1)))
+            info = first->m_info.release();
+        if (auto* second = dynamic_cast<CMOXRequestGetSecGroupListResp*>(reply.GetResponseAt(2)))
+            groups = second->m_groups.release();
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+uint8_t CMOXComms::SetRepositorySecurityProperties(const CRepositorySecurityEditInfo& info) {
+    CMOXRequestSetRepositorySecurityProperties request;
+    request.m_info = &info;
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::GetGlobalUserList(CVRUserList*& users) {
+    CMOXRequestGetGlobalUserList request;
+    return RunOperation<CMOXRequestGetGlobalUserListResp>(
+        request, [&](CMOXRequestGetGlobalUserListResp& reply) { return TakeList(reply.m_users, users); });
+}
+
+uint8_t CMOXComms::RetrieveGlobalUsers(const CZQStringList& userNames) {
+    CMOXRequestRetrieveGlobalUsers request;
+    request.m_namesPresent = true;
+    request.m_userNames.AddStringListToList(userNames);
+    return RunOperation<CZQRequestResponse>(request, Done);
+}
