@@ -45,7 +45,6 @@ class CZQSocket;
 class CMOXCloakedRepoList;
 class CMOXFileList;
 class CMOXFileListObj;
-class CMOXHiddenFileRecorder;
 class CMOXRequestBundledRequests;
 class CMOXRequestCheckoutFileResp;
 class CMOXRequestGetFileList;
@@ -221,7 +220,7 @@ private:
     void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);
     bool SendCheckoutBundle();
     bool PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply);
-    bool Record(CMOXHiddenFileRecorder* recorder, const CZQString& localPath, const CMOXRequestCheckoutFileResp& reply,
+    bool Record(CMOXHiddenFileBatch* meta, const CZQString& localPath, const CMOXRequestCheckoutFileResp& reply,
                 const CVRDateTime& modified);
     bool SendBundle();
     bool DeleteLocalFiles();

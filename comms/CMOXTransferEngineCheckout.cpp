@@ -22,7 +22,6 @@
 #include "protocol/CZQSocket.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
-#include "records/CMOXHiddenFileRecorder.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 
@@ -85,7 +84,7 @@ bool CMOXTransferEngine::Checkout(const std::vector<CZQString>& items, const CMO
     m_options = options;
     bool ok = true;
     for (size_t i = 0; ok && i < items.size() && !Stopping(); ++i) ok = CheckoutItem(items[i]);
-    if (!CompactMetadata()) ok = false;
+    if (!FlushMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;
 }
@@ -326,18 +325,18 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
             replace = Decide(modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable,
                              localPath);
     }
-    CMOXHiddenFileRecorder* recorder = Recorder(m_bundleMetadataDir);
+    CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
     if (contents && !replace) {
         // Checked out, but the user's copy stays as it is; it is recorded with
         // the server's time, so that it shows as modified later.
         FileLine(CMOXTransferEvent::kKept, localPath, CZQString());
-        return Record(recorder, localPath, reply, reply.m_modified);
+        return Record(meta, localPath, reply, reply.m_modified);
     }
-    // Its old line goes before the file is replaced.
-    if (contents && recorder && !recorder->Forget(localPath)) {
-        Error("Cannot update the metadata file of the working directory.");
-        m_cannotWrite = true;
-        return false;
+    // Its old line goes before the file is replaced, so a crash in between
+    // leaves a file with no line (fetched again), never a wrong one.
+    if (contents && meta && meta->HasLine(localPath)) {
+        meta->Drop(localPath);
+        if (!FlushMetadata()) return false;
     }
     CZQString errorText;
     const FileDate date = contents ? m_options.fileDate : kFileDateCurrent;
@@ -351,13 +350,13 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
     // An unplaced file is recorded with the server's time as well.
     CVRDateTime modified = reply.m_modified;
     if (placed) zq_lstat_getmodifiedtime(localPath, modified);
-    return Record(recorder, localPath, reply, modified) && placed;
+    return Record(meta, localPath, reply, modified) && placed;
 }
 
-bool CMOXTransferEngine::Record(CMOXHiddenFileRecorder* recorder, const CZQString& localPath,
+bool CMOXTransferEngine::Record(CMOXHiddenFileBatch* meta, const CZQString& localPath,
                                 const CMOXRequestCheckoutFileResp& reply, const CVRDateTime& modified) {
-    if (!recorder || recorder->Record(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
-                                      reply.m_secondFileId))
+    if (!meta || meta->Queue(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
+                             reply.m_secondFileId))
         return true;
     Error("Cannot update the metadata file of the working directory.");
     m_cannotWrite = true;
