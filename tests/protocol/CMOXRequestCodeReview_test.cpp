@@ -12,6 +12,7 @@
 namespace {
 
 using tmoxtest::Date;
+using tmoxtest::IdArray;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
 using tmoxtest::Str;
@@ -21,14 +22,9 @@ using tmoxtest::U8;
 using tmoxtest::Written;
 
 const uint32_t kNone = 0xFFFFFFFFu;
-std::string Ids(std::initializer_list<uint32_t> ids) {
-    std::string s = U32(4) + U32(static_cast<uint32_t>(ids.size()));
-    for (uint32_t id : ids) s += U32(id);
-    return s;
-}
 std::string Base(uint32_t id) { return U32(id) + U8(0) + U8(0); }
 std::string Review(uint32_t id, const std::string& name, const std::string& notes, uint32_t status) {
-    return Base(id) + Str(name) + Str(notes) + U32(status) + Date(false, 0) + Ids({}) + Ids({}) + U8(0) + U32(0);
+    return Base(id) + Str(name) + Str(notes) + U32(status) + Date(false, 0) + IdArray({}) + IdArray({}) + U8(0) + U32(0);
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ TEST(CodeReviewMessageBytes, RequestsWriteTheirFieldsInOrder) {
     start.m_mainline = "Main";
     start.m_reviewID = 3;
     start.m_notes = "go";
-    EXPECT_EQ(Written(start), Str("Main") + U32(3) + Date(false, 0) + Str("go") + Ids({}));
+    EXPECT_EQ(Written(start), Str("Main") + U32(3) + Date(false, 0) + Str("go") + IdArray({}));
 
     CMOXRequestAddCodeReviewFileVersions file;
     file.m_mainline = "Main";
@@ -69,7 +65,7 @@ TEST(CodeReviewMessageBytes, RequestsWriteTheirFieldsInOrder) {
     file.m_branchFileID = 9;
     file.m_repository = "Main/src";
     file.m_fileName = "a.c";
-    EXPECT_EQ(Written(file), Str("Main") + U32(3) + U32(1) + U32(9) + Str("Main/src") + Str("a.c") + Ids({}));
+    EXPECT_EQ(Written(file), Str("Main") + U32(3) + U32(1) + U32(9) + Str("Main/src") + Str("a.c") + IdArray({}));
 
     CMOXRequestDeleteCodeReviewFile remove;
     remove.m_mainline = "Main";
@@ -81,10 +77,10 @@ TEST(CodeReviewMessageBytes, RequestsWriteTheirFieldsInOrder) {
     mark.m_mainline = "Main";
     mark.m_reviewID = 3;
     mark.m_reviewerID = 2;
-    EXPECT_EQ(Written(mark), Str("Main") + U32(3) + U32(2) + Str("") + U8(1) + Ids({}));
+    EXPECT_EQ(Written(mark), Str("Main") + U32(3) + U32(2) + Str("") + U8(1) + IdArray({}));
     mark.m_complete = 0;
     mark.m_reviewFileIDs.CopyListFromCommaSepString("4,5");
-    EXPECT_EQ(Written(mark), Str("Main") + U32(3) + U32(2) + Str("") + U8(0) + Ids({4, 5}));
+    EXPECT_EQ(Written(mark), Str("Main") + U32(3) + U32(2) + Str("") + U8(0) + IdArray({4, 5}));
 
     CMOXCodeReviewComment comment;
     comment.m_text = "why?";
@@ -207,7 +203,7 @@ TEST(CodeReviewMessageBytes, RequestsReadBackWhatTheyWrite) {
     EXPECT_EQ(Text(add.m_review.Get()->m_name), "r");
 
     CMOXRequestStartCodeReview start;
-    ASSERT_TRUE(ReadAll(Str("Main") + U32(3) + Date(false, 0) + Str("go") + Ids({2, 5}), start));
+    ASSERT_TRUE(ReadAll(Str("Main") + U32(3) + Date(false, 0) + Str("go") + IdArray({2, 5}), start));
     EXPECT_EQ(start.m_reviewers.GetCount(), 2u);
     CMOXRequestGetCodeReview get;
     ASSERT_TRUE(ReadAll(Str("Main") + U32(9) + U8(1) + U8(0), get));

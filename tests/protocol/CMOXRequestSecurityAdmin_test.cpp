@@ -15,6 +15,7 @@
 
 namespace {
 
+using tmoxtest::IdArray;
 using tmoxtest::ReadAll;
 using tmoxtest::ReplyHead;
 using tmoxtest::Str;
@@ -23,18 +24,12 @@ using tmoxtest::U32;
 using tmoxtest::U8;
 using tmoxtest::Written;
 
-std::string Ids(std::initializer_list<uint32_t> ids) {
-    std::string s = U32(4) + U32(static_cast<uint32_t>(ids.size()));
-    for (uint32_t id : ids) s += U32(id);
-    return s;
-}
-
 }  // namespace
 
 TEST(SecurityAdminMessageBytes, RequestsWriteTheirFieldsInOrder) {
     CMOXRequestGetSecGroupSummaryList summary;
     summary.m_groupName = "Devs";
-    EXPECT_EQ(Written(summary), Str("Devs") + Ids({}));
+    EXPECT_EQ(Written(summary), Str("Devs") + IdArray({}));
     EXPECT_EQ(summary.GetRequestType(), 1729);
 
     CMOXRequestDuplicateSecGroupInfo copy;
@@ -66,7 +61,7 @@ TEST(SecurityAdminMessageBytes, RequestsWriteTheirFieldsInOrder) {
 }
 
 TEST(SecurityAdminMessageBytes, RepliesReadTheirFieldsAndCutRepliesHandNothingOver) {
-    const std::string security = ReplyHead() + U8(1) + Ids({5, 9});
+    const std::string security = ReplyHead() + U8(1) + IdArray({5, 9});
     CMOXRequestFetchSecurityObjectResp fetched;
     ASSERT_TRUE(ReadAll(security, fetched));
     ASSERT_TRUE(fetched.IsComplete() && fetched.m_security);

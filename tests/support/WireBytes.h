@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -21,6 +22,12 @@ inline std::string U16(uint16_t v) { return std::string(reinterpret_cast<const c
 inline std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 inline std::string I64(int64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
 inline std::string Str(const std::string& s) { return U32(static_cast<uint32_t>(s.size())) + s; }
+// An id array: its element size (4), its count, then the ids.
+inline std::string IdArray(std::initializer_list<uint32_t> ids) {
+    std::string s = U32(4) + U32(static_cast<uint32_t>(ids.size()));
+    for (uint32_t id : ids) s += U32(id);
+    return s;
+}
 inline std::string Date(bool set, double seconds) {
     std::string d(8, '\0');
     std::memcpy(&d[0], &seconds, 8);
