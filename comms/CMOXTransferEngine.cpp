@@ -167,6 +167,10 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
 
 bool CMOXTransferEngine::FlushMetadata() {
     if (!m_metadata || m_metadata->Flush()) return true;
+    return MetadataNotWritten();
+}
+
+bool CMOXTransferEngine::MetadataNotWritten() {
     Error("Cannot update the metadata file of the working directory.");
     m_cannotWrite = true;
     return false;
@@ -637,15 +641,16 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
 }
 
 bool CMOXTransferEngine::Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified) {
-    CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
-    if (!meta) return true;
     CVRDateTime when;
     when.SetDateTimeFromSeconds(static_cast<long>(modified));
-    if (meta->Queue(p.localPath, reply.GetFileCRC(), when, p.version, reply.m_firstFileId, reply.m_secondFileId))
-        return true;
-    Error("Cannot update the metadata file of the working directory.");
-    m_cannotWrite = true;
-    return false;
+    return QueueLine(p.localPath, reply.GetFileCRC(), when, p.version, reply.m_firstFileId, reply.m_secondFileId);
+}
+
+bool CMOXTransferEngine::QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified,
+                                   const CZQString& version, uint32_t firstId, uint32_t secondId) {
+    CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
+    if (!meta || meta->Queue(localPath, crc, modified, version, firstId, secondId)) return true;
+    return MetadataNotWritten();
 }
 
 bool CMOXTransferEngine::FolderCannotBeWritten(int error) {

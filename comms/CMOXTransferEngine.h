@@ -220,8 +220,6 @@ private:
     void QueueCheckout(const CMOXFileListObj& row, const CZQString& localPath);
     bool SendCheckoutBundle();
     bool PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply);
-    bool Record(CMOXHiddenFileBatch* meta, const CZQString& localPath, const CMOXRequestCheckoutFileResp& reply,
-                const CVRDateTime& modified);
     bool SendBundle();
     bool DeleteLocalFiles();
     // Places the accepted members of a bundle; see SendBundle.
@@ -237,6 +235,12 @@ private:
     // Queues the line of a placed (or already current) file whose
     // modification time is `modified` (seconds since 1970).
     bool Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified);
+    // Queues one line in the bundle folder's metadata file; false (reported,
+    // and the run stops) when it cannot be stored.
+    bool QueueLine(const CZQString& localPath, uint64_t crc, const CVRDateTime& modified, const CZQString& version,
+                   uint32_t firstId, uint32_t secondId);
+    // Reports that the metadata file cannot be written; false.
+    bool MetadataNotWritten();
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
     bool IsInsideTargetRoot(const CZQString& folder) const;

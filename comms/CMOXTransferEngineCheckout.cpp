@@ -326,11 +326,15 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
                              localPath);
     }
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
+    auto record = [&](const CVRDateTime& modified) {
+        return QueueLine(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
+                         reply.m_secondFileId);
+    };
     if (contents && !replace) {
         // Checked out, but the user's copy stays as it is; it is recorded with
         // the server's time, so that it shows as modified later.
         FileLine(CMOXTransferEvent::kKept, localPath, CZQString());
-        return Record(meta, localPath, reply, reply.m_modified);
+        return record(reply.m_modified);
     }
     // Its old line goes before the file is replaced, so a crash in between
     // leaves a file with no line (fetched again), never a wrong one.
@@ -350,15 +354,5 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
     // An unplaced file is recorded with the server's time as well.
     CVRDateTime modified = reply.m_modified;
     if (placed) zq_lstat_getmodifiedtime(localPath, modified);
-    return Record(meta, localPath, reply, modified) && placed;
-}
-
-bool CMOXTransferEngine::Record(CMOXHiddenFileBatch* meta, const CZQString& localPath,
-                                const CMOXRequestCheckoutFileResp& reply, const CVRDateTime& modified) {
-    if (!meta || meta->Queue(localPath, reply.GetFileCRC(), modified, reply.m_fileText, reply.m_firstFileId,
-                             reply.m_secondFileId))
-        return true;
-    Error("Cannot update the metadata file of the working directory.");
-    m_cannotWrite = true;
-    return false;
+    return record(modified) && placed;
 }
