@@ -163,6 +163,10 @@ class CMOXRequestShelveFileResp;
 class CMOXRequestUnshelveFile;
 class CMOXRequestUnshelveFileResp;
 class CMOXRequestDeleteShelvedFile;
+class CMOXRequestDeleteFileOrDirectory;
+class CMOXRequestUndeleteFileOrDirectory;
+class CMOXRequestAddRepository;
+class CMOXAttachActionList;
 
 
 // The statuses this layer produces itself.
@@ -944,6 +948,48 @@ public:
                                   CMOXProgressTarget* progress);
     uint8_t DeleteSingleShelvedFile(CMOXRequestDeleteShelvedFile& request, CMOXProgressTarget* progress);
     uint8_t DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle, CMOXProgressTarget* progress);
+
+    // ---- removal and repository changes (CMOXCommsRepositoryChanges.cpp) ----
+    // Each connects on demand, sends one request, disconnects and returns
+    // the status; the server's text of a refusal is the last error text.
+    // Caller-built requests stay the caller's.
+    // progress: the file-transfer target, showing the server's counts unless
+    // that choice was made before; sent without the busy cursor.
+    uint8_t RemoveFile(CMOXRequestDeleteFileOrDirectory& request, CMOXProgressTarget* progress);
+    // errorText: the reply's text when the status is not 0 and a reply came,
+    // else empty.
+    uint8_t RestoreFileOrDir(CMOXRequestUndeleteFileOrDirectory& request, CZQString& errorText);
+    uint8_t RemoveRepository(CMOXRequestDeleteFileOrDirectory& request);
+    // text: the reply's text whenever a reply came, also on success.
+    uint8_t CreateRepository(CMOXRequestAddRepository& request, CZQString& text);
+    // Without the busy cursor and without progress.
+    uint8_t RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
+                       const CZQString& comment, bool recursive, bool destroy);
+    // The three texts go in this order: repositoryPath, fileName, branch (the
+    // server reads the first as the user whose check-out is voided).
+    uint8_t VoidCheckoutFile(const CZQString& branch, const CZQString& fileName, const CZQString& repositoryPath);
+    // With refuseShared a shared file is refused with 138 and nothing changes.
+    uint8_t RenameFileOrRepo(const char* branch, const char* repositoryPath, const char* oldName,
+                             const char* newName, const char* comment, bool refuseShared);
+    // progress: the generic target, cancellable. fileName is empty when a
+    // repository moves.
+    uint8_t MoveFileOrRepository(bool movingRepository, const CZQString& branch, const CZQString& repositoryPath,
+                                 const CZQString& destinationRepositoryPath, const CZQString& fileName,
+                                 const CZQString& comment, CMOXProgressTarget* progress);
+    // newFile: the new file's record taken out of the reply (the caller owns
+    // it), null without one. attachActions stays the caller's: copies of the
+    // actions whose version is 0 go with the copy, naming the new file
+    // ("branch::repository/name").
+    uint8_t CopyRepositoryFile(const CZQString& sourceBranch, const CZQString& sourceRepositoryPath,
+                               const CZQString& sourceFileName, const CZQString& sourceVersion,
+                               const CZQString& destinationBranch, const CZQString& destinationRepositoryPath,
+                               const CZQString& destinationFileName, const CZQString& comment, bool firstFlag,
+                               bool secondFlag, CMOXFileListObj*& newFile, CMOXProgressTarget* progress,
+                               const CMOXAttachActionList* attachActions);
+    // The event's mainline is the first component of repositoryPath and its
+    // path repositoryPath + "/" + fileName, as the request carries them.
+    uint8_t UpdateComments(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
+                           const CZQString& comment, int16_t eventType, uint32_t eventRecordId);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

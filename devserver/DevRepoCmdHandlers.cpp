@@ -63,6 +63,7 @@ std::unique_ptr<CZQRequestResponse> AddRepositoryReply(DevConnection& c, CZQRequ
         model.SetWorkingDir(c.m_user, branch, path, folder);
     std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse());
     response->PrepareFor(request);
+    response->SetErrorText(DevStr("Repository created: " + path));
     return response;
 }
 

@@ -20,6 +20,7 @@
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "support/DevServer.h"
+#include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -38,18 +39,7 @@ public:
     int resets = 0;
 };
 
-class QuietProgress : public CMOXProgressTarget {
-public:
-    void SetLabelText(const CZQString&) override {}
-    int Minimum() const override { return 0; }
-    int Maximum() const override { return 10; }
-    int Value() const override { return 0; }
-    void SetRange(int, int) override {}
-    void SetValue(int) override {}
-    bool WasCancelled() const override { return false; }
-    bool IsVisible() const override { return true; }
-    void Show() override {}
-};
+using tmoxtest::QuietProgress;
 
 class CommsBranchTest : public ::testing::Test {
 protected:

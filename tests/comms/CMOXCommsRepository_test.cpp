@@ -25,6 +25,7 @@
 #include "records/CMOXRule.h"
 #include "records/CRepositoryFile.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -405,18 +406,6 @@ TEST_F(CommsRepositoryTest, BranchTimestampsTravelInOneBundle) {
 
 namespace {
 
-std::string Hex(const CZQRequest& request) {
-    CZQReqBuffer details;
-    request.GetRequestDetailsIntoBuffer(details);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    const unsigned char* bytes = details.GetData() + CZQReqBuffer::kHeaderSize;
-    for (uint32_t i = 0; i < details.GetDetailLength(); ++i) {
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 15];
-    }
-    return out;
-}
 
 // The server's record of the requests it read, one "TYPE HEX" line each.
 class CommsRequestFieldsTest : public ::testing::Test {
@@ -432,20 +421,7 @@ protected:
     }
 
     // The details of the last request of that type the server read.
-    std::string LastOfType(uint16_t type) const {
-        std::string last, line;
-        const std::string all = tmoxtest::TempDir::read(m_log);
-        size_t start = 0;
-        const std::string prefix = std::to_string(type) + " ";
-        while (start < all.size()) {
-            size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            line = all.substr(start, end - start);
-            if (line.compare(0, prefix.size(), prefix) == 0) last = line.substr(prefix.size());
-            start = end + 1;
-        }
-        return last;
-    }
+    std::string LastOfType(uint16_t type) const { return tmoxtest::LastRecordedOfType(m_log, type); }
 
     tmoxtest::TempDir m_dir;
     std::string m_log;
@@ -597,7 +573,7 @@ TEST_F(CommsRequestFieldsTest, FileListFamilySetsItsFields) {
         delete list;
         delete values;
         values = nullptr;
-        EXPECT_EQ(Hex(*row.expected), LastOfType(row.expected->GetRequestType()));
+        EXPECT_EQ(tmoxtest::RequestHex(*row.expected), LastOfType(row.expected->GetRequestType()));
     }
 }
 
@@ -612,12 +588,12 @@ TEST_F(CommsRequestFieldsTest, TreeLocationAndTimestampRequests) {
     treeAsk.m_firstFlag = 1, treeAsk.m_secondFlag = 0, treeAsk.m_number = 500, treeAsk.m_thirdFlag = 1;
     treeAsk.m_branch = "Dev", treeAsk.m_repository = "Main";
     treeAsk.AttachExpanded(&expanded);
-    EXPECT_EQ(Hex(treeAsk), LastOfType(1686));
+    EXPECT_EQ(tmoxtest::RequestHex(treeAsk), LastOfType(1686));
     m_comms.GetRepositoryTree("Main", "Main", false, false, 500, true, nullptr, tree, when);
     delete tree;
     treeAsk.m_firstFlag = 0, treeAsk.m_branch = "Main";
     treeAsk.AttachExpanded(nullptr);
-    EXPECT_EQ(Hex(treeAsk), LastOfType(1686));
+    EXPECT_EQ(tmoxtest::RequestHex(treeAsk), LastOfType(1686));
 
     CMOXArchiveObjLocationDataList* locations = nullptr;
     m_comms.GetArchiveObjLocationDataList(41, "Main", locations, 0xFFFFFFFFu, false);
@@ -625,7 +601,7 @@ TEST_F(CommsRequestFieldsTest, TreeLocationAndTimestampRequests) {
     CMOXRequestGetArchiveObjLocationDataList where;
     where.m_mainline = "Main";
     where.m_fileId = 41;
-    EXPECT_EQ(Hex(where), LastOfType(1772));
+    EXPECT_EQ(tmoxtest::RequestHex(where), LastOfType(1772));
 
     CAdvDynamicArray ids(4);
     const uint32_t id = 9;
@@ -635,7 +611,7 @@ TEST_F(CommsRequestFieldsTest, TreeLocationAndTimestampRequests) {
     CMOXRequestCheckBranchTimestamps check;
     check.m_mainlineId = "MID-1";
     check.SetBranchIds(&ids);
-    EXPECT_EQ(Hex(check), LastOfType(1839));
+    EXPECT_EQ(tmoxtest::RequestHex(check), LastOfType(1839));
     // One bundle of one member, its flag byte 0.
     EXPECT_EQ(0u, LastOfType(1601).find("01000000" "00"));
 }

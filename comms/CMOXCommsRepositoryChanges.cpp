@@ -1,0 +1,167 @@
+// Removal and repository changes of the communications object: files and
+// repositories removed, restored, created, renamed, moved and copied,
+// check-outs voided and history comments changed. Each is one request.
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
+#include "protocol/CMOXReqUpdateComments.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXFileListObj.h"
+
+using MOXPathUtils::Std;
+using MOXPathUtils::Z;
+
+namespace {
+
+uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
+
+CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel) {
+    CMOXProgressUse use;
+    use.slot = &CMOXProgressState::generic;
+    use.target = target;
+    use.withCancel = withCancel;
+    return use;
+}
+
+// The reply's text after the exchange (always, or only after a refusal).
+uint8_t ExchangeForText(CMOXComms& comms, CZQRequest& request, bool onSuccessToo, CZQString& text) {
+    text = CZQString();
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = comms.ExchangeWithProgress(request, nullptr, false, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (raw && (onSuccessToo || status != CMOXCommsStatus::kOK)) raw->GetErrorText(text);
+    return status;
+}
+
+// The first component of a repository path: its mainline.
+CZQString MainlineOf(const CZQString& repositoryPath) {
+    std::string path = Std(repositoryPath);
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    return Z(path.substr(0, path.find('/')));
+}
+
+// Copies of the actions whose version is 0, naming the new file.
+void AddAttachActions(const CMOXAttachActionList& actions, const CZQString& link, CMOXAttachActionList& into) {
+    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
+        const CMOXAttachAction* action = actions.GetAttachAction(i);
+        if (!action || action->m_version != 0) continue;
+        CMOXAttachAction* copy = action->Clone();
+        copy->m_qualifiedFileName = link;
+        into.AddAttachActionToList(copy);
+    }
+}
+
+}  // namespace
+
+uint8_t CMOXComms::RemoveFile(CMOXRequestDeleteFileOrDirectory& request, CMOXProgressTarget* progress) {
+    if (progress && !progress->m_byteCountChoiceMade) progress->m_showByteCounts = true;
+    if (progress) progress->m_byteCountChoiceMade = true;
+    CMOXProgressUse use;
+    use.slot = &CMOXProgressState::fileAddOrGet;
+    use.target = progress;
+    use.noBusyCursor = true;
+    return RunOperation<CZQRequestResponse>(request, use, TakeNothing);
+}
+
+uint8_t CMOXComms::RestoreFileOrDir(CMOXRequestUndeleteFileOrDirectory& request, CZQString& errorText) {
+    return ExchangeForText(*this, request, false, errorText);
+}
+
+uint8_t CMOXComms::RemoveRepository(CMOXRequestDeleteFileOrDirectory& request) {
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::CreateRepository(CMOXRequestAddRepository& request, CZQString& text) {
+    return ExchangeForText(*this, request, true, text);
+}
+
+uint8_t CMOXComms::RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
+                              const CZQString& comment, bool recursive, bool destroy) {
+    CMOXRequestDeleteFileOrDirectory request;
+    request.m_event.m_branch = branch;
+    request.m_event.m_repository = repositoryPath;
+    request.m_event.m_name = fileName;
+    request.m_event.SetComment(comment);
+    request.m_event.m_forceRecursive = recursive;
+    request.m_event.m_destroy = destroy;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing, true);
+}
+
+uint8_t CMOXComms::VoidCheckoutFile(const CZQString& branch, const CZQString& fileName,
+                                    const CZQString& repositoryPath) {
+    CMOXRequestVoidcheckoutFile request;
+    request.m_user = repositoryPath;
+    request.m_file = fileName;
+    request.m_branch = branch;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::RenameFileOrRepo(const char* branch, const char* repositoryPath, const char* oldName,
+                                    const char* newName, const char* comment, bool refuseShared) {
+    auto text = [](const char* s) { return Z(s ? s : ""); };
+    CMOXRequestRenameFileOrRepo request(text(branch), text(repositoryPath), text(oldName), text(newName),
+                                        text(comment), refuseShared);
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+uint8_t CMOXComms::MoveFileOrRepository(bool movingRepository, const CZQString& branch,
+                                        const CZQString& repositoryPath,
+                                        const CZQString& destinationRepositoryPath, const CZQString& fileName,
+                                        const CZQString& comment, CMOXProgressTarget* progress) {
+    CMOXRequestMoveFileOrRepo request;
+    request.m_event.m_isRepository = movingRepository;
+    request.m_event.m_branch = branch;
+    request.m_event.m_repository = repositoryPath;
+    request.m_event.m_text = destinationRepositoryPath;
+    request.m_event.m_name = fileName;
+    request.m_event.SetComment(comment);
+    return RunOperation<CZQRequestResponse>(request, Generic(progress, true), TakeNothing);
+}
+
+uint8_t CMOXComms::CopyRepositoryFile(const CZQString& sourceBranch, const CZQString& sourceRepositoryPath,
+                                      const CZQString& sourceFileName, const CZQString& sourceVersion,
+                                      const CZQString& destinationBranch,
+                                      const CZQString& destinationRepositoryPath,
+                                      const CZQString& destinationFileName, const CZQString& comment,
+                                      bool firstFlag, bool secondFlag, CMOXFileListObj*& newFile,
+                                      CMOXProgressTarget* progress, const CMOXAttachActionList* attachActions) {
+    newFile = nullptr;
+    CMOXRequestCopyFile request(destinationBranch, destinationRepositoryPath, destinationFileName, sourceBranch,
+                                sourceRepositoryPath, sourceFileName, sourceVersion, comment, firstFlag);
+    request.m_event.m_flags[1] = secondFlag;
+    if (attachActions && attachActions->GetCount() > 0) {
+        CZQString link = destinationBranch;
+        link += "::";
+        link += destinationRepositoryPath;
+        link += "/";
+        link += destinationFileName;
+        AddAttachActions(*attachActions, link, request.m_event.m_attachActions);
+    }
+    return RunOperation<CMOXRequestCopyFileResp>(request, Generic(progress, false),
+                                                 [&](CMOXRequestCopyFileResp& reply) {
+                                                     newFile = reply.m_file.release();
+                                                     return CMOXCommsStatus::kOK;
+                                                 });
+}
+
+uint8_t CMOXComms::UpdateComments(const CZQString& branch, const CZQString& repositoryPath,
+                                  const CZQString& fileName, const CZQString& comment, int16_t eventType,
+                                  uint32_t eventRecordId) {
+    CMOXReqUpdateComments request;
+    request.m_eventRecordID = eventRecordId;
+    request.m_eventType = eventType;
+    request.m_comment = comment;
+    request.m_mainline = MainlineOf(repositoryPath);
+    request.m_branch = branch;
+    CZQString path = repositoryPath;
+    path += "/";
+    path += fileName;
+    request.m_filePath = path;
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}

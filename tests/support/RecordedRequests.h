@@ -1,0 +1,46 @@
+// Reading the development server's record of requests (its fault switch
+// "record=FILE": one "TYPE HEX" line per request read): the details of a
+// request as that record writes them, and the last recorded one of a type.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CZQRequest.h"
+#include "support/TestSupport.h"
+
+namespace tmoxtest {
+
+// The request's details in lower-case hex, as the record holds them.
+inline std::string RequestHex(const CZQRequest& request) {
+    CZQReqBuffer details;
+    request.GetRequestDetailsIntoBuffer(details);
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    const unsigned char* bytes = details.GetData() + CZQReqBuffer::kHeaderSize;
+    for (uint32_t i = 0; i < details.GetDetailLength(); ++i) {
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 15];
+    }
+    return out;
+}
+
+// The details of the last request of that type in the record file; empty
+// when there is none.
+inline std::string LastRecordedOfType(const std::string& logPath, uint16_t type) {
+    std::string last;
+    const std::string all = TempDir::read(logPath);
+    const std::string prefix = std::to_string(type) + " ";
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        const std::string line = all.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0) last = line.substr(prefix.size());
+        start = end + 1;
+    }
+    return last;
+}
+
+}  // namespace tmoxtest
