@@ -68,6 +68,8 @@ class CMOXRequestGetFile;
 class CMOXRequestGetFileResp;
 class CMOXRequestCheckoutFile;
 class CMOXRequestCheckoutFileResp;
+class CMOXRequestCheckinFileResp;
+class CMOXRequestUncheckoutFile;
 struct CMOXGetOptions;
 struct CMOXCheckoutOptions;
 struct CMOXTransferContext;
@@ -349,6 +351,28 @@ public:
     // The check-out engine over this connection, as GetFiles.
     uint8_t CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
                           const CMOXTransferContext& context);
+
+    // ---- check-in and undo check-out (CMOXCommsCheckin.cpp) ----
+    // All send without the busy cursor. A check-in that the server accepted
+    // (0, or 90: a message for the user in the last error text) has its local
+    // file put back (CMOXTransferEngine::PlaceCheckedInFile); the returned
+    // version is received beside the working file.
+    // One check-in: the reply, of CMOXRequestCheckinFileResp only, goes to
+    // the caller; 16 when the server's answer holds none; 29 (with the reply,
+    // the server's check-in done) when the returned version cannot be placed.
+    uint8_t CheckinFile(CMOXRequestCheckinFile& request, CMOXRequestCheckinFileResp*& reply);
+    // A bundle of check-in and undo check-out requests, progress the generic
+    // target (cancellable). The bundle reply goes to the caller; each
+    // accepted check-in's file is put back, last member first, and one that
+    // cannot be placed gets 29 and the failure flag in its sub-reply. Returns
+    // the exchange status (16 when no bundle reply came).
+    uint8_t UndoCheckoutOrCheckinMultipleFiles(CMOXRequestBundledRequests& bundle,
+                                               CMOXRequestBundledRequestsResp*& reply, CMOXProgressTarget* progress);
+    uint8_t UndoCheckoutFile(CMOXRequestUncheckoutFile& request);
+    // A bundle of undo check-out requests, progress the generic target (not
+    // cancellable); no local work. 16 when no bundle reply came.
+    uint8_t UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
+                                      CMOXProgressTarget* progress);
 
     // ---- connect, logon, disconnect ----
     uint8_t ServerConnect(bool force);

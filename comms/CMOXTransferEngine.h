@@ -46,6 +46,8 @@ class CMOXCloakedRepoList;
 class CMOXFileList;
 class CMOXFileListObj;
 class CMOXRequestBundledRequests;
+class CMOXRequestCheckinFile;
+class CMOXRequestCheckinFileResp;
 class CMOXRequestCheckoutFileResp;
 class CMOXRequestGetFileList;
 class CMOXRequestGetFileResp;
@@ -192,6 +194,20 @@ public:
                                     FileDate fileDate, const CZQString& root, CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
+
+    // ---- check-in ----
+    // The server checked the file in and has a message for the user.
+    static constexpr uint8_t kStatusCheckedInWithMessage = 90;
+    // Puts a checked-in file back after the server's answer (status 0 or 90;
+    // any other is returned as it is). Unless the request asks not to refresh
+    // the local copy, a returned version is renamed onto the working file (a
+    // symbolic link when the working file is one, its target kept inside the
+    // folder) and takes the reply's time; on 0 the file is left writable when
+    // it stays checked out, else read-only; on 90 its time and mode stay.
+    // kStatusNotPlaced with errorText when the returned version cannot be
+    // put in place (the working file keeps its contents).
+    static uint8_t PlaceCheckedInFile(const CMOXRequestCheckinFile& request, CMOXRequestCheckinFileResp* reply,
+                                      uint8_t status, CZQString& errorText);
 
 private:
     struct Pending {

@@ -1,6 +1,7 @@
 // Handlers for checking files in, alone or in bundles; a bundle may also hold
 // the undoing of check-outs of unchanged files.
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -162,6 +163,14 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
             return DevErrorFor(request, 16, "Cannot write a temporary file.");
         response->SetFileName(DevStr(name));
         response->m_fileReturned = 1;
+    }
+    // TMOX_DEVSERVER_CHECKIN_MESSAGE: a new version is stored with a message
+    // for the user (status 90).
+    const char* message = std::getenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
+    if (message && *message && !result.version.empty()) {
+        response->SetCommandStatus(90);
+        response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        response->SetErrorText(CZQString::fromUTF8(message));
     }
     response->ValidateRequestDetails();
     return std::unique_ptr<CZQRequestResponse>(response.release());
