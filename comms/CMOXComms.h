@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXTransferEngine.h"
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -1014,6 +1015,41 @@ public:
     // path repositoryPath + "/" + fileName, as the request carries them.
     uint8_t UpdateComments(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
                            const CZQString& comment, int16_t eventType, uint32_t eventRecordId);
+
+    // ---- adds and bulk gets (CMOXCommsAdd.cpp) ----
+    // The caller owns the requests and the replies handed back (a reply of
+    // another class is freed and null handed back). progress becomes the
+    // file-transfer target for the exchange (sending for the adds, receiving
+    // for the get), showing byte counts unless that choice was made before
+    // (single adds always; bundles of one member).
+    // One file: the returned copy (or the local file) put in place through
+    // the transfer engine's add step (see CMOXTransferEngine::PlaceAddedFile;
+    // ask and workingFolder as in CMOXAddLocalWork). A reply of another class
+    // gives its status byte, or 16 without one; 29 when the file cannot be
+    // put in place, 76 when the folder question is cancelled. crc: the placed
+    // file's CRC-32 when it was moved or copied.
+    uint8_t AddMOXFile(const CMOXAddDirectoryAsk& ask, CMOXRequestAddFile& request, CMOXRequestAddFileResp*& reply,
+                       int32_t& directoryAnswer, uint32_t& crc, CMOXProgressTarget* progress,
+                       bool createWithoutAsking, const CZQString& workingFolder = CZQString());
+    // A bundle of add requests: each member the server accepted is put in
+    // place; one that cannot be gets 29 in its sub-reply. 16 when a member
+    // failed or is of another kind (the others are handled) or no bundle
+    // reply came; 76 at once when the folder question is cancelled.
+    uint8_t AddMultipleFiles(const CMOXAddDirectoryAsk& ask, CMOXRequestBundledRequests& bundle,
+                             CMOXRequestBundledRequestsResp*& reply, int32_t& directoryAnswer,
+                             CMOXProgressTarget* progress, bool createWithoutAsking,
+                             const CZQString& workingFolder = CZQString());
+    // A bundle of get and check-out requests, only sent: the bundle's own
+    // failure text, else the first member's error text, is the last error
+    // text. Returns the exchange status.
+    uint8_t GetMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
+                             CMOXProgressTarget* progress);
+    // The file-transfer target for a request: direction (1 sending, 2
+    // receiving, 0 untouched) set, byte counts chosen when asked and not
+    // chosen before, cancellable.
+    static CMOXProgressUse FileTransferUse(CMOXProgressTarget* target, int16_t direction, bool byteCounts);
+    // A local result in a reply: its status, and the failure flag with it.
+    static void SetLocalResult(CZQRequestResponse& reply, uint8_t result);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

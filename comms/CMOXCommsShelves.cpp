@@ -25,20 +25,8 @@ constexpr int16_t kUntouched = 0;
 constexpr int16_t kSending = 1;
 constexpr int16_t kReceiving = 2;
 
-// The file-transfer target for the length of a request: its direction set
-// (unless untouched), switched to byte counts when asked and not chosen
-// before; a cancellable target gets the session.
 CMOXProgressUse Transfer(CMOXProgressTarget* target, int16_t direction, bool byteCounts = false) {
-    if (target && direction) target->m_transferDirection = direction;
-    if (target && byteCounts) {
-        if (!target->m_byteCountChoiceMade) target->m_showByteCounts = true;
-        target->m_byteCountChoiceMade = true;
-    }
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::fileAddOrGet;
-    use.target = target;
-    use.withCancel = true;
-    return use;
+    return CMOXComms::FileTransferUse(target, direction, byteCounts);
 }
 
 // The reply's error text after a refusal.
@@ -50,13 +38,6 @@ uint8_t WithErrorText(CMOXComms& comms, CZQRequest& request, CZQString& errorTex
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (status != CMOXCommsStatus::kOK && raw) raw->GetErrorText(errorText);
     return status;
-}
-
-// The local result in a reply: its status, and the failure flag with it.
-void SetLocalResult(CZQRequestResponse& reply, uint8_t result) {
-    reply.SetCommandStatus(result);
-    if (result) reply.AddRequestFlags(CZQReqBuffer::kFlagFailure);
-    else reply.RemoveRequestFlags(CZQReqBuffer::kFlagFailure);
 }
 
 // The last path component of a name the server gave; empty when it is not

@@ -45,6 +45,8 @@ class CZQSocket;
 class CMOXCloakedRepoList;
 class CMOXFileList;
 class CMOXFileListObj;
+class CMOXRequestAddFile;
+class CMOXRequestAddFileResp;
 class CMOXRequestBundledRequests;
 class CMOXRequestCheckinFile;
 class CMOXRequestCheckinFileResp;
@@ -152,6 +154,36 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     uint8_t checkoutType = 0;
 };
 
+// ---- the local work after an add (CMOXTransferEngineAdd.cpp) ----
+// The answer to the question whether a missing working folder is created;
+// the caller keeps it across the adds of one user operation (start at 0).
+namespace CMOXAddDirectoryAnswer {
+constexpr int32_t kYes = 0x4000;        // create it, ask again next time
+constexpr int32_t kYesToAll = 0x100000;  // create without asking from now on
+constexpr int32_t kCancel = 0x400000;
+}  // namespace CMOXAddDirectoryAnswer
+
+// "The following local directory does not exist: \n%s \nDo you want to
+// create it?"; buttons "&Yes", "Yes &All" and "Cancel", title "Tavrin MOX".
+extern const char* const kMOXAddDirectoryQuestion;
+extern const char* const kMOXAddDirectoryButtons[3];
+extern const char* const kMOXAddDirectoryTitle;
+
+// Asks the question (the folder filled in) and returns one of the answers;
+// no asker answers Cancel.
+using CMOXAddDirectoryAsk = std::function<int32_t(const CZQString& question)>;
+
+// How the returned or local copy of an added file is put in place.
+struct CMOXAddLocalWork {
+    // A member of a bundle: a file neither kept checked out nor left
+    // writable by "make writable" alone, and no CRC-32 computed.
+    bool bundled = false;
+    bool createWithoutAsking = false;
+    // When set, the folder the server names must be this one or inside it.
+    CZQString workingFolder;
+    CMOXAddDirectoryAsk ask;
+};
+
 class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
@@ -192,6 +224,15 @@ public:
     // came) and leaves the file writable, its time as fileDate asks.
     static bool PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply, const CZQString& localPath, bool keepLocal,
                                     FileDate fileDate, const CZQString& root, CZQString& errorText);
+    // The local work after an add the server accepted: the server's copy
+    // (or the local file) put into the folder the reply names, its time and
+    // read-only state set. 0, kStatusNotPlaced (errorText says why; also for
+    // a folder or name that does not stay inside), or 76 when the user
+    // cancels the folder question. crc, when given, receives the placed
+    // file's CRC-32 (single adds).
+    static uint8_t PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
+                                  const CMOXAddLocalWork& work, int32_t& directoryAnswer, uint32_t* crc,
+                                  CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
 

@@ -1,0 +1,347 @@
+// Adds and bulk gets of the communications object against the development
+// server: where an added file ends up, its time and mode, the folder
+// question, per-member results of bundles, and the last error text of a
+// bundled get.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/QuietProgress.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Exists;
+using tmoxtest::IsReadOnly;
+using tmoxtest::TempDir;
+using tmoxtest::Text;
+
+constexpr int32_t kYes = CMOXAddDirectoryAnswer::kYes;
+constexpr int32_t kYesToAll = CMOXAddDirectoryAnswer::kYesToAll;
+constexpr int32_t kCancel = CMOXAddDirectoryAnswer::kCancel;
+
+int64_t ModifiedSeconds(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -1;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// An asker that answers from a list and remembers the questions.
+struct Asker {
+    std::vector<int32_t> answers;
+    std::vector<std::string> questions;
+    CMOXAddDirectoryAsk Callback() {
+        return [this](const CZQString& question) {
+            questions.push_back(Text(question));
+            const int32_t answer = answers.empty() ? kCancel : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            return answer;
+        };
+    }
+};
+
+class CommsAddTest : public ::testing::Test {
+protected:
+    // Main maps ann's working folder to work/ (not made yet); Other has none.
+    void Start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                         "mainline Other MID-2", "--line", "repo Main/deep", "--line",
+                                         "file Main/old.txt text 1 1000 old\\n", "--line",
+                                         "workdir ann Main Main " + m_dir.file("work")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        m_comms.SetReplyWaitSeconds(30);
+        m_comms.SetCacheManager(&m_cache);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+
+    // An add request for a local file, written with these bytes first.
+    std::unique_ptr<CMOXRequestAddFile> Request(const std::string& repository, const std::string& localName,
+                                                const std::string& bytes, bool keepCheckedOut = false,
+                                                bool makeWritable = false, bool doNotGet = false) {
+        std::unique_ptr<CMOXRequestAddFile> request(new CMOXRequestAddFile());
+        const std::string path = m_dir.write(localName, bytes);
+        request->SetLocalFilename(CZQString::fromUTF8(path.c_str()));
+        request->m_event.m_repository = CZQString::fromUTF8(repository.c_str());
+        request->m_event.m_name = CZQString::fromUTF8(path.substr(path.rfind('/') + 1).c_str());
+        request->m_event.m_fileType = kMOXFileTypeText;
+        request->m_event.m_checkOutAfterAdd = keepCheckedOut;
+        request->m_event.m_makeWritable = makeWritable;
+        request->m_event.m_doNotGetAfterAdd = doNotGet;
+        return request;
+    }
+
+    uint8_t Add(CMOXRequestAddFile& request, Asker& asker, int32_t& answer, uint32_t* crc = nullptr,
+                const std::string& workingFolder = std::string()) {
+        CMOXRequestAddFileResp* reply = nullptr;
+        uint32_t sum = crc ? *crc : 0;
+        const uint8_t status = m_comms.AddMOXFile(asker.Callback(), request, reply, answer, sum, nullptr, false,
+                                                  CZQString::fromUTF8(workingFolder.c_str()));
+        delete reply;
+        if (crc) *crc = sum;
+        return status;
+    }
+
+    TempDir m_dir;
+    tmoxtest::DevServer m_server;
+    tmoxtest::NoCommsCache m_cache;
+    CMOXComms m_comms;
+};
+
+// A reply that names no folder and returns nothing leaves the file where it
+// is with its time; it is read-only unless kept checked out or writable.
+TEST_F(CommsAddTest, NoFolderLeavesTheFileInPlace) {
+    Start();
+    const struct Row {
+        bool keep, writable, startReadOnly, readOnlyAfter;
+    } rows[] = {{false, false, false, true}, {true, false, false, false}, {false, true, false, false},
+                {false, false, true, true},  {true, false, true, false}};
+    int n = 0;
+    for (const Row& r : rows) {
+        const std::string name = "plain" + std::to_string(n++) + ".txt";
+        auto request = Request("Other", name, "mine\r\n", r.keep, r.writable);
+        const std::string path = m_dir.file(name);
+        ::chmod(path.c_str(), r.startReadOnly ? 0444 : 0644);
+        const int64_t before = ModifiedSeconds(path) - 100;
+        struct timespec times[2] = {{before, 0}, {before, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        Asker asker;
+        int32_t answer = 0;
+        uint32_t crc = 7;
+        EXPECT_EQ(0, Add(*request, asker, answer, &crc)) << name << Text(m_comms.GetLastErrorMessage());
+        EXPECT_EQ("mine\r\n", TempDir::read(path)) << name;
+        EXPECT_EQ(before, ModifiedSeconds(path)) << name;
+        EXPECT_EQ(r.readOnlyAfter, IsReadOnly(path)) << name;
+        EXPECT_EQ(0u, ModeOf(path) & 0111) << name;
+        EXPECT_TRUE(asker.questions.empty());
+        EXPECT_EQ(7u, crc) << "nothing was moved or copied";
+    }
+}
+
+// A file added from outside the working folder lands in the folder the
+// server names: the server's copy (line ends as stored), read-only, without
+// an execute bit; a user's different file in the way is never replaced.
+TEST_F(CommsAddTest, ReturnedCopyLandsInTheWorkingFolder) {
+    Start();
+    ASSERT_TRUE(zq_mkdir(CZQString::fromUTF8(m_dir.file("work").c_str()), true));
+    const struct Row {
+        const char* name;
+        const char* inTheWay;  // null: nothing at the target
+        mode_t inTheWayMode;
+        uint8_t status;
+        const char* after;
+    } rows[] = {{"fresh.txt", nullptr, 0, 0, "text\n"},
+                {"same.txt", "text\r\n", 0644, 0, "text\n"},
+                {"edited.txt", "user's own\n", 0644, 29, "user's own\n"},
+                {"locked.txt", "user's own\n", 0444, 29, "user's own\n"}};
+    for (const Row& r : rows) {
+        auto request = Request("Main", std::string("outside/") + r.name, "text\r\n");
+        ::chmod(m_dir.file(std::string("outside/") + r.name).c_str(), 0755);
+        const std::string target = m_dir.file(std::string("work/") + r.name);
+        if (r.inTheWay) {
+            m_dir.write(std::string("work/") + r.name, r.inTheWay);
+            ::chmod(target.c_str(), r.inTheWayMode);
+        }
+        Asker asker;
+        int32_t answer = 0;
+        uint32_t crc = 0;
+        EXPECT_EQ(r.status, Add(*request, asker, answer, &crc)) << r.name;
+        EXPECT_EQ(r.after, TempDir::read(target)) << r.name;
+        EXPECT_EQ("text\r\n", TempDir::read(m_dir.file(std::string("outside/") + r.name))) << r.name;
+        if (r.status == 0) {
+            EXPECT_TRUE(IsReadOnly(target)) << r.name;
+            EXPECT_EQ(0u, ModeOf(target) & 0111) << r.name;
+            EXPECT_NE(0u, crc) << r.name;
+        } else {
+            EXPECT_EQ(r.inTheWayMode, ModeOf(target)) << r.name;
+            EXPECT_TRUE(tmoxtest::Has(Text(m_comms.GetLastErrorMessage()), "in the way")) << r.name;
+        }
+    }
+}
+
+// The folder question comes once per missing folder; after "Yes All" the
+// later ones are made silently, in later calls too; "Cancel" gives 76 and
+// makes nothing.
+TEST_F(CommsAddTest, FolderQuestion) {
+    Start({"--line", "workdir ann Main Main/deep " + m_dir.file("work2/deep")});
+    const std::string work = m_dir.file("work"), deep = m_dir.file("work2/deep");
+    const struct Row {
+        std::vector<int32_t> answers;
+        std::vector<uint8_t> statuses;  // first add (into work), second (into work2/deep)
+        size_t questions;
+        int32_t answerAfter;
+        bool workMade, deepMade;
+    } rows[] = {{{kCancel}, {76, 76}, 2, kCancel, false, false},
+                {{kYes, kYes}, {0, 0}, 2, kYes, true, true},
+                {{kYesToAll}, {0, 0}, 1, kYesToAll, true, true}};
+    int n = 0;
+    for (const Row& r : rows) {
+        tmoxtest::RemoveTree(work);
+        tmoxtest::RemoveTree(m_dir.file("work2"));
+        Asker asker;
+        asker.answers = r.answers;
+        int32_t answer = 0;
+        const std::string suffix = std::to_string(n++);
+        auto first = Request("Main", "outside/q" + suffix + ".txt", "one\n");
+        auto second = Request("Main/deep", "outside/r" + suffix + ".txt", "two\n");
+        EXPECT_EQ(r.statuses[0], Add(*first, asker, answer)) << suffix;
+        EXPECT_EQ(r.statuses[1], Add(*second, asker, answer)) << suffix;
+        ASSERT_EQ(r.questions, asker.questions.size()) << suffix;
+        EXPECT_EQ("The following local directory does not exist: \n" + work + " \nDo you want to create it?",
+                  asker.questions[0]);
+        EXPECT_EQ(r.answerAfter, answer) << suffix;
+        EXPECT_EQ(r.workMade, Exists(work + "/q" + suffix + ".txt")) << suffix;
+        EXPECT_EQ(r.deepMade, Exists(deep + "/r" + suffix + ".txt")) << suffix;
+        EXPECT_EQ(r.workMade, Exists(work)) << suffix;
+    }
+}
+
+// A folder the server names outside the working folder the caller knows,
+// or with a ".." component, is refused with 29 and nothing is written there.
+TEST_F(CommsAddTest, ServerFolderMustStayInside) {
+    Start({"--line", "repo Other/esc", "--line", "workdir ann Other Other " + m_dir.file("elsewhere"), "--line",
+           "workdir ann Other Other/esc " + m_dir.file("work/../escape")});
+    const struct Row {
+        const char* repository;
+        const char* workingFolder;  // the caller's; empty: none known
+        uint8_t status;
+        const char* written;  // where the file lands, or null
+    } rows[] = {{"Other", "work", 29, nullptr},
+                {"Other", "elsewhere", 0, "elsewhere"},
+                {"Other", "", 0, "elsewhere"},
+                {"Other/esc", "work", 29, nullptr},
+                {"Other/esc", "", 29, nullptr}};
+    int n = 0;
+    for (const Row& r : rows) {
+        for (const char* folder : {"elsewhere", "escape", "work"}) tmoxtest::RemoveTree(m_dir.file(folder));
+        const std::string name = "s" + std::to_string(n++) + ".txt";
+        auto request = Request(r.repository, "outside/" + name, "x\n");
+        Asker asker;
+        int32_t answer = kYesToAll;
+        const std::string root = *r.workingFolder ? m_dir.file(r.workingFolder) : std::string();
+        SCOPED_TRACE(std::string(r.repository) + " " + r.workingFolder);
+        EXPECT_EQ(r.status, Add(*request, asker, answer, nullptr, root)) << Text(m_comms.GetLastErrorMessage());
+        for (const char* folder : {"elsewhere", "escape", "work"})
+            EXPECT_EQ(r.written && std::string(r.written) == folder, Exists(m_dir.file(std::string(folder) + "/" + name)))
+                << folder;
+        EXPECT_FALSE(Exists(m_dir.file("escape")));
+    }
+}
+
+// Bundled adds: a member the server refused makes the method's status 16
+// while the others are handled; byte counts show only for one member.
+TEST_F(CommsAddTest, BundledAdds) {
+    Start();
+    ASSERT_TRUE(zq_mkdir(CZQString::fromUTF8(m_dir.file("work").c_str()), true));
+    const struct Row {
+        std::vector<const char*> names;  // "old.txt" exists on the server: refused
+        uint8_t status;
+        bool byteCounts;
+    } rows[] = {{{"b1.txt", "old.txt", "b3.txt"}, 16, false}, {{"b4.txt"}, 0, true}, {{"b5.txt", "b6.txt"}, 0, false}};
+    for (const Row& r : rows) {
+        CMOXRequestBundledRequests bundle;
+        for (const char* name : r.names) {
+            auto member = Request("Main", std::string("outside/") + name, "bundled\r\n", name[1] == '3');
+            member->ValidateRequest();
+            bundle.AddRequest(member.release());
+        }
+        tmoxtest::QuietProgress progress;
+        CMOXRequestBundledRequestsResp* reply = nullptr;
+        int32_t answer = 0;
+        Asker asker;
+        EXPECT_EQ(r.status, m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, &progress, false))
+            << Text(m_comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(r.byteCounts, progress.m_showByteCounts);
+        EXPECT_EQ(1, progress.m_transferDirection);
+        for (size_t i = 0; i < r.names.size(); ++i) {
+            const std::string name = r.names[i];
+            const bool refused = name == "old.txt";
+            EXPECT_EQ(refused, reply->GetResponseAt(static_cast<uint32_t>(i + 1))->GetCommandStatus() != 0);
+            if (refused) continue;
+            const std::string target = m_dir.file("work/" + name);
+            EXPECT_EQ("bundled\n", TempDir::read(target)) << name;
+            EXPECT_EQ(name != "b3.txt", IsReadOnly(target)) << name;
+        }
+        EXPECT_FALSE(Exists(m_dir.file("work/old.txt")));
+    }
+}
+
+// A member that cannot be put in place gets 29 in its sub-reply; the
+// method's status stays 0 and the other members are placed.
+TEST_F(CommsAddTest, BundledMemberNotPlaced) {
+    Start();
+    m_dir.write("work/c2.txt", "user's own\n");
+    CMOXRequestBundledRequests bundle;
+    for (const char* name : {"c1.txt", "c2.txt", "c3.txt"}) {
+        auto member = Request("Main", std::string("outside/") + name, "new\n");
+        member->ValidateRequest();
+        bundle.AddRequest(member.release());
+    }
+    CMOXRequestBundledRequestsResp* reply = nullptr;
+    int32_t answer = 0;
+    Asker asker;
+    EXPECT_EQ(0, m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false));
+    std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(0, reply->GetResponseAt(1)->GetCommandStatus());
+    EXPECT_EQ(29, reply->GetResponseAt(2)->GetCommandStatus());
+    EXPECT_TRUE(reply->GetResponseAt(2)->HasRequestFlags(CZQReqBuffer::kFlagFailure));
+    EXPECT_EQ("user's own\n", TempDir::read(m_dir.file("work/c2.txt")));
+    EXPECT_EQ("new\n", TempDir::read(m_dir.file("work/c3.txt")));
+}
+
+// A bundled get: the first member's error text is the last error text even
+// when the exchange succeeded; byte counts show only for one member.
+TEST_F(CommsAddTest, BundledGetSetsTheFirstMemberText) {
+    Start();
+    const struct Row {
+        std::vector<const char*> files;
+        bool errorText;
+        bool byteCounts;
+    } rows[] = {{{"Main/old.txt", "Main/old.txt", "Main/missing.txt"}, true, false}, {{"Main/old.txt"}, false, true}};
+    for (const Row& r : rows) {
+        CMOXRequestBundledRequests bundle;
+        for (const char* file : r.files) {
+            auto* get = new CMOXRequestGetFile();
+            get->m_branch = "Main";
+            get->m_filePath = file;
+            bundle.AddRequest(get);
+        }
+        tmoxtest::QuietProgress progress;
+        CMOXRequestBundledRequestsResp* reply = nullptr;
+        m_comms.SetLastErrorMessage("stale");
+        EXPECT_EQ(0, m_comms.GetMultipleFiles(bundle, reply, &progress));
+        std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(r.errorText, !m_comms.GetLastErrorMessage().IsEmpty()) << Text(m_comms.GetLastErrorMessage());
+        if (r.errorText)
+            EXPECT_EQ(Text(reply->GetResponseAt(3)->GetErrorTextRef()), Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(r.byteCounts, progress.m_showByteCounts);
+        EXPECT_EQ(2, progress.m_transferDirection);
+        EXPECT_EQ(nullptr, m_comms.Progress().fileAddOrGet);
+    }
+}
+
+}  // namespace
