@@ -8,6 +8,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "cli/vr_outstream.h"
 #include "comms/CMOXTransferEngine.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFileListObj.h"
@@ -135,6 +136,7 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLICheckout::ProcessCommand() {
+    VRDeferredStdout deferred;  // a line per file
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     if (!ResolveChangelist()) return false;

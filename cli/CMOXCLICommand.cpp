@@ -124,7 +124,7 @@ void CMOXCLICommand::FlushOutput() {
     if (!m_outputToBatchFile) {
         SubstituteUserOptionHelp(m_helpOut);
         VRWriteConsoleSafe(vrcout, m_helpOut);
-        vrcout.flush();
+        vrcout.flushUnlessDeferred();
     }
     SubstituteUserOptionHelp(m_message);
     VRWriteConsoleSafe(vrcerr, m_message);

@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "cli/vr_outstream.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CZQSocket.h"
@@ -234,6 +235,7 @@ void CMOXCLIGet::ReadTransferSettings() {
 
 bool CMOXCLIGet::ProcessCommand() {
     InterruptGuard interrupt;
+    VRDeferredStdout deferred;  // a line per file
     ReadTransferSettings();
     m_get.eolFormat = m_eolFormat;
     m_get.userName = LoggedOnUserName();

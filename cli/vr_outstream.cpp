@@ -1,5 +1,7 @@
 #include "cli/vr_outstream.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,8 +11,24 @@
 vr_outstream vrcout(vr_outstream::vrstream_stdout);
 vr_outstream vrcerr(vr_outstream::vrstream_stderr);
 
+namespace {
+int g_deferDepth = 0;
+bool g_holding = false;  // standard output is held back
+}  // namespace
+
+VRDeferredStdout::VRDeferredStdout() {
+    if (g_deferDepth++ == 0) g_holding = ::isatty(STDOUT_FILENO) != 1;
+}
+
+VRDeferredStdout::~VRDeferredStdout() {
+    if (--g_deferDepth > 0) return;
+    if (g_holding) std::fflush(stdout);
+    g_holding = false;
+}
+
 void vr_outstream::WriteBytes(const char* bytes, unsigned long count) {
     if (count == 0) return;
+    if (m_type == vrstream_stderr && g_holding) std::fflush(stdout);
     std::fwrite(bytes, 1, count, m_type == vrstream_stderr ? stderr : stdout);
 }
 
@@ -49,6 +67,11 @@ vr_outstream& vr_outstream::operator<<(vr_outstream&) { return *this; }
 vr_outstream& vr_outstream::flush() {
     std::fflush(m_type == vrstream_stderr ? stderr : stdout);
     return *this;
+}
+
+vr_outstream& vr_outstream::flushUnlessDeferred() {
+    if (m_type == vrstream_stdout && g_holding) return *this;
+    return flush();
 }
 
 void VRMakeConsoleSafe(const CZQString& text, CZQString& out) {

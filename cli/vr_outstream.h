@@ -1,5 +1,7 @@
 // Console output streams of the command-line client: vrcout writes to the
-// process's standard output, vrcerr to standard error. Neither keeps a buffer.
+// process's standard output, vrcerr to standard error. Neither keeps a buffer
+// of its own: bytes go to stdio's streams, and flush() sends them on, except
+// inside a VRDeferredStdout scope (see there).
 #pragma once
 
 class CZQString;
@@ -20,6 +22,8 @@ public:
     vr_outstream& operator<<(vr_outconst c);
     vr_outstream& operator<<(vr_outstream& other);
     vr_outstream& flush();
+    // flush(), unless a VRDeferredStdout scope holds standard output back.
+    vr_outstream& flushUnlessDeferred();
 
     vrstream_type GetType() const { return m_type; }
 
@@ -30,6 +34,19 @@ private:
 
 extern vr_outstream vrcout;
 extern vr_outstream vrcerr;
+
+// While one lives and standard output is not a terminal, flushUnlessDeferred
+// leaves standard output in stdio's buffer: a command printing a line per
+// file then writes in blocks. The order of lines stays as written: standard
+// output is flushed before every write to standard error, at every flush()
+// (prompts flush before they read) and when the last scope ends.
+class VRDeferredStdout {
+public:
+    VRDeferredStdout();
+    ~VRDeferredStdout();
+    VRDeferredStdout(const VRDeferredStdout&) = delete;
+    VRDeferredStdout& operator=(const VRDeferredStdout&) = delete;
+};
 
 // Copies text with every control character except line feed and tab (C0,
 // DEL and the C1 range) replaced by "?", so that text from a server or a

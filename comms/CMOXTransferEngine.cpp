@@ -321,6 +321,12 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
                 CMOXClientHiddenFile meta(target);
+                // A new folder's metadata file is written through a temporary
+                // file and a rename, not fsynced (as its rewrites, see
+                // Metadata): after a power loss it may be missing or empty,
+                // and the next get of the folder writes its branch and
+                // repository again.
+                meta.SetSyncOnWrite(false);
                 if (!meta.DoesHiddenFileExist()) {
                     if (!meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath, answer->m_resultText,
                                                row->m_recordID)) {

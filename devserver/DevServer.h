@@ -71,11 +71,17 @@ public:
     bool SendRequest(CZQRequest* request, ZQSocketCallback callback) override;
     // A server answers what it reads; pending input is never discarded.
     int FlushPendingReadData() override { return 0; }
+    // Faults that count the bytes sent see every send as it is made.
+    void BeginSendBatch() override {
+        if (!CountsBytes()) CZQSocket::BeginSendBatch();
+    }
+    bool EndSendBatch() override { return CountsBytes() || CZQSocket::EndSendBatch(); }
 
 protected:
     bool SendFileCRC(uint32_t crc) override;
 
 private:
+    bool CountsBytes() const { return m_faults.dropAfterBytes >= 0 || m_faults.stallAfterBytes >= 0; }
     int SendCounted(const void* bytes, uint32_t length, int flags);
     int SendThenStall(const void* bytes, uint32_t length, int flags);
 

@@ -257,11 +257,35 @@ void CZQSocket::Close() {
     ::close(m_socket);
     m_socket = -1;
     DropReadBuffer();
+    m_gathered.clear();
     m_errorCode = 0;
     m_flags &= ~(kFlagConnected | kFlagEncrypted);
 }
 
 int CZQSocket::Send(const void* bytes, uint32_t length, int flags) {
+    if (m_batchDepth == 0 || flags != 0 || m_socket < 0) return SendNow(bytes, length, flags);
+    if (m_gathered.size() + length > kSendBatchSize && !SendGathered()) return -1;
+    if (length >= kSendBatchSize) return SendNow(bytes, length, flags);
+    SetLastActivity(socketActionSend);
+    m_gathered.append(static_cast<const char*>(bytes), length);
+    return static_cast<int>(length);
+}
+
+void CZQSocket::BeginSendBatch() { ++m_batchDepth; }
+
+bool CZQSocket::EndSendBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) return true;
+    return SendGathered();
+}
+
+bool CZQSocket::SendGathered() {
+    std::string bytes;
+    bytes.swap(m_gathered);
+    if (bytes.empty() || IsErrorLatched()) return !IsErrorLatched();
+    return SendNow(bytes.data(), static_cast<uint32_t>(bytes.size()), 0) == static_cast<int>(bytes.size());
+}
+
+int CZQSocket::SendNow(const void* bytes, uint32_t length, int flags) {
     int64_t deadline = NowMs() + int64_t(kSendStallSeconds) * 1000;
     if (m_socket < 0) {
         SetError(socketErrClosed, "Send(): ");

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <string>
 
 #include "protocol/CZQSocketInd.h"
 
@@ -50,6 +51,8 @@ public:
     bool SetBlockingMode(bool blocking) override;
     uint32_t CheckPendingReadData() override;
     int FlushPendingReadData() override;
+    void BeginSendBatch() override;
+    bool EndSendBatch() override;
     bool SetSendBufferSize(int bytes) override;
     bool SetReceiveBufferSize(int bytes) override;
 
@@ -67,6 +70,8 @@ private:
     // that the small reads of heads, tails and small files cost no system
     // call each; a read of half the buffer or more goes straight to the caller.
     static constexpr uint32_t kReadBufferSize = 256 * 1024;
+    // A send batch is written out whenever it would pass this size.
+    static constexpr size_t kSendBatchSize = 256 * 1024;
 
     bool GetAddressText(bool peer, bool numeric, CZQString& out);
     bool SetBufferSize(int option, int bytes);
@@ -79,9 +84,15 @@ private:
     // the peer has closed, -1 with errno set otherwise.
     ssize_t FillReadBuffer(int flags);
     void DropReadBuffer() { m_readStart = m_readEnd = 0; }
+    // Sends bytes now, waiting while the peer is slow.
+    int SendNow(const void* bytes, uint32_t length, int flags);
+    // Writes the gathered bytes of the batch; false (error set) on failure.
+    bool SendGathered();
 
     int m_socket = -1;
     std::unique_ptr<char[]> m_readBuffer;
     uint32_t m_readStart = 0;
     uint32_t m_readEnd = 0;
+    int m_batchDepth = 0;
+    std::string m_gathered;  // bytes of the open send batch
 };

@@ -134,6 +134,11 @@ public:
     virtual bool SetBlockingMode(bool blocking) = 0;
     virtual uint32_t CheckPendingReadData();
     virtual int FlushPendingReadData();
+    // Between these, a transport may gather what Send is given and send it
+    // in large writes; the end sends what is left (false when that failed).
+    // Nested pairs count as one.
+    virtual void BeginSendBatch() {}
+    virtual bool EndSendBatch() { return true; }
     virtual bool SetSendBufferSize(int bytes) = 0;
     virtual bool SetReceiveBufferSize(int bytes) = 0;
 
@@ -240,8 +245,9 @@ public:
     // The second-to-last separator of a name with at least two, unless it is
     // the first character; null otherwise.
     static const char* FindStartOfTruncatedFilenameForProgressReport(const char* name);
-    // A new temporary file (owned by the caller) or null with error 6.
-    CZQFile* CreateTempFile();
+    // A new temporary file (owned by the caller) or null with error 6; open
+    // for writing when open is set.
+    CZQFile* CreateTempFile(bool open = false);
     static void SetBufferToAbortFileTransfer(CZQBuffer& buffer);
     static bool CheckBufferForAbortFileTransfer(const CZQBuffer& buffer);
     static bool CheckBytesForAbortFileTransfer(const unsigned char* bytes, uint32_t length);
@@ -261,6 +267,7 @@ protected:
                         uint8_t* statusOut);
 
     uint32_t m_flags = kInitialFlags;
+    bool m_sendingMembers = false;  // a bundle's members follow its head
     CZQString m_errorText;
     int m_errorCode = 0;
     socketActions m_lastActivityKind = socketActionNone;

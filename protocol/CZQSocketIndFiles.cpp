@@ -96,12 +96,15 @@ void CZQSocketInd::ReportProgress(ZQSocketCallback callback, const CZQString& me
     if (statusOut) *statusOut = record.GetCommandStatus();
 }
 
-CZQFile* CZQSocketInd::CreateTempFile() {
+CZQFile* CZQSocketInd::CreateTempFile(bool open) {
     std::unique_ptr<CZQFile> file(new CZQFile());
-    if (file->CreateTempFile(m_tempPrefix)) return file.release();
+    auto create = [&](const CZQString& folder) {
+        return open ? file->CreateOpenTempFile(folder) : file->CreateTempFile(folder);
+    };
+    if (create(m_tempPrefix)) return file.release();
     const bool hadPrefix = !m_tempPrefix.IsEmpty();
     m_tempPrefix.Empty(0);
-    if (hadPrefix && file->CreateTempFile(CZQString())) return file.release();
+    if (hadPrefix && create(CZQString())) return file.release();
     CZQString prefix("Unable to create temporary file: ");
     if (!file->GetFileName().IsEmpty()) {
         prefix += file->GetFileName();
@@ -279,7 +282,9 @@ bool CZQSocketInd::SendFileContents(CZQRequest& request, ZQSocketCallback callba
 
 int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, uint32_t timeoutSeconds,
                                     ZQSocketCallback callback, const CZQString& displayName) {
-    const bool opened = file.Open(0x1010);
+    // A fresh temporary file comes open; reopening it with O_TRUNC would make
+    // the file system write it out at close.
+    const bool opened = file.IsOpen() || file.Open(0x1010);
     const uint32_t bufferLength = size < kFileChunk ? static_cast<uint32_t>(size > 0 ? size : 1) : kFileChunk;
     CZQBuffer chunk;
     unsigned int c = 0;
@@ -389,10 +394,10 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
         if (info->IsCompressed() && size <= kMemoryDownloadLimit) {
             destination.reset(new CZQMemFile());
         } else {
-            destination.reset(CreateTempFile());
+            destination.reset(CreateTempFile(true));
         }
     } else {
-        destination.reset(CreateTempFile());
+        destination.reset(CreateTempFile(true));
     }
     if (!destination) return false;
     const bool inMemory = destination->IsMemFile();
@@ -403,6 +408,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     uint32_t computed = 0;
     int64_t got = 0;
     if (isResponse && info->IsResourceForkFile() && !inMemory && size <= 0xFFFFFFFFll) {
+        destination->Close();  // written whole by name
         got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, contentTimeout, callback,
                                info->GetFileName());
     } else {

@@ -863,6 +863,13 @@ bool CZQFile::MoveMOXTempFileToLocalFile(const CZQString& localPath, bool isSymL
 // ---------------------------------------------------------------- temporary files
 
 bool CZQFile::GetTempFilename(CZQString& name, const CZQString& folder) {
+    const int fd = OpenTempFilename(name, folder);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+int CZQFile::OpenTempFilename(CZQString& name, const CZQString& folder) {
     std::string f = Str(folder);
     while (!f.empty() && (f.back() == '/' || f.back() == '\\')) f.pop_back();
     std::string tmpl = (folder.IsEmpty() ? std::string("/tmp") : f) + "/ZQfXXXXXX";
@@ -875,12 +882,11 @@ bool CZQFile::GetTempFilename(CZQString& name, const CZQString& folder) {
         if (fd < 0) {
             errno = e;
             ZQSetBytes(name, tmpl.data(), tmpl.size());
-            return false;
+            return -1;
         }
     }
-    ::close(fd);
     ZQSetBytes(name, tmpl.data(), tmpl.size());
-    return true;
+    return fd;
 }
 
 bool CZQFile::CreateTemporaryFileWithExtension(CZQString& name, const char* extension) {
@@ -933,6 +939,21 @@ bool CZQFile::CreateTempFile(const CZQString& folder) {
         return false;
     }
     m_name = n;
+    m_eof = false;
+    return true;
+}
+
+bool CZQFile::CreateOpenTempFile(const CZQString& folder) {
+    Close();
+    CZQString n;
+    errno = 0;
+    const int fd = OpenTempFilename(n, folder);
+    if (fd < 0) {
+        if (errno) SetError(feErrno);
+        return false;
+    }
+    m_name = n;
+    m_fd = fd;
     m_eof = false;
     return true;
 }

@@ -79,6 +79,9 @@ public:
     virtual int64_t GetLength64();
     virtual bool CreateTempFile(const CZQString& folder);
     virtual bool CreateTempFile(const CZQString* folder);
+    // Creates a new empty temporary file as CreateTempFile does and keeps it
+    // open for writing, so that its contents go in without a second open.
+    bool CreateOpenTempFile(const CZQString& folder);
     virtual bool IsReadOnly();
     virtual bool SetReadOnly();
     virtual bool SetReadWrite();
@@ -143,6 +146,8 @@ public:
     static bool CheckForWindowsReservedName(const CZQString& name);
 
     static bool GetTempFilename(CZQString& name, const CZQString& folder);
+    // As GetTempFilename, returning the new file's descriptor (-1 on failure).
+    static int OpenTempFilename(CZQString& name, const CZQString& folder);
     static bool CreateTemporaryFileWithExtension(CZQString& name, const char* extension);
     static void GetTempDirectoryPath(CZQString& path);
     static bool CreateTempDirectory(CZQString& name, const CZQString& folder);

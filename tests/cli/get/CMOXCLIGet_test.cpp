@@ -224,6 +224,26 @@ TEST_F(GetTest, HostileNamesAndLinksFromTheServerAreRefused) {
     EXPECT_EQ(std::string("a.txt"), link);
 }
 
+// Standard output is written in blocks when it is not a terminal; with both
+// streams on one pipe every line still comes where it was written.
+TEST_F(GetTest, LinesOnOnePipeKeepTheirOrder) {
+    Start({"--line", "rawfile Main ../evil text 1 1000 bad", "--line", "file Main/z.txt text 1 1000 z\\n"});
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" 2>&1", tmoxtest::TmoxProgramPath(), "get", "/",
+                                     "-pMain", "-bMain", "-d" + m_target.path(),
+                                     "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+    auto r = tmoxtest::RunProgram("/bin/sh", args);
+    EXPECT_EQ(1, r.exitCode);
+    const size_t first = r.out.find(m_target.file("a.txt") + "\n");
+    const size_t refused = r.out.find("get error: Refused unsafe file name from the server: ../evil\n");
+    const size_t last = r.out.find(m_target.file("z.txt") + "\n");
+    ASSERT_NE(std::string::npos, first) << r.out;
+    ASSERT_NE(std::string::npos, refused) << r.out;
+    ASSERT_NE(std::string::npos, last) << r.out;
+    EXPECT_LT(first, refused) << r.out;
+    EXPECT_LT(refused, last) << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
 TEST_F(GetTest, LabelTimestampEditableAndFileTimes) {
     Start({"--line", "label REL Main/a.txt 1"});
     struct Row {
