@@ -372,8 +372,8 @@ bool CMOXCLIAddBaseRepository::DisplayValidConnectionNames(const CZQString& earl
         return false;
     }
     m_helpOut.Append("You must specify an RDBMS connection to add the mainline from.\nAvailable connections:\n");
-    for (const CMOXRequestGetRDBMSConnectionListResp::Connection& c : reply->m_connections) {
-        m_helpOut.Append(c.GetConnectionSourceString(true));
+    for (uint32_t i = 1; i <= reply->m_connections.GetCount(); ++i) {
+        m_helpOut.Append(reply->m_connections.FetchDbRDBMSConnectionAt(i)->GetConnectionSourceString(true));
         m_helpOut.Append("\n");
     }
     return true;

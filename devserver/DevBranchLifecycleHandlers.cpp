@@ -33,6 +33,7 @@
 #include "records/CMOXWorkflow.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevLookupHandlers.h"
+#include "devserver/DevRDBMSConnections.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -56,9 +57,8 @@ constexpr uint32_t kNoId = 0xFFFFFFFFu;
 // The logged-on user's id in the user summary list.
 constexpr uint32_t kAskingUserId = 2;
 
-const char* const kConnectionName = "ServerDatabase";
-// The record id of that connection in the connection list.
-constexpr uint32_t kConnectionRecordId = 0;
+const char* const kConnectionName = kDevServerDatabaseSource;
+constexpr uint32_t kConnectionRecordId = kDevServerDatabaseConnectionId;
 
 // A branch made through 1565.
 struct BranchRecord {
@@ -432,21 +432,6 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
     ReplyOk(c, request);
 }
 
-// The one connection: the server's own database.
-void HandleConnectionList(DevConnection& c, CZQRequest& request) {
-    CMOXRequestGetRDBMSConnectionListResp response;
-    CMOXRequestGetRDBMSConnectionListResp::Connection connection;
-    connection.recordId = kConnectionRecordId;
-    connection.type = 3;
-    connection.host = DevStr("localhost");
-    connection.port = DevStr("5432");
-    connection.name = DevStr(kConnectionName);
-    connection.user = DevStr("mox");
-    response.m_connections.push_back(connection);
-    response.m_dataSourceNames.AddStringToList(DevStr(kConnectionName));
-    c.Reply(request, response);
-}
-
 // Progress replies of the running upgrade: text and state.
 struct Upgrades {
     std::mutex lock;
@@ -795,7 +780,6 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestAddBaseRepository::kType, true, HandleAddBaseRepository);
     server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
     server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
-    server.Register(CMOXRequestGetRDBMSConnectionList::kType, true, HandleConnectionList);
     server.Register(CMOXRequestExportRepositoryToMainline::kType, true, HandleExport);
     server.Register(CMOXRequestConflictingStatesAndWorkflows::kType, true, HandleConflictingStates);
     server.Register(CMOXRequestConflictingCustomFields::kType, true, HandleConflictingFields);

@@ -239,45 +239,14 @@ int CMOXRequestGetAvailTavrinDbsForRDBMSResp::GetRequestDetailsFromBuffer(CZQReq
 
 // ---------------------------------------------------------------- 1738
 
-namespace {
-
-// The smallest wire form of one connection record: three fixed base fields,
-// three 32-bit numbers, seven texts (a 32-bit length each) and the two
-// counts of an empty dropdown list.
-constexpr uint32_t kMinConnectionBytes = 4 + 1 + 1 + 4 + 4 + 4 + 7 * 4 + 4 + 4;
-
-bool SkipDropdown(CZQReqBuffer& buffer) {
-    unsigned int count = 0, selected = 0;
-    if (!buffer.GetDetail(&count) || !buffer.GetDetail(&selected)) return false;
-    if (count > buffer.GetRemaining() / 8) return false;
-    for (unsigned int i = 0; i < count; ++i) {
-        unsigned int data = 0;
-        CZQString text;
-        if (!buffer.GetDetail(&data) || !buffer.GetDetail(text)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 CMOXRequestGetRDBMSConnectionList::CMOXRequestGetRDBMSConnectionList() : CZQRequestNoFields(kType) {}
-
-CZQString CMOXRequestGetRDBMSConnectionListResp::Connection::GetConnectionSourceString(bool withUser) const {
-    if (type < 0 || type > 3) return CZQString();
-    CZQString text = name;
-    if (withUser && type == 1) {
-        text.Append("::");
-        text.Append(user);
-    }
-    return text;
-}
 
 CMOXRequestGetRDBMSConnectionListResp::CMOXRequestGetRDBMSConnectionListResp()
     : CZQRequestResponse(CMOXRequestGetRDBMSConnectionList::kType) {}
 
 bool CMOXRequestGetRDBMSConnectionListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
-    m_connections.clear();
+    m_connections.EmptyListAndDeleteContents();
     m_dataSourceNames.EmptyListAndDeleteContents();
     m_complete = true;
     return true;
@@ -285,55 +254,16 @@ bool CMOXRequestGetRDBMSConnectionListResp::ClearRequestDetails() {
 
 int CMOXRequestGetRDBMSConnectionListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
-    buffer += static_cast<int>(m_connections.size());
-    for (const Connection& c : m_connections) {
-        buffer += static_cast<unsigned int>(c.recordId);
-        buffer += static_cast<unsigned char>(0);
-        buffer += static_cast<unsigned char>(0);
-        buffer += static_cast<int>(c.type);
-        buffer += c.host;
-        buffer += c.port;
-        buffer += c.name;
-        buffer += c.user;
-        buffer += CZQString();  // password: never sent from here
-        buffer += static_cast<int>(999);
-        buffer += static_cast<int>(1);
-        buffer += c.port;
-        buffer += CZQString();
-        buffer += static_cast<unsigned int>(0);
-        buffer += static_cast<unsigned int>(0);
-    }
+    m_connections.WriteToReqBuffer(buffer);
     m_dataSourceNames.WriteToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestGetRDBMSConnectionListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_connections.clear();
     m_dataSourceNames.EmptyListAndDeleteContents();
-    m_complete = false;
-    int count = 0;
-    if (!buffer.GetDetail(&count)) return 0;
-    if (count < 0) count = 0;  // -1: no list
-    if (static_cast<uint32_t>(count) > buffer.GetRemaining() / kMinConnectionBytes) return 0;
-    for (int i = 0; i < count; ++i) {
-        Connection c;
-        unsigned int id = 0;
-        unsigned char modified = 0, deleted = 0;
-        int type = 0, maximum = 0, minimum = 0;
-        CZQString password, extra;
-        bool ok = buffer.GetDetail(&id) && buffer.GetDetail(&modified) && buffer.GetDetail(&deleted);
-        ok = ok && buffer.GetDetail(&type) && buffer.GetDetail(c.host) && buffer.GetDetail(c.port);
-        ok = ok && buffer.GetDetail(c.name) && buffer.GetDetail(c.user) && buffer.GetDetail(password);
-        ok = ok && buffer.GetDetail(&maximum) && buffer.GetDetail(&minimum) && buffer.GetDetail(c.port);
-        ok = ok && buffer.GetDetail(extra) && SkipDropdown(buffer);
-        if (!ok) return 0;
-        c.recordId = id;
-        c.type = type;
-        m_connections.push_back(c);
-    }
-    m_dataSourceNames.ReadFromReqBuffer(buffer);
-    m_complete = true;
+    m_complete = m_connections.ReadFromReqBuffer(buffer);
+    if (m_complete) m_dataSourceNames.ReadFromReqBuffer(buffer);
     return 0;
 }
 

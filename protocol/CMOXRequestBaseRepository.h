@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestConnect.h"
@@ -177,28 +178,9 @@ public:
     CMOXRequestGetRDBMSConnectionList();
 };
 
-// Type 1738: the connection list (i32 count, then each connection record's
-// members: u32 record id, u8 modified, u8 marked for deletion, i32 type, host,
-// port, name, user, password, i32 maximum and i32 minimum connections, port
-// again, a text, and a dropdown list of u32 count, u32 selected index and
-// per entry u32 data and a text), then the data source names (string list).
-// Only what names a connection is kept: the password that travels in the
-// record is read past and never stored.
+// Type 1738: the connection list, then the data source names (string list).
 class CMOXRequestGetRDBMSConnectionListResp : public CZQRequestResponse {
 public:
-    // The part of a connection record that names it.
-    struct Connection {
-        uint32_t recordId = 0xFFFFFFFFu;
-        int32_t type = 2;  // 0 ODBC, 1 Oracle, 2 MySQL, 3 PostgreSQL, 4 SQLite
-        CZQString host;
-        CZQString port;
-        CZQString name;
-        CZQString user;
-        // The data source text: the name for types 0 to 3 (empty for the
-        // others), for Oracle with "::" and the user when withUser is set.
-        CZQString GetConnectionSourceString(bool withUser) const;
-    };
-
     CMOXRequestGetRDBMSConnectionListResp();
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
@@ -206,7 +188,7 @@ public:
     // False when the reply ended early or announced more than it held.
     bool IsComplete() const { return m_complete; }
 
-    std::vector<Connection> m_connections;
+    CZQDbRDBMSConnectionList m_connections;
     CZQStringList m_dataSourceNames;
 
 private:

@@ -1,7 +1,6 @@
 #include "protocol/CMOXRequestServerAdmin.h"
 
 #include "records/CMOXFileListObj.h"
-#include "foundation/records/CZQDropdownData.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
@@ -11,57 +10,6 @@ TMOX_REGISTER_RESPONSE(CMOXRequestChangeConvertServerDBResp, CMOXRequestChangeCo
 TMOX_REGISTER_RESPONSE(CZQRequestAdvancedFilterStatusResponse, CZQRequestAdvancedFilterStatusResponse::kType);
 // The 1713 reply is deliberately not registered: a plain response reads it.
 
-namespace {
-
-// Record id, modified and deleted flags, pool limits and the extra values of
-// the connection's wire form, which the in-memory record does not hold: they
-// are written with the record's defaults and skipped when read.
-constexpr uint32_t kNewRecordId = 0xFFFFFFFF;
-constexpr int kDefaultMaxConnections = 999;
-constexpr int kDefaultMinConnections = 1;
-
-// The connection's members, with an empty password field.
-void WriteConnectionWithoutPassword(const CZQDbRDBMSConnection& c, CZQReqBuffer& buffer) {
-    buffer += static_cast<unsigned int>(kNewRecordId);
-    buffer += static_cast<unsigned char>(0);
-    buffer += static_cast<unsigned char>(0);
-    buffer += static_cast<int>(c.m_rdbmsType);
-    buffer += c.m_hostName;
-    buffer += c.m_port;
-    buffer += c.m_dataSource;
-    buffer += c.m_userName;
-    buffer += CZQString();
-    buffer += kDefaultMaxConnections;
-    buffer += kDefaultMinConnections;
-    buffer += c.m_port;
-    buffer += CZQString();
-    buffer += CZQDropdownData();
-}
-
-void ReadConnection(CZQDbRDBMSConnection& c, CZQReqBuffer& buffer) {
-    unsigned int recordId = 0;
-    buffer.GetDetail(&recordId);
-    ZQReadU8(buffer);
-    ZQReadU8(buffer);
-    int type = 0;
-    buffer.GetDetail(&type);
-    c.m_rdbmsType = static_cast<int16_t>(type);
-    buffer.GetDetail(c.m_hostName);
-    buffer.GetDetail(c.m_port);
-    buffer.GetDetail(c.m_dataSource);
-    buffer.GetDetail(c.m_userName);
-    buffer.GetDetail(c.m_password);
-    int limit = 0;
-    buffer.GetDetail(&limit);
-    buffer.GetDetail(&limit);
-    buffer.GetDetail(c.m_port);  // the second port text is the one kept
-    CZQString extra;
-    buffer.GetDetail(extra);
-    CZQDropdownData dropdown;
-    buffer.GetDetail(dropdown);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -83,8 +31,7 @@ int CMOXRequestChangeConvertServerDB::GetRequestDetailsIntoBuffer(CZQReqBuffer& 
     buffer += static_cast<unsigned char>(m_convert);
     buffer += static_cast<unsigned char>(m_validateOnly);
     buffer += static_cast<unsigned char>(m_createTables);
-    WriteConnectionWithoutPassword(m_connection, buffer);
-    EncryptAndAddPasswordStringToRequestBuffer(buffer, m_connection.m_password);
+    m_connection.WriteMembersWithProtectedPassword(buffer);
     PadRequestBufferToMinLengthOf(buffer, kMinDetailLength);
     return 0;
 }
@@ -93,8 +40,7 @@ int CMOXRequestChangeConvertServerDB::GetRequestDetailsFromBuffer(CZQReqBuffer& 
     m_convert = ZQReadU8(buffer);
     m_validateOnly = ZQReadU8(buffer);
     m_createTables = ZQReadU8(buffer);
-    ReadConnection(m_connection, buffer);
-    GetAndDecryptPasswordStringFromRequestBuffer(buffer, m_connection.m_password);
+    m_connection.ReadMembersWithProtectedPassword(buffer);
     buffer.SetCursor(buffer.GetLength());  // skip the padding
     return 0;
 }

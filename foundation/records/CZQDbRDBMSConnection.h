@@ -1,18 +1,59 @@
 // The connection record of a relational server database: its kind and the
-// credentials and address used to reach it. The password is kept in memory
-// only for the connection; it is never logged or shown.
+// credentials and address used to reach it, and the server's owning list of
+// such records. The password is kept in memory only for the connection; it is
+// never logged or shown.
+//
+// Wire form of a record: the record base (u32 record id, u8 modified, u8
+// marked for deletion), i32 type, host, port, data source, user, password,
+// i32 maximum and i32 minimum connections, the port again, a text, then a
+// list of further values (u32 count, u32 selected index, per value u32 data
+// and a text). The list: i32 count (-1: no list), then each record.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/text/CZQString.h"
 
-class CZQDbRDBMSConnection {
+class CZQDbRDBMSConnection : public CItemWithDBRecordId {
 public:
+    static constexpr int32_t kDefaultMaxConnections = 999;
+    static constexpr int32_t kDefaultMinConnections = 1;
+    // The smallest wire form: the base, three 32-bit numbers, seven texts of
+    // 4 bytes each and the two counts of an empty value list.
+    static constexpr uint32_t kMinWireSize = kBaseWireSize + 3 * 4 + 7 * 4 + 2 * 4;
+    // RDBMS types.
+    static constexpr int16_t kODBC = 0;
+    static constexpr int16_t kOracle = 1;
+
+    struct Value {
+        uint32_t data = 0;
+        CZQString text;
+    };
+
     // Common database-type code 2..6 to RDBMS type 0..4; other codes change nothing.
     void SetConnectionByVRDBType(short type);
     // RDBMS type + 2, or 0 when the RDBMS type is above 4.
     short GetConnectionVRDBType() const;
+    // "ODBC - SQL Server", "Oracle", "MySQL", "PostgreSQL", "SQLite", else "Undefined".
+    const char* GetConnectionTypeString() const;
+    // The data source for types 0 to 3 (empty for the others); for Oracle
+    // with "::" and the user (the schema) appended when withService is set.
+    void GetConnectionSourceString(CZQString& text, bool withService) const;
+    CZQString GetConnectionSourceString(bool withService) const;
+    // Every field, the record base included.
+    void CopyFrom(const CZQDbRDBMSConnection& other) { *this = other; }
+
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    // False when the record is cut; the value count is bounded by the bytes
+    // that remain.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // The protected form: the members with an empty password field, then the
+    // password scrambled. The reader puts the password back into its field.
+    void WriteMembersWithProtectedPassword(CZQReqBuffer& buffer) const;
+    bool ReadMembersWithProtectedPassword(CZQReqBuffer& buffer);
 
     int16_t m_rdbmsType = 0;
     CZQString m_userName;
@@ -20,4 +61,35 @@ public:
     CZQString m_dataSource;
     CZQString m_hostName;
     CZQString m_port;
+    int32_t m_maxConnections = kDefaultMaxConnections;
+    int32_t m_minConnections = kDefaultMinConnections;
+    CZQString m_text;
+    uint32_t m_selectedValue = 0;
+    std::vector<Value> m_values;
+};
+
+class CZQDbRDBMSConnectionList {
+public:
+    CZQDbRDBMSConnectionList() = default;
+    // Copies every record.
+    CZQDbRDBMSConnectionList(const CZQDbRDBMSConnectionList& other);
+    CZQDbRDBMSConnectionList& operator=(const CZQDbRDBMSConnectionList& other);
+
+    // Appends and owns; false for null.
+    bool AddDbRDBMSConnection(CZQDbRDBMSConnection* record);
+    // 1-based; null past the end.
+    CZQDbRDBMSConnection* FetchDbRDBMSConnectionAt(uint32_t index) const;
+    // Null when absent.
+    CZQDbRDBMSConnection* FetchDbRDBMSConnectionByRecordID(uint32_t recordID) const;
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_items.size()); }
+    void EmptyListAndDeleteContents() { m_items.clear(); }
+
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
+    // Empties the list first. True for a count of -1 (no list) and for a
+    // whole list; false for a count the bytes cannot hold (nothing is read)
+    // or a cut record (the list is left empty).
+    bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+
+private:
+    std::vector<std::unique_ptr<CZQDbRDBMSConnection>> m_items;
 };

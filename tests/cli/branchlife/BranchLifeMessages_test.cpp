@@ -165,23 +165,24 @@ const Row kRows[] = {
     {"connection list reply",
      [] {
          auto* r = new CMOXRequestGetRDBMSConnectionListResp();
-         CMOXRequestGetRDBMSConnectionListResp::Connection c;
-         c.recordId = 4;
-         c.type = 1;
-         c.host = "h";
-         c.port = "1521";
-         c.name = "ORCL";
-         c.user = "scott";
-         r->m_connections.push_back(c);
+         auto* c = new CZQDbRDBMSConnection();
+         c->SetDBRecordID(4);
+         c->m_rdbmsType = CZQDbRDBMSConnection::kOracle;
+         c->m_hostName = "h";
+         c->m_port = "1521";
+         c->m_dataSource = "ORCL";
+         c->m_userName = "scott";
+         r->m_connections.AddDbRDBMSConnection(c);
          r->m_dataSourceNames.AddStringToList(CZQString("dsn"));
          return r;
      },
      [](CZQRequest& q) {
          auto& r = dynamic_cast<CMOXRequestGetRDBMSConnectionListResp&>(q);
-         return r.IsComplete() && r.m_connections.size() == 1 && r.m_connections[0].recordId == 4 &&
-                Text(r.m_connections[0].GetConnectionSourceString(true)) == "ORCL::scott" &&
-                Text(r.m_connections[0].GetConnectionSourceString(false)) == "ORCL" &&
-                Text(r.m_connections[0].port) == "1521" && r.m_dataSourceNames.GetCount() == 1;
+         const CZQDbRDBMSConnection* c = r.m_connections.FetchDbRDBMSConnectionAt(1);
+         return r.IsComplete() && r.m_connections.GetCount() == 1 && c->GetDBRecordID() == 4 &&
+                Text(c->GetConnectionSourceString(true)) == "ORCL::scott" &&
+                Text(c->GetConnectionSourceString(false)) == "ORCL" && Text(c->m_port) == "1521" &&
+                r.m_dataSourceNames.GetCount() == 1;
      }},
     {"conflicting custom fields",
      [] {
@@ -359,7 +360,7 @@ TEST(BranchLifeMessages, ConnectionCountBeyondTheReplyIsRefused) {
     auto* read = dynamic_cast<CMOXRequestGetRDBMSConnectionListResp*>(back.get());
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->IsComplete());
-    EXPECT_TRUE(read->m_connections.empty());
+    EXPECT_EQ(0u, read->m_connections.GetCount());
 }
 
 }  // namespace
