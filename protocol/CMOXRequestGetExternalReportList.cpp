@@ -5,6 +5,8 @@
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetExternalReportList, CMOXRequestGetExternalReportList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetReportPluginInfo, CMOXRequestGetReportPluginInfo::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetExternalReportListResp, CMOXRequestGetExternalReportList::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetReportPluginInfoResp, CMOXRequestGetReportPluginInfo::kType);
 
 CMOXRequestGetExternalReportList::CMOXRequestGetExternalReportList() : CZQRequest(kType) {
     CMOXRequestGetExternalReportList::ClearRequestDetails();
@@ -45,5 +47,49 @@ int CMOXRequestGetReportPluginInfo::GetRequestDetailsIntoBuffer(CZQReqBuffer& bu
 
 int CMOXRequestGetReportPluginInfo::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_serviceId);
+    return 0;
+}
+
+CMOXRequestGetExternalReportListResp::CMOXRequestGetExternalReportListResp()
+    : CZQRequestResponse(CMOXRequestGetExternalReportList::kType) {}
+
+bool CMOXRequestGetExternalReportListResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_reports.EmptyListAndDeleteContents();
+    return true;
+}
+
+int CMOXRequestGetExternalReportListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    m_reports.WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetExternalReportListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    // A list cut short is not handed on.
+    if (!m_reports.ReadFromReqBuffer(buffer)) m_reports.EmptyListAndDeleteContents();
+    return 0;
+}
+
+CMOXRequestGetReportPluginInfoResp::CMOXRequestGetReportPluginInfoResp()
+    : CZQRequestResponse(CMOXRequestGetReportPluginInfo::kType) {}
+
+bool CMOXRequestGetReportPluginInfoResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    CVRReportPluginInfo empty;
+    m_info.CopyFrom(empty);
+    return true;
+}
+
+int CMOXRequestGetReportPluginInfoResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    m_info.WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetReportPluginInfoResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_info.ReadMembersFromReqBuffer(buffer);
     return 0;
 }

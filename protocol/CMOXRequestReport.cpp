@@ -5,9 +5,158 @@
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/MOXOptionalPayload.h"
 
+TMOX_REGISTER_REQUEST(CMOXRequestGetReportList, CMOXRequestGetReportList::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetReportListResp, CMOXRequestGetReportList::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestAddEditReport, CMOXRequestAddEditReport::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestDeleteReport, CMOXRequestDeleteReport::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGenerateReport, CMOXRequestGenerateReport::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGenerateReportResp, CMOXRequestGenerateReport::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestGetReportingServiceList, CMOXRequestGetReportingServiceList::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestGetReportingServiceListResp, CMOXRequestGetReportingServiceList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetStylesheetsForReportType, CMOXRequestGetStylesheetsForReportType::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetStylesheetsForReportTypeResp, CMOXRequestGetStylesheetsForReportType::kType);
+
+namespace {
+
+// A definition behind its presence byte.
+void WriteOptionalReport(const CMOXReport* report, CZQReqBuffer& buffer) {
+    SerializeUtils::WritePresence(report != nullptr, buffer);
+    if (report) CMOXReportList::WriteTypedReport(*report, buffer);
+}
+
+void ReadOptionalReport(CZQReqBuffer& buffer, CZQOptionalRecord<CMOXReport>& out) {
+    out.Reset();
+    if (ZQGenWire::ReadPresence(buffer)) out.Adopt(CMOXReportList::ReadTypedReport(buffer));
+}
+
+}  // namespace
+
+CMOXRequestGetReportListResp::CMOXRequestGetReportListResp() : CZQRequestResponse(CMOXRequestGetReportList::kType) {}
+
+bool CMOXRequestGetReportListResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_reports.Reset();
+    return true;
+}
+
+int CMOXRequestGetReportListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    SerializeUtils::WriteIfExists(m_reports.Get(), buffer);
+    return 0;
+}
+
+int CMOXRequestGetReportListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    MOXOptionalPayload::ReadList(buffer, m_reports);
+    return 0;
+}
+
+CMOXRequestAddEditReport::CMOXRequestAddEditReport() : CZQRequest(kType) {}
+
+bool CMOXRequestAddEditReport::ClearRequestDetails() {
+    m_isNew = 0;
+    m_report.Reset();
+    return true;
+}
+
+int CMOXRequestAddEditReport::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned char>(m_isNew);
+    WriteOptionalReport(m_report.Get(), buffer);
+    return 0;
+}
+
+int CMOXRequestAddEditReport::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_isNew = ZQReadU8(buffer);
+    ReadOptionalReport(buffer, m_report);
+    return 0;
+}
+
+CMOXRequestGenerateReport::CMOXRequestGenerateReport() : CZQRequest(kType) {}
+
+bool CMOXRequestGenerateReport::ClearRequestDetails() {
+    m_reportId = 0;
+    m_report.Reset();
+    m_currentBranch.Empty(0);
+    m_currentRepository.Empty(0);
+    return true;
+}
+
+int CMOXRequestGenerateReport::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += static_cast<unsigned int>(m_reportId);
+    WriteOptionalReport(m_report.Get(), buffer);
+    buffer += m_currentBranch;
+    buffer += m_currentRepository;
+    return 0;
+}
+
+int CMOXRequestGenerateReport::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_reportId = ZQReadU32(buffer, 0);
+    ReadOptionalReport(buffer, m_report);
+    buffer.GetDetail(m_currentBranch);
+    buffer.GetDetail(m_currentRepository);
+    return 0;
+}
+
+CMOXRequestGenerateReportResp::CMOXRequestGenerateReportResp() : CZQRequestResponse(CMOXRequestGenerateReport::kType) {}
+
+bool CMOXRequestGenerateReportResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_lines.Reset();
+    m_reportText.Empty(0);
+    return true;
+}
+
+int CMOXRequestGenerateReportResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    const CReportLineList* lines = m_lines.Get();
+    SerializeUtils::WritePresence(lines != nullptr, buffer);
+    if (lines) {
+        buffer += static_cast<int>(lines->GetReportLineListType());
+        lines->WriteToReqBuffer(buffer);
+    }
+    buffer += m_reportText;
+    return 0;
+}
+
+int CMOXRequestGenerateReportResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_lines.Reset();
+    m_reportText.Empty(0);
+    if (!ZQGenWire::ReadPresence(buffer)) {
+        buffer.GetDetail(m_reportText);
+        return 0;
+    }
+    int type = 0;
+    if (!buffer.GetDetail(&type)) return 0;
+    // Without a class for the type the body's length is unknown: the text
+    // behind it cannot be found either.
+    if (!m_lines.Adopt(CReportLineList::CreateReportLineListObj(type, buffer))) return 0;
+    buffer.GetDetail(m_reportText);
+    return 0;
+}
+
+CMOXRequestGetReportingServiceListResp::CMOXRequestGetReportingServiceListResp()
+    : CZQRequestResponse(CMOXRequestGetReportingServiceList::kType) {}
+
+bool CMOXRequestGetReportingServiceListResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_services.EmptyAndDeleteContents();
+    return true;
+}
+
+int CMOXRequestGetReportingServiceListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    m_services.WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestGetReportingServiceListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    m_services.EmptyAndDeleteContents();
+    // A list cut short is not handed on.
+    if (!m_services.ReadMembersFromReqBuffer(buffer)) m_services.EmptyAndDeleteContents();
+    return 0;
+}
 
 CMOXRequestDeleteReport::CMOXRequestDeleteReport() : CZQRequest(kType) {}
 

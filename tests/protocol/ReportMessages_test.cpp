@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestNamedFilter.h"
 #include "protocol/CMOXRequestReport.h"
 #include "support/TestSupport.h"
@@ -21,6 +23,41 @@ using tmoxtest::U16;
 using tmoxtest::U32;
 using tmoxtest::U8;
 using tmoxtest::Written;
+
+// Members of a default list report named "Files" with record id 4: record
+// base, name, public, owner, no rules, type 2, HTML, server value, no style
+// sheet; then the list report's sort fields and an empty column array.
+const std::string kListReport = U32(4) + U8(0) + U8(0) + Str("Files") + U8(1) + Str("ann") + U32(0) + U32(2) +
+                                U32(2) + U32(0xFFFFFFFFu) + Str("") + U32(0) + U8(1) + U8(0) + U32(0xFFFFFFFFu) +
+                                U8(0) + U8(0) + U32(4) + U32(0);
+
+CMOXListReport* MakeListReport() {
+    auto* report = new CMOXListReport();
+    report->SetDBRecordID(4);
+    report->m_strName = "Files";
+    report->m_strOwner = "ann";
+    return report;
+}
+
+// Lines of a stand-in list type: a u32 count and one u32 per line.
+class NumberLines : public CReportLineList {
+public:
+    NumberLines() : CReportLineList(kList) {}
+    void EmptyListAndDeleteContents() override { m_values.clear(); }
+    bool WriteToReqBuffer(CZQReqBuffer& buffer) const override {
+        buffer += static_cast<unsigned int>(m_values.size());
+        for (uint32_t v : m_values) buffer += static_cast<unsigned int>(v);
+        return true;
+    }
+    bool ReadLineItemsFromReqBuffer(CZQReqBuffer& buffer) override {
+        unsigned int count = 0;
+        if (!buffer.GetDetail(&count) || count > buffer.GetRemaining() / 4) return false;
+        m_values.assign(count, 0);
+        for (auto& v : m_values) buffer.GetDetail(&v);
+        return true;
+    }
+    std::vector<unsigned int> m_values;
+};
 
 // A named filter: the record base (id, modified, marked for deletion), name,
 // u32 owner, public, recursive, then the rules as an i32 count (none here).
@@ -120,6 +157,123 @@ TEST(ReportMessages, DeleteReportAndStyleSheets) {
     ASSERT_EQ(2u, replyIn.m_names.Get()->GetCount());
     EXPECT_EQ("B", Text(*replyIn.m_names.Get()->GetStringAt(2)));
     EXPECT_EQ(nullptr, replyIn.m_identifiers.Get());
+}
+
+TEST(ReportMessages, ReportListAndAddEdit) {
+    EXPECT_EQ("", Written(CMOXRequestGetReportList()));
+    CMOXRequestGetReportListResp reply;
+    reply.m_reports.Adopt(new CMOXReportList())->AddReport(MakeListReport());
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(1) + U32(1) + U32(2) + kListReport, Written(reply));
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0), Written(CMOXRequestGetReportListResp()));
+    CMOXRequestGetReportListResp replyIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U8(1) + U32(1) + U32(2) + kListReport, replyIn));
+    ASSERT_NE(nullptr, replyIn.m_reports.Get());
+    ASSERT_EQ(1u, replyIn.m_reports.Get()->GetCount());
+    EXPECT_EQ("ann", Text(replyIn.m_reports.Get()->FetchReportAt(1)->m_strOwner));
+    // A list cut short is not kept.
+    CMOXRequestGetReportListResp cut;
+    ReadAll(ReplyHead() + U8(1) + U32(1) + U32(2) + kListReport.substr(0, kListReport.size() - 1), cut);
+    EXPECT_EQ(nullptr, cut.m_reports.Get());
+
+    std::unique_ptr<CMOXReport> mine(MakeListReport());
+    {
+        CMOXRequestAddEditReport add;
+        add.m_isNew = 1;
+        add.m_report.Set(mine.get());
+        EXPECT_EQ(U8(1) + U8(1) + U32(2) + kListReport, Written(add));
+    }
+    EXPECT_EQ("Files", Text(mine->m_strName));
+    EXPECT_EQ(U8(0) + U8(0), Written(CMOXRequestAddEditReport()));
+    CMOXRequestAddEditReport addIn;
+    ASSERT_TRUE(ReadAll(U8(0) + U8(1) + U32(2) + kListReport, addIn));
+    ASSERT_NE(nullptr, addIn.m_report.Get());
+    EXPECT_TRUE(addIn.m_report.IsOwned());
+    EXPECT_EQ(kReportTypeList, addIn.m_report.Get()->GetReportType());
+    CMOXRequestAddEditReport unknown;
+    ReadAll(U8(0) + U8(1) + U32(7) + kListReport, unknown);
+    EXPECT_EQ(nullptr, unknown.m_report.Get());
+}
+
+TEST(ReportMessages, GenerateStoredAndQuickReports) {
+    // A stored report: the id, no definition, the two location strings.
+    CMOXRequestGenerateReport stored;
+    stored.m_reportId = 4;
+    stored.m_currentBranch = "dev";
+    EXPECT_EQ(U32(4) + U8(0) + Str("dev") + Str(""), Written(stored));
+    EXPECT_EQ(U32(0) + U8(0) + Str("") + Str(""), Written(CMOXRequestGenerateReport()));
+    std::unique_ptr<CMOXReport> mine(MakeListReport());
+    CMOXRequestGenerateReport quick;
+    quick.m_reportId = CMOXRequestGenerateReport::kQuickReportId;
+    quick.m_report.Set(mine.get());
+    const std::string quickBytes = U32(0xFFFFFFFFu) + U8(1) + U32(2) + kListReport + Str("") + Str("$/Main");
+    quick.m_currentRepository = "$/Main";
+    EXPECT_EQ(quickBytes, Written(quick));
+    CMOXRequestGenerateReport quickIn;
+    ASSERT_TRUE(ReadAll(quickBytes, quickIn));
+    ASSERT_NE(nullptr, quickIn.m_report.Get());
+    EXPECT_EQ("$/Main", Text(quickIn.m_currentRepository));
+
+    // Lines behind their presence byte and type, then the report text.
+    ASSERT_TRUE(CReportLineList::RegisterLineListType(CReportLineList::kList,
+                                                      []() -> CReportLineList* { return new NumberLines(); }));
+    CMOXRequestGenerateReportResp reply;
+    static_cast<NumberLines*>(reply.m_lines.Adopt(new NumberLines()))->m_values = {7, 9};
+    reply.m_reportText = "sheet";
+    const std::string lines = U8(1) + U32(4) + U32(2) + U32(7) + U32(9) + Str("sheet");
+    EXPECT_EQ(ReplyHead(0, kNoSession) + lines, Written(reply));
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0) + Str(""), Written(CMOXRequestGenerateReportResp()));
+    CMOXRequestGenerateReportResp replyIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + lines, replyIn));
+    ASSERT_NE(nullptr, replyIn.m_lines.Get());
+    EXPECT_EQ(CReportLineList::kList, replyIn.m_lines.Get()->GetReportLineListType());
+    EXPECT_EQ(2u, static_cast<NumberLines*>(replyIn.m_lines.Get())->m_values.size());
+    EXPECT_EQ("sheet", Text(replyIn.m_reportText));
+    // Types outside 1 to 7, and types without a class, read as no lines.
+    for (uint32_t type : {0u, 3u, 8u, 0xFFFFFFFFu}) {
+        CMOXRequestGenerateReportResp other;
+        ReadAll(ReplyHead() + U8(1) + U32(type) + U32(0) + Str(""), other);
+        EXPECT_EQ(nullptr, other.m_lines.Get()) << type;
+    }
+    // Lines cut short are not kept.
+    CMOXRequestGenerateReportResp cut;
+    ReadAll(ReplyHead() + U8(1) + U32(4) + U32(2) + U32(7), cut);
+    EXPECT_EQ(nullptr, cut.m_lines.Get());
+    CReportLineList::RegisterLineListType(CReportLineList::kList, nullptr);
+}
+
+TEST(ReportMessages, ReportingServicesAndExternalReports) {
+    EXPECT_EQ("", Written(CMOXRequestGetReportingServiceList()));
+    const std::string record = Str("{G}") + Str("") + Str("Charts") + Str("d") + U32(1) + U32(1) + Str("PDF");
+    CMOXRequestGetReportingServiceListResp services;
+    auto* info = new CVRReportPluginInfo();
+    info->m_guid = "{G}";
+    info->m_name = "Charts";
+    info->m_description = "d";
+    info->m_outputTypes.SetStr(1, "PDF");
+    services.m_services.InsertPluginInfo(info);
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U32(1) + record, Written(services));
+    CMOXRequestGetReportingServiceListResp servicesIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U32(1) + record, servicesIn));
+    ASSERT_EQ(1u, servicesIn.m_services.GetCount());
+    EXPECT_EQ("Charts", Text(servicesIn.m_services.FetchAt(1)->m_name));
+
+    CMOXRequestGetReportPluginInfoResp one;
+    one.m_info.CopyFrom(*info);
+    EXPECT_EQ(ReplyHead(0, kNoSession) + record, Written(one));
+    CMOXRequestGetReportPluginInfoResp oneIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + record, oneIn));
+    EXPECT_EQ("{G}", Text(oneIn.m_info.m_guid));
+
+    CMOXRequestGetExternalReportListResp reports;
+    const std::string descriptor = Str("a") + Str("b") + Str("c") + Str("d") + Str("e");
+    CMOXRequestGetExternalReportListResp reportsIn;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U32(1) + descriptor, reportsIn));
+    ASSERT_EQ(1u, reportsIn.m_reports.GetCount());
+    EXPECT_EQ("e", Text(reportsIn.m_reports.FetchAt(1)->m_title));
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U32(0), Written(reports));
+    CMOXRequestGetExternalReportListResp cut;
+    ReadAll(ReplyHead() + U32(2) + descriptor, cut);
+    EXPECT_EQ(0u, cut.m_reports.GetCount());
 }
 
 }  // namespace
