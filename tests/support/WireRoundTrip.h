@@ -59,6 +59,32 @@ void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffe
     }
 }
 
+// A count guard at its limit. The list's bytes are before, a u32 count, then
+// after (items in their wire form and whatever follows the list). The largest
+// count that items of minBytes each could fill passes the guard: the read goes
+// on past the count. One more is refused by the guard itself: the read fails
+// with nothing taken after the count. Returns the read of the largest count.
+inline bool ExpectCountGuardAtItsLimit(const std::function<bool(CZQReqBuffer&)>& read, uint32_t minBytes,
+                                       const std::string& after, const std::string& before = "") {
+    const uint32_t limit = static_cast<uint32_t>(after.size()) / minBytes;
+    bool atLimit = false;
+    for (uint32_t count : {limit, limit + 1}) {
+        CZQReqBuffer b;
+        const std::string bytes = before + std::string(reinterpret_cast<const char*>(&count), 4) + after;
+        b.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+        b.ResetCursor();
+        const bool ok = read(b);
+        if (count == limit) {
+            atLimit = ok;
+            if (limit > 0) EXPECT_LT(b.GetRemaining(), after.size()) << "the largest count " << limit << " was refused";
+        } else {
+            EXPECT_FALSE(ok) << "count " << count << " past " << after.size() << " bytes";
+            EXPECT_EQ(after.size(), b.GetRemaining()) << "count " << count << " read past the guard";
+        }
+    }
+    return atLimit;
+}
+
 }  // namespace tmoxtest
 
 namespace tmoxtest {
