@@ -13,6 +13,8 @@
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXTransferEngine.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -162,7 +164,6 @@ std::string Shown(const CZQString& text) {
     return out;
 }
 
-bool IsAlreadyExistsStatus(uint8_t status) { return status == 57 || status == 59; }
 
 }  // namespace
 
@@ -427,8 +428,8 @@ bool CMOXCLIAdd::ProcessCommand() {
         uint8_t status = 0;
         theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
     }
-    m_bundle.reset();
-    m_bundlePaths.clear();
+    m_engine.reset();
+    m_channel.reset();
     m_signature.reset();
     FlushOutput();
     return ok && !m_refusedNames;
@@ -692,177 +693,64 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
 
 bool CMOXCLIAdd::AddToBundle(CZQRequest* request, const CZQString& localPath, int64_t size) {
     std::unique_ptr<CZQRequest> owned(request);
-    if (!m_bundle) {
-        m_bundle.reset(new CMOXRequestBundledRequests());
-        // "File already exists" and "Repository already exists" do not stop
-        // the bundle.
-        m_bundle->GetMemberBytes().assign({57, 59});
-        m_bundlePaths.clear();
-        m_bundleBytes = 0;
-    }
-    m_bundle->AddRequest(owned.release());
-    m_bundlePaths.push_back(localPath);
-    m_bundleBytes += size;
-    if (m_bundle->GetRequestCount() > kBundleMaxMembers || m_bundleBytes > kBundleMaxBytes)
-        return ProcessBundledFileAdds();
-    return true;
+    return Engine().QueueAdd(std::move(owned), localPath, size);
 }
 
-uint32_t CMOXCLIAdd::GetBundleCount() const { return m_bundle ? m_bundle->GetRequestCount() : 0; }
+bool CMOXCLIAdd::ProcessBundledFileAdds() { return !m_engine || m_engine->FlushAdds(); }
 
-bool CMOXCLIAdd::ProcessBundledFileAdds() {
-    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
-    std::vector<CZQString> paths;
-    paths.swap(m_bundlePaths);
-    m_bundleBytes = 0;
-    if (!bundle) return true;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status,
-                                                              StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!sent || !answer) {
-        m_lastCommandStatus = sent ? 16 : status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
-        m_message.Append(Shown(errorText).c_str());
-        m_message.Append("\n");
-        return false;
-    }
-    bool ok = true;
-    std::vector<CZQString> repositories;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
-        CZQRequestResponse* member = answer->GetResponseAt(i);
-        CZQRequest* request = bundle->GetRequestAt(i);
-        auto* fileRequest = dynamic_cast<CMOXRequestAddFile*>(request);
-        auto* repoRequest = dynamic_cast<CMOXRequestAddRepository*>(request);
-        const CZQString& localPath = paths[i - 1];
-        if (!member || (!fileRequest && !repoRequest)) {
-            m_message.Append("add error: The server's reply is missing an item.\n");
-            ok = false;
-            continue;
-        }
-        const bool failed = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
-        if (!m_skipResults && !failed) {
-            if (fileRequest) {
-                m_helpOut.Append(" ");
-                m_helpOut.Append(Shown(localPath).c_str());
-                m_helpOut.Append("\n");
-            } else {
-                m_helpOut.Append("add to ");
-                m_helpOut.Append(Shown(repoRequest->m_event.m_repository).c_str());
-                m_helpOut.Append(":\n");
-            }
-        }
-        CZQString newRepository;
-        if (repoRequest) {
-            newRepository = repoRequest->m_event.m_repository;
-            if (!newRepository.IsEmpty()) newRepository += "/";
-            newRepository += repoRequest->m_event.m_name;
-            if (m_getAfterAdd) repositories.push_back(newRepository);
-        }
-        if (failed) {
-            const uint8_t memberStatus = member->GetCommandStatus();
-            CZQString text = member->GetErrorTextRef();
-            if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(memberStatus, text);
-            text = Z(Shown(text));
-            text += ": ";
-            text += Z(Shown(fileRequest ? fileRequest->m_event.m_name : newRepository));
-            text += "\n";
-            AddCommunicationMessage(
-                memberStatus, text, fileRequest ? fileRequest->m_event.m_repository : newRepository,
-                fileRequest ? fileRequest->m_event.m_branch : repoRequest->m_event.m_branch, CZQString());
-            if (!IsAlreadyExistsStatus(memberStatus)) ok = false;
-            continue;
-        }
-        if (!fileRequest || !m_getAfterAdd) continue;
-        auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
-        if (!added) {
-            m_message.Append("add error: The server's reply is not an add reply.\n");
-            ok = false;
-            continue;
-        }
-        if (!added->m_workingDirectory.IsEmpty() && !PlaceAddedFile(*fileRequest, *added, localPath))
-            ok = false;
-    }
-    if (ok && m_getAfterAdd && !repositories.empty()) SetUpRepositories(repositories);
-    return ok;
-}
-
-bool CMOXCLIAdd::PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
-                                const CZQString& localPath) {
-    const CZQString workDir = TrimSlashes(reply.m_workingDirectory);
-    const CZQString name = reply.GetFileName().IsEmpty() ? request.m_event.m_name : reply.GetFileName();
-    CZQString target;
-    const bool link = request.m_event.m_fileType == kMOXFileTypeSymlink;
-    auto refuse = [&](const char* why) {
-        m_message.Append("add error: ");
-        m_message.Append(why);
-        m_message.Append(" [");
-        m_message.Append(Shown(workDir).c_str());
-        m_message.Append("/");
-        m_message.Append(Shown(name).c_str());
-        m_message.Append("]\n");
-        return false;
+CMOXTransferEngine& CMOXCLIAdd::Engine() {
+    if (m_engine) return *m_engine;
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) { Report(event); };
+    m_channel.reset(new CMOXCLITransferChannel());
+    m_engine.reset(new CMOXTransferEngine(*m_channel, context));
+    CMOXAddOptions options;
+    options.getAfterAdd = m_getAfterAdd;
+    options.mainlineId = m_mainlineIdText;
+    options.repositoriesAdded = [this](const std::vector<CZQString>& repositories) {
+        SetUpRepositories(repositories);
     };
-    if (Std(workDir).empty() || Std(workDir)[0] != '/' || !ZQIsSafeRelativeName(name, false))
-        return refuse("Refused unsafe working directory or file name from the server:");
-    if (!IsRealDirectory(workDir) && !zq_mkdir(workDir, true))
-        return refuse("Cannot create the working directory:");
-    if (!CMOXLocalFiles::JoinInsideWithoutLinks(workDir, name, target, true))
-        return refuse("Refused to write through a symbolic link:");
-    if (Exists(target) && !zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
-    if (Std(localPath) != Std(target)) {
-        if (!Exists(target) && !link && !MacSafeFileCopy(localPath, target, false))
-            return refuse("Cannot copy the file into the working directory:");
-        if (!zq_issymlink(target)) CZQFile::SetFileReadWrite(target);
-    }
-    bool carried = false;
-    if (reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty()) {
-        CZQFile temp(reply.GetLocalFilename());
-        if (!temp.MoveMOXTempFileToLocalFile(target, link)) return refuse("Cannot place the server's copy:");
-        if (!link) reply.ClearLocalFilename();
-        carried = true;
-    }
-    if (!zq_issymlink(target)) {
-        if (!m_checkOutAfterAdd && !m_writableAfterAdd) CZQFile::SetFileReadOnly(target);
-        else CZQFile::SetFileReadWrite(target);
-    }
+    m_engine->SetAddOptions(options);
+    return *m_engine;
+}
 
-    const CZQString repository = TrimSlashes(request.m_event.m_repository);
-    const CZQString& branch = request.m_event.m_branch;
-    CMOXClientHiddenFile meta(workDir);
-    bool made = true;
-    if (meta.DoesHiddenFileExist()) {
-        CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
-        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_mainlineIdText,
-                                                     reply.m_branchRepoId))
-            made =
-                cache->SetWorkingDirectorySwitch(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
-    } else {
-        made = meta.CreateHiddenFile(branch, repository, m_mainlineIdText, reply.m_branchRepoId);
+void CMOXCLIAdd::Report(const CMOXTransferEvent& event) {
+    switch (event.kind) {
+        case CMOXTransferEvent::kFile:
+            if (m_skipResults) break;
+            m_helpOut.Append(" ");
+            m_helpOut.Append(Shown(event.path).c_str());
+            m_helpOut.Append("\n");
+            break;
+        case CMOXTransferEvent::kRepository:
+            if (m_skipResults) break;
+            m_helpOut.Append("add to ");
+            m_helpOut.Append(Shown(event.path).c_str());
+            m_helpOut.Append(":\n");
+            break;
+        case CMOXTransferEvent::kServerError: {
+            CZQString text = event.text;
+            if (event.path.IsEmpty() && event.branch.IsEmpty()) {
+                // The bundle itself was not answered.
+                m_lastCommandStatus = event.status;
+                if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, text);
+                m_message.Append(Shown(text).c_str());
+                m_message.Append("\n");
+                break;
+            }
+            text = Z(Shown(text));
+            text += "\n";
+            AddCommunicationMessage(event.status, text, event.path, event.branch, CZQString());
+            break;
+        }
+        case CMOXTransferEvent::kError:
+            m_message.Append("add error: ");
+            m_message.Append(Shown(event.text).c_str());
+            m_message.Append("\n");
+            break;
+        default:
+            break;
     }
-    if (!made) return refuse("Cannot create the metadata file of the working directory:");
-    uint64_t checksum = carried ? reply.GetFileCRC() : 0;
-    if (!carried || checksum == 0) {
-        CZQFile file(target);
-        unsigned int text = 0;
-        checksum =
-            (!zq_issymlink(target) && file.Open(CZQFile::kOpenReadOnly)) ? file.GetCRC32(false, nullptr, &text) : 0;
-    }
-    CVRDateTime modified;
-    if (link)
-        zq_lstat_getmodifiedtime(target, modified);
-    else
-        zq_stat_getmodifiedtime(target, modified);
-    CMOXHiddenFileBatch batch(workDir);
-    if (!batch.Queue(target, checksum, modified, reply.m_fileText, reply.m_firstFileId,
-                     reply.m_secondFileId) ||
-        !batch.Flush())
-        return refuse("Cannot record the file in the metadata file:");
-    LocalFiles().DropCache();
-    return true;
 }
 
 void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {

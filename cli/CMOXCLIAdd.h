@@ -19,6 +19,9 @@
 #include "foundation/containers/LArray.h"
 
 class CMOXRequestBundledRequests;
+class CMOXCLITransferChannel;
+class CMOXTransferEngine;
+struct CMOXTransferEvent;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
 class CMOXRequestAddRepository;
@@ -35,9 +38,6 @@ class CMOXCLIAdd : public CMOXCLICommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
-    // A bundle is sent once it holds more members or more listed bytes.
-    static constexpr uint32_t kBundleMaxMembers = 44;
-    static constexpr int64_t kBundleMaxBytes = 6000000;
     // The largest file when the server options are not available.
     static constexpr int64_t kDefaultMaxFileSize = 536870912000LL;
     // Code review id meaning "none".
@@ -50,10 +50,9 @@ public:
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
 
-    // Queues a request (owned from now on) with its local path; the bundle
-    // goes out when it is full.
+    // Queues a request (owned from now on) with its local path in the
+    // transfer engine's add run; the bundle goes out when it is full.
     bool AddToBundle(CZQRequest* request, const CZQString& localPath, int64_t size);
-    uint32_t GetBundleCount() const;
     // Sends the pending bundle and handles the replies; false when a member
     // failed with a status other than "already exists".
     bool ProcessBundledFileAdds();
@@ -143,11 +142,10 @@ protected:
     CZQString m_changelistMainline;
     std::unique_ptr<CMOXChangelistEventList> m_changelistEvents;
     int64_t m_maxFileSize = kDefaultMaxFileSize;
-    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
+    std::unique_ptr<CMOXCLITransferChannel> m_channel;
+    std::unique_ptr<CMOXTransferEngine> m_engine;
     // The validated signature every add-file request points to.
     std::unique_ptr<CElectronicSignature> m_signature;
-    std::vector<CZQString> m_bundlePaths;
-    int64_t m_bundleBytes = 0;
     bool m_refusedNames = false;
 
     bool ExpandItem(const CZQString& item, const CMOXOptions& options);
@@ -158,9 +156,10 @@ protected:
     bool ProcessPath(const Entry& entry);
     // Reports a local name that cannot be added; the run then fails.
     bool RefuseName(const CZQString& path);
-    // Places the server's copy of an added file and records it.
-    bool PlaceAddedFile(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply,
-                        const CZQString& localPath);
+    // The add run of this command (made at its first request): it reports
+    // through Report.
+    CMOXTransferEngine& Engine();
+    void Report(const CMOXTransferEvent& event);
     // Makes the working directories of added repositories ready.
     void SetUpRepositories(const std::vector<CZQString>& repositories);
     bool SendChangelistEvents();

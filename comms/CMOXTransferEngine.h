@@ -184,6 +184,17 @@ struct CMOXAddLocalWork {
     CMOXAddDirectoryAsk ask;
 };
 
+// How an add run sends and places (CMOXTransferEngine::QueueAdd).
+struct CMOXAddOptions {
+    // The server's copies go into the working folders the replies name and
+    // are recorded in their metadata files.
+    bool getAfterAdd = true;
+    CZQString mainlineId;  // for a metadata file made or switched
+    // Called after each bundle whose members all succeeded (or already
+    // existed) with the repositories it created, when getAfterAdd.
+    std::function<void(const std::vector<CZQString>&)> repositoriesAdded;
+};
+
 class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
@@ -202,6 +213,19 @@ public:
     // refused with 52 (already checked out by this user) or 214 is reported
     // and does not fail the run.
     bool Checkout(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options);
+    // An add run: requests queued one by one (add-file or create-repository,
+    // validated; owned from now on) and sent in bundles of more than
+    // kBundleMaxMembers members or kBundleMaxBytes listed bytes. Per member
+    // it reports a kFile (an added file: path, its local path), a
+    // kRepository (a created repository: path, its parent; text, the new
+    // repository) or a kServerError (text: the server's text, ": " and the
+    // item's name; path: its repository), and places and records the
+    // returned copies. False once a member failed other than with "already
+    // exists" (57, 59) or could not be placed (reported).
+    void SetAddOptions(const CMOXAddOptions& options) { m_addOptions = options; }
+    bool QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size);
+    // Sends what is queued and writes the metadata lines.
+    bool FlushAdds();
     // Whether an item matched no file.
     bool ItemNotFound() const { return m_itemNotFound; }
     // Whether the run stopped because the cancelled callback said so.
@@ -300,6 +324,11 @@ private:
     bool MetadataNotWritten();
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
+    // One member of a sent add bundle; false when the run fails.
+    bool HandleAddMember(CZQRequest* request, CZQRequestResponse* member, const CZQString& localPath,
+                         std::vector<CZQString>& repositories);
+    // Places an added file's returned copy and queues its metadata line.
+    bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
     bool IsInsideTargetRoot(const CZQString& folder) const;
     bool Stopping();
     bool Decide(CMOXTransferAsk question, const CZQString& path);
@@ -333,6 +362,8 @@ private:
     bool m_exchangeFailed = false;  // a bundle got no usable reply
     bool m_cancelled = false;
     bool m_itemNotFound = false;
+    CMOXAddOptions m_addOptions;
+    std::vector<CZQString> m_addPaths;  // the local path of each queued add
     int64_t m_bytesPlaced = 0;
     uint64_t m_filesPlaced = 0;
 };

@@ -22,7 +22,12 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Std;
@@ -194,4 +199,146 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     zq_stat_setmodifiedtime(targetZ, when);
     if (!keptWritable) CZQFile::SetFileReadOnly(targetZ);
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// an add run
+//
+//   QueueAdd (per request) -> bundle full? -> FlushAdds: send the bundle
+//     -> per member: refused (reported; "already exists" does not fail the
+//        run), a created repository (reported), an added file (reported,
+//        its returned copy placed and its metadata line queued)
+//     -> repositories of a bundle without failures handed to the caller
+
+namespace {
+
+bool IsAlreadyExists(uint8_t status) { return status == 57 || status == 59; }
+
+}  // namespace
+
+bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size) {
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        // "File already exists" and "Repository already exists" do not stop
+        // the bundle.
+        m_bundle->GetMemberBytes().assign({57, 59});
+        m_addPaths.clear();
+        m_bundleBytes = 0;
+    }
+    m_bundle->AddRequest(request.release());
+    m_addPaths.push_back(localPath);
+    m_bundleBytes += size;
+    if (m_bundle->GetRequestCount() > kBundleMaxMembers || m_bundleBytes > kBundleMaxBytes) return FlushAdds();
+    return true;
+}
+
+bool CMOXTransferEngine::FlushAdds() {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
+    std::vector<CZQString> paths;
+    paths.swap(m_addPaths);
+    m_bundleBytes = 0;
+    if (!bundle) return FlushMetadata();
+    std::unique_ptr<CZQRequestResponse> reply;
+    uint8_t status = 0;
+    CZQString errorText;
+    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (!sent || !answer) {
+        // No bundle reply is a failure, never a success.
+        ServerError(sent ? 16 : status, errorText, CZQString(), CZQString());
+        return false;
+    }
+    bool ok = true;
+    std::vector<CZQString> repositories;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i)
+        ok = HandleAddMember(bundle->GetRequestAt(i), answer->GetResponseAt(i), paths[i - 1], repositories) && ok;
+    ok = FlushMetadata() && ok;
+    if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
+        m_addOptions.repositoriesAdded(repositories);
+    return ok;
+}
+
+bool CMOXTransferEngine::HandleAddMember(CZQRequest* request, CZQRequestResponse* member,
+                                         const CZQString& localPath, std::vector<CZQString>& repositories) {
+    auto* file = dynamic_cast<CMOXRequestAddFile*>(request);
+    auto* repository = dynamic_cast<CMOXRequestAddRepository*>(request);
+    if (!member || (!file && !repository)) {
+        Error("The server's reply is missing an item.");
+        return false;
+    }
+    CZQString created;
+    if (repository) {
+        created = repository->m_event.m_repository;
+        if (!created.IsEmpty()) created += "/";
+        created += repository->m_event.m_name;
+    }
+    if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+        const uint8_t status = member->GetCommandStatus();
+        CZQString text = member->GetErrorTextRef();
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+        text += ": ";
+        text += file ? file->m_event.m_name : created;
+        ServerError(status, text, file ? file->m_event.m_repository : created,
+                    file ? file->m_event.m_branch : repository->m_event.m_branch);
+        return IsAlreadyExists(status);
+    }
+    CMOXTransferEvent event;
+    event.kind = repository ? CMOXTransferEvent::kRepository : CMOXTransferEvent::kFile;
+    event.path = repository ? repository->m_event.m_repository : localPath;
+    event.text = created;
+    Notify(event);
+    if (repository) {
+        if (m_addOptions.getAfterAdd) repositories.push_back(created);
+        return true;
+    }
+    if (!m_addOptions.getAfterAdd) return true;
+    auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
+    if (!added) {
+        Error("The server's reply is not an add reply.");
+        return false;
+    }
+    return added->m_workingDirectory.IsEmpty() || PlaceAndRecordAdd(*file, *added);
+}
+
+bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply) {
+    CMOXAddLocalWork work;
+    work.createWithoutAsking = true;
+    int32_t answer = CMOXAddDirectoryAnswer::kYesToAll;
+    uint32_t crc = 0;
+    CZQString errorText;
+    if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != 0) {
+        Error(Std(errorText));
+        return false;
+    }
+    // The placed file: in the reply's folder, under the file's name.
+    const std::string folder = WithoutTrailingSlashes(Slashed(reply.m_workingDirectory));
+    const CZQString name = request.GetFileName().IsEmpty() ? request.m_event.m_name : request.GetFileName();
+    const CZQString target = Z(folder + "/" + Std(name));
+    const CZQString workDir = Z(folder);
+    const CZQString repository = Z(WithoutTrailingSlashes(Std(request.m_event.m_repository)));
+    const CZQString& branch = request.m_event.m_branch;
+    CMOXClientHiddenFile header(workDir);
+    bool made = true;
+    if (header.DoesHiddenFileExist()) {
+        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
+        if (!cache->IsForBranchAndRepoUpdateIfNeeded(branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId))
+            made = cache->SetWorkingDirectorySwitch(branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId);
+    } else {
+        made = header.CreateHiddenFile(branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId);
+    }
+    m_local.DropCache();
+    if (!made) {
+        Error("Cannot create the metadata file of the working directory: " + folder);
+        return false;
+    }
+    if (crc == 0) crc = CrcOf(target);
+    CVRDateTime modified;
+    if (zq_issymlink(target))
+        zq_lstat_getmodifiedtime(target, modified);
+    else
+        zq_stat_getmodifiedtime(target, modified);
+    CMOXHiddenFileBatch* meta = Metadata(workDir);
+    if (meta && !meta->Queue(target, crc, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId))
+        return MetadataNotWritten();
+    return true;
 }

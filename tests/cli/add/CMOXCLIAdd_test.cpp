@@ -378,6 +378,58 @@ TEST_F(AddRun, GetAndWritableSwitchesDecideWhatHappensLocally) {
     EXPECT_FALSE(Has(meta, "notgot.txt;")) << meta;
 }
 
+// A file added from outside the working directory never replaces a
+// different file the user has at its place there, writable or not; the
+// same bytes there are replaced by the server's copy.
+TEST_F(AddRun, AFileInTheWayIsNeverReplaced) {
+    Start();
+    const struct Row {
+        const char* name;
+        const char* there;  // null: nothing at the place
+        mode_t mode;
+        int exitCode;
+        const char* after;
+    } rows[] = {{"absent.txt", nullptr, 0, 0, "v\n"},
+                {"same.txt", "v\r\n", 0644, 0, "v\n"},
+                {"edited.txt", "user's work\n", 0644, 1, "user's work\n"},
+                {"locked.txt", "user's work\n", 0444, 1, "user's work\n"}};
+    for (const Row& row : rows) {
+        m_src.write(row.name, "v\r\n");
+        if (row.there) {
+            m_work.write(row.name, row.there);
+            ::chmod(m_work.file(row.name).c_str(), row.mode);
+        }
+        auto r = Add({m_src.file(row.name), "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.name << r.err;
+        EXPECT_EQ(row.after, tmoxtest::TempDir::read(m_work.file(row.name))) << row.name;
+        EXPECT_EQ("v\r\n", tmoxtest::TempDir::read(m_src.file(row.name))) << row.name;
+        if (row.exitCode) {
+            EXPECT_TRUE(Has(r.err, "add error: A different local file is in the way: " + m_work.file(row.name)))
+                << r.err;
+            struct stat st;
+            ASSERT_EQ(0, ::stat(m_work.file(row.name).c_str(), &st));
+            EXPECT_EQ(row.mode, st.st_mode & 0777) << row.name;
+        }
+    }
+}
+
+// More files than one bundle holds go out in several; every file is placed
+// and recorded.
+TEST_F(AddRun, ManyFilesCrossTheBundleLimit) {
+    Start();
+    const int count = 50;
+    for (int i = 0; i < count; ++i) m_src.write("many/f" + std::to_string(i) + ".txt", "m\n");
+    auto r = Add({m_src.file("many") + "/", "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        EXPECT_TRUE(Has(r.out, " " + m_src.file("many/" + name) + "\n")) << name;
+        EXPECT_EQ("m\n", tmoxtest::TempDir::read(m_work.file(name))) << name;
+        EXPECT_TRUE(Has(meta, name + ";")) << name;
+    }
+}
+
 TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
     Start();
     m_src.write("f.txt", "f\n");
