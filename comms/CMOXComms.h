@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,6 +171,10 @@ class CMOXRequestDeleteFileOrDirectory;
 class CMOXRequestUndeleteFileOrDirectory;
 class CMOXRequestAddRepository;
 class CMOXAttachActionList;
+class CMOXWorkingDirList;
+class CShadowFolderStub;
+class CShadowFolderStubList;
+class CMOXRequestSetWorkDirectoryResp;
 
 
 // The statuses this layer produces itself.
@@ -210,6 +215,15 @@ struct CMOXProgressUse {
     CMOXProgressTarget* target = nullptr;
     bool withCancel = false;
     bool noBusyCursor = false;
+};
+
+// How SetWorkingDirectory speaks to the user about a missing local folder
+// (the desktop client shows boxes, tmox prompts): ask gets the question and
+// is true only for Yes (no ask answers No); tell gets the text of a folder
+// that cannot be made.
+struct CMOXFolderQuestions {
+    std::function<bool(const CZQString& question)> ask;
+    std::function<void(const CZQString& error)> tell;
 };
 
 // eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.
@@ -1050,6 +1064,56 @@ public:
     static CMOXProgressUse FileTransferUse(CMOXProgressTarget* target, int16_t direction, bool byteCounts);
     // A local result in a reply: its status, and the failure flag with it.
     static void SetLocalResult(CZQRequestResponse& reply, uint8_t result);
+
+    // ---- working directories and shadow folders (CMOXCommsWorkdirs.cpp) ----
+    // Each connects on demand, sends one request (busy cursor shown),
+    // disconnects and returns the status. Lists go to the caller (who owns
+    // them); a list the reply lacks leaves its out pointer null with status 0.
+    // "This computer" is the connection's client description.
+    static const char* const kCreateFolderQuestion;  // %s: the folder
+    static const char* const kCreateFolderError;     // %s: the folder
+    uint8_t GetWorkingDirectoriesForLocalMachine(CMOXWorkingDirList*& list);
+    // Every computer's mappings and the branches they name.
+    uint8_t GetWorkingDirectories(CMOXWorkingDirList*& list, CMOXBranchList*& branches);
+    // computer: null for this computer.
+    uint8_t RemoveWorkingDirectory(const CZQString& repository, uint32_t branchId, const CZQString* computer);
+    // For this computer a missing local folder is made first (with its
+    // parents; asked through questions unless createWithoutAsking): 76 when
+    // the answer is not Yes or it cannot be made, nothing sent. On the
+    // server's success the folder's metadata file records branch, repository
+    // and the reply's ids (29 with the last error text when the folder, made
+    // again if it went missing, or its metadata file cannot be written).
+    // sendEmptyFolder sends an empty folder instead of localFolder.
+    // conflictResolution: 0 none (another branch and repository using the
+    // folder gives 23), 1 remove the existing setting, 2 keep it.
+    uint8_t SetWorkingDirectory(const CMOXFolderQuestions& questions, const CZQString& branch,
+                                const CZQString& repository, const CZQString& localFolder, bool sendEmptyFolder,
+                                bool recursive, bool forThisComputer, uint32_t conflictResolution,
+                                bool createWithoutAsking);
+    // The local half of setting a working directory the server accepted:
+    // the folder's metadata file names branch, repository and the reply's
+    // ids (created, or rewritten when one of them changed). False when it
+    // cannot be written.
+    static bool RecordWorkingDirectory(const CZQString& folder, const CZQString& branch,
+                                       const CZQString& repository, const CMOXRequestSetWorkDirectoryResp& reply);
+    // maps is false first and after any failure; text (when given) gets the
+    // reply's text. An empty user is the connection's user.
+    uint8_t DoesWorkingDirMapToChildOfRepository(const CZQString& branch, const CZQString& repository,
+                                                 const CZQString& localFolder, bool& maps, CZQString* text,
+                                                 const CZQString& user);
+    // Null branch and repository ask for every shadow folder; list is taken
+    // only on status 0.
+    uint8_t GetShadowFolderStubList(const CZQString* branch, const CZQString* repository,
+                                    CShadowFolderStubList*& list);
+    uint8_t AddShadowFolder(const char* shadowPath, const char* repository, const char* branch, FileDate fileDate,
+                            eEOLFormat eolFormat, bool recursive);
+    uint8_t DeleteShadowFolder(const CZQString& shadowPath);
+    // Asks the server to refill the shadow folder now.
+    uint8_t UpdateShadowFolder(const CZQString& shadowPath);
+    // Sends the record's values whose changed flag is set; 11 for a null
+    // record, nothing sent.
+    uint8_t UpdateShadowFolder(const CShadowFolderStub* shadow, bool fileDateChanged, bool eolFormatChanged,
+                               bool recursiveChanged);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the
