@@ -1,5 +1,5 @@
 // Handlers for the users' working-directory mappings: set (1574), remove
-// (1636) and list (1635).
+// (1636), list (1635) and whether a folder is a child repository's (1591).
 //
 // The folders live in DevRepository (where the file list and get replies read
 // them). What else a mapping has is kept here:
@@ -14,6 +14,9 @@
 //   branch name gets an id on first use. A branch that is not (or no longer) a
 //   branch of the repository's mainline is left out of the branch list, as a
 //   destroyed branch is.
+// - a folder serves one branch and repository on a computer: setting it for
+//   another one is refused with 23 unless the request removes the existing
+//   setting (resolution 1) or keeps it beside the new one (resolution 2).
 #include <unistd.h>
 
 #include <cstring>
@@ -41,6 +44,8 @@ constexpr uint8_t kStatusGeneral = 16;
 constexpr uint8_t kStatusConflict = 23;
 constexpr uint8_t kStatusBranchNotFound = 45;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
+constexpr uint32_t kRemoveExisting = 1;
+constexpr uint32_t kKeepExisting = 2;
 
 struct Extra {
     std::string computer;
@@ -116,15 +121,27 @@ std::unique_ptr<CZQRequestResponse> Plain(CZQRequest& request) {
     return std::unique_ptr<CZQRequestResponse>(new CZQRequestResponse(request.GetRequestType()));
 }
 
+// The repository path, its mainline and the branch (the mainline when none
+// is named) of a request; false with the reply sent when no mainline holds it.
+bool Locate(DevConnection& c, CZQRequest& request, const CZQString& repository, const CZQString& branchText,
+            std::string& repoPath, std::string& mainline, std::string& branch) {
+    repoPath = TrimRepo(DevText(repository));
+    mainline = DevRepository::Instance().MainlineOf(repoPath);
+    if (mainline.empty()) {
+        c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
+        return false;
+    }
+    branch = DevText(branchText);
+    if (branch.empty()) branch = mainline;
+    return true;
+}
+
 void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetWorkDirectory*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed set working directory request.");
     DevRepository& model = DevRepository::Instance();
-    const std::string repoPath = TrimRepo(DevText(ask->m_repository));
-    const std::string mainline = model.MainlineOf(repoPath);
-    if (mainline.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
-    std::string branch = DevText(ask->m_branch);
-    if (branch.empty()) branch = mainline;
+    std::string repoPath, mainline, branch;
+    if (!Locate(c, request, ask->m_repository, ask->m_branch, repoPath, mainline, branch)) return;
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
@@ -150,10 +167,12 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
             continue;
         conflicts.push_back(dir);
     }
-    if (!conflicts.empty() && ask->m_conflictResolution != 1)
+    if (!conflicts.empty() && ask->m_conflictResolution != kRemoveExisting &&
+        ask->m_conflictResolution != kKeepExisting)
         return (void)c.ReplyError(request, kStatusConflict,
                                   "The working directory " + folder + " is already assigned to " +
                                       conflicts[0].branch + "::" + conflicts[0].repo + ".");
+    if (ask->m_conflictResolution == kKeepExisting) conflicts.clear();
     for (const DevRepository::WorkDir& dir : conflicts) {
         const std::string other = Key(c.m_user, dir.branch, dir.repo);
         auto it = s.extras.find(other);
@@ -256,10 +275,41 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// Whether the folder is the working directory, on this computer, of a
+// repository below the given one in the branch; the text names it.
+void HandleDoesWorkingDirMapToChild(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDoesWorkingDirMapToChildOfRepository*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed working directory question.");
+    DevRepository& model = DevRepository::Instance();
+    std::string repoPath, mainline, branch;
+    if (!Locate(c, request, ask->m_second, ask->m_first, repoPath, mainline, branch)) return;
+    if (model.Repos(repoPath, false).empty())
+        return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
+    std::string folder = DevText(ask->m_third);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string user = ask->m_user.IsEmpty() ? c.m_user : DevText(ask->m_user);
+    const std::string below = DevRepository::Fold(repoPath + "/");
+    CMOXRequestDoesWorkingDirMapToChildOfRepositoryResp response;
+    WorkdirState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (const DevRepository::WorkDir& dir : model.WorkingDirs(user)) {
+        const std::string key = Key(user, dir.branch, dir.repo);
+        if (s.inherited.count(key) || dir.folder != folder || !OnComputerLocked(s, key, HostName()) ||
+            DevRepository::Fold(dir.branch) != DevRepository::Fold(branch) ||
+            DevRepository::Fold(dir.repo).compare(0, below.size(), below) != 0)
+            continue;
+        response.m_mapsToChild = 1;
+        response.m_resultText = DevStr(dir.repo);
+        break;
+    }
+    c.Reply(request, response);
+}
+
 void RegisterWorkdirHandlers(DevServer& server) {
     server.Register(CMOXRequestSetWorkDirectory::kType, true, HandleSetWorkDirectory);
     server.Register(CMOXRequestRemoveWorkingDirectory::kType, true, HandleRemoveWorkingDirectory);
     server.Register(CMOXRequestGetWorkingDirectories::kType, true, HandleGetWorkingDirectories);
+    server.Register(CMOXRequestDoesWorkingDirMapToChildOfRepository::kType, true, HandleDoesWorkingDirMapToChild);
 }
 
 }  // namespace

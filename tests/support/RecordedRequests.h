@@ -12,18 +12,25 @@
 
 namespace tmoxtest {
 
-// The request's details in lower-case hex, as the record holds them.
-inline std::string RequestHex(const CZQRequest& request) {
-    CZQReqBuffer details;
-    request.GetRequestDetailsIntoBuffer(details);
+// Bytes in lower-case hex, as the record holds them.
+inline std::string BytesHex(const unsigned char* bytes, size_t count) {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
-    const unsigned char* bytes = details.GetData() + CZQReqBuffer::kHeaderSize;
-    for (uint32_t i = 0; i < details.GetDetailLength(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         out += kHex[bytes[i] >> 4];
         out += kHex[bytes[i] & 15];
     }
     return out;
+}
+inline std::string BytesHex(const std::string& bytes) {
+    return BytesHex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// The request's details in lower-case hex, as the record holds them.
+inline std::string RequestHex(const CZQRequest& request) {
+    CZQReqBuffer details;
+    request.GetRequestDetailsIntoBuffer(details);
+    return BytesHex(details.GetData() + CZQReqBuffer::kHeaderSize, details.GetDetailLength());
 }
 
 // The details of the last request of that type in the record file; empty
