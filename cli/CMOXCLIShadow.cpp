@@ -7,6 +7,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CShadowFolderStub.h"
 #include "foundation/containers/CZQStringList.h"
@@ -292,13 +293,11 @@ bool CMOXCLIMkShadow::PerformExtensiveChecks() {
 }
 
 bool CMOXCLIMkShadow::ProcessCommand() {
+    CShadowFolderStub values(m_shadowPath, m_repository, CShadowFolderStub::kNoNumber, m_fileDate, m_eolFormat,
+                             m_recursive);
+    values.m_branch = m_branch;
     CMOXRequestAddShadowFolder add;
-    add.m_shadowPath = m_shadowPath;
-    add.m_repository = m_repository;
-    add.m_branch = m_branch;
-    add.m_fileDate = static_cast<uint32_t>(m_fileDate);
-    add.m_eolFormat = static_cast<uint32_t>(m_eolFormat);
-    add.m_recursive = m_recursive ? 1 : 0;
+    CMOXComms::PrepareAddShadowFolder(add, values);
     add.m_noEOLFormatGiven = m_eolGiven ? 0 : 1;
     CZQString errorText;
     uint8_t status = 0;
@@ -700,20 +699,19 @@ bool CMOXCLIUpdateShadow::PerformExtensiveChecks() {
 }
 
 bool CMOXCLIUpdateShadow::ProcessCommand() {
+    // Values not given go as 0.
+    CShadowFolderStub values;
+    if (m_shadowPathGiven) values.m_shadowPath = m_shadowPath;
+    values.m_fileDate = m_fileDateGiven ? m_fileDate : static_cast<FileDate>(0);
+    values.m_eolFormat = m_eolGiven ? m_eolFormat : static_cast<eEOLFormat>(0);
+    values.m_recursive = m_recursiveGiven && m_recursive;
     CMOXRequestUpdateShadowFolder update;
-    if (m_shadowPathGiven) {
-        update.m_shadowPath = m_shadowPath;
-    } else {
+    CMOXComms::PrepareShadowFolderChanges(update, values, m_fileDateGiven, m_eolGiven, m_recursiveGiven);
+    if (!m_shadowPathGiven) {
         update.m_repository = m_repository;
         update.m_branch = m_branch;
     }
     update.m_refreshNow = m_forceUpdate ? 1 : 0;
-    update.m_fileDateChanged = m_fileDateGiven ? 1 : 0;
-    update.m_fileDate = m_fileDateGiven ? static_cast<uint32_t>(m_fileDate) : 0;
-    update.m_eolFormatChanged = m_eolGiven ? 1 : 0;
-    update.m_eolFormat = m_eolGiven ? static_cast<uint32_t>(m_eolFormat) : 0;
-    update.m_recursiveChanged = m_recursiveGiven ? 1 : 0;
-    update.m_recursive = (m_recursiveGiven && m_recursive) ? 1 : 0;
     CZQString errorText;
     uint8_t status = 0;
     if (SendStatusOnly(update, errorText, status)) return true;

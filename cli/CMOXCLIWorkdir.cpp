@@ -11,8 +11,8 @@
 #include "cli/CMOXCLIGet.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXBranch.h"
-#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/GetBranchForWorkingDirListObj.h"
@@ -226,11 +226,7 @@ bool CMOXCLIWorkdir::ProcessCommand() {
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(m_repository, branch);
 
     CMOXRequestSetWorkDirectory request;
-    request.m_localDirectory = directory;
-    request.m_branch = branch;
-    request.m_repository = m_repository;
-    request.m_recursive = m_recursive ? 1 : 0;
-    request.m_conflictResolution = m_override ? 1 : 0;
+    CMOXComms::PrepareSetWorkDirectory(request, branch, m_repository, directory, m_recursive, m_override ? 1 : 0);
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
     uint8_t status = 0;
@@ -260,9 +256,7 @@ bool CMOXCLIWorkdir::ProcessCommand() {
             }
         }
         if (folder) {
-            CMOXCachedClientHiddenFile metadata(directory, false, 0);
-            if (!metadata.SetWorkingDirectorySwitch(branch, m_repository, answer->m_mainlineId,
-                                                    answer->m_branchRepoId)) {
+            if (!CMOXComms::RecordWorkingDirectory(directory, branch, m_repository, *answer)) {
                 m_message.Append("workdir error: Cannot create hidden file in directory ");
                 m_message.Append(directory);
                 m_message.Append(".\n");

@@ -174,7 +174,10 @@ class CMOXAttachActionList;
 class CMOXWorkingDirList;
 class CShadowFolderStub;
 class CShadowFolderStubList;
+class CMOXRequestSetWorkDirectory;
 class CMOXRequestSetWorkDirectoryResp;
+class CMOXRequestAddShadowFolder;
+class CMOXRequestUpdateShadowFolder;
 
 
 // The statuses this layer produces itself.
@@ -1114,6 +1117,16 @@ public:
     // record, nothing sent.
     uint8_t UpdateShadowFolder(const CShadowFolderStub* shadow, bool fileDateChanged, bool eolFormatChanged,
                                bool recursiveChanged);
+    // The request fields these operations and the command line fill alike.
+    static void PrepareSetWorkDirectory(CMOXRequestSetWorkDirectory& request, const CZQString& branch,
+                                        const CZQString& repository, const CZQString& folder, bool recursive,
+                                        uint32_t conflictResolution);
+    // Path, repository, branch, file date, end-of-line format and recursive
+    // of the record; the end-of-line format marked given.
+    static void PrepareAddShadowFolder(CMOXRequestAddShadowFolder& request, const CShadowFolderStub& values);
+    // The shadow path and each changed flag with the record's value.
+    static void PrepareShadowFolderChanges(CMOXRequestUpdateShadowFolder& request, const CShadowFolderStub& values,
+                                           bool fileDateChanged, bool eolFormatChanged, bool recursiveChanged);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

@@ -84,6 +84,16 @@ bool CMOXComms::RecordWorkingDirectory(const CZQString& folder, const CZQString&
     return metadata.SetWorkingDirectorySwitch(branch, repository, reply.m_mainlineId, reply.m_branchRepoId);
 }
 
+void CMOXComms::PrepareSetWorkDirectory(CMOXRequestSetWorkDirectory& request, const CZQString& branch,
+                                        const CZQString& repository, const CZQString& folder, bool recursive,
+                                        uint32_t conflictResolution) {
+    request.m_localDirectory = folder;
+    request.m_branch = branch;
+    request.m_repository = repository;
+    request.m_recursive = recursive ? 1 : 0;
+    request.m_conflictResolution = conflictResolution;
+}
+
 uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, const CZQString& branch,
                                        const CZQString& repository, const CZQString& localFolder,
                                        bool sendEmptyFolder, bool recursive, bool forThisComputer,
@@ -99,11 +109,8 @@ uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, con
         }
     }
     CMOXRequestSetWorkDirectory request;
-    request.m_localDirectory = sendEmptyFolder ? CZQString() : localFolder;
-    request.m_branch = branch;
-    request.m_repository = repository;
-    request.m_recursive = recursive ? 1 : 0;
-    request.m_conflictResolution = conflictResolution;
+    PrepareSetWorkDirectory(request, branch, repository, sendEmptyFolder ? CZQString() : localFolder, recursive,
+                            conflictResolution);
     return RunOperation<CMOXRequestSetWorkDirectoryResp>(request, [&](CMOXRequestSetWorkDirectoryResp& reply) {
         if (!local) return CMOXCommsStatus::kOK;
         // The server has the setting; a folder or metadata file that cannot
@@ -152,16 +159,23 @@ uint8_t CMOXComms::GetShadowFolderStubList(const CZQString* branch, const CZQStr
         });
 }
 
+void CMOXComms::PrepareAddShadowFolder(CMOXRequestAddShadowFolder& request, const CShadowFolderStub& values) {
+    request.m_shadowPath = values.m_shadowPath;
+    request.m_repository = values.m_repository;
+    request.m_branch = values.m_branch;
+    request.m_fileDate = static_cast<uint32_t>(values.m_fileDate);
+    request.m_eolFormat = static_cast<uint32_t>(values.m_eolFormat);
+    request.m_recursive = values.m_recursive ? 1 : 0;
+    request.m_noEOLFormatGiven = 0;
+}
+
 uint8_t CMOXComms::AddShadowFolder(const char* shadowPath, const char* repository, const char* branch,
                                    FileDate fileDate, eEOLFormat eolFormat, bool recursive) {
+    CShadowFolderStub values(shadowPath ? shadowPath : "", repository ? repository : "", CShadowFolderStub::kNoNumber,
+                             fileDate, eolFormat, recursive);
+    values.m_branch = branch ? branch : "";
     CMOXRequestAddShadowFolder request;
-    request.m_shadowPath = shadowPath ? shadowPath : "";
-    request.m_repository = repository ? repository : "";
-    request.m_branch = branch ? branch : "";
-    request.m_fileDate = static_cast<uint32_t>(fileDate);
-    request.m_eolFormat = static_cast<uint32_t>(eolFormat);
-    request.m_recursive = recursive ? 1 : 0;
-    request.m_noEOLFormatGiven = 0;
+    PrepareAddShadowFolder(request, values);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
@@ -178,16 +192,21 @@ uint8_t CMOXComms::UpdateShadowFolder(const CZQString& shadowPath) {
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
+void CMOXComms::PrepareShadowFolderChanges(CMOXRequestUpdateShadowFolder& request, const CShadowFolderStub& values,
+                                           bool fileDateChanged, bool eolFormatChanged, bool recursiveChanged) {
+    request.m_shadowPath = values.m_shadowPath;
+    request.m_fileDateChanged = fileDateChanged ? 1 : 0;
+    request.m_fileDate = static_cast<uint32_t>(values.m_fileDate);
+    request.m_eolFormatChanged = eolFormatChanged ? 1 : 0;
+    request.m_eolFormat = static_cast<uint32_t>(values.m_eolFormat);
+    request.m_recursiveChanged = recursiveChanged ? 1 : 0;
+    request.m_recursive = values.m_recursive ? 1 : 0;
+}
+
 uint8_t CMOXComms::UpdateShadowFolder(const CShadowFolderStub* shadow, bool fileDateChanged, bool eolFormatChanged,
                                       bool recursiveChanged) {
     if (!shadow) return kBadArgument;
     CMOXRequestUpdateShadowFolder request;
-    request.m_shadowPath = shadow->m_shadowPath;
-    request.m_fileDateChanged = fileDateChanged ? 1 : 0;
-    request.m_fileDate = static_cast<uint32_t>(shadow->m_fileDate);
-    request.m_eolFormatChanged = eolFormatChanged ? 1 : 0;
-    request.m_eolFormat = static_cast<uint32_t>(shadow->m_eolFormat);
-    request.m_recursiveChanged = recursiveChanged ? 1 : 0;
-    request.m_recursive = shadow->m_recursive ? 1 : 0;
+    PrepareShadowFolderChanges(request, *shadow, fileDateChanged, eolFormatChanged, recursiveChanged);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
