@@ -133,14 +133,6 @@ CZQString LastComponent(const CZQString& path) {
     return Z(slash == std::string::npos ? s : s.substr(slash + 1));
 }
 
-CZQString ParentOf(const CZQString& path) {
-    std::string s = Std(path);
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    const size_t slash = s.rfind('/');
-    if (slash == std::string::npos) return CZQString();
-    return Z(slash == 0 ? std::string("/") : s.substr(0, slash));
-}
-
 // Byte-exact, unlike the shared conversion.
 CZQString TrimSlashes(const CZQString& in) {
     std::string s = Std(in);
@@ -436,53 +428,13 @@ bool CMOXCLIAdd::ProcessCommand() {
 }
 
 bool CMOXCLIAdd::ExpandItem(const CZQString& item, const CMOXOptions& options) {
-    CZQString full;
-    bool isItem = true;
-    if (!GetFullPathFromAnyPathInput(item, full, &isItem)) {
-        m_message.Append("add error: Cannot get the full path of the input file/directory.\n");
-        return false;
-    }
-    std::string path = Std(full);
-    if (!path.empty() && (path.back() == '/' || path.back() == '\\')) path += '*';
-    CZQString pattern;
-    if (path.find_first_of("*?") != std::string::npos) {
-        const size_t slash = path.rfind('/');
-        pattern = Z(slash == std::string::npos ? path : path.substr(slash + 1));
-        path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-        isItem = false;
-    }
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    full = Z(path);
-    CZQStringList list;
-    if (isItem && zq_issymlink(full)) {
-        // A link is added as a link; what it points at is never listed.
-        list.AddStringToList(full);
-    } else if (!isItem && zq_issymlink(full)) {
-        m_message.Append("add error: Cannot get the full list recursively.\n");
-        return false;
-    } else if (!GetFileAndDirectoryListFromPathCLI(full, list, options, m_recursive, isItem)) {
-        m_message.Append("add error: Cannot get the full list recursively.\n");
-        return false;
-    }
-    if (!pattern.IsEmpty()) FilterFilesWithWildCards(list, pattern);
-
-    CZQString repository, fileName;
-    const CZQString fileArg = isItem ? full : Z(path + "/");
-    if (!DistributeClientFileAndRepoNames(m_repository, fileArg, repository, fileName) ||
-        repository.IsEmpty()) {
-        m_message.Append("add error: Cannot find repository information.\n");
-        return false;
-    }
-    repository = TrimSlashes(repository);
-    CZQString branch = m_branch;
-    if (branch.IsEmpty()) {
-        DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr);
-    }
-    if (branch.IsEmpty()) GetRootFromRepoPath(repository, branch);
-    const CZQString base = isItem ? ParentOf(full) : full;
-    for (uint32_t i = 1; i <= list.GetCount(); ++i)
-        m_entries.push_back(Entry{*list.GetStringAt(i), base, repository, branch});
-    return true;
+    CZQString errorText;
+    if (CMOXTransferEngine::ListAddItem(item, m_repository, m_branch, m_recursive, options, m_entries, errorText))
+        return true;
+    m_message.Append("add error: ");
+    m_message.Append(errorText.GetSafeStringPtr());
+    m_message.Append("\n");
+    return false;
 }
 
 void CMOXCLIAdd::PrepareCustomValues() {

@@ -14,6 +14,7 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferEngine.h"
 #include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -128,12 +129,7 @@ protected:
     CZQStringList m_customFieldTexts;
 
     // ---- one run ----
-    struct Entry {
-        CZQString path;        // local path
-        CZQString base;        // the local directory it is mapped from
-        CZQString repository;  // the repository the base maps onto
-        CZQString branch;
-    };
+    using Entry = CMOXAddEntry;
     std::vector<Entry> m_entries;
     CZQString m_mainlineIdText;
     bool m_mainlineIdFetched = false;

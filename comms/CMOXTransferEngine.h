@@ -43,6 +43,7 @@ class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
 class CMOXCloakedRepoList;
+class CMOXOptions;
 class CMOXFileList;
 class CMOXFileListObj;
 class CMOXRequestAddFile;
@@ -184,6 +185,15 @@ struct CMOXAddLocalWork {
     CMOXAddDirectoryAsk ask;
 };
 
+// One local path of an add run: the folder it is mapped from, the
+// repository that folder maps onto, and the branch.
+struct CMOXAddEntry {
+    CZQString path;
+    CZQString base;
+    CZQString repository;
+    CZQString branch;
+};
+
 // How an add run sends and places (CMOXTransferEngine::QueueAdd).
 struct CMOXAddOptions {
     // The server's copies go into the working folders the replies name and
@@ -222,6 +232,16 @@ public:
     // item's name; path: its repository), and places and records the
     // returned copies. False once a member failed other than with "already
     // exists" (57, 59) or could not be placed (reported).
+    // The local paths one add item names (a file, a folder, a pattern, a
+    // trailing "/" or "."), appended to entries: a folder's contents as the
+    // options leave them (recursively when asked), a symbolic link as itself.
+    // The repository comes from repositoryOption or the working directory
+    // mappings, the branch from branchOption, the current folder's metadata
+    // or the repository's mainline. False with errorText when the item cannot
+    // be listed or mapped.
+    static bool ListAddItem(const CZQString& item, const CZQString& repositoryOption, const CZQString& branchOption,
+                            bool recursive, const CMOXOptions& options, std::vector<CMOXAddEntry>& entries,
+                            CZQString& errorText);
     void SetAddOptions(const CMOXAddOptions& options) { m_addOptions = options; }
     bool QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size);
     // Sends what is queued and writes the metadata lines.

@@ -21,6 +21,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -28,6 +29,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Std;
@@ -340,5 +342,72 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     CMOXHiddenFileBatch* meta = Metadata(workDir);
     if (meta && !meta->Queue(target, crc, modified, reply.m_fileText, reply.m_firstFileId, reply.m_secondFileId))
         return MetadataNotWritten();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// the walk over an add item
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    const std::string s = WithoutTrailingSlashes(path);
+    const size_t slash = s.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : s.substr(0, slash);
+}
+
+// Byte-exact: trailing "/" and "\" removed.
+CZQString TrimmedRepository(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+}  // namespace
+
+bool CMOXTransferEngine::ListAddItem(const CZQString& item, const CZQString& repositoryOption,
+                                     const CZQString& branchOption, bool recursive, const CMOXOptions& options,
+                                     std::vector<CMOXAddEntry>& entries, CZQString& errorText) {
+    CZQString full;
+    bool isItem = true;
+    if (!GetFullPathFromAnyPathInput(item, full, &isItem)) {
+        errorText = "Cannot get the full path of the input file/directory.";
+        return false;
+    }
+    std::string path = Std(full);
+    if (!path.empty() && (path.back() == '/' || path.back() == '\\')) path += '*';
+    CZQString pattern;
+    if (path.find_first_of("*?") != std::string::npos) {
+        const size_t slash = path.rfind('/');
+        pattern = Z(slash == std::string::npos ? path : path.substr(slash + 1));
+        path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        isItem = false;
+    }
+    path = WithoutTrailingSlashes(path);
+    full = Z(path);
+    CZQStringList list;
+    if (isItem && zq_issymlink(full)) {
+        // A link is added as a link; what it points at is never listed.
+        list.AddStringToList(full);
+    } else if (zq_issymlink(full) ||
+               !CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(full, list, options, recursive, isItem)) {
+        errorText = "Cannot get the full list recursively.";
+        return false;
+    }
+    if (!pattern.IsEmpty()) CMOXLocalFiles::FilterFilesWithWildCards(list, pattern);
+
+    CZQString repository, fileName;
+    const CZQString fileArg = isItem ? full : Z(path + "/");
+    if (!DistributeClientFileAndRepoNames(repositoryOption, fileArg, repository, fileName) || repository.IsEmpty()) {
+        errorText = "Cannot find repository information.";
+        return false;
+    }
+    repository = TrimmedRepository(repository);
+    CZQString branch = branchOption;
+    if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr);
+    if (branch.IsEmpty()) GetRootFromRepoPath(repository, branch);
+    const CZQString base = isItem ? Z(ParentOf(path)) : full;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) entries.push_back(CMOXAddEntry{*list.GetStringAt(i), base, repository, branch});
     return true;
 }
