@@ -5,6 +5,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
+#include "protocol/ZQTrackerWire.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestFetchZQCoreItemDataForAttach, CMOXRequestFetchZQCoreItemDataForAttach::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQCoreItemDataForAttachResp, CMOXRequestFetchZQCoreItemDataForAttach::kType);
@@ -51,49 +52,59 @@ int CMOXRequestFetchZQCoreItemDataForAttach::GetRequestDetailsFromBuffer(CZQReqB
 CMOXRequestFetchZQCoreItemDataForAttachResp::CMOXRequestFetchZQCoreItemDataForAttachResp()
     : CZQServerRequestResponse(CMOXRequestFetchZQCoreItemDataForAttach::kType) {}
 
+void CMOXRequestFetchZQCoreItemDataForAttachResp::ClearPayloads() {
+    m_signatureRequired = 0;
+    for (auto& list : m_security) list.reset();
+    m_items.reset();
+    m_fieldNames.reset();
+    m_terms.reset();
+}
+
 bool CMOXRequestFetchZQCoreItemDataForAttachResp::ClearRequestDetails() {
     CZQServerRequestResponse::ClearRequestDetails();
-    m_items.reset();
+    ClearPayloads();
     m_complete = true;
     return true;
 }
 
+namespace {
+struct SecurityForm {
+    static void Write(const CZQSecurityInfoList& o, CZQReqBuffer& b) { o.WriteToRequestBuffer(b); }
+    static bool Read(CZQSecurityInfoList& o, CZQReqBuffer& b) { return o.ReadFromRequestBuffer(b); }
+};
+
+template <class Form, class T>
+void PutWord(const std::unique_ptr<T>& object, CZQReqBuffer& buffer) {
+    ZQOptionalPayload::Put<Form>(object.get(), ZQOptionalPayload::Marker::kWord, buffer);
+}
+
+// Reads into a fresh holder and moves a whole payload into place.
+template <class Form, class T>
+bool GetWord(std::unique_ptr<T>& object, CZQReqBuffer& buffer) {
+    CZQOptionalRecord<T> read;
+    if (!ZQOptionalPayload::Get<Form>(read, ZQOptionalPayload::Marker::kWord, buffer)) return false;
+    object.reset(read.Take());
+    return true;
+}
+}  // namespace
+
 int CMOXRequestFetchZQCoreItemDataForAttachResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQServerRequestResponse::GetRequestDetailsIntoBuffer(buffer);
-    for (int list = 0; list < 3; ++list) buffer += static_cast<short>(0);  // no security lists
-    buffer += static_cast<short>(m_items ? 1 : 0);
-    if (m_items) m_items->WriteMembersToReqBuffer(buffer);
-    buffer += static_cast<short>(0);  // no field names
-    buffer += static_cast<short>(0);  // no renamable terms
+    buffer += static_cast<unsigned char>(m_signatureRequired);
+    for (const auto& list : m_security) PutWord<SecurityForm>(list, buffer);
+    PutWord<ZQOptionalPayload::MembersForm>(m_items, buffer);
+    PutWord<ZQOptionalPayload::StringListForm>(m_fieldNames, buffer);
+    PutWord<ZQOptionalPayload::MembersForm>(m_terms, buffer);
     return 0;
 }
 
 int CMOXRequestFetchZQCoreItemDataForAttachResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQServerRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_items.reset();
-    m_complete = false;
-    for (int list = 0; list < 3; ++list) {
-        short present = 0;
-        if (buffer.GetRemaining() < 2 || !buffer.GetDetail(&present)) return 0;
-        if (present != 0) {
-            CZQSecurityInfoList rights;
-            if (buffer.GetRemaining() < 4 || !rights.ReadFromRequestBuffer(buffer)) return 0;
-        }
-    }
-    short present = 0;
-    if (buffer.GetRemaining() < 2 || !buffer.GetDetail(&present)) return 0;
-    if (present != 0) {
-        std::unique_ptr<CMOXExpandedZQCoreItemRecordList> items(new CMOXExpandedZQCoreItemRecordList());
-        if (!items->ReadMembersFromReqBuffer(buffer)) return 0;
-        m_items = std::move(items);
-    }
-    // The field names; the renamable terms after them are not read here.
-    if (buffer.GetRemaining() < 2 || !buffer.GetDetail(&present)) return 0;
-    if (present != 0) {
-        CZQStringList names;
-        if (buffer.GetRemaining() < 4 || !names.ReadFromReqBuffer(buffer)) return 0;
-    }
-    // The renamable terms' presence word (the terms themselves are not read).
-    m_complete = buffer.GetRemaining() >= 2 && buffer.GetDetail(&present);
+    ClearPayloads();
+    m_complete = MOXWire::ReadByte(buffer, m_signatureRequired);
+    for (auto& list : m_security) m_complete = m_complete && GetWord<SecurityForm>(list, buffer);
+    m_complete = m_complete && GetWord<ZQOptionalPayload::MembersForm>(m_items, buffer) &&
+                 GetWord<ZQOptionalPayload::StringListForm>(m_fieldNames, buffer) &&
+                 GetWord<ZQOptionalPayload::MembersForm>(m_terms, buffer);
     return 0;
 }

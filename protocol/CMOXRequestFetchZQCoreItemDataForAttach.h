@@ -7,6 +7,9 @@
 
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDefectColumns.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQSecurityInfo.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "protocol/CZQRequest.h"
@@ -33,24 +36,31 @@ public:
     CAttachItemIdentifierList m_items;
 };
 
-// Type 1554, after the response fields and the server cookie: behind i16
-// presence words the security lists of defects, test cases and
-// requirements, the item records, the field names and the renamable terms.
-// (A request that asks for security gets a signature byte before the first
-// word; the command line never asks, so it is neither written nor read.)
-// The command line keeps the item records; the renamable terms are not read.
+// Type 1554, after the response fields and the server cookie: u8 signature
+// required, then behind i16 presence words the security lists of defects,
+// test cases and requirements, the item records, the field names (one per
+// field value of each record) and the tracker's renamable terms. A payload
+// is kept only when it and everything before it read whole.
 class CMOXRequestFetchZQCoreItemDataForAttachResp : public CZQServerRequestResponse {
 public:
+    // Positions of the security lists.
+    enum { kDefects = 0, kTestCases, kRequirements, kSecurityLists };
+
     CMOXRequestFetchZQCoreItemDataForAttachResp();
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
 
-    // False when the reply was cut before its item records were read.
+    // False when the reply was cut short before its last presence word.
     bool IsComplete() const { return m_complete; }
 
+    uint8_t m_signatureRequired = 0;
+    std::unique_ptr<CZQSecurityInfoList> m_security[kSecurityLists];
     std::unique_ptr<CMOXExpandedZQCoreItemRecordList> m_items;
+    std::unique_ptr<CZQStringList> m_fieldNames;
+    std::unique_ptr<CMOXZQDefectRenamableFields> m_terms;
 
 private:
+    void ClearPayloads();
     bool m_complete = true;
 };

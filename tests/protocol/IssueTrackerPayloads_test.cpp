@@ -14,40 +14,6 @@ using namespace tmoxtest;
 
 namespace {
 
-// A row for one record or list type: fill makes a filled value; the reread
-// reads into a fresh one and writes it again.
-template <class T>
-CutRow Members(const char* kind, std::function<void(T&)> fill) {
-    return CutRow{kind,
-                  [fill](CZQReqBuffer& b) {
-                      T value;
-                      fill(value);
-                      value.WriteMembersToReqBuffer(b);
-                  },
-                  [](CZQReqBuffer& in, CZQReqBuffer& out) {
-                      T value;
-                      const bool ok = value.ReadMembersFromReqBuffer(in);
-                      value.WriteMembersToReqBuffer(out);
-                      return ok;
-                  }};
-}
-
-template <class T>
-CutRow Whole(const char* kind, std::function<void(T&)> fill) {
-    return CutRow{kind,
-                  [fill](CZQReqBuffer& b) {
-                      T value;
-                      fill(value);
-                      value.WriteToReqBuffer(b);
-                  },
-                  [](CZQReqBuffer& in, CZQReqBuffer& out) {
-                      T value;
-                      const bool ok = value.ReadFromReqBuffer(in);
-                      value.WriteToReqBuffer(out);
-                      return ok;
-                  }};
-}
-
 CMOXZQDatabaseConfiguration Connection() {
     CMOXZQDatabaseConfiguration c;
     c.SetConnectionName("Brindel");
@@ -86,7 +52,7 @@ void FillAttachment(CMOXExternalIssueAttachment& a) {
 
 TEST(IssueTrackerPayloads, EveryRecordRoundTripsAndEveryCutFails) {
     const CutRow rows[] = {
-        Members<CMOXDetachAction>("detach action",
+        MembersCut<CMOXDetachAction>("detach action",
                                   [](CMOXDetachAction& d) {
                                       d.m_recordID = 4;
                                       d.m_itemNumber = 40;
@@ -94,12 +60,12 @@ TEST(IssueTrackerPayloads, EveryRecordRoundTripsAndEveryCutFails) {
                                       d.m_mainline = "main";
                                       d.m_changelistID = 9;
                                   }),
-        Members<CMOXDetachActionList>("detach list",
+        MembersCut<CMOXDetachActionList>("detach list",
                                       [](CMOXDetachActionList& l) {
                                           l.AddDetachActionToList(new CMOXDetachAction(9, 4));
                                           l.AddDetachActionToList(new CMOXDetachAction(9, 5));
                                       }),
-        Members<CAttachMOXChangelistToDefectList>(
+        MembersCut<CAttachMOXChangelistToDefectList>(
             "changelists to defect",
             [](CAttachMOXChangelistToDefectList& l) {
                 auto* a = new CAttachMOXChangelistToDefect("one", "two", 7, 12);
@@ -107,14 +73,14 @@ TEST(IssueTrackerPayloads, EveryRecordRoundTripsAndEveryCutFails) {
                 a->m_texts.AddStringToList("t");
                 l.AddAttachActionToList(a);
             }),
-        Members<CAttachMOXChangelistToCoreItemList>("changelists to core items",
+        MembersCut<CAttachMOXChangelistToCoreItemList>("changelists to core items",
                                                     [](CAttachMOXChangelistToCoreItemList& l) {
                                                         auto* a = new CAttachMOXChangelistToCoreItem("one", "two", 7);
                                                         a->AddItem(0x72716D74u, 3);
                                                         a->m_texts.AddStringToList("t");
                                                         l.AddAttachActionToList(a);
                                                     }),
-        Members<CAttachDetachMOXChangelistToCoreItemList>(
+        MembersCut<CAttachDetachMOXChangelistToCoreItemList>(
             "attach or detach",
             [](CAttachDetachMOXChangelistToCoreItemList& l) {
                 auto* a = new CAttachDetachMOXChangelistToCoreItem("one", "two", 7, true);
@@ -122,19 +88,19 @@ TEST(IssueTrackerPayloads, EveryRecordRoundTripsAndEveryCutFails) {
                 a->AddItem(0x74737463u, 8);
                 l.AddAttachActionToList(a);
             }),
-        Members<CAttachMOXFileToDefectList>("files to defect",
+        MembersCut<CAttachMOXFileToDefectList>("files to defect",
                                             [](CAttachMOXFileToDefectList& l) {
                                                 l.AddAttachActionToList(new CAttachMOXFileToDefect("a.c", 12));
                                                 l.AddFixedRevToAttachAction(1, 3);
                                                 l.AddCommentToAttachAction(1, "fixed");
                                             }),
-        Members<CAttachMOXFileToCoreItemList>("files to core items",
+        MembersCut<CAttachMOXFileToCoreItemList>("files to core items",
                                               [](CAttachMOXFileToCoreItemList& l) {
                                                   auto* a = new CAttachMOXFileToCoreItem("a.c");
                                                   a->AddItem(0x64666374u, 1);
                                                   l.AddAttachActionToList(a);
                                               }),
-        Members<CMOXFixDefectActionList>("fix actions",
+        MembersCut<CMOXFixDefectActionList>("fix actions",
                                          [](CMOXFixDefectActionList& l) {
                                              auto* a = new CMOXFixDefectAction();
                                              a->m_itemNumber = 3;
@@ -143,27 +109,27 @@ TEST(IssueTrackerPayloads, EveryRecordRoundTripsAndEveryCutFails) {
                                              l.AddFixDefectActionToList(a);
                                              l.AddFixDefectActionToList(new CMOXFixDefectAction());
                                          }),
-        Members<CMOXFixDefectAllowedList>("fix permissions",
+        MembersCut<CMOXFixDefectAllowedList>("fix permissions",
                                           [](CMOXFixDefectAllowedList& l) {
                                               auto* a = new CMOXFixDefectAllowed();
                                               a->m_connectionName = "Brindel";
                                               a->m_fieldDropdowns = std::make_unique<CListOfFieldDropdownList>();
                                               l.AddFixDefectAllowedToList(a);
                                           }),
-        Whole<CMOXExternalIssueAttachmentList>("external attachments",
+        WholeCut<CMOXExternalIssueAttachmentList>("external attachments",
                                                [](CMOXExternalIssueAttachmentList& l) {
                                                    auto* a = new CMOXExternalIssueAttachment();
                                                    FillAttachment(*a);
                                                    l.AddIssueAttachmentToList(a);
                                                }),
-        Whole<CMOXExternalIssueFailedAttachmentList>("failed attachments",
+        WholeCut<CMOXExternalIssueFailedAttachmentList>("failed attachments",
                                                      [](CMOXExternalIssueFailedAttachmentList& l) {
                                                          auto* f = new CMOXExternalIssueFailedAttachment();
                                                          f->m_issueID = "ABC-1";
                                                          f->m_errorText = "closed";
                                                          l.AddFailedAttachmentToList(f);
                                                      }),
-        Whole<CMOXExternalIssueConnectionList>("external connections",
+        WholeCut<CMOXExternalIssueConnectionList>("external connections",
                                                [](CMOXExternalIssueConnectionList& l) {
                                                    auto* c = new CMOXExternalIssueConnection();
                                                    c->m_connectionName = "Jira";

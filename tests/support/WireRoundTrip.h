@@ -119,4 +119,39 @@ void ExpectRoundTripsAndCutsFail(const CutRow (&rows)[N]) {
     }
 }
 
+// A cut row for one record or list type: fill makes a filled value; the
+// reread reads into a fresh one and writes it again. MembersCut uses the
+// members form, WholeCut the list form.
+template <class T>
+CutRow MembersCut(const char* kind, std::function<void(T&)> fill) {
+    return CutRow{kind,
+                  [fill](CZQReqBuffer& b) {
+                      T value;
+                      fill(value);
+                      value.WriteMembersToReqBuffer(b);
+                  },
+                  [](CZQReqBuffer& in, CZQReqBuffer& out) {
+                      T value;
+                      const bool ok = value.ReadMembersFromReqBuffer(in);
+                      value.WriteMembersToReqBuffer(out);
+                      return ok;
+                  }};
+}
+
+template <class T>
+CutRow WholeCut(const char* kind, std::function<void(T&)> fill) {
+    return CutRow{kind,
+                  [fill](CZQReqBuffer& b) {
+                      T value;
+                      fill(value);
+                      value.WriteToReqBuffer(b);
+                  },
+                  [](CZQReqBuffer& in, CZQReqBuffer& out) {
+                      T value;
+                      const bool ok = value.ReadFromReqBuffer(in);
+                      value.WriteToReqBuffer(out);
+                      return ok;
+                  }};
+}
+
 }  // namespace tmoxtest
