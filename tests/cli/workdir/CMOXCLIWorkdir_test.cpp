@@ -19,8 +19,10 @@
 #include "records/GetBranchForWorkingDirListObj.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -540,6 +542,46 @@ TEST_F(WorkdirTest, RemoveFromTheFolderByNameAndByDestroyedBranchId) {
     r = Run("rmwd", {"-pMain", "-i1001"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("There are no working directories are defined.\n", Run("swd", {"-m"}).out);
+}
+
+// What each command puts in its request, against literal bytes.
+TEST_F(WorkdirTest, EachCommandSendsItsFields) {
+    using tmoxtest::Str;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    const std::string log = m_dir.file("requests.log");
+    Start({"--fault", "record=" + log});
+    const std::string w = m_root + "/w";
+    const struct Row {
+        const char* command;
+        std::vector<std::string> args;
+        uint16_t type;
+        std::string bytes;
+    } rows[] = {
+        {"wd", {w, "Main"}, 1574, Str(w) + Str("Main") + Str("Main") + U8(0) + Str("") + U32(0)},
+        {"wd", {w, "Main/sub", "-bRel", "-r", "-o"}, 1574,
+         Str(w) + Str("Rel") + Str("Main/sub") + U8(1) + Str("") + U32(1)},
+        {"swd", {}, 1635, Str(m_host) + U8(1)},
+        {"swd", {"-m"}, 1635, Str("") + U8(1)},
+        {"swd", {"-mbox"}, 1635, Str("box") + U8(1)},
+        {"rmwd", {"-pMain/sub", "-bRel"}, 1636, Str(m_host) + Str("Main/sub") + Str("Rel") + U32(0xFFFFFFFFu)},
+        {"rmwd", {"-pMain", "-i7", "-cbox"}, 1636, Str("box") + Str("Main") + Str("") + U32(7)},
+        {"mkshadow", {"/srv/shadow/m", "-pMain", "-bRel", "-r", "-wMacAppend", "-tcheckin"}, 1613,
+         Str("/srv/shadow/m") + Str("Main") + Str("Rel") + U32(2) + U32(5) + U8(1) + U8(0)},
+        {"mkshadow", {"/srv/shadow/n", "-pMain", "-bRel"}, 1613,
+         Str("/srv/shadow/n") + Str("Main") + Str("Rel") + U32(0) + U32(0) + U8(0) + U8(1)},
+        {"editshadow", {"-l/srv/shadow/m", "-f"}, 1618,
+         Str("/srv/shadow/m") + Str("") + Str("") + U8(1) + U8(0) + U32(0) + U8(0) + U32(0) + U8(0) + U8(0)},
+        {"editshadow", {"-l/srv/shadow/n", "-wUnix", "-r", "-tmodify"}, 1618,
+         Str("/srv/shadow/n") + Str("") + Str("") + U8(0) + U8(1) + U32(1) + U8(1) + U32(1) + U8(1) + U8(1)},
+        {"editshadow", {"Main", "-bRel", "-r-"}, 1618,
+         Str("") + Str("Main") + Str("Rel") + U8(0) + U8(0) + U32(0) + U8(0) + U32(0) + U8(1) + U8(0)},
+    };
+    for (const Row& row : rows) {
+        const auto r = Run(row.command, row.args);
+        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(log, row.type))
+            << row.command << " " << row.args[0] << " " << r.err;
+    }
 }
 
 TEST(WorkdirInfo, ReadsLocalFoldersWithoutAServer) {
