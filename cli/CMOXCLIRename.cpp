@@ -10,6 +10,7 @@
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 
 const char* const CMOXCLIRename::kUsage =
@@ -357,13 +358,9 @@ bool CMOXCLIMove::ProcessCommand() {
     if (m_takenFromMetadata && !IsCurrentDirWorkingDirFor(m_branch, m_sourceRepository)) return false;
     CMOXRequestMoveFileOrRepo move;
     CMOXChangelistMoveEvent& event = move.m_event;
+    CMOXComms::PrepareMoveEvent(event, m_moveOptionFlag, m_branch, m_sourceRepository, m_destinationRepository, m_item,
+                                m_comment);
     event.m_computer = GetMachineName();
-    event.m_isRepository = m_moveOptionFlag;
-    event.m_branch = m_branch;
-    event.m_repository = m_sourceRepository;
-    event.m_text = m_destinationRepository;
-    event.m_name = m_item;
-    event.SetComment(m_comment);
     if (!m_changelistName.IsEmpty()) {
         CZQString mainline;
         GetMainlineBranchFromFullRepoPath(m_sourceRepository, mainline);

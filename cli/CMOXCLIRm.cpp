@@ -11,6 +11,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
+#include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetFileList.h"
 
@@ -310,13 +311,8 @@ bool CMOXCLIRm::ProcessCommand() {
     for (const Target& target : targets) {
         CMOXRequestDeleteFileOrDirectory remove;
         CMOXChangelistRemoveEvent& event = remove.m_event;
+        CMOXComms::PrepareRemoveEvent(event, branch, target.repository, target.name, m_comment, m_force, m_destroy);
         event.m_computer = GetMachineName();
-        event.SetComment(m_comment);
-        event.m_forceRecursive = m_force;
-        event.m_destroy = m_destroy;
-        event.m_branch = branch;
-        event.m_repository = target.repository;
-        event.m_name = target.name;
         if (changelist != 0xFFFFFFFFu) {
             if (!AddEventToChangelist(event, changelist, mainline)) return false;
             continue;

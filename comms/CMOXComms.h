@@ -171,6 +171,8 @@ class CMOXRequestDeleteFileOrDirectory;
 class CMOXRequestUndeleteFileOrDirectory;
 class CMOXRequestAddRepository;
 class CMOXAttachActionList;
+class CMOXChangelistRemoveEvent;
+class CMOXChangelistMoveEvent;
 class CMOXWorkingDirList;
 class CShadowFolderStub;
 class CShadowFolderStubList;
@@ -1028,6 +1030,14 @@ public:
                                const CZQString& destinationFileName, const CZQString& comment, bool firstFlag,
                                bool secondFlag, CMOXFileListObj*& newFile, CMOXProgressTarget* progress,
                                const CMOXAttachActionList* attachActions);
+    // The event fields the removal and move operations and the command line
+    // fill alike (the command line adds its machine name).
+    static void PrepareRemoveEvent(CMOXChangelistRemoveEvent& event, const CZQString& branch,
+                                   const CZQString& repositoryPath, const CZQString& fileName,
+                                   const CZQString& comment, bool recursive, bool destroy);
+    static void PrepareMoveEvent(CMOXChangelistMoveEvent& event, bool movingRepository, const CZQString& branch,
+                                 const CZQString& repositoryPath, const CZQString& destinationRepositoryPath,
+                                 const CZQString& fileName, const CZQString& comment);
     // The event's mainline is the first component of repositoryPath and its
     // path repositoryPath + "/" + fileName, as the request carries them.
     uint8_t UpdateComments(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,

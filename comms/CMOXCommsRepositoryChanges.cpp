@@ -59,6 +59,28 @@ void AddAttachActions(const CMOXAttachActionList& actions, const CZQString& link
 
 }  // namespace
 
+void CMOXComms::PrepareRemoveEvent(CMOXChangelistRemoveEvent& event, const CZQString& branch,
+                                   const CZQString& repositoryPath, const CZQString& fileName,
+                                   const CZQString& comment, bool recursive, bool destroy) {
+    event.m_branch = branch;
+    event.m_repository = repositoryPath;
+    event.m_name = fileName;
+    event.SetComment(comment);
+    event.m_forceRecursive = recursive;
+    event.m_destroy = destroy;
+}
+
+void CMOXComms::PrepareMoveEvent(CMOXChangelistMoveEvent& event, bool movingRepository, const CZQString& branch,
+                                 const CZQString& repositoryPath, const CZQString& destinationRepositoryPath,
+                                 const CZQString& fileName, const CZQString& comment) {
+    event.m_isRepository = movingRepository;
+    event.m_branch = branch;
+    event.m_repository = repositoryPath;
+    event.m_text = destinationRepositoryPath;
+    event.m_name = fileName;
+    event.SetComment(comment);
+}
+
 uint8_t CMOXComms::RemoveFile(CMOXRequestDeleteFileOrDirectory& request, CMOXProgressTarget* progress) {
     if (progress && !progress->m_byteCountChoiceMade) progress->m_showByteCounts = true;
     if (progress) progress->m_byteCountChoiceMade = true;
@@ -84,12 +106,7 @@ uint8_t CMOXComms::CreateRepository(CMOXRequestAddRepository& request, CZQString
 uint8_t CMOXComms::RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,
                               const CZQString& comment, bool recursive, bool destroy) {
     CMOXRequestDeleteFileOrDirectory request;
-    request.m_event.m_branch = branch;
-    request.m_event.m_repository = repositoryPath;
-    request.m_event.m_name = fileName;
-    request.m_event.SetComment(comment);
-    request.m_event.m_forceRecursive = recursive;
-    request.m_event.m_destroy = destroy;
+    PrepareRemoveEvent(request.m_event, branch, repositoryPath, fileName, comment, recursive, destroy);
     return RunOperation<CZQRequestResponse>(request, TakeNothing, true);
 }
 
@@ -115,12 +132,8 @@ uint8_t CMOXComms::MoveFileOrRepository(bool movingRepository, const CZQString& 
                                         const CZQString& destinationRepositoryPath, const CZQString& fileName,
                                         const CZQString& comment, CMOXProgressTarget* progress) {
     CMOXRequestMoveFileOrRepo request;
-    request.m_event.m_isRepository = movingRepository;
-    request.m_event.m_branch = branch;
-    request.m_event.m_repository = repositoryPath;
-    request.m_event.m_text = destinationRepositoryPath;
-    request.m_event.m_name = fileName;
-    request.m_event.SetComment(comment);
+    PrepareMoveEvent(request.m_event, movingRepository, branch, repositoryPath, destinationRepositoryPath, fileName,
+                     comment);
     return RunOperation<CZQRequestResponse>(request, Generic(progress, true), TakeNothing);
 }
 
