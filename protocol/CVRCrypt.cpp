@@ -437,12 +437,15 @@ CVRCrypt_AES256::~CVRCrypt_AES256() {
     EVP_CIPHER_CTX_free(m_decryptCtx);
     WipeAndFree(m_key);
     WipeAndFree(m_scratch);
+    WipeAndFree(m_stream);
 }
 
 void CVRCrypt_AES256::ForgetDerived() {
     OPENSSL_cleanse(m_derivedKey, sizeof m_derivedKey);
     OPENSSL_cleanse(m_derivedIV, sizeof m_derivedIV);
     m_derived = false;
+    WipeAndFree(m_stream);
+    m_streamLength = 0;
     // The contexts drop the old key schedule.
     if (m_encryptHoldsKey && m_encryptCtx) EVP_CIPHER_CTX_reset(m_encryptCtx);
     if (m_decryptHoldsKey && m_decryptCtx) EVP_CIPHER_CTX_reset(m_decryptCtx);
@@ -504,6 +507,20 @@ bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
         if (length > avail) return false;
         if (length == 0) length = avail;
     }
+    if (length > kStreamCacheBytes) return RunCipher(buffer, length, encrypt);
+    if (!GrowStream(length)) return false;
+    try {
+        if (buffer.GetAllocatedLength() != length) buffer.ReAlloc(length);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    unsigned char* p = buffer.GetData();
+    const unsigned char* k = m_stream.GetData();
+    for (uint32_t i = 0; i < length; ++i) p[i] ^= k[i];
+    return true;
+}
+
+bool CVRCrypt_AES256::RunCipher(CZQBuffer& buffer, uint32_t length, bool encrypt) {
     // Every buffer starts the key stream at the IV.
     if (!(encrypt ? AES256_EncryptInit() : AES256_DecryptInit())) return false;
     EVP_CIPHER_CTX* ctx = encrypt ? m_encryptCtx : m_decryptCtx;
@@ -544,6 +561,31 @@ bool CVRCrypt_AES256::Run(CZQBuffer& buffer, uint32_t length, bool encrypt) {
         (encrypt ? m_encryptHoldsKey : m_decryptHoldsKey) = false;
     }
     return ok;
+}
+
+bool CVRCrypt_AES256::GrowStream(uint32_t length) {
+    if (m_streamLength && length <= m_streamLength) return true;
+    uint32_t grown = m_streamLength ? m_streamLength : 8192;
+    while (grown < length) grown *= 2;
+    if (grown > kStreamCacheBytes) grown = kStreamCacheBytes;
+    // The stream is the encryption of zeros from the IV.
+    CZQBuffer stream;
+    bool ok = true;
+    try {
+        stream.ReAlloc(grown);
+        std::memset(stream.GetData(), 0, grown);
+        ok = RunCipher(stream, grown, true) && stream.GetAllocatedLength() == grown;
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        WipeAndFree(stream);
+        return false;
+    }
+    WipeAndFree(m_stream);
+    m_stream.StealContentsFrom(stream);
+    m_streamLength = grown;
+    return true;
 }
 
 bool CVRCrypt_AES256::EncryptBuffer(CZQBuffer& buffer, uint32_t length, bool) { return Run(buffer, length, true); }

@@ -203,6 +203,8 @@ public:
 
 private:
     bool Run(CZQBuffer& buffer, uint32_t length, bool encrypt);
+    // Run through the cipher context, from the IV.
+    bool RunCipher(CZQBuffer& buffer, uint32_t length, bool encrypt);
     bool DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]) const;
     bool StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey);
     void ReplaceKey(const void* bytes, uint32_t n);
@@ -218,6 +220,14 @@ private:
     bool m_encryptHoldsKey = false;
     bool m_decryptHoldsKey = false;
     CZQBuffer m_scratch;
+    // Every buffer restarts the key stream at the IV, so every buffer is
+    // XORed with the same stream: its first bytes are made once per key (up
+    // to kStreamCacheBytes, growing with the longest buffer) and kept here,
+    // wiped with the derived key.
+    static constexpr uint32_t kStreamCacheBytes = 256 * 1024;
+    bool GrowStream(uint32_t length);
+    CZQBuffer m_stream;
+    uint32_t m_streamLength = 0;
 };
 
 class CVRCrypt_Factory {

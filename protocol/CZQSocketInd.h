@@ -93,6 +93,8 @@ public:
     static constexpr uint32_t kTailSize = 12;
     static constexpr uint32_t kSingleSendLimit = 1999;
     static constexpr uint32_t kFileChunk = 8192;
+    // Received contents are written to their file in blocks of this size.
+    static constexpr uint32_t kWriteBlock = 256 * 1024;
     static constexpr uint32_t kDumpPiece = 0xFC00;
     static constexpr uint32_t kContentTimeout = 120;
     // Default caps on what a peer may announce.

@@ -292,12 +292,28 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
     int64_t count = 0;
     uint32_t sinceReport = 0;
     bool reported = false;
+    // Chunks are written in blocks of kWriteBlock bytes.
+    std::string block;
+    bool writing = opened;
+    auto writeBlock = [&]() {
+        if (block.empty()) return;
+        const unsigned written = file.Write(block.data(), static_cast<unsigned>(block.size()));
+        count += written;
+        // After a failed write the rest is still read, so that the stream
+        // stays in step.
+        if (written != block.size()) {
+            file.Close();
+            writing = false;
+        }
+        block.clear();
+    };
     while (remaining > 0 && !IsErrorLatched()) {
         const uint32_t want = remaining < bufferLength ? static_cast<uint32_t>(remaining) : bufferLength;
         EnsureChunk(chunk, want);
         int n = Receive(chunk.GetData(), want, 0, timeoutSeconds);
         if (n != static_cast<int>(want)) {
             count = 0;
+            block.clear();
             break;
         }
         remaining -= want;
@@ -311,22 +327,21 @@ int64_t CZQSocketInd::ReceiveToFile(CZQFile& file, int64_t size, uint32_t* crc, 
             break;
         }
         CZQFile::baseCRC32(reinterpret_cast<const char*>(chunk.GetData()), static_cast<int>(want), c);
-        const unsigned written = file.Write(chunk.GetData(), want);
-        count += written;
-        if (written != want) {
-            // The rest is still read, so that the stream stays in step.
-            file.Close();
-            continue;
-        }
+        if (!writing) continue;
+        if (block.empty()) block.reserve(size < int64_t(kWriteBlock) ? static_cast<size_t>(size) : kWriteBlock);
+        block.append(reinterpret_cast<const char*>(chunk.GetData()), want);
+        if (block.size() >= kWriteBlock || remaining == 0) writeBlock();
         ++sinceReport;
         if (callback && sinceReport >= kReceiveReportEvery && (reported || remaining > 0)) {
             CZQString message;
-            BuildFileTransferProgressMessage(message, count, size, displayName);
-            ReportProgress(callback, message, count, size, nullptr);
+            const int64_t done = count + static_cast<int64_t>(block.size());
+            BuildFileTransferProgressMessage(message, done, size, displayName);
+            ReportProgress(callback, message, done, size, nullptr);
             reported = true;
             sinceReport = 0;
         }
     }
+    if (writing) writeBlock();
     file.Close();
     if (count != size && opened) file.Remove();
     if (crc) *crc = c;

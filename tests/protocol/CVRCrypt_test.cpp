@@ -194,6 +194,37 @@ TEST(CVRCryptAES256, ReusedSetUpGivesTheSameBytes) {
     EXPECT_EQ(Str(b), chunk);
 }
 
+// Buffers up to a size are XORed with a key stream kept from the first
+// ones; longer ones go through the cipher. Either way a buffer's bytes are
+// the prefix of any longer buffer's, before and after the kept stream grows,
+// and a new key drops the kept stream.
+TEST(CVRCryptAES256, KeptKeyStreamGivesTheCiphersBytes) {
+    std::string plain(600 * 1024, '\0');
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+    auto encrypted = [&](CVRCrypt_AES256& c, size_t n) {
+        CZQBuffer b = Bytes(plain.substr(0, n));
+        EXPECT_TRUE(c.EncryptBuffer(b, 0, false)) << n;
+        return Str(b);
+    };
+    CVRCrypt_AES256 reference;
+    reference.SetKey(CZQString("session-key"));
+    const std::string whole = encrypted(reference, plain.size());
+    CVRCrypt_AES256 c;
+    c.SetKey(CZQString("session-key"));
+    for (size_t n : {size_t(100), size_t(8192), size_t(8193), size_t(20000), size_t(262144), size_t(262145),
+                     size_t(8192), plain.size()}) {
+        EXPECT_EQ(whole.substr(0, n), encrypted(c, n)) << n;
+        CZQBuffer b = Bytes(whole.substr(0, n));
+        ASSERT_TRUE(c.DecryptBuffer(b, 0, false));
+        EXPECT_EQ(plain.substr(0, n), Str(b)) << n;
+    }
+    CVRCrypt_AES256 other;
+    other.SetKey(CZQString("other-key"));
+    c.SetKey(CZQString("other-key"));
+    EXPECT_EQ(encrypted(other, 100), encrypted(c, 100));
+    EXPECT_NE(whole.substr(0, 100), encrypted(c, 100));
+}
+
 TEST(CVRCryptAES256, LengthsAndFailuresLeaveTheBufferAlone) {
     CVRCrypt_AES256 c;
     CZQBuffer b = Bytes("0123456789");
