@@ -14,6 +14,7 @@
 #include "cli/CMOXCLIFileOptions.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -102,21 +103,6 @@ using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 using CMOXCLIPathUtils::TrimSlashes;
 using CMOXCLIPathUtils::Exists;
-
-CZQString DirectoryOf(const CZQString& path) {
-    const int slash = path.ReverseFind('/');
-    return slash < 0 ? CZQString() : path.Left(slash);
-}
-
-CZQString NameOf(const CZQString& path) {
-    const int slash = path.ReverseFind('/');
-    return path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
-}
-
-uint32_t FileCRC(const CZQString& path) {
-    CZQFile file(path);
-    return file.GetCRC32(false, nullptr, nullptr);
-}
 
 // One answer line from standard input, blanks stripped and lower-cased;
 // false at the end of input.
@@ -304,7 +290,7 @@ bool CMOXCLICheckin::ProcessCommand() {
     bool ok = true;
     if ((m_stateId != 0 && m_runChangelist == 0xFFFFFFFFu && !m_skipPrompts) || !m_stateName.IsEmpty())
         ok = PrepareWorkflowState(m_mainline, m_stateName, m_stateId, m_signature);
-    for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
+    if (ok) ok = RunEngine();
     // The run of check-ins is over; the answer does not matter.
     CMOXRequestDoneWithMultipleTransactions done;
     CZQString ignoredText;
@@ -315,164 +301,9 @@ bool CMOXCLICheckin::ProcessCommand() {
     return ok;
 }
 
-bool CMOXCLICheckin::ProcessItem(const CZQString& item) {
-    CZQString serverRepo, fileName;
-    if (!DistributeServerFileAndRepoNames(m_repository, item, serverRepo, fileName) || serverRepo.IsEmpty()) {
-        m_message.Append("check in error: Cannot find repository information.\n");
-        return false;
-    }
-    serverRepo = TrimSlashes(serverRepo);
-    if (m_workingBranch.IsEmpty()) {
-        m_workingBranch = m_branch;
-        if (m_workingBranch.IsEmpty()) {
-            // Without -b the working folder's own branch is meant.
-            CZQString cwd, repo;
-            if (zq_getcwd(cwd)) CMOXClientHiddenFile(cwd).GetMOXBranchAndRepository(m_workingBranch, repo);
-        }
-        if (m_workingBranch.IsEmpty()) GetMainlineBranchFromFullRepoPath(serverRepo, m_workingBranch);
-    }
-    const CMOXOptions* options = GetServerOptions();
-    const bool withoutCheckout = options && options->GetAllowCheckinWithoutCheckout();
-
-    CMOXRequestGetFileList ask;
-    ask.m_recursive = m_recursive ? 1 : 0;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 0;
-    ask.m_repository = serverRepo;
-    ask.m_fileName = fileName;
-    ask.m_branch = m_workingBranch;
-    if (!withoutCheckout) {
-        ask.m_checkedOutOnly = 1;
-        ask.m_checkoutUser = LoggedOnUserName();
-    }
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer || !answer->GetFileList()) {
-        if (status == 53) {
-            errorText = "File <";
-            errorText += fileName;
-            errorText += "> is not checked out!";
-        }
-        AddCommunicationMessage(sent ? 16 : status, errorText, serverRepo, m_workingBranch, CZQString());
-        return false;
-    }
-    CMOXFileList* list = answer->GetFileList();
-    list->CleanListOfDuplicateShares(true);
-    CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(), m_workingBranch,
-                                                   serverRepo, list, true);
-    bool anyFile = false;
-    for (uint32_t i = 1; i <= list->GetCount() && !anyFile; ++i) {
-        const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-        anyFile = row && row->IsFile();
-    }
-    if (!anyFile) {
-        m_message.Append("No files are checked in because files are not checked out.\n");
-        return true;
-    }
-
-    m_asking = true;
-    m_answerYes = false;
-    bool ok = true, seenRepository = false, usingRepository = false;
-    CZQString workDir, repositoryPath;
-    for (uint32_t i = 1; ok && i <= list->GetCount(); ++i, FlushOutput()) {
-        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-        if (!row) continue;
-        if (row->IsRepository()) {
-            usingRepository = m_recursive || !seenRepository;
-            seenRepository = true;
-            if (!usingRepository) continue;
-            repositoryPath = row->m_repositoryPath;
-            workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
-            if (workDir.IsEmpty()) {
-                CZQString text;
-                MOXGetDefaultErrorTextForCmdStatus(46, text);
-                m_message.Append("checkin error: ");
-                m_message.Append(text.GetSafeStringPtr());
-                m_message.Append(" [");
-                m_message.Append(repositoryPath.GetSafeStringPtr());
-                m_message.Append("]\n");
-                ok = false;
-                continue;
-            }
-            if (!zq_access(workDir, 'r')) {
-                m_message.Append("check-in error: Local directory ");
-                m_message.Append(workDir.GetSafeStringPtr());
-                m_message.Append(" does not exist.\n");
-                ok = false;
-                continue;
-            }
-            theCLIapp.Socket().SetTempFilePrefix(workDir);
-            CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
-            if (cache && cache->DoesHiddenFileExist() &&
-                !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                         row->m_recordID))
-                cache->SetWorkingDirectorySwitch(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                 row->m_recordID);
-            continue;
-        }
-
-        // ---- a file entry ----
-        if (!usingRepository || workDir.IsEmpty()) continue;
-        CZQString serverPath = row->m_repositoryPath;
-        serverPath += "/";
-        serverPath += row->m_name;
-        CZQString localPath;
-        if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true)) {
-            m_message.Append("check in error: Refused unsafe file name from the server: ");
-            m_message.Append(row->m_name.GetSafeStringPtr());
-            m_message.Append("\n");
-            continue;
-        }
-        const CZQString* checkoutDir = row->GetCheckoutWorkDir();
-        if (checkoutDir) {
-            char decision = 'y';
-            if (m_asking)
-                decision = AskCheckoutDirectory(serverPath, *checkoutDir, workDir);
-            else
-                decision = m_answerYes ? 'y' : 'n';
-            if (decision == 'c') {
-                ok = false;
-                break;
-            }
-            if (decision == 'n') continue;
-            if (!m_asking && m_answerYes && (row->m_flags & CMOXFileListObj::kFlagShared))
-                list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
-        }
-        if (!zq_isfile(localPath, 'r')) {
-            m_message.Append("  Unable to check in file ");
-            m_message.Append(serverPath.GetSafeStringPtr());
-            m_message.Append(" because it cannot be found in the check out directory.\n");
-            continue;
-        }
-        bool merged = false, unchanged = false;
-        CZQString storedVersion, mergeText;
-        if (!IsCheckinNeeded(workDir, row->m_name, row->m_version, merged, unchanged, storedVersion, mergeText))
-            continue;
-        if (unchanged && m_changelistName.IsEmpty() && !m_updateVersionIfNoChanges) {
-            if (m_keepCheckedOut) continue;
-            // A file that is not checked out has nothing to undo; one that
-            // is checked out to this folder still has its check-out ended.
-            if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
-            ok = QueueUncheckout(serverPath, workDir);
-            continue;
-        }
-        ok = QueueCheckin(*row, workDir, localPath, merged, storedVersion, mergeText);
-    }
-    FlushOutput();
-    if (ok) ok = ProcessBundledRequests();
-    m_bundle.reset();
-    m_bundleDirs.clear();
-    FlushOutput();
-    return ok;
-}
-
 char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
                                           const CZQString& workDir) {
+    FlushOutput();
     for (;;) {
         std::printf(
             "The file %s is checked out to %s, \nbut you are checking in from %s. \n\nContinue with Check In? ( "
@@ -481,275 +312,132 @@ char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQ
         std::fflush(stdout);
         std::string answer;
         // The end of input refuses this file and the ones after it.
-        if (!ReadAnswer(answer)) {
-            m_asking = false;
-            m_answerYes = false;
-            return 'n';
-        }
-        if (answer == "ya" || answer == "na") {
-            m_asking = false;
-            m_answerYes = answer == "ya";
-            return m_answerYes ? 'y' : 'n';
-        }
-        if (answer == "y" || answer == "n") return answer[0];
-        if (answer == "c") {
-            m_asking = false;
-            return 'c';
-        }
+        if (!ReadAnswer(answer)) return 'N';
+        if (answer == "ya") return 'Y';
+        if (answer == "na") return 'N';
+        if (answer == "y" || answer == "n" || answer == "c") return answer[0];
         std::fprintf(stderr, "*** incorrect input ***\n");
     }
 }
 
-bool CMOXCLICheckin::IsCheckinNeeded(const CZQString& workingDir, const CZQString& fileName,
-                                     const CZQString& serverVersion, bool& merged, bool& unchanged,
-                                     CZQString& storedVersion, CZQString& mergeText) const {
-    merged = m_force;
-    unchanged = false;
-    storedVersion.Empty(0);
-    mergeText.Empty(0);
-    CMOXCachedClientHiddenFile* cache = m_local.Cache();
-    CMOXClientHiddenFile own(workingDir);
-    CMOXClientHiddenFile* meta =
-        cache && cache->GetWorkingDir() == workingDir ? static_cast<CMOXClientHiddenFile*>(cache) : &own;
-    uint64_t storedCrc = 0;
-    CVRDateTime storedTime;
-    if (!meta->GetMOXFileInfo(fileName, storedCrc, &storedTime, &storedVersion, &mergeText)) return true;
-    if (!mergeText.IsEmpty() && !m_force) {
-        if (!(mergeText == serverVersion)) {
-            for (bool asked = false; !asked;) {
-                std::printf("check in message: %s has been checked in since last merge. ", fileName.GetSafeStringPtr());
-                std::printf("check-in will overwrite those changes. Still want to check in? (y/n): ");
-                std::fflush(stdout);
-                std::string answer;
-                // The end of input refuses.
-                if (!ReadAnswer(answer) || answer == "n") return false;
-                if (answer == "y")
-                    asked = true;
-                else
-                    std::fprintf(stderr, "*** incorrect input ***\n");
-            }
-        }
-        merged = true;
+bool CMOXCLICheckin::AskOverwriteSinceMerge(const CZQString& fileName) {
+    FlushOutput();
+    for (;;) {
+        std::printf("check in message: %s has been checked in since last merge. ", fileName.GetSafeStringPtr());
+        std::printf("check-in will overwrite those changes. Still want to check in? (y/n): ");
+        std::fflush(stdout);
+        std::string answer;
+        // The end of input refuses.
+        if (!ReadAnswer(answer) || answer == "n") return false;
+        if (answer == "y") return true;
+        std::fprintf(stderr, "*** incorrect input ***\n");
     }
-    if (!m_updateVersionIfNoChanges) {
-        CZQString localPath = workingDir;
-        localPath += "/";
-        localPath += fileName;
-        CVRDateTime localTime;
-        if (zq_lstat_getmodifiedtime(localPath, localTime))
-            unchanged = localTime == storedTime || FileCRC(localPath) == static_cast<uint32_t>(storedCrc);
-    }
-    return true;
 }
 
-bool CMOXCLICheckin::QueueUncheckout(const CZQString& serverPath, const CZQString& workDir) {
-    if (!m_bundle) {
-        m_bundle.reset(new CMOXRequestBundledRequests());
-        m_bundleBytes = 0;
-    }
-    auto* undo = new CMOXRequestUncheckoutFile();
-    undo->m_filePath = serverPath;
-    undo->m_branch = m_workingBranch;
-    undo->SetSessionId(theCLIapp.GetSessionCookie());
-    undo->SetRequestId(CZQRequest::GenerateRequestId());
-    undo->ValidateRequest();
-    m_bundle->AddRequest(undo);
-    m_bundleDirs.push_back(workDir);
-    return SendWhenFull();
-}
-
-bool CMOXCLICheckin::SendWhenFull() {
-    if (m_bundle && (m_bundle->GetRequestCount() >= kBundleMaxMembers || m_bundleBytes > kBundleMaxBytes))
-        return ProcessBundledRequests();
-    return true;
-}
-
-bool CMOXCLICheckin::QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath,
-                                  bool merged, const CZQString& storedVersion, const CZQString& mergeText) {
-    const bool link = zq_issymlink(localPath) || row.m_fileType == kMOXFileTypeSymlink;
-    const bool inChangelist = m_runChangelist != 0xFFFFFFFFu;
-    std::unique_ptr<CMOXRequestCheckinFile> checkin(new CMOXRequestCheckinFile());
-    checkin->SetLocalFilename(localPath);
-    checkin->SetFileName(row.m_name);
-    checkin->AttachSignature(m_signature.get());
-    CMOXChangelistCheckInEvent& event = checkin->m_event;
-    event.m_branch = m_workingBranch;
-    event.m_repository = row.m_repositoryPath;
-    event.m_name = row.m_name;
-    event.m_computer = GetMachineName();
-    event.m_localFilePath = localPath;
-    event.SetComment(m_comment);
-    event.m_label = m_label;
-    event.m_keepCheckedOut = m_keepCheckedOut;
-    event.m_doNotGet = m_deleteLocalFileOnCheckin || !m_getAfterCheckin;
-    event.m_eolFormat = m_eolFormat;
-    event.m_skipServerAutoMerge = merged;
-    if (!inChangelist && merged && !m_force) event.m_unnamedText1 = mergeText;
-    event.m_unnamedText2 = storedVersion;
-    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,
-                                                      link ? kMOXFileTypeSymlink : kMOXFileTypeText);
-    event.m_updateVersionEvenIfUnchanged = m_updateVersionIfNoChanges;
-    event.m_updateLabelWithVersion = m_overwriteLabel;
-    event.m_makeWritable = m_makeWritable;
-    event.m_removeLocalCopy = m_deleteLocalFileOnCheckin;
-    event.m_stateID = m_stateId;
-    event.m_codeReviewID = m_codeReviewId;
-
-    if (inChangelist) return AddEventToChangelist(event, m_runChangelist, m_mainline);
-    checkin->SetSessionId(theCLIapp.GetSessionCookie());
-    checkin->SetRequestId(CZQRequest::GenerateRequestId());
-    checkin->ValidateRequest();
-    if (!m_bundle) {
-        m_bundle.reset(new CMOXRequestBundledRequests());
-        m_bundleBytes = 0;
-    }
-    m_bundle->AddRequest(checkin.release());
-    m_bundleDirs.push_back(workDir);
-    struct stat st;
-    if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
-    return SendWhenFull();
-}
-
-void CMOXCLICheckin::AnnounceRepository(const CZQString& repository) {
-    if (m_skipResults || repository == m_lastResultRepository) return;
-    m_helpOut.Append("check in to ");
-    m_helpOut.Append(repository.GetSafeStringPtr());
-    m_helpOut.Append(":\n");
-    m_lastResultRepository = repository;
-}
-
-void CMOXCLICheckin::EndLocalFile(const CZQString& localPath, bool link) {
-    if (!Exists(localPath) || link) {
-        if (m_deleteLocalFileOnCheckin && link) std::remove(Std(localPath).c_str());
-        return;
-    }
-    if (m_deleteLocalFileOnCheckin) {
-        CZQFile::SetFileReadWrite(localPath);
-        std::remove(Std(localPath).c_str());
-        return;
-    }
-    if (!m_keepCheckedOut && !m_makeWritable) CZQFile::SetFileReadOnly(localPath);
-    else CZQFile::SetFileReadWrite(localPath);
-}
-
-bool CMOXCLICheckin::ProcessBundledRequests() {
-    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
-    std::vector<CZQString> dirs;
-    dirs.swap(m_bundleDirs);
-    m_bundleBytes = 0;
-    if (!bundle || bundle->GetRequestCount() == 0) return true;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent =
-        theCLIapp.SendRequestAndReceiveResponse(bundle.get(), &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!sent || !answer) {
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
-        return false;
-    }
-    bool ok = true;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size(); ++i, FlushOutput()) {
-        CZQRequestResponse* member = answer->GetResponseAt(i);
-        CZQRequest* request = bundle->GetRequestAt(i);
-        if (!member || !request) continue;
-        const CZQString& workDir = dirs[i - 1];
-        const bool failed = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
-        auto reportFailure = [&](const CZQString& repository, const CZQString& branch) {
-            CZQString text = member->GetErrorTextRef();
-            if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
-            AddCommunicationMessage(member->GetCommandStatus(), text, repository, branch, CZQString());
-            m_message.Append("\n");
-            ok = false;
-        };
-        if (auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(request)) {
-            const CZQString& repository = checkin->m_event.m_repository;
-            CZQString localPath = workDir;
-            localPath += "/";
-            localPath += checkin->GetFileName();
-            auto* got = dynamic_cast<CMOXRequestCheckinFileResp*>(member);
-            if (failed || !got) {
-                if (!m_skipResults) {
-                    AnnounceRepository(repository);
-                    m_helpOut.Append("  ");
-                    m_helpOut.Append(localPath.GetSafeStringPtr());
-                    m_helpOut.Append("\n");
-                }
-                reportFailure(repository, checkin->m_event.m_branch);
-                continue;
-            }
-            if (!m_skipResults) {
-                AnnounceRepository(repository);
-                m_helpOut.Append("  ");
-                m_helpOut.Append(localPath.GetSafeStringPtr());
-                if (got->m_fileText.IsEmpty()) {
-                    m_helpOut.Append(" (version not updated)\n");
-                } else {
-                    m_helpOut.Append(" (version ");
-                    m_helpOut.Append(got->m_fileText.GetSafeStringPtr());
-                    m_helpOut.Append(")\n");
-                }
-            }
-            const bool link = zq_issymlink(localPath);
-            if (!got->m_fileText.IsEmpty()) {
-                if (!link && Exists(localPath)) CZQFile::SetFileReadWrite(localPath);
-                CMOXClientHiddenFile meta(workDir);
-                if (m_getAfterCheckin && !m_deleteLocalFileOnCheckin) {
-                    uint32_t crc = 0;
-                    if (got->m_fileReturned && !got->GetLocalFilename().IsEmpty()) {
-                        CZQFile temp(got->GetLocalFilename());
-                        if (temp.MoveMOXTempFileToLocalFile(localPath, link)) {
-                            if (!link) got->ClearLocalFilename();
-                            crc = got->GetFileCRC();
-                        } else {
-                            crc = FileCRC(localPath);
-                        }
-                    } else {
-                        crc = FileCRC(localPath);
-                    }
-                    CVRDateTime modified;
-                    zq_lstat_getmodifiedtime(localPath, modified);
-                    const CZQString version = got->m_fileText;
-                    const uint32_t first = got->m_firstFileId, second = got->m_secondFileId;
-                    if (!meta.UpdateServerFileInfo(checkin->GetFileName(), crc, modified, &version, nullptr,
-                                                   &first, &second)) {
-                        m_message.Append("check in error: Cannot update the metadata file of ");
-                        m_message.Append(workDir.GetSafeStringPtr());
-                        m_message.Append(".\n");
-                        ok = false;
-                    }
-                } else {
-                    meta.RemoveFile(checkin->GetFileName());
-                }
-                m_local.DropCache();
-            }
-            EndLocalFile(localPath, link);
-            continue;
-        }
-        if (auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request)) {
-            const CZQString repository = DirectoryOf(undo->m_filePath);
-            CZQString localPath = workDir;
-            localPath += "/";
-            localPath += NameOf(undo->m_filePath);
-            if (!m_skipResults) {
-                AnnounceRepository(repository);
-                m_helpOut.Append("  ");
-                m_helpOut.Append(localPath.GetSafeStringPtr());
+void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
+    switch (event.kind) {
+        case CMOXTransferEvent::kRepository:
+            if (m_skipResults) break;
+            m_helpOut.Append("check in to ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(":\n");
+            break;
+        case CMOXTransferEvent::kCheckedIn:
+        case CMOXTransferEvent::kUncheckedOut:
+            if (m_skipResults) break;
+            m_helpOut.Append("  ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            if (event.kind == CMOXTransferEvent::kUncheckedOut || event.outcome == CMOXTransferEvent::kSkipped) {
                 m_helpOut.Append("\n");
+            } else if (event.version.IsEmpty()) {
+                m_helpOut.Append(" (version not updated)\n");
+            } else {
+                m_helpOut.Append(" (version ");
+                m_helpOut.Append(event.version.GetSafeStringPtr());
+                m_helpOut.Append(")\n");
             }
-            if (failed) {
-                reportFailure(repository, undo->m_branch);
-                continue;
+            // Checked in with a message for the user.
+            if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty()) {
+                m_message.Append(event.text.GetSafeStringPtr());
+                m_message.Append("\n");
             }
-            const bool link = zq_issymlink(localPath);
-            if (m_deleteLocalFileOnCheckin) {
-                EndLocalFile(localPath, link);
-            } else if (!m_makeWritable && !link && Exists(localPath)) {
-                CZQFile::SetFileReadOnly(localPath);
-            }
-        }
+            break;
+        case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
+        case CMOXTransferEvent::kError:
+            m_message.Append("check in error: ");
+            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kServerError:
+            AddCommunicationMessage(event.status, event.text, event.path, event.branch, CZQString());
+            if (event.outcome == CMOXTransferEvent::kSkipped) m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kNothingCheckedOut:
+            m_message.Append("No files are checked in because files are not checked out.\n");
+            break;
+        case CMOXTransferEvent::kFolderMissing:
+            m_message.Append("check-in error: Local directory ");
+            m_message.Append(event.path.GetSafeStringPtr());
+            m_message.Append(" does not exist.\n");
+            break;
+        case CMOXTransferEvent::kFileMissing:
+            m_message.Append("  Unable to check in file ");
+            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append(" because it cannot be found in the check out directory.\n");
+            break;
+        case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("checkin error: ", event.path); break;
+        default: return;
     }
+    FlushOutput();
+}
+
+bool CMOXCLICheckin::RunEngine() {
+    CMOXCheckinOptions options;
+    options.branch = m_branch;
+    options.repository = m_repository;
+    options.recursive = m_recursive;
+    options.force = m_force;
+    options.eolFormat = m_eolFormat;
+    options.userName = LoggedOnUserName();
+    options.cloaks = &m_cloakedRepos;
+    options.comment = m_comment;
+    options.checkinLabel = m_label;
+    options.overwriteLabel = m_overwriteLabel;
+    options.computer = GetMachineName();
+    options.keepCheckedOut = m_keepCheckedOut;
+    options.getAfterCheckin = m_getAfterCheckin;
+    options.makeWritable = m_makeWritable;
+    options.removeLocalCopy = m_deleteLocalFileOnCheckin;
+    options.updateVersionIfUnchanged = m_updateVersionIfNoChanges;
+    const CMOXOptions* serverOptions = GetServerOptions();
+    options.withoutCheckout = serverOptions && serverOptions->GetAllowCheckinWithoutCheckout();
+    options.stateId = m_stateId;
+    options.codeReviewId = m_codeReviewId;
+    options.signature = m_signature.get();
+    if (m_runChangelist != 0xFFFFFFFFu)
+        options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
+            return AddEventToChangelist(event, m_runChangelist, m_mainline);
+        };
+    options.otherFolder = [this](const CMOXOtherFolderQuestion& question) {
+        switch (AskCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir)) {
+            case 'y': return CMOXTransferAnswer::kYes;
+            case 'Y': return CMOXTransferAnswer::kYesToAll;
+            case 'n': return CMOXTransferAnswer::kNo;
+            case 'c': return CMOXTransferAnswer::kCancel;
+            default: return CMOXTransferAnswer::kNoToAll;
+        }
+    };
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) { Report(event); };
+    context.ask = [this](CMOXTransferAsk question, const CZQString& path) {
+        return question == CMOXTransferAsk::kOverwriteSinceMerge && AskOverwriteSinceMerge(path);
+    };
+    CMOXCLITransferChannel channel;
+    CMOXTransferEngine engine(channel, context);
+    std::vector<CZQString> items;
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
+    const bool ok = engine.Checkin(items, options);
+    FlushOutput();
     return ok;
 }
 

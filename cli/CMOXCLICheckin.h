@@ -1,8 +1,8 @@
 // CMOXCLICheckin: "tmox checkin" sends the local changes of checked-out files
-// to the server in bundles of check-in requests, ends (or keeps) the
-// check-outs, and brings the working directory up to date: the file is made
-// read-only again, got back from the server or deleted, and its metadata line
-// is rewritten.
+// to the server, ends (or keeps) the check-outs and brings the working
+// directory up to date, in one run of the transfer engine; the command keeps
+// its options, prompts, texts, the changelist, tracker and code-review
+// checks, and prints the engine's events.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
-
-class CMOXFileListObj;
-class CMOXRequestBundledRequests;
-class CMOXRequestCheckinFile;
-class CMOXRequestCheckinFileResp;
 
 class CMOXCLICheckin : public CMOXCLICommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
     static const char* const kDescriptionTail;
-    // A bundle is sent once it holds this many members or more listed bytes.
-    static constexpr uint32_t kBundleMaxMembers = 30;
-    static constexpr int64_t kBundleMaxBytes = 6000000;
     static constexpr uint32_t kNoCodeReview = 0xFFFFFFFFu;
 
     CMOXCLICheckin();
@@ -34,14 +26,6 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
-
-    // Whether a file is to be checked in: merged and unchanged flags, the
-    // stored version text and the merge text of its metadata line.
-    bool IsCheckinNeeded(const CZQString& workingDir, const CZQString& fileName, const CZQString& serverVersion,
-                         bool& merged, bool& unchanged, CZQString& storedVersion, CZQString& mergeText) const;
-    // Sends the pending bundle and handles its replies; true when nothing was
-    // pending or every member succeeded.
-    bool ProcessBundledRequests();
 
     // Parsed settings (read by tests and callers without a command line).
     const CZQStringList& Items() const { return m_items; }
@@ -67,19 +51,16 @@ public:
     size_t TrackerNumberCount() const;
 
 protected:
-    bool ProcessItem(const CZQString& item);
     // Finds or creates the -x changelist; false with a message (none when the
     // user declined to create it).
     bool ResolveChangelist();
-    // Queues (or, with a changelist, records) the check-in of one file.
-    bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath,
-                      bool merged, const CZQString& storedVersion, const CZQString& mergeText);
-    bool QueueUncheckout(const CZQString& serverPath, const CZQString& workDir);
-    bool SendWhenFull();
-    // Asks the check-out directory question; 'y' check in, 'n' skip, 'c' cancel.
+    // One check-in run of the transfer engine over the items.
+    bool RunEngine();
+    void Report(const CMOXTransferEvent& event);
+    // Asks the check-out directory question: 'y', 'Y' (yes to all), 'n',
+    // 'N' (no to all) or 'c' (cancel).
     char AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir, const CZQString& workDir);
-    void AnnounceRepository(const CZQString& repository);
-    void EndLocalFile(const CZQString& localPath, bool isLink);
+    bool AskOverwriteSinceMerge(const CZQString& fileName);
 
     CZQStringList m_items;
     CZQString m_branch;
@@ -104,18 +85,10 @@ protected:
     CZQString m_stateName;  // set by callers without a command line
     CZQStringList m_externalIssueIds;
     uint32_t m_codeReviewId = kNoCodeReview;
-    CZQString m_lastResultRepository;
 
     // ---- one run ----
     uint32_t m_runChangelist = 0xFFFFFFFFu;  // none
     CZQString m_mainline;
-    CZQString m_workingBranch;
-    CMOXLocalFiles m_local;
-    bool m_asking = true;     // the check-out directory question is still asked
-    bool m_answerYes = false;  // the remembered answer when asking is off
-    std::unique_ptr<CMOXRequestBundledRequests> m_bundle;
-    std::vector<CZQString> m_bundleDirs;
     // The validated signature every check-in request points to.
     std::unique_ptr<CElectronicSignature> m_signature;
-    int64_t m_bundleBytes = 0;
 };

@@ -172,6 +172,16 @@ void CMOXCLICommand::FormatOutput(const CZQString& text, CZQString& out) {
     }
 }
 
+void CMOXCLICommand::AddNoWorkingDirectoryMessage(const char* prefix, const CZQString& repository) {
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(46, text);
+    m_message.Append(prefix);
+    m_message.Append(text.GetSafeStringPtr());
+    m_message.Append(" [");
+    m_message.Append(repository.GetSafeStringPtr());
+    m_message.Append("]\n");
+}
+
 void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
                                              const CZQString& branch, const CZQString& prefix) {
     m_lastCommandStatus = status;

@@ -85,6 +85,9 @@ public:
     // Records a failed server exchange in the message buffer.
     virtual void AddCommunicationMessage(uint8_t status, const CZQString& errorText, const CZQString& path,
                                          const CZQString& branch, const CZQString& prefix);
+    // Records that a repository has no working directory: prefix, the text
+    // of status 46 and the repository in brackets.
+    void AddNoWorkingDirectoryMessage(const char* prefix, const CZQString& repository);
     // Writes the promote/rebase result table into the help-out buffer: one row
     // per item of files, with its action and reason (one 32-bit value each).
     virtual void FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* otherFiles,

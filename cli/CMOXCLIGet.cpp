@@ -252,6 +252,8 @@ bool CMOXCLIGet::ProcessCommand() {
                 return CMOXCLIParseUtils::IsWritableFileToBeReplaced(path, kWritableFilePrompt);
             case CMOXTransferAsk::kDeleteModified:
                 break;
+            case CMOXTransferAsk::kOverwriteSinceMerge:  // a check-in's question
+                return false;
         }
         return CMOXCLIParseUtils::IsRemovedModifiedFileToBeReplaced(path, kWritableFilePrompt);
     };
@@ -304,7 +306,13 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Files(event.files, event.bytes);
             return;
         case CMOXTransferEvent::kCheckedOut:
-        case CMOXTransferEvent::kNoWorkingDirectory: return;
+        case CMOXTransferEvent::kNoWorkingDirectory:
+        case CMOXTransferEvent::kCheckedIn:
+        case CMOXTransferEvent::kUncheckedOut:
+        case CMOXTransferEvent::kNothingCheckedOut:
+        case CMOXTransferEvent::kFolderMissing:
+        case CMOXTransferEvent::kFileMissing:
+        case CMOXTransferEvent::kNoOriginalVersion: return;
     }
     FlushOutput();
 }

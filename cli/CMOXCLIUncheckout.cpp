@@ -13,6 +13,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -132,12 +133,6 @@ std::string Folded(std::string s) {
     return s;
 }
 
-unsigned int CRCOf(const CZQString& path) {
-    CZQFile file(path);
-    unsigned int text = 0;
-    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, &text) : 0;
-}
-
 }  // namespace
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIUncheckout);
@@ -224,21 +219,41 @@ bool CMOXCLIUncheckout::Parse(const CZQStringList& list) {
 bool CMOXCLIUncheckout::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
-    bool ok = true;
-    for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
+    CMOXUncheckoutOptions options;
+    options.branch = m_branch;
+    options.repository = m_repository;
+    options.recursive = m_recursive;
+    options.eolFormat = m_eolFormat;
+    options.quiet = m_quiet;
+    options.comparisonMethod = ComparisonMethodSetting();
+    options.userName = LoggedOnUserName();
+    options.cloaks = &m_cloakedRepos;
+    options.localFiles = m_localFileHandling;
+    options.makeWritable = m_makeWritable;
+    options.removeFromChangelist = m_forceRemoveFromChangelist;
+    options.skipPrompts = m_skipPrompts;
+    options.otherFolder = [this](const CMOXOtherFolderQuestion& question) {
+        switch (AskAboutCheckoutDirectory(question.serverPath, question.checkoutDir, question.workDir)) {
+            case 'y': return CMOXTransferAnswer::kYes;
+            case 'Y': return CMOXTransferAnswer::kYesToAll;
+            case 'n': return CMOXTransferAnswer::kNo;
+            case 'c': return CMOXTransferAnswer::kCancel;
+            default: return CMOXTransferAnswer::kNoToAll;
+        }
+    };
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) { Report(event); };
+    CMOXCLITransferChannel channel;
+    CMOXTransferEngine engine(channel, context);
+    std::vector<CZQString> items;
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
+    const bool ok = engine.Uncheckout(items, options);
     FlushOutput();
     return ok;
 }
 
-CMOXCachedClientHiddenFile* CMOXCLIUncheckout::CacheFor(const CZQString& workDir) {
-    if (m_local.Cache() && m_local.Cache()->IsForWorkingDir(workDir)) return m_local.Cache();
-    return m_local.SwitchCache(workDir);
-}
-
 char CMOXCLIUncheckout::AskAboutCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
                                                   const CZQString& workDir) {
-    if (m_skipPrompts) m_rememberedAnswer = 'y';
-    if (m_rememberedAnswer) return m_rememberedAnswer;
     FlushOutput();
     for (;;) {
         vrcout << "The file ";
@@ -253,313 +268,50 @@ char CMOXCLIUncheckout::AskAboutCheckoutDirectory(const CZQString& serverPath, c
         // The end of input refuses this file and every later one.
         if (!ReadAnswerLine(line)) {
             vrcout << vr_endl;
-            m_rememberedAnswer = 'n';
-            return 'n';
+            return 'N';
         }
         const std::string answer = Folded(line);
-        if (answer == "ya") return m_rememberedAnswer = 'y';
-        if (answer == "y") return 'y';
-        if (answer == "na") return m_rememberedAnswer = 'n';
-        if (answer == "n") return 'n';
-        if (answer == "c") return 'c';
+        if (answer == "ya") return 'Y';
+        if (answer == "na") return 'N';
+        if (answer == "y" || answer == "n" || answer == "c") return answer[0];
         vrcerr << "*** incorrect input ***" << vr_endl;
     }
 }
 
-bool CMOXCLIUncheckout::ProcessItem(const CZQString& item) {
-    CZQString serverRepo, fileName;
-    if (!DistributeServerFileAndRepoNames(m_repository, item, serverRepo, fileName) || serverRepo.IsEmpty()) {
-        m_message.Append("uncheckout error: Cannot find repository information.\n");
-        return false;
-    }
-    serverRepo = TrimSlashes(serverRepo);
-    if (m_workingBranch.IsEmpty()) WorkingBranchFor(m_branch, serverRepo, m_workingBranch);
-
-    CMOXRequestGetFileList ask;
-    ask.m_recursive = m_recursive ? 1 : 0;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 0;
-    ask.m_checkedOutOnly = 1;
-    ask.m_repository = serverRepo;
-    ask.m_fileName = fileName;
-    ask.m_branch = m_workingBranch;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer || !answer->GetFileList()) {
-        AddCommunicationMessage(sent ? 16 : status, errorText, serverRepo, m_workingBranch, CZQString());
-        return false;
-    }
-    CMOXFileList* list = answer->GetFileList();
-    list->CleanListOfDuplicateShares(true);
-    CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, LoggedOnUserName(),
-                                                   m_workingBranch, serverRepo, list, true);
-    m_rememberedAnswer = 0;
-    bool ok = true;
-    CZQString workDir, repositoryPath;
-    for (uint32_t i = 1; ok && i <= list->GetCount(); ++i, FlushOutput()) {
-        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
-        if (!row) continue;
-        if (row->IsRepository()) {
-            repositoryPath = row->m_repositoryPath;
-            workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
-            if (workDir.IsEmpty()) {
-                CZQString text;
-                MOXGetDefaultErrorTextForCmdStatus(46, text);
-                m_message.Append("uncheckout error: ");
-                m_message.Append(text.GetSafeStringPtr());
-                m_message.Append(" [");
-                m_message.Append(repositoryPath.GetSafeStringPtr());
-                m_message.Append("]\n");
-                ok = false;
-                continue;
-            }
-            if (CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) {
-                CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
-                if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, repositoryPath,
-                                                             answer->m_resultText, row->m_recordID))
-                    cache->SetWorkingDirectorySwitch(m_workingBranch, repositoryPath, answer->m_resultText,
-                                                     row->m_recordID);
-            } else if (zq_access(workDir, 'r')) {
-                CMOXClientHiddenFile(workDir).CreateHiddenFile(m_workingBranch, repositoryPath,
-                                                               answer->m_resultText, row->m_recordID);
-            }
-            continue;
-        }
-        if (workDir.IsEmpty()) continue;
-        CZQString serverPath = row->m_repositoryPath;
-        serverPath += "/";
-        serverPath += row->m_name;
-        if (const CZQString* elsewhere = row->GetCheckoutWorkDir()) {
-            const char choice = AskAboutCheckoutDirectory(serverPath, *elsewhere, workDir);
-            if (choice == 'c') {
-                ok = false;
-                break;
-            }
-            if (choice == 'n') continue;
-            if (row->m_flags & CMOXFileListObj::kFlagShared)
-                list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
-            row->SetCheckoutWorkDir(workDir);
-        }
-        if (!m_undoBundle) m_undoBundle.reset(new CMOXRequestBundledRequests());
-        auto* undo = new CMOXRequestUncheckoutFile();
-        undo->m_removeFromChangelist = m_forceRemoveFromChangelist ? 1 : 0;
-        undo->m_filePath = serverPath;
-        undo->m_branch = m_workingBranch;
-        undo->SetSessionId(theCLIapp.GetSessionCookie());
-        undo->SetRequestId(CZQRequest::GenerateRequestId());
-        undo->ValidateRequest();
-        m_undoBundle->AddRequest(undo);
-        m_undoWorkingDirs.AddStringToList(workDir);
-        m_undoVersions.AddStringToList(row->m_version);
-        if (m_undoBundle->GetRequestCount() >= kBundleSize && !ProcessBundledRequests()) ok = false;
+void CMOXCLIUncheckout::Report(const CMOXTransferEvent& event) {
+    switch (event.kind) {
+        case CMOXTransferEvent::kRepository:
+            if (m_quiet) break;
+            m_helpOut.Append("uncheck out from ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(":\n");
+            break;
+        case CMOXTransferEvent::kUncheckedOut:
+            if (m_quiet) break;
+            m_helpOut.Append("  ");
+            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append("\n");
+            break;
+        case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
+        case CMOXTransferEvent::kError:
+            m_message.Append("uncheckout error: ");
+            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kServerError:
+            AddCommunicationMessage(event.status, event.text, event.path, event.branch, CZQString());
+            // A member's refusal and a bundle without an answer end their line.
+            if (event.outcome == CMOXTransferEvent::kSkipped || event.path.IsEmpty()) m_message.Append("\n");
+            break;
+        case CMOXTransferEvent::kNoOriginalVersion:
+            m_message.Append("uncheckout message: cannot find the original version number of ");
+            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append(". Local file is not replaced.\n");
+            break;
+        case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("uncheckout error: ", event.path); break;
+        default: return;
     }
     FlushOutput();
-    if (m_undoBundle && !ProcessBundledRequests()) ok = false;
-    m_undoBundle.reset();
-    m_undoWorkingDirs.EmptyListAndDeleteContents();
-    m_undoVersions.EmptyListAndDeleteContents();
-    return ok;
-}
-
-bool CMOXCLIUncheckout::ProcessBundledRequests() {
-    std::unique_ptr<CMOXRequestBundledRequests> undo(std::move(m_undoBundle));
-    if (!undo) return true;
-    bool ok = true;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    theCLIapp.SendRequestAndReceiveResponse(undo.get(), &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
-    if (!answer) {
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
-        m_message.Append("\n");
-        m_undoWorkingDirs.EmptyListAndDeleteContents();
-        m_undoVersions.EmptyListAndDeleteContents();
-        return false;
-    }
-    for (uint32_t i = 1; i <= undo->GetRequestCount(); ++i) {
-        auto* request = dynamic_cast<CMOXRequestUncheckoutFile*>(undo->GetRequestAt(i));
-        CZQRequestResponse* member = answer->GetResponseAt(i);
-        const CZQString* dir = m_undoWorkingDirs.GetStringAt(i);
-        const CZQString* serverVersion = m_undoVersions.GetStringAt(i);
-        if (!request || !dir || !serverVersion) continue;
-        CZQString repository, name, localPath;
-        SplitServerPath(request->m_filePath, repository, name);
-        if (!m_quiet && !(repository == m_lastResultDir)) {
-            m_helpOut.Append("uncheck out from ");
-            m_helpOut.Append(repository.GetSafeStringPtr());
-            m_helpOut.Append(":\n");
-            m_lastResultDir = repository;
-            FlushOutput();
-        }
-        if (!member || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
-            const uint8_t memberStatus = member ? member->GetCommandStatus() : 16;
-            CZQString text;
-            if (memberStatus == 214) {
-                text = "The ";
-                text += request->m_filePath;
-                text +=
-                    " file is already in a pending changelist. Use the -d option to force removal from a "
-                    "pending changelist.";
-            } else if (member) {
-                text = member->GetErrorTextRef();
-            } else {
-                text = "The server's reply is missing a file.";
-            }
-            AddCommunicationMessage(memberStatus, text, repository, request->m_branch, CZQString());
-            m_message.Append("\n");
-            ok = false;
-            continue;
-        }
-        const bool safe = ZQIsSafeRelativeName(name, false) &&
-                          CMOXLocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true);
-        if (!safe) {
-            m_message.Append("uncheckout error: Refused unsafe file name from the server: ");
-            m_message.Append(name.GetSafeStringPtr());
-            m_message.Append("\n");
-            ok = false;
-            continue;
-        }
-        if (!m_quiet) {
-            m_helpOut.Append("  ");
-            m_helpOut.Append(localPath.GetSafeStringPtr());
-            m_helpOut.Append("\n");
-            FlushOutput();
-        }
-        if (m_localFileHandling == kFileOverwriteLeave) continue;
-        if (Exists(localPath) && !zq_issymlink(localPath)) {
-            if (m_makeWritable)
-                CZQFile::SetFileReadWrite(localPath);
-            else
-                CZQFile::SetFileReadOnly(localPath);
-        }
-        CMOXCachedClientHiddenFile* cache = CacheFor(*dir);
-        uint64_t storedCRC = 0;
-        CZQString storedVersion;
-        const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
-        const bool original = m_localFileHandling == kFileOverwriteOriginal;
-        const bool sameVersion = original || storedVersion == *serverVersion;
-        if (hasLine && sameVersion && Exists(localPath) &&
-            CRCOf(localPath) == static_cast<unsigned int>(storedCRC))
-            continue;
-        if (original && !hasLine) {
-            m_message.Append("uncheckout message: cannot find the original version number of ");
-            m_message.Append(name.GetSafeStringPtr());
-            m_message.Append(". Local file is not replaced.\n");
-            continue;
-        }
-        if (!m_getBundle) m_getBundle.reset(new CMOXRequestBundledRequests());
-        auto* get = new CMOXRequestGetFile();
-        get->m_eolFormat = static_cast<uint8_t>(m_eolFormat);
-        get->m_filePath = request->m_filePath;
-        get->m_branch = request->m_branch;
-        get->m_version = original ? storedVersion : *serverVersion;
-        get->SetSessionId(theCLIapp.GetSessionCookie());
-        get->SetRequestId(CZQRequest::GenerateRequestId());
-        get->ValidateRequest();
-        m_getBundle->AddRequest(get);
-        m_getWorkingDirs.AddStringToList(*dir);
-    }
-    reply.reset();
-    undo.reset();
-    m_undoWorkingDirs.EmptyListAndDeleteContents();
-    m_undoVersions.EmptyListAndDeleteContents();
-
-    std::unique_ptr<CMOXRequestBundledRequests> gets(std::move(m_getBundle));
-    if (!gets) return ok;
-    CZQStringList dirs;
-    dirs.AddStringListToList(m_getWorkingDirs);
-    m_getWorkingDirs.EmptyListAndDeleteContents();
-    int32_t method = 0;
-    {
-        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-        settings.Init();
-        CZQString value;
-        if (settings.GetProperty("FileComparisonMethod", value, 0))
-            method = static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()));
-    }
-    raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(gets.get(), &raw, errorText, &status,
-                                                              StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> got(raw);
-    auto* files = dynamic_cast<CMOXRequestBundledRequestsResp*>(got.get());
-    if (!sent || !files) {
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
-        m_message.Append("\n");
-        return false;
-    }
-    for (uint32_t i = 1; i <= gets->GetRequestCount(); ++i) {
-        auto* request = dynamic_cast<CMOXRequestGetFile*>(gets->GetRequestAt(i));
-        CZQRequestResponse* member = files->GetResponseAt(i);
-        const CZQString* dir = dirs.GetStringAt(i);
-        if (!request || !dir) continue;
-        CZQString repository, requestedName;
-        SplitServerPath(request->m_filePath, repository, requestedName);
-        auto* file = dynamic_cast<CMOXRequestGetFileResp*>(member);
-        if (!member || member->HasRequestFlags(CZQReqBuffer::kFlagFailure) || !file ||
-            file->GetLocalFilename().IsEmpty()) {
-            AddCommunicationMessage(member ? member->GetCommandStatus() : 16,
-                                    member ? member->GetErrorTextRef() : CZQString("No reply for the file."),
-                                    repository, request->m_branch, CZQString());
-            m_message.Append("\n");
-            ok = false;
-            continue;
-        }
-        const CZQString name = file->GetFileName().IsEmpty() ? requestedName : file->GetFileName();
-        CZQString localPath;
-        if (!ZQIsSafeRelativeName(name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(*dir, name, localPath, true)) {
-            m_message.Append("uncheckout error: Refused unsafe file name from the server: ");
-            m_message.Append(name.GetSafeStringPtr());
-            m_message.Append("\n");
-            ok = false;
-            continue;
-        }
-        CacheFor(*dir);
-        bool deleteMode = Exists(localPath), wasWritable = false;
-        std::string renamed;
-        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, file->m_firstFileId, method,
-                                            m_quiet, renamed);
-        m_helpOut.Append(renamed.c_str());
-        const bool link = file->m_fileType == kMOXFileTypeSymlink;
-        if (Exists(localPath) && !zq_issymlink(localPath)) CZQFile::SetFileReadWrite(localPath);
-        if (!zq_access(*dir, 'r')) zq_mkdir(*dir, true);
-        CZQFile temp(file->GetLocalFilename());
-        if (!temp.MoveMOXTempFileToLocalFile(localPath, link)) {
-            m_message.Append("uncheckout error: Could not replace the local file ");
-            m_message.Append(localPath.GetSafeStringPtr());
-            m_message.Append("\n");
-            if (Exists(localPath) && !zq_issymlink(localPath) && !m_makeWritable)
-                CZQFile::SetFileReadOnly(localPath);
-            ok = false;
-            continue;
-        }
-        if (!link) {
-            file->ClearLocalFilename();
-            if (!m_makeWritable) CZQFile::SetFileReadOnly(localPath);
-            else CZQFile::SetFileReadWrite(localPath);
-        }
-        CMOXClientHiddenFile meta(*dir);
-        if (!meta.DoesHiddenFileExist())
-            meta.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
-        CVRDateTime modified;
-        CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
-                                                          static_cast<enumMOXFileType>(file->m_fileType));
-        const CZQString version = request->m_version;
-        const uint32_t id1 = file->m_firstFileId, id2 = file->m_secondFileId;
-        if (!meta.UpdateServerFileInfo(name, file->GetFileCRC(), modified, &version, nullptr, &id1, &id2)) {
-            m_message.Append("uncheckout error: Cannot update the metadata file of the working directory.\n");
-            ok = false;
-        }
-        // The cached lines are out of date now.
-        m_local.DropCache();
-    }
-    return ok;
 }
 
 // ---------------------------------------------------------------- voidcheckout

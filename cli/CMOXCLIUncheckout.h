@@ -1,6 +1,6 @@
 // CMOXCLIUncheckout: "tmox uncheckout" cancels the caller's own check-outs and
 // puts the working files back (the latest version, the version checked out,
-// or left as they are). CMOXCLIVoidcheckout: "tmox voidcheckout" cancels the
+// or left as they are) in one run of the transfer engine, printing its events. CMOXCLIVoidcheckout: "tmox voidcheckout" cancels the
 // check-outs of another user on the server only.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/CMOXCLICommand.h"
-#include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferEngine.h"
 #include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
@@ -20,9 +20,6 @@ class CMOXCLIUncheckout : public CMOXCLICommand {
 public:
     static const char* const kUsage;
     static const char* const kDescription;
-    // Undo requests per bundle.
-    static constexpr uint32_t kBundleSize = 30;
-
     CMOXCLIUncheckout();
     ~CMOXCLIUncheckout() override;
 
@@ -39,15 +36,11 @@ public:
     bool ForceRemoveFromChangelist() const { return m_forceRemoveFromChangelist; }
 
 protected:
-    bool ProcessItem(const CZQString& item);
-    // Sends the pending undo requests, then the get requests they call for;
-    // false when anything failed.
-    bool ProcessBundledRequests();
-    // The answer to the check-out directory question: 'y', 'n' or 'c'.
+    // The answer to the check-out directory question: 'y', 'Y' (yes to all),
+    // 'n', 'N' (no to all) or 'c'.
     char AskAboutCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
                                    const CZQString& workDir);
-    // The metadata cache for a working directory (reused when it is for it).
-    CMOXCachedClientHiddenFile* CacheFor(const CZQString& workDir);
+    void Report(const CMOXTransferEvent& event);
 
     CZQStringList m_items;
     CZQString m_branch;
@@ -59,18 +52,6 @@ protected:
     bool m_makeWritable = false;
     bool m_forceRemoveFromChangelist = false;
 
-    // ---- one run ----
-    CMOXLocalFiles m_local;
-    CZQString m_workingBranch;
-    std::unique_ptr<CMOXRequestBundledRequests> m_undoBundle;
-    std::unique_ptr<CMOXRequestBundledRequests> m_getBundle;
-    CZQStringList m_undoWorkingDirs;
-    CZQStringList m_undoVersions;
-    CZQStringList m_getWorkingDirs;
-    CZQString m_lastResultDir;
-    // The remembered answer of the check-out directory question: 0 none,
-    // 'y' yes to all, 'n' no to all.
-    char m_rememberedAnswer = 0;
 };
 
 class CMOXCLIVoidcheckout : public CMOXCLICommand {

@@ -74,6 +74,8 @@ class CMOXRequestCheckinFileResp;
 class CMOXRequestUncheckoutFile;
 struct CMOXGetOptions;
 struct CMOXCheckoutOptions;
+struct CMOXCheckinOptions;
+struct CMOXUncheckoutOptions;
 struct CMOXTransferContext;
 class CMOXRequestBundledRequestsResp;
 class CMOXRequestCompleteLogonResp;
@@ -393,6 +395,12 @@ public:
     // cancellable); no local work. 16 when no bundle reply came.
     uint8_t UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
                                       CMOXProgressTarget* progress);
+    // The check-in and undo check-out engines over this connection, as
+    // GetFiles (CMOXCommsFiles.cpp).
+    uint8_t CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
+                         const CMOXTransferContext& context);
+    uint8_t UncheckoutFiles(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options,
+                            const CMOXTransferContext& context);
 
     // ---- connect, logon, disconnect ----
     uint8_t ServerConnect(bool force);

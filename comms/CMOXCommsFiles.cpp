@@ -217,6 +217,16 @@ uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOX
     return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Checkout(items, options); });
 }
 
+uint8_t CMOXComms::CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
+                                const CMOXTransferContext& context) {
+    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Checkin(items, options); });
+}
+
+uint8_t CMOXComms::UncheckoutFiles(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options,
+                                   const CMOXTransferContext& context) {
+    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Uncheckout(items, options); });
+}
+
 uint8_t CMOXComms::CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply) {
     reply = nullptr;
     uint8_t status = ServerConnect(false);

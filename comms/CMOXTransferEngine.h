@@ -38,7 +38,9 @@
 #include "foundation/text/CZQString.h"
 #include "records/MOXOptionEnums.h"
 
+class CElectronicSignature;
 class CMOXCachedClientHiddenFile;
+class CMOXChangelistCheckInEvent;
 class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
@@ -49,6 +51,7 @@ class CMOXFileListObj;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
 class CMOXRequestBundledRequests;
+class CMOXRequestBundledRequestsResp;
 class CMOXRequestCheckinFile;
 class CMOXRequestCheckinFileResp;
 class CMOXRequestCheckoutFileResp;
@@ -77,12 +80,21 @@ struct CMOXTransferEvent {
         kFile,         // a file's outcome (path, version, outcome)
         kText,         // ready-made lines about local files (text)
         kError,        // a local failure (text, without a line end)
-        kServerError,  // a server's refusal (status, text, path: the folder, branch)
+        kServerError,  // a server's refusal (status, text, path: the folder, branch; outcome
+                       // kSkipped when it refused one member of a bundle)
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files)
         kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch)
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
+        // check-in and undo check-out
+        kCheckedIn,    // a check-in's result (path: local file, version: the new one, empty when none;
+                       // outcome kSkipped when the server refused it: its kServerError follows)
+        kUncheckedOut,  // an undone check-out (path: local file; outcome kSkipped when refused)
+        kNothingCheckedOut,  // an item whose files are not checked out
+        kFolderMissing,  // a working directory that does not exist (path)
+        kFileMissing,    // a checked-out file without a local copy (text: its server path)
+        kNoOriginalVersion,  // an undo that cannot name the version checked out (text: file name)
     };
     enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete, kKept };
     Kind kind = kText;
@@ -97,7 +109,12 @@ struct CMOXTransferEvent {
 };
 
 // The questions the engine asks.
-enum class CMOXTransferAsk { kReplaceWritable, kReplaceModified, kDeleteModified };
+enum class CMOXTransferAsk {
+    kReplaceWritable,
+    kReplaceModified,
+    kDeleteModified,
+    kOverwriteSinceMerge,  // a check-in would overwrite versions checked in since the last merge (path: file name)
+};
 
 struct CMOXTransferContext {
     std::function<void(const CMOXTransferEvent&)> notify;
@@ -144,6 +161,47 @@ struct CMOXReturnedFile {
     uint32_t secondId = 0xFFFFFFFFu;
     const CVRDateTime* recordedTime = nullptr;  // null: the placed file's own time
     Mode mode = kKeepMode;  // applied to the placed file (after a failed rename: to temp)
+};
+
+// ---- check-in and undo check-out ----
+// The answers to a question about a file checked out to another folder.
+enum class CMOXTransferAnswer { kYes, kNo, kYesToAll, kNoToAll, kCancel };
+struct CMOXOtherFolderQuestion {
+    CZQString serverPath;
+    CZQString checkoutDir;  // where the file is checked out
+    CZQString workDir;      // where the run is
+};
+
+// What a check-in sends and how: the get settings it shares (branch,
+// repository, recursive, force, end of line, quiet, user, cloaks) and its own.
+struct CMOXCheckinOptions : CMOXGetOptions {
+    CZQString comment;
+    CZQString checkinLabel;
+    bool overwriteLabel = false;
+    CZQString computer;
+    bool keepCheckedOut = false;
+    bool getAfterCheckin = true;
+    bool makeWritable = false;
+    bool removeLocalCopy = false;
+    bool updateVersionIfUnchanged = false;
+    bool withoutCheckout = false;  // the server takes files that are not checked out
+    uint32_t stateId = 0;
+    uint32_t codeReviewId = 0xFFFFFFFFu;
+    const CElectronicSignature* signature = nullptr;  // every request points to it
+    // Set: each check-in goes into a pending changelist through it instead of
+    // to the server (false stops the run).
+    std::function<bool(CMOXChangelistCheckInEvent&)> addToChangelist;
+    // A file checked out to another folder; no callback answers no.
+    std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
+};
+
+// What an undo check-out does with the working files.
+struct CMOXUncheckoutOptions : CMOXGetOptions {
+    FileOverwriteOperation localFiles = kFileOverwriteLatest;
+    bool makeWritable = false;
+    bool removeFromChangelist = false;
+    bool skipPrompts = false;  // the other-folder question is answered yes
+    std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
 };
 
 // What a check-out fetches and how: the get settings it shares (branch,
@@ -246,6 +304,13 @@ public:
     bool QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size);
     // Sends what is queued and writes the metadata lines.
     bool FlushAdds();
+    // Checks every item's checked-out files in (unchanged ones have their
+    // check-out undone), in bundles; false when anything failed (reported).
+    bool Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
+    static constexpr uint32_t kCheckinBundleMaxMembers = 30;
+    // Undoes the check-outs of every item's files and puts the working files
+    // back as the options say; false when anything failed (reported).
+    bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
     // Whether an item matched no file.
     bool ItemNotFound() const { return m_itemNotFound; }
     // Whether the run stopped because the cancelled callback said so.
@@ -352,6 +417,43 @@ private:
     bool IsInsideTargetRoot(const CZQString& folder) const;
     bool Stopping();
     bool Decide(CMOXTransferAsk question, const CZQString& path);
+
+    // ---- check-in and undo check-out ----
+    bool WalkCheckedOutItems(const std::vector<CZQString>& items);
+    bool CheckinItem(const CZQString& item);
+    // The working directory of a listed repository for a check-in or undo;
+    // false (reported) when it has none or it does not exist.
+    bool OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText,
+                          bool mustExist);
+    // The other-folder question, remembered for the rest of the item once
+    // answered for all.
+    CMOXTransferAnswer AskOtherFolder(const CZQString& serverPath, const CZQString& checkoutDir,
+                                      const CZQString& workDir,
+                                      const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask);
+    bool IsCheckinNeeded(const CZQString& workDir, const CZQString& fileName, const CZQString& serverVersion,
+                         bool& merged, bool& unchanged, CZQString& storedVersion, CZQString& mergeText);
+    bool QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir, const CZQString& localPath, bool merged,
+                      const CZQString& storedVersion, const CZQString& mergeText);
+    bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
+    bool SendCheckinBundle();
+    bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir);
+    void EndCheckinLocalFile(const CZQString& localPath, bool link) const;
+    bool SendUndoBundle();
+    // Exchanges a bundle; false (reported, the run stops) without a bundle reply.
+    bool ExchangeBundle(CMOXRequestBundledRequests& bundle, std::unique_ptr<CZQRequestResponse>& reply,
+                        CMOXRequestBundledRequestsResp*& answer);
+    // Reports the repository of the next results when it is another.
+    void AnnounceRepository(const CZQString& repository);
+    // A bundle member's refusal: a kServerError with outcome kSkipped.
+    void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
+    // Whether the item's remembered answer is still to be asked.
+    CMOXTransferAnswer m_otherFolderAnswer = CMOXTransferAnswer::kYes;
+    bool m_otherFolderRemembered = false;
+    CMOXCheckinOptions m_checkin;
+    CMOXUncheckoutOptions m_uncheckout;
+    std::vector<CZQString> m_memberDirs;      // per bundle member: its working directory
+    std::vector<CZQString> m_memberVersions;  // per undo member: the listed version
+    bool m_undoRun = false;
 
     void Notify(CMOXTransferEvent event) const;
     void Error(const std::string& text) const;

@@ -1,16 +1,47 @@
-// The transfer engine's local step after a check-in: the version the server
-// sent back (or the working file itself) becomes the working file, with the
-// reply's time and the read-only state the check-in asks for.
+// The check-in and undo check-out walks of the transfer engine:
+//
+//   resolve the item -> list the files checked out to the user
+//     -> per repository: its working directory (it must exist for a
+//        check-in), the metadata cache switched to it
+//     -> per file: the stays-inside check, the other-folder question, then
+//        a check-in request (or, for an unchanged file, an undo check-out;
+//        for an undo run always that)
+//     -> send the bundle past the flush counts and at the item's end; per
+//        member: the server's answer, then the local step: a check-in's file
+//        put back (PlaceCheckedInFile) and its metadata line queued, an undo
+//        run's working file made read-only or fetched again
+//
+// The local step after a check-in: the version the server sent back (or the
+// working file itself) becomes the working file, with the reply's time and
+// the read-only state the check-in asks for.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CZQSocket.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
 using MOXPathUtils::Std;
+using MOXPathUtils::TrimSlashes;
 using MOXPathUtils::Z;
 
 namespace {
@@ -19,6 +50,28 @@ CZQString FolderOf(const CZQString& path) {
     const std::string text = Std(path);
     const size_t slash = text.rfind('/');
     return Z(slash == std::string::npos ? "." : slash ? text.substr(0, slash) : "/");
+}
+
+CZQString RepositoryOf(const CZQString& serverPath) {
+    const int slash = serverPath.ReverseFind('/');
+    return slash < 0 ? CZQString() : serverPath.Left(slash);
+}
+
+CZQString NameOf(const CZQString& serverPath) {
+    const int slash = serverPath.ReverseFind('/');
+    return serverPath.Mid(slash + 1, static_cast<int>(serverPath.GetLength()) - slash - 1);
+}
+
+uint32_t FileCRC(const CZQString& path) {
+    CZQFile file(path);
+    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, nullptr) : 0;
+}
+
+// A member's refusal text: the server's, or the status's own.
+CZQString RefusalText(const CZQRequestResponse& member) {
+    CZQString text = member.GetErrorTextRef();
+    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member.GetCommandStatus(), text);
+    return text;
 }
 
 }  // namespace
@@ -61,4 +114,604 @@ uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& req
     }
     if (status == 0 && !event.m_keepCheckedOut && !link && Exists(localPath)) CZQFile::SetFileReadOnly(localPath);
     return status;
+}
+
+// ---------------------------------------------------------------- the walks
+
+bool CMOXTransferEngine::ExchangeBundle(CMOXRequestBundledRequests& bundle, std::unique_ptr<CZQRequestResponse>& reply,
+                                        CMOXRequestBundledRequestsResp*& answer) {
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(bundle, reply, status, errorText, true);
+    answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    if (sent && answer) return true;
+    // What the server did with the members is not known: nothing local changes.
+    ServerError(sent ? 16 : status, errorText, CZQString(), CZQString());
+    m_exchangeFailed = true;
+    return false;
+}
+
+void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
+    if (repository == m_lastAnnounced) return;
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kRepository;
+    event.path = repository;
+    Notify(event);
+    m_lastAnnounced = repository;
+}
+
+void CMOXTransferEngine::MemberRefused(uint8_t status, const CZQString& text, const CZQString& path,
+                                       const CZQString& branch) const {
+    CMOXTransferEvent event;
+    event.kind = CMOXTransferEvent::kServerError;
+    event.outcome = CMOXTransferEvent::kSkipped;
+    event.status = status;
+    event.text = text;
+    event.path = path;
+    event.branch = branch;
+    Notify(event);
+}
+
+bool CMOXTransferEngine::Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options) {
+    m_checkin = options;
+    m_options = options;
+    m_undoRun = false;
+    return WalkCheckedOutItems(items);
+}
+
+bool CMOXTransferEngine::Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options) {
+    m_uncheckout = options;
+    m_options = options;
+    m_undoRun = true;
+    return WalkCheckedOutItems(items);
+}
+
+bool CMOXTransferEngine::WalkCheckedOutItems(const std::vector<CZQString>& items) {
+    bool ok = true;
+    for (size_t i = 0; ok && i < items.size() && !Stopping(); ++i) ok = CheckinItem(items[i]);
+    if (!FlushMetadata()) ok = false;
+    return ok && !m_cancelled;
+}
+
+CMOXTransferAnswer CMOXTransferEngine::AskOtherFolder(
+    const CZQString& serverPath, const CZQString& checkoutDir, const CZQString& workDir,
+    const std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)>& ask) {
+    if (m_otherFolderRemembered) return m_otherFolderAnswer;
+    CMOXOtherFolderQuestion question;
+    question.serverPath = serverPath;
+    question.checkoutDir = checkoutDir;
+    question.workDir = workDir;
+    const CMOXTransferAnswer answer = ask ? ask(question) : CMOXTransferAnswer::kNoToAll;
+    if (answer == CMOXTransferAnswer::kYesToAll || answer == CMOXTransferAnswer::kNoToAll ||
+        answer == CMOXTransferAnswer::kCancel) {
+        m_otherFolderRemembered = true;
+        m_otherFolderAnswer = answer;
+    }
+    return answer;
+}
+
+bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFileListObj& row,
+                                          const CZQString& resultText, bool mustExist) {
+    if (workDir.IsEmpty()) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kNoWorkingDirectory;
+        event.path = row.m_repositoryPath;
+        Notify(event);
+        return false;
+    }
+    if (mustExist && !zq_access(workDir, 'r')) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kFolderMissing;
+        event.path = workDir;
+        Notify(event);
+        return false;
+    }
+    if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
+    if (CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) {
+        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
+        if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,
+                                                     row.m_recordID))
+            cache->SetWorkingDirectorySwitch(m_workingBranch, row.m_repositoryPath, resultText, row.m_recordID);
+    } else if (m_undoRun && zq_access(workDir, 'r')) {
+        CMOXClientHiddenFile(workDir).CreateHiddenFile(m_workingBranch, row.m_repositoryPath, resultText,
+                                                       row.m_recordID);
+    }
+    return true;
+}
+
+bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
+    CZQString serverRepo, fileName;
+    if (!ResolveItem(item, serverRepo, fileName)) return false;
+    const bool withoutCheckout = !m_undoRun && m_checkin.withoutCheckout;
+    CMOXRequestGetFileList ask;
+    FillListRequest(ask, serverRepo, fileName);
+    if (!withoutCheckout) ask.m_checkedOutOnly = 1;
+    if (!withoutCheckout && !m_undoRun) ask.m_checkoutUser = m_options.userName;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
+    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+    if (!sent || !answer || !answer->GetFileList()) {
+        if (!m_undoRun && status == 53) errorText = Z("File <" + Std(fileName) + "> is not checked out!");
+        ServerError(sent ? 16 : status, errorText, serverRepo, m_workingBranch);
+        return false;
+    }
+    CMOXFileList* list = answer->GetFileList();
+    list->CleanListOfDuplicateShares(true);
+    if (m_options.cloaks)
+        CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
+                                                    serverRepo, list, true);
+    if (!m_undoRun) {
+        bool anyFile = false;
+        for (uint32_t i = 1; i <= list->GetCount() && !anyFile; ++i) {
+            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            anyFile = row && row->IsFile();
+        }
+        if (!anyFile) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kNothingCheckedOut;
+            Notify(event);
+            return true;
+        }
+    }
+    m_otherFolderRemembered = m_undoRun && m_uncheckout.skipPrompts;
+    m_otherFolderAnswer = CMOXTransferAnswer::kYesToAll;
+    const auto& otherFolder = m_undoRun ? m_uncheckout.otherFolder : m_checkin.otherFolder;
+
+    bool ok = true, seenRepository = false, usingRepository = false;
+    CZQString workDir;
+    for (uint32_t i = 1; ok && i <= list->GetCount() && !Stopping(); ++i) {
+        CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+        if (!row) continue;
+        if (row->IsRepository()) {
+            // An undo takes every listed repository; a check-in the first
+            // unless it is recursive.
+            usingRepository = m_undoRun || m_options.recursive || !seenRepository;
+            seenRepository = true;
+            if (!usingRepository) continue;
+            workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (!OpenReturnFolder(workDir, *row, answer->m_resultText, !m_undoRun)) ok = false;
+            continue;
+        }
+
+        // ---- a file entry ----
+        if (!usingRepository || workDir.IsEmpty()) continue;
+        CZQString serverPath = row->m_repositoryPath;
+        serverPath += "/";
+        serverPath += row->m_name;
+        CZQString localPath;
+        const bool safe = ZQIsSafeRelativeName(row->m_name, false) &&
+                          CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true);
+        if (!safe && !m_undoRun) {
+            Error("Refused unsafe file name from the server: " + Std(row->m_name));
+            continue;
+        }
+        const CZQString* checkoutDir = row->GetCheckoutWorkDir();
+        if (checkoutDir) {
+            const CMOXTransferAnswer choice = AskOtherFolder(serverPath, *checkoutDir, workDir, otherFolder);
+            if (choice == CMOXTransferAnswer::kCancel) {
+                ok = false;
+                break;
+            }
+            if (choice == CMOXTransferAnswer::kNo || choice == CMOXTransferAnswer::kNoToAll) continue;
+            const bool all = choice == CMOXTransferAnswer::kYesToAll;
+            if ((row->m_flags & CMOXFileListObj::kFlagShared) && (m_undoRun || all))
+                list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
+            if (m_undoRun) row->SetCheckoutWorkDir(workDir);
+        }
+        if (m_undoRun) {
+            ok = QueueUndo(serverPath, workDir, row->m_version);
+            continue;
+        }
+        if (!zq_isfile(localPath, 'r')) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kFileMissing;
+            event.text = serverPath;
+            Notify(event);
+            continue;
+        }
+        bool merged = false, unchanged = false;
+        CZQString storedVersion, mergeText;
+        if (!IsCheckinNeeded(workDir, row->m_name, row->m_version, merged, unchanged, storedVersion, mergeText))
+            continue;
+        if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
+            if (m_checkin.keepCheckedOut) continue;
+            // A file that is not checked out has nothing to undo; one that
+            // is checked out to this folder still has its check-out ended.
+            if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
+            ok = QueueUndo(serverPath, workDir, row->m_version);
+            continue;
+        }
+        ok = QueueCheckin(*row, workDir, localPath, merged, storedVersion, mergeText);
+    }
+    // A check-in cancelled by its question sends nothing more; an undo sends
+    // what it queued.
+    if (m_bundle && (m_undoRun || ok) && !Stopping() && !(m_undoRun ? SendUndoBundle() : SendCheckinBundle()))
+        ok = false;
+    m_bundle.reset();
+    m_memberDirs.clear();
+    m_memberVersions.clear();
+    return ok && !Stopping();
+}
+
+bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CZQString& fileName,
+                                         const CZQString& serverVersion, bool& merged, bool& unchanged,
+                                         CZQString& storedVersion, CZQString& mergeText) {
+    merged = m_options.force;
+    unchanged = false;
+    storedVersion.Empty(0);
+    mergeText.Empty(0);
+    CMOXCachedClientHiddenFile* cache = m_local.Cache();
+    CMOXClientHiddenFile own(workDir);
+    CMOXClientHiddenFile* meta =
+        cache && cache->GetWorkingDir() == workDir ? static_cast<CMOXClientHiddenFile*>(cache) : &own;
+    uint64_t storedCrc = 0;
+    CVRDateTime storedTime;
+    if (!meta->GetMOXFileInfo(fileName, storedCrc, &storedTime, &storedVersion, &mergeText)) return true;
+    if (!mergeText.IsEmpty() && !m_options.force) {
+        if (!(mergeText == serverVersion) &&
+            !(m_context.ask && m_context.ask(CMOXTransferAsk::kOverwriteSinceMerge, fileName)))
+            return false;
+        merged = true;
+    }
+    if (!m_checkin.updateVersionIfUnchanged) {
+        CZQString localPath = workDir;
+        localPath += "/";
+        localPath += fileName;
+        CVRDateTime localTime;
+        if (zq_lstat_getmodifiedtime(localPath, localTime))
+            unchanged = localTime == storedTime || FileCRC(localPath) == static_cast<uint32_t>(storedCrc);
+    }
+    return true;
+}
+
+bool CMOXTransferEngine::QueueUndo(const CZQString& serverPath, const CZQString& workDir,
+                                   const CZQString& version) {
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        m_bundleBytes = 0;
+    }
+    auto* undo = new CMOXRequestUncheckoutFile();
+    undo->m_removeFromChangelist = m_undoRun && m_uncheckout.removeFromChangelist ? 1 : 0;
+    undo->m_filePath = serverPath;
+    undo->m_branch = m_workingBranch;
+    undo->SetSessionId(m_channel.SessionId());
+    undo->SetRequestId(CZQRequest::GenerateRequestId());
+    undo->ValidateRequest();
+    m_bundle->AddRequest(undo);
+    m_memberDirs.push_back(workDir);
+    m_memberVersions.push_back(version);
+    if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
+    return m_undoRun ? SendUndoBundle() : SendCheckinBundle();
+}
+
+bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQString& workDir,
+                                      const CZQString& localPath, bool merged, const CZQString& storedVersion,
+                                      const CZQString& mergeText) {
+    const bool link = zq_issymlink(localPath) || row.m_fileType == kMOXFileTypeSymlink;
+    const bool inChangelist = static_cast<bool>(m_checkin.addToChangelist);
+    std::unique_ptr<CMOXRequestCheckinFile> checkin(new CMOXRequestCheckinFile());
+    checkin->SetLocalFilename(localPath);
+    checkin->SetFileName(row.m_name);
+    checkin->AttachSignature(m_checkin.signature);
+    CMOXChangelistCheckInEvent& event = checkin->m_event;
+    event.m_branch = m_workingBranch;
+    event.m_repository = row.m_repositoryPath;
+    event.m_name = row.m_name;
+    event.m_computer = m_checkin.computer;
+    event.m_localFilePath = localPath;
+    event.SetComment(m_checkin.comment);
+    event.m_label = m_checkin.checkinLabel;
+    event.m_keepCheckedOut = m_checkin.keepCheckedOut;
+    event.m_doNotGet = m_checkin.removeLocalCopy || !m_checkin.getAfterCheckin;
+    event.m_eolFormat = m_options.eolFormat;
+    event.m_skipServerAutoMerge = merged;
+    if (!inChangelist && merged && !m_options.force) event.m_unnamedText1 = mergeText;
+    event.m_unnamedText2 = storedVersion;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, event.m_dateTime,
+                                                      link ? kMOXFileTypeSymlink : kMOXFileTypeText);
+    event.m_updateVersionEvenIfUnchanged = m_checkin.updateVersionIfUnchanged;
+    event.m_updateLabelWithVersion = m_checkin.overwriteLabel;
+    event.m_makeWritable = m_checkin.makeWritable;
+    event.m_removeLocalCopy = m_checkin.removeLocalCopy;
+    event.m_stateID = m_checkin.stateId;
+    event.m_codeReviewID = m_checkin.codeReviewId;
+
+    if (inChangelist) return m_checkin.addToChangelist(event);
+    checkin->SetSessionId(m_channel.SessionId());
+    checkin->SetRequestId(CZQRequest::GenerateRequestId());
+    checkin->ValidateRequest();
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        m_bundleBytes = 0;
+    }
+    m_bundle->AddRequest(checkin.release());
+    m_memberDirs.push_back(workDir);
+    m_memberVersions.push_back(row.m_version);
+    struct stat st;
+    if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
+    if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
+    return SendCheckinBundle();
+}
+
+void CMOXTransferEngine::EndCheckinLocalFile(const CZQString& localPath, bool link) const {
+    if (!Exists(localPath) || link) {
+        if (m_checkin.removeLocalCopy && link) std::remove(Std(localPath).c_str());
+        return;
+    }
+    if (m_checkin.removeLocalCopy) {
+        CZQFile::SetFileReadWrite(localPath);
+        std::remove(Std(localPath).c_str());
+        return;
+    }
+    if (!m_checkin.keepCheckedOut && !m_checkin.makeWritable) CZQFile::SetFileReadOnly(localPath);
+    else CZQFile::SetFileReadWrite(localPath);
+}
+
+bool CMOXTransferEngine::SendCheckinBundle() {
+    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
+    std::vector<CZQString> dirs;
+    dirs.swap(m_memberDirs);
+    m_memberVersions.clear();
+    m_bundleBytes = 0;
+    if (!bundle || bundle->GetRequestCount() == 0) return true;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestBundledRequestsResp* answer = nullptr;
+    if (!ExchangeBundle(*bundle, reply, answer)) return false;
+    bool ok = true;
+    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size(); ++i) {
+        CZQRequestResponse* member = answer->GetResponseAt(i);
+        CZQRequest* request = bundle->GetRequestAt(i);
+        if (!request) continue;
+        if (!member || member->GetRequestId() != request->GetRequestId()) {
+            // Whether the server took it is not known: nothing local changes.
+            auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(request);
+            auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request);
+            const CZQString name = checkin ? checkin->GetFileName() : undo ? NameOf(undo->m_filePath) : CZQString();
+            Error("The server's reply is missing a file: " + Std(dirs[i - 1]) + "/" + Std(name));
+            ok = false;
+            continue;
+        }
+        const CZQString& workDir = dirs[i - 1];
+        const bool failed = member->HasRequestFlags(CZQReqBuffer::kFlagFailure) &&
+                            member->GetCommandStatus() != kStatusCheckedInWithMessage;
+        if (auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(request)) {
+            const CZQString& repository = checkin->m_event.m_repository;
+            AnnounceRepository(repository);
+            auto* got = dynamic_cast<CMOXRequestCheckinFileResp*>(member);
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kCheckedIn;
+            event.path = workDir;
+            event.path += "/";
+            event.path += checkin->GetFileName();
+            if (failed || !got) {
+                event.outcome = CMOXTransferEvent::kSkipped;
+                Notify(event);
+                MemberRefused(failed ? member->GetCommandStatus() : 16, RefusalText(*member), repository,
+                              checkin->m_event.m_branch);
+                ok = false;
+                continue;
+            }
+            event.version = got->m_fileText;
+            event.status = member->GetCommandStatus();
+            event.text = member->GetErrorTextRef();
+            Notify(event);
+            if (!EndCheckin(*checkin, *got, workDir)) ok = false;
+            continue;
+        }
+        auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request);
+        if (!undo) continue;
+        const CZQString repository = RepositoryOf(undo->m_filePath);
+        AnnounceRepository(repository);
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kUncheckedOut;
+        event.path = workDir;
+        event.path += "/";
+        event.path += NameOf(undo->m_filePath);
+        if (failed) event.outcome = CMOXTransferEvent::kSkipped;
+        Notify(event);
+        if (failed) {
+            MemberRefused(member->GetCommandStatus(), RefusalText(*member), repository, undo->m_branch);
+            ok = false;
+            continue;
+        }
+        const bool link = zq_issymlink(event.path);
+        if (m_checkin.removeLocalCopy) EndCheckinLocalFile(event.path, link);
+        else if (!m_checkin.makeWritable && !link && Exists(event.path)) CZQFile::SetFileReadOnly(event.path);
+    }
+    if (!FlushMetadata()) ok = false;
+    // The metadata file was rewritten: cached and batched lines are read again.
+    m_metadata.reset();
+    m_local.DropCache();
+    return ok;
+}
+
+bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member,
+                                    const CZQString& workDir) {
+    auto& got = static_cast<CMOXRequestCheckinFileResp&>(member);
+    const CZQString localPath = request.GetLocalFilename();
+    const bool link = zq_issymlink(localPath);
+    // The server kept the same version: nothing comes back, nothing is recorded.
+    if (got.m_fileText.IsEmpty()) {
+        EndCheckinLocalFile(localPath, link);
+        return true;
+    }
+    const bool returned = got.m_fileReturned && !got.GetLocalFilename().IsEmpty();
+    CZQString errorText;
+    const uint8_t result = PlaceCheckedInFile(request, &got, member.GetCommandStatus(), errorText);
+    bool ok = true;
+    if (result == kStatusNotPlaced) {
+        Error("Could not place the file " + Std(localPath) + ": " + Std(errorText));
+        ok = false;
+    }
+    CMOXHiddenFileBatch* meta = Metadata(workDir);
+    if (meta && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+        const uint64_t crc = returned && result != kStatusNotPlaced ? got.GetFileCRC() : FileCRC(localPath);
+        CVRDateTime modified;
+        zq_lstat_getmodifiedtime(localPath, modified);
+        if (!meta->Queue(localPath, crc, modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
+            ok = MetadataNotWritten();
+    } else if (meta) {
+        meta->Drop(localPath);
+    }
+    // A check-in with a message (90) keeps the file's mode; only its removal
+    // is still done.
+    if (member.GetCommandStatus() == kStatusCheckedInWithMessage) {
+        if (m_checkin.removeLocalCopy) EndCheckinLocalFile(localPath, link);
+    } else if (result != kStatusNotPlaced) {
+        EndCheckinLocalFile(localPath, link);
+    }
+    return ok;
+}
+
+bool CMOXTransferEngine::SendUndoBundle() {
+    std::unique_ptr<CMOXRequestBundledRequests> undo(std::move(m_bundle));
+    std::vector<CZQString> dirs, versions;
+    dirs.swap(m_memberDirs);
+    versions.swap(m_memberVersions);
+    m_bundleBytes = 0;
+    if (!undo || undo->GetRequestCount() == 0) return true;
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXRequestBundledRequestsResp* answer = nullptr;
+    if (!ExchangeBundle(*undo, reply, answer)) return false;
+    const bool original = m_uncheckout.localFiles == kFileOverwriteOriginal;
+    bool ok = true;
+    auto gets = std::unique_ptr<CMOXRequestBundledRequests>(new CMOXRequestBundledRequests());
+    std::vector<CZQString> getDirs;
+    for (uint32_t i = 1; i <= undo->GetRequestCount() && i <= dirs.size(); ++i) {
+        auto* request = dynamic_cast<CMOXRequestUncheckoutFile*>(undo->GetRequestAt(i));
+        CZQRequestResponse* member = answer->GetResponseAt(i);
+        if (!request) continue;
+        const CZQString& dir = dirs[i - 1];
+        const CZQString repository = RepositoryOf(request->m_filePath);
+        const CZQString name = NameOf(request->m_filePath);
+        AnnounceRepository(repository);
+        if (!member || member->GetRequestId() != request->GetRequestId() ||
+            member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+            const bool answered = member && member->GetRequestId() == request->GetRequestId();
+            const uint8_t memberStatus = answered ? member->GetCommandStatus() : 16;
+            CZQString text;
+            if (memberStatus == 214) {
+                text = "The ";
+                text += request->m_filePath;
+                text += " file is already in a pending changelist. Use the -d option to force removal from a "
+                        "pending changelist.";
+            } else {
+                text = answered ? member->GetErrorTextRef() : CZQString("The server's reply is missing a file.");
+            }
+            MemberRefused(memberStatus, text, repository, request->m_branch);
+            ok = false;
+            continue;
+        }
+        CZQString localPath;
+        if (!ZQIsSafeRelativeName(name, false) || !CMOXLocalFiles::JoinInsideWithoutLinks(dir, name, localPath, true)) {
+            Error("Refused unsafe file name from the server: " + Std(name));
+            ok = false;
+            continue;
+        }
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kUncheckedOut;
+        event.path = localPath;
+        Notify(event);
+        if (m_uncheckout.localFiles == kFileOverwriteLeave) continue;
+        if (Exists(localPath) && !zq_issymlink(localPath)) {
+            if (m_uncheckout.makeWritable) CZQFile::SetFileReadWrite(localPath);
+            else CZQFile::SetFileReadOnly(localPath);
+        }
+        CMOXCachedClientHiddenFile* cache = m_local.Cache() && m_local.Cache()->IsForWorkingDir(dir)
+                                                ? m_local.Cache()
+                                                : m_local.SwitchCache(dir);
+        uint64_t storedCRC = 0;
+        CZQString storedVersion;
+        const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
+        const bool sameVersion = original || storedVersion == versions[i - 1];
+        if (hasLine && sameVersion && Exists(localPath) && FileCRC(localPath) == static_cast<uint32_t>(storedCRC))
+            continue;
+        if (original && !hasLine) {
+            CMOXTransferEvent note;
+            note.kind = CMOXTransferEvent::kNoOriginalVersion;
+            note.path = localPath;
+            note.text = name;
+            Notify(note);
+            continue;
+        }
+        auto* get = new CMOXRequestGetFile();
+        get->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
+        get->m_filePath = request->m_filePath;
+        get->m_branch = request->m_branch;
+        get->m_version = original ? storedVersion : versions[i - 1];
+        get->SetSessionId(m_channel.SessionId());
+        get->SetRequestId(CZQRequest::GenerateRequestId());
+        get->ValidateRequest();
+        gets->AddRequest(get);
+        getDirs.push_back(dir);
+    }
+    reply.reset();
+    undo.reset();
+    if (gets->GetRequestCount() == 0) return ok;
+
+    CMOXRequestBundledRequestsResp* files = nullptr;
+    if (!ExchangeBundle(*gets, reply, files)) return false;
+    for (uint32_t i = 1; i <= gets->GetRequestCount(); ++i) {
+        auto* request = dynamic_cast<CMOXRequestGetFile*>(gets->GetRequestAt(i));
+        CZQRequestResponse* member = files->GetResponseAt(i);
+        if (!request) continue;
+        const CZQString& dir = getDirs[i - 1];
+        const CZQString repository = RepositoryOf(request->m_filePath);
+        const CZQString name = NameOf(request->m_filePath);
+        auto* file = dynamic_cast<CMOXRequestGetFileResp*>(member);
+        if (!member || member->GetRequestId() != request->GetRequestId() ||
+            member->HasRequestFlags(CZQReqBuffer::kFlagFailure) || !file || file->GetLocalFilename().IsEmpty()) {
+            const bool answered = member && member->GetRequestId() == request->GetRequestId();
+            MemberRefused(answered ? member->GetCommandStatus() : 16,
+                          answered ? member->GetErrorTextRef() : CZQString("No reply for the file."), repository,
+                          request->m_branch);
+            ok = false;
+            continue;
+        }
+        // The file is the one asked for: a name in the reply does not move it.
+        CZQString localPath;
+        if (!ZQIsSafeRelativeName(name, false) || !CMOXLocalFiles::JoinInsideWithoutLinks(dir, name, localPath, true)) {
+            Error("Refused unsafe file name from the server: " + Std(name));
+            ok = false;
+            continue;
+        }
+        if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(dir)) m_local.SwitchCache(dir);
+        bool deleteMode = Exists(localPath), wasWritable = false;
+        std::string renamed;
+        m_local.HandleRenameDeleteLocalFile(localPath, deleteMode, wasWritable, file->m_firstFileId,
+                                            m_options.comparisonMethod, m_options.quiet, renamed);
+        if (!renamed.empty()) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kText;
+            event.text = Z(renamed);
+            Notify(event);
+        }
+        const bool link = file->m_fileType == kMOXFileTypeSymlink;
+        if (!zq_access(dir, 'r')) zq_mkdir(dir, true);
+        // Placed by rename: writable when asked, else read-only.
+        const int mode = link ? -1 : (CZQFile::PlacedFileMode(localPath) | (m_uncheckout.makeWritable ? 0200 : 0));
+        int error = 0;
+        CZQString placeError;
+        if (!PlaceFile(file->GetLocalFilename(), localPath, link, dir, placeError, error, mode)) {
+            Error("Could not replace the local file " + Std(localPath));
+            ok = false;
+            continue;
+        }
+        if (!link) file->ClearLocalFilename();
+        CMOXClientHiddenFile own(dir);
+        if (!own.DoesHiddenFileExist()) own.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
+        CMOXHiddenFileBatch* meta = Metadata(dir);
+        CVRDateTime modified;
+        CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,
+                                                          static_cast<enumMOXFileType>(file->m_fileType));
+        if (meta && !meta->Queue(localPath, file->GetFileCRC(), modified, request->m_version, file->m_firstFileId,
+                                 file->m_secondFileId))
+            ok = MetadataNotWritten();
+    }
+    if (!FlushMetadata()) ok = false;
+    m_metadata.reset();
+    m_local.DropCache();
+    return ok;
 }
