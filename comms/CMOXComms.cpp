@@ -204,6 +204,11 @@ uint8_t CMOXComms::ExchangeUsing(CZQRequest& request, const CMOXProgressUse& use
     return ProcessRequestWithResponse(&request, reply, use.noBusyCursor);
 }
 
+void CMOXComms::TimestampAt(const CVRDateTimeList* list, uint32_t index, CVRDateTime& when) {
+    const CVRDateTime* at = list ? list->GetDateTimePtr(index) : nullptr;
+    when = at ? *at : CVRDateTime();
+}
+
 uint8_t CMOXComms::JudgeReply(CZQRequest& request, CZQRequestResponse* reply) {
     (void)reply;
     m_lastError.SafeFormat("The server's reply to request type %u was not of the expected kind.",

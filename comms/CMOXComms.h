@@ -41,6 +41,10 @@
 
 class CZQSocket;
 class CZQSocketInd;
+class CZQDbRDBMSConnection;
+class CZQDbRDBMSConnectionList;
+class CMOXBookmark;
+class CMOXBookmarkList;
 class CAdvDynamicArray;
 class CMOXCodeReview;
 class CMOXUserDetail;
@@ -930,6 +934,10 @@ public:
     // 16 and leaves the out pointer as it was. Passwords in caller-built
     // requests travel scrambled and are never logged.
     uint8_t GetUserList(CMOXUserDetailList*& users);
+    // Every user's summary into users (replaced), 16 when the reply has no
+    // list; the server's timestamps go to the cache and when gets the user
+    // summaries' one (only when the list came).
+    uint8_t GetUserSummaryList(std::vector<CMOXUserSummaryEntry>& users, CVRDateTime& when);
     // The user named by the record's login name, copied into it; 16 for a
     // null record, an empty name or no such user (the record is unchanged).
     uint8_t RefreshUser(CMOXUserDetail* user);
@@ -1145,6 +1153,44 @@ public:
     // The shadow path and each changed flag with the record's value.
     static void PrepareShadowFolderChanges(CMOXRequestUpdateShadowFolder& request, const CShadowFolderStub& values,
                                            bool fileDateChanged, bool eolFormatChanged, bool recursiveChanged);
+    // ---- database connections, indexing server, bookmarks (CMOXCommsDatabase.cpp) ----
+    // Each connects on demand, sends one request, disconnects and returns the
+    // status; with status 0 a reply that is missing or of another class gives
+    // 16. Out values keep what they held when the exchange fails.
+    // One 1743 request per connection in one bundle (its flag byte cleared);
+    // a bundle reply is handed back (the caller owns it). No connection:
+    // nothing is sent, 0, reply left as it was.
+    uint8_t GetTavrinDbsForRDBMSConnectionList(const CZQDbRDBMSConnectionList& connections,
+                                               CMOXRequestBundledRequestsResp*& reply);
+    // Status 94 (old database format) still delivers the values.
+    uint8_t GetTavrinDbsForRDBMSConnection(const CZQString& source, CZQStringList& inUse, CZQStringList& available,
+                                           CZQString& serverDatabase, CZQString& text);
+    // The reply's connections are copied into connections, and its data
+    // source names into names when given.
+    uint8_t GetRDBMSConnectionList(CZQDbRDBMSConnectionList& connections, CZQStringList* names);
+    uint8_t GetAvailableMainlinesForRDBMSConnection(const CZQString& source, CZQStringList& available);
+    uint8_t GetInUseMainlinesForRDBMSConnection(const CZQString& source, CZQStringList& inUse);
+    // Sends a copy marked new (record id 0xFFFFFFFF); the caller's record
+    // is unchanged.
+    uint8_t AddRDBMSConnection(const CZQDbRDBMSConnection& connection);
+    uint8_t UpdateRDBMSConnection(const CZQDbRDBMSConnection& connection);
+    uint8_t DeleteRDBMSConnection(uint32_t recordId);
+    // Null connection: 16 without connecting.
+    uint8_t TestRDBMSConnection(const CZQDbRDBMSConnection* connection, uint32_t& result, CZQString& text);
+    uint8_t GetIndexingServerInfo(bool& running, uint32_t& memoryUsageMB, uint32_t& indexSizeMB,
+                                  CZQString& version);
+    // The whole transferred log file as text.
+    uint8_t GetIndexingServerLog(CZQString& text);
+    // succeeded: status 0 and a reply of the control class.
+    uint8_t IndexingServerControl(bool start, bool& succeeded);
+    // On status 0 with the right reply, bookmarks takes the reply's list
+    // (null when it had none; the caller owns it); not cleared first.
+    uint8_t GetBookmarks(CMOXBookmarkList*& bookmarks);
+    // The list stays the caller's.
+    uint8_t SaveBookmarks(const CMOXBookmarkList* bookmarks, uint8_t mode);
+    // Sends a clone.
+    uint8_t AddEditBookmark(const CMOXBookmark& bookmark);
+    uint8_t RemoveBookmark(const CZQString& text, uint32_t bookmarkId);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the
@@ -1153,6 +1199,9 @@ public:
                                  CZQRequestResponse*& reply);
 
 protected:
+    // The date-time at a 1-based index of a server timestamp list; unset
+    // when the list is null or lacks it.
+    static void TimestampAt(const CVRDateTimeList* list, uint32_t index, CVRDateTime& when);
     // Runs one operation of the common pattern: connect, exchange, judge the
     // reply's class (T), disconnect. take is called with the reply on
     // success and returns the status (e.g. 16 for a missing payload).

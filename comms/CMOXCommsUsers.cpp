@@ -6,12 +6,16 @@
 
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
 
 namespace {
+
+// The user summaries' entry in the server's timestamp list.
+constexpr uint32_t kUserSummariesTimestamp = 5;
 
 uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 
@@ -38,6 +42,20 @@ uint8_t CMOXComms::GetUserList(CMOXUserDetailList*& users) {
     CMOXRequestGetUserList request;
     return RunOperation<CMOXRequestGetUserListResp>(
         request, [&](CMOXRequestGetUserListResp& reply) { return TakeList(reply.m_users, users); });
+}
+
+uint8_t CMOXComms::GetUserSummaryList(std::vector<CMOXUserSummaryEntry>& users, CVRDateTime& when) {
+    CMOXRequestGetUserSummaryList request;
+    return RunOperation<CMOXRequestGetUserSummaryListResp>(request, [&](CMOXRequestGetUserSummaryListResp& reply) {
+        UpdateCacheTimestamp(reply.m_serverTimestamps.get());
+        if (!reply.IsComplete() || !reply.m_hasUsers) {
+            m_lastError = "The server sent no user summaries.";
+            return CMOXCommsStatus::kNoPayload;
+        }
+        users = reply.m_users;
+        TimestampAt(reply.m_serverTimestamps.get(), kUserSummariesTimestamp, when);
+        return CMOXCommsStatus::kOK;
+    });
 }
 
 uint8_t CMOXComms::RefreshUser(CMOXUserDetail* user) {

@@ -29,11 +29,6 @@ constexpr uint32_t kMaxEndingBytes = 32;
 
 uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 
-void TimestampAt(const CVRDateTimeList* list, uint32_t index, CVRDateTime& when) {
-    const CVRDateTime* at = list ? list->GetDateTimePtr(index) : nullptr;
-    when = at ? *at : CVRDateTime();
-}
-
 // An ending the server gives a received file's name: one plain name piece
 // (letters, digits, ".", "_", "-"), not "." or "..", at most 32 bytes.
 bool IsPlainEnding(const CZQString& ending) {

@@ -373,17 +373,23 @@ void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
     ReplyOk(c, request);
 }
 
-void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMS*>(&request);
-    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
+    if (!ask) return DevErrorFor(request, kStatusBadRequest, "Malformed request.");
     if (DevText(ask->m_connection) != kConnectionName)
-        return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
-    CMOXRequestGetAvailTavrinDbsForRDBMSResp response;
+        return DevErrorFor(request, kStatusNotFound, "RDBMS connection not found.");
+    auto response = std::make_unique<CMOXRequestGetAvailTavrinDbsForRDBMSResp>();
+    response->PrepareFor(request);
     DevRepository& model = DevRepository::Instance();
-    for (const std::string& name : model.InactiveMainlines()) response.m_available.AddStringToList(DevStr(name));
-    for (const std::string& name : model.Mainlines()) response.m_inUse.AddStringToList(DevStr(name));
-    response.m_serverDatabase = DevStr(kConnectionName);
-    c.Reply(request, response);
+    for (const std::string& name : model.InactiveMainlines()) response->m_available.AddStringToList(DevStr(name));
+    for (const std::string& name : model.Mainlines()) response->m_inUse.AddStringToList(DevStr(name));
+    response->m_serverDatabase = DevStr(kConnectionName);
+    return response;
+}
+
+void HandleAvailableDatabases(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = AvailableDatabasesReply(c, request);
+    c.Reply(request, *response);
 }
 
 // A repository (and those below it) copied into a new mainline, whose root
@@ -780,6 +786,7 @@ void RegisterBranchLifecycleHandlers(DevServer& server) {
     server.Register(CMOXRequestAddBaseRepository::kType, true, HandleAddBaseRepository);
     server.Register(CMOXRequestRemoveBaseRepository::kType, true, HandleRemoveBaseRepository);
     server.Register(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, true, HandleAvailableDatabases);
+    server.RegisterBundleMember(CMOXRequestGetAvailTavrinDbsForRDBMS::kType, AvailableDatabasesReply);
     server.Register(CMOXRequestExportRepositoryToMainline::kType, true, HandleExport);
     server.Register(CMOXRequestConflictingStatesAndWorkflows::kType, true, HandleConflictingStates);
     server.Register(CMOXRequestConflictingCustomFields::kType, true, HandleConflictingFields);

@@ -50,11 +50,6 @@ RDBMSState& State() {
     return *state;
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // The record as replies carry it: without its password.
 CZQDbRDBMSConnection* Shown(const CZQDbRDBMSConnection& stored) {
     auto* copy = new CZQDbRDBMSConnection(stored);
@@ -108,7 +103,7 @@ void HandleAddEdit(DevConnection& c, CZQRequest& request) {
     record.SetModified(false);
     record.SetMarkedForDeletion(false);
     state.connections[record.GetDBRecordID()] = record;
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleDelete(DevConnection& c, CZQRequest& request) {
@@ -121,7 +116,7 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> hold(state.lock);
     if (state.connections.erase(ask->m_recordId) == 0)
         return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleTest(DevConnection& c, CZQRequest& request) {
@@ -146,7 +141,7 @@ void HandleEndConversion(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestEndConvertServerDBProcess*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     if (DevRefusedWithoutRight(c, request, kEditServerOptions)) return;
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleIndexingInfo(DevConnection& c, CZQRequest& request) {

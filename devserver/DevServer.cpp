@@ -264,6 +264,11 @@ void DevServer::Register(uint16_t type, bool needsSession, DevHandler handler) {
 
 void DevServer::RegisterBundleMember(uint16_t type, DevMemberReply reply) { m_memberReplies[type] = reply; }
 
+void DevReplyOk(DevConnection& connection, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    connection.Reply(request, response);
+}
+
 std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t status, const std::string& text) {
     CZQString message = CZQString::fromUTF8(text.c_str());
     if (text.empty()) MOXGetDefaultErrorTextForCmdStatus(status, message);

@@ -129,6 +129,9 @@ typedef std::unique_ptr<CZQRequestResponse> (*DevMemberReply)(DevConnection& con
 std::unique_ptr<CZQRequestResponse> DevErrorFor(CZQRequest& request, uint8_t status,
                                                 const std::string& text = std::string());
 
+// A plain response with status 0 to request.
+void DevReplyOk(DevConnection& connection, CZQRequest& request);
+
 class DevServer {
 public:
     explicit DevServer(const DevOptions& options);

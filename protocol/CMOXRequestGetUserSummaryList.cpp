@@ -77,6 +77,7 @@ bool CMOXRequestGetUserSummaryListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_hasUsers = false;
     m_users.clear();
+    m_serverTimestamps.reset();
     m_complete = true;
     return true;
 }
@@ -88,7 +89,8 @@ int CMOXRequestGetUserSummaryListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer&
         buffer += static_cast<int>(m_users.size());
         for (const CMOXUserSummaryEntry& user : m_users) user.Write(buffer);
     }
-    buffer += static_cast<unsigned char>(0);  // no timestamps
+    buffer += static_cast<unsigned char>(m_serverTimestamps ? 1 : 0);
+    if (m_serverTimestamps) m_serverTimestamps->WriteToReqBuffer(buffer);
     return 0;
 }
 
@@ -96,6 +98,7 @@ int CMOXRequestGetUserSummaryListResp::GetRequestDetailsFromBuffer(CZQReqBuffer&
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_hasUsers = false;
     m_users.clear();
+    m_serverTimestamps.reset();
     m_complete = false;
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
@@ -115,8 +118,9 @@ int CMOXRequestGetUserSummaryListResp::GetRequestDetailsFromBuffer(CZQReqBuffer&
     }
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
-        CVRDateTimeList timestamps;
-        if (buffer.GetRemaining() < 4 || !timestamps.ReadFromReqBuffer(buffer)) return 0;
+        auto timestamps = std::make_shared<CVRDateTimeList>();
+        if (buffer.GetRemaining() < 4 || !timestamps->ReadFromReqBuffer(buffer)) return 0;
+        m_serverTimestamps = std::move(timestamps);
     }
     m_complete = true;
     return 0;

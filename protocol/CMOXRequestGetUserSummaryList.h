@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "records/CMOXUserDetail.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
@@ -60,6 +62,8 @@ public:
 
     bool m_hasUsers = false;
     std::vector<CMOXUserSummaryEntry> m_users;
+    // The server's cache timestamps (null when it sent none).
+    std::shared_ptr<CVRDateTimeList> m_serverTimestamps;
 
 private:
     bool m_complete = true;
