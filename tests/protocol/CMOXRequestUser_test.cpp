@@ -216,16 +216,13 @@ TEST(UserMessages, SetRepositorySecurityBorrowsTheCallersRecord) {
 }
 
 TEST(UserMessages, UserListCountsBeyondTheBytesAreRefused) {
-    for (int32_t count : {0x7FFFFFFF, 3, -1}) {
-        SCOPED_TRACE(count);
-        CZQReqBuffer b;
-        b += static_cast<int>(count);
-        CMOXUserDetail one;
-        one.m_userName = "x";
-        one.WriteMembersToReqBuffer(b);
-        b.SetCursor(CZQReqBuffer::kHeaderSize);
-        CMOXUserDetailList list;
-        EXPECT_FALSE(list.ReadFromReqBuffer(b));
-        EXPECT_LE(list.GetCount(), 1u);
-    }
+    CMOXUserDetailList list;
+    tmoxtest::ExpectHostileCountsRefused(
+        list,
+        [](CZQReqBuffer& b) {
+            CMOXUserDetail one;
+            one.m_userName = "x";
+            one.WriteMembersToReqBuffer(b);
+        },
+        {3});
 }

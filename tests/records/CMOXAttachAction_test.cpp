@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -117,15 +118,11 @@ TEST(CMOXAttachActionList, UniqueFilterAndIndexes) {
 }
 
 TEST(CMOXAttachActionList, HostileCountsReadBoundedAndFail) {
-    for (int count : {-1, -7, 1000000, 0x7FFFFFFF}) {
-        CZQReqBuffer buffer;
-        buffer += count;
-        buffer += 1u;  // a few bytes only
-        buffer.ResetCursor();
-        CMOXAttachActionList list;
-        EXPECT_FALSE(list.ReadMembersFromReqBuffer(buffer)) << count;
-        EXPECT_EQ(list.GetCount(), 0u) << count;
-    }
+    CMOXAttachActionList list;
+    tmoxtest::ExpectHostileCountsRefusedBy([&list](CZQReqBuffer& b) { return list.ReadMembersFromReqBuffer(b); },
+                                           [&list]() { return list.GetCount(); },
+                                           [](CZQReqBuffer& b) { b += 1u; },  // a few bytes only
+                                           {-7, 1000000});
     CZQReqBuffer buffer;
     CMOXAttachActionList::WriteMembersToReqBuffer(nullptr, buffer);
     buffer.ResetCursor();

@@ -232,19 +232,15 @@ TEST(CMOXEventList, TruncatedAndHostileCounts) {
             EXPECT_EQ(list.FetchMOXEventAt(i)->GetDBRecordID(), i) << cut;
     }
 
-    struct Row {
-        int32_t count;
-        bool result;
-    } rows[] = {{0x7FFFFFFF, false}, {-2, false}, {-1, false}, {0, true}};
-    for (const Row& r : rows) {
-        CZQReqBuffer b;
-        b += static_cast<int>(r.count);
-        b.AddDetail("\x04\x00", 2);
-        b.ResetCursor();
-        CMOXEventList list;
-        EXPECT_EQ(list.ReadFromReqBuffer(b), r.result) << r.count;
-        EXPECT_EQ(list.GetCount(), 0u);
-    }
+    const auto stray = [](CZQReqBuffer& b) { b.AddDetail("\x04\x00", 2); };
+    CMOXEventList list;
+    tmoxtest::ExpectHostileCountsRefused(list, stray, {-2});
+    CZQReqBuffer none;
+    none += 0;
+    stray(none);
+    none.ResetCursor();
+    EXPECT_TRUE(list.ReadFromReqBuffer(none));
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
 TEST(CMOXEventList, MergeStealExportAndDestroyFilter) {

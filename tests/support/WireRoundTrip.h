@@ -44,9 +44,12 @@ void ExpectRoundTrips(const RoundTripRow (&rows)[N]) {
 // A count-prefixed list read from a hostile peer: a negative count and counts
 // far beyond the bytes that follow (plus any given) each fail the read and
 // leave the list empty. follow writes what comes after the count.
-template <class List>
-void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffer&)>& follow,
-                                std::initializer_list<int> more = {}) {
+// read reads the list from the buffer (for lists whose reader has another
+// name); items gives the list's count afterwards.
+inline void ExpectHostileCountsRefusedBy(const std::function<bool(CZQReqBuffer&)>& read,
+                                         const std::function<uint32_t()>& items,
+                                         const std::function<void(CZQReqBuffer&)>& follow,
+                                         std::initializer_list<int> more = {}) {
     std::vector<int> counts = {-1, 0x7FFFFFFF};
     counts.insert(counts.end(), more.begin(), more.end());
     for (int count : counts) {
@@ -54,9 +57,16 @@ void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffe
         hostile += count;
         if (follow) follow(hostile);
         hostile.ResetCursor();
-        EXPECT_FALSE(list.ReadFromReqBuffer(hostile)) << count;
-        EXPECT_EQ(list.GetCount(), 0u) << count;
+        EXPECT_FALSE(read(hostile)) << count;
+        EXPECT_EQ(items(), 0u) << count;
     }
+}
+
+template <class List>
+void ExpectHostileCountsRefused(List& list, const std::function<void(CZQReqBuffer&)>& follow,
+                                std::initializer_list<int> more = {}) {
+    ExpectHostileCountsRefusedBy([&list](CZQReqBuffer& b) { return list.ReadFromReqBuffer(b); },
+                                 [&list]() { return static_cast<uint32_t>(list.GetCount()); }, follow, more);
 }
 
 // A count guard at its limit. The list's bytes are before, a u32 count, then
