@@ -1046,6 +1046,9 @@ public:
                                const CZQString& destinationFileName, const CZQString& comment, bool firstFlag,
                                bool secondFlag, CMOXFileListObj*& newFile, CMOXProgressTarget* progress,
                                const CMOXAttachActionList* attachActions);
+    // One exchange without progress; text receives the reply's text after a
+    // refusal (with onSuccessToo: whenever a reply came), else it is empty.
+    uint8_t ExchangeForText(CZQRequest& request, bool onSuccessToo, CZQString& text);
     // The event fields the removal and move operations and the command line
     // fill alike (the command line adds its machine name).
     static void PrepareRemoveEvent(CMOXChangelistRemoveEvent& event, const CZQString& branch,

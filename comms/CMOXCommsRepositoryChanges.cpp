@@ -29,16 +29,6 @@ CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel) {
     return use;
 }
 
-// The reply's text after the exchange (always, or only after a refusal).
-uint8_t ExchangeForText(CMOXComms& comms, CZQRequest& request, bool onSuccessToo, CZQString& text) {
-    text = CZQString();
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms.ExchangeWithProgress(request, nullptr, false, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (raw && (onSuccessToo || status != CMOXCommsStatus::kOK)) raw->GetErrorText(text);
-    return status;
-}
-
 // The first component of a repository path: its mainline.
 CZQString MainlineOf(const CZQString& repositoryPath) {
     std::string path = Std(repositoryPath);
@@ -81,6 +71,15 @@ void CMOXComms::PrepareMoveEvent(CMOXChangelistMoveEvent& event, bool movingRepo
     event.SetComment(comment);
 }
 
+uint8_t CMOXComms::ExchangeForText(CZQRequest& request, bool onSuccessToo, CZQString& text) {
+    text = CZQString();
+    CZQRequestResponse* raw = nullptr;
+    const uint8_t status = ExchangeWithProgress(request, nullptr, false, raw);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (raw && (onSuccessToo || status != CMOXCommsStatus::kOK)) raw->GetErrorText(text);
+    return status;
+}
+
 uint8_t CMOXComms::RemoveFile(CMOXRequestDeleteFileOrDirectory& request, CMOXProgressTarget* progress) {
     if (progress && !progress->m_byteCountChoiceMade) progress->m_showByteCounts = true;
     if (progress) progress->m_byteCountChoiceMade = true;
@@ -92,7 +91,7 @@ uint8_t CMOXComms::RemoveFile(CMOXRequestDeleteFileOrDirectory& request, CMOXPro
 }
 
 uint8_t CMOXComms::RestoreFileOrDir(CMOXRequestUndeleteFileOrDirectory& request, CZQString& errorText) {
-    return ExchangeForText(*this, request, false, errorText);
+    return ExchangeForText(request, false, errorText);
 }
 
 uint8_t CMOXComms::RemoveRepository(CMOXRequestDeleteFileOrDirectory& request) {
@@ -100,7 +99,7 @@ uint8_t CMOXComms::RemoveRepository(CMOXRequestDeleteFileOrDirectory& request) {
 }
 
 uint8_t CMOXComms::CreateRepository(CMOXRequestAddRepository& request, CZQString& text) {
-    return ExchangeForText(*this, request, true, text);
+    return ExchangeForText(request, true, text);
 }
 
 uint8_t CMOXComms::RemoveFile(const CZQString& branch, const CZQString& repositoryPath, const CZQString& fileName,

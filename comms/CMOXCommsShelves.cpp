@@ -29,17 +29,6 @@ CMOXProgressUse Transfer(CMOXProgressTarget* target, int16_t direction, bool byt
     return CMOXComms::FileTransferUse(target, direction, byteCounts);
 }
 
-// The reply's error text after a refusal.
-template <class Reply>
-uint8_t WithErrorText(CMOXComms& comms, CZQRequest& request, CZQString& errorText) {
-    errorText = CZQString();
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms.ExchangeWithProgress(request, nullptr, false, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status != CMOXCommsStatus::kOK && raw) raw->GetErrorText(errorText);
-    return status;
-}
-
 // The last path component of a name the server gave; empty when it is not
 // one plain name.
 std::string PlainLastComponent(const CZQString& name) {
@@ -86,14 +75,14 @@ uint8_t CMOXComms::AddEditShelf(const CZQString& mainline, const CMOXShelf* shel
     CMOXRequestAddEditShelf request;
     request.m_mainline = mainline;
     request.m_shelf.Set(const_cast<CMOXShelf*>(shelf));
-    return WithErrorText<CZQRequestResponse>(*this, request, errorText);
+    return ExchangeForText(request, false, errorText);
 }
 
 uint8_t CMOXComms::DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQString& errorText) {
     CMOXRequestDeleteShelf request;
     request.m_mainline = mainline;
     request.m_shelfId = shelfId;
-    return WithErrorText<CZQRequestResponse>(*this, request, errorText);
+    return ExchangeForText(request, false, errorText);
 }
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,

@@ -138,6 +138,35 @@ TEST_F(CommsAddTest, NoFolderLeavesTheFileInPlace) {
     }
 }
 
+// A Mac Binary file travels marked as a Mac file, alone and in a bundle;
+// other types do not.
+TEST_F(CommsAddTest, MacBinaryFilesAreMarked) {
+    Start();
+    const struct Row {
+        int32_t type;
+        bool marked;
+    } rows[] = {{kMOXFileTypeMacBinary, true}, {kMOXFileTypeBinary, false}};
+    int n = 0;
+    for (const Row& r : rows) {
+        auto single = Request("Other", "mac/m" + std::to_string(n) + ".bin", "bytes");
+        single->m_event.m_fileType = r.type;
+        Asker asker;
+        int32_t answer = 0;
+        EXPECT_EQ(0, Add(*single, asker, answer)) << r.type << Text(m_comms.GetLastErrorMessage());
+        EXPECT_EQ(r.marked, single->IsResourceForkFile()) << r.type;
+        CMOXRequestBundledRequests bundle;
+        auto member = Request("Other", "mac/b" + std::to_string(n++) + ".bin", "bytes");
+        member->m_event.m_fileType = r.type;
+        member->ValidateRequest();
+        CMOXRequestAddFile* sent = member.get();
+        bundle.AddRequest(member.release());
+        CMOXRequestBundledRequestsResp* reply = nullptr;
+        EXPECT_EQ(0, m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false)) << r.type;
+        delete reply;
+        EXPECT_EQ(r.marked, sent->IsResourceForkFile()) << r.type;
+    }
+}
+
 // A file added from outside the working folder lands in the folder the
 // server names: the server's copy (line ends as stored), read-only, without
 // an execute bit; a user's different file in the way is never replaced.
