@@ -186,6 +186,12 @@ class CMOXRequestSetWorkDirectory;
 class CMOXRequestSetWorkDirectoryResp;
 class CMOXRequestAddShadowFolder;
 class CMOXRequestUpdateShadowFolder;
+class CMOXReport;
+class CMOXReportList;
+class CReportLineList;
+class CMOXExternalReportInfoList;
+class CVRReportPluginInfo;
+class CVRReportPluginInfoList;
 
 
 // The statuses this layer produces itself.
@@ -1194,6 +1200,38 @@ public:
     // Sends a clone.
     uint8_t AddEditBookmark(const CMOXBookmark& bookmark);
     uint8_t RemoveBookmark(const CZQString& text, uint32_t bookmarkId);
+
+    // ---- report operations (CMOXCommsReports.cpp) ----
+    // The stored definitions, owned by the caller; null first; 16 without a list.
+    uint8_t GetReportsList(CMOXReportList*& list);
+    // Sends the definition (not owned); isNew adds it, else it is changed.
+    uint8_t AddEditReport(const CMOXReport& report, bool isNew);
+    uint8_t DeleteReport(uint32_t reportId);
+    // The names, and the identifiers when identifiers is given (asked for
+    // then only); the outs are not cleared first; 16 without names.
+    uint8_t GetStylesheetsForReportType(int16_t reportType, CZQStringList*& names, CZQStringList** identifiers);
+    // Runs a stored report: the lines (owned by the caller; null first) and
+    // the reply's text; 16 without lines, the text then untouched. progress
+    // is the cancellable generic target.
+    uint8_t GenerateReport(uint32_t reportId, const CZQString& branch, const CZQString& repository,
+                           CReportLineList*& lines, CZQString& text, CMOXProgressTarget* progress);
+    // The same for a definition that is sent whole (not owned).
+    uint8_t GenerateQuickReport(const CMOXReport& report, const CZQString& branch, const CZQString& repository,
+                                CReportLineList*& lines, CZQString& text, CMOXProgressTarget* progress);
+    uint8_t RunExternalReport(const CZQString& reportId, const CZQString& parameters, uint32_t outputType);
+    uint8_t FetchExternalReportFileName(CZQString& fileName, bool& runLocally, CMOXProgressTarget* progress);
+    // The result file, renamed in its temporary folder to its name, "." and
+    // the server's file type (letters, digits, "-" and "_" only), never
+    // replacing a file; localFile is that path and the caller owns the file.
+    uint8_t RequestRetrieveExternalReportResult(const CZQString& resultName, CZQString& localFile,
+                                                CZQString& serverFileName);
+    uint8_t ExecClientPluginCmd(const CZQString& pluginGuid, const CZQString& command, CZQString& result);
+    // The list is emptied, then filled; 11 without a list (nothing sent).
+    uint8_t RequestExternalReportList(const CZQString& serviceId, CMOXExternalReportInfoList* list);
+    // The list is emptied, then filled with copies.
+    uint8_t GetExternalReportingServices(CVRReportPluginInfoList& services);
+    // info becomes a copy of the server's record; unchanged on failure.
+    uint8_t GetReportPluginInfoForGUID(const CZQString& guid, CVRReportPluginInfo& info);
 
     // Connects, exchanges the request with progress set as the generic
     // target (cancellable ones get the session when withCancel), hands the

@@ -1,5 +1,7 @@
 #include "protocol/CZQRequestGen.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -251,7 +253,8 @@ bool CZQRequestReportResultFileResp::TakeResultFile(CZQString& outPath, CZQStrin
     CZQString target = local;
     target += ".";
     target += extension;
-    if (!zq_rename(local, target)) {
+    // Never replaces a file already at that name.
+    if (::renameat2(AT_FDCWD, local.GetSafeStringPtr(), AT_FDCWD, target.GetSafeStringPtr(), RENAME_NOREPLACE) != 0) {
         error = "The report result file could not be renamed.";
         return false;
     }

@@ -15,6 +15,7 @@
 #include "foundation/text/CZQString.h"
 #include "records/CMOXExternalReportInfo.h"
 #include "records/CMOXRule.h"
+#include "records/MOXOptionEnums.h"
 
 enum eReportType : int32_t {
     kReportTypeHistory = 0,
@@ -27,13 +28,9 @@ enum eReportType : int32_t {
     kReportTypeAuditTrail = 8,
 };
 
-enum eReportFormat : int32_t {
-    kReportFormatSpaces = 0,
-    kReportFormatTabs = 1,
-    kReportFormatHTML = 2,
-    // External reports: the plug-in's output type decides.
-    kReportFormatExternal = 3,
-};
+// The format value of external reports (the plug-in's output type decides);
+// eReportFormat holds the others.
+constexpr int32_t kReportFormatExternal = 3;
 
 enum eReportGroupBy : int32_t { kGroupByUser = 0, kGroupByDay = 1, kGroupByWeek = 2, kGroupByMonth = 3 };
 

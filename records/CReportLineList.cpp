@@ -30,3 +30,7 @@ CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBu
     if (!list->ReadLineItemsFromReqBuffer(buffer)) return nullptr;
     return list.release();
 }
+
+CReportLineList::Maker CReportLineList::GetLineListMaker(int32_t type) {
+    return type < kFirstType || type > kLastType ? nullptr : MakerFor(type);
+}

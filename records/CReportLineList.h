@@ -40,6 +40,8 @@ public:
     // type without a class or lines that did not read whole. The caller owns it.
     static CReportLineList* CreateReportLineListObj(int32_t type, CZQReqBuffer& buffer);
     static bool RegisterLineListType(int32_t type, Maker make);
+    // The maker registered for the type; null for none.
+    static Maker GetLineListMaker(int32_t type);
 
 private:
     eReportLineListType m_eReportLineListType = kNone;

@@ -874,21 +874,31 @@ TEST(CZQRequestGen, InstallerIsOnlyTakenAfterLogonWithASafeName) {
 
 TEST(CZQRequestGen, ReportResultTakesOnlyAPlainExtension) {
     tmoxtest::TempDir dir;
+    // existing: a file the user already has at the new name, which stays.
     const struct {
         const char* extension;
+        bool existing;
         bool taken;
         const char* suffix;
-    } rows[] = {{"pdf", true, ".pdf"},
-                {"", true, ""},
-                {"x/../../y", false, ""},
-                {"a b", false, ""},
-                {"abcdefghijklmnopq", false, ""}};
+    } rows[] = {{"pdf", false, true, ".pdf"},
+                {"", false, true, ""},
+                {"x/../../y", false, false, ""},
+                {"a b", false, false, ""},
+                {"abcdefghijklmnop", false, true, ".abcdefghijklmnop"},
+                {"abcdefghijklmnopq", false, false, ""},
+                {"pdf", true, false, ""}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.extension);
+        SCOPED_TRACE(std::string(row.extension) + (row.existing ? " over a file" : ""));
         const std::string tmp = dir.path() + "/result";
         FILE* f = fopen(tmp.c_str(), "wb");
         fputs("r", f);
         fclose(f);
+        const std::string existing = tmp + "." + row.extension;
+        if (row.existing) {
+            FILE* mine = fopen(existing.c_str(), "wb");
+            fputs("mine", mine);
+            fclose(mine);
+        }
         CZQRequestReportResultFileResp resp;
         resp.SetLocalFilename(tmp.c_str());
         resp.SetFileName(row.extension);
@@ -902,6 +912,10 @@ TEST(CZQRequestGen, ReportResultTakesOnlyAPlainExtension) {
             EXPECT_GT(error.GetLength(), 0u);
             EXPECT_EQ(0, access(tmp.c_str(), F_OK));
             remove(tmp.c_str());
+        }
+        if (row.existing) {
+            EXPECT_EQ("mine", tmoxtest::TempDir::read(existing));
+            remove(existing.c_str());
         }
     }
 }

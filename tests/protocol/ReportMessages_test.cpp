@@ -214,6 +214,7 @@ TEST(ReportMessages, GenerateStoredAndQuickReports) {
     EXPECT_EQ("$/Main", Text(quickIn.m_currentRepository));
 
     // Lines behind their presence byte and type, then the report text.
+    const CReportLineList::Maker held = CReportLineList::GetLineListMaker(CReportLineList::kList);
     ASSERT_TRUE(CReportLineList::RegisterLineListType(CReportLineList::kList,
                                                       []() -> CReportLineList* { return new NumberLines(); }));
     CMOXRequestGenerateReportResp reply;
@@ -238,7 +239,7 @@ TEST(ReportMessages, GenerateStoredAndQuickReports) {
     CMOXRequestGenerateReportResp cut;
     ReadAll(ReplyHead() + U8(1) + U32(4) + U32(2) + U32(7), cut);
     EXPECT_EQ(nullptr, cut.m_lines.Get());
-    CReportLineList::RegisterLineListType(CReportLineList::kList, nullptr);
+    CReportLineList::RegisterLineListType(CReportLineList::kList, held);
 }
 
 TEST(ReportMessages, ReportingServicesAndExternalReports) {

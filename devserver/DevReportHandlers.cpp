@@ -1,0 +1,352 @@
+// The devserver's stored reports: definitions listed (public ones and the
+// asking user's own), added, changed and removed, and run; one style sheet
+// ("Plain") and one reporting service. A list report's lines come from the
+// repository model: the latest version of every file below the report's
+// repository (its branch and repository rule, else the request's repository;
+// the whole mainline when neither names one). Other report types are refused
+// with a text that names the type.
+//
+// External reports: starting one of the service's reports makes a result
+// "result-N" (a text file of type "txt"); the file name request hands the
+// latest one; a result is fetched by its name.
+//
+// Seed directives:
+//   report KIND OWNER public|private NAME [current | BRANCHID REPO]
+//     KIND history, trend, list, workflow, external, security, coverage or
+//     audit; BRANCHID 0 is the mainline, 4294967294 all branches.
+//   reportresult NAME FILETYPE TEXT
+//     a result file of an external report, its file type as the server names it
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "devserver/DevRepository.h"
+#include "devserver/DevServer.h"
+#include "devserver/DevText.h"
+#include "protocol/CMOXRequestGetExternalReportList.h"
+#include "protocol/CMOXRequestReport.h"
+#include "protocol/CZQRequestGen.h"
+#include "records/CListReportLineList.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXReport.h"
+#include "records/CVRReportPluginInfo.h"
+
+void RegisterReportHandlers(DevServer& server);
+
+namespace {
+
+constexpr uint8_t kStatusNotFound = 6, kStatusBadRequest = 11, kStatusGeneral = 16;
+constexpr char kStyleSheetName[] = "Plain";
+constexpr char kStyleSheetText[] = "body { font-family: sans-serif; }";
+constexpr char kServiceGuid[] = "{5E1A7C2B-7D10-4C4E-9F00-0000DE5E0001}";
+
+struct ReportResult {
+    std::string fileType;
+    std::string text;
+};
+
+struct ReportStore {
+    std::mutex lock;
+    CMOXReportList reports;
+    std::map<std::string, ReportResult> results;
+    std::string latestResult;
+    uint32_t nextResult = 1;
+};
+
+ReportStore& Store() {
+    static ReportStore* store = new ReportStore();
+    return *store;
+}
+
+bool Visible(const CMOXReport& report, const std::string& user) {
+    return report.m_bPublic || DevRepository::Fold(DevText(report.m_strOwner)) == DevRepository::Fold(user);
+}
+
+int32_t KindNamed(const std::string& kind) {
+    static const struct {
+        const char* name;
+        int32_t type;
+    } kinds[] = {{"history", kReportTypeHistory},   {"trend", kReportTypeTrend},
+                 {"list", kReportTypeList},         {"workflow", kReportTypeWorkflow},
+                 {"external", kReportTypeExternal}, {"security", kReportTypeSecurityGroup},
+                 {"coverage", kReportTypeCodeReviewCoverage}, {"audit", kReportTypeAuditTrail}};
+    for (const auto& k : kinds)
+        if (kind == k.name) return k.type;
+    return -1;
+}
+
+bool ApplyReport(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string kind, owner, visibility, name, where, repo;
+    if (!(in >> kind >> owner >> visibility >> name) || (visibility != "public" && visibility != "private"))
+        return error = "report needs KIND OWNER public|private NAME [current | BRANCHID REPO]", false;
+    std::unique_ptr<CMOXReport> report(CMOXReportList::CreateNewReportItem(KindNamed(kind)));
+    if (!report) return error = "report: unknown kind " + kind, false;
+    report->m_strOwner = DevStr(owner);
+    report->m_bPublic = visibility == "public";
+    report->m_strName = DevStr(name);
+    if (in >> where) {
+        auto* rule = new CMOXBranchRepoRule();
+        if (where == "current") {
+            rule->m_currentSelected = 1;
+        } else if (in >> repo) {
+            rule->m_branchID = static_cast<uint32_t>(std::stoul(where));
+            rule->m_repository = DevStr(repo);
+        } else {
+            delete rule;
+            return error = "report: BRANCHID needs a repository", false;
+        }
+        report->m_listRules.AddRule(rule);
+    }
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    store.reports.AddReportAndSetRecordID(report.release());
+    return true;
+}
+
+const bool gReportDirective = DevRepository::AddDirective("report", ApplyReport);
+
+bool ApplyReportResult(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string name, fileType, text;
+    if (!(in >> name >> fileType)) return error = "reportresult needs NAME FILETYPE TEXT", false;
+    std::getline(in >> std::ws, text);
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    store.results[name] = ReportResult{fileType, DevUnescape(text)};
+    return true;
+}
+
+const bool gReportResultDirective = DevRepository::AddDirective("reportresult", ApplyReportResult);
+
+void ReplyOk(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+void HandleList(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetReportListResp response;
+    CMOXReportList* list = response.m_reports.Adopt(new CMOXReportList());
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    for (uint32_t i = 1; i <= store.reports.GetCount(); ++i) {
+        const CMOXReport* report = store.reports.FetchReportAt(i);
+        if (report && Visible(*report, c.m_user)) list->AddReport(report->Clone());
+    }
+    c.Reply(request, response);
+}
+
+void HandleAddEdit(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAddEditReport*>(&request);
+    if (!ask || !ask->m_report.Get()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    const CMOXReport& sent = *ask->m_report.Get();
+    if (sent.m_strName.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "A report needs a name.");
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    if (ask->m_isNew) {
+        CMOXReport* copy = sent.Clone();
+        if (copy->m_strOwner.IsEmpty()) copy->m_strOwner = DevStr(c.m_user);
+        store.reports.AddReportAndSetRecordID(copy);
+        return ReplyOk(c, request);
+    }
+    CMOXReport* stored = store.reports.FindReportWithID(sent.GetDBRecordID());
+    if (!stored || !Visible(*stored, c.m_user)) return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
+    const uint32_t id = stored->GetDBRecordID();
+    if (!stored->CopyFrom(sent))
+        return (void)c.ReplyError(request, kStatusBadRequest, "A report cannot change its type.");
+    stored->SetDBRecordID(id);
+    ReplyOk(c, request);
+}
+
+void HandleDelete(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDeleteReport*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    const CMOXReport* stored = store.reports.FindReportWithID(ask->m_reportId);
+    if (!stored || !Visible(*stored, c.m_user)) return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
+    store.reports.RemoveAndDelete(ask->m_reportId);
+    ReplyOk(c, request);
+}
+
+// The repository a list report covers: its rule's (unless the rule asks for
+// the current location), else the request's, else the first mainline.
+std::string ReportRepository(const CMOXReport& report, const CMOXRequestGenerateReport& ask) {
+    const auto* rule = static_cast<const CMOXBranchRepoRule*>(
+        report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleBranchRepo));
+    if (rule && !rule->m_currentSelected && !rule->m_repository.IsEmpty()) return DevText(rule->m_repository);
+    if (!ask.m_currentRepository.IsEmpty()) return DevText(ask.m_currentRepository);
+    const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
+    return mainlines.empty() ? std::string() : mainlines.front();
+}
+
+CListReportLineList* ListLines(const std::string& repoPath, const std::string& branch) {
+    auto lines = std::make_unique<CListReportLineList>();
+    DevSelect latest;
+    for (const DevRepo* repo : DevRepository::Instance().Repos(repoPath, true)) {
+        for (const DevFile& file : repo->files) {
+            const DevFileVersion* v = DevRepository::Pick(file, latest);
+            if (file.removed || !v) continue;
+            auto* item = new CMOXFileListObj();
+            item->m_repositoryPath = DevStr(repo->path);
+            item->m_name = DevStr(file.name);
+            item->m_fileType = static_cast<int16_t>(file.type);
+            item->m_size = static_cast<int64_t>(v->bytes->size());
+            item->m_version = DevStr(v->version);
+            item->m_lastModified = DevTimeOf(v->checkin);
+            item->m_lastCheckin = DevTimeOf(v->checkin);
+            item->m_recordID = file.archiveId;
+            lines->AddLine(new CListReportLine(DevStr(branch), item));
+        }
+    }
+    return lines.release();
+}
+
+void HandleGenerate(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGenerateReport*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    std::unique_ptr<CMOXReport> report;
+    if (ask->m_reportId == CMOXRequestGenerateReport::kQuickReportId) {
+        if (!ask->m_report.Get()) return (void)c.ReplyError(request, kStatusBadRequest, "A quick report needs its definition.");
+        report.reset(ask->m_report.Get()->Clone());
+    } else {
+        ReportStore& store = Store();
+        std::lock_guard<std::mutex> hold(store.lock);
+        const CMOXReport* stored = store.reports.FindReportWithID(ask->m_reportId);
+        if (!stored || !Visible(*stored, c.m_user))
+            return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
+        report.reset(stored->Clone());
+    }
+    if (report->GetReportType() != kReportTypeList)
+        return (void)c.ReplyError(request, kStatusGeneral,
+                                  "This server cannot run reports of type " +
+                                      std::to_string(report->GetReportType()) + ".");
+    const std::string repoPath = ReportRepository(*report, *ask);
+    const std::string mainline = DevRepository::Instance().MainlineOf(repoPath);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    const std::string branch = ask->m_currentBranch.IsEmpty() ? mainline : DevText(ask->m_currentBranch);
+    CMOXRequestGenerateReportResp response;
+    response.m_lines.Adopt(ListLines(repoPath, branch));
+    if (DevText(report->m_strStylesheet) == kStyleSheetName) response.m_reportText = DevStr(kStyleSheetText);
+    c.Reply(request, response);
+}
+
+void HandleStyleSheets(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetStylesheetsForReportType*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    CMOXRequestGetStylesheetsForReportTypeResp response;
+    response.m_names.Adopt(new CZQStringList())->AddStringToList(DevStr(kStyleSheetName));
+    if (ask->m_withIdentifiers) response.m_identifiers.Adopt(new CZQStringList())->AddStringToList(DevStr("1"));
+    c.Reply(request, response);
+}
+
+CVRReportPluginInfo* Service() {
+    auto* info = new CVRReportPluginInfo();
+    info->m_guid = DevStr(kServiceGuid);
+    info->m_name = DevStr("Dev Charts");
+    info->m_description = DevStr("Charts drawn by the development server.");
+    info->m_outputTypes.SetStr(1, DevStr("PDF"));
+    return info;
+}
+
+void HandleServices(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetReportingServiceListResp response;
+    response.m_services.InsertPluginInfo(Service());
+    c.Reply(request, response);
+}
+
+void HandleServiceInfo(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetReportPluginInfo*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    if (DevText(ask->m_serviceId) != kServiceGuid)
+        return (void)c.ReplyError(request, kStatusNotFound, "Reporting service not found.");
+    CMOXRequestGetReportPluginInfoResp response;
+    std::unique_ptr<CVRReportPluginInfo> info(Service());
+    response.m_info.CopyFrom(*info);
+    c.Reply(request, response);
+}
+
+void HandleExternalReports(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetExternalReportList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    if (DevText(ask->m_serviceId) != kServiceGuid)
+        return (void)c.ReplyError(request, kStatusNotFound, "Reporting service not found.");
+    CMOXRequestGetExternalReportListResp response;
+    response.m_reports.Insert(new CMOXExternalReportInfo(DevStr("Check-ins per day"), CZQString(),
+                                                         DevStr(kServiceGuid), CZQString(), DevStr("Check-ins")));
+    c.Reply(request, response);
+}
+
+void HandleStartExternal(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CZQRequestStartExternalReport*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    if (DevText(ask->m_reportId) != kServiceGuid)
+        return (void)c.ReplyError(request, kStatusNotFound, "Reporting service not found.");
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    store.latestResult = "result-" + std::to_string(store.nextResult++);
+    store.results[store.latestResult] = ReportResult{"txt", "Dev Charts report " + DevText(ask->m_parameters) + "\n"};
+    ReplyOk(c, request);
+}
+
+void HandleResultName(DevConnection& c, CZQRequest& request) {
+    ReportStore& store = Store();
+    std::lock_guard<std::mutex> hold(store.lock);
+    if (store.latestResult.empty()) return (void)c.ReplyError(request, kStatusNotFound, "No external report was started.");
+    CZQRequestFetchExternalReportFileNameResp response;
+    response.m_resultName = DevStr(store.latestResult);
+    c.Reply(request, response);
+}
+
+void HandleClientPluginCommand(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CZQRequestExecClientPluginCmd*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    if (DevText(ask->m_pluginId) != kServiceGuid)
+        return (void)c.ReplyError(request, kStatusNotFound, "Reporting service not found.");
+    CZQRequestExecClientPluginCmdResp response;
+    response.m_result = DevStr("done: " + DevText(ask->m_command));
+    c.Reply(request, response);
+}
+
+void HandleResultFile(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CZQRequestReportResultFile*>(&request);
+    if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
+    ReportResult result;
+    {
+        ReportStore& store = Store();
+        std::lock_guard<std::mutex> hold(store.lock);
+        auto it = store.results.find(DevText(ask->m_resultName));
+        if (it == store.results.end()) return (void)c.ReplyError(request, kStatusNotFound, "Report result not found.");
+        result = it->second;
+    }
+    CZQRequestReportResultFileResp response;
+    response.PrepareFor(request);
+    if (!DevRepository::AttachContents(response, result.text))
+        return (void)c.ReplyError(request, kStatusGeneral, "Cannot write a temporary file.");
+    response.SetFileName(DevStr(result.fileType));
+    response.ValidateRequestDetails();
+    c.Reply(request, response);
+}
+
+}  // namespace
+
+DEV_REGISTER_HANDLERS(RegisterReportHandlers);
+
+void RegisterReportHandlers(DevServer& server) {
+    server.Register(CMOXRequestGetReportList::kType, true, HandleList);
+    server.Register(CMOXRequestAddEditReport::kType, true, HandleAddEdit);
+    server.Register(CMOXRequestDeleteReport::kType, true, HandleDelete);
+    server.Register(CMOXRequestGenerateReport::kType, true, HandleGenerate);
+    server.Register(CMOXRequestGetStylesheetsForReportType::kType, true, HandleStyleSheets);
+    server.Register(CMOXRequestGetReportingServiceList::kType, true, HandleServices);
+    server.Register(CMOXRequestGetReportPluginInfo::kType, true, HandleServiceInfo);
+    server.Register(CMOXRequestGetExternalReportList::kType, true, HandleExternalReports);
+    server.Register(CZQRequestStartExternalReport::kType, true, HandleStartExternal);
+    server.Register(CZQRequestFetchExternalReportFileName::kType, true, HandleResultName);
+    server.Register(CZQRequestExecClientPluginCmd::kType, true, HandleClientPluginCommand);
+    server.Register(CZQRequestReportResultFile::kType, true, HandleResultFile);
+}
