@@ -74,26 +74,48 @@ vr_outstream& vr_outstream::flushUnlessDeferred() {
     return flush();
 }
 
+namespace {
+
+// How many bytes at p[i] (of n) make one control character that is shown as
+// "?": 0 for none, 2 for a C1 control in UTF-8.
+uint32_t ControlAt(const unsigned char* p, uint32_t i, uint32_t n) {
+    const unsigned char c = p[i];
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return 1;
+    if (c == 0xC2 && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0x9F) return 2;
+    return 0;
+}
+
+bool HasControls(const unsigned char* p, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i)
+        if (ControlAt(p, i, n)) return true;
+    return false;
+}
+
+}  // namespace
+
 void VRMakeConsoleSafe(const CZQString& text, CZQString& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.GetSafeStringPtr());
     uint32_t n = text.GetLength();
     std::string s;
     s.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
-        unsigned char c = p[i];
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+        const uint32_t control = ControlAt(p, i, n);
+        if (control) {
             s += '?';
-        } else if (c == 0xC2 && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0x9F) {
-            s += '?';  // a C1 control in UTF-8
-            ++i;
+            i += control - 1;
         } else {
-            s += static_cast<char>(c);
+            s += static_cast<char>(p[i]);
         }
     }
     out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned>(s.size()));
 }
 
 void VRWriteConsoleSafe(vr_outstream& stream, const CZQString& text) {
+    // Most text has nothing to replace and goes out as it is.
+    if (!HasControls(reinterpret_cast<const unsigned char*>(text.GetSafeStringPtr()), text.GetLength())) {
+        stream << text;
+        return;
+    }
     CZQString safe;
     VRMakeConsoleSafe(text, safe);
     stream << safe;

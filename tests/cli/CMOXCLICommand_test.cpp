@@ -14,6 +14,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIReplyFactory.h"
+#include "cli/vr_outstream.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -177,6 +178,32 @@ TEST(CommandBuffers, FlushOutputWritesBothStreams) {
     c.FlushOutput();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(S(c.HelpOutBuffer()), "kept\n");
+}
+
+// Text with nothing to replace is written as it is; every control character
+// (C0 but tab and line feed, DEL, a C1 control in UTF-8) shows as "?".
+TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
+    struct Row {
+        std::string text;
+        std::string shown;
+    } rows[] = {
+        {"plain \xC2\xA9 text\twith tab\n", "plain \xC2\xA9 text\twith tab\n"},
+        {"esc \x1b[31m", "esc ?[31m"},
+        {"del \x7F!", "del ?!"},
+        {"c1 \xC2\x9B" "2J", "c1 ?2J"},
+        {"c1 end \xC2\x9F", "c1 end ?"},
+        {"lone \xC2", "lone \xC2"},
+        {"cr\r", "cr?"},
+    };
+    for (const Row& r : rows) {
+        CZQString text;
+        text.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(r.text.data()),
+                                   static_cast<unsigned>(r.text.size()));
+        ::testing::internal::CaptureStdout();
+        VRWriteConsoleSafe(vrcout, text);
+        vrcout.flush();
+        EXPECT_EQ(r.shown, ::testing::internal::GetCapturedStdout()) << r.text;
+    }
 }
 
 TEST(CommandOutput, FormatOutputWrapsForTheConsole) {
