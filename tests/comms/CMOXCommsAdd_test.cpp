@@ -317,6 +317,39 @@ TEST_F(CommsAddTest, BundledAdds) {
     }
 }
 
+// The folder question in a bundle: Cancel ends the method at once with 76
+// (the reply stays with the caller, nothing is made); Yes All covers every
+// later member.
+TEST_F(CommsAddTest, BundledFolderQuestion) {
+    Start();
+    const struct Row {
+        int32_t answer;
+        uint8_t status;
+        bool made;
+    } rows[] = {{kCancel, 76, false}, {kYesToAll, 0, true}};
+    int n = 0;
+    for (const Row& r : rows) {
+        tmoxtest::RemoveTree(m_dir.file("work"));
+        CMOXRequestBundledRequests bundle;
+        std::vector<std::string> names;
+        for (int i = 0; i < 2; ++i) {
+            names.push_back("q" + std::to_string(n++) + ".txt");
+            auto member = Request("Main", "outside/" + names.back(), "q\n");
+            member->ValidateRequest();
+            bundle.AddRequest(member.release());
+        }
+        Asker asker;
+        asker.answers = {r.answer};
+        int32_t answer = 0;
+        CMOXRequestBundledRequestsResp* reply = nullptr;
+        EXPECT_EQ(r.status, m_comms.AddMultipleFiles(asker.Callback(), bundle, reply, answer, nullptr, false));
+        std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+        EXPECT_TRUE(reply);
+        EXPECT_EQ(1u, asker.questions.size());
+        for (const std::string& name : names) EXPECT_EQ(r.made, Exists(m_dir.file("work/" + name))) << name;
+    }
+}
+
 // A member that cannot be put in place gets 29 in its sub-reply; the
 // method's status stays 0 and the other members are placed.
 TEST_F(CommsAddTest, BundledMemberNotPlaced) {
