@@ -6,8 +6,6 @@
 #include "records/CLabelReportItem.h"
 #include "foundation/files/CZQFile.h"
 
-const char* const gEOLTypes[3] = {"\r\n", "\n", "\r"};
-
 namespace {
 const char* const kUnknownError =
     "An unknown error occurred while attempting to format the labeled files report.";
@@ -17,67 +15,17 @@ CMOXLabeledFilesReportFormatter::CMOXLabeledFilesReportFormatter(
     const CLabelReportRepoItem* root, const CVRDateTime& reportDate, const CZQString& branch,
     const CZQString& label, bool recursive, bool hideEmptyRepositories, CZQFile*& fileSlot, eEOLType eol,
     const CZQString& outputPath)
-    : m_root(root),
+    : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError),
+      m_root(root),
       m_reportDate(reportDate),
       m_branch(branch),
       m_label(label),
       m_recursive(recursive),
       m_hideEmpty(hideEmptyRepositories),
-      m_eol(gEOLTypes[eol >= kEOLTypeCRLF && eol <= kEOLTypeCR ? eol : kEOLTypeLF]),
-      m_file(fileSlot),
-      m_outputPath(outputPath) {}
-
-void CMOXLabeledFilesReportFormatter::Fail() {
-    if (!m_file) return;
-    m_file->Close();
-    m_file->Remove();
-    delete m_file;
-    m_file = nullptr;
-}
+      m_eol(Eol()) {}
 
 bool CMOXLabeledFilesReportFormatter::FormatReport() {
-    m_file = new CZQFile();
-    try {
-        if (!m_outputPath.IsEmpty()) {
-            m_file->Initialize(m_outputPath);
-            if (m_file->Exists() && !m_file->Remove()) {
-                char text[1024];
-                std::snprintf(text, sizeof text, "Could not remove file %s.",
-                              m_outputPath.GetSafeStringPtr());
-                m_errorText = text;
-                // The old file stays: it is not ours to delete.
-                delete m_file;
-                m_file = nullptr;
-                return false;
-            }
-        } else if (!m_file->CreateTempFile(static_cast<const CZQString*>(nullptr))) {
-            m_errorText = "Failed to create temporary file.";
-            delete m_file;
-            m_file = nullptr;
-            return false;
-        }
-        if (!m_file->Open(CZQFile::kOpenWrite)) {
-            m_errorText = "Failed to open file.";
-            Fail();
-            return false;
-        }
-        m_writeFailed = false;
-        GenerateReport();
-        if (!m_file->Close() || m_writeFailed) {
-            m_errorText = "Failed to write file.";
-            Fail();
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        m_errorText = kUnknownError;
-        Fail();
-        return false;
-    }
-}
-
-void CMOXLabeledFilesReportFormatter::Write(const CZQString& text) {
-    if (m_file->WriteString(text, 0) != text.GetLength()) m_writeFailed = true;
+    return RunFrame([this] { GenerateReport(); });
 }
 
 void CMOXLabeledFilesReportFormatter::GenerateReport() {

@@ -1,0 +1,40 @@
+// The pieces of the self-contained HTML reports that several formatters
+// share: the document head and tail, the server's style sheet, the rows of
+// grouped reports and the word breaks of long paths. Each Append function
+// appends its block to text, every line followed by sep (the formatter's
+// line end). Every value placed in the document is escaped; the server's
+// style sheet is embedded so that it cannot close its <style> element.
+#pragma once
+
+#include "foundation/text/CZQString.h"
+
+class CMOXBaseReportFormatter {
+public:
+    // "<!DOCTYPE html>" (when asked), the html and head elements with the
+    // UTF-8 meta line and "<title>Tavrin MOX NAME Report</title>".
+    static void AppendDocumentStart(CZQString& text, const char* reportName, bool doctype);
+    // "<style type=\"text/css\">", the style sheet, " </style>"; nothing for
+    // an empty style sheet. Every "</" of the style sheet is written "<\/".
+    static void AppendStyleSheet(CZQString& text, const CZQString& styleSheet);
+    // "</head><body>" and the report's H1 title, then sep.
+    static void AppendBodyStart(CZQString& text, const char* reportName, const char* sep);
+    // The value escaped, or "&nbsp;" when empty.
+    static CZQString CellText(const CZQString& value);
+
+    // The line "var allHTMLTags = new Array();".
+    static void AppendHTMLFlagVariable(CZQString& text, const char* sep);
+    // The multi-select dropdown rule ".dd".
+    static void AppendMultiDropdownCSS(CZQString& text, const char* sep);
+
+    // The row of a primary group value (replaces out): open (minus) when the
+    // report also groups by a secondary column, else closed (plus).
+    static void GetSinglePrimaryHistoryReportLine(CZQString& out, const CZQString& value, const CZQString& id,
+                                                  bool withSecondary);
+    // The row of a secondary group value under its primary group.
+    static void GetSingleSecondaryHistoryReportLine(CZQString& out, const CZQString& value,
+                                                    const CZQString& primaryId, const CZQString& secondaryId);
+    // A break opportunity ("/<wbr>") after the last "/" of a path whose last
+    // "/" is at position 31 or later, and after every third "/" before it
+    // (from the second character on).
+    static void UpdateRepoPathWithInvisibleWordBreaks(CZQString& path);
+};
