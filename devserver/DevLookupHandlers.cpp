@@ -1,7 +1,7 @@
 // Lookups the commands make once per run: a branch's record and its
 // mainline's options, the branches of a mainline, the custom field
-// definitions (which the custom field commands change) and the
-// issue-tracker connections. The answers come from data of this file
+// definitions (which the custom field commands change) and the users'
+// issue-tracker log-ins. The answers come from data of this file
 // (and the seeded mainlines).
 #include <map>
 #include <memory>
@@ -12,7 +12,6 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXMainlineOptions.h"
-#include "records/CMOXZQDatabaseConfiguration.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
@@ -21,11 +20,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevText.h"
-#include "records/CMOXExpandedZQCoreItemRecord.h"
-#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
-#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
-#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
@@ -284,71 +279,6 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-void HandleConnections(DevConnection& c, CZQRequest& request) {
-    CMOXRequestFetchZQDatabaseConfigurationListResp response;
-    std::unique_ptr<CMOXZQDatabaseConfiguration> connection(new CMOXZQDatabaseConfiguration());
-    connection->SetDBRecordID(7);
-    connection->SetConnectionName(DevStr("Main Tracker"));
-    connection->SetZQServerIP(DevStr("127.0.0.1"));
-    connection->SetZQServerPort(8080);
-    connection->SetZQDatabaseName(DevStr("Tracker Sample"));
-    connection->SetZQDatabaseID(3);
-    response.m_connections.push_back(std::move(connection));
-    c.Reply(request, response);
-}
-
-// Fixed tracker items: defects 1 and 2 (2 locked), test case 5, requirement
-// 9. Listed numbers select items of the asked kind; no numbers, all of it.
-void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item request.");
-    if (!(ask->m_connection.GetConnectionName() == "Main Tracker"))
-        return (void)c.ReplyError(request, 16, "Unknown tracker connection.");
-    const struct {
-        uint32_t kind;
-        uint32_t id;
-        int32_t number;
-        const char* summary;
-        bool locked;
-    } items[] = {{0x64666374, 101, 1, "Crash on save", false},
-                 {0x64666374, 102, 2, "Slow start", true},
-                 {0x74737463, 105, 5, "Save twice", false},
-                 {0x72716d74, 109, 9, "Autosave", false}};
-    CMOXRequestFetchZQCoreItemDataForAttachResp response;
-    response.m_items.reset(new CMOXExpandedZQCoreItemRecordList());
-    for (const auto& item : items) {
-        if (item.kind != ask->m_tableCode) continue;
-        bool wanted = ask->m_items.GetCount() == 0;
-        for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i)
-            wanted = wanted || ask->m_items.GetIdentifierAt(i)->m_recordId == static_cast<uint32_t>(item.number);
-        if (!wanted) continue;
-        auto* record = new CMOXExpandedZQCoreItemRecord();
-        record->m_itemType = item.kind;
-        record->m_recordId = item.id;
-        record->m_itemNumber = item.number;
-        record->m_summary = DevStr(item.summary);
-        record->m_description = DevStr(std::string("About ") + item.summary);
-        record->m_locked = item.locked;
-        response.m_items->AddZQItemRecordToList(record);
-    }
-    c.Reply(request, response);
-}
-
-// Attachments are accepted when every action names a file and a known item.
-void HandleAttach(DevConnection& c, CZQRequest& request) {
-    auto* ask = dynamic_cast<CMOXRequestAttachToBrindelWithEvents*>(&request);
-    if (!ask || ask->m_attachActions.GetCount() == 0)
-        return (void)c.ReplyError(request, 11, "Malformed attach request.");
-    for (uint32_t i = 1; i <= ask->m_attachActions.GetCount(); ++i) {
-        const CMOXAttachAction* action = ask->m_attachActions.GetAttachAction(i);
-        if (!action || action->m_qualifiedFileName.IsEmpty() || action->m_itemRecordID < 101 ||
-            action->m_itemRecordID > 109)
-            return (void)c.ReplyError(request, 16, "Attach action without a file or item.");
-    }
-    CMOXRequestAttachToBrindelWithEventsResp response;
-    c.Reply(request, response);
-}
-
 // The server's users with their issue-tracker log-ins; a name asks for that
 // user only.
 void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
@@ -383,8 +313,5 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
     server.Register(CMOXRequestSetCustomFieldDefinitionsOrder::kType, true, HandleSetCustomFieldOrder);
     server.Register(CMOXRequestSetCustomFieldValues::kType, true, HandleSetCustomFieldValues);
-    server.Register(CMOXRequestFetchZQDatabaseConfigurationList::kType, true, HandleConnections);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
-    server.Register(CMOXRequestFetchZQCoreItemDataForAttach::kType, true, HandleTrackerItems);
-    server.Register(CMOXRequestAttachToBrindelWithEvents::kType, true, HandleAttach);
 }

@@ -51,7 +51,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"CheckOutReport"}, 1, "", kRetiredNotice},
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
         {{"LsReport", "-x"}, 1, "", "Error: LsReport is not available in this build.\n"},
-        {{"lsdefect"}, 1, "", "Error: lsdefect is not available in this build.\n"},
+        {{"rh"}, 1, "", "Error: rh is not available in this build.\n"},
         // A batch that does not parse reports on standard output.
         {{"batch", "nosuchfile"}, 1,
          "batch error: Cannot load from the batch text file.\n\nSyntax:\ntmox batch InputFile [-h] [-oOutputFile] "

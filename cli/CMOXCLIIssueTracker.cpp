@@ -1,0 +1,521 @@
+#include "cli/CMOXCLIIssueTracker.h"
+
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestZQDatabaseConfigurations.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIFetchzqdb);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILszqdb);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmzqdb);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLISetzqdb);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsissue);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsissuefilter);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+const char* const kHelpEntry = "-h:   Display online help for this command.\n";
+const char* const kConnectionName = "Pelcor ALM connection";
+const char* const kCannotFindProject = "setzqdb error: cannot find the Pelcor ALM Project.\n";
+
+// text padded with blanks to width bytes (nothing added to a longer text).
+std::string Padded(const std::string& text, size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+std::string Padded(const CZQString& text, size_t width) { return Padded(std::string(text.GetSafeStringPtr()), width); }
+
+bool IsHelp(const CZQString& arg) { return arg == "-h" || arg == "-H"; }
+bool IsOption(const CZQString& arg) { return arg.GetSafeStringPtr()[0] == '-'; }
+
+const char* const kListingHeading = "Connection Name            Address         Port  Pelcor ALM Project  Project Id\n";
+
+}  // namespace
+
+// ---------------------------------------------------------------- fetchzqdb
+
+const char* const CMOXCLIFetchzqdb::kUsage =
+    "tmox fetchzqdb PelcorALMServerAddress:PortNum [-h] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: fzq\n";
+
+const std::string& CMOXCLIFetchzqdb::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Display a list of all projects on a Pelcor ALM server.",
+                  "PelcorALMServerAddress:PortNum: Address and port of the Pelcor ALM server.\n"
+                  "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIFetchzqdb::CMOXCLIFetchzqdb() { RetrieveClientOptions(); }
+
+bool CMOXCLIFetchzqdb::Parse(const CZQStringList& list) {
+    BeginParse("fetchzqdb");
+    if (list.GetCount() < 3) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    const CZQString& first = *list.GetStringAt(3);
+    uint32_t from = 3;
+    if (!IsHelp(first)) {
+        if (IsOption(first)) {
+            m_message.Append("The first input parameter must be a Pelcor ALM server address and port.\n");
+            return FailParse(kUsage, false);
+        }
+        CZQString unusedKey;
+        if (!PU::ParseConnectEnd(first, m_trackerAddress, m_trackerPort, unusedKey, m_message))
+            return FailParse(kUsage, false);
+        from = 4;
+    }
+    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    switch (RunOptionLoop(list, from, none, {}, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIFetchzqdb::ProcessCommand() {
+    CMOXRequestFetchZQDatabasesFromZQServer request;
+    request.m_address = m_trackerAddress;
+    request.m_port = static_cast<int32_t>(m_trackerPort);
+    CZQString errorText;
+    auto reply = ExchangeRequestFor<CMOXRequestFetchZQDatabasesFromZQServerResp>(request, errorText);
+    EmptyBuffers();
+    if (!reply) {
+        m_message.Append(errorText);
+        return false;
+    }
+    std::string out;
+    for (uint32_t i = 1; reply->m_databases && i <= reply->m_databases->GetCount(); ++i) {
+        uint32_t id = 0;
+        CZQString name;
+        if (!reply->m_databases->GetEntryAt(i, &id, name)) continue;
+        out += Padded(std::to_string(id), 5) + name.GetSafeStringPtr() + "\n";
+    }
+    m_helpOut.Append(out.c_str());
+    return true;
+}
+
+// ---------------------------------------------------------------- lszqdb
+
+const char* const CMOXCLILszqdb::kUsage =
+    "tmox lszqdb [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lzq\n";
+
+const std::string& CMOXCLILszqdb::Help() {
+    static const std::string help = BuildHelp(
+        kUsage,
+        "Display a list of the Pelcor ALM project connections configured in\n"
+        "Tavrin MOX and external issue connections specified by the active\n"
+        "external issue plug-in.",
+        kHelpEntry);
+    return help;
+}
+
+CMOXCLILszqdb::CMOXCLILszqdb() { RetrieveClientOptions(); }
+
+bool CMOXCLILszqdb::Parse(const CZQStringList& list) {
+    BeginParse("lszqdb");
+    if (list.GetCount() < 3) return true;
+    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    switch (RunOptionLoop(list, 3, none, {}, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+// A failed connection listing still lets the external connections be
+// listed; the first error then goes to standard error.
+bool CMOXCLILszqdb::ProcessCommand() {
+    CZQString errorText;
+    CMOXRequestFetchZQDatabaseConfigurationList request;
+    auto reply = ExchangeRequestFor<CMOXRequestFetchZQDatabaseConfigurationListResp>(request, errorText);
+    EmptyBuffers();
+    bool result = true;
+    std::string out;
+    if (reply && reply->IsListComplete()) {
+        CMOXZQDatabaseConfigurationList connections;
+        for (const auto& held : reply->m_connections)
+            connections.AddZQDatabaseConfigurationToList(new CMOXZQDatabaseConfiguration(*held));
+        connections.SortByOrderNumber();
+        out += kListingHeading;
+        for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
+            const CMOXZQDatabaseConfiguration* c = connections.GetZQDatabaseConfiguration(i);
+            out += Padded(c->GetConnectionName(), 25) + "  " + Padded(c->GetZQServerIP(), 16) + " " +
+                   Padded(std::to_string(c->GetZQServerPort()), 6) + "  " + Padded(c->GetZQDatabaseName(), 20) +
+                   "  " + std::to_string(c->GetZQDatabaseID()) + "\n";
+        }
+    } else {
+        if (reply) SetUnexpectedReplyText(errorText, nullptr);
+        m_message.Append(errorText);
+        result = false;
+    }
+    CMOXRequestGetExternalIssueConnectionList external;
+    CZQString externalError;
+    auto externalReply = ExchangeRequestFor<CMOXRequestGetExternalIssueConnectionListResp>(external, externalError);
+    if (externalReply) {
+        const CMOXExternalIssueConnectionList* list = externalReply->m_connections.get();
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            if (out.empty()) out += kListingHeading;
+            out += Padded(list->FetchIssueConnectionAt(i)->m_connectionName, 25) + "  " +
+                   "  **External Integration Connection**\n";
+        }
+    } else {
+        m_message.Append(externalError);
+        result = false;
+    }
+    m_helpOut.Append(out.c_str());
+    return result;
+}
+
+// ---------------------------------------------------------------- rmzqdb
+
+const char* const CMOXCLIRmzqdb::kUsage =
+    "tmox rmzqdb PelcorALMConnectName [-h] USEROPTIONPARAMETER \n"
+    "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: rzq\n";
+
+const std::string& CMOXCLIRmzqdb::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Delete a Pelcor ALM project connection from Tavrin MOX.",
+                  "PelcorALMConnectName: Name of the Pelcor ALM project connection to delete.\n"
+                  "-h:   Display online help for this command.\n");
+    return help;
+}
+
+CMOXCLIRmzqdb::CMOXCLIRmzqdb() { RetrieveClientOptions(); }
+
+namespace {
+// The one connection name of rmzqdb, lsissue and lsissuefilter, wherever it
+// stands among the options; a second name is one too many.
+CMOXCLIAdminCommand::WordHandler ConnectionNameWord(CZQString& name, CMOXCLIMessageBuffer& message) {
+    return [&name, &message](const CZQString& word) {
+        if (!name.IsEmpty()) {
+            message.Append(CMOXCLIAdminCommand::kTooManyArguments);
+            return false;
+        }
+        return PU::ParseString(word, kConnectionName, name, message);
+    };
+}
+}  // namespace
+
+bool CMOXCLIRmzqdb::Parse(const CZQStringList& list) {
+    BeginParse("rmzqdb");
+    if (list.GetCount() < 3) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(kUsage, false);
+    }
+    if (IsOption(*list.GetStringAt(3)) && !IsHelp(*list.GetStringAt(3))) {
+        m_message.Append("The first input parameter must be Pelcor ALM connection.\n");
+        return FailParse(kUsage, false);
+    }
+    const OptionHandler none = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
+    switch (RunOptionLoop(list, 3, none, ConnectionNameWord(m_connectionName, m_message), Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLIRmzqdb::ProcessCommand() {
+    auto connection = std::make_unique<CMOXZQDatabaseConfiguration>();
+    connection->SetConnectionName(m_connectionName);
+    EmptyBuffers();
+    CMOXRequestRemoveZQDatabaseConfigurations request;
+    if (!request.m_connections.AddZQDatabaseConfigurationToList(connection.get())) {
+        m_message.Append("rmzqdb error: cannot create request for server.\n");
+        return false;
+    }
+    connection.release();
+    return SendAndCheckStatus(request);
+}
+
+// ---------------------------------------------------------------- setzqdb
+
+const char* const CMOXCLISetzqdb::kUsage =
+    "tmox setzqdb PelcorALMConnectName PelcorALMServerAddress:PortNum PelcorALMProjectId [-h] [-i]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: szq\n";
+
+const std::string& CMOXCLISetzqdb::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Add or edit a connection to a Pelcor ALM project.",
+                  "PelcorALMConnectName: Name of the Pelcor ALM project connection.\n"
+                  "PelcorALMServerAddress:PortNum: Address and port of the Pelcor ALM server.\n"
+                  "PelcorALMProjectId: Id of the project on the Pelcor ALM server (see fetchzqdb).\n"
+                  "-h:   Display online help for this command.\n"
+                  "-i:   Add the new Pelcor ALM project connection to Tavrin MOX.\n");
+    return help;
+}
+
+CMOXCLISetzqdb::CMOXCLISetzqdb() { RetrieveClientOptions(); }
+
+bool CMOXCLISetzqdb::Parse(const CZQStringList& list) {
+    BeginParse("setzqdb");
+    static const char* const kPositionTexts[] = {
+        "The first input parameter must be a Pelcor ALM connection.\n",
+        "The second input parameter must be a Pelcor ALM server address and port.\n",
+        "The third input parameter must be a Pelcor ALM server Internal database Id.\n"};
+    for (uint32_t position = 0; position < 3; ++position) {
+        if (list.GetCount() < 3 + position) {
+            m_message.Append(kAtLeast3Parameters);
+            return FailParse(kUsage, false);
+        }
+        const CZQString& arg = *list.GetStringAt(3 + position);
+        if (IsHelp(arg)) {
+            SetHelp(Help().c_str());
+            return false;
+        }
+        if (IsOption(arg)) {
+            m_message.Append(kPositionTexts[position]);
+            return FailParse(kUsage, false);
+        }
+    }
+    CZQString unusedKey;
+    long projectID = 0;
+    if (!PU::ParseString(*list.GetStringAt(3), kConnectionName, m_connectionName, m_message) ||
+        !PU::ParseConnectEnd(*list.GetStringAt(4), m_trackerAddress, m_trackerPort, unusedKey, m_message) ||
+        !PU::ParseLongNumber(*list.GetStringAt(5), "Pelcor ALM Project Id", projectID, m_message))
+        return FailParse(kUsage, false);
+    m_projectID = static_cast<uint64_t>(projectID);
+    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
+        if (letter != 'i') return kOptionUnknown;
+        return PU::ParseBoolOption(value, "initializing new connection", m_newConnection, m_message) ? kOptionParsed
+                                                                                                   : kOptionFailed;
+    };
+    switch (RunOptionLoop(list, 6, option, {}, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(kUsage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+// Flow: ask the tracker server for its projects, find the project id (its
+// name, and its key when listed), then add a new connection (-i) or change
+// the one of that name, which keeps its name, order and other fields.
+bool CMOXCLISetzqdb::ProcessCommand() {
+    EmptyBuffers();
+    CMOXRequestFetchZQDatabasesFromZQServer ask;
+    ask.m_address = m_trackerAddress;
+    ask.m_port = static_cast<int32_t>(m_trackerPort);
+    CZQString errorText;
+    auto projects = ExchangeRequestFor<CMOXRequestFetchZQDatabasesFromZQServerResp>(ask, errorText);
+    if (!projects) {
+        m_message.Append(errorText);
+        m_message.Append(kCannotFindProject);
+        return false;
+    }
+    CZQString projectName;
+    bool found = false;
+    for (uint32_t i = 1; projects->m_databases && i <= projects->m_databases->GetCount() && !found; ++i) {
+        uint32_t id = 0;
+        CZQString name;
+        if (projects->m_databases->GetEntryAt(i, &id, name) && static_cast<uint64_t>(id) == m_projectID) {
+            projectName = name;
+            found = true;
+        }
+    }
+    if (!found) {
+        m_message.Append(kCannotFindProject);
+        return false;
+    }
+    CZQString projectKey;
+    for (uint32_t i = 1; projects->m_keys && i <= projects->m_keys->GetCount(); ++i) {
+        uint32_t id = 0;
+        CZQString key;
+        if (projects->m_keys->GetEntryAt(i, &id, key) && static_cast<uint64_t>(id) == m_projectID) {
+            projectKey = key;
+            break;
+        }
+    }
+    auto record = std::make_unique<CMOXZQDatabaseConfiguration>();
+    if (!m_newConnection) {
+        if (!RetrieveZQDatabaseConfiguration(m_connectionName, record.get())) return false;
+    } else {
+        record->SetConnectionName(m_connectionName);
+    }
+    record->SetZQServerIP(m_trackerAddress);
+    record->SetZQServerPort(static_cast<int>(m_trackerPort));
+    record->SetZQDatabaseName(projectName);
+    record->SetZQDatabaseID(static_cast<uint32_t>(m_projectID));
+    record->SetZQProjectUUID(projectKey);
+    if (m_newConnection) {
+        CMOXRequestAddZQDatabaseConfigurations add;
+        if (!add.m_connections.AddZQDatabaseConfigurationToList(record.get())) {
+            m_message.Append("setzqdb error: cannot add a new connection.\n");
+            return false;
+        }
+        record.release();
+        return SendAndCheckStatus(add);
+    }
+    CMOXRequestSaveZQDatabaseConfigurations save;
+    if (!save.m_connections.AddZQDatabaseConfigurationToList(record.get())) {
+        m_message.Append("setzqdb error: cannot edit an existing connection.\n");
+        return false;
+    }
+    record.release();
+    return SendAndCheckStatus(save);
+}
+
+// ---------------------------------------------------------------- listings
+
+bool CMOXCLITrackerListing::ParseListing(const CZQStringList& list, const char* command, const char* usage,
+                                         const std::string& help, const OptionHandler& extra) {
+    BeginParse(command);
+    if (list.GetCount() < 3) {
+        m_message.Append(kAtLeast1Parameter);
+        return FailParse(usage, false);
+    }
+    if (IsOption(*list.GetStringAt(3)) && !IsHelp(*list.GetStringAt(3))) {
+        m_message.Append("The first input parameter must be Pelcor ALM connection.\n");
+        return FailParse(usage, false);
+    }
+    const OptionHandler option = [this, &extra](char letter, const CZQString& value, const CZQString& arg) {
+        if (letter == 'l')
+            return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth, m_exAuthDir,
+                                 m_message)
+                       ? kOptionParsed
+                       : kOptionFailed;
+        return extra ? extra(letter, value, arg) : kOptionUnknown;
+    };
+    switch (RunOptionLoop(list, 3, option, ConnectionNameWord(m_connectionName, m_message), help)) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return FailParse(usage, false);
+        case kLoopDone: break;
+    }
+    return true;
+}
+
+bool CMOXCLITrackerListing::PrepareListing(CMOXZQDatabaseConfiguration& connection) {
+    if (m_trackerUser.IsEmpty() && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) return false;
+    return RetrieveZQDatabaseConfiguration(m_connectionName, &connection);
+}
+
+const char* const CMOXCLILsissue::kUsage =
+    "tmox lsissue PelcorALMConfigurationName [-fFilterID] [-h]\n"
+    " [-lPelcorALMUsername:PelcorALMPassword] USEROPTIONPARAMETER\n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: li\n";
+
+const std::string& CMOXCLILsissue::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Display a list of Pelcor ALM issues assigned to a user.",
+                  "PelcorALMConfigurationName: Name of the Pelcor ALM project connection.\n"
+                  "-f:   Id of the filter to apply (see lsissuefilter). The default, 0, lists\n"
+                  "      the issues assigned to the Pelcor ALM user.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   Pelcor ALM user name and password.\n") +
+        "Example:\n      tmox lsissue ProjectA     Display the issues in Project A.\n";
+    return help;
+}
+
+CMOXCLILsissue::CMOXCLILsissue() { RetrieveClientOptions(); }
+
+bool CMOXCLILsissue::Parse(const CZQStringList& list) {
+    return ParseListing(list, "lsissue", kUsage, Help(), [this](char letter, const CZQString& value, const CZQString&) {
+        if (letter != 'f') return kOptionUnknown;
+        return PU::ParseShortNumber(value, "Filter ID", m_filterID, m_message) ? kOptionParsed : kOptionFailed;
+    });
+}
+
+bool CMOXCLILsissue::ProcessCommand() {
+    CMOXZQDatabaseConfiguration connection;
+    if (!PrepareListing(connection)) return false;
+    CMOXRequestFetchZQCoreItemDataForAttach request;
+    request.m_user = m_trackerUser;
+    request.m_password = m_trackerPassword;
+    request.m_connection = connection;
+    request.m_filter = static_cast<uint32_t>(static_cast<int32_t>(m_filterID));
+    CZQString errorText;
+    auto reply = ExchangeRequestFor<CMOXRequestFetchZQCoreItemDataForAttachResp>(request, errorText);
+    if (!reply) {
+        m_message.Append(errorText);
+        return false;
+    }
+    const CZQStringList* names = reply->m_fieldNames.get();
+    const CMOXZQDefectRenamableFields* terms = reply->m_terms.get();
+    const std::string summaryName =
+        terms && !terms->m_summaryLabel.IsEmpty() ? terms->m_summaryLabel.GetSafeStringPtr() : "Summary";
+    const std::string descriptionName =
+        terms && !terms->m_descriptionLabel.IsEmpty() ? terms->m_descriptionLabel.GetSafeStringPtr() : "Description";
+    CZQString out;
+    for (uint32_t i = 1; reply->m_items && i <= reply->m_items->GetCount(); ++i) {
+        const CMOXExpandedZQCoreItemRecord* issue = reply->m_items->GetZQItemRecord(i);
+        std::string text;
+        for (uint32_t j = 1; names && j <= names->GetCount(); ++j)
+            text += std::string(" ") + names->GetStringAt(j)->GetSafeStringPtr() + ":  " +
+                    issue->GetFieldValueAtIndex(j).GetSafeStringPtr() + "\n";
+        if (issue->m_summaryFieldIndex == 0)
+            text += " " + summaryName + ":  " + issue->m_summary.GetSafeStringPtr() + "\n";
+        text += " " + descriptionName + ":  " + issue->m_description.GetSafeStringPtr() + "\n";
+        text += " %DFUS_L% locked for edit by another user:  ";
+        out.Append(text.c_str());
+        ReplaceRenamableFieldCodesInCZQString(out);
+        out.Append(issue->m_locked ? "yes\n" : "no\n");
+        out.Append("\n");
+    }
+    m_helpOut.Append(out.GetSafeStringPtr());
+    return true;
+}
+
+const char* const CMOXCLILsissuefilter::kUsage =
+    "tmox lsissuefilter PelcorALMConfigurationName [-h] \n"
+    " [-lPelcorALMUsername:PelcorALMPassword] USEROPTIONPARAMETER \n"
+    " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lif\n";
+
+const std::string& CMOXCLILsissuefilter::Help() {
+    static const std::string help =
+        BuildHelp(kUsage, "Display a list of filters in a Pelcor ALM project.",
+                  "PelcorALMConfigurationName: Name of the Pelcor ALM project connection.\n"
+                  "-h:   Display online help for this command.\n"
+                  "-l:   Pelcor ALM user name and password.\n") +
+        "Example:\n      tmox lsissuefilter ProjectA     Display the filters in Project A.\n";
+    return help;
+}
+
+CMOXCLILsissuefilter::CMOXCLILsissuefilter() { RetrieveClientOptions(); }
+
+bool CMOXCLILsissuefilter::Parse(const CZQStringList& list) {
+    return ParseListing(list, "lsissuefilter", kUsage, Help(), nullptr);
+}
+
+bool CMOXCLILsissuefilter::ProcessCommand() {
+    CMOXZQDatabaseConfiguration connection;
+    if (!PrepareListing(connection)) return false;
+    CMOXRequestFetchDefectFilterList request;
+    request.m_user = m_trackerUser;
+    request.m_password = m_trackerPassword;
+    request.m_connection = connection;
+    CZQString errorText;
+    auto reply = ExchangeRequestFor<CMOXRequestFetchDefectFilterListResp>(request, errorText);
+    if (!reply) {
+        m_message.Append(errorText);
+        return false;
+    }
+    std::string out = "Filter ID   Filter Name\n-1          <Not Filtered>\n0           <Currently Assigned to me>\n";
+    for (uint32_t i = 1; reply->m_filters && i <= reply->m_filters->GetCount(); ++i) {
+        const CMOXZQDefectFilter* filter = reply->m_filters->GetFilter(i);
+        out += std::to_string(filter->m_recordID) + "           " + filter->m_name.GetSafeStringPtr() + "\n";
+    }
+    m_helpOut.Append(out.c_str());
+    return true;
+}

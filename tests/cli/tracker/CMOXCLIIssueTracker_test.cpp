@@ -1,0 +1,180 @@
+// The issue-tracker connection commands through the built tmox against the
+// development server: refused command lines; connections made, listed,
+// edited and removed; a tracker server's projects; issues listed by filter
+// and the filters themselves. Tracker passwords never reach the output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::ProgramResult;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const char* const kHeading = "Connection Name            Address         Port  Pelcor ALM Project  Project Id\n";
+const char* const kMainTracker =
+    "Main Tracker               127.0.0.1        8080    Tracker Sample        3\n";
+const char* const kExternal = "Jira Cloud                   **External Integration Connection**\n";
+
+class IssueTrackerCommands : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "bob:pw"})) << m_server.error(); }
+    ProgramResult Run(std::vector<std::string> args, const char* user = "ann") {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back(std::string("-y") + user + ":pw");
+        return Bare(args);
+    }
+    static ProgramResult Bare(const std::vector<std::string>& args) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "", {"LC_ALL=C", "LANG=C"});
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+};
+
+}  // namespace
+
+TEST_F(IssueTrackerCommands, RefusedCommandLinesSayWhyAndShowTheSyntax) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* text;
+        const char* syntax;
+    } rows[] = {
+        {{"fetchzqdb"}, "fetchzqdb error: At least 1 input parameter expected for this command.\n",
+         "tmox fetchzqdb PelcorALMServerAddress:PortNum"},
+        {{"fzq", "-x"}, "fetchzqdb error: The first input parameter must be a Pelcor ALM server address and port.\n",
+         "Shortcut command: fzq"},
+        {{"fetchzqdb", "tracker:99", "more"}, "fetchzqdb error: Too many arguments.\n", "Shortcut command: fzq"},
+        {{"lszqdb", "extra"}, "lszqdb error: Too many arguments.\n", "Shortcut command: lzq"},
+        {{"rmzqdb"}, "rmzqdb error: At least 1 input parameter expected for this command.\n", "tmox rmzqdb"},
+        {{"rzq", "-q"}, "rmzqdb error: The first input parameter must be Pelcor ALM connection.\n", "Shortcut command: rzq"},
+        {{"rmzqdb", "A", "B"}, "rmzqdb error: Too many arguments.\n", "Shortcut command: rzq"},
+        {{"setzqdb", "Conn", "tracker:99"}, "setzqdb error: At least 3 input parameters expected for this command.\n",
+         "Shortcut command: szq"},
+        {{"szq", "-i", "tracker:99", "4"}, "setzqdb error: The first input parameter must be a Pelcor ALM connection.\n",
+         "Shortcut command: szq"},
+        {{"setzqdb", "Conn", "-i", "4"},
+         "setzqdb error: The second input parameter must be a Pelcor ALM server address and port.\n", "tmox setzqdb"},
+        {{"setzqdb", "Conn", "tracker:99", "-i"},
+         "setzqdb error: The third input parameter must be a Pelcor ALM server Internal database Id.\n", "tmox setzqdb"},
+        {{"setzqdb", "Conn", "tracker:99", "4", "-q"}, "setzqdb error: The entered -q option is not supported.\n",
+         "Shortcut command: szq"},
+        {{"lsissue"}, "lsissue error: At least 1 input parameter expected for this command.\n", "Shortcut command: li"},
+        {{"ld", "-x"}, "lsissue error: The first input parameter must be Pelcor ALM connection.\n", "tmox lsissue"},
+        {{"lsissue", "A", "B"}, "lsissue error: Too many arguments.\n", "Shortcut command: li"},
+        {{"lsissuefilter", "A", "-f1"}, "lsissuefilter error: The entered -f option is not supported.\n",
+         "Shortcut command: lif"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args[0] + " " + (r.args.size() > 1 ? r.args[1] : ""));
+        const ProgramResult result = Bare(r.args);
+        EXPECT_EQ(1, result.exitCode);
+        EXPECT_TRUE(Has(result.err + result.out, r.text)) << result.err << result.out;
+        EXPECT_TRUE(Has(result.err + result.out, r.syntax)) << result.err << result.out;
+    }
+}
+
+TEST_F(IssueTrackerCommands, HelpComesFromAnyOfTheFirstArguments) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* text;
+    } rows[] = {
+        {{"setzqdb", "-h", "Conn"}, "Add or edit a connection to a Pelcor ALM project."},
+        {{"setzqdb", "Conn", "tracker:99", "-h"}, "-i:   Add the new Pelcor ALM project connection to Tavrin MOX."},
+        {{"lsissue", "-h"}, "Example:\n      tmox lsissue ProjectA     Display the issues in Project A.\n"},
+        {{"lif", "ProjectA", "-h"}, "Example:\n      tmox lsissuefilter ProjectA     Display the filters in Project A.\n"},
+        {{"lzq", "-h"}, "Display a list of the Pelcor ALM project connections configured in\nTavrin MOX"},
+    };
+    for (const Row& r : rows) {
+        const ProgramResult result = Bare(r.args);
+        EXPECT_TRUE(Has(result.out, r.text)) << r.args[0] << ": " << result.out << result.err;
+    }
+}
+
+TEST_F(IssueTrackerCommands, ConnectionsAreMadeListedEditedAndRemoved) {
+    ProgramResult listed = Run({"lszqdb"});
+    ASSERT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_EQ(std::string(kHeading) + kMainTracker + kExternal + "\n", listed.out);
+
+    // A project the tracker does not list, and an edit of an unknown
+    // connection, change nothing.
+    ProgramResult missing = Run({"setzqdb", "Web", "tracker:99", "42", "-i"});
+    EXPECT_EQ(1, missing.exitCode);
+    EXPECT_TRUE(Has(missing.err, "setzqdb error: cannot find the Pelcor ALM Project.\n")) << missing.err;
+    ProgramResult unknown = Run({"setzqdb", "Web", "tracker:99", "4"});
+    EXPECT_EQ(1, unknown.exitCode);
+    EXPECT_TRUE(Has(unknown.err, "cannot find the Pelcor ALM connection record.\n")) << unknown.err;
+
+    ProgramResult added = Run({"szq", "Web", "tracker:99", "4", "-i"});
+    ASSERT_EQ(0, added.exitCode) << added.err;
+    EXPECT_EQ("", added.out + added.err);
+    const char* const web = "Web                        tracker          99      Web Portal            4\n";
+    EXPECT_TRUE(Has(Run({"lzq"}).out, std::string(kMainTracker) + web + kExternal));
+    // A second connection of that name is refused by the server.
+    EXPECT_EQ(1, Run({"setzqdb", "web", "tracker:99", "4", "-i"}).exitCode);
+
+    // An edit keeps the name and order; the project id of 5 digits runs
+    // into nothing, the port column widens.
+    ASSERT_EQ(0, Run({"setzqdb", "WEB", "alm.example:8443", "12345"}).exitCode);
+    EXPECT_TRUE(Has(Run({"lszqdb"}).out, std::string(kMainTracker) +
+                                              "Web                        alm.example      8443    Archive               12345\n" +
+                                              kExternal));
+
+    ASSERT_EQ(0, Run({"rmzqdb", "Web"}).exitCode);
+    ProgramResult again = Run({"rmzqdb", "Web"});
+    EXPECT_EQ(1, again.exitCode);
+    EXPECT_TRUE(Has(again.err, "Web")) << again.err;
+    EXPECT_EQ(std::string(kHeading) + kMainTracker + kExternal + "\n", Run({"lszqdb"}).out);
+}
+
+TEST_F(IssueTrackerCommands, ProjectsOfATrackerServer) {
+    ProgramResult projects = Run({"fetchzqdb", "tracker:99"});
+    ASSERT_EQ(0, projects.exitCode) << projects.err;
+    EXPECT_EQ("3    Tracker Sample\n4    Web Portal\n12345Archive\n\n", projects.out);
+    ProgramResult unreachable = Run({"fetchzqdb", "tracker:0"});
+    EXPECT_EQ(1, unreachable.exitCode);
+}
+
+TEST_F(IssueTrackerCommands, IssuesAreListedByFilterAndFiltersListed) {
+    const std::string crash =
+        " Priority:  High\n Status:  Open\n Summary:  Crash on save\n Details:  About Crash on save\n"
+        " Issue locked for edit by another user:  no\n\n";
+    const std::string slow =
+        " Priority:  Low\n Status:  Open\n Summary:  Slow start\n Details:  About Slow start\n"
+        " Issue locked for edit by another user:  yes\n\n";
+    struct Row {
+        std::vector<std::string> args;
+        const char* user;
+        std::string out;
+    } rows[] = {
+        {{"lsissue", "Main Tracker"}, "ann", crash},             // assigned to ann's tracker login
+        {{"li", "main tracker"}, "bob", ""},                     // none assigned to bob's
+        {{"lsissue", "Main Tracker", "-f-1"}, "ann", crash + slow},  // not filtered
+        {{"lsissue", "Main Tracker", "-f11"}, "ann", crash + slow},  // a named filter
+        {{"lsissue", "Main Tracker", "-f12"}, "ann", ""},            // a filter selecting nothing
+        {{"lsissue", "Main Tracker", "-lcarl.tracker:t-x9secret"}, "ann", slow},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.back());
+        const ProgramResult result = Run(r.args, r.user);
+        ASSERT_EQ(0, result.exitCode) << result.err;
+        EXPECT_EQ(r.out, result.out.substr(0, r.out.size()));
+        EXPECT_FALSE(Has(result.out + result.err, "x9secret"));
+    }
+    ProgramResult unknown = Run({"lsissue", "Nope"});
+    EXPECT_EQ(1, unknown.exitCode);
+    EXPECT_TRUE(Has(unknown.err, "cannot find the Pelcor ALM connection record.\n")) << unknown.err;
+
+    ProgramResult filters = Run({"ldf", "Main Tracker"});
+    ASSERT_EQ(0, filters.exitCode) << filters.err;
+    EXPECT_EQ(
+        "Filter ID   Filter Name\n-1          <Not Filtered>\n0           <Currently Assigned to me>\n"
+        "11           Open defects\n12           Reviewed this week\n\n",
+        filters.out);
+    EXPECT_EQ(1, Run({"lsissuefilter", "Nope"}).exitCode);
+}
