@@ -10,6 +10,10 @@
 // available mainline databases are the removed mainlines. A mainline is
 // removed by 1548 and added back from that connection by 1547.
 //
+// A mainline whose name begins with "OldFormat" has the older database
+// format: the mainline databases of the connection are answered with status
+// 94 and their lists.
+//
 // Upgrades (1703, 1693, 1602, 1745): a mainline whose name begins with
 // "StateConflict", "WorkflowConflict" or "FieldConflict" has that kind of
 // conflict; any other active mainline (or "." with the connection) is
@@ -31,6 +35,7 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
+#include "records/MOX_Constants.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRDBMSConnections.h"
@@ -46,6 +51,7 @@ void RegisterBranchLifecycleHandlers(DevServer& server);
 namespace {
 
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
+bool Begins(const std::string& name, const char* prefix) { return Fold(name).rfind(Fold(prefix), 0) == 0; }
 
 constexpr uint8_t kStatusMainlineNotFound = 1;
 constexpr uint8_t kStatusNotFound = 6;
@@ -53,6 +59,7 @@ constexpr uint8_t kStatusBadRequest = 11;
 constexpr uint8_t kStatusGeneral = 16;
 constexpr uint8_t kStatusBranchNotFound = 45;
 constexpr uint8_t kStatusExists = 59;
+constexpr uint8_t kStatusOldDatabaseFormat = 94;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
 // The logged-on user's id in the user summary list.
 constexpr uint32_t kAskingUserId = 2;
@@ -384,6 +391,16 @@ std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQR
     for (const std::string& name : model.InactiveMainlines()) response->m_available.AddStringToList(DevStr(name));
     for (const std::string& name : model.Mainlines()) response->m_inUse.AddStringToList(DevStr(name));
     response->m_serverDatabase = DevStr(kConnectionName);
+    // A mainline of the older database format makes the answer status 94,
+    // which still carries the lists.
+    const std::vector<std::string> all = model.Mainlines();
+    if (std::any_of(all.begin(), all.end(), [](const std::string& name) { return Begins(name, "OldFormat"); })) {
+        CZQString text;
+        MOXGetDefaultErrorTextForCmdStatus(kStatusOldDatabaseFormat, text);
+        response->SetCommandStatus(kStatusOldDatabaseFormat);
+        response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        response->SetErrorText(text);
+    }
     return response;
 }
 
@@ -449,7 +466,6 @@ Upgrades& TheUpgrades() {
     return *upgrades;
 }
 
-bool Begins(const std::string& name, const char* prefix) { return Fold(name).rfind(Fold(prefix), 0) == 0; }
 
 // The active mainline of that exact name, or an error reply (false).
 bool FindMainline(DevConnection& c, CZQRequest& request, const std::string& name) {
