@@ -545,7 +545,8 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
         Error("Could not place the file " + Std(localPath) + ": " + Std(errorText));
         ok = false;
     }
-    CMOXHiddenFileBatch* meta = Metadata(workDir);
+    // A folder without a metadata file has no lines to keep.
+    CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
     if (meta && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
         const uint64_t crc = returned && result != kStatusNotPlaced ? got.GetFileCRC() : FileCRC(localPath);
         CVRDateTime modified;

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,11 @@ using tmoxtest::Text;
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
 
 constexpr time_t kOldTime = 1000;
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
 
 // The check-in choices of the check-in dialog.
 enum Choice { kKeepCheckedOut, kGetAfterCheckin, kLeaveAsIs };
@@ -88,10 +95,6 @@ protected:
         undo.m_filePath = Z("Main/" + name);
         undo.m_branch = "Main";
         return m_comms.UndoCheckoutFile(undo) == 0;
-    }
-    static int Mode(const std::string& path) {
-        struct stat st;
-        return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
     }
     static time_t Time(const std::string& path) {
         struct stat st;
@@ -291,6 +294,211 @@ TEST_F(CommsCheckinTest, UndoingCheckoutsReleasesThemAndLeavesTheFiles) {
     ASSERT_TRUE(owned && owned->GetResponseAt(1));
     EXPECT_EQ(0, owned->GetResponseAt(1)->GetCommandStatus());
     EXPECT_FALSE(CheckedOut("u3.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of the devserver's request record that start with the type, from
+// line `from` on.
+size_t Recorded(const std::string& log, uint16_t type, size_t from = 0) {
+    std::istringstream in(tmoxtest::TempDir::read(log));
+    std::string line;
+    size_t n = 0, count = 0;
+    const std::string head = std::to_string(type) + " ";
+    while (std::getline(in, line))
+        if (n++ >= from && line.compare(0, head.size(), head) == 0) ++count;
+    return count;
+}
+
+size_t RecordedLines(const std::string& log) {
+    const std::string text = tmoxtest::TempDir::read(log);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The check-in engine through the communications object.
+class CommsCheckinEngineTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& extra) {
+        m_log = m_files.file("requests.log");
+        std::vector<std::string> args = {"--user", "ann:secret", "--fault", "record=" + m_log, "--line",
+                                         "mainline Main MID-1", "--line", "workdir ann Main Main " + m_dir.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+    }
+    CMOXCheckinOptions Options() const {
+        CMOXCheckinOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.comment = "work";
+        options.userName = "ann";
+        return options;
+    }
+    uint8_t Checkin(const CMOXCheckinOptions& options) {
+        m_events.clear();
+        CMOXTransferContext context;
+        context.notify = [this](const CMOXTransferEvent& event) { m_events.push_back(event); };
+        return m_comms.CheckinFiles({CZQString("/")}, options, context);
+    }
+    size_t Count(CMOXTransferEvent::Kind kind, CMOXTransferEvent::Outcome outcome = CMOXTransferEvent::kFetched) {
+        return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const CMOXTransferEvent& e) {
+            return e.kind == kind && e.outcome == outcome;
+        }));
+    }
+    bool CheckedOut(const std::string& name) {
+        CMOXRequestUncheckoutFile undo;
+        undo.m_filePath = Z("Main/" + name);
+        undo.m_branch = "Main";
+        return m_comms.UndoCheckoutFile(undo) == 0;
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_dir;
+    tmoxtest::TempDir m_files;
+    std::string m_log;
+    tmoxtest::DevServer m_server;
+    CMOXComms m_comms;
+    std::vector<CMOXTransferEvent> m_events;
+};
+
+// 61 edited files and one of each local state: the check-ins and undos go in
+// bundles of 30 (three bundles), edited files become version 2 and
+// unchanged ones have their check-out undone; every file ends read-only with
+// the user's contents and recorded.
+TEST_F(CommsCheckinEngineTest, BundlesCrossTheFlushCountAndEachLocalStateEndsRight) {
+    struct Row {
+        const char* name;
+        bool edited;
+        int mode;
+    } rows[] = {{"ew.txt", true, 0644}, {"er.txt", true, 0444}, {"uw.txt", false, 0644}, {"ur.txt", false, 0444}};
+    std::vector<std::string> seed = {"--line", "gen Main f 61 30"};
+    for (const Row& row : rows) seed.insert(seed.end(), {"--line", std::string("file Main/") + row.name + " text 1 1000 one\\n"});
+    Start(seed);
+    CMOXCheckoutOptions checkout;
+    checkout.repository = "Main";
+    checkout.branch = "Main";
+    checkout.writable = kWritableFileReplace;
+    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    // Edits carry a time unlike the recorded one.
+    const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+    for (int i = 0; i < 61; ++i) {
+        const std::string path = m_dir.write("f" + std::to_string(i) + ".txt", "edited " + std::to_string(i) + "\n");
+        ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+    }
+    for (const Row& row : rows) {
+        const std::string path = m_dir.file(row.name);
+        if (row.edited) m_dir.write(row.name, "edited\n");
+        if (row.edited) ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+        ::chmod(path.c_str(), static_cast<mode_t>(row.mode));
+    }
+    const size_t before = RecordedLines(m_log);
+    ASSERT_EQ(0, Checkin(Options())) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(3u, Recorded(m_log, CMOXRequestBundledRequests::kType, before));
+    EXPECT_EQ(63u, Recorded(m_log, CMOXRequestCheckinFile::kType, before));
+    EXPECT_EQ(2u, Recorded(m_log, CMOXRequestUncheckoutFile::kType, before));
+    EXPECT_EQ(63u, Count(CMOXTransferEvent::kCheckedIn));
+    EXPECT_EQ(2u, Count(CMOXTransferEvent::kUncheckedOut));
+    const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = m_dir.file(row.name);
+        EXPECT_EQ(row.edited ? "edited\n" : "one\n", tmoxtest::TempDir::read(path));
+        EXPECT_EQ(0444, Mode(path));
+        const size_t at = meta.find(std::string(row.name) + ";");
+        ASSERT_NE(std::string::npos, at) << meta;
+        const std::string line = meta.substr(at, meta.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(row.edited ? ";2;" : ";1;")) << line;
+        EXPECT_FALSE(CheckedOut(row.name));
+    }
+    EXPECT_EQ("edited 60\n", tmoxtest::TempDir::read(m_dir.file("f60.txt")));
+    EXPECT_EQ(0444, Mode(m_dir.file("f60.txt")));
+    EXPECT_NE(std::string::npos, meta.find("f60.txt;")) << meta;
+    // Only the working files and the metadata file are left.
+    EXPECT_EQ(61u + 4u + 1u, tmoxtest::Names(m_dir.path()).size());
+}
+
+// A member the server refuses (not checked out) is reported with its status
+// and leaves the user's file as it is; the others go in. The run fails.
+TEST_F(CommsCheckinEngineTest, ARefusedMemberLeavesItsFileAndTheRunFails) {
+    struct Row {
+        const char* what;
+        int mode;
+    } rows[] = {{"writable", 0644}, {"read-only", 0444}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        Start({"--line", "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/free.txt text 1 1000 one\\n",
+               "--line", "checkout ann Main Main/a.txt shared " + m_dir.path()});
+        const std::string a = m_dir.write("a.txt", "edited\n");
+        const std::string free = m_dir.write("free.txt", "mine\n");
+        ::chmod(a.c_str(), 0644);
+        ::chmod(free.c_str(), static_cast<mode_t>(row.mode));
+        CMOXCheckinOptions options = Options();
+        // The client believes the server takes files that are not checked out.
+        options.withoutCheckout = true;
+        EXPECT_NE(0, Checkin(options));
+        ASSERT_EQ(1u, Count(CMOXTransferEvent::kServerError, CMOXTransferEvent::kSkipped));
+        const auto refused = std::find_if(m_events.begin(), m_events.end(), [](const CMOXTransferEvent& e) {
+            return e.kind == CMOXTransferEvent::kServerError;
+        });
+        EXPECT_EQ(53, refused->status);
+        EXPECT_EQ("mine\n", tmoxtest::TempDir::read(free));
+        EXPECT_EQ(row.mode, Mode(free));
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(a));
+        EXPECT_EQ(0444, Mode(a));
+        EXPECT_FALSE(CheckedOut("a.txt"));
+    }
+}
+
+// The connection drops while a bundle's answer arrives: nothing is lost
+// locally: every file keeps the user's contents, a file the answer did not
+// reach stays writable and unrecorded, no temporary file is left.
+TEST_F(CommsCheckinEngineTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
+    size_t failed = 0;
+    // The bundle's answer goes out from about 2,850 bytes on.
+    for (int dropAfter : {2600, 2860, 2880, 2900, 2920, 3000}) {
+        SCOPED_TRACE(dropAfter);
+        m_server.Stop();
+        for (const std::string& name : tmoxtest::Names(m_dir.path())) {
+            ::chmod(m_dir.file(name).c_str(), 0644);
+            ::unlink(m_dir.file(name).c_str());
+        }
+        std::vector<std::string> seed = {"--fault", "drop-after=" + std::to_string(dropAfter)};
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "d" + std::to_string(i) + ".txt";
+            seed.insert(seed.end(), {"--line", "file Main/" + name + " text 1 1000 one\\n", "--line",
+                                     "checkout ann Main Main/" + name + " shared " + m_dir.path()});
+            m_dir.write(name, "edited " + std::to_string(i) + "\n");
+            ::chmod(m_dir.file(name).c_str(), 0644);
+        }
+        Start(seed);
+        const size_t before = RecordedLines(m_log);
+        const uint8_t status = Checkin(Options());
+        // The server took the bundle, but its answer did not arrive whole.
+        const bool midBundle = status != 0 && Recorded(m_log, CMOXRequestBundledRequests::kType, before) > 0;
+        if (midBundle) ++failed;
+        std::vector<std::string> placed;
+        for (const CMOXTransferEvent& event : m_events)
+            if (event.kind == CMOXTransferEvent::kCheckedIn) placed.push_back(Text(event.path));
+        std::string errors;
+        for (const CMOXTransferEvent& event : m_events)
+            if (event.kind == CMOXTransferEvent::kError || event.kind == CMOXTransferEvent::kServerError)
+                errors += Text(event.text) + "|";
+        EXPECT_EQ(status == 0, placed.size() == 3u) << int(status) << errors;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "d" + std::to_string(i) + ".txt";
+            SCOPED_TRACE(name);
+            const bool reached = std::find(placed.begin(), placed.end(), m_dir.file(name)) != placed.end();
+            EXPECT_EQ("edited " + std::to_string(i) + "\n", tmoxtest::TempDir::read(m_dir.file(name)));
+            EXPECT_EQ(reached ? 0444 : 0644, Mode(m_dir.file(name)));
+        }
+        for (const std::string& name : tmoxtest::Names(m_dir.path()))
+            EXPECT_TRUE(name == ".MyMOXServerInfo" || name.size() == 6) << name;
+    }
+    EXPECT_GT(failed, 0u);
 }
 
 }  // namespace
