@@ -7,6 +7,8 @@
 #include <utime.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +16,8 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
@@ -539,6 +543,220 @@ TEST_F(CheckinStateTest, AStateIsSetAndASignedOneAsksUntilTheSignatureIsGood) {
         EXPECT_EQ(row.checkedIn, IsReadOnly(Work(row.file)));
         r = Run("co", "bob", {row.file, "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(row.checkedIn ? 0 : 1, r.exitCode) << r.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same check-in and undo check-out through tmox and through the
+// communications object: the same requests go out (in bundles across the
+// flush count) and the working folders end alike.
+class CheckinFrontEndsTest : public ::testing::Test {
+protected:
+    struct Outcome {
+        std::map<std::string, size_t> requests;  // type -> count, after the check-out
+        std::map<std::string, std::string> files;  // name -> contents, mode, recorded version
+    };
+    enum Operation { kCheckin, kUncheckout };
+
+    void Start(tmoxtest::DevServer& server, const std::string& folder, const std::string& log) {
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--fault", "record=" + log, "--line", "mainline Main MID-7",
+                                  "--line", "gen Main f 35 20", "--line", "workdir ann Main Main " + folder}))
+            << server.error();
+    }
+    tmoxtest::ProgramResult Run(const tmoxtest::DevServer& server, const char* command,
+                                std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
+    }
+    // Checks everything out, edits the first 20 files and runs the
+    // operation, through tmox or the communications object.
+    Outcome RunOnce(Operation operation, bool throughTmox) {
+        tmoxtest::TempDir folder, files;
+        tmoxtest::DevServer server;
+        const std::string log = files.file("requests.log");
+        Start(server, folder.path(), log);
+        Outcome outcome;
+        auto r = Run(server, "checkout", {"/", "-pMain", "-bMain", "-c-", "-q"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        for (int i = 0; i < 20; ++i) {
+            const std::string path = folder.write("f" + std::to_string(i) + ".txt", "edited\n");
+            struct utimbuf times = {1500000000, 1500000000};
+            ::utime(path.c_str(), &times);
+        }
+        const size_t before = Lines(log).size();
+        if (throughTmox) {
+            r = operation == kCheckin ? Run(server, "checkin", {"/", "-pMain", "-bMain", "-ccwork"})
+                                      : Run(server, "uncheckout", {"/", "-pMain", "-bMain", "-flatest"});
+            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        } else {
+            CMOXComms comms;
+            comms.SetReplyWaitSeconds(10);
+            EXPECT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests",
+                                                       false, false, false));
+            CMOXTransferContext context;
+            uint8_t status = 0;
+            if (operation == kCheckin) {
+                CMOXCheckinOptions options;
+                options.repository = "Main";
+                options.branch = "Main";
+                options.comment = "work";
+                options.userName = "ann";
+                status = comms.CheckinFiles({CZQString("/")}, options, context);
+            } else {
+                CMOXUncheckoutOptions options;
+                options.repository = "Main";
+                options.branch = "Main";
+                options.localFiles = kFileOverwriteLatest;
+                status = comms.UncheckoutFiles({CZQString("/")}, options, context);
+            }
+            EXPECT_EQ(0, status) << Text(comms.GetLastErrorMessage());
+        }
+        const std::vector<std::string> lines = Lines(log);
+        for (size_t i = before; i < lines.size(); ++i) {
+            const std::string type = lines[i].substr(0, lines[i].find(' '));
+            // Bundles and their members; single requests differ between the front ends.
+            if (type == "1601" || type == "1577" || type == "1578" || type == "1558") ++outcome.requests[type];
+        }
+        const std::string meta = tmoxtest::TempDir::read(folder.file(".MyMOXServerInfo"));
+        for (const std::string& name : tmoxtest::Names(folder.path())) {
+            if (name == ".MyMOXServerInfo") continue;
+            struct stat st;
+            ::lstat(folder.file(name).c_str(), &st);
+            const size_t at = meta.find(name + ";");
+            const std::string line = at == std::string::npos ? "" : meta.substr(at, meta.find('\n', at) - at);
+            // name;crc;version;time;... : the version is the third field.
+            std::string version;
+            if (!line.empty()) {
+                const size_t a = line.find(';', line.find(';') + 1) + 1;
+                version = line.substr(a, line.find(';', a) - a);
+            }
+            outcome.files[name] = tmoxtest::TempDir::read(folder.file(name)) + " mode " +
+                                  std::to_string(st.st_mode & 0777) + " version " + version;
+        }
+        return outcome;
+    }
+    static std::vector<std::string> Lines(const std::string& path) {
+        std::vector<std::string> lines;
+        std::istringstream in(tmoxtest::TempDir::read(path));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    tmoxtest::TempHome m_home;
+};
+
+TEST_F(CheckinFrontEndsTest, TmoxAndTheCommunicationsObjectDoTheSame) {
+    struct Row {
+        const char* what;
+        Operation operation;
+        std::map<std::string, size_t> requests;
+        bool editsKept;  // an edited file keeps the edit (else it is the server's again)
+    } rows[] = {
+        // 20 check-ins and 15 undos in bundles of 30.
+        {"checkin", kCheckin, {{"1601", 2}, {"1577", 20}, {"1578", 15}}, true},
+        // 35 undos in bundles of 30, then the 20 edited files fetched again.
+        {"uncheckout", kUncheckout, {{"1601", 3}, {"1578", 35}, {"1558", 20}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome tmox = RunOnce(row.operation, true);
+        const Outcome comms = RunOnce(row.operation, false);
+        EXPECT_EQ(row.requests, tmox.requests);
+        EXPECT_EQ(tmox.requests, comms.requests);
+        ASSERT_EQ(35u, tmox.files.size());
+        EXPECT_EQ(tmox.files, comms.files);
+        // Every file ends read-only; an unedited one keeps version 1.
+        const std::string unedited = tmox.files.at("f30.txt");
+        EXPECT_NE(std::string::npos, unedited.find(" mode 292 version 1")) << unedited;
+        if (row.editsKept)
+            EXPECT_EQ("edited\n mode 292 version 2", tmox.files.at("f0.txt"));
+        else
+            EXPECT_EQ(unedited, tmox.files.at("f0.txt"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CheckinDropTest : public CheckinTest {};
+
+// The connection drops while tmox checks in a bundle of three: every file
+// keeps the user's edit; one tmox did not report as checked in stays
+// writable; no temporary file is left.
+TEST_F(CheckinDropTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
+    size_t midBundle = 0;
+    for (int dropAfter = 2400; dropAfter <= 3600; dropAfter += 100) {
+        SCOPED_TRACE(dropAfter);
+        m_server.Stop();
+        for (const std::string& name : tmoxtest::Names(m_work.path())) {
+            ::chmod(Work(name.c_str()).c_str(), 0644);
+            ::unlink(Work(name.c_str()).c_str());
+        }
+        const std::string log = m_bob.file("requests.log");
+        ::unlink(log.c_str());
+        std::vector<std::string> seed = {"--fault", "drop-after=" + std::to_string(dropAfter), "--fault",
+                                         "record=" + log, "--line", "file Main/d.txt text 1 1000 dee\\n"};
+        for (const char* name : {"a.txt", "c.txt", "d.txt"})
+            seed.insert(seed.end(), {"--line", std::string("checkout ann Main Main/") + name + " shared " + m_work.path()});
+        Start(seed);
+        for (const char* name : {"a.txt", "c.txt", "d.txt"}) Edit(name, std::string("mine ") + name + "\n");
+        auto r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+        const bool bundleSent = tmoxtest::TempDir::read(log).find("\n1601 ") != std::string::npos;
+        if (r.exitCode != 0 && bundleSent) ++midBundle;
+        for (const char* name : {"a.txt", "c.txt", "d.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(std::string("mine ") + name + "\n", tmoxtest::TempDir::read(Work(name)));
+            const bool reported = r.out.find(Work(name) + " (version 2)") != std::string::npos;
+            EXPECT_EQ(!reported, !IsReadOnly(Work(name))) << r.out << r.err;
+        }
+        for (const std::string& name : tmoxtest::Names(m_work.path()))
+            EXPECT_TRUE(name == ".MyMOXServerInfo" || name.size() == 5) << name;
+    }
+    EXPECT_GT(midBundle, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class CheckinRefusedTest : public CheckinTest {};
+
+// The server refuses one member of a bundle (the client's server options
+// take files that are not checked out, the server does not): its refusal is
+// shown, its working file stays as the user left it, the other goes in, and
+// the run fails.
+TEST_F(CheckinRefusedTest, ARefusedMemberIsShownAndItsFileKept) {
+    struct Row {
+        const char* what;
+        int mode;
+    } rows[] = {{"writable", 0644}, {"read-only", 0444}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        for (const std::string& name : tmoxtest::Names(m_work.path())) ::chmod(Work(name.c_str()).c_str(), 0644);
+        Start();
+        ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+        ASSERT_EQ(0, Run("get", "ann", {"c.txt", "-pMain", "-bMain"}).exitCode);
+        CheckOut("a.txt");
+        Edit("a.txt", "checked out\n");
+        ::chmod(Work("c.txt").c_str(), 0644);
+        Edit("c.txt", "not checked out\n");
+        ::chmod(Work("c.txt").c_str(), static_cast<mode_t>(row.mode));
+        auto r = Run("checkin", "ann", {"/", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        EXPECT_NE(std::string::npos, r.out.find(Work("a.txt") + " (version 2)")) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("  " + Work("c.txt") + "\n")) << r.out;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ("not checked out\n", tmoxtest::TempDir::read(Work("c.txt")));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(Work("c.txt").c_str(), &st));
+        EXPECT_EQ(row.mode, static_cast<int>(st.st_mode & 0777));
+        EXPECT_TRUE(IsReadOnly(Work("a.txt")));
     }
 }
 
