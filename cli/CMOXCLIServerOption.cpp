@@ -8,6 +8,7 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLIServerRDBMSOption.h"
 #include "records/CMOXFileExclusionManager.h"
 #include "records/CMOXOptions.h"
 #include "records/MOX_Constants.h"
@@ -15,6 +16,7 @@
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/records/CZQDropdownData.h"
+#include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CZQRequestGen.h"
 
@@ -480,11 +482,10 @@ bool CMOXCLIServeroption::ApplyGivenOptions(CMOXOptions& o) {
 
 void CMOXCLIServeroption::AppendRDBMSConnectionSection(CZQString& output) {
     output.Append("\n[serverrdbmsoption settings:]\n");
-    char line[128];
-    std::snprintf(line, sizeof line, "%-5s %-17s %-24s %-6s %-23s\n", "ID", "Connection Type", "Hostname",
-                  "Port", "Data source");
-    output.Append(line);
-    output.Append("----- ----------------- ------------------------ ------ -----------------------\n");
+    CMOXRequestGetRDBMSConnectionList ask;
+    CZQString ignored;  // a failed read lists no connection and is not reported
+    auto reply = ExchangeRequestFor<CMOXRequestGetRDBMSConnectionListResp>(ask, ignored);
+    CMOXCLIServerRDBMSOption::ShowRDBMSConnectionList(reply ? &reply->m_connections : nullptr, output);
 }
 
 bool CMOXCLIServeroption::GetAndShowServerOptions(CZQString& output, CZQString& message, bool releaseNotes) {

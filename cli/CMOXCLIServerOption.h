@@ -59,8 +59,8 @@ public:
     static bool GetAndShowServerOptions(CZQString& output, CZQString& message, bool releaseNotes);
     // The listing of one record, every section but the RDBMS connections.
     static void AppendServerOptionsListing(const CMOXOptions& options, bool releaseNotes, CZQString& output);
-    // The RDBMS connection section: its heading and the table's heading
-    // lines (the connection list itself is not fetched by this build).
+    // The RDBMS connection section: its heading and the connection table of
+    // the server's list (only the table's heading lines when it cannot be read).
     static void AppendRDBMSConnectionSection(CZQString& output);
 
 protected:

@@ -43,6 +43,7 @@ class CZQSocket;
 class CZQSocketInd;
 class CZQDbRDBMSConnection;
 class CZQDbRDBMSConnectionList;
+class CMOXRequestAddEditRDBMSConnection;
 class CMOXBookmark;
 class CMOXBookmarkList;
 class CAdvDynamicArray;
@@ -1179,8 +1180,11 @@ public:
     uint8_t GetRDBMSConnectionList(CZQDbRDBMSConnectionList& connections, CZQStringList* names);
     uint8_t GetAvailableMainlinesForRDBMSConnection(const CZQString& source, CZQStringList& available);
     uint8_t GetInUseMainlinesForRDBMSConnection(const CZQString& source, CZQStringList& inUse);
-    // Sends a copy marked new (record id 0xFFFFFFFF); the caller's record
-    // is unchanged.
+    // The request carries a copy of the connection, marked new (record id
+    // 0xFFFFFFFF) when asNew is set.
+    static void PrepareAddEditRDBMSConnection(CMOXRequestAddEditRDBMSConnection& request,
+                                              const CZQDbRDBMSConnection& connection, bool asNew);
+    // Sends a copy marked new; the caller's record is unchanged.
     uint8_t AddRDBMSConnection(const CZQDbRDBMSConnection& connection);
     uint8_t UpdateRDBMSConnection(const CZQDbRDBMSConnection& connection);
     uint8_t DeleteRDBMSConnection(uint32_t recordId);

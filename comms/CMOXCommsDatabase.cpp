@@ -102,16 +102,21 @@ uint8_t CMOXComms::GetInUseMainlinesForRDBMSConnection(const CZQString& source, 
         });
 }
 
+void CMOXComms::PrepareAddEditRDBMSConnection(CMOXRequestAddEditRDBMSConnection& request,
+                                              const CZQDbRDBMSConnection& connection, bool asNew) {
+    request.m_connection.CopyFrom(connection);
+    if (asNew) request.m_connection.SetDBRecordID(CItemWithDBRecordId::kNewRecordID);
+}
+
 uint8_t CMOXComms::AddRDBMSConnection(const CZQDbRDBMSConnection& connection) {
     CMOXRequestAddEditRDBMSConnection request;
-    request.m_connection.CopyFrom(connection);
-    request.m_connection.SetDBRecordID(CItemWithDBRecordId::kNewRecordID);
+    PrepareAddEditRDBMSConnection(request, connection, true);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
 uint8_t CMOXComms::UpdateRDBMSConnection(const CZQDbRDBMSConnection& connection) {
     CMOXRequestAddEditRDBMSConnection request;
-    request.m_connection.CopyFrom(connection);
+    PrepareAddEditRDBMSConnection(request, connection, false);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 

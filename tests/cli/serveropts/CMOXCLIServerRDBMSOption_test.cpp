@@ -1,0 +1,146 @@
+// tmox serverrdbmsoption against the development server, which keeps the
+// RDBMS connections: the table and the detail lines, connections added,
+// edited and deleted, refused command lines, and the password never shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CMOXCLIServerRDBMSOption.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Has;
+using tmoxtest::ProgramResult;
+
+const char kSecret[] = "Tiger-Pass-91";
+const char kHeading[] =
+    "ID    Connection Type   Hostname                 Port   Data source            \n"
+    "----- ----------------- ------------------------ ------ -----------------------\n";
+const char kOwnLine[] = "0     PostgreSQL        localhost                5432   ServerDatabase         \n";
+
+class ServerRDBMSOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "eve:pw"})) << m_server.error();
+    }
+    ProgramResult Run(std::vector<std::string> args, const char* command = "serverrdbmsoption",
+                      const char* user = "ann") {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back(std::string("-y") + user + ":pw");
+        ProgramResult r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "", {"LC_ALL=C", "LANG=C"});
+        m_everything += r.out + r.err;
+        return r;
+    }
+    std::string Table() {
+        ProgramResult r = Run({});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        return r.out;
+    }
+    void TearDown() override { EXPECT_FALSE(Has(m_everything, kSecret)) << m_everything; }
+
+    tmoxtest::TempHome m_home;
+    tmoxtest::DevServer m_server;
+    std::string m_everything;  // every output of the test, checked for the password
+};
+
+}  // namespace
+
+TEST_F(ServerRDBMSOptionTest, ConnectionsAreAddedShownEditedAndDeleted) {
+    EXPECT_EQ(std::string(kHeading) + kOwnLine + "\n", Table());
+
+    ProgramResult add = Run({"+", "-tOracle", "-sORCL", "-cdb.example:1521", std::string("-uscott:") + kSecret});
+    ASSERT_EQ(0, add.exitCode) << add.err;
+    EXPECT_EQ("", add.out);
+    ASSERT_EQ(0, Run({"+"}, "sro").exitCode);
+    EXPECT_EQ(std::string(kHeading) + kOwnLine +
+                  "1     Oracle            db.example               1521   ORCL::scott            \n"
+                  "2     PostgreSQL                                                               \n\n",
+              Table());
+
+    ProgramResult shown = Run({"1"});
+    ASSERT_EQ(0, shown.exitCode) << shown.err;
+    EXPECT_EQ(
+        "ConnectionID:\t\t1\nConnection type:\tOracle\nHostname:\t\tdb.example\nPort:\t\t\t1521\n"
+        "Service name:\t\tORCL\nUsername:\t\tscott\nMinimum Connections:\t1\nMaximum Connections:\t999\n\n",
+        shown.out);
+
+    // Only the minimum and maximum change; the rest is kept.
+    ASSERT_EQ(0, Run({"1", "-m2:5"}).exitCode);
+    shown = Run({"1"});
+    EXPECT_TRUE(Has(shown.out, "Service name:\t\tORCL\nUsername:\t\tscott\n")) << shown.out;
+    EXPECT_TRUE(Has(shown.out, "Minimum Connections:\t2\nMaximum Connections:\t5\n")) << shown.out;
+    ASSERT_EQ(0, Run({"2", "-tODBC", "-sDSN"}).exitCode);
+    EXPECT_TRUE(Has(Run({"2"}).out, "Connection type:\tODBC - SQL Server\nHostname:\t\t\nPort:\t\t\t\n"
+                                   "Data source name:\tDSN\n"));
+
+    // The text behind -d is ignored.
+    ASSERT_EQ(0, Run({"2", "-dxyz"}).exitCode);
+    const std::string table = Table();
+    EXPECT_TRUE(Has(table, "1     Oracle")) << table;
+    EXPECT_FALSE(Has(table, "\n2 ")) << table;
+
+    // The server options listing ends with the same table.
+    ProgramResult listing = Run({}, "serveroption");
+    ASSERT_EQ(0, listing.exitCode) << listing.err;
+    EXPECT_TRUE(Has(listing.out, std::string("\n[serverrdbmsoption settings:]\n") + kHeading + kOwnLine +
+                                     "1     Oracle            db.example               1521   ORCL::scott")) << listing.out;
+}
+
+TEST_F(ServerRDBMSOptionTest, RefusedCommandLinesAndUnknownConnections) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* text;
+        bool syntax;  // the parse failed: the prefix and the syntax follow
+    } rows[] = {
+        {{"-sDSN"}, "You must specify the ConnectionId when using any of the -c, -d, -m, -s, -t, or -u options.\n", true},
+        {{"3", "-d", "-sDSN"}, "The -d option is not valid when used with the -c, -m, -s, -t, or -u options.\n", true},
+        {{"-d"}, "The -d option requires a ConnectionID.\n", true},
+        {{"+", "-d"}, "The -d option requires a ConnectionID.\n", true},
+        {{"+", "-tSQLite"}, "Incorrect value for connection type option.\n", true},
+        {{"0", "-m5:2"}, "The number of minimum allowable connections cannot be greater than the maximum.\n", true},
+        {{"0", "-q"}, "The entered -q option is not supported.\n", true},
+        {{"abc"}, "Invalid ConnectionID!\n", false},
+        {{"99"}, "Invalid ConnectionID!\n", false},
+        {{"99", "-d"}, "Invalid ConnectionID!\n", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.args.front() + " " + r.args.back());
+        ProgramResult result = Run(r.args);
+        EXPECT_EQ(1, result.exitCode);
+        EXPECT_TRUE(Has(result.err, r.text)) << result.err;
+        EXPECT_EQ(r.syntax, Has(result.err, "serverrdbmsoption error: ")) << result.err;
+        EXPECT_EQ(r.syntax, Has(result.err, "\nSyntax:\ntmox serverrdbmsoption [ConnectionId|+]")) << result.err;
+    }
+    // A later word replaces an earlier one.
+    EXPECT_TRUE(Has(Run({"7", "0"}).out, "ConnectionID:\t\t0\n"));
+    ProgramResult help = Run({"-h"});
+    EXPECT_TRUE(Has(help.out, "\nDescription:\nDisplay or set server options for RDBMS connections.\n")) << help.out;
+    EXPECT_EQ(std::string(kHeading) + kOwnLine + "\n", Table());
+}
+
+// The password goes to the server scrambled and no output shows it; the
+// server keeps it when an edit gives none.
+TEST_F(ServerRDBMSOptionTest, ThePasswordIsNeverShown) {
+    ASSERT_EQ(0, Run({"+", "-sPG", "-cpg.example:5432", std::string("-umox:") + kSecret}).exitCode);
+    ASSERT_EQ(0, Run({"1", "-sPG2"}).exitCode);
+    ProgramResult shown = Run({"1"});
+    EXPECT_TRUE(Has(shown.out, "Database name:\t\tPG2\nUsername:\t\tmox\n")) << shown.out;
+    Table();
+    Run({}, "serveroption");
+}
+
+TEST_F(ServerRDBMSOptionTest, ChangesNeedTheServerOptionsRight) {
+    ASSERT_EQ(0, Run({"Readers", "-u+eve", "-susers+view"}, "addgroup").exitCode);
+    ProgramResult refused = Run({"+", "-sX"}, "serverrdbmsoption", "eve");
+    EXPECT_EQ(1, refused.exitCode);
+    EXPECT_TRUE(Has(refused.err, "You do not have proper security access")) << refused.err;
+    EXPECT_EQ(1, Run({"0", "-d"}, "serverrdbmsoption", "eve").exitCode);
+    EXPECT_EQ(0, Run({}, "serverrdbmsoption", "eve").exitCode);
+    EXPECT_EQ(std::string(kHeading) + kOwnLine + "\n", Table());
+}
