@@ -398,17 +398,17 @@ bool CMOXCLIAdd::ProcessCommand() {
     if (m_maxFileSize <= 0) m_maxFileSize = kDefaultMaxFileSize;
 
     // 16-19. One request per local path.
-    bool ok = true;
-    for (size_t i = 0; ok && i < m_entries.size(); ++i) {
-        ok = ProcessPath(m_entries[i]);
+    bool ok = Engine().Add(m_entries, [this](const Entry& entry, std::unique_ptr<CZQRequest>& request,
+                                              int64_t& size) {
+        const bool going = ProcessPath(entry, request, size);
         FlushOutput();
-    }
+        return going;
+    });
+    FlushOutput();
     // 23, 24. Finishing.
     if (m_runChangelist != 0xFFFFFFFFu) {
         if (ok) ok = SendChangelistEvents();
     } else if (ok) {
-        ok = ProcessBundledFileAdds();
-        FlushOutput();
         if (m_attachPerformed) {
             CMOXRequestAttachMOXFileToDefect attach;
             CZQString errorText;
@@ -529,7 +529,7 @@ bool CMOXCLIAdd::RefuseName(const CZQString& path) {
     return true;
 }
 
-bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
+bool CMOXCLIAdd::ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& out, int64_t& outSize) {
     // A name the server or a metadata file could not hold is refused before
     // anything is sent.
     const CZQString localName = LastComponent(entry.path);
@@ -622,7 +622,9 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
             m_refusedNames = true;
             return true;
         }
-        return AddToBundle(request.release(), entry.path, size);
+        out = std::move(request);
+        outSize = size;
+        return true;
     }
     std::unique_ptr<CMOXRequestAddRepository> request(new CMOXRequestAddRepository());
     CMOXChangelistCreateRepositoryEvent& event = request->m_event;
@@ -640,15 +642,10 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry) {
     request->SetSessionId(theCLIapp.GetSessionCookie());
     request->SetRequestId(CZQRequest::GenerateRequestId());
     request->ValidateRequest();
-    return AddToBundle(request.release(), entry.path, 0);
+    out = std::move(request);
+    outSize = 0;
+    return true;
 }
-
-bool CMOXCLIAdd::AddToBundle(CZQRequest* request, const CZQString& localPath, int64_t size) {
-    std::unique_ptr<CZQRequest> owned(request);
-    return Engine().QueueAdd(std::move(owned), localPath, size);
-}
-
-bool CMOXCLIAdd::ProcessBundledFileAdds() { return !m_engine || m_engine->FlushAdds(); }
 
 CMOXTransferEngine& CMOXCLIAdd::Engine() {
     if (m_engine) return *m_engine;

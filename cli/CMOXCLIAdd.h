@@ -51,12 +51,6 @@ public:
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
 
-    // Queues a request (owned from now on) with its local path in the
-    // transfer engine's add run; the bundle goes out when it is full.
-    bool AddToBundle(CZQRequest* request, const CZQString& localPath, int64_t size);
-    // Sends the pending bundle and handles the replies; false when a member
-    // failed with a status other than "already exists".
-    bool ProcessBundledFileAdds();
     // Fetches the mainline's id text once per command.
     bool GetMainlineUUIDFromServer(const CZQString& branch, const CZQString& repository);
 
@@ -147,13 +141,12 @@ protected:
     bool ExpandItem(const CZQString& item, const CMOXOptions& options);
     void PrepareCustomValues();
     bool ResolveChangelist(const CZQString& mainline);
-    // Builds the request for one local path and queues it (or adds its event
-    // to the changelist).
-    bool ProcessPath(const Entry& entry);
+    // Builds the request for one local path (or adds its event to the
+    // changelist, or reports why the path is skipped: no request).
+    bool ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& request, int64_t& size);
     // Reports a local name that cannot be added; the run then fails.
     bool RefuseName(const CZQString& path);
-    // The add run of this command (made at its first request): it reports
-    // through Report.
+    // The add run of this command: it reports through Report.
     CMOXTransferEngine& Engine();
     void Report(const CMOXTransferEvent& event);
     // Makes the working directories of added repositories ready.

@@ -304,6 +304,12 @@ public:
     bool QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size);
     // Sends what is queued and writes the metadata lines.
     bool FlushAdds();
+    // The whole add run over listed paths: build gives each path's request
+    // (none: nothing to send for it; false ends the run), which is queued
+    // as QueueAdd; the last bundle goes out at the end. Stops when the
+    // cancelled callback says so.
+    using AddRequestBuilder = std::function<bool(const CMOXAddEntry&, std::unique_ptr<CZQRequest>&, int64_t&)>;
+    bool Add(const std::vector<CMOXAddEntry>& entries, const AddRequestBuilder& build);
     // Checks every item's checked-out files in (unchanged ones have their
     // check-out undone), in bundles; false when anything failed (reported).
     bool Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);

@@ -206,7 +206,8 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
 // ---------------------------------------------------------------------------
 // an add run
 //
-//   QueueAdd (per request) -> bundle full? -> FlushAdds: send the bundle
+//   Add: per listed path its request -> QueueAdd -> bundle full? ->
+//   FlushAdds: send the bundle
 //     -> per member: refused (reported; "already exists" does not fail the
 //        run), a created repository (reported), an added file (reported,
 //        its returned copy placed and its metadata line queued)
@@ -217,6 +218,17 @@ namespace {
 bool IsAlreadyExists(uint8_t status) { return status == 57 || status == 59; }
 
 }  // namespace
+
+bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries, const AddRequestBuilder& build) {
+    for (const CMOXAddEntry& entry : entries) {
+        if (Stopping()) return false;
+        std::unique_ptr<CZQRequest> request;
+        int64_t size = 0;
+        if (!build(entry, request, size)) return false;
+        if (request && !QueueAdd(std::move(request), entry.path, size)) return false;
+    }
+    return FlushAdds();
+}
 
 bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size) {
     if (!m_bundle) {
