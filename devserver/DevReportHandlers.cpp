@@ -11,9 +11,11 @@
 // latest one; a result is fetched by its name.
 //
 // Seed directives:
-//   report KIND OWNER public|private NAME [current | BRANCHID REPO]
+//   report KIND OWNER public|private NAME [format=N] [style=NAME] [columns=N,...]
+//          [current | BRANCHID REPO]
 //     KIND history, trend, list, workflow, external, security, coverage or
-//     audit; BRANCHID 0 is the mainline, 4294967294 all branches.
+//     audit; BRANCHID 0 is the mainline, 4294967294 all branches; columns
+//     are those of list reports.
 //   reportresult NAME FILETYPE TEXT
 //     a result file of an external report, its file type as the server names it
 #include <cstdint>
@@ -89,7 +91,24 @@ bool ApplyReport(const std::string& rest, std::string& error) {
     report->m_strOwner = DevStr(owner);
     report->m_bPublic = visibility == "public";
     report->m_strName = DevStr(name);
-    if (in >> where) {
+    // Settings first (format=N, style=NAME, columns=N,N,... for list reports), then the location.
+    while (in >> where) {
+        if (where.rfind("format=", 0) == 0) {
+            report->m_eReportFormat = std::stoi(where.substr(7));
+        } else if (where.rfind("style=", 0) == 0) {
+            report->m_strStylesheet = DevStr(where.substr(6));
+        } else if (where.rfind("columns=", 0) == 0) {
+            auto* list = dynamic_cast<CMOXListReport*>(report.get());
+            if (!list) return error = "report: columns are for list reports", false;
+            std::istringstream columns(where.substr(8));
+            for (std::string column; std::getline(columns, column, ',');)
+                list->m_arrayFields.AddUInt32(static_cast<uint32_t>(std::stoul(column)));
+        } else {
+            break;
+        }
+        where.clear();
+    }
+    if (!where.empty()) {
         auto* rule = new CMOXBranchRepoRule();
         if (where == "current") {
             rule->m_currentSelected = 1;

@@ -50,7 +50,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
         {{"CheckOutReport"}, 1, "", kRetiredNotice},
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
-        {{"LsReport", "-x"}, 1, "", "Error: LsReport is not available in this build.\n"},
+        {{"ReportHistory", "-x"}, 1, "", "Error: ReportHistory is not available in this build.\n"},
         {{"rh"}, 1, "", "Error: rh is not available in this build.\n"},
         // A batch that does not parse reports on standard output.
         {{"batch", "nosuchfile"}, 1,

@@ -1,0 +1,375 @@
+#include "cli/CMOXCLIReport.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CMOXRequestReport.h"
+#include "records/CListReportLineList.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXReport.h"
+#include "records/CVRReportPluginInfo.h"
+#include "reports/CMOXListReportFormatter.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLILsReport);
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIRunReport);
+
+namespace {
+
+const char* const kServerAndUnicodeHelp =
+    "USEROPTIONHELP\n"
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
+    "      to use RSA key exchange, enter the full path to a file that contains the\n"
+    "      server connection information instead.\n"
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
+    "      a file. If output is enabled for all commands, enter +u- to\n"
+    "      disable for this command.\n";
+const char* const kNoReportId = "Cannot run report: You must enter a report ID to run.\n";
+
+// The report's branch and repository rule, or null.
+const CMOXBranchRepoRule* BranchRepoRule(const CMOXReport& report) {
+    return dynamic_cast<const CMOXBranchRepoRule*>(
+        report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleBranchRepo));
+}
+
+// Sends the request; the reply (owned by the caller) or null with the
+// exchange's error text.
+std::unique_ptr<CZQRequestResponse> Send(CZQRequest& request, CZQString& errorText, uint8_t& status) {
+    CZQRequestResponse* raw = nullptr;
+    status = 0;
+    if (!theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status)) {
+        delete raw;
+        return nullptr;
+    }
+    return std::unique_ptr<CZQRequestResponse>(raw);
+}
+
+}  // namespace
+
+const char* const CMOXCLILsReport::kUsage =
+    "tmox lsreport [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: lr\n";
+const char* const CMOXCLILsReport::kDescription =
+    "\nDescription:\n"
+    "Display a list of all saved reports.\n"
+    "\n"
+    "-h:   Display online help for this command.\n";
+
+const char* const CMOXCLIRunReport::kUsage =
+    "tmox runreport ReportID [-oOutputFile] [-bBranch] [-pRepository] [-h]\n"
+    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "\n"
+    "Shortcut command: rr\n";
+const char* const CMOXCLIRunReport::kDescription =
+    "\nDescription:\n"
+    "Run a report.\n"
+    "\n"
+    "ReportID:   Report ID number to run. Use lsreport to find the report ID.\n"
+    "-b:   Branch to report on.\n"
+    "      If not specified, the default working directory branch is used.\n"
+    "-p:   Full path to the repository to report on.\n"
+    "      If not specified, the default working directory repository is used.\n"
+    "-o:   File to send output to.\n"
+    "      All output is written to this file instead of displayed on the screen.\n"
+    "-h:   Display online help for this command.\n";
+
+// ---------------------------------------------------------------------------
+
+CMOXCLILsReport::CMOXCLILsReport() { RetrieveClientOptions(); }
+
+bool CMOXCLILsReport::Parse(const CZQStringList& list) {
+    BeginParse("lsreport");
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            ok = false;
+            break;
+        }
+        const CZQString value = OptionValue(arg);
+        switch (OptionLetter(arg)) {
+            case 'h': {
+                CZQString text("\nSyntax:\n");
+                text += kUsage;
+                text += kDescription;
+                text += kServerAndUnicodeHelp;
+                SetHelp(text.GetSafeStringPtr());
+                return false;
+            }
+            case 'y':
+                ok = ParseUserOption(value);
+                break;
+            case 'z':
+                ok = ParseServerOption(value);
+                break;
+            default:
+                AppendUnsupportedOption(arg);
+                ok = false;
+                break;
+        }
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+void CMOXCLILsReport::Describe(const CMOXReport& report, const CVRReportPluginInfoList* plugins, CZQString& type,
+                               CZQString& branch, CZQString& repository) {
+    type = MOXReportTypeName(report.GetReportType());
+    if (report.GetReportType() == kReportTypeExternal) {
+        type = "External";
+        const auto& external = static_cast<const CMOXExternalReport&>(report);
+        if (const CVRReportPluginInfo* plugin = plugins ? plugins->FindPluginInfoByGUID(external.m_info.m_text3) : nullptr)
+            type = plugin->m_name;
+        return;
+    }
+    const CMOXBranchRepoRule* rule = BranchRepoRule(report);
+    if (!rule) {
+        branch = "<all branches>";
+        repository = "<all repositories>";
+    } else if (rule->m_currentSelected) {
+        branch = "<current branch>";
+        repository = "<current repository>";
+    } else {
+        repository = rule->m_repository;
+        if (rule->m_branchID == CMOXBranchRepoRule::kAllBranches) {
+            branch = "<all branches>";
+            return;
+        }
+        if (!m_branchesFetched) {
+            m_branchesFetched = true;
+            m_branches = std::make_unique<CMOXBranchList>();
+            // A failed fetch leaves branches unknown; the listing goes on.
+            if (!GetListAllBranches(*m_branches)) m_branches->EmptyListAndDeleteContents();
+        }
+        CZQString mainline;
+        GetRootFromRepoPath(rule->m_repository, mainline);
+        const CMOXBranch* found = m_branches->FindBranch(rule->m_branchID, mainline);
+        branch = found ? found->m_name : CZQString("<unknown branch>");
+    }
+}
+
+bool CMOXCLILsReport::ProcessCommand() {
+    CMOXRequestGetReportList request;
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CZQRequestResponse> reply = Send(request, errorText, status);
+    EmptyBuffers();
+    std::unique_ptr<CZQRequestResponse> services;
+    if (reply) {
+        CMOXRequestGetReportingServiceList ask;
+        CZQString ignored;
+        uint8_t servicesStatus = 0;
+        services = Send(ask, ignored, servicesStatus);
+    }
+    auto* list = dynamic_cast<CMOXRequestGetReportListResp*>(reply.get());
+    if (!list) {
+        if (reply) status = 16;
+        if (reply && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        return false;
+    }
+    const CMOXReportList* reports = list->m_reports.Get();
+    if (!reports) return true;
+    auto* plugins = dynamic_cast<CMOXRequestGetReportingServiceListResp*>(services.get());
+    char line[1025];
+    std::snprintf(line, sizeof line, "%3s %-12s %-20s %-16s %-20s %-7s %-7s\n", "ID", "Report Name", "Type", "Branch",
+                  "Repository", "Public?", "Owner");
+    m_helpOut.Append(line);
+    m_helpOut.Append("--- ------------ ------------------ ---------------- -------------------- ------- -------\n");
+    for (uint32_t i = 1; i <= reports->GetCount(); ++i) {
+        const CMOXReport* report = reports->FetchReportAt(i);
+        if (!report) continue;
+        CZQString type, branch, repository;
+        Describe(*report, plugins ? &plugins->m_services : nullptr, type, branch, repository);
+        std::snprintf(line, sizeof line, "%3d %-12s %-20s %-16s %-20s %-7s %-7s\n",
+                      static_cast<int>(report->GetDBRecordID()), report->m_strName.GetSafeStringPtr(),
+                      type.GetSafeStringPtr(), branch.GetSafeStringPtr(), repository.GetSafeStringPtr(),
+                      report->m_bPublic ? "public" : "private", report->m_strOwner.GetSafeStringPtr());
+        m_helpOut.Append(line);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXCLIRunReport::CMOXCLIRunReport() { RetrieveClientOptions(); }
+
+bool CMOXCLIRunReport::Parse(const CZQStringList& list) {
+    BeginParse("runreport");
+    bool ok = true;
+    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
+        const CZQString& arg = *list.GetStringAt(i);
+        CZQString error;
+        if (arg.GetSafeStringPtr()[0] != '-') {
+            if (m_reportIdGiven) {
+                m_message.Append("Too many arguments.\n");
+                ok = false;
+                break;
+            }
+            long id = 0;
+            ok = CMOXCLIParseUtils::ParseLongNumber(arg, "report id", id, error);
+            if (ok && id != 0) {
+                m_reportId = static_cast<uint32_t>(static_cast<unsigned long>(id));
+                m_reportIdGiven = true;
+            }
+        } else {
+            const CZQString value = OptionValue(arg);
+            switch (OptionLetter(arg)) {
+                case 'h': {
+                    CZQString text("\nSyntax:\n");
+                    text += kUsage;
+                    text += kDescription;
+                    text += kServerAndUnicodeHelp;
+                    SetHelp(text.GetSafeStringPtr());
+                    return false;
+                }
+                case 'b':
+                    m_branchGiven = true;
+                    ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                    break;
+                case 'p':
+                    m_repositoryGiven = true;
+                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+                    break;
+                case 'o': {
+                    CZQFile file;
+                    ok = CMOXCLIParseUtils::ParseOutputFile(value, file, error);
+                    if (ok) {
+                        m_outputPath = file.GetFileName();
+                        m_outputPathGiven = true;
+                    }
+                    break;
+                }
+                case 'y':
+                    ok = ParseUserOption(value);
+                    break;
+                case 'z':
+                    ok = ParseServerOption(value);
+                    break;
+                default:
+                    AppendUnsupportedOption(arg);
+                    ok = false;
+                    break;
+            }
+        }
+        if (!ok) m_message.Append(error);
+    }
+    if (!m_reportIdGiven) {
+        m_message.Append(kNoReportId);
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    if (!ok) AppendSyntaxBlock(kUsage);
+    return ok;
+}
+
+bool CMOXCLIRunReport::ProcessCommand() {
+    if (!m_reportIdGiven) {
+        m_message.Append(kNoReportId);
+        return false;
+    }
+    CZQString errorText;
+    uint8_t status = 0;
+    std::unique_ptr<CMOXReport> report;
+    {
+        CMOXRequestGetReportList request;
+        std::unique_ptr<CZQRequestResponse> reply = Send(request, errorText, status);
+        if (!reply) {
+            AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+            return false;
+        }
+        auto* list = dynamic_cast<CMOXRequestGetReportListResp*>(reply.get());
+        if (!list || !list->m_reports.Get()) return true;
+        const CMOXReport* found = list->m_reports.Get()->FindReportWithID(m_reportId);
+        if (found) report.reset(found->Clone());
+    }
+    if (!report) {
+        CZQString text;
+        text.SafeFormat("Cannot run report: There is no saved report with the ID %u.\n", m_reportId);
+        m_message.Append(text);
+        return false;
+    }
+    if (report->GetReportType() == kReportTypeExternal) {
+        m_message.Append("External reports cannot be run from the command line.\n"
+                         "Please use the graphical Tavrin MOX client to perform this operation.\n");
+        return false;
+    }
+    const CMOXBranchRepoRule* rule = BranchRepoRule(*report);
+    if (rule && !rule->m_currentSelected && (m_branchGiven || m_repositoryGiven)) {
+        m_message.Append("Cannot run report: Selected report already has Branch / Repository defined. Can not use "
+                         "branch / Repository specified in parameters.\n");
+        return false;
+    }
+    CMOXRequestGenerateReport generate;
+    generate.m_reportId = m_reportId;
+    generate.m_currentBranch = m_branch;
+    generate.m_currentRepository = m_repository;
+    std::unique_ptr<CZQRequestResponse> reply = Send(generate, errorText, status);
+    if (!reply) {
+        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+        return false;
+    }
+    auto* generated = dynamic_cast<CMOXRequestGenerateReportResp*>(reply.get());
+    if (!generated || !generated->m_lines.Get()) return true;
+    // The formatters work with whatever the caches hold when a fetch fails.
+    RetrieveCustomFieldDefinitions();
+    RetrieveStates();
+    GetServerOptions();
+    CZQFile* file = nullptr;
+    CZQString formatError;
+    const bool written = MOXGenerateFormattedReportOutput(this, report.get(), generated->m_lines.Get(),
+                                                          generated->m_reportText, formatError, file, m_outputPath);
+    std::unique_ptr<CZQFile> owned(file);
+    if (!written) {
+        m_helpOut.Append(formatError);
+        return false;
+    }
+    m_helpOut.Empty(0);
+    if (!m_outputPathGiven) PrintAndRemove(*owned);
+    return true;
+}
+
+void CMOXCLIRunReport::PrintAndRemove(CZQFile& file) {
+    if (file.OpenReadOnly()) {
+        CZQString line;
+        while (file.ReadString(line) > 0) VRWriteConsoleSafe(vrcout, line);
+        vrcout.flush();
+        file.Close();
+    }
+    file.Remove();
+}
+
+// ---------------------------------------------------------------------------
+
+bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport* report,
+                                      const CReportLineList* lines, const CZQString& text, CZQString& errorText,
+                                      CZQFile*& fileSlot, const CZQString& outputPath) {
+    if (!report || !lines) {
+        errorText = "Error displaying report: No report provided.";
+        return false;
+    }
+    switch (lines->GetReportLineListType()) {
+        case CReportLineList::kList: {
+            auto* list = dynamic_cast<const CListReportLineList*>(lines);
+            auto* definition = dynamic_cast<const CMOXListReport*>(report);
+            if (!list || !definition) break;
+            CMOXListReportFormatter formatter(list, text, definition, fileSlot, kEOLTypeLF, outputPath,
+                                              command ? command->GetStates() : nullptr);
+            if (formatter.FormatReport()) return true;
+            errorText = formatter.GetErrorText();
+            return false;
+        }
+        default:
+            break;
+    }
+    errorText = "Error displaying report: Unknown report type.";
+    return false;
+}

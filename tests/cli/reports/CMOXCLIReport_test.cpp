@@ -1,0 +1,150 @@
+// Runs of the built tmox lsreport and runreport against the development
+// server: the saved report table, reports run to standard output or to a
+// file, the refusals of each command and their exit codes.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Has;
+
+const char* const kHead =
+    " ID Report Name  Type                 Branch           Repository           Public? Owner  \n"
+    "--- ------------ ------------------ ---------------- -------------------- ------- -------\n";
+const char* const kTabs =
+    "Filename\tVersion\tSize\tRepository\t\n"
+    "a.c\t1\t1K\tMain/src\t\n"
+    "b&<c>.c\t2\t1K\tMain/src\t\n";
+
+class ReportRun : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& reports) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                         "file Main/src/a.c text 1 1000 one\\n", "--line",
+                                         "file Main/src/b&<c>.c text 2 1000 two2\\n"};
+        for (const std::string& report : reports) {
+            args.push_back("--line");
+            args.push_back("report " + report);
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Run(std::vector<std::string> args) {
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    }
+    // Temporary files (the folder is shared) that hold exactly these bytes.
+    static size_t TemporaryFilesHolding(const std::string& bytes) {
+        size_t n = 0;
+        DIR* dir = opendir("/tmp");
+        while (dirent* entry = dir ? readdir(dir) : nullptr)
+            if (std::string(entry->d_name).rfind("ZQ", 0) == 0 &&
+                tmoxtest::TempDir::read(std::string("/tmp/") + entry->d_name) == bytes)
+                ++n;
+        if (dir) closedir(dir);
+        return n;
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_files;
+    tmoxtest::DevServer m_server;
+};
+
+}  // namespace
+
+TEST_F(ReportRun, SavedReportTable) {
+    Start({"list ann public Files format=1 columns=0,1,2,9 0 Main/src", "trend bob public Trends",
+           "list ann public Everywhere 4294967294 Main", "list ann public Here current", "external ann public Ext",
+           "list ann public Gone 77 Main/src", "list bob private Hidden",
+           "list ann public AVeryLongReportName 0 Main/src/deep/down/below/the/root"});
+    const tmoxtest::ProgramResult r = Run({"lsreport"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(std::string(kHead) +
+                  "  1 Files        List                 Main             Main/src             public  ann    \n"
+                  "  2 Trends       Trend                <all branches>   <all repositories>   public  bob    \n"
+                  "  3 Everywhere   List                 <all branches>   Main                 public  ann    \n"
+                  "  4 Here         List                 <current branch> <current repository> public  ann    \n"
+                  "  5 Ext          External                                                   public  ann    \n"
+                  "  6 Gone         List                 <unknown branch> Main/src             public  ann    \n"
+                  "  8 AVeryLongReportName List                 Main             "
+                  "Main/src/deep/down/below/the/root public  ann    \n\n",
+              r.out);
+}
+
+TEST_F(ReportRun, NoSavedReportsGiveTheHeadOnly) {
+    Start({});
+    const tmoxtest::ProgramResult r = Run({"lr"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(std::string(kHead) + "\n", r.out);
+}
+
+TEST_F(ReportRun, ReportsRunToStandardOutputOrAFile) {
+    Start({"list ann public Files format=1 columns=0,1,2,9 0 Main/src",
+           "list ann public Here format=2 style=Plain columns=0 current"});
+    tmoxtest::ProgramResult r = Run({"runreport", "1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(kTabs, r.out);
+    EXPECT_EQ(0u, TemporaryFilesHolding(kTabs));
+
+    // A report bound to the current location takes -b and -p; its values are
+    // escaped in HTML and the server's style sheet is embedded.
+    r = Run({"rr", "2", "-pMain/src", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "<style type=\"text/css\">body { font-family: sans-serif; } </style>")) << r.out;
+    EXPECT_TRUE(Has(r.out, "<td class=\"DataCellClass\">b&amp;&lt;c&gt;.c</td>")) << r.out;
+
+    // -o replaces the file there, whatever its state, and prints nothing.
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only old file" : "old file");
+        const std::string out = m_files.write(readOnly ? "ro.txt" : "out.txt", "old contents\n");
+        if (readOnly) chmod(out.c_str(), 0444);
+        r = Run({"runreport", "1", "-o" + out});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(kTabs, tmoxtest::TempDir::read(out));
+    }
+}
+
+TEST_F(ReportRun, RefusalsAndTheirTexts) {
+    Start({"list ann public Files format=1 columns=0 0 Main/src", "trend ann public Trends", "external ann public Ext",
+           "list ann public Here columns=0 current"});
+    const std::string noId = "Cannot run report: You must enter a report ID to run.\n";
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } rows[] = {
+        {{"runreport"}, 1, "runreport error: " + noId},
+        {{"runreport", "0"}, 1, "runreport error: " + noId},
+        {{"runreport", "1", "7"}, 1, "runreport error: Too many arguments.\n"},
+        {{"runreport", "-x"}, 1, "runreport error: The entered -x option is not supported.\n"},
+        {{"runreport", "1", "-bMain"}, 1,
+         "Cannot run report: Selected report already has Branch / Repository defined. Can not use branch / "
+         "Repository specified in parameters.\n"},
+        {{"runreport", "3"}, 1,
+         "External reports cannot be run from the command line.\nPlease use the graphical Tavrin MOX client to "
+         "perform this operation.\n"},
+        {{"runreport", "42"}, 1, "Cannot run report: There is no saved report with the ID 42.\n"},
+        {{"runreport", "2"}, 1, "This server cannot run reports of type 1.\n"},
+        {{"lsreport", "extra"}, 1, "lsreport error: \nSyntax:\n"},
+        {{"lsreport", "-q"}, 1, "lsreport error: The entered -q option is not supported.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.size() > 1 ? row.args[0] + " " + row.args[1] : row.args[0]);
+        const tmoxtest::ProgramResult r = Run(row.args);
+        EXPECT_EQ(row.exitCode, r.exitCode);
+        EXPECT_EQ(0u, r.err.find(row.err)) << r.err;
+    }
+    // A zero id is no id: runreport 0 1 runs report 1.
+    const tmoxtest::ProgramResult r = Run({"runreport", "0", "1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Filename\t\na.c\t\nb&<c>.c\t\n", r.out);
+}

@@ -1,0 +1,3 @@
+# The report command tests run the built tmox against the development server.
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
+add_dependencies(${TMOX_TEST_TARGET} tmox)
