@@ -298,6 +298,7 @@ void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
         user.m_externalPassword = held.m_externalTrackerPassword;
         response.m_users.push_back(user);
     });
+    response.m_serverTimestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }
 

@@ -148,24 +148,13 @@ CMOXNewSecurity* NewUserSecurity(bool cutShort) {
     return security;
 }
 
-CVRDateTimeList* NewCacheTimestamps() {
-    constexpr unsigned kCacheEntries = 9;
-    auto* list = new CVRDateTimeList();
-    for (unsigned i = 0; i < kCacheEntries; ++i) {
-        auto* when = new CVRDateTime();
-        when->SetWithCurrentDateTime();
-        list->AddDateTime(when);
-    }
-    return list;
-}
-
 // The records a real server's logon reply carries: the cache timestamps,
 // the user's security (every command, all permissions in each mainline),
 // the custom field definitions, the default user options when asked for,
 // and on the first logon the mainline names, branch lists and timestamps.
 void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string& user, bool badSecurity,
                      CMOXRequestCompleteLogonResp& response) {
-    response.m_cacheTimestamps.reset(NewCacheTimestamps());
+    response.m_cacheTimestamps.reset(DevCacheTimestamps());
     CMOXNewSecurity* security = NewUserSecurity(badSecurity);
     const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
     response.m_records.m_security.reset(security);
@@ -335,7 +324,7 @@ void HandleSupportFile(DevConnection& c, CZQRequest& request) {
 void HandleNewSecurity(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetNewSecurityObjectResp response;
     response.m_records.m_security.reset(NewUserSecurity(false));
-    response.m_serverTimestamps.reset(NewCacheTimestamps());
+    response.m_serverTimestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }
 

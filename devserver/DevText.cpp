@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 
 std::string DevText(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -40,4 +41,12 @@ CVRDateTime DevTimeOf(int64_t seconds) {
     CVRDateTime t;
     t.SetDateTimeFromSeconds(static_cast<long>(seconds));
     return t;
+}
+
+CVRDateTimeList* DevCacheTimestamps() {
+    constexpr int64_t kCacheEntries = 9;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    auto* list = new CVRDateTimeList();
+    for (int64_t i = 1; i <= kCacheEntries; ++i) list->AddDateTime(new CVRDateTime(DevTimeOf(now - kCacheEntries + i)));
+    return list;
 }

@@ -16,3 +16,7 @@ CZQString DevStr(const std::string& s);
 std::string DevUnescape(const std::string& s);
 // A date-time from seconds since 1970 (UTC).
 CVRDateTime DevTimeOf(int64_t seconds);
+// The server's cache timestamps, one per cached category (nine): the last
+// category changed now, each one before it a second earlier. Owned by the
+// caller.
+CVRDateTimeList* DevCacheTimestamps();

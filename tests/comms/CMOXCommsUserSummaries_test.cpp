@@ -1,0 +1,53 @@
+// The user summary list hands the server's timestamps to the cache and the
+// fifth of them, the user summaries' own, to the caller.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// Keeps a copy of the last timestamp list the object handed over.
+class RecordingCache : public tmoxtest::NoCommsCache {
+public:
+    void UpdateCacheTimestamp(const CVRDateTimeList* list) override {
+        ++updates;
+        seconds.clear();
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            seconds.push_back(list->GetDateTimePtr(i)->GetDateTimeAsDouble());
+    }
+    int updates = 0;
+    std::vector<double> seconds;
+};
+
+}  // namespace
+
+TEST(CommsUserSummaries, TimestampsGoToTheCacheAndTheFifthToTheCaller) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1"})) << server.error();
+    RecordingCache cache;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    ASSERT_EQ(0, comms.ServerConnect(false));
+    const int before = cache.updates;
+    std::vector<CMOXUserSummaryEntry> users;
+    CVRDateTime when;
+    ASSERT_EQ(0, comms.GetUserSummaryList(users, when)) << tmoxtest::Text(comms.GetLastErrorMessage());
+    EXPECT_EQ(before + 1, cache.updates);
+    ASSERT_EQ(9u, cache.seconds.size());
+    EXPECT_LT(cache.seconds[3], cache.seconds[4]);
+    EXPECT_LT(cache.seconds[4], cache.seconds[5]);
+    ASSERT_TRUE(when.IsDateTimeSet());
+    EXPECT_EQ(cache.seconds[4], when.GetDateTimeAsDouble());
+    EXPECT_FALSE(users.empty());
+}
