@@ -407,7 +407,8 @@ public:
     uint8_t UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
                                       CMOXProgressTarget* progress);
     // The check-in and undo check-out engines over this connection, as
-    // GetFiles (CMOXCommsFiles.cpp).
+    // GetFiles (CMOXCommsFiles.cpp); a member the server refused gives its
+    // status.
     uint8_t CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
                          const CMOXTransferContext& context);
     uint8_t UncheckoutFiles(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options,

@@ -88,6 +88,7 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
     comms.ServerDisconnect(false);
     if (ok) return CMOXCommsStatus::kOK;
     if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
+    if (engine.LastMemberRefusal() != CMOXCommsStatus::kOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
     return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
 }

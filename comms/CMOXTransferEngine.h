@@ -317,6 +317,9 @@ public:
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
+    // The status of the last bundle member the server refused in a check-in
+    // or undo run; 0 when none was.
+    uint8_t LastMemberRefusal() const { return m_lastRefusal; }
     // Whether an item matched no file.
     bool ItemNotFound() const { return m_itemNotFound; }
     // Whether the run stopped because the cancelled callback said so.
@@ -451,7 +454,8 @@ private:
     // Reports the repository of the next results when it is another.
     void AnnounceRepository(const CZQString& repository);
     // A bundle member's refusal: a kServerError with outcome kSkipped.
-    void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
+    void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch);
+    uint8_t m_lastRefusal = 0;
     // Whether the item's remembered answer is still to be asked.
     CMOXTransferAnswer m_otherFolderAnswer = CMOXTransferAnswer::kYes;
     bool m_otherFolderRemembered = false;

@@ -141,7 +141,8 @@ void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
 }
 
 void CMOXTransferEngine::MemberRefused(uint8_t status, const CZQString& text, const CZQString& path,
-                                       const CZQString& branch) const {
+                                       const CZQString& branch) {
+    m_lastRefusal = status;
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kServerError;
     event.outcome = CMOXTransferEvent::kSkipped;

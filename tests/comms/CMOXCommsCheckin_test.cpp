@@ -439,7 +439,8 @@ TEST_F(CommsCheckinEngineTest, ARefusedMemberLeavesItsFileAndTheRunFails) {
         CMOXCheckinOptions options = Options();
         // The client believes the server takes files that are not checked out.
         options.withoutCheckout = true;
-        EXPECT_NE(0, Checkin(options));
+        // The run gives the server's status for the member, not a local failure.
+        EXPECT_EQ(53, Checkin(options));
         ASSERT_EQ(1u, Count(CMOXTransferEvent::kServerError, CMOXTransferEvent::kSkipped));
         const auto refused = std::find_if(m_events.begin(), m_events.end(), [](const CMOXTransferEvent& e) {
             return e.kind == CMOXTransferEvent::kServerError;

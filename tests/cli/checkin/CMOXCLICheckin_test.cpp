@@ -761,3 +761,26 @@ TEST_F(CheckinRefusedTest, ARefusedMemberIsShownAndItsFileKept) {
 }
 
 }  // namespace
+
+namespace {
+
+class CheckinMessageTest : public CheckinTest {};
+
+// The server checks a file in with a message for the user (status 90): the
+// run succeeds, the new version is shown with the message, and the working
+// file keeps its mode.
+TEST_F(CheckinMessageTest, ACheckinWithAMessageIsASuccessThatShowsIt) {
+    ::setenv("TMOX_DEVSERVER_CHECKIN_MESSAGE", "Remember the release notes.", 1);
+    Start();
+    ::unsetenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
+    CheckOut("a.txt");
+    Edit("a.txt", "noted\n");
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+    EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") + " (version 2)\n", r.out);
+    EXPECT_NE(std::string::npos, r.err.find("Remember the release notes.")) << r.err;
+    EXPECT_EQ("noted\n", tmoxtest::TempDir::read(Work("a.txt")));
+    EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+}
+
+}  // namespace
