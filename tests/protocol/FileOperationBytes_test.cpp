@@ -362,6 +362,42 @@ TEST(FileOperationBytes, PromoteAndRebaseBranchRequestsAndResults) {
     EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0) + U8(0) + U8(0) + U8(0), Written(CMOXRequestRebaseBranchResp()));
 }
 
+TEST(FileOperationBytes, PromoteAndRebaseOfChosenFiles) {
+    CMOXRequestPromoteFile promote;
+    promote.m_items.AddStringToList("Main/src/a.c");
+    promote.m_items.AddStringToList("Main/lib");
+    promote.m_branch = "Dev";
+    promote.m_comment = "up";
+    promote.m_labelToApplyId = 4;
+    promote.m_recursive = true;
+    promote.m_stateId = 2;
+    const std::string items = U32(2) + Str("Main/src/a.c") + Str("Main/lib");
+    const std::string promoteBytes = items + Str("Dev") + Str("") + Str("up") + Str("") + U32(4) + U8(0) + U8(1) +
+                                     U8(1) + U8(0) + U8(0) + Str("") + Date(false, 0) + U32(2) + Str("");
+    EXPECT_EQ(promoteBytes, Written(promote));
+    CMOXRequestPromoteFile promoteIn;
+    ASSERT_TRUE(ReadAll(promoteBytes, promoteIn));
+    EXPECT_EQ(2u, promoteIn.m_items.GetCount());
+    EXPECT_TRUE(promoteIn.m_recursive);
+    EXPECT_FALSE(promoteIn.m_retryFromResults);
+    EXPECT_EQ(2u, promoteIn.m_stateId);
+
+    CMOXRequestRebaseFile rebase;
+    rebase.m_items.AddStringToList("Main/src/a.c");
+    rebase.m_branch = "Dev";
+    rebase.m_labelSearch = "L";
+    rebase.m_retryFromResults = true;
+    rebase.m_labelToApply = "R";
+    const std::string rebaseBytes = U32(1) + Str("Main/src/a.c") + Str("Dev") + Str("") + Date(false, 0) + Str("L") +
+                                    U32(0) + Str("") + U8(0) + U8(1) + U8(0) + U8(1) + U8(0) + U32(kNone) + Str("R");
+    EXPECT_EQ(rebaseBytes, Written(rebase));
+    CMOXRequestRebaseFile rebaseIn;
+    ASSERT_TRUE(ReadAll(rebaseBytes, rebaseIn));
+    EXPECT_EQ("L", Text(rebaseIn.m_labelSearch));
+    EXPECT_TRUE(rebaseIn.m_retryFromResults);
+    EXPECT_EQ("R", Text(rebaseIn.m_labelToApply));
+}
+
 TEST(FileOperationBytes, SignatureValidationAfterTheScrambledNames) {
     // The two names are salted, so the bytes are built with the scrambler and
     // checked field by field after them.
