@@ -456,7 +456,7 @@ private:
     // A bundle member's refusal: a kServerError with outcome kSkipped.
     void MemberRefused(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch);
     uint8_t m_lastRefusal = 0;
-    // Whether the item's remembered answer is still to be asked.
+    // The other-folder answer given for all of the item's files, once given.
     CMOXTransferAnswer m_otherFolderAnswer = CMOXTransferAnswer::kYes;
     bool m_otherFolderRemembered = false;
     CMOXCheckinOptions m_checkin;

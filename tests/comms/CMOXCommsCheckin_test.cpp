@@ -23,6 +23,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "support/DevServer.h"
+#include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -294,6 +295,40 @@ TEST_F(CommsCheckinTest, UndoingCheckoutsReleasesThemAndLeavesTheFiles) {
     ASSERT_TRUE(owned && owned->GetResponseAt(1));
     EXPECT_EQ(0, owned->GetResponseAt(1)->GetCommandStatus());
     EXPECT_FALSE(CheckedOut("u3.txt"));
+}
+
+// The bundle methods show progress in the generic target; only the check-in
+// bundle hands a cancellable one the session to cancel.
+TEST_F(CommsCheckinTest, BundlesShowProgressAndOnlyTheCheckinBundleCanBeCancelled) {
+    struct Row {
+        const char* what;
+        bool checkinBundle;
+        bool cancellable;
+        bool sessionGiven;
+    } rows[] = {
+        {"check-in bundle, cancellable", true, true, true},
+        {"check-in bundle, not cancellable", true, false, false},
+        {"undo bundle, cancellable", false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart({"p.txt"});
+        tmoxtest::QuietProgress progress;
+        progress.m_cancellable = row.cancellable;
+        CMOXRequestBundledRequests bundle;
+        auto* undo = new CMOXRequestUncheckoutFile();
+        undo->m_filePath = "Main/p.txt";
+        undo->m_branch = "Main";
+        bundle.AddRequest(undo);
+        CMOXRequestBundledRequestsResp* raw = nullptr;
+        const uint8_t status = row.checkinBundle
+                                   ? m_comms.UndoCheckoutOrCheckinMultipleFiles(bundle, raw, &progress)
+                                   : m_comms.UndoCheckoutMultipleFiles(bundle, raw, &progress);
+        std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(row.sessionGiven, progress.m_cancelSocket != nullptr);
+        EXPECT_EQ(nullptr, m_comms.Progress().generic);
+    }
 }
 
 }  // namespace
