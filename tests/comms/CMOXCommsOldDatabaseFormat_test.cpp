@@ -6,6 +6,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
@@ -30,10 +31,7 @@ TEST(CommsOldDatabaseFormat, MainlineDatabasesArriveWithStatus94) {
             << server.error();
         tmoxtest::NoCommsCache cache;
         CMOXComms comms;
-        comms.SetReplyWaitSeconds(10);
-        comms.SetCacheManager(&cache);
-        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
-                                                   false, false, false));
+        ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
         CZQStringList inUse, available;
         inUse.AddStringToList("stale");
         CZQString serverDatabase, text;

@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
@@ -34,10 +35,7 @@ TEST(CommsUserSummaries, TimestampsGoToTheCacheAndTheFifthToTheCaller) {
     ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1"})) << server.error();
     RecordingCache cache;
     CMOXComms comms;
-    comms.SetReplyWaitSeconds(10);
-    comms.SetCacheManager(&cache);
-    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
-                                               false, false, false));
+    ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
     ASSERT_EQ(0, comms.ServerConnect(false));
     const int before = cache.updates;
     std::vector<CMOXUserSummaryEntry> users;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/QuietProgress.h"
@@ -31,10 +32,7 @@ TEST(ServerMessageLimit, InterimTextsAreShownUpTo1024Bytes) {
             << server.error();
         tmoxtest::NoCommsCache cache;
         CMOXComms comms;
-        comms.SetReplyWaitSeconds(10);
-        comms.SetCacheManager(&cache);
-        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
-                                                   false, false, false));
+        ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
         ASSERT_EQ(0, comms.ServerConnect(false));
         LabelRecorder progress;
         EXPECT_EQ(0, comms.MoveFileOrRepository(false, "Main", "Main", "Main/dst", "a.txt", "tidy", &progress))
