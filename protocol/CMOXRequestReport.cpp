@@ -12,6 +12,8 @@ TMOX_REGISTER_REQUEST(CMOXRequestDeleteReport, CMOXRequestDeleteReport::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGenerateReport, CMOXRequestGenerateReport::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGenerateReportResp, CMOXRequestGenerateReport::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetReportingServiceList, CMOXRequestGetReportingServiceList::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestHistoryReport, CMOXRequestHistoryReport::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestHistoryReportResp, CMOXRequestHistoryReport::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetReportingServiceListResp, CMOXRequestGetReportingServiceList::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestGetStylesheetsForReportType, CMOXRequestGetStylesheetsForReportType::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestGetStylesheetsForReportTypeResp, CMOXRequestGetStylesheetsForReportType::kType);
@@ -220,5 +222,62 @@ int CMOXRequestGetStylesheetsForReportTypeResp::GetRequestDetailsFromBuffer(CZQR
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_identifiers.Reset();
     if (MOXOptionalPayload::ReadList(buffer, m_names)) MOXOptionalPayload::ReadList(buffer, m_identifiers);
+    return 0;
+}
+
+CMOXRequestHistoryReport::CMOXRequestHistoryReport() : CZQRequest(kType) {}
+
+CMOXRequestHistoryReport::CMOXRequestHistoryReport(const CZQString& branch, const CZQString& path)
+    : CZQRequest(kType), m_branch(branch), m_path(path) {}
+
+bool CMOXRequestHistoryReport::ClearRequestDetails() {
+    m_branch.Empty(0);
+    m_path.Empty(0);
+    m_filter = CEventFilter();
+    m_includeAllRepositories = m_recursive = m_flag = 1;
+    return true;
+}
+
+int CMOXRequestHistoryReport::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    buffer += m_branch;
+    buffer += m_path;
+    m_filter.WriteToReqBuffer(buffer);
+    buffer += static_cast<unsigned char>(m_includeAllRepositories);
+    buffer += static_cast<unsigned char>(m_recursive);
+    buffer += static_cast<unsigned char>(m_flag);
+    return 0;
+}
+
+int CMOXRequestHistoryReport::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    buffer.GetDetail(m_branch);
+    buffer.GetDetail(m_path);
+    m_filter.ReadFromReqBuffer(buffer);
+    m_includeAllRepositories = ZQReadU8(buffer);
+    m_recursive = ZQReadU8(buffer);
+    m_flag = ZQReadU8(buffer);
+    return 0;
+}
+
+CMOXRequestHistoryReportResp::CMOXRequestHistoryReportResp() : CZQRequestResponse(CMOXRequestHistoryReport::kType) {}
+
+bool CMOXRequestHistoryReportResp::ClearRequestDetails() {
+    CZQRequestResponse::ClearRequestDetails();
+    m_lines.Reset();
+    return true;
+}
+
+int CMOXRequestHistoryReportResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    const CHistoryReportLineList* lines = m_lines.Get();
+    SerializeUtils::WritePresence(lines != nullptr, buffer);
+    if (lines) lines->WriteToReqBuffer(buffer);
+    return 0;
+}
+
+int CMOXRequestHistoryReportResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    MOXOptionalPayload::Read(
+        buffer, m_lines, [] { return new CHistoryReportLineList(); },
+        [](CHistoryReportLineList& lines, CZQReqBuffer& b) { return lines.ReadLineItemsFromReqBuffer(b); });
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestGen.h"
+#include "records/CEventFilter.h"
+#include "records/CHistoryReportLineList.h"
 #include "records/CMOXReport.h"
 #include "records/CReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
@@ -112,4 +114,31 @@ public:
     TMOX_GEN_MESSAGE_OPS;
 
     CVRReportPluginInfoList m_services;
+};
+
+// Type 1599: branch, file or repository path, the event filter, u8 include
+// all repositories, u8 recursive, u8 flag (1, no sender changes it).
+class CMOXRequestHistoryReport : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1599;
+
+    CMOXRequestHistoryReport();
+    CMOXRequestHistoryReport(const CZQString& branch, const CZQString& path);
+    TMOX_GEN_MESSAGE_OPS;
+
+    CZQString m_branch;
+    CZQString m_path;
+    CEventFilter m_filter;
+    uint8_t m_includeAllRepositories = 1;
+    uint8_t m_recursive = 1;
+    uint8_t m_flag = 1;
+};
+
+// Type 1599: u8 presence and the history lines. Owns what it read.
+class CMOXRequestHistoryReportResp : public CZQRequestResponse {
+public:
+    CMOXRequestHistoryReportResp();
+    TMOX_GEN_MESSAGE_OPS;
+
+    CZQOptionalRecord<CHistoryReportLineList> m_lines;
 };

@@ -277,4 +277,50 @@ TEST(ReportMessages, ReportingServicesAndExternalReports) {
     EXPECT_EQ(0u, cut.m_reports.GetCount());
 }
 
+TEST(ReportMessages, HistoryReportRequestAndLines) {
+    // Branch, path, the filter (42 flags, users, two date-times), then the
+    // include-all, recursive and third flag.
+    std::string flags(42, '\0');
+    flags[3] = 1;
+    const std::string filter = flags + U32(0) + tmoxtest::Date(false, 0) + tmoxtest::Date(false, 0);
+    CMOXRequestHistoryReport ask("Main", "Main/src");
+    ask.m_filter.AddEventToFilter(3);
+    ask.m_includeAllRepositories = 0;
+    EXPECT_EQ(Str("Main") + Str("Main/src") + filter + U8(0) + U8(1) + U8(1), Written(ask));
+    CMOXRequestHistoryReport askIn;
+    ASSERT_TRUE(ReadAll(Str("B") + Str("P") + filter + U8(1) + U8(0) + U8(1), askIn));
+    EXPECT_TRUE(askIn.m_filter.IsEventIncludedInFilter(3));
+    EXPECT_EQ(0, askIn.m_recursive);
+
+    // A line: item type, name, path, the events (none: count 0), file type.
+    const std::string line = U32(3) + Str("a.c") + Str("Main/src/a.c") + U32(0) + U16(2);
+    CMOXRequestHistoryReportResp reply;
+    reply.m_lines.Adopt(new CHistoryReportLineList())->AddReportLine(3, "a.c", "Main/src/a.c", 2);
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(1) + U32(1) + line, Written(reply));
+    struct Row {
+        const char* name;
+        std::string body;
+        uint32_t lines;
+    } rows[] = {
+        {"one line", U32(1) + line, 1},
+        // A line is at least 18 bytes; an event count of -1 is no list.
+        {"count at the limit", U32(1) + U32(1) + Str("") + Str("") + U32(0xFFFFFFFFu) + U16(0), 1},
+        {"count one past", U32(2) + std::string(35, '\0'), 0},
+        {"line cut short", U32(1) + line.substr(0, line.size() - 1), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CMOXRequestHistoryReportResp in;
+        ReadAll(ReplyHead() + U8(1) + row.body, in);
+        EXPECT_EQ(row.lines, in.m_lines.Get() ? in.m_lines.Get()->GetCount() : 0u);
+    }
+    // The generate reply builds history lines by their type.
+    CMOXRequestGenerateReportResp generated;
+    ASSERT_TRUE(ReadAll(ReplyHead() + U8(1) + U32(1) + U32(1) + line + Str(""), generated));
+    auto* history = dynamic_cast<CHistoryReportLineList*>(generated.m_lines.Get());
+    ASSERT_NE(nullptr, history);
+    EXPECT_EQ("Main/src/a.c", Text(history->GetHistoryReportLineAt(1)->m_path));
+    EXPECT_EQ(1u, history->GetItemTypeCount(CHistoryReportLine::kFile));
+}
+
 }  // namespace
