@@ -79,6 +79,21 @@ TEST_F(ReportRun, SavedReportTable) {
               r.out);
 }
 
+TEST_F(ReportRun, ALineIsCutAt1024Bytes) {
+    // A row is the name and 80 more bytes here: a 944-byte name fills 1024.
+    for (size_t length : {944u, 945u}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        m_server.Stop();
+        Start({"list ann public " + name});
+        const std::string row = "  1 " + name +
+                                " List                 <all branches>   <all repositories>   public  ann    \n";
+        const tmoxtest::ProgramResult r = Run({"lsreport"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(std::string(kHead) + row.substr(0, 1024) + "\n", r.out);
+    }
+}
+
 TEST_F(ReportRun, NoSavedReportsGiveTheHeadOnly) {
     Start({});
     const tmoxtest::ProgramResult r = Run({"lr"});
