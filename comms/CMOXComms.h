@@ -144,6 +144,28 @@ class CMOXAnnotationEventDataList;
 class CMOXFileListObj;
 class CMOXAnalyzeRiskFileList;
 class CMOXZQDatabaseConfiguration;
+// Issue-tracker records (CMOXCommsIssueTracker.cpp).
+class CMOXZQDatabaseConfigurationList;
+class CMOXZQDefectFilterList;
+class CAttachItemIdentifierList;
+class CMOXExpandedZQCoreItemRecordList;
+class CMOXFieldDisplayNameList;
+class CMOXZQProRepositoryIntegrationList;
+class CListOfFieldDropdownList;
+class CZQDropdownData;
+class CVRDate;
+class CMOXRequestFetchZQDefectViewByDefectIdResp;
+class CMOXExternalIssueConnectionList;
+class CMOXExternalIssueItem;
+class CMOXExternalIssueItemList;
+class CMOXExternalIssueCustomFieldList;
+class CMOXExternalIssuePluginList;
+class CMOXExternalIssueAttachmentList;
+class CMOXExternalIssueFailedAttachmentList;
+class CMOXFixDefectActionList;
+class CMOXAttachActionList;
+class CMOXDetachActionList;
+class CMOXChangeObjectList;
 class CMOXFindInFilesSearchOptions;
 class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesUnprocessedMatchList;
@@ -893,6 +915,95 @@ public:
     uint8_t QueueAttachFileList(const CMOXChangelistCheckInEvent* event);
     // Carries out the issue-tracker attachments queued for the session.
     uint8_t CommitAttachDefectAction();
+    // ---- issue tracker (CMOXCommsIssueTracker.cpp) ----
+    // Outs are null (or emptied) at entry and owned by the caller. Tracker
+    // passwords travel scrambled. A refusal's text goes to errorText (when
+    // given) as well as the last error; a reply of another class gives 16.
+    // The server's connections, ordered by order number.
+    uint8_t FetchZQDatabaseConfigurationsData(CMOXZQDatabaseConfigurationList*& connections);
+    // record (may be null) names the connection; 16 without one in the reply.
+    uint8_t FetchZQDatabaseConfiguration(uint32_t connectionID, const CMOXZQDatabaseConfiguration* record,
+                                         CMOXZQDatabaseConfiguration*& connection);
+    uint8_t SaveZQDatabaseConfigurationsData(const CMOXZQDatabaseConfigurationList& connections);
+    // kept receives the connections the server did not remove.
+    uint8_t RemoveZQDatabaseConfigurationsData(const CMOXZQDatabaseConfigurationList& connections,
+                                               CMOXZQDatabaseConfigurationList& kept, bool force,
+                                               const CZQString& replacement);
+    // The projects (id, name) and their keys (id, key) of a tracker server;
+    // each handed over when present, 16 when either is missing.
+    uint8_t FetchZQDatabasesFromZQServer(const CZQString& address, const CZQString& portText,
+                                         const CZQString& publicKey, CZQDropdownData*& projects,
+                                         CZQDropdownData*& keys);
+    // names is replaced by the reply's list on success, else kept.
+    uint8_t SyncFieldLabelsWithVUDur(const CMOXZQDatabaseConfiguration& connection, CMOXFieldDisplayNameList& names);
+    uint8_t GetRepoVUDurIntegrationSettings(const CZQString& mainline, const CZQStringList& repositories,
+                                            CZQStringList& strings, CMOXZQProRepositoryIntegrationList*& settings);
+    // Appends the records of the identified items (nothing sent for none).
+    uint8_t ConvertItemIDListToExpandedZQCoreItemRecordList(const CZQString& user, const CZQString& password,
+                                                           const CAttachItemIdentifierList& items,
+                                                           const CMOXZQDatabaseConfiguration& connection,
+                                                           CMOXExpandedZQCoreItemRecordList& records);
+    // records is replaced by the reply's; with goTo, status 6 gives an empty
+    // list and 0, and asked-for items with none found give 15.
+    uint8_t FetchZQItemDataForAttach(uint32_t itemType, const CZQString& user, const CZQString& password,
+                                     const CMOXZQDatabaseConfiguration& connection, uint32_t filterID,
+                                     const CAdvDynamicArray* recordIDs, bool goTo,
+                                     CMOXExpandedZQCoreItemRecordList& records, CZQString& errorText);
+    uint8_t FetchDefectSpecificData(const CZQString& user, const CZQString& password,
+                                    const CMOXZQDatabaseConfiguration& connection, int32_t recordID, uint8_t& flag,
+                                    CVRDate& firstDate, CVRDate& secondDate, CListOfFieldDropdownList*& values,
+                                    CZQString& errorText);
+    // The whole reply (null for another class).
+    uint8_t GetMOXViewZQDefectDlg(uint32_t itemID, const CZQString& user, const CZQString& password,
+                                  const CMOXZQDatabaseConfiguration& connection,
+                                  CMOXRequestFetchZQDefectViewByDefectIdResp*& reply);
+    // 16 when the reply has no list.
+    uint8_t GetBrindelDefectFilterList(CMOXZQDefectFilterList*& filters, const CZQString& user,
+                                       const CZQString& password, const CMOXZQDatabaseConfiguration& connection);
+    // External trackers: a missing payload is handed over as null, status 0.
+    uint8_t GetExternalIssueConnectionList(const CZQString& user, const CZQString& password,
+                                           CMOXExternalIssueConnectionList*& connections, CZQString& errorText);
+    uint8_t GetExternalIssueFilterList(const CZQString& user, const CZQString& password, const CZQString& connection,
+                                       CZQStringList*& filters, CZQString& errorText);
+    uint8_t GetExternalIssueItemList(const CZQString& user, const CZQString& password, const CZQString& connection,
+                                     const CZQString& filter, CMOXExternalIssueItemList*& issues,
+                                     CZQString& errorText);
+    uint8_t GetExternalIssueCustomFields(const CZQString& user, const CZQString& password,
+                                         const CZQString& connection, const CZQStringList* issueIDs, bool withDetails,
+                                         CMOXExternalIssueItem*& issue, CMOXExternalIssueCustomFieldList*& fields,
+                                         CZQString& errorText);
+    uint8_t GetExternalIssuePluginList(bool activeOnly, CMOXExternalIssuePluginList*& plugins);
+    // valid is false and message empty at entry; a refusal's text goes to message.
+    uint8_t ExternalIssueValidateFixWorkflow(const CZQString& user, const CZQString& password,
+                                             const CZQString& connection, const CZQStringList* issueIDs,
+                                             const CMOXExternalIssueCustomFieldList* values, bool& valid,
+                                             CZQString& message);
+    uint8_t ExternalIssueProcessAttachments(const CZQString& user, const CZQString& password, const CZQString& branch,
+                                            const CMOXExternalIssueAttachmentList* attachments,
+                                            CMOXExternalIssueFailedAttachmentList*& failed, CZQString& errorText,
+                                            uint32_t changelist, uint8_t toChangelist);
+    // Links between changes and tracker items.
+    uint8_t SaveBrindelEventActions(const CMOXFixDefectActionList* actions);
+    uint8_t SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions, const CZQString& mainline,
+                                                uint32_t changelistID);
+    // attachStatus and attachError come from a reply of the class whatever
+    // the exchange status.
+    uint8_t AttachToBrindel(const CMOXAttachActionList& attachActions, const CMOXFixDefectActionList& fixActions,
+                            uint8_t& attachStatus, CZQString& attachError, uint8_t flag);
+    uint8_t DetachChangelistFromDefects(const CMOXDetachActionList& actions, const CZQString& user,
+                                        const CZQString& password, uint8_t flag);
+    // Either out may stay null; a reply of another class is not an error here.
+    uint8_t GetZQCoreItemListForBranch(const CZQString& mainline, const CZQString& branch, uint32_t itemType,
+                                       CZQStringList*& items, CAdvDynamicArray*& ids, uint8_t flag);
+    uint8_t GetBranchListForZQCoreItem(const CZQString& mainline, const CMOXZQDatabaseConfiguration& connection,
+                                       uint32_t itemType, uint32_t recordID, CAdvDynamicArray*& branches,
+                                       CAdvDynamicArray*& second);
+    uint8_t GetChangeObjectListForZQCoreItem(const CZQString& mainline, const CZQString& text, uint32_t firstID,
+                                             uint32_t secondID, CMOXChangeObjectList*& changes);
+    // changes (may be null) selects the change-object form.
+    uint8_t GetTrackChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
+                                int16_t sourceKind, uint32_t sourceID, const CMOXChangeObjectList* changes,
+                                CZQStringList*& lines, uint32_t* count, CMOXProgressTarget* progress);
     // ---- code reviews (CMOXCommsCodeReview.cpp) ----
     // Payloads are handed over (the caller owns them) only on status 0; a
     // missing payload leaves the out pointer as it was. Comments name their
@@ -1265,6 +1376,12 @@ protected:
     // disconnect.
     template <class Reply>
     uint8_t ExchangeForReply(CZQRequest& request, const CMOXProgressUse& use, Reply*& out);
+    // The issue-tracker step: the exchange; a refusal's text into errorText
+    // (when given); on status 0 a server reply's cookie is kept and take
+    // judges the reply (null when none came); then the disconnect.
+    uint8_t ExchangeTracker(CZQRequest& request, CZQString* errorText,
+                            const std::function<uint8_t(CZQRequestResponse*)>& take,
+                            const CMOXProgressUse& use = CMOXProgressUse());
 
 private:
     struct DueTime {

@@ -15,6 +15,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
@@ -193,8 +194,8 @@ void HandleAddConnections(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// A saved connection replaces the held one of its name (record id and
-// order kept) or is added.
+// A saved connection replaces the held one of its name (record id kept,
+// and the order unless the saved one gives one) or is added.
 void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSaveZQDatabaseConfigurations*>(&request);
     if (!ask || ask->m_connections.GetCount() == 0) return (void)c.ReplyError(request, 11, "No connection to save.");
@@ -205,7 +206,7 @@ void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
             auto saved = std::make_unique<CMOXZQDatabaseConfiguration>(*ask->m_connections.GetZQDatabaseConfiguration(i));
             if (CMOXZQDatabaseConfiguration* held = FindConnection(store, saved->GetConnectionName())) {
                 saved->SetDBRecordID(held->GetDBRecordID());
-                saved->SetOrderNumber(held->GetOrderNumber());
+                if (saved->GetOrderNumber() <= 0) saved->SetOrderNumber(held->GetOrderNumber());
                 *held = *saved;
                 continue;
             }
@@ -318,6 +319,134 @@ void HandleExternalConnections(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// ------------------------------------------------------------ external tracker
+
+struct ExternalIssue {
+    const char* id;
+    const char* summary;
+    const char* type;
+    const char* status;
+    bool canAttach;
+    bool canFix;
+    bool mine;
+};
+const char* const kExternalConnection = "Jira Cloud";
+const ExternalIssue kExternalIssues[] = {{"J-1", "Login fails", "Bug", "Open", true, true, true},
+                                         {"J-2", "Old docs", "Task", "Closed", false, false, false}};
+
+const ExternalIssue* FindExternalIssue(const CZQString& id) {
+    for (const ExternalIssue& issue : kExternalIssues)
+        if (id == issue.id) return &issue;
+    return nullptr;
+}
+
+bool UnknownExternalConnection(DevConnection& c, CZQRequest& request, const CZQString& name) {
+    if (name == kExternalConnection) return false;
+    c.ReplyError(request, 16, "Unknown external issue connection.");
+    return true;
+}
+
+CMOXExternalIssueItem* NewExternalIssue(const ExternalIssue& issue) {
+    auto* item = new CMOXExternalIssueItem();
+    item->m_connectionName = kExternalConnection;
+    item->m_issueID = issue.id;
+    item->m_summary = issue.summary;
+    item->m_type = issue.type;
+    item->m_status = issue.status;
+    item->m_canAttach = issue.canAttach;
+    item->m_canFix = issue.canFix;
+    return item;
+}
+
+void HandleExternalPlugins(DevConnection& c, CZQRequest& request) {
+    CMOXRequestExternalIssueGetPluginListResp response;
+    auto* plugin = new CMOXExternalIssuePlugin();
+    plugin->m_provider = "Jira";
+    plugin->m_uuid = "9d1e0c55-jira";
+    plugin->m_version = "1.0";
+    response.m_plugins.Adopt(new CMOXExternalIssuePluginList())->AddIssuePluginToList(plugin);
+    c.Reply(request, response);
+}
+
+void HandleExternalFilters(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetExternalIssueFilterList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed filter request.");
+    if (UnknownExternalConnection(c, request, ask->m_connection)) return;
+    CMOXRequestGetExternalIssueFilterListResp response;
+    auto* filters = response.m_filters.Adopt(new CZQStringList());
+    filters->AddStringToList("Mine");
+    filters->AddStringToList("All");
+    c.Reply(request, response);
+}
+
+// "Mine" selects the user's issues, "All" every one.
+void HandleExternalIssues(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetExternalIssueItemList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed issue request.");
+    if (UnknownExternalConnection(c, request, ask->m_connection)) return;
+    if (!(ask->m_filter == "Mine") && !(ask->m_filter == "All"))
+        return (void)c.ReplyError(request, 16, "Unknown external issue filter.");
+    CMOXRequestGetExternalIssueItemListResp response;
+    auto* issues = response.m_items.Adopt(new CMOXExternalIssueItemList());
+    for (const ExternalIssue& issue : kExternalIssues)
+        if (ask->m_filter == "All" || issue.mine) issues->AddIssueItemToList(NewExternalIssue(issue));
+    c.Reply(request, response);
+}
+
+// One custom field, Resolution; with details, the first listed issue.
+void HandleExternalCustomFields(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetExternalIssueCustomFields*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    if (UnknownExternalConnection(c, request, ask->m_connection)) return;
+    CMOXRequestGetExternalIssueCustomFieldsResp response;
+    auto* field = new CMOXExternalIssueCustomField();
+    field->m_name = "Resolution";
+    field->m_type = CMOXExternalIssueCustomField::kSingleLine;
+    response.m_fields.Adopt(new CMOXExternalIssueCustomFieldList())->AddCustomFieldToList(field);
+    const CZQStringList* ids = ask->m_issueIDs.Get();
+    const ExternalIssue* issue = ids && ids->GetCount() > 0 ? FindExternalIssue(*ids->GetStringAt(1)) : nullptr;
+    if (ask->m_withDetails && issue) response.m_issue.Adopt(NewExternalIssue(*issue));
+    c.Reply(request, response);
+}
+
+// A fix passes when every listed issue may be fixed.
+void HandleExternalValidateFix(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestExternalIssueValidateFixWorkflow*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed fix check.");
+    if (UnknownExternalConnection(c, request, ask->m_connection)) return;
+    CMOXRequestExternalIssueValidateFixWorkflowResp response;
+    response.m_valid = 1;
+    const CZQStringList* ids = ask->m_issueIDs.Get();
+    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
+        const ExternalIssue* issue = FindExternalIssue(*ids->GetStringAt(i));
+        if (issue && issue->canFix) continue;
+        response.m_valid = 0;
+        response.m_message = DevStr(DevText(*ids->GetStringAt(i)) + " cannot be fixed in its workflow.");
+        break;
+    }
+    c.Reply(request, response);
+}
+
+// An attachment to an issue that does not take attachments fails.
+void HandleExternalAttachments(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestExternalIssueProcessAttachments*>(&request);
+    if (!ask || !ask->m_attachments.Get()) return (void)c.ReplyError(request, 11, "No attachment to process.");
+    CMOXRequestExternalIssueProcessAttachmentsResp response;
+    const CMOXExternalIssueAttachmentList& attachments = *ask->m_attachments.Get();
+    for (uint32_t i = 1; i <= attachments.GetCount(); ++i) {
+        const CMOXExternalIssueAttachment* a = attachments.FetchIssueAttachmentAt(i);
+        const ExternalIssue* issue = FindExternalIssue(a->m_issueID);
+        if (a->m_connectionName == kExternalConnection && issue && issue->canAttach) continue;
+        if (!response.m_failed.Get()) response.m_failed.Adopt(new CMOXExternalIssueFailedAttachmentList());
+        auto* failed = new CMOXExternalIssueFailedAttachment();
+        failed->m_connectionName = a->m_connectionName;
+        failed->m_issueID = a->m_issueID;
+        failed->m_errorText = "Not allowed to attach to external issue ID.";
+        response.m_failed.Get()->AddFailedAttachmentToList(failed);
+    }
+    c.Reply(request, response);
+}
+
 // ------------------------------------------------------------ links
 
 const TrackerItem* ItemByRecordID(uint32_t kind, uint32_t recordID) {
@@ -406,6 +535,109 @@ void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The branches with links to an item (ids in the mainline's branch order
+// are the server's; here the branch names' positions in the link list).
+void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetBranchListForZQCoreItem*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
+    const TrackerItem* item = nullptr;
+    for (const TrackerItem& i : kItems)
+        if (i.kind == ask->m_tableCode && static_cast<uint32_t>(i.number) == ask->m_itemNumber) item = &i;
+    CMOXRequestGetBranchListForZQCoreItemResp response;
+    auto* branches = response.m_branchIDs.Adopt(new CAdvDynamicArray());
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (uint32_t i = 0; item && i < store.links.size(); ++i)
+        if (store.links[i].itemKind == item->kind && store.links[i].itemRecordID == item->recordID)
+            branches->AddUInt32(i + 1);
+    c.Reply(request, response);
+}
+
+// The linked file versions of an item, by its number.
+void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetChangeObjectListForZQCoreItem*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed change list request.");
+    CMOXRequestGetChangeObjectListForZQCoreItemResp response;
+    auto* changes = response.m_changes.Adopt(new CMOXChangeObjectList());
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const TrackerLink& link : store.links) {
+        const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
+        if (!item || link.file.empty() || static_cast<uint32_t>(item->number) != ask->m_itemNumber) continue;
+        auto* change = new CMOXChangeObject();
+        change->m_mainline = DevStr(link.mainline);
+        change->m_filePath = DevStr(link.file);
+        change->m_startVersion = change->m_endVersion = static_cast<uint32_t>(link.version);
+        changes->AddChangeObject(change);
+    }
+    c.Reply(request, response);
+}
+
+// One line per link of the selected item: its file and version.
+void HandleTrackChanges(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetTrackChangesList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed track changes request.");
+    CMOXRequestGetTrackChangesListResp response;
+    auto* lines = response.m_lines.Adopt(new CZQStringList());
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const TrackerLink& link : store.links) {
+        const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
+        if (ask->m_selectionKind != CMOXRequestGetTrackChangesList::kItem || !item || link.file.empty() ||
+            static_cast<uint32_t>(item->number) != ask->m_selection)
+            continue;
+        lines->AddStringToList(DevStr(link.file + " version " + std::to_string(link.version)));
+    }
+    response.m_value = lines->GetCount();
+    c.Reply(request, response);
+}
+
+// Fix events are accepted as sent.
+void HandleSaveFixEvents(DevConnection& c, CZQRequest& request) {
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
+// The tracker renames none of its terms.
+void HandleTermNames(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestGetZQFieldDisplayNameList*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed term request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    CMOXRequestGetZQFieldDisplayNameListResp response;
+    c.Reply(request, response);
+}
+
+// No repository of this server has integration settings of its own.
+void HandleIntegrationSettings(DevConnection& c, CZQRequest& request) {
+    CMOXRequestGetRepoVUDurIntegrationSettingsResp response;
+    c.Reply(request, response);
+}
+
+// Every item may be fixed, with no date bounds and no value lists.
+void HandleFixRules(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchDefectSpecificDataForVUDurIntegration*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed fix rule request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp response;
+    response.m_flag = 1;
+    c.Reply(request, response);
+}
+
+// A one-field view form and the defect's summary as its data.
+void HandleDefectView(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchZQDefectViewByDefectId*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed view request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    const TrackerItem* item = nullptr;
+    for (const TrackerItem& i : kItems)
+        if (i.kind == kDefect && static_cast<uint32_t>(i.number) == ask->m_defectID) item = &i;
+    if (!item) return (void)c.ReplyError(request, 6, "No such defect.");
+    CMOXRequestFetchZQDefectViewByDefectIdResp response;
+    response.m_formPackage = "<form><field name=\"Summary\"/></form>";
+    response.m_defectData = DevStr(std::string("<defect><Summary>") + item->summary + "</Summary></defect>");
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterTrackerHandlers);
@@ -423,4 +655,18 @@ void RegisterTrackerHandlers(DevServer& server) {
     server.Register(CMOXRequestAttachToBrindelWithEvents::kType, true, HandleAttach);
     server.Register(CMOXRequestDetachMOXChangelistFromDefects::kType, true, HandleDetach);
     server.Register(CMOXRequestGetZQCoreItemListForBranch::kType, true, HandleItemsForBranch);
+    server.Register(CMOXRequestGetBranchListForZQCoreItem::kType, true, HandleBranchesForItem);
+    server.Register(CMOXRequestGetChangeObjectListForZQCoreItem::kType, true, HandleChangesForItem);
+    server.Register(CMOXRequestGetTrackChangesList::kType, true, HandleTrackChanges);
+    server.Register(CMOXRequestSaveBrindelEventActions::kType, true, HandleSaveFixEvents);
+    server.Register(CMOXRequestGetZQFieldDisplayNameList::kType, true, HandleTermNames);
+    server.Register(CMOXRequestGetRepoVUDurIntegrationSettings::kType, true, HandleIntegrationSettings);
+    server.Register(CMOXRequestFetchDefectSpecificDataForVUDurIntegration::kType, true, HandleFixRules);
+    server.Register(CMOXRequestFetchZQDefectViewByDefectId::kType, true, HandleDefectView);
+    server.Register(CMOXRequestExternalIssueGetPluginList::kType, true, HandleExternalPlugins);
+    server.Register(CMOXRequestGetExternalIssueFilterList::kType, true, HandleExternalFilters);
+    server.Register(CMOXRequestGetExternalIssueItemList::kType, true, HandleExternalIssues);
+    server.Register(CMOXRequestGetExternalIssueCustomFields::kType, true, HandleExternalCustomFields);
+    server.Register(CMOXRequestExternalIssueValidateFixWorkflow::kType, true, HandleExternalValidateFix);
+    server.Register(CMOXRequestExternalIssueProcessAttachments::kType, true, HandleExternalAttachments);
 }

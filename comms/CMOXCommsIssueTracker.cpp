@@ -1,0 +1,523 @@
+// Issue-tracker operations of the communications object: the server's
+// tracker connections and the projects of a tracker server, item records,
+// filters and fix rules of a connection, the external trackers behind the
+// server's plug-ins, and the links between changes and items. Each is one
+// exchange through ExchangeTracker: a refusal's text goes to the caller,
+// a server reply's cookie is kept, and what the caller takes is copied or
+// moved out of the reply before it is freed.
+#include <cstdlib>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "protocol/CMOXRequestZQDatabaseConfigurations.h"
+#include "protocol/CMOXRequestZQItemQueries.h"
+
+namespace {
+
+using Take = std::function<uint8_t(CZQRequestResponse*)>;
+
+// take(reply) for a reply of class Reply; missing or another class gives
+// otherClass.
+template <class Reply, class Fn>
+Take Typed(Fn fn, uint8_t otherClass = CMOXCommsStatus::kNoPayload) {
+    return [fn, otherClass](CZQRequestResponse* reply) -> uint8_t {
+        auto* typed = dynamic_cast<Reply*>(reply);
+        if (!typed) return reply ? otherClass : CMOXCommsStatus::kOK;
+        return fn(*typed);
+    };
+}
+
+uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
+
+// Hands an optional payload over (null stays null).
+template <class T>
+void Hand(CZQOptionalRecord<T>& payload, T*& out) {
+    out = payload.Take();
+}
+
+}  // namespace
+
+uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, const Take& take,
+                                   const CMOXProgressUse& use) {
+    CZQRequestResponse* reply = nullptr;
+    uint8_t status = ExchangeUsing(request, use, reply);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    if (status != CMOXCommsStatus::kOK) {
+        if (reply && errorText) *errorText = reply->GetErrorTextRef();
+    } else {
+        if (auto* server = dynamic_cast<CZQServerRequestResponse*>(reply)) m_issueTrackerCookie = server->GetServerCookie();
+        status = take(reply);
+        if (status != CMOXCommsStatus::kOK && reply && errorText && errorText->IsEmpty())
+            *errorText = reply->GetErrorTextRef();
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+// ---------------------------------------------------------------- connections
+
+uint8_t CMOXComms::FetchZQDatabaseConfigurationsData(CMOXZQDatabaseConfigurationList*& connections) {
+    connections = nullptr;
+    CMOXRequestFetchZQDatabaseConfigurationList request;
+    return ExchangeTracker(
+        request, nullptr, Typed<CMOXRequestFetchZQDatabaseConfigurationListResp>([&](auto& reply) -> uint8_t {
+            if (!reply.IsListComplete() || !reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+            auto list = std::make_unique<CMOXZQDatabaseConfigurationList>();
+            for (auto& held : reply.m_connections) list->AddZQDatabaseConfigurationToList(held.release());
+            reply.m_connections.clear();
+            list->SortByOrderNumber();
+            connections = list.release();
+            return CMOXCommsStatus::kOK;
+        }));
+}
+
+uint8_t CMOXComms::FetchZQDatabaseConfiguration(uint32_t connectionID, const CMOXZQDatabaseConfiguration* record,
+                                                CMOXZQDatabaseConfiguration*& connection) {
+    connection = nullptr;
+    CMOXRequestFetchZQDatabaseConfiguration request;
+    request.m_connectionID = connectionID;
+    if (record) request.m_connection = std::make_unique<CMOXZQDatabaseConfiguration>(*record);
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestFetchZQDatabaseConfigurationResp>([&](auto& reply) -> uint8_t {
+                               if (!reply.m_connection || !reply.IsValidResponseFor(request))
+                                   return CMOXCommsStatus::kNoPayload;
+                               connection = reply.m_connection.release();
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::SaveZQDatabaseConfigurationsData(const CMOXZQDatabaseConfigurationList& connections) {
+    CMOXRequestSaveZQDatabaseConfigurations request;
+    request.m_connections.CopyFrom(connections);
+    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done));
+}
+
+uint8_t CMOXComms::RemoveZQDatabaseConfigurationsData(const CMOXZQDatabaseConfigurationList& connections,
+                                                      CMOXZQDatabaseConfigurationList& kept, bool force,
+                                                      const CZQString& replacement) {
+    CMOXRequestRemoveZQDatabaseConfigurations request;
+    request.m_force = force;
+    request.m_replacement = replacement;
+    request.m_connections.CopyFrom(connections);
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestRemoveZQDatabaseConfigurationsResp>([&](auto& reply) -> uint8_t {
+                               if (reply.m_kept) kept.CopyFrom(*reply.m_kept);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::FetchZQDatabasesFromZQServer(const CZQString& address, const CZQString& portText,
+                                                const CZQString& publicKey, CZQDropdownData*& projects,
+                                                CZQDropdownData*& keys) {
+    projects = keys = nullptr;
+    CMOXRequestFetchZQDatabasesFromZQServer request;
+    request.m_address = address;
+    request.m_port = static_cast<int32_t>(std::atoi(portText.GetSafeStringPtr()));
+    request.m_publicKey = publicKey;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestFetchZQDatabasesFromZQServerResp>(
+                               [&](auto& reply) -> uint8_t {
+                                   if (reply.m_hasDatabases) projects = reply.m_databases.release();
+                                   if (reply.m_hasKeys) keys = reply.m_keys.release();
+                                   return projects && keys ? CMOXCommsStatus::kOK : CMOXCommsStatus::kNoPayload;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::SyncFieldLabelsWithVUDur(const CMOXZQDatabaseConfiguration& connection,
+                                            CMOXFieldDisplayNameList& names) {
+    CMOXRequestGetZQFieldDisplayNameList request;
+    request.m_connection = connection;
+    return ExchangeTracker(request, nullptr, Typed<CMOXRequestGetZQFieldDisplayNameListResp>([&](auto& reply) {
+                               names.CopyFrom(reply.m_names);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::GetRepoVUDurIntegrationSettings(const CZQString& mainline, const CZQStringList& repositories,
+                                                   CZQStringList& strings,
+                                                   CMOXZQProRepositoryIntegrationList*& settings) {
+    settings = nullptr;
+    CMOXRequestGetRepoVUDurIntegrationSettings request;
+    request.m_branch = mainline;
+    request.m_repositories.AddStringListToList(repositories);
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetRepoVUDurIntegrationSettingsResp>(
+                               [&](auto& reply) {
+                                   CZQReqBuffer scratch;
+                                   reply.m_integrations.WriteToReqBuffer(scratch);
+                                   scratch.ResetCursor();
+                                   auto copy = std::make_unique<CMOXZQProRepositoryIntegrationList>();
+                                   copy->ReadFromReqBuffer(scratch);
+                                   settings = copy.release();
+                                   strings.AddStringListToList(reply.m_strings);
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+// ---------------------------------------------------------------- items
+
+uint8_t CMOXComms::ConvertItemIDListToExpandedZQCoreItemRecordList(const CZQString& user, const CZQString& password,
+                                                                  const CAttachItemIdentifierList& items,
+                                                                  const CMOXZQDatabaseConfiguration& connection,
+                                                                  CMOXExpandedZQCoreItemRecordList& records) {
+    if (items.GetCount() == 0) {
+        const uint8_t status = ServerConnect(false);
+        ServerDisconnect(false);
+        return status;
+    }
+    CMOXRequestFetchZQCoreItemDataForAttach request;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    request.m_tableCode = 0;
+    request.m_filter = 0xFFFFFFFFu;
+    for (uint32_t i = 1; i <= items.GetCount(); ++i)
+        request.m_items.AppendIdentifier(items.GetIdentifierAt(i)->m_tableCode, items.GetIdentifierAt(i)->m_recordId);
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>([&](auto& reply) -> uint8_t {
+                               if (!reply.m_items || !reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
+                               records.AppendItemsFromList(*reply.m_items);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& user, const CZQString& password,
+                                            const CMOXZQDatabaseConfiguration& connection, uint32_t filterID,
+                                            const CAdvDynamicArray* recordIDs, bool goTo,
+                                            CMOXExpandedZQCoreItemRecordList& records, CZQString& errorText) {
+    CMOXRequestFetchZQCoreItemDataForAttach request;
+    request.m_tableCode = itemType;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    request.m_filter = filterID;
+    for (uint32_t i = 1; recordIDs && i <= recordIDs->GetCount(); ++i)
+        if (recordIDs->GetUInt32At(i) != 0xFFFFFFFFu)
+            request.m_items.AppendIdentifier(goTo ? 0 : itemType, recordIDs->GetUInt32At(i));
+    const uint8_t status = ExchangeTracker(
+        request, &errorText, Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>([&](auto& reply) -> uint8_t {
+            if (!reply.IsValidResponseFor(request) || !reply.IsComplete()) return CMOXCommsStatus::kNoPayload;
+            if (!reply.m_items) return CMOXCommsStatus::kOK;
+            records.EmptyListAndDeleteContents();
+            records.AppendItemsFromList(*reply.m_items);
+            if (goTo && records.GetCount() == 0 && request.m_items.GetCount() > 0) {
+                errorText = "Brindel server does not support this functionality.";
+                return 15;
+            }
+            return CMOXCommsStatus::kOK;
+        }, CMOXCommsStatus::kOK));
+    if (status == 6 && goTo) {
+        records.EmptyListAndDeleteContents();
+        return CMOXCommsStatus::kOK;
+    }
+    return status;
+}
+
+uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQString& password,
+                                           const CMOXZQDatabaseConfiguration& connection, int32_t recordID,
+                                           uint8_t& flag, CVRDate& firstDate, CVRDate& secondDate,
+                                           CListOfFieldDropdownList*& values, CZQString& errorText) {
+    values = nullptr;
+    CMOXRequestFetchDefectSpecificDataForVUDurIntegration request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    request.m_itemNumber = recordID;
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp>(
+                               [&](auto& reply) -> uint8_t {
+                                   if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+                                   flag = reply.m_flag;
+                                   firstDate.SetDateOnlyFromDateTimeValue(reply.m_firstDate);
+                                   secondDate.SetDateOnlyFromDateTimeValue(reply.m_secondDate);
+                                   Hand(reply.m_fieldValues, values);
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::GetMOXViewZQDefectDlg(uint32_t itemID, const CZQString& user, const CZQString& password,
+                                         const CMOXZQDatabaseConfiguration& connection,
+                                         CMOXRequestFetchZQDefectViewByDefectIdResp*& reply) {
+    reply = nullptr;
+    CMOXRequestFetchZQDefectViewByDefectId request;
+    request.m_defectID = itemID;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    return ExchangeForReply(request, CMOXProgressUse(), reply);
+}
+
+uint8_t CMOXComms::GetBrindelDefectFilterList(CMOXZQDefectFilterList*& filters, const CZQString& user,
+                                              const CZQString& password,
+                                              const CMOXZQDatabaseConfiguration& connection) {
+    filters = nullptr;
+    CMOXRequestFetchDefectFilterList request;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    return ExchangeTracker(request, nullptr, Typed<CMOXRequestFetchDefectFilterListResp>([&](auto& reply) -> uint8_t {
+                               if (!reply.m_filters) return CMOXCommsStatus::kNoPayload;
+                               filters = reply.m_filters.release();
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+// ---------------------------------------------------------------- external trackers
+
+uint8_t CMOXComms::GetExternalIssueConnectionList(const CZQString& user, const CZQString& password,
+                                                  CMOXExternalIssueConnectionList*& connections,
+                                                  CZQString& errorText) {
+    connections = nullptr;
+    errorText.Empty(0);
+    CMOXRequestGetExternalIssueConnectionList request;
+    request.m_user = user;
+    request.m_password = password;
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestGetExternalIssueConnectionListResp>([&](auto& reply) {
+                               connections = reply.m_connections.release();
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::GetExternalIssueFilterList(const CZQString& user, const CZQString& password,
+                                              const CZQString& connection, CZQStringList*& filters,
+                                              CZQString& errorText) {
+    filters = nullptr;
+    errorText.Empty(0);
+    CMOXRequestGetExternalIssueFilterList request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    return ExchangeTracker(request, &errorText, Typed<CMOXRequestGetExternalIssueFilterListResp>([&](auto& reply) {
+                               Hand(reply.m_filters, filters);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::GetExternalIssueItemList(const CZQString& user, const CZQString& password,
+                                            const CZQString& connection, const CZQString& filter,
+                                            CMOXExternalIssueItemList*& issues, CZQString& errorText) {
+    issues = nullptr;
+    errorText.Empty(0);
+    CMOXRequestGetExternalIssueItemList request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    request.m_filter = filter;
+    return ExchangeTracker(request, &errorText, Typed<CMOXRequestGetExternalIssueItemListResp>([&](auto& reply) {
+                               Hand(reply.m_items, issues);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::GetExternalIssueCustomFields(const CZQString& user, const CZQString& password,
+                                                const CZQString& connection, const CZQStringList* issueIDs,
+                                                bool withDetails, CMOXExternalIssueItem*& issue,
+                                                CMOXExternalIssueCustomFieldList*& fields, CZQString& errorText) {
+    issue = nullptr;
+    fields = nullptr;
+    errorText.Empty(0);
+    CMOXRequestGetExternalIssueCustomFields request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    request.m_withDetails = withDetails ? 1 : 0;
+    request.m_issueIDs.Set(const_cast<CZQStringList*>(issueIDs));
+    return ExchangeTracker(request, &errorText, Typed<CMOXRequestGetExternalIssueCustomFieldsResp>([&](auto& reply) {
+                               Hand(reply.m_issue, issue);
+                               Hand(reply.m_fields, fields);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::GetExternalIssuePluginList(bool activeOnly, CMOXExternalIssuePluginList*& plugins) {
+    plugins = nullptr;
+    CMOXRequestExternalIssueGetPluginList request;
+    request.m_activeOnly = activeOnly ? 1 : 0;
+    return ExchangeTracker(request, nullptr, Typed<CMOXRequestExternalIssueGetPluginListResp>([&](auto& reply) {
+                               Hand(reply.m_plugins, plugins);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::ExternalIssueValidateFixWorkflow(const CZQString& user, const CZQString& password,
+                                                    const CZQString& connection, const CZQStringList* issueIDs,
+                                                    const CMOXExternalIssueCustomFieldList* values, bool& valid,
+                                                    CZQString& message) {
+    valid = false;
+    message.Empty(0);
+    CMOXRequestExternalIssueValidateFixWorkflow request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    request.m_issueIDs.Set(const_cast<CZQStringList*>(issueIDs));
+    request.m_fieldValues.Set(const_cast<CMOXExternalIssueCustomFieldList*>(values));
+    return ExchangeTracker(request, &message,
+                           Typed<CMOXRequestExternalIssueValidateFixWorkflowResp>([&](auto& reply) {
+                               valid = reply.m_valid != 0;
+                               message = reply.m_message;
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+uint8_t CMOXComms::ExternalIssueProcessAttachments(const CZQString& user, const CZQString& password,
+                                                   const CZQString& branch,
+                                                   const CMOXExternalIssueAttachmentList* attachments,
+                                                   CMOXExternalIssueFailedAttachmentList*& failed,
+                                                   CZQString& errorText, uint32_t changelist, uint8_t toChangelist) {
+    failed = nullptr;
+    errorText.Empty(0);
+    CMOXRequestExternalIssueProcessAttachments request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_changelist = changelist;
+    request.m_branch = branch;
+    request.m_toChangelist = toChangelist;
+    request.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(attachments));
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestExternalIssueProcessAttachmentsResp>([&](auto& reply) {
+                               Hand(reply.m_failed, failed);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
+// ---------------------------------------------------------------- links
+
+uint8_t CMOXComms::SaveBrindelEventActions(const CMOXFixDefectActionList* actions) {
+    CMOXRequestSaveBrindelEventActions request;
+    request.m_fixActions.Set(const_cast<CMOXFixDefectActionList*>(actions));
+    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::SaveBrindelEventActionsToChangelist(const CMOXFixDefectActionList* actions,
+                                                       const CZQString& mainline, uint32_t changelistID) {
+    CMOXRequestSaveBrindelEventActions request;
+    request.m_fixActions.Set(const_cast<CMOXFixDefectActionList*>(actions));
+    request.m_toChangelist = 1;
+    request.m_changelist = changelistID;
+    request.m_branch = mainline;
+    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::AttachToBrindel(const CMOXAttachActionList& attachActions,
+                                   const CMOXFixDefectActionList& fixActions, uint8_t& attachStatus,
+                                   CZQString& attachError, uint8_t flag) {
+    CMOXRequestAttachToBrindelWithEvents request;
+    request.m_attachActions.CopyFrom(attachActions);
+    fixActions.Clone(request.m_fixActions);
+    request.m_flag = flag;
+    CZQRequestResponse* reply = nullptr;
+    const uint8_t status = ExchangeUsing(request, CMOXProgressUse(), reply);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    if (auto* typed = dynamic_cast<CMOXRequestAttachToBrindelWithEventsResp*>(reply)) {
+        attachStatus = typed->m_fixFailed;
+        attachError = typed->m_fixError;
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::DetachChangelistFromDefects(const CMOXDetachActionList& actions, const CZQString& user,
+                                               const CZQString& password, uint8_t flag) {
+    CMOXRequestDetachMOXChangelistFromDefects request;
+    actions.Clone(request.m_detachActions);
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_flag = flag;
+    return ExchangeTracker(request, nullptr, Typed<CZQRequestResponse>(Done, CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::GetZQCoreItemListForBranch(const CZQString& mainline, const CZQString& branch, uint32_t itemType,
+                                              CZQStringList*& items, CAdvDynamicArray*& ids, uint8_t flag) {
+    items = nullptr;
+    ids = nullptr;
+    CMOXRequestGetZQCoreItemListForBranch request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_tableCode = itemType;
+    request.m_flag = flag;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetZQCoreItemListForBranchResp>(
+                               [&](auto& reply) {
+                                   Hand(reply.m_texts, items);
+                                   Hand(reply.m_ids, ids);
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::GetBranchListForZQCoreItem(const CZQString& mainline, const CMOXZQDatabaseConfiguration& connection,
+                                              uint32_t itemType, uint32_t recordID, CAdvDynamicArray*& branches,
+                                              CAdvDynamicArray*& second) {
+    branches = second = nullptr;
+    CMOXRequestGetBranchListForZQCoreItem request;
+    request.m_mainline = mainline;
+    request.m_connection = connection;
+    request.m_tableCode = itemType;
+    request.m_itemNumber = recordID;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetBranchListForZQCoreItemResp>(
+                               [&](auto& reply) {
+                                   Hand(reply.m_branchIDs, branches);
+                                   Hand(reply.m_second, second);
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::GetChangeObjectListForZQCoreItem(const CZQString& mainline, const CZQString& text,
+                                                    uint32_t firstID, uint32_t secondID,
+                                                    CMOXChangeObjectList*& changes) {
+    changes = nullptr;
+    CMOXRequestGetChangeObjectListForZQCoreItem request;
+    request.m_mainline = mainline;
+    request.m_itemText = text;
+    request.m_tableCode = firstID;
+    request.m_itemNumber = secondID;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetChangeObjectListForZQCoreItemResp>(
+                               [&](auto& reply) {
+                                   Hand(reply.m_changes, changes);
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::GetTrackChangesList(const CZQString& mainline, const CZQString& branch,
+                                       const CZQString& sourceText, int16_t sourceKind, uint32_t sourceID,
+                                       const CMOXChangeObjectList* changes, CZQStringList*& lines, uint32_t* count,
+                                       CMOXProgressTarget* progress) {
+    lines = nullptr;
+    CMOXRequestGetTrackChangesList request;
+    request.m_branch = branch;
+    request.m_mainline = mainline;
+    if (changes) {
+        request.m_changes.Adopt(changes->Clone());
+    } else {
+        request.m_itemText = sourceText;
+        request.m_selectionKind = sourceKind;
+        request.m_selection = sourceID;
+    }
+    CMOXProgressUse use;
+    use.slot = &CMOXProgressState::generic;
+    use.target = progress;
+    use.withCancel = true;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetTrackChangesListResp>(
+                               [&](auto& reply) {
+                                   Hand(reply.m_lines, lines);
+                                   if (count) *count = reply.m_value;
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK),
+                           use);
+}

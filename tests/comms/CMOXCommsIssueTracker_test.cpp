@@ -1,0 +1,311 @@
+// The issue-tracker operations of the communications object against the
+// development server, which keeps the tracker connections and the links
+// between changes and items and stands in for the trackers behind it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/records/CListOfFieldDropdownList.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "protocol/CAttachItemIdentifierList.h"
+#include "protocol/CMOXRequestZQCoreItems.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXDetachAction.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXExternalIssueItem.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Text;
+
+constexpr uint32_t kDefect = CMOXAttachAction::kItemKindDefect;
+
+class CommsIssueTrackerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                    "file Main/src/a.txt text 1 1000 one\\n"}))
+            << m_server.error();
+        m_comms.SetReplyWaitSeconds(10);
+        m_comms.SetCacheManager(&m_cache);
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+        m_tracker.SetConnectionName("Main Tracker");
+    }
+    std::string ConnectionNames() {
+        CMOXZQDatabaseConfigurationList* list = nullptr;
+        EXPECT_EQ(0, m_comms.FetchZQDatabaseConfigurationsData(list)) << Text(m_comms.GetLastErrorMessage());
+        std::unique_ptr<CMOXZQDatabaseConfigurationList> owned(list);
+        std::string names;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+            names += Text(list->GetZQDatabaseConfiguration(i)->GetConnectionName()) + " ";
+        return names;
+    }
+
+    tmoxtest::DevServer m_server;
+    tmoxtest::NoCommsCache m_cache;
+    CMOXComms m_comms;
+    CMOXZQDatabaseConfiguration m_tracker;
+};
+
+CMOXZQDatabaseConfiguration* Named(const char* name, int32_t order) {
+    auto* c = new CMOXZQDatabaseConfiguration();
+    c->SetConnectionName(name);
+    c->SetZQServerIP("tracker");
+    c->SetZQServerPort(99);
+    c->SetOrderNumber(order);
+    return c;
+}
+
+}  // namespace
+
+TEST_F(CommsIssueTrackerTest, ConnectionsAreSavedFetchedOrderedAndRemoved) {
+    EXPECT_EQ("Main Tracker ", ConnectionNames());
+    CMOXZQDatabaseConfigurationList save;
+    save.AddZQDatabaseConfigurationToList(Named("Web", 0));
+    save.AddZQDatabaseConfigurationToList(Named("Main Tracker", 9));
+    ASSERT_EQ(0, m_comms.SaveZQDatabaseConfigurationsData(save));
+    // Ordered by order number, whatever order the server keeps them in.
+    EXPECT_EQ("Web Main Tracker ", ConnectionNames());
+
+    CMOXZQDatabaseConfiguration* found = nullptr;
+    std::unique_ptr<CMOXZQDatabaseConfiguration> asked(Named("web", 0));
+    ASSERT_EQ(0, m_comms.FetchZQDatabaseConfiguration(0xFFFFFFFFu, asked.get(), found));
+    std::unique_ptr<CMOXZQDatabaseConfiguration> owned(found);
+    ASSERT_TRUE(found != nullptr);
+    EXPECT_EQ("tracker", Text(found->GetZQServerIP()));
+
+    CMOXZQDatabaseConfigurationList remove, kept;
+    remove.AddZQDatabaseConfigurationToList(Named("Web", 0));
+    EXPECT_EQ(0, m_comms.RemoveZQDatabaseConfigurationsData(remove, kept, false, CZQString()));
+    EXPECT_EQ(0u, kept.GetCount());
+    EXPECT_EQ(16, m_comms.RemoveZQDatabaseConfigurationsData(remove, kept, false, CZQString()));
+    EXPECT_EQ("Main Tracker ", ConnectionNames());
+}
+
+TEST_F(CommsIssueTrackerTest, ProjectsOfATrackerServer) {
+    CZQDropdownData* projects = nullptr;
+    CZQDropdownData* keys = nullptr;
+    ASSERT_EQ(0, m_comms.FetchZQDatabasesFromZQServer("tracker", "99", CZQString(), projects, keys));
+    std::unique_ptr<CZQDropdownData> p(projects), k(keys);
+    ASSERT_TRUE(projects && keys);
+    EXPECT_EQ(3u, projects->GetCount());
+    uint32_t id = 0;
+    CZQString key;
+    ASSERT_TRUE(keys->GetEntryAt(1, &id, key));
+    EXPECT_EQ(3u, id);
+    EXPECT_EQ("6f1c93e0-0003", Text(key));
+    CZQDropdownData* none = nullptr;
+    CZQDropdownData* noKeys = nullptr;
+    EXPECT_EQ(16, m_comms.FetchZQDatabasesFromZQServer("tracker", "0", CZQString(), none, noKeys));
+    EXPECT_TRUE(none == nullptr && noKeys == nullptr);
+}
+
+TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
+    CAttachItemIdentifierList ids;
+    ids.AppendIdentifier(0, 1);
+    ids.AppendIdentifier(0, 5);
+    CMOXExpandedZQCoreItemRecordList records;
+    ASSERT_EQ(0, m_comms.ConvertItemIDListToExpandedZQCoreItemRecordList("ann.tracker", "t-ann", ids, m_tracker,
+                                                                        records));
+    EXPECT_EQ(2u, records.GetCount());
+    EXPECT_EQ(0, m_comms.ConvertItemIDListToExpandedZQCoreItemRecordList("ann.tracker", "t-ann",
+                                                                        CAttachItemIdentifierList(), m_tracker,
+                                                                        records));
+    EXPECT_EQ(2u, records.GetCount());
+
+    struct Row {
+        const char* what;
+        uint32_t filter;
+        std::initializer_list<uint32_t> numbers;
+        bool goTo;
+        const char* connection;
+        uint8_t status;
+        uint32_t count;
+        const char* error;
+    } rows[] = {
+        {"assigned to the user", 0, {}, false, "Main Tracker", 0, 1, ""},
+        {"not filtered", 0xFFFFFFFFu, {}, false, "Main Tracker", 0, 2, ""},
+        {"a named filter", 11, {}, false, "Main Tracker", 0, 2, ""},
+        {"go to a number", 0xFFFFFFFFu, {2}, true, "Main Tracker", 0, 1, ""},
+        {"go to a number nobody has", 0xFFFFFFFFu, {77}, true, "Main Tracker", 15, 0,
+         "Brindel server does not support this functionality."},
+        {"unknown connection", 0, {}, false, "Elsewhere", 16, 7, "Unknown tracker connection."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CMOXZQDatabaseConfiguration connection;
+        connection.SetConnectionName(r.connection);
+        CAdvDynamicArray numbers;
+        for (uint32_t n : r.numbers) numbers.AddUInt32(n);
+        CMOXExpandedZQCoreItemRecordList found;
+        for (int i = 0; i < 7; ++i) found.AddZQItemRecordToList(new CMOXExpandedZQCoreItemRecord());
+        CZQString error;
+        EXPECT_EQ(r.status, m_comms.FetchZQItemDataForAttach(kDefect, "ann.tracker", "t-ann", connection, r.filter,
+                                                             &numbers, r.goTo, found, error));
+        EXPECT_EQ(r.count, found.GetCount());
+        EXPECT_EQ(r.error, Text(error));
+    }
+
+    CMOXZQDefectFilterList* filters = nullptr;
+    ASSERT_EQ(0, m_comms.GetBrindelDefectFilterList(filters, "ann.tracker", "t-ann", m_tracker));
+    std::unique_ptr<CMOXZQDefectFilterList> ownedFilters(filters);
+    ASSERT_TRUE(filters != nullptr);
+    EXPECT_EQ(2u, filters->GetCount());
+
+    uint8_t flag = 0;
+    CVRDate first, second;
+    CListOfFieldDropdownList* values = nullptr;
+    CZQString error;
+    EXPECT_EQ(0, m_comms.FetchDefectSpecificData("ann.tracker", "t-ann", m_tracker, 1, flag, first, second, values,
+                                                 error));
+    EXPECT_EQ(1, flag);
+    EXPECT_EQ(nullptr, values);
+
+    CMOXRequestFetchZQDefectViewByDefectIdResp* view = nullptr;
+    ASSERT_EQ(0, m_comms.GetMOXViewZQDefectDlg(1, "ann.tracker", "t-ann", m_tracker, view));
+    std::unique_ptr<CMOXRequestFetchZQDefectViewByDefectIdResp> ownedView(view);
+    ASSERT_TRUE(view != nullptr);
+    EXPECT_EQ("<defect><Summary>Crash on save</Summary></defect>", Text(view->m_defectData));
+    CMOXRequestFetchZQDefectViewByDefectIdResp* missing = nullptr;
+    EXPECT_EQ(6, m_comms.GetMOXViewZQDefectDlg(99, "ann.tracker", "t-ann", m_tracker, missing));
+    delete missing;
+}
+
+TEST_F(CommsIssueTrackerTest, ExternalTrackerOperations) {
+    CZQString error = "old text";
+    CMOXExternalIssueConnectionList* connections = nullptr;
+    ASSERT_EQ(0, m_comms.GetExternalIssueConnectionList("ann.ext", "pw", connections, error));
+    std::unique_ptr<CMOXExternalIssueConnectionList> c(connections);
+    EXPECT_EQ("", Text(error));
+    ASSERT_TRUE(connections && connections->GetCount() == 1);
+
+    struct Row {
+        const char* filter;
+        uint8_t status;
+        int count;  // -1: no list
+        const char* error;
+    } rows[] = {{"Mine", 0, 1, ""}, {"All", 0, 2, ""}, {"Nobody's", 16, -1, "Unknown external issue filter."}};
+    for (const Row& r : rows) {
+        CMOXExternalIssueItemList* issues = nullptr;
+        EXPECT_EQ(r.status, m_comms.GetExternalIssueItemList("ann.ext", "pw", "Jira Cloud", r.filter, issues, error));
+        std::unique_ptr<CMOXExternalIssueItemList> owned(issues);
+        EXPECT_EQ(r.count, issues ? static_cast<int>(issues->GetCount()) : -1) << r.filter;
+        EXPECT_EQ(r.error, Text(error)) << r.filter;
+    }
+
+    CZQStringList ids;
+    ids.AddStringToList("J-1");
+    CMOXExternalIssueItem* issue = nullptr;
+    CMOXExternalIssueCustomFieldList* fields = nullptr;
+    ASSERT_EQ(0, m_comms.GetExternalIssueCustomFields("ann.ext", "pw", "Jira Cloud", &ids, true, issue, fields, error));
+    std::unique_ptr<CMOXExternalIssueItem> ownedIssue(issue);
+    std::unique_ptr<CMOXExternalIssueCustomFieldList> ownedFields(fields);
+    ASSERT_TRUE(issue && fields);
+    EXPECT_EQ("Login fails", Text(issue->m_summary));
+    EXPECT_EQ(1u, ids.GetCount());  // lent, not taken
+
+    bool valid = true;
+    CZQString message;
+    CZQStringList closed;
+    closed.AddStringToList("J-2");
+    EXPECT_EQ(0, m_comms.ExternalIssueValidateFixWorkflow("ann.ext", "pw", "Jira Cloud", &closed, fields, valid,
+                                                          message));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ("J-2 cannot be fixed in its workflow.", Text(message));
+
+    CMOXExternalIssueAttachmentList attachments;
+    for (const char* id : {"J-1", "J-2"}) {
+        auto* a = new CMOXExternalIssueAttachment();
+        a->m_connectionName = "Jira Cloud";
+        a->m_issueID = id;
+        attachments.AddIssueAttachmentToList(a);
+    }
+    CMOXExternalIssueFailedAttachmentList* failed = nullptr;
+    ASSERT_EQ(0, m_comms.ExternalIssueProcessAttachments("ann.ext", "pw", "Main", &attachments, failed, error,
+                                                         0xFFFFFFFFu, 0));
+    std::unique_ptr<CMOXExternalIssueFailedAttachmentList> ownedFailed(failed);
+    ASSERT_TRUE(failed && failed->GetCount() == 1);
+    EXPECT_EQ("J-2", Text(failed->FetchFailedAttachmentAt(1)->m_issueID));
+
+    CMOXExternalIssuePluginList* plugins = nullptr;
+    ASSERT_EQ(0, m_comms.GetExternalIssuePluginList(false, plugins));
+    std::unique_ptr<CMOXExternalIssuePluginList> ownedPlugins(plugins);
+    ASSERT_TRUE(plugins && plugins->GetCount() == 1);
+}
+
+TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
+    CMOXAttachActionList attach;
+    auto* file = new CMOXAttachAction(CZQString("Main::/src/a.txt"), 101);
+    file->m_version = 1;
+    file->m_mainline = "Main";
+    file->m_trackerDatabase = m_tracker;
+    attach.AddAttachActionToList(file);
+    auto* changelist = new CMOXAttachAction(12u, 102, CZQString("Main"));
+    changelist->m_trackerDatabase = m_tracker;
+    attach.AddAttachActionToList(changelist);
+    uint8_t attachStatus = 9;
+    CZQString attachError;
+    ASSERT_EQ(0, m_comms.AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0));
+    EXPECT_EQ(0, attachStatus);
+    EXPECT_EQ(0, m_comms.SaveBrindelEventActions(nullptr));
+
+    // From the branch: the items with links.
+    CZQStringList* items = nullptr;
+    CAdvDynamicArray* ids = nullptr;
+    ASSERT_EQ(0, m_comms.GetZQCoreItemListForBranch("Main", "", kDefect, items, ids, 1));
+    std::unique_ptr<CZQStringList> ownedItems(items);
+    std::unique_ptr<CAdvDynamicArray> ownedIds(ids);
+    ASSERT_TRUE(items && ids);
+    ASSERT_EQ(2u, items->GetCount());
+    EXPECT_EQ("Crash on save:1", Text(*items->GetStringAt(1)));
+    EXPECT_EQ(101u, ids->GetUInt32At(1));
+
+    // From the item: its file versions, the branches and the track-changes lines.
+    CMOXChangeObjectList* changes = nullptr;
+    ASSERT_EQ(0, m_comms.GetChangeObjectListForZQCoreItem("Main", "Crash on save:1", kDefect, 1, changes));
+    std::unique_ptr<CMOXChangeObjectList> ownedChanges(changes);
+    ASSERT_TRUE(changes && changes->GetCount() == 1);
+    EXPECT_EQ("Main::/src/a.txt", Text(changes->FetchChangeObjectAt(1)->m_filePath));
+    CAdvDynamicArray* branches = nullptr;
+    CAdvDynamicArray* second = nullptr;
+    ASSERT_EQ(0, m_comms.GetBranchListForZQCoreItem("Main", m_tracker, kDefect, 1, branches, second));
+    std::unique_ptr<CAdvDynamicArray> ownedBranches(branches);
+    ASSERT_TRUE(branches != nullptr);
+    EXPECT_EQ(1u, branches->GetCount());
+    EXPECT_EQ(nullptr, second);
+    CZQStringList* lines = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(0, m_comms.GetTrackChangesList("Main", "Main", "Crash on save", 1, 1, nullptr, lines, &count, nullptr));
+    std::unique_ptr<CZQStringList> ownedLines(lines);
+    ASSERT_TRUE(lines != nullptr);
+    EXPECT_EQ(1u, count);
+    EXPECT_EQ("Main::/src/a.txt version 1", Text(*lines->GetStringAt(1)));
+
+    // Detaching the changelist leaves the file's link.
+    CMOXDetachActionList detach;
+    auto* d = new CMOXDetachAction();
+    d->m_recordID = 102;
+    d->m_changelistID = 12;
+    d->m_connection = m_tracker;
+    detach.AddDetachActionToList(d);
+    ASSERT_EQ(0, m_comms.DetachChangelistFromDefects(detach, "ann.tracker", "t-ann", 0));
+    CZQStringList* after = nullptr;
+    CAdvDynamicArray* afterIds = nullptr;
+    ASSERT_EQ(0, m_comms.GetZQCoreItemListForBranch("Main", "", kDefect, after, afterIds, 1));
+    std::unique_ptr<CZQStringList> ownedAfter(after);
+    std::unique_ptr<CAdvDynamicArray> ownedAfterIds(afterIds);
+    ASSERT_TRUE(after != nullptr);
+    EXPECT_EQ(1u, after->GetCount());
+}
