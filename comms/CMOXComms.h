@@ -44,6 +44,15 @@ class CZQSocketInd;
 class CZQDbRDBMSConnection;
 class CZQDbRDBMSConnectionList;
 class CMOXRequestAddEditRDBMSConnection;
+class CMOXOptions;
+class CMOXMainlineOptionsList;
+class CMOXGetFilteredServerLog;
+class CMOXGetFilteredServerLogResp;
+class CMOXRequestGetFilteredLogByDateTimeRange;
+class CMOXRequestGetFilteredLogByDateTimeRangeResp;
+class CMOXNamedFilterList;
+class CMOXProxyServerItem;
+class CMOXProxyServerItemList;
 class CMOXBookmark;
 class CMOXBookmarkList;
 class CAdvDynamicArray;
@@ -1275,6 +1284,48 @@ public:
     // The shadow path and each changed flag with the record's value.
     static void PrepareShadowFolderChanges(CMOXRequestUpdateShadowFolder& request, const CShadowFolderStub& values,
                                            bool fileDateChanged, bool eolFormatChanged, bool recursiveChanged);
+    // ---- server administration (CMOXCommsServerAdmin.cpp) ----
+    // Each connects on demand, sends one request, disconnects and returns the
+    // status. Out lists go to the caller, who owns them; dates come from the
+    // server's timestamp list (unset when it lacks them), which also goes to
+    // the cache. A reply of another class with status 0 gives 16.
+    // options and databaseKind are cleared first; options missing gives 16.
+    uint8_t GetServerOptions(CMOXOptions*& options, int32_t& databaseKind, CVRDateTime& when);
+    // The same, and, when asked and present, the mainline options with their
+    // date (handed over even when the server options are missing).
+    uint8_t GetMainlineAndServerOptions(CMOXOptions*& options, int32_t& databaseKind, CVRDateTime& when,
+                                        CMOXMainlineOptionsList*& mainlineOptions, CVRDateTime& mainlineWhen,
+                                        bool wantMainlineOptions);
+    // The record stays the caller's.
+    uint8_t SetServerOptions(const CMOXOptions* options);
+    // Caller-built requests; the reply when of the expected class, else null.
+    uint8_t GetServerLog(CMOXGetFilteredServerLog& request, CMOXGetFilteredServerLogResp*& reply);
+    uint8_t GetServerLogByDateTimeRange(CMOXRequestGetFilteredLogByDateTimeRange& request,
+                                        CMOXRequestGetFilteredLogByDateTimeRangeResp*& reply);
+    uint8_t DeleteServerLogAll();
+    uint8_t DeleteServerLogByDate(const CVRDateTime& cutOff);
+    // Deletes (or sends again) the queued mail messages with these ids.
+    uint8_t ProcessMailMessageList(const CAdvDynamicArray& messageIds, bool deleteThem);
+    // One bundle with the wanted lists (named filters for use, custom field
+    // definitions, user summaries); a member the server refused is skipped
+    // and its out pointer stays null. Out pointers are cleared first; with
+    // nothing wanted nothing is sent.
+    uint8_t GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& filters,
+                                                  std::vector<CMOXUserSummaryEntry>*& summaries,
+                                                  CMOXCustomFieldList*& fields, CVRDateTime& filtersWhen,
+                                                  CVRDateTime& summariesWhen, CVRDateTime& fieldsWhen,
+                                                  bool wantFilters, bool wantFields, bool wantSummaries);
+    uint8_t GetNamedFilterList(CMOXNamedFilterList*& filters, CVRDateTime& when, bool forEditing);
+    // The filter stays the caller's; adding and changing send the same request.
+    uint8_t AddNamedFilter(const CMOXNamedFilter* filter);
+    uint8_t ChangeNamedFilter(const CMOXNamedFilter* filter);
+    uint8_t DeleteNamedFilters(const CAdvDynamicArray& filterIds);
+    uint8_t GetProxyServerItemList(CMOXProxyServerItemList*& proxies);
+    // The item stays the caller's.
+    uint8_t AddProxyServerItem(const CMOXProxyServerItem* item);
+    uint8_t EditProxyServerItem(const CMOXProxyServerItem* item);
+    uint8_t RemoveProxyServerItems(const CAdvDynamicArray& itemIds);
+
     // ---- database connections, indexing server, bookmarks (CMOXCommsDatabase.cpp) ----
     // Each connects on demand, sends one request, disconnects and returns the
     // status; with status 0 a reply that is missing or of another class gives

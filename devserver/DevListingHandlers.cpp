@@ -15,6 +15,7 @@
 // TEXT fields take the escapes \n \r \t \\ \xHH ("-" for empty).
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
+#include "protocol/CMOXRequestNamedFilter.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ struct ListingData {
 
 std::mutex gLock;
 ListingData* gData = nullptr;
+// Guards the filter list, which the filter requests change.
+std::mutex gFilterLock;
 
 // Loaded once; later calls see the same data.
 const ListingData& Data() {
@@ -120,9 +124,12 @@ const ListingData& Data() {
     return *gData;
 }
 
-void HandleNamedFilters(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> NamedFiltersReply(DevConnection&, CZQRequest& request) {
     const ListingData& data = Data();
-    CMOXRequestGetNamedFilterListResp response;
+    auto reply = std::make_unique<CMOXRequestGetNamedFilterListResp>();
+    reply->PrepareFor(request);
+    CMOXRequestGetNamedFilterListResp& response = *reply;
+    std::lock_guard<std::mutex> hold(gFilterLock);
     if (!data.noFilterList) {
         response.m_filters.reset(new CMOXNamedFilterList());
         for (const Filter& f : data.filters) {
@@ -134,7 +141,12 @@ void HandleNamedFilters(DevConnection& c, CZQRequest& request) {
             if (!response.m_filters->AddMOXNamedFilterToList(filter, false)) delete filter;
         }
     }
-    c.Reply(request, response);
+    return reply;
+}
+
+void HandleNamedFilters(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = NamedFiltersReply(c, request);
+    c.Reply(request, *response);
 }
 
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
@@ -206,8 +218,51 @@ void HandleChanges(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// A filter with a new record id is added under the next id; another
+// replaces the filter of its id.
+void HandleAddEditFilter(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestAddEditNamedFilter*>(&request);
+    if (!ask || !ask->m_filter.Get()) return (void)c.ReplyError(request, 11, "Malformed named filter request.");
+    const CMOXNamedFilter& given = *ask->m_filter.Get();
+    ListingData& data = const_cast<ListingData&>(Data());
+    std::lock_guard<std::mutex> hold(gFilterLock);
+    Filter f;
+    f.name = DevText(given.m_name);
+    f.isPublic = given.m_public;
+    if (given.IsNewDBRecordID()) {
+        for (const Filter& old : data.filters) f.id = std::max(f.id, old.id);
+        ++f.id;
+        data.filters.push_back(f);
+        return DevReplyOk(c, request);
+    }
+    for (Filter& old : data.filters) {
+        if (old.id != given.GetDBRecordID()) continue;
+        f.id = old.id;
+        old = f;
+        return DevReplyOk(c, request);
+    }
+    c.ReplyError(request, 6, "Named filter not found.");
+}
+
+void HandleDeleteFilters(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestDeleteNamedFilter*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed named filter request.");
+    ListingData& data = const_cast<ListingData&>(Data());
+    std::lock_guard<std::mutex> hold(gFilterLock);
+    for (uint32_t i = 1; i <= ask->m_filterIds.GetCount(); ++i) {
+        const uint32_t id = ask->m_filterIds.GetUInt32At(i);
+        data.filters.erase(std::remove_if(data.filters.begin(), data.filters.end(),
+                                          [id](const Filter& f) { return f.id == id; }),
+                           data.filters.end());
+    }
+    DevReplyOk(c, request);
+}
+
 void RegisterListingHandlers(DevServer& server) {
     server.Register(CMOXRequestGetNamedFilterList::kType, true, HandleNamedFilters);
+    server.RegisterBundleMember(CMOXRequestGetNamedFilterList::kType, NamedFiltersReply);
+    server.Register(CMOXRequestAddEditNamedFilter::kType, true, HandleAddEditFilter);
+    server.Register(CMOXRequestDeleteNamedFilter::kType, true, HandleDeleteFilters);
     server.Register(CMOXRequestGetFileListByEventTimeStampRange::kType, true, HandleChanges);
 }
 

@@ -133,14 +133,18 @@ std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, con
 
 namespace {
 
+std::unique_ptr<CZQRequestResponse> CustomFieldDefinitionsReply(DevConnection&, CZQRequest& request) {
+    auto response = std::make_unique<CMOXRequestGetCustomFieldDefinitionsResp>();
+    response->PrepareFor(request);
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    response->m_definitions.reset(fields.list.Clone());
+    return response;
+}
+
 void HandleCustomFieldDefinitions(DevConnection& c, CZQRequest& request) {
-    CMOXRequestGetCustomFieldDefinitionsResp response;
-    {
-        CustomFields& fields = Fields();
-        std::lock_guard<std::mutex> guard(fields.lock);
-        response.m_definitions.reset(fields.list.Clone());
-    }
-    c.Reply(request, response);
+    std::unique_ptr<CZQRequestResponse> response = CustomFieldDefinitionsReply(c, request);
+    c.Reply(request, *response);
 }
 
 // A new definition gets the next record id and order number; a changed one
@@ -281,11 +285,13 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
 
 // The server's users with their issue-tracker log-ins; a name asks for that
 // user only.
-void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
+std::unique_ptr<CZQRequestResponse> UserSummariesReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserSummaryList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed user list request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed user list request.");
     const std::string wanted = DevRepository::Fold(DevText(ask->m_userName));
-    CMOXRequestGetUserSummaryListResp response;
+    auto reply = std::make_unique<CMOXRequestGetUserSummaryListResp>();
+    reply->PrepareFor(request);
+    CMOXRequestGetUserSummaryListResp& response = *reply;
     response.m_hasUsers = true;
     DevForEachUser(c, [&](const CMOXUserDetail& held) {
         if (!wanted.empty() && DevRepository::Fold(DevText(held.m_userName)) != wanted) return;
@@ -299,7 +305,12 @@ void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
         response.m_users.push_back(user);
     });
     response.m_serverTimestamps.reset(DevCacheTimestamps());
-    c.Reply(request, response);
+    return reply;
+}
+
+void HandleUserSummaries(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = UserSummariesReply(c, request);
+    c.Reply(request, *response);
 }
 
 }  // namespace
@@ -310,9 +321,11 @@ void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchProperties::kType, true, HandleBranchProperties);
     server.Register(CMOXRequestGetBranchList::kType, true, HandleBranchList);
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
+    server.RegisterBundleMember(CMOXRequestGetCustomFieldDefinitions::kType, CustomFieldDefinitionsReply);
     server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);
     server.Register(CMOXRequestSetCustomFieldDeleted::kType, true, HandleSetCustomFieldDeleted);
     server.Register(CMOXRequestSetCustomFieldDefinitionsOrder::kType, true, HandleSetCustomFieldOrder);
     server.Register(CMOXRequestSetCustomFieldValues::kType, true, HandleSetCustomFieldValues);
     server.Register(CMOXRequestGetUserSummaryList::kType, true, HandleUserSummaries);
+    server.RegisterBundleMember(CMOXRequestGetUserSummaryList::kType, UserSummariesReply);
 }

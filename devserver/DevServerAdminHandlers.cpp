@@ -437,6 +437,40 @@ void HandleGetLog(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The entries between two date-times (either unset: no bound) that pass the
+// level filter, oldest first.
+void HandleLogByRange(DevConnection& c, CZQRequest& request) {
+    auto& get = static_cast<CMOXRequestGetFilteredLogByDateTimeRange&>(request);
+    if (get.m_filterKind < 0 || get.m_filterKind > 2)
+        return (void)c.ReplyError(request, kStatusFailed, "Unknown log filter " + std::to_string(get.m_filterKind) + ".");
+    AdminState& s = State();
+    std::vector<LogEntry> rows;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        const auto filter = static_cast<CZQLogMessageFilteredList::LogFilterType>(get.m_filterKind);
+        for (const LogEntry& e : s.log) {
+            if (get.m_from.IsDateTimeSet() && e.when < get.m_from) continue;
+            if (get.m_to.IsDateTimeSet() && get.m_to < e.when) continue;
+            if (CZQLogMessageFilteredList::PassesLevelFilter(e.level, static_cast<int16_t>(get.m_level), filter))
+                rows.push_back(e);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const LogEntry& a, const LogEntry& b) { return a.when < b.when; });
+    CMOXRequestGetFilteredLogByDateTimeRangeResp response;
+    for (const LogEntry& row : rows) {
+        auto* entry = new CZQLogMessage();
+        entry->SetDBRecordID(row.id);
+        entry->m_logDate = row.when;
+        entry->m_level = row.level;
+        entry->m_message = row.message.c_str();
+        entry->m_errorNumber = row.errorNumber;
+        entry->m_database = row.database.c_str();
+        entry->m_user = row.user.c_str();
+        response.m_entries.AddLogMessageToList(entry);
+    }
+    c.Reply(request, response);
+}
+
 void HandleClearLog(DevConnection& c, CZQRequest& request) {
     auto& clear = static_cast<CMOXClearServerLog&>(request);
     if (!clear.m_deleteAll && !clear.m_cutOff.IsDateTimeSet()) {
@@ -550,6 +584,7 @@ void RegisterServerAdminHandlers(DevServer& server) {
     server.Register(CMOXRequestUpdateShadowFolder::kType, true, HandleUpdateShadow);
     server.Register(CMOXGetFilteredServerLog::kType, true, HandleGetLog);
     server.Register(CMOXClearServerLog::kType, true, HandleClearLog);
+    server.Register(CMOXRequestGetFilteredLogByDateTimeRange::kType, true, HandleLogByRange);
     server.Register(CZQRequestMailList::kType, true, HandleMailList);
     server.Register(CZQRequestMailProcess::kType, true, HandleMailProcess);
 }

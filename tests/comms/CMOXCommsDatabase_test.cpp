@@ -15,6 +15,7 @@
 #include "protocol/CMOXRequestRDBMSConnection.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "records/CMOXAuditLogEvent.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/RecordedRequests.h"
@@ -36,10 +37,7 @@ protected:
         Connect(m_comms, "ann", "secret");
     }
     void Connect(CMOXComms& comms, const char* user, const char* password) {
-        comms.SetReplyWaitSeconds(10);
-        comms.SetCacheManager(&m_cache);
-        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), user, password,
-                                                   "tests", false, false, false));
+        ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, m_server, m_cache, user, password));
     }
     // "id:source" of every connection the server lists.
     std::string Connections() {
