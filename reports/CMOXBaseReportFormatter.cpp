@@ -1,10 +1,27 @@
 #include "reports/CMOXBaseReportFormatter.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+// Each line followed by the separator.
+void AppendLines(CZQString& text, const char* sep, std::initializer_list<const char*> lines) {
+    for (const char* line : lines) {
+        text.Append(line);
+        text.Append(sep);
+    }
+}
+
+// The six lines of an embedded image rule.
+void AppendImageRule(CZQString& text, const char* sep, const char* selector, const char* kind, const char* base64,
+                     const char* height, const char* width, const char* padding) {
+    const std::string background =
+        std::string("\tbackground: url(data:image/") + kind + ";base64," + base64 + ") left no-repeat;";
+    AppendLines(text, sep, {selector, background.c_str(), height, width, padding, "}"});
+}
 
 }  // namespace
 
@@ -41,16 +58,207 @@ CZQString CMOXBaseReportFormatter::CellText(const CZQString& value) {
 }
 
 void CMOXBaseReportFormatter::AppendHTMLFlagVariable(CZQString& text, const char* sep) {
-    text.Append("var allHTMLTags = new Array();");
-    text.Append(sep);
+    AppendLines(text, sep, {"var allHTMLTags = new Array();"});
 }
 
 void CMOXBaseReportFormatter::AppendMultiDropdownCSS(CZQString& text, const char* sep) {
-    for (const char* line : {".dd {", "\tbackground: #fefefe;", "\tfont-family: Verdana, Arial, Helvetica, sans-serif;",
-                             "\tfont-size: 10px;", "}", ""}) {
-        text.Append(line);
-        text.Append(sep);
-    }
+    AppendLines(text, sep,
+                {".dd {", "\tbackground: #fefefe;", "\tfont-family: Verdana, Arial, Helvetica, sans-serif;",
+                 "\tfont-size: 10px;", "}", ""});
+}
+
+void CMOXBaseReportFormatter::AppendCheckEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".check {", "png",
+                    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAAMBAMAAACkW0HUAAAAKlBMVEUAAAAuiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4uiy4wDi6MAAAADXRSTlMAHZAO+wTHHgGZNHFQm6sXfwAAAD5JREFUCNdjYEAARkUwZXIJRLLmXgdRnXcXMAgJMOy9w8Cge5Hn7gYGBtm7a282ABXfvZsKUiB7xQBJLxgAAFg+Dy3z08NKAAAAAElFTkSuQmCC",
+                    "\theight:12px;", "\twidth:12px;", "\tpadding: 6px 0px 6px 12px;");
+}
+
+void CMOXBaseReportFormatter::AppendMarkedAsSuspectEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".markedAsSuspect {", "png",
+                    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAMAAAAoLQ9TAAAAOVBMVEUAAADQICDQICDQICDQICDQICDQICDQICDQICDQICDQICDQICDQICDQICDQICDQICBERERERETQICB6CNK+AAAAEXRSTlMAgi8Fp0YO0WIcAaozAmUREBi5p9QAAAA6SURBVBjTY2DAAgSFGJmYUQWAgIWVDVUACNg5OLlQBEAAVYCbhxdZgI8f2QyYJFQAIQkREEB3GM0FAD7qBQtTk+4xAAAAAElFTkSuQmCC",
+                    "\theight:16px;", "\twidth:16px;", "\tpadding: 8px 0px 8px 16px;");
+}
+
+void CMOXBaseReportFormatter::AppendMoveUpDisabledEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".moveUpDisabled {", "png",
+                    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAQAAAC1+jfqAAAAe0lEQVQoz2NgoBQwonIX8DN8YBBI+IgQYUKRZmXYw8DAsGcBK1YFCxgZZjCYMDAwmDDMWMCIzYQShiQoK4mhBMMNC4IY1qI4JzhhHZKCBWYMJzE8YJ5wCqpggQLDfax+VEx4AHEDdmkGhvto4bDgP4yVgNUXWAEdFBAEAN4LFxwTBd9tAAAAAElFTkSuQmCC",
+                    "\theight:16px;", "\twidth:16px;", "\tpadding: 8px 0px 8px 16px;");
+}
+
+void CMOXBaseReportFormatter::AppendMoveUpEnabledEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".moveUpEnabled {", "png",
+                    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQBAMAAADt3eJSAAAAIVBMVEUAAAAgYNAgYNAgYNAgYNAgYNAgYNAgYNAgYNAgYNAgYNAKMaGjAAAACnRSTlMADwXLAZ11UjYgSYI5ZQAAAEBJREFUCNdjYMAGGBdCGcqLFcA0S9SqEDCDbdWqZWBG1apVqwqANAeQXrUCyJgFYqyawMAAplctACmCUsQxwAAAVp8eAdGuzbMAAAAASUVORK5CYII=",
+                    "\theight:16px;", "\twidth:16px;", "\tpadding: 8px 0px 8px 16px;");
+}
+
+void CMOXBaseReportFormatter::AppendMinusEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".minus {", "gif",
+                    "R0lGODlhEgASAPIEAAAAAICAgO/v7/f39////wAAAAAAAAAAACH5BAAAAAAALAAAAAASABIAAAM8SLrc/jBKFaq9dbQwuv/cpj1DyJhOOS5oo4oEIM/Ce2ozbbOa4P+EHWXlahGMC+GRyFBinsaP1DOpWhcJADs=",
+                    "\theight:18px;", "\twidth:18px;", "\tpadding: 9px 0px 9px 18px;");
+}
+
+void CMOXBaseReportFormatter::AppendPlusEmbeddedImageCSS(CZQString& text, const char* sep) {
+    AppendImageRule(text, sep, ".plus {", "gif",
+                    "R0lGODlhEgASAPIFAAAAAICAgODg4O/v7/f39////wAAAAAAACH5BAAAAAAALAAAAAASABIAAANDWLrc/jBKFaq9lbRAuv/cpj1EyJgFAAxKOS6oyhaumKr4UJ8anu8wzWCgErCAlJeshUouhgtkocmQYq7Uj9Yz6XoXCQA7",
+                    "\theight: 18px;", "\twidth:18px;", "\tpadding: 9px 0px 9px 18px;");
+}
+
+void CMOXBaseReportFormatter::AppendEndsWithJavascript(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function endsWith(str, suffix) {",
+                 "\treturn str.length >= suffix.length && str.substr(str.length - suffix.length) == suffix;", "}"});
+}
+
+void CMOXBaseReportFormatter::AppendStartsWithJavascript(CZQString& text, const char* sep) {
+    AppendLines(text, sep, {"function startsWith(str, suffix) {", "\treturn str.substr(0, suffix.length) == suffix;", "}"});
+}
+
+void CMOXBaseReportFormatter::AppendToggleHideElementByClass(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function setToggleImage(id, open) {",
+                 "\tvar img = document.getElementById(id);",
+                 "\tif (!img) return;",
+                 "\timg.className = open ? 'minus' : 'plus';",
+                 "\timg.title = open ? 'Close list' : 'Open list';",
+                 "}",
+                 "function toggleHideElementByClass(theClass, image, forceHidden) {",
+                 "\tallHTMLTags = document.getElementsByTagName('*');",
+                 "\tfor (var i = 0; i < allHTMLTags.length; i++) {",
+                 "\t\tvar e = allHTMLTags[i];",
+                 "\t\tif (e.className != theClass) continue;",
+                 "\t\tif (e.style.display == '' || forceHidden) { e.style.display = 'none'; setToggleImage(image, false); }",
+                 "\t\telse { e.style.display = ''; setToggleImage(image, true); }",
+                 "\t}",
+                 "}"});
+}
+
+void CMOXBaseReportFormatter::AppendToggleHideElementChildrenByClass(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function toggleHideElementAndChildrenByClass(theClass, image) {",
+                 "\tallHTMLTags = document.getElementsByTagName('*');",
+                 "\tfor (var i = 0; i < allHTMLTags.length; i++) {",
+                 "\t\tvar e = allHTMLTags[i];",
+                 "\t\tif (e.className != 'Secondary ' + theClass) continue;",
+                 "\t\tif (e.style.display == '') {",
+                 "\t\t\te.style.display = 'none';",
+                 "\t\t\tvar img = document.getElementById(image);",
+                 "\t\t\tif (img) { img.className = 'plus'; img.title = 'Open list'; }",
+                 "\t\t\ttoggleHideElementByClass(e.id, e.id + 'Img', true);",
+                 "\t\t} else {",
+                 "\t\t\te.style.display = '';",
+                 "\t\t\tvar img = document.getElementById(image);",
+                 "\t\t\tif (img) { img.className = 'minus'; img.title = 'Close list'; }",
+                 "\t\t}",
+                 "\t}",
+                 "}"});
+}
+
+void CMOXBaseReportFormatter::AppendButtonHandleFunctions(CZQString& text, const char* sep) {
+    AppendLines(
+        text, sep,
+        {"function setButtons(ids, value) {",
+         "\tfor (var i = 0; i < ids.length; i++) { var b = document.getElementById(ids[i]); if (b) b.value = value; }",
+         "}",
+         "function setVisible(ids, visible) {",
+         "\tfor (var i = 0; i < ids.length; i++) {",
+         "\t\tvar b = document.getElementById(ids[i]); if (b) b.style.visibility = visible ? 'visible' : 'hidden';",
+         "\t}",
+         "}",
+         "function toggleHideReport() {",
+         "\tvar t = document.getElementById('table');",
+         "\tvar show = t.style.display == 'none';",
+         "\tt.style.display = show ? '' : 'none';",
+         "\tsetButtons(['HideReportbutton', 'HideReportbutton2'], show ? 'Hide Report' : 'Show Report');",
+         "\tsetVisible(['HideReportbutton', 'HideChartbutton', 'Expandbutton', 'Collapsebutton'], show);",
+         "}",
+         "function toggleHideChart() {",
+         "\tvar c = document.getElementById('myChart1a');",
+         "\tvar show = c.style.display == 'none';",
+         "\tc.style.display = show ? '' : 'none';",
+         "\tsetButtons(['HideChartbutton', 'HideChartbutton2'], show ? 'Hide Chart' : 'Show Chart');",
+         "\tvar ids = ['btnShowHideLegend', 'btnShowHideLabels'];",
+         "\tfor (var i = 0; i < ids.length; i++) { var b = document.getElementById(ids[i]); if (b) b.disabled = !show; }",
+         "}",
+         "function setAllGroups(open) {",
+         "\tallHTMLTags = document.getElementsByTagName('*');",
+         "\tfor (var i = 0; i < allHTMLTags.length; i++) {",
+         "\t\tvar e = allHTMLTags[i];",
+         "\t\tif (e.id && e.id.indexOf('Img') != -1) { e.className = open ? 'minus' : 'plus'; "
+         "e.title = open ? 'Close list' : 'Open list'; }",
+         "\t\telse if (e.className && e.className.indexOf('P') != -1 && e.className.indexOf('Primary') == -1)",
+         "\t\t\te.style.display = open ? '' : 'none';",
+         "\t}",
+         "}",
+         "function collapseAll() { setAllGroups(false); }",
+         "function expandAll() { setAllGroups(true); }"});
+}
+
+void CMOXBaseReportFormatter::AppendToggleHideElementChildrenById(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function firstSpan(e) {",
+                 "\tif (!e) return null;",
+                 "\tvar spans = e.getElementsByTagName('span');",
+                 "\treturn spans.length ? spans[0] : null;",
+                 "}",
+                 "function toggleHideElementChildrenById(element, forceHidden) {",
+                 "\tvar level = element.parentNode.parentNode;",
+                 "\tvar close = forceHidden || element.className == 'minus';",
+                 "\telement.className = close ? 'plus' : 'minus';",
+                 "\telement.title = close ? 'Open list' : 'Close list';",
+                 "\tvar children = level.children;",
+                 "\tfor (var i = 1; i < children.length; i++) {",
+                 "\t\tvar c = children[i];",
+                 "\t\tif (c.tagName != 'DIV') continue;",
+                 "\t\tc.style.display = close ? 'none' : '';",
+                 "\t\tif (close || c.id.indexOf('L3') != -1) continue;",
+                 "\t\tvar s = firstSpan(c.children[0]);",
+                 "\t\tif (s) { s.className = 'minus'; s.title = 'Close list'; }",
+                 "\t\tfor (var j = 0; j < c.children.length; j++) if (c.children[j].tagName == 'DIV') "
+                 "c.children[j].style.display = '';",
+                 "\t}",
+                 "}"});
+}
+
+void CMOXBaseReportFormatter::AppendToggleFlag(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function toggleFlag(parentOfImg) {",
+                 "\tvar s = parentOfImg.getElementsByTagName('span')[0];",
+                 "\tif (!s) return;",
+                 "\tif (s.className == 'markedAsSuspect') { s.className = 'check'; s.style.display = ''; }",
+                 "\telse if (s.className == 'check') { s.className = ''; s.style.display = 'none'; }",
+                 "\telse { s.className = 'markedAsSuspect'; s.style.display = ''; }",
+                 "\tif (window.getSelection) window.getSelection().removeAllRanges();",
+                 "\telse if (document.selection) document.selection.empty();",
+                 "}"});
+}
+
+void CMOXBaseReportFormatter::AppendCollapseAll(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function collapseAll() {",
+                 "\tvar divs = document.getElementsByTagName('div');",
+                 "\tfor (var i = 0; i < divs.length; i++) {",
+                 "\t\tif (divs[i].id.indexOf('L1') == -1) divs[i].style.display = 'none';",
+                 "\t\tfor (var j = 0; j < divs[i].children.length; j++) {",
+                 "\t\t\tvar s = divs[i].children[j].getElementsByTagName('span');",
+                 "\t\t\tif (s.length) { s[0].className = 'plus'; s[0].title = 'Open list'; }",
+                 "\t\t}",
+                 "\t}",
+                 "}"});
+}
+
+void CMOXBaseReportFormatter::AppendExpandAll(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"function expandAll() {",
+                 "\tvar divs = document.getElementsByTagName('div');",
+                 "\tfor (var i = 0; i < divs.length; i++) {",
+                 "\t\tdivs[i].style.display = '';",
+                 "\t\tif (divs[i].id.indexOf('L3') != -1) continue;",
+                 "\t\tfor (var j = 0; j < divs[i].children.length; j++) {",
+                 "\t\t\tvar s = divs[i].children[j].getElementsByTagName('span');",
+                 "\t\t\tif (s.length) { s[0].className = 'minus'; s[0].title = 'Close list'; }",
+                 "\t\t}",
+                 "\t}",
+                 "}"});
 }
 
 void CMOXBaseReportFormatter::GetSinglePrimaryHistoryReportLine(CZQString& out, const CZQString& value,

@@ -26,6 +26,29 @@ public:
     // The multi-select dropdown rule ".dd".
     static void AppendMultiDropdownCSS(CZQString& text, const char* sep);
 
+    // The embedded image rules: a class whose background is a small image
+    // written as a data URL (check 12 px, markedAsSuspect, moveUpDisabled and
+    // moveUpEnabled 16 px PNG; minus and plus 18 px GIF).
+    static void AppendCheckEmbeddedImageCSS(CZQString& text, const char* sep);
+    static void AppendMarkedAsSuspectEmbeddedImageCSS(CZQString& text, const char* sep);
+    static void AppendMoveUpDisabledEmbeddedImageCSS(CZQString& text, const char* sep);
+    static void AppendMoveUpEnabledEmbeddedImageCSS(CZQString& text, const char* sep);
+    static void AppendMinusEmbeddedImageCSS(CZQString& text, const char* sep);
+    static void AppendPlusEmbeddedImageCSS(CZQString& text, const char* sep);
+
+    // Scripts of the grouped and nested reports.
+    static void AppendEndsWithJavascript(CZQString& text, const char* sep);
+    static void AppendStartsWithJavascript(CZQString& text, const char* sep);
+    static void AppendToggleHideElementByClass(CZQString& text, const char* sep);
+    static void AppendToggleHideElementChildrenByClass(CZQString& text, const char* sep);
+    // toggleHideReport, toggleHideChart and the grouped collapseAll and expandAll.
+    static void AppendButtonHandleFunctions(CZQString& text, const char* sep);
+    static void AppendToggleHideElementChildrenById(CZQString& text, const char* sep);
+    static void AppendToggleFlag(CZQString& text, const char* sep);
+    // The nested collapseAll and expandAll.
+    static void AppendCollapseAll(CZQString& text, const char* sep);
+    static void AppendExpandAll(CZQString& text, const char* sep);
+
     // The row of a primary group value (replaces out): open (minus) when the
     // report also groups by a secondary column, else closed (plus).
     static void GetSinglePrimaryHistoryReportLine(CZQString& out, const CZQString& value, const CZQString& id,

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,53 @@ TEST_F(ListReportFormatterTest, OutputFileReplacedMadeOrNotWritten) {
     struct stat st;
     ASSERT_EQ(0, stat("/dev/full", &st));
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(CMOXBaseReportFormatter, EveryLineOfEveryBlockEndsWithTheSeparator) {
+    using Append = void (*)(CZQString&, const char*);
+    struct Row {
+        const char* name;
+        Append append;
+        const char* holds;
+    } rows[] = {
+        {"check", CMOXBaseReportFormatter::AppendCheckEmbeddedImageCSS, "\theight:12px;\r\n\twidth:12px;"},
+        {"markedAsSuspect", CMOXBaseReportFormatter::AppendMarkedAsSuspectEmbeddedImageCSS, "data:image/png;base64,"},
+        {"moveUpDisabled", CMOXBaseReportFormatter::AppendMoveUpDisabledEmbeddedImageCSS, "8px 0px 8px 16px"},
+        {"moveUpEnabled", CMOXBaseReportFormatter::AppendMoveUpEnabledEmbeddedImageCSS, ".moveUpEnabled {\r\n"},
+        {"minus", CMOXBaseReportFormatter::AppendMinusEmbeddedImageCSS, "data:image/gif;base64,R0lGOD"},
+        {"plus", CMOXBaseReportFormatter::AppendPlusEmbeddedImageCSS, "\theight: 18px;\r\n"},
+        {"dd", CMOXBaseReportFormatter::AppendMultiDropdownCSS, ".dd {\r\n"},
+        {"flag variable", CMOXBaseReportFormatter::AppendHTMLFlagVariable, "var allHTMLTags = new Array();\r\n"},
+        {"endsWith", CMOXBaseReportFormatter::AppendEndsWithJavascript, "function endsWith(str, suffix)"},
+        {"startsWith", CMOXBaseReportFormatter::AppendStartsWithJavascript, "function startsWith(str, suffix)"},
+        {"by class", CMOXBaseReportFormatter::AppendToggleHideElementByClass, "function toggleHideElementByClass("},
+        {"children by class", CMOXBaseReportFormatter::AppendToggleHideElementChildrenByClass,
+         "'Secondary ' + theClass"},
+        {"buttons", CMOXBaseReportFormatter::AppendButtonHandleFunctions, "function toggleHideChart()"},
+        {"children by id", CMOXBaseReportFormatter::AppendToggleHideElementChildrenById,
+         "function toggleHideElementChildrenById(element, forceHidden)"},
+        {"flag", CMOXBaseReportFormatter::AppendToggleFlag, "'markedAsSuspect'"},
+        {"collapse", CMOXBaseReportFormatter::AppendCollapseAll, "function collapseAll()"},
+        {"expand", CMOXBaseReportFormatter::AppendExpandAll, "function expandAll()"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQString text;
+        row.append(text, "\r\n");
+        const std::string block = Text(text);
+        EXPECT_TRUE(tmoxtest::Has(block, row.holds)) << block;
+        ASSERT_GE(block.size(), 2u);
+        EXPECT_EQ("\r\n", block.substr(block.size() - 2));
+        // No line ends other than the separator.
+        std::string rest = block;
+        for (size_t at = rest.find("\r\n"); at != std::string::npos; at = rest.find("\r\n")) rest.erase(at, 2);
+        EXPECT_EQ(std::string::npos, rest.find_first_of("\r\n"));
+    }
+    // An image rule is six lines.
+    CZQString rule;
+    CMOXBaseReportFormatter::AppendPlusEmbeddedImageCSS(rule, "\n");
+    const std::string lines = Text(rule);
+    EXPECT_EQ(6, std::count(lines.begin(), lines.end(), '\n'));
 }
 
 TEST(CMOXBaseReportFormatter, GroupRowsAndPathBreaks) {
