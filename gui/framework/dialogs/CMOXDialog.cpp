@@ -1,0 +1,307 @@
+#include "gui/framework/dialogs/CMOXDialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopWidget>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+
+namespace {
+
+// The frame margins of a widget: frame geometry against client geometry.
+struct Margins {
+    int left, top, right, bottom;
+    int Across() const { return left + right; }
+    int Down() const { return top + bottom; }
+};
+
+Margins FrameMargins(const QWidget* widget) {
+    // A window not yet created has no frame.
+    if (!widget->testAttribute(Qt::WA_WState_Created)) return {0, 0, 0, 0};
+    QRect frame = widget->frameGeometry();
+    QRect client = widget->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+int AxisSize(CMOXDialog::ResizeMode mode, int requested, int hint, int minimumHint) {
+    int mean = (hint + minimumHint) / 2;
+    int size = mean;
+    switch (mode) {
+        case CMOXDialog::kResizeRequested: size = requested < 50 ? mean : requested; break;
+        case CMOXDialog::kResizeMinimumHint: size = minimumHint; break;
+        case CMOXDialog::kResizeMeanHint: size = mean; break;
+        case CMOXDialog::kResizeSizeHint: size = hint; break;
+    }
+    return requested > size ? requested : size;
+}
+
+QScreen* ScreenOfWidget(const QWidget* widget) {
+    QRect frame = widget->frameGeometry();
+    if (QScreen* screen = QGuiApplication::screenAt(frame.center())) return screen;
+    if (frame.width() == 0 && frame.height() == 0) {
+        if (QScreen* screen = QGuiApplication::screenAt(frame.topLeft())) return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+// The kindred dialogs a dialog of one type may turn into.
+bool TypeChangeAllowed(int32_t from, int32_t to) {
+    struct Pair {
+        int32_t from, to;
+    };
+    static const Pair kPairs[] = {
+        {2, 54},  {3, 55},  {5, 7},   {7, 5},   {19, 20}, {20, 19}, {21, 22}, {22, 21}, {40, 41}, {40, 42},
+        {40, 56}, {41, 40}, {41, 42}, {41, 56}, {42, 40}, {42, 41}, {42, 56}, {56, 40}, {56, 41}, {56, 42},
+        {40, 40}, {41, 41}, {42, 42}, {56, 56}, {53, 192}, {61, 62}, {62, 61}, {78, 190}, {78, 192},
+    };
+    for (const Pair& pair : kPairs)
+        if (pair.from == from && pair.to == to) return true;
+    return false;
+}
+
+}  // namespace
+
+CMOXDialog::CMOXDialog(CMOXClientDoc* doc, QWidget* parent, Qt::WindowFlags flags)
+    : CMOXDialog(doc, kMOXDialogType_None, parent, flags) {}
+
+CMOXDialog::CMOXDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_doc(doc), m_dialogType(type) {
+    installEventFilter(this);
+}
+
+CMOXDialog::~CMOXDialog() { delete m_configuration; }
+
+void CMOXDialog::SetDialogType(MOXDialogType type) {
+    if (type == kMOXDialogType_None || m_dialogType == kMOXDialogType_None || TypeChangeAllowed(m_dialogType, type))
+        m_dialogType = type;
+}
+
+bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width, int height) {
+    if (!m_firstShow) return false;
+    if (across != kResizeRequested || down != kResizeRequested || width < 50 || height < 50) {
+        AdjustSizeForWidgetsRecursively(this);
+    } else {
+        InstallEventFilterForWidgetsRecursively(this);
+    }
+    if (!QApplication::desktop() || !QGuiApplication::primaryScreen()) {
+        m_firstShow = false;
+        return false;
+    }
+
+    // The reference window and the screen.
+    QWidget* reference = nullptr;
+    QScreen* screen = nullptr;
+    QObject* parentObject = parent();
+    if (auto* dialog = qobject_cast<QDialog*>(parentObject)) {
+        reference = dialog;
+    } else if (auto* mainWindow = qobject_cast<QMainWindow*>(parentObject)) {
+        reference = mainWindow;
+    } else if (auto* widget = qobject_cast<QWidget*>(parentObject)) {
+        reference = widget;
+    }
+    screen = reference ? ScreenOfWidget(reference) : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const Margins m = FrameMargins(this);
+
+    // The size: restored, or computed from the modes.
+    QRect rect;
+    bool restored = false;
+    if (!m_configuration) m_configuration = CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(this);
+    if (m_configuration && m_configuration->FindConfigurationForDialog(m_doc)) {
+        m_configuration->RestoreConfiguration(m_doc);
+        rect = geometry();
+        restored = true;
+    } else {
+        QSize hint = sizeHint(), minimumHint = minimumSizeHint();
+        rect = QRect(0, 0, AxisSize(across, width, hint.width(), minimumHint.width()),
+                     AxisSize(down, height, hint.height(), minimumHint.height()));
+    }
+
+    // Fit to the screen.
+    bool reduced = false;
+    if (rect.width() + m.Across() > area.width()) {
+        rect.setLeft(area.left() + m.left);
+        rect.setRight(area.right() - m.right);
+        reduced = true;
+    }
+    if (rect.height() + m.Down() > area.height()) {
+        rect.setTop(area.top() + m.top);
+        rect.setBottom(area.bottom() - m.bottom);
+        reduced = true;
+    }
+
+    // Keep the proportions of a computed size.
+    if (!restored) {
+        auto cap = [](int size, int frame, int available) { return size + frame > available ? available - frame : size; };
+        if (m_verticalResizeMode != kResizeRequested && rect.width() > 1.5 * rect.height()) {
+            int newHeight = cap(int(rect.width() / 1.5), m.Down(), area.height());
+            rect.setBottom(rect.top() + newHeight - 1);
+        }
+        if (across == kResizeSizeHint) {
+            if (1.25 * rect.height() > rect.width()) {
+                int newWidth = cap(int(1.25 * rect.height()), m.Across(), area.width());
+                rect.setRight(rect.left() + newWidth - 1);
+            }
+        } else if (m_verticalResizeMode != kResizeRequested && rect.height() > 1.25 * rect.width()) {
+            int newWidth = cap(int(rect.height() / 1.25), m.Across(), area.width());
+            rect.setRight(rect.left() + newWidth - 1);
+        }
+    }
+
+    // Fixed sizes.
+    if (m_fixedHeight || sizePolicy().verticalPolicy() == QSizePolicy::Fixed || minimumHeight() == maximumHeight())
+        rect.setBottom(rect.top() + minimumSizeHint().height() - 1);
+    if (m_fixedWidth || sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || minimumWidth() == maximumWidth())
+        rect.setRight(rect.left() + minimumSizeHint().width() - 1);
+
+    // Placement: centred on the reference window, else on the screen.
+    int x, y;
+    if (reference) {
+        QRect frame = reference->frameGeometry();
+        int dx = (frame.width() - rect.width() - m.Across()) / 2;
+        int dy = (frame.height() - rect.height() - m.Down()) / 2;
+        QPoint p = reference->mapToGlobal(QPoint(dx, dy));
+        x = p.x();
+        if (p.x() - m.left < area.left()) {
+            x = area.left() + m.left;
+        } else if (p.x() + rect.width() + m.right > area.right()) {
+            x = area.right() - m.right - rect.width();
+        }
+        y = p.y();
+        if (p.y() - m.top < area.top()) {
+            y = area.top() + m.top;
+        } else if (p.y() + rect.height() + m.bottom > area.bottom()) {
+            y = area.bottom() - m.bottom - rect.height();
+        }
+    } else {
+        x = area.left() + m.left + (area.width() - m.Across() - rect.width()) / 2;
+        y = area.top() + m.top + (area.height() - m.Down() - rect.height()) / 2;
+    }
+    setGeometry(x, y, rect.width(), rect.height());
+
+    if (m_fixedHeight) setFixedHeight(this->height());
+    if (m_fixedWidth) setFixedWidth(this->width());
+    m_firstShow = false;
+    return reduced;
+}
+
+bool CMOXDialog::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        ResizeBeforeShow(m_horizontalResizeMode, m_verticalResizeMode, m_requestedWidth, m_requestedHeight);
+    } else if (event->type() == QEvent::Hide) {
+        if (m_configuration) m_configuration->SaveCurrentConfiguration(m_doc);
+    }
+    return QDialog::event(event);
+}
+
+bool CMOXDialog::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Delete: return HandleDeleteKeyPressed();
+        case Qt::Key_F1: return DisplayHelpForDialog();
+        case Qt::Key_F5: return HandleF5Refresh();
+        default: return false;
+    }
+}
+
+int CMOXDialog::exec() {
+    if (m_doNotShow) return 0;
+    return QDialog::exec();
+}
+
+CZQString CMOXDialog::GetF1HelpAlias() { return CZQString(windowTitle().toUtf8().constData()); }
+
+CZQString CMOXDialog::GetF1HelpTabName() { return CZQString(); }
+
+bool CMOXDialog::HandleDeleteKeyPressed() { return false; }
+
+bool CMOXDialog::HandleF5Refresh() { return false; }
+
+bool CMOXDialog::DisplayHelpForDialog() {
+    if (!m_doc) return false;
+    return m_doc->OnF1HelpByAlias(GetF1HelpAlias(), GetF1HelpTabName(), this);
+}
+
+void CMOXDialog::AdjustGeometryBeforeResize(int* width, int* height) {
+    if (!QApplication::desktop() || !isVisible()) return;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const Margins m = FrameMargins(this);
+    QRect frame = frameGeometry();
+    if (width && frame.left() + *width + m.Across() > area.right()) {
+        if (*width + m.Across() > area.width()) *width = area.width() - m.Across();
+        move(area.right() - *width - m.Across(), frame.top());
+        frame = frameGeometry();
+    }
+    if (height && frame.top() + *height + m.Down() > area.bottom()) {
+        if (*height + m.Down() > area.height()) *height = area.height() - m.Down();
+        move(frame.left(), area.bottom() - *height - m.Down());
+    }
+}
+
+void CMOXDialog::resize(int width, int height) {
+    AdjustGeometryBeforeResize(&width, &height);
+    QDialog::resize(width, height);
+}
+
+void CMOXDialog::setFixedHeight(int height) {
+    AdjustGeometryBeforeResize(nullptr, &height);
+    QDialog::setFixedHeight(height);
+}
+
+void CMOXDialog::AdjustSizeForWidget(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QFontMetrics metrics(combo->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            int w = metrics.horizontalAdvance(combo->itemText(i));
+            if (!combo->itemIcon(i).isNull()) w += combo->iconSize().width() + 4;
+            widest = qMax(widest, w);
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        int w = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, 0), combo).width();
+        w = qMax(w, combo->minimumWidth());
+        w = qMax(w, combo->sizeHint().width());
+        if (w <= 500) {
+            combo->setMinimumWidth(w);
+        } else {
+            combo->resize(w, combo->height());
+        }
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        if (!tabs->usesScrollButtons()) tabs->setElideMode(Qt::ElideNone);
+    }
+    widget->adjustSize();
+}
+
+void CMOXDialog::AdjustSizeForWidgetsRecursively(QWidget* root) {
+    if (!root) return;
+    for (QWidget* child : root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        AdjustSizeForWidgetsRecursively(child);
+    AdjustSizeForWidget(root);
+    InstallEventFilterForWidget(root);
+}
+
+void CMOXDialog::InstallEventFilterForWidgetsRecursively(QWidget* root) {
+    if (!root) return;
+    for (QWidget* child : root->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        InstallEventFilterForWidgetsRecursively(child);
+    InstallEventFilterForWidget(root);
+}
+
+void CMOXDialog::InstallEventFilterForWidget(QWidget* widget) {
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget)) widget->installEventFilter(this);
+}

@@ -1,0 +1,89 @@
+// The base of the client's dialogs: it knows its client document and dialog
+// type, sizes and places itself at the first show (the remembered layout, or
+// a size from per-axis rules, fitted to the screen and centred on its
+// reference window), saves its layout whenever it is hidden, and routes the
+// Delete, F1 and F5 keys of itself, its combo boxes and item views.
+#pragma once
+
+#include <QDialog>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
+
+class CMOXClientDoc;
+class CMOXDialogConfiguration;
+
+class CMOXDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Per axis: the size at the first show when nothing was restored.
+    enum ResizeMode {
+        kResizeRequested = 0,    // the requested value (below 50: the mean of the hints)
+        kResizeMinimumHint = 1,  // the minimum size hint
+        kResizeMeanHint = 2,     // the mean of the size hint and the minimum size hint
+        kResizeSizeHint = 3,     // the size hint
+    };
+
+    CMOXDialog(CMOXClientDoc* doc, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    CMOXDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent = nullptr,
+               Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CMOXDialog() override;
+
+    CMOXClientDoc* GetClientDoc() const { return m_doc; }
+    MOXDialogType GetDialogType() const { return m_dialogType; }
+    // Type 0 is always accepted, and any type from 0; otherwise only the
+    // pairs of kindred dialogs change, every other request is ignored.
+    void SetDialogType(MOXDialogType type);
+    CMOXDialogConfiguration* GetConfiguration() const { return m_configuration; }
+
+    bool IsFixedWidth() const { return m_fixedWidth; }
+    bool IsFixedHeight() const { return m_fixedHeight; }
+
+    // The first-show sizing; true when the size had to be reduced to fit the
+    // screen. Does nothing once the dialog has been sized.
+    bool ResizeBeforeShow(ResizeMode across, ResizeMode down, int width, int height);
+
+    // Help for the dialog through the document; false without one.
+    bool DisplayHelpForDialog();
+
+    // Keep a shown dialog inside its screen's available area.
+    void resize(int width, int height);
+    void setFixedHeight(int height);
+    void AdjustGeometryBeforeResize(int* width, int* height);
+
+    void AdjustSizeForWidgetsRecursively(QWidget* root);
+    void AdjustSizeForWidget(QWidget* widget);
+    void InstallEventFilterForWidgetsRecursively(QWidget* root);
+    void InstallEventFilterForWidget(QWidget* widget);
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    // Runs the dialog; 0 at once when the do-not-show flag is set.
+    int exec() override;
+
+protected:
+    virtual CZQString GetF1HelpAlias();
+    virtual CZQString GetF1HelpTabName();
+    // True consumes the key.
+    virtual bool HandleDeleteKeyPressed();
+    virtual bool HandleF5Refresh();
+
+    // Set by subclasses in their constructors.
+    bool m_fixedWidth = false;
+    bool m_fixedHeight = false;
+    bool m_disclosureResize = true;
+    int m_requestedWidth = -1;
+    int m_requestedHeight = -1;
+    ResizeMode m_horizontalResizeMode = kResizeMeanHint;
+    ResizeMode m_verticalResizeMode = kResizeMeanHint;
+    bool m_doNotShow = false;
+
+private:
+    CMOXDialogConfiguration* m_configuration = nullptr;
+    CMOXClientDoc* m_doc;
+    MOXDialogType m_dialogType;
+    bool m_firstShow = true;
+};

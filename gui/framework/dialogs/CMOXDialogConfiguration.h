@@ -1,0 +1,81 @@
+// Remembered layouts: one text per dialog type, "version|segment|segment|...|"
+// with every segment ended by "|". A configuration object belongs to its
+// dialog (or document window), builds the text of the current layout and
+// applies a saved one; it keeps no layout data itself.
+#pragma once
+
+#include "foundation/text/CZQString.h"
+
+class CMOXClientDoc;
+class CMOXDialog;
+class CVRMDIWindow;
+class CZQStringList;
+class QSplitter;
+class QWidget;
+
+extern const char* g_pszSaveFormatSeperatorPipe;    // "|"
+extern const char* g_pszSaveFormatSeperator;        // ";"
+extern const char* g_pszSaveFormatWidthMarkerNew;   // ","
+extern const char* g_pszSaveFormatValueSeparator;   // ","
+extern const char* g_pszSortFormatMarker;           // "Sort"
+extern const char* g_pszSaveFormat;                 // "%d-%d"
+extern const char* g_pszSortSaveFormat;             // "Sort%d-%d"
+extern const char* g_pszSaveFormatWidthMarker;      // "-"
+extern const char* g_pszSaveFormatVersionMarker;    // "v_"
+
+class CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration(CMOXDialog* dialog);
+    explicit CMOXDialogConfiguration(CVRMDIWindow* window);
+    virtual ~CMOXDialogConfiguration();
+    CMOXDialogConfiguration(const CMOXDialogConfiguration&) = delete;
+    CMOXDialogConfiguration& operator=(const CMOXDialogConfiguration&) = delete;
+
+    // True when the text was read as a layout (also when its segments did
+    // not match); false for an empty text.
+    virtual bool RestoreConfigurationFromRegistryString(const CZQString& text) = 0;
+    // The current layout, or empty when the owner is not of the class's kind.
+    virtual CZQString BuildCurrentConfiguration() = 0;
+
+    // Store and read under the owner's current type; false without a document.
+    bool SaveCurrentConfiguration(CMOXClientDoc* doc);
+    bool RestoreConfiguration(CMOXClientDoc* doc);
+    // A saved layout (or the type's built-in one) exists.
+    bool FindConfigurationForDialog(CMOXClientDoc* doc);
+
+    // The pieces after the version: split at "|", empty pieces dropped; a
+    // text without "|" gives none.
+    static void SegmentRegistryString(const CZQString& segments, CZQStringList& out);
+
+    void AppendDialogSize(CZQString& text);
+    void AppendDialogPosition(CZQString& text);
+    void RestoreDialogSize(const CZQString& segment);
+    void RestoreDialogPosition(const CZQString& segment);
+
+    static void AppendQSplitterConfiguration(QSplitter* splitter, CZQString& text);
+    static void RestoreConfigurationToQSplitter(const CZQString& segment, QSplitter* splitter);
+
+    CMOXDialog* GetDialog() const { return m_dialog; }
+    CVRMDIWindow* GetWindow() const { return m_window; }
+
+protected:
+    // Splits "version|rest" at the first "|"; false for an empty text.
+    static bool SplitVersion(const CZQString& text, int& version, CZQString& rest);
+
+private:
+    int32_t OwnerType() const;
+    QWidget* Target() const;
+
+    CMOXDialog* m_dialog = nullptr;
+    CVRMDIWindow* m_window = nullptr;
+};
+
+// The layout of a dialog that remembers only its client size: "0|W,H|".
+class CMOXDialogConfiguration_SizeOnly : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog);
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+    void RestoreSavedSettings_Ver0(const CZQString& segments);
+};

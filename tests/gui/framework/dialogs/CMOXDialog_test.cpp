@@ -1,0 +1,269 @@
+// The dialog base: first-show sizing and placement, the layout saved at every
+// hide and restored at the first show, key routing and type changes.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "support/qt/QtTestMain.h"
+#include "DialogsFile.h"
+
+namespace {
+
+QString Q(const CZQString& text) { return ToQString(text); }
+
+// A document that records its help requests.
+class HelpDoc : public CMOXClientDoc {
+public:
+    bool OnF1HelpByAlias(const CZQString& alias, const CZQString&, QWidget*) override {
+        aliases << Q(alias);
+        return true;
+    }
+    QStringList aliases;
+};
+
+// A dialog with a label, a combo box and a button, whose sizing members and
+// key handlers the tests set.
+class TestDialog : public CMOXDialog {
+public:
+    TestDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent = nullptr) : CMOXDialog(doc, type, parent) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Repository"), this));
+        combo = new QComboBox(this);
+        combo->addItem(QStringLiteral("trunk"));
+        layout->addWidget(combo);
+        layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
+    }
+    void Size(ResizeMode across, ResizeMode down, int width, int height, bool fixedHeight = false) {
+        m_horizontalResizeMode = across;
+        m_verticalResizeMode = down;
+        m_requestedWidth = width;
+        m_requestedHeight = height;
+        m_fixedHeight = fixedHeight;
+    }
+    void SetDoNotShow() { m_doNotShow = true; }
+    bool HandleDeleteKeyPressed() override {
+        ++deletes;
+        return consume;
+    }
+    bool HandleF5Refresh() override {
+        ++refreshes;
+        return consume;
+    }
+    QComboBox* combo;
+    bool consume = false;
+    int deletes = 0, refreshes = 0;
+};
+
+QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+}  // namespace
+
+class DialogBaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ResetDialogsFile(); }
+
+    void requestedSizesAreKeptExactly() {
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.Size(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 400, 300);
+        dialog.show();
+        QCOMPARE(dialog.size(), QSize(400, 300));
+        const QRect area = Available();
+        QCOMPARE(dialog.geometry().topLeft(),
+                 QPoint(area.left() + (area.width() - 400) / 2, area.top() + (area.height() - 300) / 2));
+    }
+
+    // Exact requests of at least 50 on both axes leave the child widgets
+    // unfixed; anything else fixes their sizes (the combo box gets a
+    // minimum width).
+    void childWidgetsGetSizeFixes_data() {
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("fixed");
+        const int r = CMOXDialog::kResizeRequested, m = CMOXDialog::kResizeMinimumHint;
+        QTest::newRow("exact request") << r << 400 << 300 << false;
+        QTest::newRow("width at the limit") << r << 50 << 300 << false;
+        QTest::newRow("width below the limit") << r << 49 << 300 << true;
+        QTest::newRow("height below the limit") << r << 300 << 49 << true;
+        QTest::newRow("another mode") << m << 400 << 300 << true;
+    }
+    void childWidgetsGetSizeFixes() {
+        QFETCH(int, across);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, fixed);
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.Size(CMOXDialog::ResizeMode(across), CMOXDialog::kResizeRequested, width, height);
+        dialog.show();
+        QCOMPARE(dialog.combo->minimumWidth() > 0, fixed);
+    }
+
+    void computedSizes_data() {
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("down");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("fixedHeight");
+        QTest::addColumn<int>("expectedWidth");
+        const int r = CMOXDialog::kResizeRequested, s = CMOXDialog::kResizeSizeHint;
+        QTest::newRow("fixed height") << r << r << 350 << 0 << true << 350;
+        QTest::newRow("size hint across keeps the proportion") << s << r << 300 << 400 << false << 500;
+    }
+    void computedSizes() {
+        QFETCH(int, across);
+        QFETCH(int, down);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, fixedHeight);
+        QFETCH(int, expectedWidth);
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.Size(CMOXDialog::ResizeMode(across), CMOXDialog::ResizeMode(down), width, height, fixedHeight);
+        dialog.show();
+        QCOMPARE(dialog.width(), expectedWidth);
+        if (fixedHeight) {
+            QCOMPARE(dialog.height(), dialog.minimumSizeHint().height());
+            QCOMPARE(dialog.minimumHeight(), dialog.maximumHeight());
+        } else {
+            QCOMPARE(dialog.height(), height);
+        }
+    }
+
+    void dialogsLargerThanTheScreenAreReduced() {
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.Size(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 100, 100);
+        const QRect area = Available();
+        QVERIFY(dialog.ResizeBeforeShow(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, area.width() + 1, 100));
+        QCOMPARE(dialog.geometry().width(), area.width());
+        QCOMPARE(dialog.height(), 100);
+        QVERIFY(!dialog.ResizeBeforeShow(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 100, 100));  // sized once
+        TestDialog fits(nullptr, kMOXDialogType_None);
+        QVERIFY(!fits.ResizeBeforeShow(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, area.width(), 100));
+        QCOMPARE(fits.width(), area.width());
+    }
+
+    void savedLayoutsRestoreAndAreCentredOnTheParent() {
+        HelpDoc doc;
+        QVERIFY(doc.GetDialogConfigurationManager().SetSavedConfiguration(kMOXDialogType_FileHistoryDlg, CZQString("0|420,310|")));
+        QDialog parent;
+        parent.setGeometry(100, 80, 600, 500);
+        parent.show();
+        TestDialog dialog(&doc, kMOXDialogType_FileHistoryDlg, &parent);
+        dialog.Size(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 200, 200);
+        dialog.show();
+        QCOMPARE(dialog.size(), QSize(420, 310));
+        QCOMPARE(dialog.geometry().topLeft(), parent.mapToGlobal(QPoint((600 - 420) / 2, (500 - 310) / 2)));
+    }
+
+    void aLayoutThatRestoresNothingStillCountsAsRestored() {
+        HelpDoc doc;
+        QVERIFY(doc.GetDialogConfigurationManager().SetSavedConfiguration(kMOXDialogType_FileHistoryDlg, CZQString("1|420,310|")));
+        TestDialog dialog(&doc, kMOXDialogType_FileHistoryDlg);
+        dialog.resize(333, 222);
+        dialog.Size(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 200, 200);
+        dialog.show();
+        QCOMPARE(dialog.size(), QSize(333, 222));
+    }
+
+    void everyHideSavesTheLayout_data() {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("size-only dialog") << true << int(kMOXDialogType_FileHistoryDlg) << "0|333,222|";
+        QTest::newRow("own class, not yet registered") << true << int(kMOXDialogType_BranchProperties) << "0|333,222|";
+        QTest::newRow("no type") << true << int(kMOXDialogType_None) << "";
+        QTest::newRow("no document") << false << int(kMOXDialogType_FileHistoryDlg) << "";
+    }
+    void everyHideSavesTheLayout() {
+        QFETCH(bool, withDocument);
+        QFETCH(int, type);
+        QFETCH(QString, saved);
+        HelpDoc doc;
+        TestDialog dialog(withDocument ? &doc : nullptr, MOXDialogType(type));
+        dialog.show();
+        dialog.resize(333, 222);
+        dialog.hide();
+        CMOXDialogConfigurationManager reread;
+        QCOMPARE(Q(reread.GetSavedConfiguration(type)), saved);
+    }
+
+    void keysGoToTheirHandlers_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("consume");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("Delete refused") << int(Qt::Key_Delete) << false << false;
+        QTest::newRow("Delete consumed") << int(Qt::Key_Delete) << true << true;
+        QTest::newRow("F5 refused") << int(Qt::Key_F5) << false << false;
+        QTest::newRow("F5 consumed") << int(Qt::Key_F5) << true << true;
+        QTest::newRow("F1 opens help") << int(Qt::Key_F1) << false << true;
+        QTest::newRow("other keys") << int(Qt::Key_A) << true << false;
+    }
+    void keysGoToTheirHandlers() {
+        QFETCH(int, key);
+        QFETCH(bool, consume);
+        QFETCH(bool, consumed);
+        HelpDoc doc;
+        TestDialog dialog(&doc, kMOXDialogType_None);
+        dialog.setWindowTitle(QStringLiteral("Branch Properties"));
+        dialog.consume = consume;
+        dialog.show();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        QCOMPARE(dialog.eventFilter(dialog.combo, &press), consumed);
+        QTest::keyClick(dialog.combo, Qt::Key(key));  // the combo box is watched from the first show
+        // A refused key goes on as usual: the combo box leaves it to the dialog.
+        const int expected = key == Qt::Key_Delete || key == Qt::Key_F5 ? (consume ? 2 : 3) : 0;
+        QCOMPARE(dialog.deletes + dialog.refreshes, expected);
+        QCOMPARE(doc.aliases.size(), key == Qt::Key_F1 ? 2 : 0);
+        if (key == Qt::Key_F1) QCOMPARE(doc.aliases.first(), QStringLiteral("Branch Properties"));
+    }
+
+    void typesChangeOnlyToKindredTypes_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("result");
+        QTest::newRow("check-in to its integration variant") << 2 << 54 << 54;
+        QTest::newRow("check-in to check-out") << 2 << 3 << 2;
+        QTest::newRow("from none") << 0 << 3 << 3;
+        QTest::newRow("to none") << 61 << 0 << 0;
+        QTest::newRow("remove kinds") << 41 << 56 << 56;
+        QTest::newRow("user options") << 78 << 192 << 192;
+        QTest::newRow("no way back") << 190 << 78 << 190;
+    }
+    void typesChangeOnlyToKindredTypes() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, result);
+        CMOXDialog dialog(nullptr, MOXDialogType(from));
+        dialog.SetDialogType(MOXDialogType(to));
+        QCOMPARE(int(dialog.GetDialogType()), result);
+    }
+
+    void aDialogWithNothingToShowReturnsAtOnce() {
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.SetDoNotShow();
+        QCOMPARE(dialog.exec(), 0);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void aDialogLooksRight() {
+        TestDialog dialog(nullptr, kMOXDialogType_None);
+        dialog.setWindowTitle(QStringLiteral("Branch Properties"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().toImage().save(tmoxqtest::TestOutputPath(QStringLiteral("dialog-base.png"))));
+    }
+};
+TMOX_QTEST_CLASS(DialogBaseTest)
+
+#include "CMOXDialog_test.moc"
