@@ -97,6 +97,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         recordFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        cutTypes.insert(static_cast<uint16_t>(n));
     } else {
         error = "unknown fault: " + spec;
         return false;
@@ -196,6 +198,26 @@ void WatchForCancel(void* record) {
 
 }  // namespace
 
+namespace {
+
+// A reply whose details are the first half of another reply's.
+class DevCutReply : public CZQRequestResponse {
+public:
+    explicit DevCutReply(const CZQRequestResponse& whole) : m_whole(whole) {}
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override {
+        CZQReqBuffer details;
+        m_whole.GetRequestDetailsIntoBuffer(details);
+        const uint32_t length = details.GetDetailLength();
+        buffer.AddDetail(details.GetData() + CZQReqBuffer::kHeaderSize, length / 2);
+        return 0;
+    }
+
+private:
+    const CZQRequestResponse& m_whole;
+};
+
+}  // namespace
+
 bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session) {
         for (const std::string& text : m_server.Faults().interimTexts) {
@@ -212,6 +234,13 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     response.ValidateRequestDetails();
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (m_server.Faults().cutTypes.count(request.GetRequestType())) {
+        DevCutReply cut(response);
+        cut.PrepareFor(request);
+        cut.SetSessionId(m_session);
+        cut.SetRequestFlags(response.GetRequestFlags());
+        return m_socket.SendRequest(&cut, nullptr);
+    }
     t_streaming = this;
     const bool sent = m_socket.SendRequest(&response, WatchForCancel);
     t_streaming = nullptr;
