@@ -94,7 +94,15 @@ bool CMOXReport::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CItemWithDBRecordId::ReadMembersFromReqBuffer(buffer);
     Reader r{buffer};
     r(m_strName)(m_bPublic)(m_strOwner);
-    ok = CMOXBranchRepoRule::ReadRuleList(m_listRules, buffer) && ok;
+    // A rule count of -1 stands for no rules.
+    const uint32_t at = buffer.GetCursor();
+    int ruleCount = 0;
+    if (!buffer.GetDetail(&ruleCount) || ruleCount != -1) {
+        buffer.SetCursor(at);
+        ok = CMOXBranchRepoRule::ReadRuleList(m_listRules, buffer) && ok;
+    } else {
+        m_listRules.EmptyListAndDeleteContents();
+    }
     // Each class fixes its own type: the copy inside the members is read past.
     int32_t type = m_eType;
     r(type)(m_eReportFormat)(m_nServerValue)(m_strStylesheet);

@@ -175,6 +175,8 @@ TEST(CMOXReportList, CountsBoundedAndUnknownTypesStopTheRead) {
         {"count at the limit", U32(2) + security + std::string(35, '\0'), false, 1, 0},
         {"count one past the limit", U32(2) + security + std::string(34, '\0'), false, 0, 77},
         {"type without a class", U32(1) + U32(7) + std::string(39, '\0'), false, 0, 39},
+        // A rule count of -1 is no rules.
+        {"no rule list", U32(1) + U32(5) + Base(5, 2).replace(15, 4, U32(0xFFFFFFFFu)) + std::string(4, '\0'), true, 1, 0},
         {"huge count", U32(0xFFFFFFFFu) + security, false, 0, 43},
     };
     for (const Row& row : rows) {
