@@ -123,6 +123,23 @@ void CVRQGraphicsView::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- the grid view -------------------------------------------------------------
 
+namespace {
+
+// The legend forgets itself in its view when the scene deletes it first
+// (a scene deletes every item still in it).
+class LegendItem : public QGraphicsPixmapItem {
+public:
+    LegendItem(const QPixmap& pixmap, QGraphicsPixmapItem** holder) : QGraphicsPixmapItem(pixmap), m_holder(holder) {}
+    ~LegendItem() override {
+        if (*m_holder == this) *m_holder = nullptr;
+    }
+
+private:
+    QGraphicsPixmapItem** m_holder;
+};
+
+}  // namespace
+
 CVRQGraphicsGridView::CVRQGraphicsGridView(QWidget* parent) : CVRQGraphicsView(parent) { Init(); }
 
 CVRQGraphicsGridView::CVRQGraphicsGridView(QGraphicsScene* scene, QWidget* parent) : CVRQGraphicsView(scene, parent) {
@@ -139,15 +156,16 @@ void CVRQGraphicsGridView::Init() {
 
 void CVRQGraphicsGridView::DeleteLegend() {
     if (!m_legend) return;
-    if (m_legend->scene()) m_legend->scene()->removeItem(m_legend);
-    delete m_legend;
+    QGraphicsPixmapItem* legend = m_legend;
     m_legend = nullptr;
+    if (legend->scene()) legend->scene()->removeItem(legend);
+    delete legend;
 }
 
 void CVRQGraphicsGridView::SetLegend(const QImage& legend) {
     if (!scene()) return;
     DeleteLegend();
-    m_legend = new QGraphicsPixmapItem(QPixmap::fromImage(legend));
+    m_legend = new LegendItem(QPixmap::fromImage(legend), &m_legend);
     m_legend->setFlags(QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemClipsToShape);
     m_legend->setZValue(100);
     scene()->addItem(m_legend);

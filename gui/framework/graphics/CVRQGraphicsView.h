@@ -7,7 +7,8 @@
 //
 // CVRQGraphicsGridView: the main view of a grid diagram: row stripes in
 // two colours behind the scene, a legend (owned) pinned to the viewport's
-// bottom-right corner at every zoom, and a thin border where no scroll bar
+// bottom-right corner at every zoom (it forgets itself when its scene
+// deletes it), and a thin border where no scroll bar
 // is shown.
 #pragma once
 

@@ -1,0 +1,359 @@
+// The navigator (picture scale, frame following and clamping) and the
+// composite control (zoom, headers in step, resizing, printing).
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSlider>
+#include <QtTest>
+
+#include "gui/framework/graphics/CVRQGraphicsBanners.h"
+#include "gui/framework/graphics/CVRQGraphicsControl.h"
+#include "gui/framework/graphics/CVRQGraphicsGridHeaders.h"
+#include "gui/framework/graphics/CVRQGraphicsGridModel.h"
+#include "gui/framework/graphics/CVRQGraphicsNavigator.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// A version-history-like diagram: `rows` branches of `columns` yellow
+// nodes each, neighbours joined by edges; the grid data owns nothing, the
+// scene deletes the items. The data must outlive the model.
+struct History {
+    CVRQGraphicsGridData data;
+    QList<CVRQGraphicsRectNode*> nodes;
+    QList<CVRQGraphicsEdge*> edges;
+
+    History(int rows, int columns) {
+        data.SetOwnsNodes(false);
+        for (int c = 0; c < columns; ++c) data.AddColumnInfoItem(QDate(2026, 12, 1).addDays(c), 1);
+        for (int r = 0; r < rows; ++r) {
+            data.AddRowInfoItem(QStringLiteral("branch %1").arg(r));
+            QList<QPair<CVRQGraphicsNode*, int> > row;
+            for (int c = 0; c < columns; ++c) {
+                auto* node = new CVRQGraphicsRectNode;
+                node->SetWidth(70);
+                node->SetHeight(30);
+                node->SetRounded(true);
+                node->SetFilled(true);
+                node->setBrush(QColor(Qt::yellow));
+                node->SetSelectedBrush(QColor(Qt::red));
+                node->SetText(QStringLiteral("%1.%2").arg(r).arg(c));
+                if (c > 0) {
+                    auto* edge = new CVRQGraphicsEdge(nodes.last(), node);
+                    edge->setPen(QPen(Qt::darkGray, 2));
+                    nodes.last()->AddEdge(edge);
+                    edges.append(edge);
+                }
+                nodes.append(node);
+                row.append(qMakePair<CVRQGraphicsNode*, int>(node, c));
+            }
+            data.AddRowDataItem(row);
+        }
+    }
+    CVRQGraphicsGridModel* NewModel() {
+        auto* model = new CVRQGraphicsGridModel(&data);
+        model->DoLayout();
+        return model;
+    }
+};
+
+// Counts pixels of an image near a colour.
+int CountNear(const QImage& image, const QColor& colour, int tolerance = 40) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p(image.pixel(x, y));
+            if (qAbs(p.red() - colour.red()) + qAbs(p.green() - colour.green()) + qAbs(p.blue() - colour.blue()) <
+                tolerance)
+                ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+class CVRQGraphicsControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void navigatorPictureScale_data() {
+        QTest::addColumn<QSizeF>("scene");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<double>("xScale");
+        QTest::addColumn<double>("yScale");
+        QTest::newRow("3000 x 1000") << QSizeF(3000, 1000) << QSize(3000, 1000) << 1.0 << 1.0;
+        QTest::newRow("8000 x 1000") << QSizeF(8000, 1000) << QSize(4000, 500) << 0.5 << 0.5;
+        QTest::newRow("10000 x 2000") << QSizeF(10000, 2000) << QSize(4000, 800) << 0.4 << 0.4;
+        QTest::newRow("at the limit") << QSizeF(4000, 4000) << QSize(4000, 4000) << 1.0 << 1.0;
+        QTest::newRow("just past the limit") << QSizeF(4001, 100) << QSize(4000, 99) << 4000 / 4001.0 << 0.99;
+    }
+    void navigatorPictureScale() {
+        QFETCH(QSizeF, scene);
+        QFETCH(QSize, picture);
+        QFETCH(double, xScale);
+        QFETCH(double, yScale);
+        QGraphicsScene main(QRectF(QPointF(0, 0), scene));
+        main.addRect(100, 100, 50, 50, QPen(Qt::black), QBrush(Qt::blue));
+        CVRQGraphicsGridView view(&main);
+        CVRQGraphicsNavigatorView navigator(&view);
+        QVERIFY(navigator.GetPicture() && navigator.GetFrame());
+        QCOMPARE(navigator.GetPicture()->pixmap().size(), picture);
+        QCOMPARE(navigator.GetXScale(), xScale);
+        QCOMPARE(navigator.GetYScale(), yScale);
+        QCOMPARE(navigator.sceneRect(), QRectF(QPointF(0, 0), QSizeF(picture)));
+        QCOMPARE(navigator.GetFrame()->zValue(), 5.0);
+    }
+
+    void navigatorWithoutPicture() {
+        QGraphicsScene empty;  // no items: an invalid scene rectangle
+        CVRQGraphicsGridView view(&empty);
+        CVRQGraphicsNavigatorView navigator(&view);
+        QVERIFY(!navigator.GetPicture());
+        QVERIFY(!navigator.GetFrame());
+        navigator.slotAdjustNavigationRectangle();
+        CVRQGraphicsGridView sceneless;
+        CVRQGraphicsNavigatorView blind(&sceneless);
+        QVERIFY(!blind.GetPicture());
+        CVRQGraphicsNavigatorView nothing(nullptr);
+        nothing.slotAdjustNavigationRectangle();
+    }
+
+    void navigatorKeepsTheSelection() {
+        History history(2, 3);
+        std::unique_ptr<CVRQGraphicsGridModel> model(history.NewModel());
+        CVRQGraphicsGridView view(model.get());
+        history.nodes[1]->setSelected(true);
+        CVRQGraphicsNavigatorView navigator(&view);
+        QVERIFY(history.nodes[1]->isSelected());
+        // The picture shows no selection: no red.
+        QCOMPARE(CountNear(navigator.GetPicture()->pixmap().toImage(), Qt::red), 0);
+        QVERIFY(CountNear(navigator.GetPicture()->pixmap().toImage(), Qt::yellow) > 0);
+    }
+
+    void frameFollowsAndClamps() {
+        QGraphicsScene main(QRectF(0, 0, 8000, 1000));
+        CVRQGraphicsGridView view(&main);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        CVRQGraphicsNavigatorView navigator(&view);
+        navigator.resize(400, 200);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        QGraphicsRectItem* frame = navigator.GetFrame();
+        const QSize port = view.viewport()->size();
+        view.verticalScrollBar()->setValue(0);
+        view.horizontalScrollBar()->setValue(1000);
+        QCOMPARE(frame->pos(), QPointF(500, 0));
+        QCOMPARE(frame->rect().size(), QSizeF(port.width() * 0.5, port.height() * 0.5));
+        // Zoomed out to show everything: the frame is the whole picture.
+        view.setTransform(QTransform::fromScale(0.04, 0.04));
+        navigator.slotAdjustNavigationRectangle();
+        QCOMPARE(frame->rect().size(), QSizeF(4000, 500));
+        view.resetTransform();
+        view.horizontalScrollBar()->setValue(0);
+        // Drag the frame far past the picture's right edge.
+        const QPoint start = navigator.mapFromScene(frame->sceneBoundingRect().center());
+        QTest::mousePress(navigator.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(3000, 0)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(navigator.viewport(), &move);
+        QCOMPARE(frame->mapRectToScene(frame->rect()).right(), navigator.GetPicture()->sceneBoundingRect().right());
+        QCOMPARE(view.horizontalScrollBar()->value(), view.horizontalScrollBar()->maximum());
+        QTest::mouseRelease(navigator.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(3000, 0));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void zoomSteps_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("0 fits") << 0 << 0.5;
+        QTest::newRow("6") << 6 << 5.0 / 6.0;
+        QTest::newRow("9 full size") << 9 << 1.0;
+    }
+    void zoomSteps() {
+        QFETCH(int, value);
+        QFETCH(double, scale);
+        History history(3, 4);
+        auto* main = new CVRQGraphicsGridView;
+        main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        main->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        CVRQGraphicsControl control(main);
+        control.DoLayout();
+        control.resize(900, 700);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        const QSize port = main->viewport()->size();
+        CVRQGraphicsGridModel* model = history.NewModel();
+        model->setSceneRect(0, 0, 2 * port.width(), port.height());  // twice as wide, as high
+        control.SetModel(model);
+        QSlider* slider = control.GetInfoBanner()->GetZoomSlider();
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->maximum(), 9);
+        QCOMPARE(control.GetZoomStep(), 1.0 / 18);
+        slider->setValue(value == 9 ? 8 : 9);  // make the next set a change
+        slider->setValue(value);
+        QCOMPARE(main->transform().m11(), scale);
+        QCOMPARE(control.GetColumnView()->transform().m11(), scale);
+        auto* rows = qobject_cast<CVRQGraphicsGridRowView*>(control.GetRowView());
+        QCOMPARE(rows->GetMainView()->transform().m22(), scale);
+        QCOMPARE(rows->GetHeaderView()->transform().m11(), scale);
+        // Dates and labels stay over their nodes on screen.
+        const QPoint node = main->mapFromScene(history.nodes[5]->pos());
+        QCOMPARE(control.GetColumnView()->mapFromScene(QPointF(history.nodes[5]->pos().x(), 0)).x(), node.x());
+        QCOMPARE(rows->GetMainView()->mapFromScene(QPointF(0, history.nodes[5]->pos().y())).y(), node.y());
+        control.ClearModel();
+    }
+
+    void fittingSceneDisablesTheSlider() {
+        History history(2, 2);
+        auto* main = new CVRQGraphicsGridView;
+        CVRQGraphicsControl control(main);
+        control.DoLayout();
+        control.resize(900, 700);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        control.SetModel(history.NewModel());
+        QVERIFY(!control.GetInfoBanner()->GetZoomSlider()->isEnabled());
+        QCOMPARE(control.GetZoomStep(), 0.0);
+        QCOMPARE(main->transform().m11(), 1.0);
+        // A resize while everything fits leaves it disabled.
+        control.resize(1000, 750);
+        QCoreApplication::processEvents();
+        QVERIFY(!control.GetInfoBanner()->GetZoomSlider()->isEnabled());
+        control.ClearModel();
+    }
+
+    void enlargingWhileZoomedOutRaisesTheSlider() {
+        History history(3, 4);
+        auto* main = new CVRQGraphicsGridView;
+        main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        main->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        CVRQGraphicsControl control(main);
+        control.DoLayout();
+        control.resize(900, 700);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        const QSize port = main->viewport()->size();
+        CVRQGraphicsGridModel* model = history.NewModel();
+        const QSizeF scene(2 * port.width(), port.height());
+        model->setSceneRect(QRectF(QPointF(0, 0), scene));
+        control.SetModel(model);
+        QSlider* slider = control.GetInfoBanner()->GetZoomSlider();
+        slider->setValue(1);
+        slider->setValue(0);
+        QCOMPARE(main->transform().m11(), 0.5);
+        // One resize, two and a half steps wider: the slider rises by two.
+        main->resize(main->width() + qRound(2.5 * port.width() / 9), main->height());
+        QCOMPARE(slider->value(), 2);
+        QCOMPARE(main->transform().m11(), 0.5 + 2.0 / 18);
+        QVERIFY(main->transform().m11() * scene.width() <= main->viewport()->width());
+        control.resize(4000, 2000);
+        QCoreApplication::processEvents();
+        QCOMPARE(slider->value(), 9);
+        control.ClearModel();
+    }
+
+    void setModelWithoutNavigatorLeavesTheMainView() {
+        History history(1, 1);
+        auto* main = new CVRQGraphicsGridView;
+        CVRQGraphicsControl control(main, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        CVRQGraphicsGridModel* model = history.NewModel();
+        control.SetModel(model);
+        QVERIFY(main->scene() != model);
+        QCOMPARE(control.GetScene(), model);
+        control.SetModel(nullptr);  // deletes the model
+        delete main;
+    }
+
+    void clickShowsTheNodeText() {
+        History history(1, 2);
+        auto* main = new CVRQGraphicsGridView;
+        CVRQGraphicsControl control(main);
+        control.DoLayout();
+        control.resize(900, 700);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        control.SetModel(history.NewModel());
+        QTest::mouseClick(main->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          main->mapFromScene(history.nodes[1]->sceneBoundingRect().center()));
+        QCOMPARE(control.GetInfoBanner()->GetLabel()->text(), QStringLiteral("0.1"));
+        control.ClearModel();
+    }
+
+    // Prints to a PDF, turns the page into a picture and looks for the
+    // parts; keeps the picture and a grab of the control in test-output.
+    void printsTheFourParts() {
+        History history(3, 5);
+        auto* main = new CVRQGraphicsGridView;
+        main->SetStripes(true);
+        main->SetFirstStripeColor(Qt::white);
+        main->SetSecondStripeColor(QColor(0xf4, 0xf4, 0xf6));
+        CVRQGraphicsControl control(main);
+        control.DoLayout();
+        control.resize(900, 600);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        control.SetModel(history.NewModel());
+        QImage legend(60, 24, QImage::Format_ARGB32);
+        legend.fill(Qt::magenta);
+        main->SetLegend(legend);
+        history.nodes[2]->setSelected(true);
+        QCoreApplication::processEvents();  // the layout takes the strips' new widths
+        const int labelsRight = control.GetRowView()->geometry().right();
+        QVERIFY2(labelsRight >= 15 + 200 - 1, qPrintable(QString::number(labelsRight)));
+        QCOMPARE(main->mapTo(&control, QPoint(0, 0)).x(), labelsRight + 1);
+
+        const QString grabPath = tmoxqtest::TestOutputPath(QStringLiteral("diagram-control.png"));
+        QVERIFY(control.grab().save(grabPath));
+        const QImage screen = main->viewport()->grab().toImage();
+        QVERIFY(CountNear(screen, Qt::red) > 0);
+        QVERIFY(CountNear(screen, Qt::magenta, 10) > 0);
+
+        const QString pdf = tmoxqtest::TestOutputPath(QStringLiteral("diagram-print.pdf"));
+        QFile::remove(pdf);
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        control.slotPrintPreviewRequested(&printer);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        // The screen keeps the selection and the legend.
+        QVERIFY(history.nodes[2]->isSelected());
+        QVERIFY(main->GetLegend()->isVisible());
+
+        const QString prefix = tmoxqtest::TestOutputPath(QStringLiteral("diagram-print"));
+        QFile::remove(prefix + QStringLiteral("-1.png"));
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                    QStringLiteral("1"), pdf, prefix}),
+                 0);
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        QVERIFY(!page.isNull());
+        QVERIFY2(CountNear(page, Qt::yellow) > 500, "the nodes are printed");
+        QCOMPARE(CountNear(page, Qt::red), 0);
+        QCOMPARE(CountNear(page, Qt::magenta, 10), 0);
+        // Dates (#525252) print above the nodes and labels (#828282) to their left.
+        const QRect nodes = [&] {
+            QRect box;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (CountNear(page.copy(x, y, 1, 1), Qt::yellow) == 1) box |= QRect(x, y, 1, 1);
+            return box;
+        }();
+        QVERIFY(!nodes.isEmpty());
+        const QImage above = page.copy(nodes.left(), 0, nodes.width(), nodes.top());
+        const QImage left = page.copy(0, nodes.top(), nodes.left(), nodes.height());
+        QVERIFY2(CountNear(above, QColor(0x52, 0x52, 0x52), 60) > 10, "dates above the nodes");
+        QVERIFY2(CountNear(left, QColor(0x82, 0x82, 0x82), 60) > 10, "labels left of the nodes");
+        control.ClearModel();
+    }
+};
+TMOX_QTEST_CLASS(CVRQGraphicsControlTest)
+
+#include "CVRQGraphicsControl_test.moc"
