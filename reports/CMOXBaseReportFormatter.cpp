@@ -103,6 +103,63 @@ void CMOXBaseReportFormatter::AppendPlusEmbeddedImageCSS(CZQString& text, const 
                     "\theight: 18px;", "\twidth:18px;", "\tpadding: 9px 0px 9px 18px;");
 }
 
+void CMOXBaseReportFormatter::AppendBrowserTypeJavascript(CZQString& text, const char* sep) {
+    AppendLines(text, sep,
+                {"var agt = navigator.userAgent.toLowerCase();",
+                 "var is_Chrome = agt.indexOf('chrome') != -1;",
+                 "var is_Safari = agt.indexOf('safari') != -1 && !is_Chrome;",
+                 "var is_Firefox = agt.indexOf('firefox') != -1;",
+                 "var is_Opera = agt.indexOf('opera') != -1 || agt.indexOf('opr/') != -1;",
+                 "var is_IE = agt.indexOf('msie') != -1 || agt.indexOf('trident') != -1;",
+                 "var is_Mac = agt.indexOf('mac') != -1;",
+                 "var is_Win = agt.indexOf('win') != -1;",
+                 "var is_Linux = agt.indexOf('linux') != -1;"});
+}
+
+void CMOXBaseReportFormatter::AppendSortTableJavascript(CZQString& text, const char* sep) {
+    AppendLines(
+        text, sep,
+        {"function sortTableCellText(cell) { return (cell.textContent || cell.innerText || '').replace(/^\\s+|\\s+$/g, ''); }",
+         "function sortTableCompare(a, b) {",
+         "\tvar x = parseFloat(a.replace(/,/g, '')), y = parseFloat(b.replace(/,/g, ''));",
+         "\tif (!isNaN(x) && !isNaN(y) && /^[-\\d.,]+\\w?$/.test(a) && /^[-\\d.,]+\\w?$/.test(b)) return x - y;",
+         "\ta = a.toLowerCase(); b = b.toLowerCase();",
+         "\treturn a < b ? -1 : a > b ? 1 : 0;",
+         "}",
+         "function sortTableBy(table, column) {",
+         "\tvar body = table.tBodies[0];",
+         "\tif (!body) return;",
+         "\tvar rows = [], bottom = [];",
+         "\tfor (var i = 0; i < body.rows.length; i++)",
+         "\t\t(body.rows[i].className.indexOf('sortbottom') != -1 ? bottom : rows).push(body.rows[i]);",
+         "\tvar descending = table.sortColumn == column && !table.sortDescending;",
+         "\trows.sort(function (r, s) {",
+         "\t\tvar d = sortTableCompare(sortTableCellText(r.cells[column]), sortTableCellText(s.cells[column]));",
+         "\t\treturn descending ? -d : d;",
+         "\t});",
+         "\ttable.sortColumn = column; table.sortDescending = descending;",
+         "\tfor (var j = 0; j < rows.length; j++) body.appendChild(rows[j]);",
+         "\tvar foot = table.tFoot || table.createTFoot();",
+         "\tfor (var k = 0; k < bottom.length; k++) foot.appendChild(bottom[k]);",
+         "}",
+         "function sortablesInit() {",
+         "\tvar tables = document.getElementsByTagName('table');",
+         "\tfor (var i = 0; i < tables.length; i++) {",
+         "\t\tvar t = tables[i];",
+         "\t\tif ((' ' + t.className + ' ').indexOf(' sortable ') == -1 || !t.rows.length) continue;",
+         "\t\tvar head = t.rows[0];",
+         "\t\tfor (var c = 0; c < head.cells.length; c++) {",
+         "\t\t\thead.cells[c].style.cursor = 'pointer';",
+         "\t\t\thead.cells[c].onclick = (function (table, column) {",
+         "\t\t\t\treturn function () { sortTableBy(table, column); };",
+         "\t\t\t})(t, c);",
+         "\t\t}",
+         "\t}",
+         "}",
+         "if (window.addEventListener) window.addEventListener('load', sortablesInit, false);",
+         "else if (window.attachEvent) window.attachEvent('onload', sortablesInit);"});
+}
+
 void CMOXBaseReportFormatter::AppendEndsWithJavascript(CZQString& text, const char* sep) {
     AppendLines(text, sep,
                 {"function endsWith(str, suffix) {",

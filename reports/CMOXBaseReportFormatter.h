@@ -36,6 +36,11 @@ public:
     static void AppendMinusEmbeddedImageCSS(CZQString& text, const char* sep);
     static void AppendPlusEmbeddedImageCSS(CZQString& text, const char* sep);
 
+    // Sets the global browser and platform flags (is_Safari and the others).
+    static void AppendBrowserTypeJavascript(CZQString& text, const char* sep);
+    // Makes every table whose class list holds "sortable" sortable by a click
+    // on a header cell; rows whose class holds "sortbottom" stay at the foot.
+    static void AppendSortTableJavascript(CZQString& text, const char* sep);
     // Scripts of the grouped and nested reports.
     static void AppendEndsWithJavascript(CZQString& text, const char* sep);
     static void AppendStartsWithJavascript(CZQString& text, const char* sep);

@@ -138,6 +138,8 @@ TEST(CMOXBaseReportFormatter, EveryLineOfEveryBlockEndsWithTheSeparator) {
         {"plus", CMOXBaseReportFormatter::AppendPlusEmbeddedImageCSS, "\theight: 18px;\r\n"},
         {"dd", CMOXBaseReportFormatter::AppendMultiDropdownCSS, ".dd {\r\n"},
         {"flag variable", CMOXBaseReportFormatter::AppendHTMLFlagVariable, "var allHTMLTags = new Array();\r\n"},
+        {"browser type", CMOXBaseReportFormatter::AppendBrowserTypeJavascript, "var is_Safari = "},
+        {"sortable tables", CMOXBaseReportFormatter::AppendSortTableJavascript, "' sortable '"},
         {"endsWith", CMOXBaseReportFormatter::AppendEndsWithJavascript, "function endsWith(str, suffix)"},
         {"startsWith", CMOXBaseReportFormatter::AppendStartsWithJavascript, "function startsWith(str, suffix)"},
         {"by class", CMOXBaseReportFormatter::AppendToggleHideElementByClass, "function toggleHideElementByClass("},
