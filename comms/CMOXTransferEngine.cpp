@@ -276,7 +276,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         if (row->IsRepository()) {
             if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
                 m_wholeRepository = true;
-            if (m_bundle && !m_bundleMetadataDir.IsEmpty() && !SendBundle()) failed = true;
+            if (m_bundle && BundleEndsAtFolder() && !SendBundle()) failed = true;
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             if (!o.localDirectory.IsEmpty()) {
@@ -498,8 +498,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.version = (o.selector == 1) ? o.version : row->m_version;
         pending.shownVersion = row->m_version;
         pending.checkedOutHere = checkedOutHere;
+        pending.folder = target;
+        pending.metadataDir = inWorkDir ? target : CZQString();
         m_pending.push_back(pending);
-        m_bundleMetadataDir = inWorkDir ? target : CZQString();
+        m_bundleMetadataDir = pending.metadataDir;
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > kBundleMaxMembers) {
             if (!SendBundle()) failed = true;
@@ -513,9 +515,19 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     return !failed;
 }
 
+bool CMOXTransferEngine::BundleEndsAtFolder() const {
+    for (const Pending& p : m_pending)
+        if (p.verify) return true;
+    return m_wholeRepository && m_local.Cache() && m_local.UnseenCount();
+}
+
 bool CMOXTransferEngine::SendBundle() {
     std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
     if (!bundle) return true;
+    // A bundle may hold the files of several folders: its contents arrive
+    // beside the first one's, which exists.
+    CZQSocket* socket = m_channel.Socket();
+    if (socket && !m_pending.empty()) socket->SetTempFilePrefix(m_pending.front().folder);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = 0;
@@ -578,6 +590,7 @@ bool CMOXTransferEngine::SendBundle() {
             if (i - 1 >= m_pending.size()) continue;
             if (Stopping()) break;
             Pending& p = m_pending[i - 1];
+            m_bundleMetadataDir = p.metadataDir;
             if (p.verify) {
                 if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
                 if (m_cannotWrite) {
@@ -601,6 +614,19 @@ bool CMOXTransferEngine::SendBundle() {
 }
 
 bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
+    bool ok = true;
+    for (size_t from = 0, to = 0; from < accepted.size() && !Stopping(); from = to) {
+        const CZQString& dir = m_pending[accepted[from].first].metadataDir;
+        for (to = from + 1; to < accepted.size() && m_pending[accepted[to].first].metadataDir == dir; ++to) {
+        }
+        m_bundleMetadataDir = dir;
+        if (!PlaceFolder(accepted, from, to)) ok = false;
+    }
+    return ok;
+}
+
+bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
+                                     size_t from, size_t to) {
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
     // The old lines of the files about to be replaced go first, in one
     // rewrite, so that a crash while placing leaves a file with no line
@@ -608,7 +634,7 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
     std::vector<bool> dropped(accepted.size(), false);
     if (meta) {
         bool any = false;
-        for (size_t k = 0; k < accepted.size(); ++k) {
+        for (size_t k = from; k < to; ++k) {
             const Pending& p = m_pending[accepted[k].first];
             if (!meta->HasLine(p.localPath)) continue;
             meta->Drop(p.localPath);
@@ -617,19 +643,22 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
         if (any && !FlushMetadata()) return false;
     }
     bool ok = true;
-    for (size_t k = 0; k < accepted.size() && !Stopping(); ++k) {
+    for (size_t k = from; k < to && !Stopping(); ++k) {
         bool placed = false;
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed)) ok = false;
         if (placed) dropped[k] = false;
     }
     // Files left in place keep their lines.
     if (meta)
-        for (size_t j = 0; j < accepted.size(); ++j)
+        for (size_t j = from; j < to; ++j)
             if (dropped[j]) meta->Restore(m_pending[accepted[j].first].localPath);
     // The new lines are written when the folder is done, and before that
-    // whenever they have grown by a quarter of the file, so that the
-    // rewrites of a large folder cost a constant factor of its size.
-    if (meta && meta->Pending() > 0 && meta->Pending() * 4 >= meta->Recorded() && !FlushMetadata()) ok = false;
+    // whenever they have grown by a quarter of the file and by a bundle's
+    // worth, so that the rewrites of a large folder cost a constant factor
+    // of its size, and a folder that two bundles share is written once.
+    if (meta && meta->Pending() >= kBundleMaxMembers && meta->Pending() * 4 >= meta->Recorded() &&
+        !FlushMetadata())
+        ok = false;
     return ok;
 }
 

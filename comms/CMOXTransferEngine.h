@@ -379,6 +379,8 @@ private:
         bool modified = false;
         bool reported = false;  // its report waits for the comparison
         mode_t mode = 0;  // the mode the placed file gets
+        CZQString folder;       // the folder it is placed in
+        CZQString metadataDir;  // the folder whose metadata records it (empty: none)
     };
 
     bool GetItem(const CZQString& item);
@@ -396,9 +398,16 @@ private:
     bool SendCheckoutBundle();
     bool PlaceCheckout(const Pending& p, CMOXRequestCheckoutFileResp& reply);
     bool SendBundle();
+    // Whether the bundle must go before the walk enters another folder: its
+    // questions and the deletion of files that left the server come in the
+    // order of the folders.
+    bool BundleEndsAtFolder() const;
     bool DeleteLocalFiles();
-    // Places the accepted members of a bundle; see SendBundle.
+    // Places the accepted members of a bundle, folder by folder; see SendBundle.
     bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);
+    // Places accepted[from, to), members of one folder.
+    bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
+                     size_t to);
     // placed: whether the file was renamed into place.
     bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed);
     // A file queued to be compared before asking: true when the local copy

@@ -516,6 +516,65 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// A bundle holds the files of several working folders, each recorded in its
+// own folder's metadata, unless a local copy has to be compared first: then
+// it goes before the walk leaves that folder, so the questions keep their
+// order. The local copy's state decides, and an edited one survives.
+TEST_F(GetTest, BundlesSpanFoldersAndEachFolderRecordsItsOwnFiles) {
+    struct Row {
+        const char* state;  // of a/a0.txt before the get: none, read-only or writable
+        const char* writable;
+        size_t bundles;
+        bool replaced;
+    } rows[] = {
+        {"none", "-wreplace", 1, true},
+        {"read-only", "-wskip", 1, true},
+        {"writable", "-wskip", 2, false},
+    };
+    for (const Row& row : rows) {
+        tmoxtest::TempDir work, logDir;
+        const std::string log = logDir.file("requests");
+        std::vector<std::string> args = {"--user", "ann:pw", "--fault", "record=" + log, "--line", "mainline Main MID-7"};
+        for (const char* folder : {"a", "b", "c"}) {
+            args.insert(args.end(), {"--line", std::string("gen Main/") + folder + " " + folder + " 3 10", "--line",
+                                     std::string("workdir ann Main Main/") + folder + " " + work.file(folder)});
+        }
+        args.insert(args.end(), {"--line", "workdir ann Main Main " + work.path()});
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        const std::string edited = "the user's own words\n";
+        if (std::string(row.state) != "none") {
+            ASSERT_EQ(0, ::mkdir(work.file("a").c_str(), 0755));
+            std::FILE* f = std::fopen(work.file("a/a0.txt").c_str(), "w");
+            ASSERT_NE(nullptr, f);
+            std::fputs(edited.c_str(), f);
+            std::fclose(f);
+            ::chmod(work.file("a/a0.txt").c_str(), std::string(row.state) == "writable" ? 0644 : 0444);
+        }
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                      {"get", "/", "-pMain", "-bMain", "-r", row.writable,
+                                       "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        m_server.Stop();
+        EXPECT_EQ(0, r.exitCode) << row.state << r.err;
+        const std::string requests = tmoxtest::TempDir::read(log);
+        EXPECT_EQ(row.bundles, Count(requests, "\n1601 ")) << row.state << requests;
+        EXPECT_EQ(9u, Count(requests, "\n1558 ")) << row.state;  // a kept copy is compared first
+        EXPECT_EQ(row.replaced ? 10u : edited.size(), tmoxtest::TempDir::read(work.file("a/a0.txt")).size())
+            << row.state;
+        for (const char* folder : {"a", "b", "c"}) {
+            const std::string meta = tmoxtest::TempDir::read(work.file(folder) + "/.MyMOXServerInfo");
+            for (const char* other : {"a", "b", "c"}) {
+                const bool own = std::string(other) == folder;
+                for (int n = 0; n < 3; ++n) {
+                    const std::string name = std::string(other) + std::to_string(n) + ".txt";
+                    const bool recorded = own && !(name == "a0.txt" && !row.replaced);
+                    EXPECT_EQ(recorded, meta.find(name) != std::string::npos) << row.state << " " << folder << " " << name;
+                }
+            }
+        }
+        ::chmod(work.file("a/a0.txt").c_str(), 0644);
+    }
+}
+
 TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
     // Five bundles of 20,000-byte files; the connection dies in the second.
     Start({"--line", "gen Main/many f 200 20000", "--line", "workdir ann Main Main/many " + m_work.path() + "/many",
