@@ -17,6 +17,8 @@ QPixmap* g_ppixmapVRTabDataActiveLeft = nullptr;
 QPixmap* g_ppixmapVRTabDataInactiveLeft = nullptr;
 QPixmap* g_ppixmapVRTabDataActiveBottom = nullptr;
 QPixmap* g_ppixmapVRTabDataInactiveBottom = nullptr;
+QPixmap* g_ppixmapMBExclamation = nullptr;
+QPixmap* g_ppixmapMBExclamation32 = nullptr;
 QPixmap* g_ppixmapUsers = nullptr;
 
 // The resource collection lives in a static library: its registration object
@@ -47,6 +49,8 @@ const IconRow kMainSet[] = {
     {&g_ppixmapVRTabDataInactiveLeft, ":/data_nonhighlight_vertab"},
     {&g_ppixmapVRTabDataActiveBottom, ":/data_highlight_bottomtab"},
     {&g_ppixmapVRTabDataInactiveBottom, ":/data_nonhighlight_bottomtab"},
+    {&g_ppixmapMBExclamation, ":/mbexclamation"},
+    {&g_ppixmapMBExclamation32, ":/mbexclamation_32x32"},
     {&g_ppixmapUsers, ":/users"},
 };
 

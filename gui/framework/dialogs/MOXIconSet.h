@@ -5,8 +5,8 @@
 // global. An image that fails to load leaves its global pointing to an empty
 // pixmap, never null.
 //
-// The globals present are those the widget library draws with; the others of
-// the set join as their users are built.
+// The globals present are those the widget library and the message boxes
+// draw with; the others of the set join as their users are built.
 #pragma once
 
 #include <QPixmap>
@@ -27,6 +27,8 @@ extern QPixmap* g_ppixmapVRTabDataActiveLeft;
 extern QPixmap* g_ppixmapVRTabDataInactiveLeft;
 extern QPixmap* g_ppixmapVRTabDataActiveBottom;
 extern QPixmap* g_ppixmapVRTabDataInactiveBottom;
+extern QPixmap* g_ppixmapMBExclamation;
+extern QPixmap* g_ppixmapMBExclamation32;
 extern QPixmap* g_ppixmapUsers;
 
 // Loads the set in table order. False when it was already loaded
