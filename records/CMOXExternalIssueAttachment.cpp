@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXExternalIssueItem.h"
 #include "records/MOXRecordCopy.h"
 
 using MOXWire::ReadByte;
@@ -315,4 +316,9 @@ void CMOXExternalIssueAttachmentList::Sort() {
     });
     Clear();
     for (CMOXExternalIssueAttachment* row : rows) AppendRow(row);
+}
+
+void CMOXExternalIssueAttachment::PopulateAttachmentFromIssue(const CMOXExternalIssueItem& issue) {
+    m_issueID = issue.m_issueID;
+    m_summary = issue.m_summary;
 }

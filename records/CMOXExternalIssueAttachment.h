@@ -14,6 +14,7 @@
 #include "records/MOXOwnedRowArray.h"
 
 class CZQReqBuffer;
+class CMOXExternalIssueItem;
 
 // An owning list of rows with a u32 count on the wire.
 template <class Row>
@@ -153,6 +154,8 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     // A new copy that the caller owns.
     CMOXExternalIssueAttachment* Clone() const;
+    // Takes the issue's id and summary; the connection name stays as it is.
+    void PopulateAttachmentFromIssue(const CMOXExternalIssueItem& issue);
 
     CZQString m_connectionName;
     CZQString m_issueID;

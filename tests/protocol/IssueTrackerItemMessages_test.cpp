@@ -130,6 +130,14 @@ TEST(IssueTrackerItemRecords, LiteralBytesAndListOperations) {
     delete a;
     delete twin;
 
+    // An attachment takes the issue's id and summary, not its connection.
+    CMOXExternalIssueAttachment attachment;
+    attachment.m_connectionName = "Other";
+    attachment.PopulateAttachmentFromIssue(issue);
+    EXPECT_EQ(attachment.m_issueID, CZQString("J-1"));
+    EXPECT_EQ(attachment.m_summary, CZQString("Crash on save"));
+    EXPECT_EQ(attachment.m_connectionName, CZQString("Other"));
+
     // A cloned plug-in is independent; the plug-in list has no trailing flag.
     CMOXExternalIssuePlugin plugin;
     plugin.m_provider = "Jira";
