@@ -175,6 +175,10 @@ class CMOXFixDefectActionList;
 class CMOXAttachActionList;
 class CMOXDetachActionList;
 class CMOXChangeObjectList;
+class CMOXZQDbConfigSecurityMapping;
+class CMOXZQDefectColumnUserSettings;
+class CMOXZQDefectRenamableFields;
+class CZQSecurityInfoList;
 class CMOXFindInFilesSearchOptions;
 class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesUnprocessedMatchList;
@@ -958,6 +962,22 @@ public:
                                      const CMOXZQDatabaseConfiguration& connection, uint32_t filterID,
                                      const CAdvDynamicArray* recordIDs, bool goTo,
                                      CMOXExpandedZQCoreItemRecordList& records, CZQString& errorText);
+    // The user's rights on an item type go into security under that type,
+    // with the connection's signature flag.
+    uint8_t FetchZQCoreItemSecurity(uint32_t itemType, const CZQString& user, const CZQString& password,
+                                    const CMOXZQDatabaseConfiguration& connection,
+                                    CMOXZQDbConfigSecurityMapping& security, CZQString& errorText);
+    // What the item browser lists for one item type: records replaced,
+    // filters, column settings and term names handed over, ids copied; with
+    // includeSecurity also the rights and the signature flag.
+    uint8_t FetchFullZQItemDataForVUDurIntegration(uint32_t itemType, const CZQString& user, const CZQString& password,
+                                                   const CMOXZQDatabaseConfiguration& connection,
+                                                   CMOXExpandedZQCoreItemRecordList& records,
+                                                   CMOXZQDefectFilterList*& filters,
+                                                   CMOXZQDefectColumnUserSettings*& columns,
+                                                   CMOXZQDefectRenamableFields*& terms, CAdvDynamicArray& ids,
+                                                   bool includeSecurity, CZQSecurityInfoList*& security,
+                                                   bool& signatureRequired, CZQString& errorText);
     uint8_t FetchDefectSpecificData(const CZQString& user, const CZQString& password,
                                     const CMOXZQDatabaseConfiguration& connection, int32_t recordID, uint8_t& flag,
                                     CVRDate& firstDate, CVRDate& secondDate, CListOfFieldDropdownList*& values,

@@ -17,6 +17,7 @@
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "protocol/CMOXRequestZQDatabaseConfigurations.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
+#include "records/CMOXZQDbConfigSecurityMapping.h"
 
 namespace {
 
@@ -219,6 +220,60 @@ uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& 
         return CMOXCommsStatus::kOK;
     }
     return status;
+}
+
+uint8_t CMOXComms::FetchZQCoreItemSecurity(uint32_t itemType, const CZQString& user, const CZQString& password,
+                                           const CMOXZQDatabaseConfiguration& connection,
+                                           CMOXZQDbConfigSecurityMapping& security, CZQString& errorText) {
+    CMOXRequestFetchZQCoreItemSecurity request;
+    request.m_tableCode = itemType;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestFetchZQCoreItemSecurityResp>(
+                               [&](auto& reply) -> uint8_t {
+                                   if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+                                   security.SetSignatureRequired(reply.m_signatureRequired != 0);
+                                   if (reply.m_security.Get())
+                                       security.SetSecurityForType(itemType, reply.m_security.Take());
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::FetchFullZQItemDataForVUDurIntegration(
+    uint32_t itemType, const CZQString& user, const CZQString& password, const CMOXZQDatabaseConfiguration& connection,
+    CMOXExpandedZQCoreItemRecordList& records, CMOXZQDefectFilterList*& filters,
+    CMOXZQDefectColumnUserSettings*& columns, CMOXZQDefectRenamableFields*& terms, CAdvDynamicArray& ids,
+    bool includeSecurity, CZQSecurityInfoList*& security, bool& signatureRequired, CZQString& errorText) {
+    filters = nullptr;
+    columns = nullptr;
+    terms = nullptr;
+    security = nullptr;
+    CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration request;
+    request.m_securityWanted = includeSecurity ? 1 : 0;
+    request.m_tableCode = itemType;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp>(
+                               [&](auto& reply) -> uint8_t {
+                                   if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
+                                   records.EmptyListAndDeleteContents();
+                                   if (reply.m_items.Get()) records.AppendItemsFromList(*reply.m_items.Get());
+                                   Hand(reply.m_filters, filters);
+                                   Hand(reply.m_columns, columns);
+                                   Hand(reply.m_terms, terms);
+                                   ids = reply.m_ids;
+                                   if (includeSecurity) {
+                                       signatureRequired = reply.m_signatureRequired != 0;
+                                       Hand(reply.m_security, security);
+                                   }
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
 }
 
 uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQString& password,

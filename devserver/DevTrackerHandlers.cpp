@@ -638,6 +638,45 @@ void HandleDefectView(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The user may read and change every item type; no signature is required.
+CZQSecurityInfoList* FullRights() {
+    auto* rights = new CZQSecurityInfoList();
+    rights->AddEntry(new CZQSecurityInfo(1, true));
+    return rights;
+}
+
+void HandleItemSecurity(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchZQCoreItemSecurity*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    CMOXRequestFetchZQCoreItemSecurityResp response;
+    response.m_security.Adopt(FullRights());
+    c.Reply(request, response);
+}
+
+// Every item of the kind, the filters, two columns and the term labels.
+void HandleFullItemData(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp response;
+    auto* items = response.m_items.Adopt(new CMOXExpandedZQCoreItemRecordList());
+    for (const TrackerItem& item : kItems)
+        if (item.kind == ask->m_tableCode) {
+            items->AddZQItemRecordToList(NewRecord(item));
+            response.m_ids.AddUInt32(item.recordID);
+        }
+    auto* filters = response.m_filters.Adopt(new CMOXZQDefectFilterList());
+    for (const TrackerFilter& f : kFilters) filters->AddFilter(f.id, DevStr(f.name));
+    auto* columns = response.m_columns.Adopt(new CMOXZQDefectColumnUserSettings());
+    columns->AddColumnToList(new CMOXZQDefectColumn("Priority", 80));
+    columns->AddColumnToList(new CMOXZQDefectColumn("Status", 80));
+    columns->m_primarySortColumn = "Priority";
+    response.m_terms.Adopt(new CMOXZQDefectRenamableFields())->m_descriptionLabel = "Details";
+    if (ask->m_securityWanted) response.m_security.Adopt(FullRights());
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterTrackerHandlers);
@@ -651,6 +690,8 @@ void RegisterTrackerHandlers(DevServer& server) {
     server.Register(CMOXRequestFetchZQDatabasesFromZQServer::kType, true, HandleTrackerProjects);
     server.Register(CMOXRequestFetchZQCoreItemDataForAttach::kType, true, HandleTrackerItems);
     server.Register(CMOXRequestFetchDefectFilterList::kType, true, HandleFilters);
+    server.Register(CMOXRequestFetchZQCoreItemSecurity::kType, true, HandleItemSecurity);
+    server.Register(CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration::kType, true, HandleFullItemData);
     server.Register(CMOXRequestGetExternalIssueConnectionList::kType, true, HandleExternalConnections);
     server.Register(CMOXRequestAttachToBrindelWithEvents::kType, true, HandleAttach);
     server.Register(CMOXRequestDetachMOXChangelistFromDefects::kType, true, HandleDetach);

@@ -21,6 +21,8 @@
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDbConfigSecurityMapping.h"
+#include "records/CMOXZQDefectColumns.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
@@ -158,11 +160,41 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
         EXPECT_EQ(r.error, Text(error));
     }
 
+    CZQString error0;
     CMOXZQDefectFilterList* filters = nullptr;
     ASSERT_EQ(0, m_comms.GetBrindelDefectFilterList(filters, "ann.tracker", "t-ann", m_tracker));
     std::unique_ptr<CMOXZQDefectFilterList> ownedFilters(filters);
     ASSERT_TRUE(filters != nullptr);
     EXPECT_EQ(2u, filters->GetCount());
+
+    CMOXZQDbConfigSecurityMapping security(7);
+    security.SetSignatureRequired(true);
+    ASSERT_EQ(0, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error0));
+    EXPECT_FALSE(security.GetSignatureRequired());
+    ASSERT_TRUE(security.GetSecurityForType(kDefect) != nullptr);
+    EXPECT_TRUE(security.GetSecurityForType(kDefect)->IsActionAllowed(1));
+    EXPECT_EQ(nullptr, security.GetSecurityForType(CMOXAttachAction::kItemKindTestCase));
+
+    CMOXExpandedZQCoreItemRecordList listed;
+    CMOXZQDefectFilterList* browserFilters = nullptr;
+    CMOXZQDefectColumnUserSettings* columns = nullptr;
+    CMOXZQDefectRenamableFields* terms = nullptr;
+    CAdvDynamicArray recordIDs;
+    CZQSecurityInfoList* rights = nullptr;
+    bool signature = true;
+    ASSERT_EQ(0, m_comms.FetchFullZQItemDataForVUDurIntegration(kDefect, "ann.tracker", "t-ann", m_tracker, listed,
+                                                                browserFilters, columns, terms, recordIDs, true,
+                                                                rights, signature, error0));
+    std::unique_ptr<CMOXZQDefectFilterList> f(browserFilters);
+    std::unique_ptr<CMOXZQDefectColumnUserSettings> col(columns);
+    std::unique_ptr<CMOXZQDefectRenamableFields> t(terms);
+    std::unique_ptr<CZQSecurityInfoList> r(rights);
+    EXPECT_EQ(2u, listed.GetCount());
+    EXPECT_EQ(2u, recordIDs.GetCount());
+    ASSERT_TRUE(browserFilters && columns && terms && rights);
+    EXPECT_EQ(1u, columns->GetIndexOfPrimarySortColumn());
+    EXPECT_EQ("Details", Text(terms->m_descriptionLabel));
+    EXPECT_FALSE(signature);
 
     uint8_t flag = 0;
     CVRDate first, second;
