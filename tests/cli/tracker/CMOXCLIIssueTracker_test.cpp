@@ -178,3 +178,17 @@ TEST_F(IssueTrackerCommands, IssuesAreListedByFilterAndFiltersListed) {
         filters.out);
     EXPECT_EQ(1, Run({"lsissuefilter", "Nope"}).exitCode);
 }
+
+// A failed connection listing still lists the external connections, with
+// the heading, and the run fails.
+TEST(IssueTrackerCommandFaults, ExternalConnectionsAreListedWhenTheConnectionListFails) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--fault", "error-type=1563"})) << server.error();
+    const ProgramResult result = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(), {"lszqdb", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"}, "",
+        {"LC_ALL=C", "LANG=C"});
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ(std::string(kHeading) + kExternal + "\n", result.out);
+    EXPECT_FALSE(result.err.empty());
+}
