@@ -1,0 +1,175 @@
+// Image helpers: alpha merging, thumbnail sizes, temporary image files (the
+// numbering, and never through a planted link), Base64 and image sizes.
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/files/CZQFile.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/VRQtImageUtils.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+QImage Filled(int width, int height, QRgb pixel) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(pixel));
+    return image;
+}
+
+// A base name of its own per test run, so that other runs' files in /tmp do
+// not matter.
+QString UniqueBase(const char* stem) {
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(stem)).arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+}  // namespace
+
+class ImageHelpersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mergedPixels_data() {
+        QTest::addColumn<uint>("target");
+        QTest::addColumn<uint>("overlay");
+        QTest::addColumn<uint>("result");
+        QTest::newRow("opaque over opaque") << 0xFF0000FFu << 0xFFFF0000u << 0xFFFF0000u;
+        QTest::newRow("half black over blue") << 0xFF0000FFu << 0x80000000u << 0xFF7F7F7Fu;
+        QTest::newRow("half black over green") << 0xFF00FF00u << 0x80000000u << 0xFF7F7F7Fu;
+        QTest::newRow("transparent overlay leaves the target") << 0xFF123456u << 0x00FFFFFFu << 0xFF123456u;
+        QTest::newRow("onto a transparent pixel, copied") << 0x00000000u << 0x80102030u << 0x80102030u;
+    }
+    void mergedPixels() {
+        QFETCH(uint, target);
+        QFETCH(uint, overlay);
+        QFETCH(uint, result);
+        QImage image = Filled(2, 2, target);
+        QtMergeOntoImage(image, Filled(2, 2, overlay));
+        QCOMPARE(uint(image.pixel(1, 1)), result);
+    }
+
+    void smallerOverlaysAreCentred() {
+        QImage big = Filled(32, 32, 0x00000000);
+        QtMergeOntoImage(big, Filled(16, 16, 0xFFFF0000));
+        QCOMPARE(uint(big.pixel(7, 7)), 0u);
+        QCOMPARE(uint(big.pixel(8, 8)), 0xFFFF0000u);
+        QCOMPARE(uint(big.pixel(23, 23)), 0xFFFF0000u);
+        QCOMPARE(uint(big.pixel(24, 24)), 0u);
+        QImage small = Filled(10, 10, 0x00000000);
+        QtMergeOntoImage(small, Filled(16, 16, 0xFFFF0000));  // at 0, 0, clipped
+        QCOMPARE(uint(small.pixel(0, 0)), 0xFFFF0000u);
+        QCOMPARE(uint(small.pixel(9, 9)), 0xFFFF0000u);
+        QtFillTransparentWhite(small);
+        QCOMPARE(uint(small.pixel(3, 3)), 0x00FFFFFFu);
+    }
+
+    void thumbnailSizes_data() {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("maxHeight");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("wide") << QSize(1000, 10) << 128 << 128 << QSize(128, 1);
+        QTest::newRow("width below the floor") << QSize(1000, 10) << 5 << 128 << QSize(16, 1);
+        QTest::newRow("width above the cap") << QSize(1000, 10) << 2000 << 128 << QSize(512, 5);
+        QTest::newRow("fits") << QSize(100, 50) << 128 << 128 << QSize(100, 50);
+    }
+    void thumbnailSizes() {
+        QFETCH(QSize, image);
+        QFETCH(int, maxWidth);
+        QFETCH(int, maxHeight);
+        QFETCH(QSize, thumbnail);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(Filled(image.width(), image.height(), 0x80FF0000).save(path));
+        CZQFile file(CZQStringFromQString(path));
+        QImage out;
+        QCOMPARE(QtGenerateThumbnail(file, nullptr, short(maxWidth), short(maxHeight), -2, out), kThumbnailOK);
+        QCOMPARE(out.size(), thumbnail);
+        QCOMPARE(out.format(), QImage::Format_RGB32);
+        CZQFile missing(CZQStringFromQString(dir.filePath(QStringLiteral("none.png"))));
+        QCOMPARE(QtGenerateThumbnail(missing, "PNG", 128, 128, 70, out), kThumbnailNotLoaded);
+    }
+
+    void fileThumbnails_data() {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("small stays") << QSize(100, 100) << QSize(100, 100);
+        QTest::newRow("at the limit") << QSize(128, 128) << QSize(128, 128);
+        QTest::newRow("past the limit") << QSize(300, 150) << QSize(128, 64);
+    }
+    void fileThumbnails() {
+        QFETCH(QSize, image);
+        QFETCH(QSize, thumbnail);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        QVERIFY(Filled(image.width(), image.height(), 0xFF00FF00).save(path));
+        QImage out;
+        CZQString error;
+        QVERIFY(QtGenerateThumbnailFromImage(CZQStringFromQString(path), out, CZQString("shot.png"), &error));
+        QCOMPARE(out.size(), thumbnail);
+        QVERIFY(!QtGenerateThumbnailFromImage(CZQStringFromQString(dir.filePath(QStringLiteral("none.png"))), out,
+                                              CZQString("png"), &error));
+        QVERIFY(ToQString(error).startsWith(QStringLiteral("Unable to open the image, ")));
+    }
+
+    void temporaryFilesAreNumberedAndMadeExclusively() {
+        const QString base = UniqueBase("shot");
+        const QString first = QStringLiteral("/tmp/%1.png").arg(base);
+        const QString second = QStringLiteral("/tmp/%1_1.png").arg(base);
+        const QString planted = QStringLiteral("/tmp/%1_2.png").arg(base);
+        const QString expected = QStringLiteral("/tmp/%1_3.png").arg(base);
+        QTemporaryDir victimDir;
+        const QString victim = victimDir.filePath(QStringLiteral("victim"));
+        QFile(first).open(QIODevice::WriteOnly);
+        QFile(second).open(QIODevice::WriteOnly);
+        QVERIFY(QFile::link(victim, planted));  // a dangling link another user could plant
+        CZQFile file;
+        CZQString format("PNG");
+        CZQString error;
+        QVERIFY(QtGenerateTemporaryFileFromImage(file, CZQStringFromQString(base), Filled(4, 4, 0xFFFF0000), format,
+                                                 &error));
+        QCOMPARE(ToQString(file.GetFileName()), expected);
+        QVERIFY(!QFile::exists(victim));  // nothing was written through the link
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(expected).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+        QCOMPARE(QImage(expected).size(), QSize(4, 4));
+
+        CZQFile data;
+        CZQString ext("BIN");
+        QVERIFY(QtGenerateTemporaryFileFromBase64EncodedString(data, CZQStringFromQString(base), QStringLiteral("aGVsbG8="),
+                                                               ext, &error));
+        QCOMPARE(ToQString(data.GetFileName()), QStringLiteral("/tmp/%1.bin").arg(base));
+        QFile written(ToQString(data.GetFileName()));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("hello"));
+        QVERIFY(!QtGenerateTemporaryFileFromBase64EncodedString(data, CZQStringFromQString(base), QString(), ext, &error));
+        CZQFile none;
+        QVERIFY(!QtGenerateTemporaryFileFromImage(none, CZQStringFromQString(base), QImage(), format, &error));
+        for (const QString& path : {first, second, planted, expected, ToQString(data.GetFileName())}) QFile::remove(path);
+    }
+
+    void base64AndSizes() {
+        const QImage image = Filled(3, 2, 0xFF0000FF);
+        CZQString uri;
+        QVERIFY(QtGetImageAsDataUri(image, uri));
+        const QString text = ToQString(uri);
+        QVERIFY(text.startsWith(QStringLiteral("data:image/png;base64,")));
+        QImage back;
+        QVERIFY(back.loadFromData(QByteArray::fromBase64(text.mid(22).toLatin1()), "PNG"));
+        QCOMPARE(back.size(), QSize(3, 2));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        QVERIFY(image.save(path));
+        CZQString format;
+        QCOMPARE(QtGetImageDimensionsAndType(CZQStringFromQString(path), format), QSize(3, 2));
+        QCOMPARE(ToQString(format), QStringLiteral("png"));
+        QCOMPARE(QtGetImageDimensionsAndType(CZQStringFromQString(dir.filePath(QStringLiteral("none"))), format), QSize(0, 0));
+        QCOMPARE(ToQString(format), QStringLiteral("none"));
+    }
+};
+TMOX_QTEST_CLASS(ImageHelpersTest)
+
+#include "VRQtImageUtils_test.moc"
