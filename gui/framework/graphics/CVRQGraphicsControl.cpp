@@ -85,9 +85,10 @@ void CVRQGraphicsControl::InitColumnView() {
     if (!m_columnView)
         m_columnView = new CVRQGraphicsGridColumnView(qobject_cast<CVRQGraphicsGridModel*>(m_scene), this);
     if (!m_mainView || !m_mainView->horizontalScrollBar() || !m_columnView->horizontalScrollBar()) return;
+    // The strip refits its scene rectangle first, so that its scroll bar can reach the value.
+    connect(m_mainView->horizontalScrollBar(), SIGNAL(valueChanged(int)), m_columnView, SLOT(setValue(int)));
     connect(m_mainView->horizontalScrollBar(), SIGNAL(valueChanged(int)), m_columnView->horizontalScrollBar(),
             SLOT(setValue(int)));
-    connect(m_mainView->horizontalScrollBar(), SIGNAL(valueChanged(int)), m_columnView, SLOT(setValue(int)));
 }
 
 void CVRQGraphicsControl::InitRowView() {
@@ -102,9 +103,9 @@ void CVRQGraphicsControl::InitRowView() {
         m_rowView = new CVRQGraphicsGridRowView(corner, labels, this);
     }
     if (!m_mainView || !m_mainView->verticalScrollBar() || !labels->verticalScrollBar()) return;
+    connect(m_mainView->verticalScrollBar(), SIGNAL(valueChanged(int)), labels, SLOT(setValue(int)));
     connect(m_mainView->verticalScrollBar(), SIGNAL(valueChanged(int)), labels->verticalScrollBar(),
             SLOT(setValue(int)));
-    connect(m_mainView->verticalScrollBar(), SIGNAL(valueChanged(int)), labels, SLOT(setValue(int)));
 }
 
 void CVRQGraphicsControl::InitNavView() {

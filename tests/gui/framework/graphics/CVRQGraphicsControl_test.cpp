@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QtTest>
+#include <memory>
 
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"
 #include "gui/framework/graphics/CVRQGraphicsControl.h"
@@ -72,6 +73,36 @@ int CountNear(const QImage& image, const QColor& colour, int tolerance = 40) {
         }
     return count;
 }
+
+// A control with a grid main view, laid out and shown 900 x 700, and the
+// history's scene handed over; the scene goes with ClearModel at the end.
+struct ShownControl {
+    History history;
+    CVRQGraphicsGridView* main = new CVRQGraphicsGridView;
+    CVRQGraphicsControl control{main};
+
+    ShownControl(int rows, int columns, bool scrollBars = true) : history(rows, columns) {
+        if (!scrollBars) {
+            main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            main->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        control.DoLayout();
+        control.resize(900, 700);
+        control.show();
+        QTest::qWaitForWindowExposed(&control);
+    }
+    ~ShownControl() { control.ClearModel(); }
+    // Shows the diagram in a scene rectangle twice as wide as the viewport
+    // and as high as it; returns that size.
+    QSizeF ShowTwiceAsWide() {
+        const QSize port = main->viewport()->size();
+        CVRQGraphicsGridModel* model = history.NewModel();
+        model->setSceneRect(0, 0, 2 * port.width(), port.height());
+        control.SetModel(model);
+        return model->sceneRect().size();
+    }
+    QSlider* Slider() const { return control.GetInfoBanner()->GetZoomSlider(); }
+};
 
 }  // namespace
 
@@ -169,6 +200,35 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void navigatorHandCursor() {
+        QGraphicsScene main(QRectF(0, 0, 3000, 1000));
+        CVRQGraphicsGridView view(&main);
+        CVRQGraphicsNavigatorView navigator(&view);
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&navigator, &enter);
+        QApplication::sendEvent(&navigator, &enter);  // a second enter pushes nothing more
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::OpenHandCursor);
+        QApplication::sendEvent(&navigator, &leave);
+        QVERIFY(!QApplication::overrideCursor());
+        QApplication::sendEvent(&navigator, &leave);  // nor does a second leave pop another's cursor
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void showScrollsToTheTopLeft() {
+        ShownControl shown(30, 30);
+        shown.control.SetModel(shown.history.NewModel());
+        shown.main->horizontalScrollBar()->setValue(200);
+        shown.main->verticalScrollBar()->setValue(200);
+        // The strips follow from the first scroll on.
+        QCOMPARE(shown.control.GetColumnView()->horizontalScrollBar()->value(), 200);
+        auto* rows = qobject_cast<CVRQGraphicsGridRowView*>(shown.control.GetRowView());
+        QCOMPARE(rows->GetMainView()->verticalScrollBar()->value(), 200);
+        shown.control.show();
+        QCOMPARE(shown.main->horizontalScrollBar()->value(), 0);
+        QCOMPARE(shown.main->verticalScrollBar()->value(), 0);
+    }
+
     void zoomSteps_data() {
         QTest::addColumn<int>("value");
         QTest::addColumn<double>("scale");
@@ -179,72 +239,46 @@ private slots:
     void zoomSteps() {
         QFETCH(int, value);
         QFETCH(double, scale);
-        History history(3, 4);
-        auto* main = new CVRQGraphicsGridView;
-        main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        main->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        CVRQGraphicsControl control(main);
-        control.DoLayout();
-        control.resize(900, 700);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
-        const QSize port = main->viewport()->size();
-        CVRQGraphicsGridModel* model = history.NewModel();
-        model->setSceneRect(0, 0, 2 * port.width(), port.height());  // twice as wide, as high
-        control.SetModel(model);
-        QSlider* slider = control.GetInfoBanner()->GetZoomSlider();
+        ShownControl shown(3, 4, false);
+        shown.ShowTwiceAsWide();
+        QSlider* slider = shown.Slider();
         QVERIFY(slider->isEnabled());
         QCOMPARE(slider->maximum(), 9);
-        QCOMPARE(control.GetZoomStep(), 1.0 / 18);
+        QCOMPARE(shown.control.GetZoomStep(), 1.0 / 18);
         slider->setValue(value == 9 ? 8 : 9);  // make the next set a change
         slider->setValue(value);
+        CVRQGraphicsGridView* main = shown.main;
+        CVRQGraphicsControl& control = shown.control;
         QCOMPARE(main->transform().m11(), scale);
         QCOMPARE(control.GetColumnView()->transform().m11(), scale);
         auto* rows = qobject_cast<CVRQGraphicsGridRowView*>(control.GetRowView());
         QCOMPARE(rows->GetMainView()->transform().m22(), scale);
         QCOMPARE(rows->GetHeaderView()->transform().m11(), scale);
         // Dates and labels stay over their nodes on screen.
-        const QPoint node = main->mapFromScene(history.nodes[5]->pos());
-        QCOMPARE(control.GetColumnView()->mapFromScene(QPointF(history.nodes[5]->pos().x(), 0)).x(), node.x());
-        QCOMPARE(rows->GetMainView()->mapFromScene(QPointF(0, history.nodes[5]->pos().y())).y(), node.y());
-        control.ClearModel();
+        const QPointF at = shown.history.nodes[5]->pos();
+        const QPoint node = main->mapFromScene(at);
+        QCOMPARE(control.GetColumnView()->mapFromScene(QPointF(at.x(), 0)).x(), node.x());
+        QCOMPARE(rows->GetMainView()->mapFromScene(QPointF(0, at.y())).y(), node.y());
     }
 
     void fittingSceneDisablesTheSlider() {
-        History history(2, 2);
-        auto* main = new CVRQGraphicsGridView;
-        CVRQGraphicsControl control(main);
-        control.DoLayout();
-        control.resize(900, 700);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
-        control.SetModel(history.NewModel());
-        QVERIFY(!control.GetInfoBanner()->GetZoomSlider()->isEnabled());
-        QCOMPARE(control.GetZoomStep(), 0.0);
-        QCOMPARE(main->transform().m11(), 1.0);
+        ShownControl shown(2, 2);
+        shown.control.SetModel(shown.history.NewModel());
+        QVERIFY(!shown.Slider()->isEnabled());
+        QCOMPARE(shown.control.GetZoomStep(), 0.0);
+        QCOMPARE(shown.main->transform().m11(), 1.0);
         // A resize while everything fits leaves it disabled.
-        control.resize(1000, 750);
+        shown.control.resize(1000, 750);
         QCoreApplication::processEvents();
-        QVERIFY(!control.GetInfoBanner()->GetZoomSlider()->isEnabled());
-        control.ClearModel();
+        QVERIFY(!shown.Slider()->isEnabled());
     }
 
     void enlargingWhileZoomedOutRaisesTheSlider() {
-        History history(3, 4);
-        auto* main = new CVRQGraphicsGridView;
-        main->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        main->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        CVRQGraphicsControl control(main);
-        control.DoLayout();
-        control.resize(900, 700);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
-        const QSize port = main->viewport()->size();
-        CVRQGraphicsGridModel* model = history.NewModel();
-        const QSizeF scene(2 * port.width(), port.height());
-        model->setSceneRect(QRectF(QPointF(0, 0), scene));
-        control.SetModel(model);
-        QSlider* slider = control.GetInfoBanner()->GetZoomSlider();
+        ShownControl shown(3, 4, false);
+        const QSize port = shown.main->viewport()->size();
+        const QSizeF scene = shown.ShowTwiceAsWide();
+        QSlider* slider = shown.Slider();
+        CVRQGraphicsGridView* main = shown.main;
         slider->setValue(1);
         slider->setValue(0);
         QCOMPARE(main->transform().m11(), 0.5);
@@ -253,10 +287,9 @@ private slots:
         QCOMPARE(slider->value(), 2);
         QCOMPARE(main->transform().m11(), 0.5 + 2.0 / 18);
         QVERIFY(main->transform().m11() * scene.width() <= main->viewport()->width());
-        control.resize(4000, 2000);
+        shown.control.resize(4000, 2000);
         QCoreApplication::processEvents();
         QCOMPARE(slider->value(), 9);
-        control.ClearModel();
     }
 
     void setModelWithoutNavigatorLeavesTheMainView() {
@@ -272,33 +305,24 @@ private slots:
     }
 
     void clickShowsTheNodeText() {
-        History history(1, 2);
-        auto* main = new CVRQGraphicsGridView;
-        CVRQGraphicsControl control(main);
-        control.DoLayout();
-        control.resize(900, 700);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
-        control.SetModel(history.NewModel());
-        QTest::mouseClick(main->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          main->mapFromScene(history.nodes[1]->sceneBoundingRect().center()));
-        QCOMPARE(control.GetInfoBanner()->GetLabel()->text(), QStringLiteral("0.1"));
-        control.ClearModel();
+        ShownControl shown(1, 2);
+        shown.control.SetModel(shown.history.NewModel());
+        QTest::mouseClick(shown.main->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          shown.main->mapFromScene(shown.history.nodes[1]->sceneBoundingRect().center()));
+        QCOMPARE(shown.control.GetInfoBanner()->GetLabel()->text(), QStringLiteral("0.1"));
     }
 
     // Prints to a PDF, turns the page into a picture and looks for the
     // parts; keeps the picture and a grab of the control in test-output.
     void printsTheFourParts() {
-        History history(3, 5);
-        auto* main = new CVRQGraphicsGridView;
+        ShownControl shown(3, 5);
+        History& history = shown.history;
+        CVRQGraphicsGridView* main = shown.main;
+        CVRQGraphicsControl& control = shown.control;
         main->SetStripes(true);
         main->SetFirstStripeColor(Qt::white);
         main->SetSecondStripeColor(QColor(0xf4, 0xf4, 0xf6));
-        CVRQGraphicsControl control(main);
-        control.DoLayout();
         control.resize(900, 600);
-        control.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&control));
         control.SetModel(history.NewModel());
         QImage legend(60, 24, QImage::Format_ARGB32);
         legend.fill(Qt::magenta);
@@ -351,7 +375,6 @@ private slots:
         const QImage left = page.copy(0, nodes.top(), nodes.left(), nodes.height());
         QVERIFY2(CountNear(above, QColor(0x52, 0x52, 0x52), 60) > 10, "dates above the nodes");
         QVERIFY2(CountNear(left, QColor(0x82, 0x82, 0x82), 60) > 10, "labels left of the nodes");
-        control.ClearModel();
     }
 };
 TMOX_QTEST_CLASS(CVRQGraphicsControlTest)

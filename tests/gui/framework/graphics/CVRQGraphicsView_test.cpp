@@ -164,6 +164,38 @@ private slots:
         if (dragged >= 0) QCOMPARE(drags.first().at(0).value<CVRQGraphicsNode*>(), d.nodes[dragged]);
     }
 
+    // A menu request from the keyboard, away from any node, opens the menu
+    // for the first selected node; over a node (the press showed it) or
+    // with nothing selected it shows nothing.
+    void keyboardMenuRequest_data() {
+        QTest::addColumn<IntSet>("selected");
+        QTest::addColumn<bool>("overNode");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("selected node, empty place") << IntSet{1} << false << true;
+        QTest::newRow("over a node") << IntSet{1} << true << false;
+        QTest::newRow("nothing selected") << IntSet{} << false << false;
+    }
+    void keyboardMenuRequest() {
+        QFETCH(IntSet, selected);
+        QFETCH(bool, overNode);
+        QFETCH(bool, shown);
+        Diagram d;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Properties"));
+        d.view.SetContextMenu(&menu);
+        d.Select(selected);
+        bool seen = false;
+        connect(&menu, &QMenu::aboutToShow, &menu, [&] {
+            seen = true;
+            QTimer::singleShot(50, &menu, &QMenu::close);
+        });
+        const QPoint at = overNode ? d.At(0) : QPoint(500, 250);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, d.view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(d.view.viewport(), &request);
+        QTest::qWait(150);
+        QCOMPARE(seen, shown);
+    }
+
     void doubleClickReportsTheNode() {
         Diagram d;
         QSignalSpy doubles(&d.view, &CVRQGraphicsView::signalNodeDoubleClicked);
@@ -208,6 +240,34 @@ private slots:
         QVERIFY(!view.GetLegend());
         view.HideLegend();
         view.DoLayout();
+    }
+
+    // Edges in every direction are drawn, whatever the sign of their
+    // rectangle's width and height.
+    void edgesInEveryDirectionAreDrawn_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("right") << 0 << 1;
+        QTest::newRow("left") << 2 << 0;
+        QTest::newRow("up and right") << 4 << 1;
+        QTest::newRow("down and left") << 3 << 4;
+    }
+    void edgesInEveryDirectionAreDrawn() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Diagram d(2);  // nodes 0..3 on row 0, node 4 on row 1 in column 0
+        auto* edge = new CVRQGraphicsEdge(d.nodes[from], d.nodes[to]);
+        edge->setPen(QPen(Qt::black, 3));
+        edge->SetArrowStyle(1);
+        d.model.addItem(edge);
+        d.view.viewport()->repaint();
+        const QImage shot = d.view.viewport()->grab().toImage();
+        const QPointF a = d.nodes[from]->sceneBoundingRect().center();
+        const QPointF b = d.nodes[to]->sceneBoundingRect().center();
+        // A point on the line outside both nodes.
+        const double along = QLineF(a, b).length() > 150 ? 0.25 : 0.5;
+        const QColor seen(shot.pixel(d.view.mapFromScene(a + (b - a) * along)));
+        QVERIFY2(seen.lightness() < 60, qPrintable(seen.name()));
     }
 
     void stripesAlternate() {
