@@ -234,9 +234,11 @@ uint8_t CMOXComms::FetchZQCoreItemSecurity(uint32_t itemType, const CZQString& u
                            Typed<CMOXRequestFetchZQCoreItemSecurityResp>(
                                [&](auto& reply) -> uint8_t {
                                    if (!reply.IsValidResponseFor(request)) return CMOXCommsStatus::kNoPayload;
-                                   security.SetSignatureRequired(reply.m_signatureRequired != 0);
-                                   if (reply.m_security.Get())
-                                       security.SetSecurityForType(itemType, reply.m_security.Take());
+                                   security.SetElectronicSignatureRequired(reply.m_signatureRequired != 0);
+                                   // The mapping owns a list it accepts; one it refuses goes with the reply.
+                                   if (reply.m_security.Get() &&
+                                       security.SetSecurityForType(itemType, reply.m_security.Get()))
+                                       reply.m_security.Take();
                                    return CMOXCommsStatus::kOK;
                                },
                                CMOXCommsStatus::kOK));

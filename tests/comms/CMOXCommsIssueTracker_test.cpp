@@ -168,12 +168,11 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     EXPECT_EQ(2u, filters->GetCount());
 
     CMOXZQDbConfigSecurityMapping security(7);
-    security.SetSignatureRequired(true);
+    security.SetElectronicSignatureRequired(true);
     ASSERT_EQ(0, m_comms.FetchZQCoreItemSecurity(kDefect, "ann.tracker", "t-ann", m_tracker, security, error0));
-    EXPECT_FALSE(security.GetSignatureRequired());
-    ASSERT_TRUE(security.GetSecurityForType(kDefect) != nullptr);
-    EXPECT_TRUE(security.GetSecurityForType(kDefect)->IsActionAllowed(1));
-    EXPECT_EQ(nullptr, security.GetSecurityForType(CMOXAttachAction::kItemKindTestCase));
+    EXPECT_FALSE(security.IsElectronicSignatureRequired());
+    EXPECT_TRUE(security.IsActionAllowed(kDefect, 1));
+    EXPECT_FALSE(security.IsSecuritySetForType(CMOXAttachAction::kItemKindTestCase));
 
     CMOXExpandedZQCoreItemRecordList listed;
     CMOXZQDefectFilterList* browserFilters = nullptr;

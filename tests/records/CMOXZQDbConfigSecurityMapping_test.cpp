@@ -1,25 +1,53 @@
-// The per-connection cache of item-type rights: lists are owned and
-// replaced per type, a null list is refused, a mapping is made on demand.
+// The per-connection cache of item-type rights: one owned list for each of
+// the three item types, other codes refused (the caller keeps the list), a
+// mapping made on demand per connection id.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 
-TEST(ZQDbConfigSecurityMapping, ListsAreKeptPerTypeAndMappingsPerConnection) {
-    CMOXZQDbConfigSecurityMappingList cache;
-    EXPECT_EQ(nullptr, cache.Find(7));
-    CMOXZQDbConfigSecurityMapping& mapping = cache.MappingFor(7);
-    EXPECT_EQ(&mapping, &cache.MappingFor(7));
-    EXPECT_EQ(1u, cache.GetCount());
+namespace {
+constexpr uint32_t kDefect = 0x64666374u;
+constexpr uint32_t kTestCase = 0x74737463u;
+constexpr uint32_t kRequirement = 0x72716D74u;
 
-    EXPECT_FALSE(mapping.SetSecurityForType(0x64666374, nullptr));
-    EXPECT_EQ(nullptr, mapping.GetSecurityForType(0x64666374));
-    auto* first = new CZQSecurityInfoList();
-    first->AddEntry(new CZQSecurityInfo(1, false));
-    ASSERT_TRUE(mapping.SetSecurityForType(0x64666374, first));
-    auto* second = new CZQSecurityInfoList();
-    second->AddEntry(new CZQSecurityInfo(1, true));
-    ASSERT_TRUE(mapping.SetSecurityForType(0x64666374, second));  // the first one is deleted
-    EXPECT_TRUE(mapping.GetSecurityForType(0x64666374)->IsActionAllowed(1));
-    EXPECT_EQ(nullptr, mapping.GetSecurityForType(0x74737463));
-    EXPECT_EQ(7u, cache.Find(7)->GetConnectionID());
+CZQSecurityInfoList* Rights(bool allowed) {
+    auto* list = new CZQSecurityInfoList();
+    list->AddEntry(new CZQSecurityInfo(1, allowed));
+    return list;
+}
+}  // namespace
+
+TEST(ZQDbConfigSecurityMapping, ThreeItemTypesPerConnection) {
+    CMOXZQDbConfigSecurityMappingList cache;
+    EXPECT_EQ(nullptr, cache.GetSecurityMappingForID(7, false));
+    // Without a mapping every action is allowed and nothing is cached.
+    EXPECT_TRUE(cache.IsActionAllowed(7, kDefect, 1));
+    EXPECT_FALSE(cache.IsSecuritySetForType(7, kDefect));
+
+    EXPECT_TRUE(cache.SetSecurityForType(7, kDefect, Rights(false)));
+    EXPECT_TRUE(cache.SetSecurityForType(7, kDefect, Rights(true)));  // replaces, deleting the first
+    EXPECT_TRUE(cache.SetSecurityForType(7, kRequirement, Rights(false)));
+    std::unique_ptr<CZQSecurityInfoList> refused(Rights(true));
+    EXPECT_FALSE(cache.SetSecurityForType(8, 0x41424344u, refused.get()));  // the caller keeps it
+    EXPECT_EQ(2u, cache.GetCount());  // the mapping made for 8 stays
+    EXPECT_FALSE(cache.SetSecurityForType(7, kTestCase, nullptr));
+
+    struct Row {
+        uint32_t connection;
+        uint32_t type;
+        bool set;
+        bool allowed;
+    } rows[] = {{7, kDefect, true, true},       {7, kRequirement, true, false}, {7, kTestCase, false, false},
+                {7, 0x41424344u, false, false}, {8, kDefect, false, false},     {9, kDefect, false, true}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.set, cache.IsSecuritySetForType(r.connection, r.type)) << r.connection << " " << r.type;
+        EXPECT_EQ(r.allowed, cache.IsActionAllowed(r.connection, r.type, 1)) << r.connection << " " << r.type;
+    }
+
+    EXPECT_FALSE(cache.IsElectronicSignatureRequired(9));
+    cache.SetElectronicSignatureRequired(9, true);
+    EXPECT_TRUE(cache.IsElectronicSignatureRequired(9));
+    EXPECT_EQ(3u, cache.GetCount());
 }
