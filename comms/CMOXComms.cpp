@@ -234,5 +234,5 @@ uint8_t CMOXComms::ProcessBundledRequestWithResponse(CMOXRequestBundledRequests*
 
 uint8_t CMOXComms::DoneWithMultipleTransactions() {
     CMOXRequestDoneWithMultipleTransactions request;
-    return RunOperation<CZQRequestResponse>(request, [](CZQRequestResponse&) { return CMOXCommsStatus::kOK; });
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }

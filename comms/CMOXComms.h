@@ -268,6 +268,16 @@ struct CMOXProgressUse {
     CMOXProgressTarget* target = nullptr;
     bool withCancel = false;
     bool noBusyCursor = false;
+
+    // The target as the generic progress dialog.
+    static CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel, bool noBusyCursor = false) {
+        CMOXProgressUse use;
+        use.slot = &CMOXProgressState::generic;
+        use.target = target;
+        use.withCancel = withCancel;
+        use.noBusyCursor = noBusyCursor;
+        return use;
+    }
 };
 
 // How SetWorkingDirectory speaks to the user about a missing local folder
@@ -1435,6 +1445,8 @@ protected:
     // success and returns the status (e.g. 16 for a missing payload).
     template <class Reply, class Take>
     uint8_t RunOperation(CZQRequest& request, Take take, bool noBusyCursor = false);
+    // The take of an operation whose reply carries nothing for the caller.
+    static uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
     // The same with progress shown as use says. With acceptMore a status
     // 202 (more follows) with a reply of class T is taken too and returned.
     template <class Reply, class Take>

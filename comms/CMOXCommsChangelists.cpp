@@ -20,8 +20,6 @@ constexpr uint8_t kBadArgument = 11;
 constexpr uint8_t kNoEvents = 2;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
 
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
-
 // The list of a changelist reply (16 without one) and its total.
 uint8_t TakeList(CMOXRequestGetChangelistsResp& reply, CMOXChangelistList*& list, int32_t* total) {
     if (!reply.GetChangelists()) return CMOXCommsStatus::kNoPayload;

@@ -2,7 +2,6 @@
 // bundle goes out without the busy cursor, and each check-in the server
 // accepted has its local file put back by the transfer engine's step.
 #include <memory>
-#include <string>
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
@@ -13,9 +12,6 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQSocket.h"
 
-using MOXPathUtils::Std;
-using MOXPathUtils::Z;
-
 namespace {
 
 // Where returned versions arrive: beside the first check-in's working file,
@@ -25,10 +21,7 @@ CZQString ReceivingFolder(CZQRequest& request) {
     if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request))
         for (uint32_t i = 1; !checkin && i <= bundle->GetRequestCount(); ++i)
             checkin = dynamic_cast<CMOXRequestCheckinFile*>(bundle->GetRequestAt(i));
-    if (!checkin) return CZQString();
-    const std::string path = Std(checkin->GetLocalFilename());
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? Z(".") : Z(slash ? path.substr(0, slash) : "/");
+    return checkin ? MOXPathUtils::FolderOf(checkin->GetLocalFilename()) : CZQString();
 }
 
 // The members travel in this session.
@@ -76,13 +69,8 @@ uint8_t CMOXComms::UndoCheckoutOrCheckinMultipleFiles(CMOXRequestBundledRequests
     if (status != CMOXCommsStatus::kOK) return status;
     StampMembers(bundle, m_sessionId);
     if (m_socket) m_socket->SetTempFilePrefix(ReceivingFolder(bundle));
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::generic;
-    use.target = progress;
-    use.withCancel = true;
-    use.noBusyCursor = true;
     CZQRequestResponse* received = nullptr;
-    status = ExchangeUsing(bundle, use, received);
+    status = ExchangeUsing(bundle, CMOXProgressUse::Generic(progress, true, true), received);
     ServerDisconnect(false);
     if (m_socket) m_socket->SetTempFilePrefix(CZQString());
     reply = dynamic_cast<CMOXRequestBundledRequestsResp*>(received);
@@ -110,8 +98,7 @@ uint8_t CMOXComms::UndoCheckoutOrCheckinMultipleFiles(CMOXRequestBundledRequests
 }
 
 uint8_t CMOXComms::UndoCheckoutFile(CMOXRequestUncheckoutFile& request) {
-    return RunOperation<CZQRequestResponse>(
-        request, [](CZQRequestResponse&) { return CMOXCommsStatus::kOK; }, true);
+    return RunOperation<CZQRequestResponse>(request, TakeNothing, true);
 }
 
 uint8_t CMOXComms::UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle,
@@ -120,11 +107,7 @@ uint8_t CMOXComms::UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle,
     const uint8_t connected = ServerConnect(false);
     if (connected != CMOXCommsStatus::kOK) return connected;
     StampMembers(bundle, m_sessionId);
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::generic;
-    use.target = progress;
-    use.noBusyCursor = true;
-    const uint8_t status = ExchangeForReply(bundle, use, reply);
+    const uint8_t status = ExchangeForReply(bundle, CMOXProgressUse::Generic(progress, false, true), reply);
     ServerDisconnect(false);
     return status == CMOXCommsStatus::kOK && !reply ? JudgeReply(bundle, nullptr) : status;
 }

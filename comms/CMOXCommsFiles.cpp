@@ -93,13 +93,6 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
     return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
 }
 
-// The folder of a working file: received contents wait there to be renamed.
-CZQString FolderOfLocalPath(const CZQString& localPath) {
-    const std::string path = Std(localPath);
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? Z(".") : Z(slash ? path.substr(0, slash) : "/");
-}
-
 }  // namespace
 
 void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {
@@ -167,7 +160,7 @@ uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, e
                            CMOXRequestGetFileResp*& reply, CMOXProgressTarget* dialog) {
     CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
     // The contents arrive beside the working file, so that placing is a rename.
-    const CZQString folder = FolderOfLocalPath(localPath);
+    const CZQString folder = MOXPathUtils::FolderOf(localPath);
     uint8_t status = ServerConnect(false);
     if (status != CMOXCommsStatus::kOK) return status;
     if (m_socket) m_socket->SetTempFilePrefix(folder);
@@ -256,7 +249,7 @@ uint8_t CMOXComms::CheckoutFile(const CZQString& branch, const CZQString& filePa
     request.m_checkoutType = checkoutType;
     if (mergeBranch) request.m_sourceBranch = *mergeBranch;
     if (mergeVersion) request.m_sourceVersion = *mergeVersion;
-    const CZQString folder = FolderOfLocalPath(localPath);
+    const CZQString folder = MOXPathUtils::FolderOf(localPath);
     CZQRequestResponse* received = nullptr;
     status = ServerConnect(false);
     if (m_socket) m_socket->SetTempFilePrefix(folder);

@@ -12,8 +12,6 @@
 
 namespace {
 
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
-
 // Labelling: the labelling target, busy cursor suppressed.
 CMOXProgressUse Labelling(CMOXProgressTarget* target) {
     CMOXProgressUse use;
@@ -23,17 +21,7 @@ CMOXProgressUse Labelling(CMOXProgressTarget* target) {
     return use;
 }
 
-// The generic target.
-CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel, bool noBusyCursor) {
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::generic;
-    use.target = target;
-    use.withCancel = withCancel;
-    use.noBusyCursor = noBusyCursor;
-    return use;
-}
-
-CMOXProgressUse Legacy(CMOXProgressTarget* target) { return Generic(target, false, true); }
+CMOXProgressUse Legacy(CMOXProgressTarget* target) { return CMOXProgressUse::Generic(target, false, true); }
 
 // Hands an optional record of a reply over; 16 when it is absent.
 template <class T>
@@ -239,7 +227,7 @@ uint8_t CMOXComms::GetLabelsAcrossMainlines(CZQStringList*& mainlines, CMOXLabel
 uint8_t CMOXComms::GetLabeledFilesReport(CMOXRequestLabeledFilesReport& request, CLabelReportRepoItem*& tree,
                                          CMOXProgressTarget* progress) {
     tree = nullptr;
-    return RunOperation<CMOXRequestLabeledFilesReportResp>(request, Generic(progress, true, false),
+    return RunOperation<CMOXRequestLabeledFilesReportResp>(request, CMOXProgressUse::Generic(progress, true, false),
                                                            [&](CMOXRequestLabeledFilesReportResp& reply) {
                                                                tree = reply.m_tree.Take();
                                                                return CMOXCommsStatus::kOK;
@@ -320,5 +308,5 @@ uint8_t CMOXComms::BreakShareAcrossAllBranches(const CZQString& branch, const CZ
     request.m_branch = branch;
     request.m_files.AddStringListToList(fileNames);
     request.m_comment = comment;
-    return RunOperation<CZQRequestResponse>(request, Generic(progress, false, false), TakeNothing);
+    return RunOperation<CZQRequestResponse>(request, CMOXProgressUse::Generic(progress, false, false), TakeNothing);
 }

@@ -13,21 +13,6 @@
 #include "records/CReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
 
-namespace {
-
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
-
-// The cancellable generic target.
-CMOXProgressUse Generic(CMOXProgressTarget* target) {
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::generic;
-    use.target = target;
-    use.withCancel = true;
-    return use;
-}
-
-}  // namespace
-
 uint8_t CMOXComms::GetReportsList(CMOXReportList*& list) {
     list = nullptr;
     CMOXRequestGetReportList request;
@@ -84,7 +69,7 @@ uint8_t CMOXComms::GenerateReport(uint32_t reportId, const CZQString& branch, co
     request.m_currentBranch = branch;
     request.m_currentRepository = repository;
     return RunOperation<CMOXRequestGenerateReportResp>(
-        request, Generic(progress), [&](CMOXRequestGenerateReportResp& reply) { return TakeLines(reply, lines, text); });
+        request, CMOXProgressUse::Generic(progress, true), [&](CMOXRequestGenerateReportResp& reply) { return TakeLines(reply, lines, text); });
 }
 
 uint8_t CMOXComms::GenerateQuickReport(const CMOXReport& report, const CZQString& branch, const CZQString& repository,
@@ -96,7 +81,7 @@ uint8_t CMOXComms::GenerateQuickReport(const CMOXReport& report, const CZQString
     request.m_currentBranch = branch;
     request.m_currentRepository = repository;
     return RunOperation<CMOXRequestGenerateReportResp>(
-        request, Generic(progress), [&](CMOXRequestGenerateReportResp& reply) { return TakeLines(reply, lines, text); });
+        request, CMOXProgressUse::Generic(progress, true), [&](CMOXRequestGenerateReportResp& reply) { return TakeLines(reply, lines, text); });
 }
 
 uint8_t CMOXComms::RunExternalReport(const CZQString& reportId, const CZQString& parameters, uint32_t outputType) {
@@ -110,7 +95,7 @@ uint8_t CMOXComms::RunExternalReport(const CZQString& reportId, const CZQString&
 uint8_t CMOXComms::FetchExternalReportFileName(CZQString& fileName, bool& runLocally, CMOXProgressTarget* progress) {
     CZQRequestFetchExternalReportFileName request;
     return RunOperation<CZQRequestFetchExternalReportFileNameResp>(
-        request, Generic(progress), [&](CZQRequestFetchExternalReportFileNameResp& reply) {
+        request, CMOXProgressUse::Generic(progress, true), [&](CZQRequestFetchExternalReportFileNameResp& reply) {
             fileName = reply.m_resultName;
             runLocally = reply.m_runOnClient;
             return CMOXCommsStatus::kOK;

@@ -19,16 +19,6 @@ using MOXPathUtils::Z;
 
 namespace {
 
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
-
-CMOXProgressUse Generic(CMOXProgressTarget* target, bool withCancel) {
-    CMOXProgressUse use;
-    use.slot = &CMOXProgressState::generic;
-    use.target = target;
-    use.withCancel = withCancel;
-    return use;
-}
-
 // The first component of a repository path: its mainline.
 CZQString MainlineOf(const CZQString& repositoryPath) {
     std::string path = Std(repositoryPath);
@@ -133,7 +123,7 @@ uint8_t CMOXComms::MoveFileOrRepository(bool movingRepository, const CZQString& 
     CMOXRequestMoveFileOrRepo request;
     PrepareMoveEvent(request.m_event, movingRepository, branch, repositoryPath, destinationRepositoryPath, fileName,
                      comment);
-    return RunOperation<CZQRequestResponse>(request, Generic(progress, true), TakeNothing);
+    return RunOperation<CZQRequestResponse>(request, CMOXProgressUse::Generic(progress, true), TakeNothing);
 }
 
 uint8_t CMOXComms::CopyRepositoryFile(const CZQString& sourceBranch, const CZQString& sourceRepositoryPath,
@@ -155,7 +145,7 @@ uint8_t CMOXComms::CopyRepositoryFile(const CZQString& sourceBranch, const CZQSt
         link += destinationFileName;
         AddAttachActions(*attachActions, link, request.m_event.m_attachActions);
     }
-    return RunOperation<CMOXRequestCopyFileResp>(request, Generic(progress, false),
+    return RunOperation<CMOXRequestCopyFileResp>(request, CMOXProgressUse::Generic(progress, false),
                                                  [&](CMOXRequestCopyFileResp& reply) {
                                                      newFile = reply.m_file.release();
                                                      return CMOXCommsStatus::kOK;

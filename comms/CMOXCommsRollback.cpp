@@ -13,7 +13,6 @@
 
 namespace {
 
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 // A merge rollback without its merged file.
 constexpr uint8_t kNoMergedFile = 2;
 

@@ -213,5 +213,5 @@ uint8_t CMOXComms::GetDefaultUserOptions(CMOXDefaultUserOptions*& options) {
 uint8_t CMOXComms::SetDefaultUserOptions(CMOXDefaultUserOptions& options) {
     CMOXRequestSetDefaultUserOptions request;
     request.m_options.Set(&options);
-    return RunOperation<CZQRequestResponse>(request, [](CZQRequestResponse&) { return CMOXCommsStatus::kOK; });
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }

@@ -28,8 +28,6 @@ namespace {
 constexpr uint8_t kBadArgument = 11;
 constexpr uint8_t kLocalFailure = 29;
 
-uint8_t TakeNothing(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
-
 CZQString WithFolder(const char* format, const CZQString& folder) {
     CZQString text;
     text.SafeFormat(format, folder.GetSafeStringPtr());

@@ -40,17 +40,12 @@
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
+using MOXPathUtils::FolderOf;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
 using MOXPathUtils::Z;
 
 namespace {
-
-CZQString FolderOf(const CZQString& path) {
-    const std::string text = Std(path);
-    const size_t slash = text.rfind('/');
-    return Z(slash == std::string::npos ? "." : slash ? text.substr(0, slash) : "/");
-}
 
 CZQString RepositoryOf(const CZQString& serverPath) {
     const int slash = serverPath.ReverseFind('/');

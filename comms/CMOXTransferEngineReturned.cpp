@@ -1,19 +1,12 @@
 // The transfer engine's placement of one version the server sent back for a
 // working file (shelving with the original or latest version, unshelving).
-#include <string>
-
 #include "comms/CMOXTransferEngine.h"
+#include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
-
-CZQString FolderOf(const CZQString& path) {
-    const std::string text(path.GetSafeStringPtr(), path.GetLength());
-    const size_t slash = text.rfind('/');
-    return CZQString::fromUTF8(slash == std::string::npos ? "." : text.substr(0, slash).c_str());
-}
 
 void SetMode(const CZQString& path, CMOXReturnedFile::Mode mode) {
     if (mode == CMOXReturnedFile::kWritable) CZQFile::SetFileReadWrite(path);
@@ -25,7 +18,7 @@ void SetMode(const CZQString& path, CMOXReturnedFile::Mode mode) {
 uint8_t CMOXTransferEngine::PlaceReturnedFile(const CMOXReturnedFile& file, CMOXCachedClientHiddenFile*& cache,
                                               CZQString& errorText) {
     errorText = CZQString();
-    const CZQString folder = FolderOf(file.localPath);
+    const CZQString folder = MOXPathUtils::FolderOf(file.localPath);
     const bool link = file.fileType == kMOXFileTypeSymlink;
     int error = 0;
     // A failed rename leaves the working file as it was.

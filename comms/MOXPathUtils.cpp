@@ -19,4 +19,11 @@ bool Exists(const CZQString& path) {
     return ::lstat(Std(path).c_str(), &st) == 0;
 }
 
+CZQString FolderOf(const CZQString& path) {
+    const std::string text = Std(path);
+    const size_t slash = text.rfind('/');
+    if (slash == std::string::npos) return Z(".");
+    return Z(slash ? text.substr(0, slash) : "/");
+}
+
 }  // namespace MOXPathUtils

@@ -16,5 +16,7 @@ CZQString Z(const std::string& s);
 CZQString TrimSlashes(const CZQString& path);
 // Whether anything is at the path; a link counts even when it is broken.
 bool Exists(const CZQString& path);
+// The folder that holds a path: "." for a bare name, "/" for a name at the root.
+CZQString FolderOf(const CZQString& path);
 
 }  // namespace MOXPathUtils
