@@ -3,7 +3,9 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QLabel>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSlider>
@@ -310,6 +312,24 @@ private slots:
         QTest::mouseClick(shown.main->viewport(), Qt::LeftButton, Qt::NoModifier,
                           shown.main->mapFromScene(shown.history.nodes[1]->sceneBoundingRect().center()));
         QCOMPARE(shown.control.GetInfoBanner()->GetLabel()->text(), QStringLiteral("0.1"));
+    }
+
+    void printPreviewPaintsAndCloses() {
+        ShownControl shown(2, 3);
+        shown.control.SetModel(shown.history.NewModel());
+        QWidget* previewParent = nullptr;  // the dialog is gone once the slot returns
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(top))
+                    if (dialog->isVisible()) {
+                        previewParent = dialog->parentWidget();
+                        dialog->reject();
+                    }
+        });
+        closer.start(100);
+        shown.control.slotPrintPreview();
+        QCOMPARE(previewParent, &shown.control);
     }
 
     // Prints to a PDF, turns the page into a picture and looks for the

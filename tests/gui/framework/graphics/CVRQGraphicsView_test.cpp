@@ -284,6 +284,10 @@ private slots:
         for (const Row& row : {Row{2, QColor(Qt::white)}, Row{6, QColor(Qt::yellow)}, Row{74, QColor(Qt::yellow)},
                                Row{76, QColor(Qt::cyan)}, Row{150, QColor(Qt::yellow)}, Row{220, QColor(Qt::cyan)}})
             QCOMPARE(QColor(shot.pixel(500, row.y)), row.colour);
+        // A row height of nothing draws no bands (and never loops).
+        d.model.SetRowHeight(0);
+        QCOMPARE(QColor(d.view.viewport()->grab().toImage().pixel(500, 80)), QColor(Qt::white));
+        d.model.SetRowHeight(70);
         d.view.SetStripes(false);
         QCOMPARE(QColor(d.view.viewport()->grab().toImage().pixel(500, 80)), QColor(Qt::white));
     }
