@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CZQLogMessage.h"
+#include "records/CZQMailMessage.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestServerLog.h"
@@ -51,50 +52,6 @@ bool UnknownArgument(CZQString& message, const CZQString& word) {
     return false;
 }
 
-// Smallest wire forms of a queued message and of a recipient.
-constexpr uint32_t kRecordBaseSize = 4 + 1 + 1;
-constexpr uint32_t kMinRecipientSize = kRecordBaseSize + 4 + 4 + 2 + 2 + 1 + 4;
-constexpr uint32_t kMinMailSize =
-    kRecordBaseSize + 4 * 4 + 1 + 2 + 2 * CVRBaseDateTime::kWireSize + 4 + 1 + 4;
-
-bool ReadRecipient(CZQReqBuffer& b, CMOXCLIQueuedMailRecipient& r) {
-    unsigned int id = 0;
-    unsigned char flag = 0;
-    short mailType = 0, kind = 0;
-    bool unsendable = false;
-    unsigned int extra = 0;
-    const bool ok = b.GetDetail(&id) && b.GetDetail(&flag) && b.GetDetail(&flag) && b.GetDetail(r.name) &&
-                    b.GetDetail(r.address) && b.GetDetail(&mailType) && b.GetDetail(&kind) &&
-                    b.GetDetail(&unsendable) && b.GetDetail(&extra);
-    r.kind = kind;
-    return ok;
-}
-
-bool ReadMail(CZQReqBuffer& b, CMOXCLIQueuedMail& m) {
-    unsigned int id = 0;
-    unsigned char flag = 0;
-    CZQString skipped;
-    bool firstFlag = false, secondFlag = false;
-    short attempts = 0;
-    CVRDateTime sendDate;
-    int count = 0;
-    if (!(b.GetDetail(&id) && b.GetDetail(&flag) && b.GetDetail(&flag) && b.GetDetail(skipped) &&
-          b.GetDetail(skipped) && b.GetDetail(m.subject) && b.GetDetail(skipped) && b.GetDetail(&firstFlag) &&
-          b.GetDetail(&attempts) && b.GetDetail(m.lastAttempt) && b.GetDetail(sendDate) && b.GetDetail(skipped) &&
-          b.GetDetail(&secondFlag) && b.GetDetail(&count)))
-        return false;
-    m.id = id;
-    m.attempts = attempts;
-    if (count < 0) return true;
-    if (static_cast<uint32_t>(count) > b.GetRemaining() / kMinRecipientSize) return false;
-    for (int i = 0; i < count; ++i) {
-        CMOXCLIQueuedMailRecipient r;
-        if (!ReadRecipient(b, r)) return false;
-        m.recipients.push_back(r);
-    }
-    return true;
-}
-
 // One formatted line, cut at 1024 bytes as the formatter of the listing does.
 template <class... A>
 void AppendFormatted(CZQString& out, const char* format, A... values) {
@@ -111,16 +68,19 @@ bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMO
     CZQReqBuffer b;
     if (!bytes.empty()) b.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
     b.ResetCursor();
-    int count = 0;
-    if (!b.GetDetail(&count)) return false;
-    if (count < 0) return true;
-    if (static_cast<uint32_t>(count) > b.GetRemaining() / kMinMailSize) return false;
-    for (int i = 0; i < count; ++i) {
+    CZQMailMessageList list;
+    const bool whole = list.ReadFromReqBuffer(b);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CZQMailMessage& read = *list.FetchMailMessageAt(i);
         CMOXCLIQueuedMail m;
-        if (!ReadMail(b, m)) return false;
+        m.id = read.GetDBRecordID();
+        m.subject = read.m_subject;
+        m.attempts = read.m_attempts;
+        m.lastAttempt = read.m_lastAttempt;
+        for (const CZQMailRecipient& r : read.m_recipients) m.recipients.push_back({r.m_value2, r.m_name, r.m_address});
         messages.push_back(m);
     }
-    return true;
+    return whole;
 }
 
 // ============================================================= lsserverlog

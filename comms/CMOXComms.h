@@ -53,6 +53,7 @@ class CMOXRequestGetFilteredLogByDateTimeRangeResp;
 class CMOXNamedFilterList;
 class CMOXProxyServerItem;
 class CMOXProxyServerItemList;
+class CZQMailMessageList;
 class CMOXBookmark;
 class CMOXBookmarkList;
 class CAdvDynamicArray;
@@ -1334,6 +1335,9 @@ public:
                                         CMOXRequestGetFilteredLogByDateTimeRangeResp*& reply);
     uint8_t DeleteServerLogAll();
     uint8_t DeleteServerLogByDate(const CVRDateTime& cutOff);
+    // The queued mail (the caller owns it); a reply without a list, or one
+    // that cannot be read whole, gives 16.
+    uint8_t GetMailMessageList(CZQMailMessageList*& messages);
     // Deletes (or sends again) the queued mail messages with these ids.
     uint8_t ProcessMailMessageList(const CAdvDynamicArray& messageIds, bool deleteThem);
     // One bundle with the wanted lists (named filters for use, custom field

@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
@@ -20,6 +21,7 @@
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXProxyServerItem.h"
+#include "records/CZQMailMessage.h"
 
 namespace {
 
@@ -98,6 +100,23 @@ uint8_t CMOXComms::DeleteServerLogByDate(const CVRDateTime& cutOff) {
     request.m_deleteAll = 0;
     request.m_cutOff = cutOff;
     return RunOperation<CZQRequestResponse>(request, Done);
+}
+
+uint8_t CMOXComms::GetMailMessageList(CZQMailMessageList*& messages) {
+    CZQRequestMailList request;
+    return RunOperation<CZQRequestMailListResp>(request, [&](CZQRequestMailListResp& reply) {
+        CZQReqBuffer bytes;
+        const std::vector<unsigned char>& raw = reply.m_messages.m_bytes;
+        if (!raw.empty()) bytes.AddDetail(raw.data(), static_cast<unsigned int>(raw.size()));
+        bytes.ResetCursor();
+        auto list = std::make_unique<CZQMailMessageList>();
+        if (!reply.m_hasList || !list->ReadFromReqBuffer(bytes)) {
+            m_lastError = "The server sent no readable mail queue.";
+            return CMOXCommsStatus::kNoPayload;
+        }
+        messages = list.release();
+        return CMOXCommsStatus::kOK;
+    });
 }
 
 uint8_t CMOXComms::ProcessMailMessageList(const CAdvDynamicArray& messageIds, bool deleteThem) {

@@ -19,6 +19,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXProxyServerItem.h"
 #include "records/CZQLogMessage.h"
+#include "records/CZQMailMessage.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
@@ -188,4 +189,23 @@ TEST_F(CommsServerAdminTest, CombinedReadFillsWhatIsWanted) {
         EXPECT_EQ(r.summaries, summaries != nullptr);
         if (summaries) EXPECT_FALSE(summaries->empty());
     }
+}
+
+TEST_F(CommsServerAdminTest, MailQueueIsListedAndProcessed) {
+    CZQMailMessageList* mail = nullptr;
+    ASSERT_EQ(0, m_comms.GetMailMessageList(mail)) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CZQMailMessageList> owned(mail);
+    ASSERT_TRUE(mail);
+    ASSERT_GT(mail->GetCount(), 0u);
+    const CZQMailMessage* first = mail->FetchMailMessageAt(1);
+    EXPECT_FALSE(first->m_subject.IsEmpty());
+    EXPECT_FALSE(first->m_recipients.empty());
+    const uint32_t before = mail->GetCount();
+    CAdvDynamicArray ids(4);
+    ids.AddUInt32(first->GetDBRecordID());
+    ASSERT_EQ(0, m_comms.ProcessMailMessageList(ids, true)) << Text(m_comms.GetLastErrorMessage());
+    CZQMailMessageList* after = nullptr;
+    ASSERT_EQ(0, m_comms.GetMailMessageList(after));
+    std::unique_ptr<CZQMailMessageList> ownedAfter(after);
+    EXPECT_EQ(before - 1, after->GetCount());
 }
