@@ -1,10 +1,13 @@
 // The client document: what one connection's dialogs and windows share. So
-// far it holds the dialogs settings store (one per document) and opens help.
+// far it holds the dialogs settings store (one per document), opens help and
+// gives windows their screen area.
 #pragma once
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 
+class CVRMDIWindow;
+class QRect;
 class QWidget;
 
 class CMOXClientDoc {
@@ -18,6 +21,9 @@ public:
 
     // Help at the alias within the tab; false when there is no help to show.
     virtual bool OnF1HelpByAlias(const CZQString& alias, const CZQString& tabName, QWidget* parent);
+    // The available area of the screen that holds the centre of the window's
+    // frame (the primary screen when none); nothing without a window.
+    void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
 
 private:
     CMOXDialogConfigurationManager m_dialogConfigurations;

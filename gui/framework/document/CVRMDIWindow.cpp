@@ -1,13 +1,130 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 
+#include <QCloseEvent>
 #include <QMdiSubWindow>
 
-CVRMDIWindow::CVRMDIWindow(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_dialogType(type) {}
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 
-CVRMDIWindow::~CVRMDIWindow() = default;
+namespace {
+
+const struct {
+    int type;
+    const char* alias;
+} kHelpAliases[] = {
+    {46, "Annotate"},           {64, "GraphicalHistory"},    {65, "GraphicalBranchTree"},
+    {195, "ViewFile"},          {196, "SourceTreeCustomize"}, {205, "CodeReview"},
+    {206, "AnalyzeRisk"},       {207, "UsersWindow"},        {208, "SecurityGroupsWindow"},
+    {209, "ShelvesWindow"},     {210, "CodeReviewsWindow"},  {211, "ViewCodeReviews"},
+    {212, "ReviewFile"},        {213, "ViewUnaddressedComments"}, {214, "Reports"},
+    {225, "FindInFilesWindow"},
+};
+
+}  // namespace
+
+CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint |
+                              Qt::MacWindowToolBarButtonHint),
+      m_windowType(type),
+      m_doc(doc) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+CVRMDIWindow::~CVRMDIWindow() {
+    delete m_configuration;
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) emit signalQMainWindowDeleted();
+}
+
+void CVRMDIWindow::SetWindowType(MOXDialogType type) {
+    if (type == kMOXDialogType_None || m_windowType == kMOXDialogType_None ||
+        (m_windowType == kMOXDialogType_CodeReviewFileWindow && type == kMOXDialogType_ViewUnaddressedComments))
+        m_windowType = type;
+}
 
 QWidget* CVRMDIWindow::GetGeometryWidget() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
     return this;
+}
+
+void CVRMDIWindow::GetF1HelpAlias(CZQString& alias) {
+    alias = "";
+    for (const auto& row : kHelpAliases)
+        if (row.type == m_windowType) alias = row.alias;
+}
+
+void CVRMDIWindow::setWindowTitle(const QString& title) {
+    QMainWindow::setWindowTitle(title);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(title);
+}
+
+void CVRMDIWindow::setWindowIcon(const QIcon& icon) {
+    QMainWindow::setWindowIcon(icon);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowIcon(icon);
+}
+
+void CVRMDIWindow::BuildDialogConfigurationIfNeeded() {
+    if (!m_configuration) m_configuration = CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(this);
+}
+
+void CVRMDIWindow::RestoreLayout() {
+    BuildDialogConfigurationIfNeeded();
+    if (m_configuration && m_configuration->FindConfigurationForDialog(m_doc)) m_configuration->RestoreConfiguration(m_doc);
+}
+
+void CVRMDIWindow::show() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    RestoreLayout();
+    if (!focusWidget() && centralWidget()) {
+        centralWidget()->setFocus(Qt::OtherFocusReason);
+        centralWidget()->clearFocus();
+    }
+    // The show states are the main window's to give; a window without one is
+    // shown plainly.
+    QWidget::show();
+}
+
+void CVRMDIWindow::showMaximized() {
+    RestoreLayout();
+    QWidget::showMaximized();
+}
+
+void CVRMDIWindow::showFullScreen() {
+    RestoreLayout();
+    QWidget::showFullScreen();
+}
+
+void CVRMDIWindow::closeEvent(QCloseEvent* event) {
+    if (m_configuration) m_configuration->SaveCurrentConfiguration(m_doc);
+    QWidget::closeEvent(event);
+    m_closed = true;
+    emit signalWasClosed();
+}
+
+void CVRMDIWindow::EnsureWindowVisible() {
+    if (!m_doc) return;
+    QRect area;
+    m_doc->GetAvailableGeometryForWindow(this, area);
+    if (area.right() < area.left() || area.bottom() < area.top()) return;
+    const QRect frame = frameGeometry();
+    QRect client = geometry();
+    const QRect before = client;
+    if (area.width() < frame.width()) {
+        client.setLeft(client.left() + area.left() - frame.left());
+        client.setRight(client.right() + area.right() - frame.right());
+    } else if (frame.left() < area.left()) {
+        client.translate(area.left() - frame.left(), 0);
+    } else if (frame.right() > area.right()) {
+        client.translate(-(frame.right() - area.right()), 0);
+    }
+    if (area.height() < frame.height()) {
+        client.setTop(client.top() + area.top() - frame.top());
+        client.setBottom(client.bottom() + area.bottom() - frame.bottom());
+    } else if (frame.top() < area.top()) {
+        client.translate(0, area.top() - frame.top());
+    } else if (frame.bottom() > area.bottom()) {
+        client.translate(0, -(frame.bottom() - area.bottom()));
+    }
+    if (client != before) setGeometry(client);
 }

@@ -1,28 +1,75 @@
-// The base of the client's document windows: a widget that knows its client
-// document and its dialog type. Docked, it lives in an MDI sub-window of the
-// main window, which then carries its size and position.
+// The base of the client's document windows: a main window that knows its
+// client document and window type, restores its remembered layout when shown
+// and saves it when closed. Docked, it lives in an MDI sub-window, which then
+// carries its size and position.
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
+#include <QRect>
 
+#include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 
 class CMOXClientDoc;
+class CMOXDialogConfiguration;
 
-class CVRMDIWindow : public QWidget {
+class CVRMDIWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    CVRMDIWindow(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent = nullptr);
+    enum ShowState { kShowNormal = 0, kShowMaximized = 1, kShowMinimized = 2, kShowSavedRect = 3, kShowFullScreen = 4 };
+
+    CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type);
     ~CVRMDIWindow() override;
 
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
-    MOXDialogType GetDialogType() const { return m_dialogType; }
+    MOXDialogType GetDialogType() const { return m_windowType; }
+    // 0 clears the type; from 0 any type is taken; from 212 only 213.
+    void SetWindowType(MOXDialogType type);
     // The widget that carries the window's geometry: its MDI sub-window when
     // docked in one, else the window itself.
     QWidget* GetGeometryWidget();
+    CMOXDialogConfiguration* GetConfiguration() const { return m_configuration; }
+    bool WasClosed() const { return m_closed; }
+
+    void SetShowState(int state, const QRect& savedRect) {
+        m_showState = state;
+        m_savedRect = savedRect;
+    }
+
+    virtual void RefreshView() {}
+    // The help alias of the window type; empty for types without one.
+    virtual void GetF1HelpAlias(CZQString& alias);
+    virtual void setWindowIcon(const QIcon& icon);
+
+    // Moves and, when needed, shrinks the window into the area its document
+    // gives it.
+    void EnsureWindowVisible();
+    void BuildDialogConfigurationIfNeeded();
+
+signals:
+    void message(const QString& text, int timeout);
+    void signalWasClosed();
+    void signalQMainWindowDeleted();
+
+public slots:
+    virtual void show();
+    virtual void showMaximized();
+    virtual void showFullScreen();
+    virtual void slotEditSelectAll() {}
+    virtual void slotEditUnselectAll() {}
+    virtual void setWindowTitle(const QString& title);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void RestoreLayout();
+
+    CMOXDialogConfiguration* m_configuration = nullptr;
+    MOXDialogType m_windowType;
+    int m_showState = kShowNormal;
+    QRect m_savedRect;
+    bool m_closed = false;
     CMOXClientDoc* m_doc;
-    MOXDialogType m_dialogType;
 };

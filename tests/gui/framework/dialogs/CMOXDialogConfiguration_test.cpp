@@ -130,7 +130,7 @@ private slots:
     void dockedWindowsUseTheirSubWindow() {
         QMdiArea area;
         area.resize(800, 600);
-        auto* window = new CVRMDIWindow(nullptr, kMOXDialogType_CodeReviewWindow);
+        auto* window = new CVRMDIWindow(nullptr, nullptr, kMOXDialogType_CodeReviewWindow);
         QMdiSubWindow* sub = area.addSubWindow(window);
         area.show();
         sub->setGeometry(30, 40, 500, 300);
@@ -252,7 +252,7 @@ private slots:
         std::unique_ptr<CMOXDialogConfiguration> made(CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&dialog));
         QCOMPARE(made != nullptr, dialogLayout);
         if (made) QVERIFY(dynamic_cast<CMOXDialogConfiguration_SizeOnly*>(made.get()));
-        CVRMDIWindow window(nullptr, MOXDialogType(type));
+        CVRMDIWindow window(nullptr, nullptr, MOXDialogType(type));
         std::unique_ptr<CMOXDialogConfiguration> forWindow(CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(&window));
         QCOMPARE(forWindow != nullptr, windowLayout);
         QVERIFY(!CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(nullptr));
