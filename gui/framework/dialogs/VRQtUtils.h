@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <QSize>
 #include <QString>
 
 #include "foundation/text/CZQString.h"
@@ -36,3 +37,43 @@ extern int32_t g_nDefaultButtonHeight;
 // Usable minimum sizes for buttons and fields: a zero minimum becomes the
 // size hint (the width capped to the screen), never below 52 by 30.
 void SetQtMacSizeFix(QWidget* widget);
+
+class QColor;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTextEdit;
+class QTreeWidget;
+
+// The read-only look: the Base colour of every group becomes the disabled
+// one. Edits turn read-only, lists stop signalling; with the flag the field
+// leaves the tab order (click focus). The colour does not matter.
+void SetQtWidgetReadOnly(QTextEdit* edit, const QColor& colour, bool outOfTabOrder);
+void SetQtWidgetReadOnly(QLineEdit* edit, const QColor& colour, bool outOfTabOrder);
+void SetQtWidgetReadOnly(QListWidget* list, const QColor& colour, bool outOfTabOrder);
+void SetQtWidgetReadOnly(QTreeWidget* tree, const QColor& colour, bool outOfTabOrder);
+void SetQtWidgetEditable(QLineEdit* edit, bool backInTabOrder);
+void SetQtWidgetEditable(QTextEdit* edit, bool backInTabOrder);
+void SetQtWidgetEditable(QListWidget* list, bool backInTabOrder);
+// Read-only or editable by kind of control; other kinds are left alone.
+void SetWidgetReadOnly(QWidget* dialog, QWidget* control, bool readOnly);
+
+// The pixel size of line-feed-separated lines (the longest line by
+// characters gives the width).
+QSize QtWordWrappedSize(const QString& text, const QFontMetrics& metrics);
+// Sentence case: every word after the first starts in lower case unless it
+// is an abbreviation.
+QString QtLowercaseAllNonFirstWords(QString text);
+// Two decimals, trailing zeros dropped (0 stays "0.00").
+void QtGetDisplayStrForDouble(double value, CZQString& out);
+// Bold text, or an empty label for an empty text.
+void SetWarnTextForQLabel(QLabel* label, const CZQString& text);
+// The whole text when it fits, else its head, " ... " and as much tail as fits.
+void PopulateTruncatedLabelText(const QString& text, QLabel* label, double extraWidth);
+void VRQT_SetTextEditForComments(QTextEdit* edit);
+// F1 calls the widget's slotF1Help().
+void Install_F1Help(QWidget* widget);
+void MakeAccessible(QDialogButtonBox* box);
+// Qt's messages dropped from now on; a fatal one aborts.
+void VRQtCommonOverrideMessageHandler();
