@@ -177,6 +177,8 @@ class CMOXAttachActionList;
 class CMOXDetachActionList;
 class CMOXChangeObjectList;
 class CMOXZQDbConfigSecurityMapping;
+class CMOXZQDbConfigSecurityMappingList;
+class CMOXExpandedZQRecordWithConfigList;
 class CMOXZQDefectColumnUserSettings;
 class CMOXZQDefectRenamableFields;
 class CZQSecurityInfoList;
@@ -967,6 +969,17 @@ public:
                                                            const CAttachItemIdentifierList& items,
                                                            const CMOXZQDatabaseConfiguration& connection,
                                                            CMOXExpandedZQCoreItemRecordList& records);
+    // The item records of attach actions, one request per connection (the
+    // identifiers of its actions, each once), each paired with its
+    // connection; the rights and signature flag of each go into cache.
+    uint8_t ConvertAttachActionListToExpandedZQCoreItemRecordList(const CZQString& user, const CZQString& password,
+                                                                 const CMOXAttachActionList& actions,
+                                                                 CMOXExpandedZQRecordWithConfigList& records,
+                                                                 CMOXZQDbConfigSecurityMappingList& cache);
+    uint8_t ConvertAttachActionListToExpandedZQCoreItemRecordListForZQConfig(
+        const CZQString& user, const CZQString& password, const CMOXAttachActionList& actions,
+        const CMOXZQDatabaseConfiguration& connection, CMOXExpandedZQRecordWithConfigList& records,
+        CMOXZQDbConfigSecurityMapping& security);
     // records is replaced by the reply's; with goTo, status 6 gives an empty
     // list and 0, and asked-for items with none found give 15.
     uint8_t FetchZQItemDataForAttach(uint32_t itemType, const CZQString& user, const CZQString& password,

@@ -5,7 +5,9 @@
 // exchange through ExchangeTracker: a refusal's text goes to the caller,
 // a server reply's cookie is kept, and what the caller takes is copied or
 // moved out of the reply before it is freed.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -17,6 +19,7 @@
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "protocol/CMOXRequestZQDatabaseConfigurations.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 
 namespace {
@@ -188,6 +191,67 @@ uint8_t CMOXComms::ConvertItemIDListToExpandedZQCoreItemRecordList(const CZQStri
                                records.AppendItemsFromList(*reply.m_items);
                                return CMOXCommsStatus::kOK;
                            }));
+}
+
+// Flow: hold the connection; walk the actions in order and, for each
+// connection not yet handled, fetch the records of all its actions' items.
+uint8_t CMOXComms::ConvertAttachActionListToExpandedZQCoreItemRecordList(const CZQString& user,
+                                                                        const CZQString& password,
+                                                                        const CMOXAttachActionList& actions,
+                                                                        CMOXExpandedZQRecordWithConfigList& records,
+                                                                        CMOXZQDbConfigSecurityMappingList& cache) {
+    uint8_t status = ServerConnect(false);
+    if (status != CMOXCommsStatus::kOK) return status;
+    std::vector<uint32_t> handled;
+    for (uint32_t i = 1; i <= actions.GetCount() && status == CMOXCommsStatus::kOK; ++i) {
+        const CMOXZQDatabaseConfiguration& connection = actions.GetAttachAction(i)->m_trackerDatabase;
+        const uint32_t id = connection.GetDBRecordID();
+        if (std::find(handled.begin(), handled.end(), id) != handled.end()) continue;
+        status = ConvertAttachActionListToExpandedZQCoreItemRecordListForZQConfig(
+            user, password, actions, connection, records, *cache.GetSecurityMappingForID(id, true));
+        handled.push_back(id);
+    }
+    ServerDisconnect(false);
+    return status;
+}
+
+uint8_t CMOXComms::ConvertAttachActionListToExpandedZQCoreItemRecordListForZQConfig(
+    const CZQString& user, const CZQString& password, const CMOXAttachActionList& actions,
+    const CMOXZQDatabaseConfiguration& connection, CMOXExpandedZQRecordWithConfigList& records,
+    CMOXZQDbConfigSecurityMapping& security) {
+    CMOXRequestFetchZQCoreItemDataForAttach request;
+    request.m_securityWanted = true;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    request.m_tableCode = 0;
+    request.m_filter = 0xFFFFFFFFu;
+    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
+        const CMOXAttachAction* action = actions.GetAttachAction(i);
+        if (action->m_trackerDatabase.GetDBRecordID() != connection.GetDBRecordID() ||
+            action->m_itemRecordID == 0xFFFFFFFFu ||
+            request.m_items.IsIdentifierInList(action->m_itemKind, action->m_itemRecordID))
+            continue;
+        request.m_items.AppendIdentifier(action->m_itemKind, action->m_itemRecordID);
+    }
+    if (request.m_items.GetCount() == 0) return CMOXCommsStatus::kOK;
+    static constexpr uint32_t kTypes[] = {CMOXAttachAction::kItemKindDefect, CMOXAttachAction::kItemKindTestCase,
+                                          CMOXAttachAction::kItemKindRequirement};
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>(
+                               [&](auto& reply) -> uint8_t {
+                                   if (!reply.IsValidResponseFor(request) || !reply.IsComplete() || !reply.m_items)
+                                       return CMOXCommsStatus::kNoPayload;
+                                   for (uint32_t i = 1; i <= reply.m_items->GetCount(); ++i)
+                                       records.AddZQRecordToList(*reply.m_items->GetZQItemRecord(i), connection);
+                                   security.SetElectronicSignatureRequired(reply.m_signatureRequired != 0);
+                                   for (int k = 0; k < 3; ++k)
+                                       if (reply.m_security[k] &&
+                                           security.SetSecurityForType(kTypes[k], reply.m_security[k].get()))
+                                           reply.m_security[k].release();
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
 }
 
 uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& user, const CZQString& password,

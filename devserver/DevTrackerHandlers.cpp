@@ -263,13 +263,22 @@ void HandleTrackerProjects(DevConnection& c, CZQRequest& request) {
 
 // ------------------------------------------------------------ items
 
+// The user may read and change every item type; no signature is required.
+CZQSecurityInfoList* FullRights() {
+    auto* rights = new CZQSecurityInfoList();
+    rights->AddEntry(new CZQSecurityInfo(1, true));
+    return rights;
+}
+
+
 bool ItemWanted(const TrackerItem& item, const CMOXRequestFetchZQCoreItemDataForAttach& ask) {
     if (ask.m_items.GetCount() > 0) {
         if (ask.m_tableCode != 0 && item.kind != ask.m_tableCode) return false;
         for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i) {
             const auto* id = ask.m_items.GetIdentifierAt(i);
-            if ((id->m_tableCode == 0 || id->m_tableCode == item.kind) &&
-                id->m_recordId == static_cast<uint32_t>(item.number))
+            // Table code 0: a number as the user gave it; else the item's record id.
+            if (id->m_tableCode == 0 ? id->m_recordId == static_cast<uint32_t>(item.number)
+                                     : id->m_tableCode == item.kind && id->m_recordId == item.recordID)
                 return true;
         }
         return false;
@@ -280,7 +289,8 @@ bool ItemWanted(const TrackerItem& item, const CMOXRequestFetchZQCoreItemDataFor
     return item.filter == ask.m_filter;
 }
 
-// Listed numbers select items (of the asked kind, or any for kind 0);
+// Listed identifiers select items (numbers under table code 0, record ids
+// under an item type; of the asked kind, or any for kind 0);
 // otherwise the filter: 0 the items assigned to the tracker user,
 // 0xFFFFFFFF every item of the kind, else a named filter's items.
 void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
@@ -296,6 +306,8 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
     response.m_fieldNames->AddStringToList("Status");
     response.m_terms = std::make_unique<CMOXZQDefectRenamableFields>();
     response.m_terms->m_descriptionLabel = "Details";
+    if (ask->m_securityWanted)
+        for (auto& rights : response.m_security) rights.reset(FullRights());
     c.Reply(request, response);
 }
 
@@ -636,13 +648,6 @@ void HandleDefectView(DevConnection& c, CZQRequest& request) {
     response.m_formPackage = "<form><field name=\"Summary\"/></form>";
     response.m_defectData = DevStr(std::string("<defect><Summary>") + item->summary + "</Summary></defect>");
     c.Reply(request, response);
-}
-
-// The user may read and change every item type; no signature is required.
-CZQSecurityInfoList* FullRights() {
-    auto* rights = new CZQSecurityInfoList();
-    rights->AddEntry(new CZQSecurityInfo(1, true));
-    return rights;
 }
 
 void HandleItemSecurity(DevConnection& c, CZQRequest& request) {

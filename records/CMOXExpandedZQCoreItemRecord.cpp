@@ -148,3 +148,35 @@ bool CMOXExpandedZQCoreItemRecordList::ReadMembersFromReqBuffer(CZQReqBuffer& bu
     for (auto& r : read) m_records.push_back(std::move(r));
     return true;
 }
+
+CMOXExpandedZQRecordWithConfig::CMOXExpandedZQRecordWithConfig(const CMOXExpandedZQCoreItemRecord& record,
+                                                               const CMOXZQDatabaseConfiguration& connection)
+    : m_connection(connection) {
+    CZQReqBuffer scratch;
+    record.CMOXExpandedZQCoreItemRecord::WriteMembersToReqBuffer(scratch);
+    scratch.ResetCursor();
+    CMOXExpandedZQCoreItemRecord::ReadMembersFromReqBuffer(scratch);
+}
+
+CMOXExpandedZQRecordWithConfig::~CMOXExpandedZQRecordWithConfig() = default;
+
+CMOXExpandedZQRecordWithConfigList::~CMOXExpandedZQRecordWithConfigList() = default;
+
+bool CMOXExpandedZQRecordWithConfigList::AddZQRecordToList(const CMOXExpandedZQCoreItemRecord& record,
+                                                           const CMOXZQDatabaseConfiguration& connection) {
+    m_records.push_back(std::make_unique<CMOXExpandedZQRecordWithConfig>(record, connection));
+    return true;
+}
+
+CMOXExpandedZQRecordWithConfig* CMOXExpandedZQRecordWithConfigList::FindZQRecord(
+    const CMOXZQDatabaseConfiguration& connection, uint32_t itemType, uint32_t recordID) const {
+    for (const auto& r : m_records)
+        if (r->m_connection.GetDBRecordID() == connection.GetDBRecordID() && r->m_itemType == itemType &&
+            r->m_recordId == recordID)
+            return r.get();
+    return nullptr;
+}
+
+CMOXExpandedZQRecordWithConfig* CMOXExpandedZQRecordWithConfigList::GetZQRecordWithConfig(uint32_t index) const {
+    return index >= 1 && index <= m_records.size() ? m_records[index - 1].get() : nullptr;
+}

@@ -9,6 +9,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 
 class CZQReqBuffer;
 
@@ -75,4 +76,38 @@ public:
 
 private:
     std::vector<std::unique_ptr<CMOXExpandedZQCoreItemRecord>> m_records;
+};
+
+// An item record paired with the tracker connection it comes from (the
+// connection id is the connection record's record id). Memory only.
+class CMOXExpandedZQRecordWithConfig : public CMOXExpandedZQCoreItemRecord {
+public:
+    // The item part is copied through its wire form (only the item part,
+    // also from a record with connection); the connection by assignment.
+    CMOXExpandedZQRecordWithConfig(const CMOXExpandedZQCoreItemRecord& record,
+                                   const CMOXZQDatabaseConfiguration& connection);
+    ~CMOXExpandedZQRecordWithConfig() override;
+    CMOXZQDatabaseConfiguration m_connection;
+};
+
+// Owning, in insertion order, 1-based.
+class CMOXExpandedZQRecordWithConfigList {
+public:
+    CMOXExpandedZQRecordWithConfigList() = default;
+    CMOXExpandedZQRecordWithConfigList(const CMOXExpandedZQRecordWithConfigList&) = delete;
+    CMOXExpandedZQRecordWithConfigList& operator=(const CMOXExpandedZQRecordWithConfigList&) = delete;
+    virtual ~CMOXExpandedZQRecordWithConfigList();
+
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_records.size()); }
+    // Appends a new record made from the two.
+    bool AddZQRecordToList(const CMOXExpandedZQCoreItemRecord& record, const CMOXZQDatabaseConfiguration& connection);
+    // The first record of that connection (by record id), item type and
+    // record id; null for none.
+    CMOXExpandedZQRecordWithConfig* FindZQRecord(const CMOXZQDatabaseConfiguration& connection, uint32_t itemType,
+                                                 uint32_t recordID) const;
+    // Null outside the list.
+    CMOXExpandedZQRecordWithConfig* GetZQRecordWithConfig(uint32_t index) const;
+
+private:
+    std::vector<std::unique_ptr<CMOXExpandedZQRecordWithConfig>> m_records;
 };

@@ -340,3 +340,64 @@ TEST_F(CommsIssueTrackerTest, LinksAreMadeSeenFromBothSidesAndRemoved) {
     ASSERT_TRUE(after != nullptr);
     EXPECT_EQ(1u, after->GetCount());
 }
+
+// Attach actions of two connections, A, B, A (and one without an item):
+// two requests, A's first with both of its items; records paired with their
+// connections; each connection's rights cached.
+TEST(CommsIssueTrackerConversion, AttachActionsBecomeRecordsOnePerConnection) {
+    tmoxtest::TempDir dir;
+    const std::string log = dir.file("requests.log");
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:secret", "--fault", "record=" + log})) << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    comms.SetCacheManager(&cache);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CMOXZQDatabaseConfigurationList save;
+    save.AddZQDatabaseConfigurationToList(Named("Web", 0));
+    ASSERT_EQ(0, comms.SaveZQDatabaseConfigurationsData(save));
+
+    CMOXZQDatabaseConfiguration a, b;
+    a.SetConnectionName("Main Tracker");
+    a.SetDBRecordID(7);
+    b.SetConnectionName("Web");
+    b.SetDBRecordID(8);
+    const struct {
+        const CMOXZQDatabaseConfiguration* connection;
+        uint32_t kind;
+        uint32_t recordID;
+    } actions[] = {{&a, kDefect, 101},
+                   {&b, CMOXAttachAction::kItemKindTestCase, 105},
+                   {&a, CMOXAttachAction::kItemKindRequirement, 109},
+                   {&a, kDefect, 0xFFFFFFFFu}};
+    CMOXAttachActionList list;
+    for (const auto& row : actions) {
+        auto* action = new CMOXAttachAction(CZQString("Main::/src/a.txt"), static_cast<int32_t>(row.recordID));
+        action->m_itemKind = row.kind;
+        action->m_trackerDatabase = *row.connection;
+        list.AddAttachActionToList(action);
+    }
+    CMOXExpandedZQRecordWithConfigList records;
+    CMOXZQDbConfigSecurityMappingList rights;
+    ASSERT_EQ(0, comms.ConvertAttachActionListToExpandedZQCoreItemRecordList("ann.tracker", "t-ann", list, records,
+                                                                            rights))
+        << Text(comms.GetLastErrorMessage());
+
+    ASSERT_EQ(3u, records.GetCount());
+    EXPECT_EQ(101u, records.GetZQRecordWithConfig(1)->m_recordId);
+    EXPECT_EQ(109u, records.GetZQRecordWithConfig(2)->m_recordId);
+    EXPECT_EQ(105u, records.GetZQRecordWithConfig(3)->m_recordId);
+    EXPECT_EQ("Web", Text(records.GetZQRecordWithConfig(3)->m_connection.GetConnectionName()));
+    EXPECT_TRUE(records.FindZQRecord(a, CMOXAttachAction::kItemKindRequirement, 109) != nullptr);
+    EXPECT_EQ(nullptr, records.FindZQRecord(b, kDefect, 101));
+    EXPECT_EQ(2u, rights.GetCount());
+    EXPECT_TRUE(rights.IsSecuritySetForType(7, kDefect));
+    EXPECT_TRUE(rights.IsSecuritySetForType(8, CMOXAttachAction::kItemKindTestCase));
+
+    const std::string all = tmoxtest::TempDir::read(log);
+    size_t requests = 0;
+    for (size_t at = all.find("1554 "); at != std::string::npos; at = all.find("\n1554 ", at + 1)) ++requests;
+    EXPECT_EQ(2u, requests);
+}
