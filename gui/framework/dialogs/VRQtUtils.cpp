@@ -1,11 +1,14 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
@@ -22,8 +25,11 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTextDocument>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 
 namespace {
 
@@ -122,10 +128,7 @@ void SetQtMacSizeFix(QWidget* widget) {
     const QSize hint = widget->sizeHint();
     if (widget->minimumWidth() == 0) {
         if (hint.width() <= 0 || widget->width() <= 0 || hint.height() <= 0 || widget->height() <= 0) return;
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const int available = screen ? screen->availableGeometry().width() : 0;
-        const int cap = available < 501 ? 490 : available - 10;
-        widget->setMinimumWidth(qMin(qMax(hint.width(), int(g_nDefaultButtonWidth)), cap));
+        widget->setMinimumWidth(qMin(qMax(hint.width(), int(g_nDefaultButtonWidth)), QtScreenWidthCap()));
     }
     if (widget->minimumHeight() == 0) widget->setMinimumHeight(qMax(hint.height(), int(g_nDefaultButtonHeight)));
     if (widget->minimumWidth() <= 51) widget->setMinimumWidth(52);
@@ -325,3 +328,239 @@ void MakeAccessible(QDialogButtonBox* box) {
 }
 
 void VRQtCommonOverrideMessageHandler() { qInstallMessageHandler(&DropMessage); }
+
+int QtScreenWidthCap() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : 0;
+    return available < 501 ? 490 : available - 10;
+}
+
+int QtScreenHeightCap() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() : 0;
+    return available < 401 ? 325 : available - 75;
+}
+
+int GetQtWidthSizeHint(QWidget* widget, bool allItems) {
+    if (!widget) return 0;
+    const QFontMetrics metrics(widget->font());
+    auto measure = [&metrics](const QString& text) { return metrics.boundingRect(text + QLatin1Char('x')).width(); };
+    int width = 1;
+    if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+        width = int(edit->document()->documentLayout()->documentSize().width());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (allItems) {
+            for (int i = 0; i < combo->count(); ++i) width = qMax(width, measure(combo->itemText(i)));
+        } else {
+            width = measure(combo->currentText());
+        }
+        if (!combo->itemIcon(combo->currentIndex()).isNull()) width += combo->iconSize().width();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.frame = combo->hasFrame();
+        width += combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).width();
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        width = measure(line->text());
+    }
+    width = qMax(width, widget->sizeHint().width());
+    return qMin(width, widget->maximumWidth());
+}
+
+void SetQtWidthToSizeHint(QWidget* widget, bool allItems) {
+    if (!widget) return;
+    const int wanted = GetQtWidthSizeHint(widget, allItems);
+    if (widget->width() < wanted) widget->resize(qMin(wanted, QtScreenWidthCap()), widget->height());
+}
+
+void SetQtMinimumWidthToSizeHint(QWidget* widget, bool allItems) {
+    if (!widget) return;
+    const int wanted = GetQtWidthSizeHint(widget, allItems);
+    if (widget->width() < wanted) widget->setMinimumWidth(qMin(wanted, QtScreenWidthCap()));
+}
+
+void SetQtHeightToSizeHint(QWidget* widget) {
+    if (!widget || widget->height() <= 0 || widget->sizeHint().height() <= 0) return;
+    int wanted = 1;
+    if (auto* edit = qobject_cast<QTextEdit*>(widget))
+        wanted = int(edit->document()->documentLayout()->documentSize().height());
+    wanted = qMin(qMax(wanted, widget->sizeHint().height()), widget->maximumHeight());
+    if (widget->height() < wanted) widget->resize(widget->width(), qMin(wanted, QtScreenHeightCap()));
+}
+
+void SetQtMacIconFix(QPushButton* button) {
+    if (!button || button->icon().isNull()) return;
+    button->setIconSize(QSize(32, 16));
+    button->setMinimumWidth(button->sizeHint().width());
+}
+
+void FixButtonSizesForUnix(QWidget* widget) {
+    if (!widget) return;
+    for (QObject* child : widget->children()) {
+        if (auto* button = qobject_cast<QPushButton*>(child)) {
+            if (!button->isFlat()) SetQtMacSizeFix(button);
+        } else if (auto* label = qobject_cast<QLabel*>(child)) {
+            if (label->wordWrap()) {
+                label->setMinimumWidth(400);
+                const int height = label->heightForWidth(400);
+                if (height > 0) label->setMinimumHeight(height);
+            }
+        } else if (auto* inner = qobject_cast<QWidget*>(child)) {
+            FixButtonSizesForUnix(inner);
+        }
+    }
+}
+
+void SwapQtWidgetLocations(QWidget* a, QWidget* b) {
+    if (!a || !b) return;
+    auto* layoutA = qobject_cast<QBoxLayout*>(VRQtFindLayoutForWidget(a));
+    auto* layoutB = qobject_cast<QBoxLayout*>(VRQtFindLayoutForWidget(b));
+    if (!layoutA || !layoutB) return;
+    const int indexA = layoutA->indexOf(a), indexB = layoutB->indexOf(b);
+    if (indexA < 0 || indexB < 0) return;
+    layoutA->removeWidget(a);
+    layoutB->removeWidget(b);
+    layoutA->insertWidget(indexA, b);
+    layoutB->insertWidget(indexB, a);
+    if (a->nextInFocusChain() == b) {
+        QWidget* after = b->nextInFocusChain();
+        QWidget::setTabOrder(b, a);
+        // The window closes the chain: it is never moved into it.
+        if (after && after != a && !after->isWindow()) QWidget::setTabOrder(a, after);
+    }
+}
+
+void SwapQtOkCancelButtonsOnMac(QPushButton* ok, QPushButton* cancel) { SwapQtWidgetLocations(ok, cancel); }
+
+void GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(QLayout* layout, QList<QPushButton*>& buttons, int& maxWidth) {
+    if (!layout) return;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* button = qobject_cast<QPushButton*>(layout->itemAt(i)->widget())) {
+            buttons.append(button);
+            maxWidth = qMax(maxWidth, button->sizeHint().width());
+        }
+    }
+}
+
+void QtEnsureTopLevelButtonsInLayoutSameWidth(QLayout* layout, QLayout* second) {
+    QList<QPushButton*> buttons;
+    int maxWidth = -1;
+    GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(layout, buttons, maxWidth);
+    if (second) GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(second, buttons, maxWidth);
+    for (QPushButton* button : buttons) button->setMinimumWidth(maxWidth);
+}
+
+void QtEnsureAllSiblingsSameWidth(QPushButton* button, QPushButton* second) {
+    if (!button) return;
+    QtEnsureTopLevelButtonsInLayoutSameWidth(VRQtFindLayoutForWidget(button),
+                                             second ? VRQtFindLayoutForWidget(second) : nullptr);
+}
+
+namespace {
+
+QRect AvailableAreaOf(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void ResizeNoSmallerThanHint(QWidget* window, QSize size) {
+    window->resize(size.expandedTo(window->minimumSizeHint()));
+}
+
+}  // namespace
+
+void SetQtCenterDialog(QWidget* window, const QRect* area) {
+    if (!window) return;
+    const QRect r = area ? *area : AvailableAreaOf(window);
+    const QRect frame = window->frameGeometry();
+    const int x = r.width() > frame.width() ? r.width() / 2 - frame.width() / 2 : 0;
+    const int y = r.height() > frame.height() ? r.height() / 2 - frame.height() / 2 : 0;
+    window->move(x, y);
+}
+
+void SetQtCenteredToParent(QWidget* window, bool ensureVisible, QWidget* parent) {
+    if (!window) return;
+    if (!parent) parent = qobject_cast<QWidget*>(window->parent());
+    if (!parent) return;
+    const QRect pf = parent->frameGeometry(), wf = window->frameGeometry();
+    if (pf.isEmpty() || wf.isEmpty()) return;
+    window->move(pf.x() + pf.width() / 2 - wf.width() / 2, pf.y() + pf.height() / 2 - wf.height() / 2);
+    if (ensureVisible) QtEnsureWidgetVisibleOnDesktop(window);
+}
+
+void QtEnsureWidgetVisibleOnDesktop(QWidget* window, const QRect* area) {
+    if (!window) return;
+    QRect frame = window->frameGeometry();
+    const QRect screenArea = AvailableAreaOf(window);
+    const QRect bounds = area ? *area : screenArea;
+    if (area) {
+        if (frame.width() > area->width()) frame.setWidth(area->width() - 1);
+        if (frame.height() > area->height()) frame.setHeight(area->height() - 1);
+        ResizeNoSmallerThanHint(window, frame.size());
+    } else if (frame.height() > screenArea.height()) {
+        frame.setHeight(screenArea.height() - 1);
+        ResizeNoSmallerThanHint(window, frame.size());
+    }
+    if (frame.top() < bounds.top()) {
+        window->move(window->x(), window->y() + bounds.top() - frame.top());
+        frame = window->frameGeometry();
+    }
+    if (area) {
+        if (!frame.intersects(*area)) SetQtCenterDialog(window, area);
+    } else {
+        bool matched = false;
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (int i = 0; i < screens.size() && !matched; ++i) {
+            const QRect g = screens.at(i)->availableGeometry();
+            QRect probe;
+            probe.setLeft(g.left() == screenArea.left() ? g.left() + 60 : g.left());
+            probe.setRight(g.right() == screenArea.right() ? g.right() - 60 : g.right());
+            probe.setTop(g.top() + frame.height() - 10);
+            probe.setBottom(g.bottom() - 60);
+            matched = probe.intersects(frame);
+        }
+        if (!matched) SetQtCenterDialog(window);
+    }
+    ResizeNoSmallerThanHint(window, window->size());
+}
+
+bool QtPositionPopupPaneInClientArea(QWidget* pane, const QPoint& anchor, int offset, const QRect& client) {
+    if (!pane) return false;
+    const QRect current = pane->geometry();
+    auto empty = [](const QRect& r) { return r.right() < r.left() || r.bottom() < r.top(); };
+    if (empty(current) || empty(client)) return false;
+    const QSize size = current.size();
+    const QRect tries[] = {
+        QRect(QPoint(anchor.x() + offset, anchor.y()), size),
+        QRect(QPoint(anchor.x() + offset, anchor.y() - size.height() + 1), size),
+        QRect(QPoint(anchor.x() - offset - size.width() + 1, anchor.y()), size),
+        QRect(QPoint(anchor.x() - offset - size.width() + 1, anchor.y() - size.height() + 1), size),
+    };
+    for (const QRect& r : tries) {
+        if (client.contains(r)) {
+            pane->setGeometry(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void VRQt_AdjustQLayoutSpacingByFactor(QLayout* layout, double factor) {
+    if (!layout || layout->spacing() < 0) return;
+    const double spacing = layout->spacing() * factor;
+    if (spacing >= 0 && spacing <= 2147483647.0) layout->setSpacing(int(spacing));
+}
+
+void VRQt_AdjustContainingQLayoutForWidgetByFactor(QWidget* widget, double factor) {
+    VRQt_AdjustQLayoutSpacingByFactor(VRQtFindLayoutForWidget(widget), factor);
+}
+
+QMainWindow* VRQt_GetAncestorQMainWindowForControl(QWidget* widget) {
+    for (QObject* object = widget; object; object = object->parent())
+        if (auto* window = qobject_cast<QMainWindow*>(object)) return window;
+    return nullptr;
+}
+
+void VRQt_EnableHighDPI() {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+}

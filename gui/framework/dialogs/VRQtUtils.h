@@ -1,10 +1,12 @@
-// Helpers of the dialog framework: a plain text becomes a rich-text tooltip
-// that shows it literally; text-less check boxes get their indicator's size.
+// Helpers of the dialog framework: rich-text tooltips that show their text
+// literally, widget sizing and placement, the read-only look and text
+// helpers.
 #pragma once
 
 #include <cstdint>
 
 #include <QSize>
+#include <QList>
 #include <QString>
 
 #include "foundation/text/CZQString.h"
@@ -77,3 +79,39 @@ void Install_F1Help(QWidget* widget);
 void MakeAccessible(QDialogButtonBox* box);
 // Qt's messages dropped from now on; a fatal one aborts.
 void VRQtCommonOverrideMessageHandler();
+
+class QBoxLayout;
+class QLayout;
+class QMainWindow;
+class QPushButton;
+class QRect;
+class QPoint;
+
+// Screen caps from the primary screen's available area.
+int QtScreenWidthCap();
+int QtScreenHeightCap();
+// The width a widget needs for its text ("x" added); for combo boxes the
+// widest item with allItems, else the current text, plus icon and arrow.
+int GetQtWidthSizeHint(QWidget* widget, bool allItems);
+void SetQtWidthToSizeHint(QWidget* widget, bool allItems);
+void SetQtMinimumWidthToSizeHint(QWidget* widget, bool allItems);
+void SetQtHeightToSizeHint(QWidget* widget);
+void SetQtMacIconFix(QPushButton* button);
+// The size fix for every non-flat push button below the widget; word-wrapping
+// labels get 400 pixels and the height they need there.
+void FixButtonSizesForUnix(QWidget* widget);
+// Exchanges the places (and the tab order) of two widgets held by box layouts.
+void SwapQtWidgetLocations(QWidget* a, QWidget* b);
+void SwapQtOkCancelButtonsOnMac(QPushButton* ok, QPushButton* cancel);
+void GetTopLevelButtonsAndTheirMaxWidthHintFromLayout(QLayout* layout, QList<QPushButton*>& buttons, int& maxWidth);
+void QtEnsureTopLevelButtonsInLayoutSameWidth(QLayout* layout, QLayout* second = nullptr);
+void QtEnsureAllSiblingsSameWidth(QPushButton* button, QPushButton* second = nullptr);
+void SetQtCenterDialog(QWidget* window, const QRect* area = nullptr);
+void SetQtCenteredToParent(QWidget* window, bool ensureVisible, QWidget* parent = nullptr);
+void QtEnsureWidgetVisibleOnDesktop(QWidget* window, const QRect* area = nullptr);
+// Beside the anchor, inside the client rectangle; false when no placement fits.
+bool QtPositionPopupPaneInClientArea(QWidget* pane, const QPoint& anchor, int offset, const QRect& client);
+void VRQt_AdjustQLayoutSpacingByFactor(QLayout* layout, double factor);
+void VRQt_AdjustContainingQLayoutForWidgetByFactor(QWidget* widget, double factor);
+QMainWindow* VRQt_GetAncestorQMainWindowForControl(QWidget* widget);
+void VRQt_EnableHighDPI();
