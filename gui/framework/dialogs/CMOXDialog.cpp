@@ -7,13 +7,18 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CVRDialog.h"
+#include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
@@ -304,4 +309,22 @@ void CMOXDialog::InstallEventFilterForWidgetsRecursively(QWidget* root) {
 
 void CMOXDialog::InstallEventFilterForWidget(QWidget* widget) {
     if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget)) widget->installEventFilter(this);
+}
+
+bool CMOXDialog::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat) {
+    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::DontUseNativeDialog);
+}
+
+bool CMOXDialog::OnBrowse(QLineEdit& edit) { return VRBrowseForFolderIntoLineEdit(this, edit); }
+
+void CMOXDialog::PopulateStringListToEditor(const CZQStringList& strings, QLineEdit* edit) {
+    if (!edit) return;
+    CZQString text;
+    strings.MakeCommaStringFromElements(text, false);
+    edit->setText(ToQString(text));
+    edit->setCursorPosition(0);
+}
+
+bool CMOXDialog::DoesStringFitInEditor(QString& text, QLineEdit* edit, bool appendSeparator) {
+    return edit && CVRDialog::MeasureStringFit(edit, text, appendSeparator);
 }

@@ -12,6 +12,8 @@
 
 class CMOXClientDoc;
 class CMOXDialogConfiguration;
+class CZQStringList;
+class QLineEdit;
 
 class CMOXDialog : public QDialog {
     Q_OBJECT
@@ -56,6 +58,15 @@ public:
     void AdjustSizeForWidget(QWidget* widget);
     void InstallEventFilterForWidgetsRecursively(QWidget* root);
     void InstallEventFilterForWidget(QWidget* widget);
+
+    // Save As in one of the allowed export formats (MOXOutputFormat flags),
+    // with overwrite confirmation; true when a path was chosen.
+    bool OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat = nullptr);
+    // A folder chosen into the line edit.
+    bool OnBrowse(QLineEdit& edit);
+    // The strings joined by ", ", the cursor at the start.
+    void PopulateStringListToEditor(const CZQStringList& strings, QLineEdit* edit);
+    bool DoesStringFitInEditor(QString& text, QLineEdit* edit, bool appendSeparator);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
 namespace {
@@ -127,4 +128,8 @@ void CVRMDIWindow::EnsureWindowVisible() {
         client.translate(0, -(frame.bottom() - area.bottom()));
     }
     if (client != before) setGeometry(client);
+}
+
+bool CVRMDIWindow::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat) {
+    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::Options());
 }

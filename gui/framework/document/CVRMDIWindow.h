@@ -46,6 +46,9 @@ public:
     // gives it.
     void EnsureWindowVisible();
     void BuildDialogConfigurationIfNeeded();
+    // Save As in one of the allowed export formats (MOXOutputFormat flags),
+    // with overwrite confirmation; true when a path was chosen.
+    bool OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat = nullptr);
 
 signals:
     void message(const QString& text, int timeout);

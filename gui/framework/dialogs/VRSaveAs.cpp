@@ -1,0 +1,83 @@
+#include "gui/framework/dialogs/VRSaveAs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStringList>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+
+namespace {
+
+struct FormatRow {
+    int format;
+    const char* filter;
+    const char* extension;
+};
+
+// In the order the filter offers them.
+const FormatRow kFormats[] = {
+    {kOutputHTML, "HTML Formatted (*.html *.htm)", ".html"},
+    {kOutputTabDelimited, "Tab Delimited (*.txt)", ".txt"},
+    {kOutputCommaSeparated, "Comma Separated (*.csv)", ".csv"},
+};
+
+bool MayOverwrite(QWidget* parent, const QString& path, const char* question) {
+    return VRMessageBoxYesNo(CZQStringFromQString(path + QString::fromLatin1(question)), parent, false,
+                             CZQString("Save As"));
+}
+
+}  // namespace
+
+bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedFormats, int* chosenFormat,
+                        QFileDialog::Options options) {
+    QStringList filters;
+    for (const FormatRow& row : kFormats)
+        if (allowedFormats & row.format) filters << QString::fromLatin1(row.filter);
+    const QString filter = filters.join(QStringLiteral(";;"));
+    QString folder;
+    QString answer;
+    for (;;) {
+        QString selected;
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), folder, filter, &selected,
+                                                    options | QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty()) break;
+        const QFileInfo info(path);
+        folder = info.absolutePath();
+        for (const FormatRow& row : kFormats) {
+            if (selected != QLatin1String(row.filter)) continue;
+            if (chosenFormat) *chosenFormat = row.format;
+            if (!info.fileName().contains(QLatin1Char('.'))) path += QLatin1String(row.extension);
+        }
+        const QByteArray native = QFile::encodeName(path);
+        if (::access(native.constData(), R_OK) != 0) {
+            answer = path;
+            break;
+        }
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && (st.st_mode & 0222) == 0) {
+            if (MayOverwrite(parent, path, " is read only.\nDo you want to overwrite it?")) {
+                ::chmod(native.constData(), st.st_mode | S_IWUSR);
+                answer = path;
+                break;
+            }
+            continue;
+        }
+        if (MayOverwrite(parent, path, " already exists.\nDo you want to overwrite it?")) {
+            answer = path;
+            break;
+        }
+    }
+    if (!answer.isEmpty()) outputPath = CZQStringFromQString(answer);
+    return !answer.isEmpty();
+}
+
+bool VRBrowseForFolderIntoLineEdit(QWidget* parent, QLineEdit& edit) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Browse for folder"), edit.text());
+    if (folder.isEmpty()) return false;
+    edit.setText(QDir::toNativeSeparators(folder));
+    return true;
+}

@@ -1,0 +1,166 @@
+// Save As answered from a timer: the filters offered, the extension added,
+// the overwrite questions for existing and read-only files (No asks again in
+// the same folder), and lists shown in one-line fields.
+#include <QtTest>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CVRDialog.h"
+#include "gui/framework/dialogs/VRSaveAs.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// One answer to the next modal window: a file (with the filter to select) for
+// a file dialog, or a button caption for a question.
+struct Answer {
+    QString file;
+    QString filter;
+    QString button;
+};
+
+// Answers the modal windows in turn and records what they showed.
+struct Script {
+    QList<Answer> answers;
+    QStringList filtersOffered;
+    QStringList startFolders;
+    QStringList questions;
+
+    void Run() {
+        QTimer::singleShot(10, [this]() { Step(); });
+    }
+    void Step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || answers.isEmpty()) {
+            if (!answers.isEmpty()) Run();
+            return;
+        }
+        const Answer answer = answers.takeFirst();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            filtersOffered = files->nameFilters();
+            startFolders << files->directory().absolutePath();
+            if (answer.file.isEmpty()) {
+                files->reject();
+            } else {
+                files->selectNameFilter(answer.filter);
+                files->selectFile(answer.file);
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer.button) button->click();
+        }
+        if (!answers.isEmpty()) Run();
+    }
+};
+
+const QString kTab = QStringLiteral("Tab Delimited (*.txt)");
+
+}  // namespace
+
+class SaveAsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtersAndExtensions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("no dot gets the extension") << "report" << "report.txt";
+        QTest::newRow("a dot is kept") << "report.tsv" << "report.tsv";
+    }
+    void filtersAndExtensions() {
+        QFETCH(QString, name);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        CMOXDialog dialog(nullptr);
+        Script script;
+        script.answers = {{dir.filePath(name), kTab, QString()}};
+        script.Run();
+        CZQString path;
+        int format = 0;
+        QVERIFY(dialog.OnSaveAs(path, kOutputTabDelimited | kOutputCommaSeparated, &format));
+        QCOMPARE(ToQString(path), dir.filePath(chosen));
+        QCOMPARE(format, int(kOutputTabDelimited));
+        QCOMPARE(script.filtersOffered, QStringList({kTab, QStringLiteral("Comma Separated (*.csv)")}));
+    }
+
+    // The file's state is a column: the user's file is left alone unless the
+    // overwrite is confirmed.
+    void existingFilesAreOverwrittenOnlyWhenConfirmed_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("writable, yes") << false << "&Yes" << true;
+        QTest::newRow("writable, no") << false << "&No" << false;
+        QTest::newRow("read-only, yes") << true << "&Yes" << true;
+        QTest::newRow("read-only, no") << true << "&No" << false;
+    }
+    void existingFilesAreOverwrittenOnlyWhenConfirmed() {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reply);
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("list.txt"));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's list");
+        }
+        if (readOnly) QVERIFY(::chmod(QFile::encodeName(existing).constData(), 0444) == 0);
+        CMOXDialog dialog(nullptr);
+        Script script;
+        script.answers = {{existing, kTab, QString()}, {QString(), QString(), reply}, {QString(), QString(), QString()}};
+        script.Run();
+        CZQString path("unchanged");
+        QCOMPARE(dialog.OnSaveAs(path, kOutputTabDelimited), chosen);
+        QCOMPARE(ToQString(path), chosen ? existing : QStringLiteral("unchanged"));
+        QCOMPARE(script.questions.size(), 1);
+        QCOMPARE(script.questions.first(),
+                 existing + (readOnly ? QStringLiteral(" is read only.\nDo you want to overwrite it?")
+                                      : QStringLiteral(" already exists.\nDo you want to overwrite it?")) +
+                     QStringLiteral("  "));
+        if (!chosen) QCOMPARE(script.startFolders.last(), dir.path());  // asked again in the same folder
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(existing).constData(), &st), 0);
+        QCOMPARE(bool(st.st_mode & S_IWUSR), !readOnly || chosen);
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("the user's list"));  // asking never writes
+    }
+
+    void listsInOneLineFields() {
+        CZQStringList strings;
+        strings.AddStringToList(CZQString("main.c"));
+        strings.AddStringToList(CZQString(""));
+        strings.AddStringToList(CZQString("util.h"));
+        CMOXDialog dialog(nullptr);
+        QLineEdit edit;
+        dialog.PopulateStringListToEditor(strings, &edit);
+        QCOMPARE(edit.text(), QStringLiteral("main.c, util.h"));
+        QCOMPARE(edit.cursorPosition(), 0);
+
+        QLineEdit narrow;
+        narrow.resize(400, 20);
+        CVRDialog lists;
+        lists.BuildAndSetFileListForDisplay(strings, &narrow);
+        QCOMPARE(narrow.text(), QStringLiteral("main.c, util.h"));
+        CZQStringList many;
+        for (int i = 0; i < 200; ++i) many.AddStringToList(CZQString("a-rather-long-file-name.cpp"));
+        lists.BuildAndSetFileListForDisplay(many, &narrow);
+        QVERIFY(narrow.text().endsWith(QStringLiteral("...")));
+        QVERIFY(narrow.fontMetrics().boundingRect(narrow.text()).width() <= narrow.frameGeometry().width() + 20);
+    }
+};
+TMOX_QTEST_CLASS(SaveAsTest)
+
+#include "VRSaveAs_test.moc"
