@@ -321,3 +321,36 @@ TEST(HiddenFileNames, IsHiddenFile) {
     EXPECT_TRUE(IsHiddenFile(CZQString("VSSVER")));
     EXPECT_FALSE(IsHiddenFile(CZQString("vssver.scc")));
 }
+
+namespace {
+
+// Reaches the metadata file's raw read.
+class RawHiddenFile : public CMOXClientHiddenFile {
+public:
+    using CMOXClientHiddenFile::CMOXClientHiddenFile;
+    using CMOXClientHiddenFile::kLoadOK;
+    using CMOXClientHiddenFile::kLoadUnreadable;
+    using CMOXClientHiddenFile::LoadBytes;
+};
+
+}  // namespace
+
+// The size cap at its limit and one byte past it (sparse files: no disk).
+TEST_F(HiddenFileTest, SizeCapHoldsAtItsLimit) {
+    const struct {
+        off_t size;
+        bool read;
+    } rows[] = {
+        {static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes), true},
+        {static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes) + 1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        dir.write(".MyMOXServerInfo", "");
+        ASSERT_EQ(0, ::truncate(MetaPath().c_str(), row.size));
+        RawHiddenFile file(Z(dir.path()));
+        std::string bytes;
+        EXPECT_EQ(row.read ? RawHiddenFile::kLoadOK : RawHiddenFile::kLoadUnreadable, file.LoadBytes(bytes));
+        EXPECT_EQ(row.read ? static_cast<size_t>(row.size) : 0u, bytes.size());
+    }
+}
