@@ -1,5 +1,8 @@
 #include "cli/CMOXCLIParseUtils.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -322,10 +325,23 @@ bool CMOXCLIParseUtils::ParseRepositoryList(const CZQString& value, const char* 
     return true;
 }
 
+namespace {
+
+// The number at the start of s as atol reads it; false when it lies outside
+// [low, high] (atol's own result would be undefined or wrapped there).
+bool LeadingNumberInRange(const char* s, long low, long high, long& v) {
+    errno = 0;
+    v = std::strtol(s, nullptr, 10);
+    return errno != ERANGE && v >= low && v <= high;
+}
+
+}  // namespace
+
 bool CMOXCLIParseUtils::ParseLongNumber(const CZQString& value, const char* name, long& out, CZQString& error) {
     const char* s = value.GetSafeStringPtr();
-    long v = s[0] == '-' ? 0 : std::atol(s);
-    if (s[0] == '-' || (v == 0 && !Eq(value, "0"))) {
+    long v = 0;
+    const bool inRange = s[0] != '-' && LeadingNumberInRange(s, LONG_MIN, LONG_MAX, v);
+    if (!inRange || (v == 0 && !Eq(value, "0"))) {
         AppendNamed(error, "", name, " expects a valid number.\n");
         return false;
     }
@@ -335,8 +351,12 @@ bool CMOXCLIParseUtils::ParseLongNumber(const CZQString& value, const char* name
 
 bool CMOXCLIParseUtils::ParseShortNumber(const CZQString& value, const char* name, int16_t& out,
                                          CZQString& error, bool nonNegative) {
-    int16_t v = static_cast<int16_t>(std::atoi(value.GetSafeStringPtr()));
-    if ((v == 0 && !Eq(value, "0")) || (nonNegative && v < 0)) {
+    // Kept in 16 bits: callers with an unsigned field (proxy ports) read
+    // 32768 to 65535 back; anything wider would wrap to another number.
+    long wide = 0;
+    const bool inRange = LeadingNumberInRange(value.GetSafeStringPtr(), INT16_MIN, UINT16_MAX, wide);
+    const int16_t v = static_cast<int16_t>(wide);
+    if (!inRange || (v == 0 && !Eq(value, "0")) || (nonNegative && v < 0)) {
         AppendNamed(error, "", name, " expects a valid number.\n");
         return false;
     }

@@ -121,6 +121,18 @@ const Parser kLong = [](const CZQString& v, std::string& out, CZQString& e) {
     out = std::to_string(n);
     return ok;
 };
+const Parser kShort = [](const CZQString& v, std::string& out, CZQString& e) {
+    int16_t n = -1;
+    bool ok = P::ParseShortNumber(v, "filter", n, e);
+    out = std::to_string(n);
+    return ok;
+};
+const Parser kShortNonNegative = [](const CZQString& v, std::string& out, CZQString& e) {
+    int16_t n = -1;
+    bool ok = P::ParseShortNumber(v, "filter", n, e, true);
+    out = std::to_string(n);
+    return ok;
+};
 const Parser kCustomField = [](const CZQString& v, std::string& out, CZQString& e) {
     int32_t id = 0;
     CZQString t;
@@ -282,6 +294,19 @@ TEST(OptionGrammar, CommentsBranchesVersionsRepositories) {
         {"-s", kLong, "00", false, "", "state id expects a valid number.\n"},
         {"-s", kLong, "-3", false, "", "state id expects a valid number.\n"},
         {"-s", kLong, "abc", false, "", "state id expects a valid number.\n"},
+        {"-s", kLong, "9223372036854775807", true, "9223372036854775807", ""},
+        {"-s", kLong, "9223372036854775808", false, "", "state id expects a valid number.\n"},
+        {"-f", kShort, "32767", true, "32767", ""},
+        {"-f", kShort, "65535", true, "-1", ""},
+        {"-f", kShort, "65536", false, "", "filter expects a valid number.\n"},
+        {"-f", kShort, "-32768", true, "-32768", ""},
+        {"-f", kShort, "-32769", false, "", "filter expects a valid number.\n"},
+        {"-f", kShort, "12abc", true, "12", ""},
+        {"-f", kShort, "0", true, "0", ""},
+        {"-f", kShort, "x", false, "", "filter expects a valid number.\n"},
+        {"-f", kShortNonNegative, "-1", false, "", "filter expects a valid number.\n"},
+        {"-f", kShortNonNegative, "32767", true, "32767", ""},
+        {"-f", kShortNonNegative, "32768", false, "", "filter expects a valid number.\n"},
         {"custom field", kCustomField, "1001:some text", true, "1001=some text", ""},
         {"custom field", kCustomField, "1001", true, "1001=", ""},
         {"custom field", kCustomField, "999:x", false, "", "Invalid custom field id.\n"},
