@@ -82,6 +82,8 @@ class CZQRequest;
 class CZQRequestResponse;
 class CMOXRequestBundledRequests;
 class CMOXRequestGetFile;
+class CMOXRequestDoDuplicateChanges;
+class CMOXRequestDoDuplicateChangesResp;
 class CMOXRequestGetFileResp;
 class CMOXRequestCheckoutFile;
 class CMOXRequestCheckoutFileResp;
@@ -1057,6 +1059,13 @@ public:
     uint8_t GetTrackChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
                                 int16_t sourceKind, uint32_t sourceID, const CMOXChangeObjectList* changes,
                                 CZQStringList*& lines, uint32_t* count, CMOXProgressTarget* progress);
+    // The branch goes first on the wire, the mainline second.
+    uint8_t GetDuplicateChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
+                                    int16_t sourceKind, uint32_t sourceID, CMOXChangeObjectList*& changes);
+    // The request is the caller's; reply is the server's whole reply of the
+    // class (the caller frees it), else null.
+    uint8_t DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request, CMOXRequestDoDuplicateChangesResp*& reply,
+                               CMOXProgressTarget* progress);
     // ---- code reviews (CMOXCommsCodeReview.cpp) ----
     // Payloads are handed over (the caller owns them) only on status 0; a
     // missing payload leaves the out pointer as it was. Comments name their
@@ -1480,7 +1489,7 @@ protected:
     // (when given); on status 0 a server reply's cookie is kept and take
     // judges the reply (null when none came); then the disconnect.
     uint8_t ExchangeTracker(CZQRequest& request, CZQString* errorText,
-                            const std::function<uint8_t(CZQRequestResponse*)>& take,
+                            const std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>& take,
                             const CMOXProgressUse& use = CMOXProgressUse());
 
 private:

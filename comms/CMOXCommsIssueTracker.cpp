@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
@@ -24,16 +25,25 @@
 
 namespace {
 
-using Take = std::function<uint8_t(CZQRequestResponse*)>;
+using Take = std::function<uint8_t(std::unique_ptr<CZQRequestResponse>&)>;
 
 // take(reply) for a reply of class Reply; missing or another class gives
 // otherClass.
 template <class Reply, class Fn>
 Take Typed(Fn fn, uint8_t otherClass = CMOXCommsStatus::kNoPayload) {
-    return [fn, otherClass](CZQRequestResponse* reply) -> uint8_t {
-        auto* typed = dynamic_cast<Reply*>(reply);
+    return [fn, otherClass](std::unique_ptr<CZQRequestResponse>& reply) -> uint8_t {
+        auto* typed = dynamic_cast<Reply*>(reply.get());
         if (!typed) return reply ? otherClass : CMOXCommsStatus::kOK;
         return fn(*typed);
+    };
+}
+
+// Takes the whole reply when of class Reply; another class is left behind.
+template <class Reply>
+Take Whole(Reply*& out) {
+    return [&out](std::unique_ptr<CZQRequestResponse>& reply) -> uint8_t {
+        if (dynamic_cast<Reply*>(reply.get())) out = static_cast<Reply*>(reply.release());
+        return CMOXCommsStatus::kOK;
     };
 }
 
@@ -56,9 +66,9 @@ uint8_t CMOXComms::ExchangeTracker(CZQRequest& request, CZQString* errorText, co
         if (reply && errorText) *errorText = reply->GetErrorTextRef();
     } else {
         if (auto* server = dynamic_cast<CZQServerRequestResponse*>(reply)) m_issueTrackerCookie = server->GetServerCookie();
-        status = take(reply);
-        if (status != CMOXCommsStatus::kOK && reply && errorText && errorText->IsEmpty())
-            *errorText = reply->GetErrorTextRef();
+        status = take(owned);
+        if (status != CMOXCommsStatus::kOK && owned && errorText && errorText->IsEmpty())
+            *errorText = owned->GetErrorTextRef();
     }
     ServerDisconnect(false);
     return status;
@@ -641,4 +651,29 @@ uint8_t CMOXComms::GetTrackChangesList(const CZQString& mainline, const CZQStrin
                                },
                                CMOXCommsStatus::kOK),
                            use);
+}
+
+uint8_t CMOXComms::GetDuplicateChangesList(const CZQString& mainline, const CZQString& branch,
+                                           const CZQString& sourceText, int16_t sourceKind, uint32_t sourceID,
+                                           CMOXChangeObjectList*& changes) {
+    changes = nullptr;
+    CMOXRequestGetDuplicateChangesList request;
+    request.m_sourceBranch = branch;
+    request.m_mainline = mainline;
+    request.m_connection = sourceText;
+    request.m_setKind = sourceKind;
+    request.m_setId = sourceID;
+    return ExchangeTracker(request, nullptr,
+                           Typed<CMOXRequestGetDuplicateChangesListResp>(
+                               [&](auto& reply) {
+                                   changes = reply.m_changes.release();
+                                   return CMOXCommsStatus::kOK;
+                               },
+                               CMOXCommsStatus::kOK));
+}
+
+uint8_t CMOXComms::DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request,
+                                      CMOXRequestDoDuplicateChangesResp*& reply, CMOXProgressTarget* progress) {
+    reply = nullptr;
+    return ExchangeTracker(request, nullptr, Whole(reply), CMOXProgressUse::Generic(progress, true));
 }
