@@ -10,6 +10,7 @@
 #include "records/CMOXProxyServerItem.h"
 #include "records/CShadowFolderStub.h"
 #include "records/CZQLogMessage.h"
+#include "records/CZQMailMessage.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestProxyServer.h"
@@ -494,36 +495,30 @@ void HandleClearLog(DevConnection& c, CZQRequest& request) {
 
 // ---------------------------------------------------------------- mail queue
 
-// The queued mail in the wire form of a mail message list.
+// The queued mail as the server's mail message list.
 void WriteMailList(const std::vector<QueuedMail>& mail, CZQReqBuffer& b) {
-    b += static_cast<int>(mail.size());
+    CZQMailMessageList list;
     for (const QueuedMail& m : mail) {
-        b += static_cast<unsigned int>(m.id);
-        b += static_cast<unsigned char>(0);
-        b += static_cast<unsigned char>(0);
-        b += CZQString("devserver");
-        b += CZQString();
-        b += CZQString(m.subject.c_str());
-        b += CZQString("Body of the message.");
-        b += static_cast<unsigned char>(0);
-        b += static_cast<short>(m.attempts);
-        b += m.lastAttempt;
-        b += m.lastAttempt;
-        b += CZQString("Could not connect to the mail server.");
-        b += static_cast<unsigned char>(0);
-        b += static_cast<int>(m.recipients.size());
+        auto message = std::make_unique<CZQMailMessage>();
+        message->SetDBRecordID(m.id);
+        message->m_sender = "devserver";
+        message->m_subject = CZQString(m.subject.c_str());
+        message->m_body = "Body of the message.";
+        message->m_attempts = static_cast<int16_t>(m.attempts);
+        message->m_lastAttempt = m.lastAttempt;
+        message->m_sendDate = m.lastAttempt;
+        message->m_lastError = "Could not connect to the mail server.";
         for (const MailRecipient& r : m.recipients) {
-            b += static_cast<unsigned int>(0xFFFFFFFFu);
-            b += static_cast<unsigned char>(0);
-            b += static_cast<unsigned char>(0);
-            b += CZQString(r.name.c_str());
-            b += CZQString(r.address.c_str());
-            b += static_cast<short>(1);
-            b += static_cast<short>(r.kind);
-            b += static_cast<unsigned char>(0);
-            b += static_cast<unsigned int>(0);
+            CZQMailRecipient recipient;
+            recipient.m_name = CZQString(r.name.c_str());
+            recipient.m_address = CZQString(r.address.c_str());
+            recipient.m_recipientType = CZQMailRecipient::kInternet;
+            recipient.m_value2 = static_cast<short>(r.kind);
+            message->m_recipients.push_back(recipient);
         }
+        list.AddMailMessage(message.release());
     }
+    list.WriteToReqBuffer(b);
 }
 
 void HandleMailList(DevConnection& c, CZQRequest& request) {
