@@ -63,6 +63,7 @@ class CMOXUserDetailList;
 class CVRUserList;
 class CMOXSecurityGroup;
 class CMOXSecurityGroupList;
+class CMOXRequestGetSecGroupListResp;
 class CMOXSecurityGroupDetail;
 class CMOXBranchesWithSpecificSecurity;
 struct CRepositorySecurityEditInfo;
@@ -1114,6 +1115,7 @@ public:
     // Lists go to the caller (who owns them); a reply without its list gives
     // 16 and leaves the out pointer as it was. Passwords in caller-built
     // requests travel scrambled and are never logged.
+    // The user lists hand the server's timestamps to the cache.
     uint8_t GetUserList(CMOXUserDetailList*& users);
     // Every user's summary into users (replaced), 16 when the reply has no
     // list; the server's timestamps go to the cache and when gets the user
@@ -1126,9 +1128,14 @@ public:
     uint8_t SetUserInfo(CMOXRequestSetUserInfo& request);
     // On success the password-expired flag is cleared.
     uint8_t ChangeOwnPassword(CMOXRequestChangePassword& request);
+    // The group lists hand the server's timestamps to the cache and when
+    // gets the security groups' one (only when the list came).
+    uint8_t GetSecurityGroupList(CMOXSecurityGroupList*& groups, CVRDateTime& when);
     uint8_t GetSecurityGroupList(CMOXSecurityGroupList*& groups);
+    uint8_t GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups, CVRDateTime& when);
     uint8_t GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups);
     // The group named by the record, copied into it; 16 as RefreshUser.
+    uint8_t RefreshSecurityGroup(CMOXSecurityGroup* group, CVRDateTime& when);
     uint8_t RefreshSecurityGroup(CMOXSecurityGroup* group);
     uint8_t SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request);
     uint8_t RemoveSecurityGroup(const CZQString& groupName);
@@ -1499,6 +1506,7 @@ private:
     };
     struct LogonOutcome;
 
+    uint8_t TakeGroups(CMOXRequestGetSecGroupListResp& reply, CMOXSecurityGroupList*& groups, CVRDateTime& when);
     uint8_t Connect(bool force, bool initial, uint16_t clientKind, const CZQString& connectText,
                     eDefaultUserOptionsWanted wanted, LogonOutcome& outcome);
     uint8_t ConnectSocket(uint16_t clientKind);

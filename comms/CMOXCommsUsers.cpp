@@ -14,7 +14,9 @@
 
 namespace {
 
-// The user summaries' entry in the server's timestamp list.
+// The security groups' and the user summaries' entries in the server's
+// timestamp list.
+constexpr uint32_t kSecurityGroupsTimestamp = 4;
 constexpr uint32_t kUserSummariesTimestamp = 5;
 
 uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
@@ -38,10 +40,22 @@ CZQString MainlineOf(const CZQString& path) {
 
 }  // namespace
 
+// A group list reply: the timestamps to the cache, the list and the security
+// groups' timestamp to the caller; 16 when the reply has no list.
+uint8_t CMOXComms::TakeGroups(CMOXRequestGetSecGroupListResp& reply, CMOXSecurityGroupList*& groups,
+                              CVRDateTime& when) {
+    UpdateCacheTimestamp(reply.m_serverTimestamps.get());
+    const uint8_t status = TakeList(reply.m_groups, groups);
+    if (status == CMOXCommsStatus::kOK) TimestampAt(reply.m_serverTimestamps.get(), kSecurityGroupsTimestamp, when);
+    return status;
+}
+
 uint8_t CMOXComms::GetUserList(CMOXUserDetailList*& users) {
     CMOXRequestGetUserList request;
-    return RunOperation<CMOXRequestGetUserListResp>(
-        request, [&](CMOXRequestGetUserListResp& reply) { return TakeList(reply.m_users, users); });
+    return RunOperation<CMOXRequestGetUserListResp>(request, [&](CMOXRequestGetUserListResp& reply) {
+        UpdateCacheTimestamp(reply.m_serverTimestamps.get());
+        return TakeList(reply.m_users, users);
+    });
 }
 
 uint8_t CMOXComms::GetUserSummaryList(std::vector<CMOXUserSummaryEntry>& users, CVRDateTime& when) {
@@ -67,6 +81,7 @@ uint8_t CMOXComms::RefreshUser(CMOXUserDetail* user) {
     CMOXRequestGetUserList request;
     request.m_userName = user->m_userName;
     return RunOperation<CMOXRequestGetUserListResp>(request, [&](CMOXRequestGetUserListResp& reply) {
+        UpdateCacheTimestamp(reply.m_serverTimestamps.get());
         const CMOXUserDetail* first = reply.m_users ? reply.m_users->FetchMOXUserDetailAt(1) : nullptr;
         if (!first) return CMOXCommsStatus::kNoPayload;
         user->CopyFrom(*first);
@@ -90,19 +105,30 @@ uint8_t CMOXComms::ChangeOwnPassword(CMOXRequestChangePassword& request) {
     return status;
 }
 
-uint8_t CMOXComms::GetSecurityGroupList(CMOXSecurityGroupList*& groups) {
+uint8_t CMOXComms::GetSecurityGroupList(CMOXSecurityGroupList*& groups, CVRDateTime& when) {
     CMOXRequestGetSecGroupList request;
-    return RunOperation<CMOXRequestGetSecGroupListResp>(
-        request, [&](CMOXRequestGetSecGroupListResp& reply) { return TakeList(reply.m_groups, groups); });
+    return RunOperation<CMOXRequestGetSecGroupListResp>(request, [&](CMOXRequestGetSecGroupListResp& reply) {
+        return TakeGroups(reply, groups, when);
+    });
+}
+
+uint8_t CMOXComms::GetSecurityGroupList(CMOXSecurityGroupList*& groups) {
+    CVRDateTime when;
+    return GetSecurityGroupList(groups, when);
+}
+
+uint8_t CMOXComms::GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups, CVRDateTime& when) {
+    CMOXRequestGetSecGroupSummaryList request;
+    return RunOperation<CMOXRequestGetSecGroupSummaryListResp>(
+        request, [&](CMOXRequestGetSecGroupSummaryListResp& reply) { return TakeGroups(reply, groups, when); });
 }
 
 uint8_t CMOXComms::GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups) {
-    CMOXRequestGetSecGroupSummaryList request;
-    return RunOperation<CMOXRequestGetSecGroupSummaryListResp>(
-        request, [&](CMOXRequestGetSecGroupSummaryListResp& reply) { return TakeList(reply.m_groups, groups); });
+    CVRDateTime when;
+    return GetSecurityGroupSummaryList(groups, when);
 }
 
-uint8_t CMOXComms::RefreshSecurityGroup(CMOXSecurityGroup* group) {
+uint8_t CMOXComms::RefreshSecurityGroup(CMOXSecurityGroup* group, CVRDateTime& when) {
     if (!group || group->m_name.IsEmpty()) {
         const uint8_t status = ServerConnect(false);
         ServerDisconnect(false);
@@ -111,11 +137,18 @@ uint8_t CMOXComms::RefreshSecurityGroup(CMOXSecurityGroup* group) {
     CMOXRequestGetSecGroupList request;
     request.m_groupName = group->m_name;
     return RunOperation<CMOXRequestGetSecGroupListResp>(request, [&](CMOXRequestGetSecGroupListResp& reply) {
+        UpdateCacheTimestamp(reply.m_serverTimestamps.get());
         const CMOXSecurityGroup* first = reply.m_groups ? reply.m_groups->FetchMOXSecurityGroupAt(1) : nullptr;
         if (!first) return CMOXCommsStatus::kNoPayload;
         group->CopyFrom(*first);
+        TimestampAt(reply.m_serverTimestamps.get(), kSecurityGroupsTimestamp, when);
         return CMOXCommsStatus::kOK;
     });
+}
+
+uint8_t CMOXComms::RefreshSecurityGroup(CMOXSecurityGroup* group) {
+    CVRDateTime when;
+    return RefreshSecurityGroup(group, when);
 }
 
 uint8_t CMOXComms::SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request) {

@@ -200,6 +200,7 @@ std::unique_ptr<CZQRequestResponse> GroupListReply(DevConnection&, CZQRequest& r
     }
     if (!wanted.empty() && response->m_groups->GetCount() == 0)
         return DevErrorFor(request, 16, "Security group " + wanted + " not found.");
+    response->m_serverTimestamps.reset(DevCacheTimestamps());
     response->ValidateRequestDetails();
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }

@@ -15,6 +15,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -125,16 +126,20 @@ public:
     }
 };
 
-// The user's security: every command, all permissions in each mainline.
-CMOXNewSecurity* NewUserSecurity(bool cutShort) {
+// The logged-on user's security: the commands the user's groups grant (as
+// the server's rights checks enforce them), all permissions in each mainline.
+CMOXNewSecurity* NewUserSecurity(DevConnection& c, bool cutShort) {
     CMOXNewSecurity* security = cutShort ? new CutShortSecurity() : new CMOXNewSecurity();
+    CAdvDynamicArray every(4);
+    CMOXSecurity::AddGeneralCmdsToArray(every);
+    CMOXSecurity::AddAdminCmdsToArray(every);
+    CMOXSecurity::AddUsersCmdsToArray(every);
+    CMOXSecurity::AddGroupsCmdsToArray(every);
+    CMOXSecurity::AddFilesCmdsToArray(every);
+    CMOXSecurity::AddBranchCmdsToArray(every);
     CAdvDynamicArray granted(4);
-    CMOXSecurity::AddGeneralCmdsToArray(granted);
-    CMOXSecurity::AddAdminCmdsToArray(granted);
-    CMOXSecurity::AddUsersCmdsToArray(granted);
-    CMOXSecurity::AddGroupsCmdsToArray(granted);
-    CMOXSecurity::AddFilesCmdsToArray(granted);
-    CMOXSecurity::AddBranchCmdsToArray(granted);
+    for (uint32_t i = 1; i <= every.GetCount(); ++i)
+        if (DevUserMay(c, every.GetUInt32At(i))) granted.AddUInt32(every.GetUInt32At(i));
     security->MergeEnabledCmdsWithOR(granted);
     for (const std::string& mainline : DevRepository::Instance().Mainlines()) {
         auto* group = new CGroupSecurity(DevStr(mainline));
@@ -149,13 +154,14 @@ CMOXNewSecurity* NewUserSecurity(bool cutShort) {
 }
 
 // The records a real server's logon reply carries: the cache timestamps,
-// the user's security (every command, all permissions in each mainline),
+// the user's security (what the user's groups grant),
 // the custom field definitions, the default user options when asked for,
 // and on the first logon the mainline names, branch lists and timestamps.
-void AddLogonRecords(const CMOXRequestCompleteLogon& complete, const std::string& user, bool badSecurity,
+void AddLogonRecords(DevConnection& c, const CMOXRequestCompleteLogon& complete, bool badSecurity,
                      CMOXRequestCompleteLogonResp& response) {
+    const std::string& user = c.m_user;
     response.m_cacheTimestamps.reset(DevCacheTimestamps());
-    CMOXNewSecurity* security = NewUserSecurity(badSecurity);
+    CMOXNewSecurity* security = NewUserSecurity(c, badSecurity);
     const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
     response.m_records.m_security.reset(security);
     response.m_records.m_customFields = DevCustomFieldDefinitions();
@@ -267,7 +273,7 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     response.m_keepEncryption = c.Server().Faults().logonEncryptionOff ? 0 : 1;
     response.m_passwordMayChange = 1;
     response.m_passwordExpired = c.Server().Faults().passwordExpired ? 1 : 0;
-    AddLogonRecords(*complete, c.m_user, c.Server().Faults().logonBadSecurity, response);
+    AddLogonRecords(c, *complete, c.Server().Faults().logonBadSecurity, response);
     const bool sent = c.Reply(request, response);
     if (response.m_keepEncryption == 0)
         c.Socket().RemoveFlags(CZQSocketInd::kFlagEncrypted);
@@ -323,7 +329,7 @@ void HandleSupportFile(DevConnection& c, CZQRequest& request) {
 
 void HandleNewSecurity(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetNewSecurityObjectResp response;
-    response.m_records.m_security.reset(NewUserSecurity(false));
+    response.m_records.m_security.reset(NewUserSecurity(c, false));
     response.m_serverTimestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }

@@ -207,6 +207,7 @@ void HandleListUsers(DevConnection& c, CZQRequest& request) {
     }
     if (!wanted.empty() && response.m_users->GetCount() == 0)
         return (void)c.ReplyError(request, 16, "User " + wanted + " not found.");
+    response.m_serverTimestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }
 

@@ -157,6 +157,7 @@ CMOXRequestGetSecGroupListResp::~CMOXRequestGetSecGroupListResp() = default;
 bool CMOXRequestGetSecGroupListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_groups.reset();
+    m_serverTimestamps.reset();
     m_complete = true;
     return true;
 }
@@ -165,13 +166,15 @@ int CMOXRequestGetSecGroupListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& bu
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_groups ? 1 : 0);
     if (m_groups) m_groups->WriteToReqBuffer(buffer);
-    buffer += static_cast<unsigned char>(0);  // no timestamps
+    buffer += static_cast<unsigned char>(m_serverTimestamps ? 1 : 0);
+    if (m_serverTimestamps) m_serverTimestamps->WriteToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestGetSecGroupListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_groups.reset();
+    m_serverTimestamps.reset();
     m_complete = false;
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
@@ -184,8 +187,9 @@ int CMOXRequestGetSecGroupListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& bu
     }
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
-        CVRDateTimeList timestamps;
-        if (buffer.GetRemaining() < 4 || !timestamps.ReadFromReqBuffer(buffer)) return 0;
+        auto timestamps = std::make_unique<CVRDateTimeList>();
+        if (buffer.GetRemaining() < 4 || !timestamps->ReadFromReqBuffer(buffer)) return 0;
+        m_serverTimestamps = std::move(timestamps);
     }
     m_complete = true;
     return 0;

@@ -10,6 +10,7 @@
 
 #include "records/CMOXSecurityGroup.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
@@ -114,6 +115,7 @@ public:
     bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXSecurityGroupList> m_groups;
+    std::unique_ptr<CVRDateTimeList> m_serverTimestamps;
 
 protected:
     explicit CMOXRequestGetSecGroupListResp(uint16_t type) : CZQRequestResponse(type) {}

@@ -45,11 +45,13 @@ bool ReadPassword(CZQReqBuffer& buffer, CZQString& password) {
 }
 
 // An optional server timestamp list; false when it cannot be read.
-bool SkipTimestamps(CZQReqBuffer& buffer) {
+bool ReadTimestamps(CZQReqBuffer& buffer, std::unique_ptr<CVRDateTimeList>& out) {
     if (buffer.GetRemaining() < 1) return false;
     if (!ZQReadU8(buffer)) return true;
-    CVRDateTimeList timestamps;
-    return buffer.GetRemaining() >= 4 && timestamps.ReadFromReqBuffer(buffer);
+    auto timestamps = std::make_unique<CVRDateTimeList>();
+    if (buffer.GetRemaining() < 4 || !timestamps->ReadFromReqBuffer(buffer)) return false;
+    out = std::move(timestamps);
+    return true;
 }
 
 }  // namespace
@@ -178,6 +180,7 @@ CMOXRequestGetUserListResp::~CMOXRequestGetUserListResp() = default;
 bool CMOXRequestGetUserListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
     m_users.reset();
+    m_serverTimestamps.reset();
     m_complete = true;
     return true;
 }
@@ -186,13 +189,15 @@ int CMOXRequestGetUserListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     buffer += static_cast<unsigned char>(m_users ? 1 : 0);
     if (m_users) m_users->WriteToReqBuffer(buffer);
-    buffer += static_cast<unsigned char>(0);  // no timestamps
+    buffer += static_cast<unsigned char>(m_serverTimestamps ? 1 : 0);
+    if (m_serverTimestamps) m_serverTimestamps->WriteToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestGetUserListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_users.reset();
+    m_serverTimestamps.reset();
     m_complete = false;
     if (buffer.GetRemaining() < 1) return 0;
     if (ZQReadU8(buffer)) {
@@ -200,7 +205,7 @@ int CMOXRequestGetUserListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer
         if (!users->ReadFromReqBuffer(buffer)) return 0;
         m_users = std::move(users);
     }
-    m_complete = SkipTimestamps(buffer);
+    m_complete = ReadTimestamps(buffer, m_serverTimestamps);
     return 0;
 }
 

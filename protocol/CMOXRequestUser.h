@@ -10,6 +10,7 @@
 #include "records/CMOXUserDetail.h"
 #include "records/CVRUser.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
@@ -112,6 +113,7 @@ public:
     bool IsComplete() const { return m_complete; }
 
     std::unique_ptr<CMOXUserDetailList> m_users;
+    std::unique_ptr<CVRDateTimeList> m_serverTimestamps;
 
 private:
     bool m_complete = true;

@@ -13,27 +13,10 @@
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
 
-namespace {
-
-// Keeps a copy of the last timestamp list the object handed over.
-class RecordingCache : public tmoxtest::NoCommsCache {
-public:
-    void UpdateCacheTimestamp(const CVRDateTimeList* list) override {
-        ++updates;
-        seconds.clear();
-        for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
-            seconds.push_back(list->GetDateTimePtr(i)->GetDateTimeAsDouble());
-    }
-    int updates = 0;
-    std::vector<double> seconds;
-};
-
-}  // namespace
-
 TEST(CommsUserSummaries, TimestampsGoToTheCacheAndTheFifthToTheCaller) {
     tmoxtest::DevServer server;
     ASSERT_TRUE(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1"})) << server.error();
-    RecordingCache cache;
+    tmoxtest::TimestampCache cache;
     CMOXComms comms;
     ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "secret"));
     ASSERT_EQ(0, comms.ServerConnect(false));

@@ -3,6 +3,7 @@
 // users and groups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CVRUser.h"
@@ -66,7 +70,7 @@ protected:
     }
 
     tmoxtest::DevServer m_server;
-    tmoxtest::NoCommsCache m_cache;
+    tmoxtest::TimestampCache m_cache;
     CMOXComms m_comms;
 };
 
@@ -234,4 +238,139 @@ TEST_F(CommsUsersTest, TheServerRefusesWhatTheUsersGroupsDoNotGrant) {
     revoke.m_commandsToRevoke.AddUInt32(16);
     ASSERT_EQ(0, m_comms.SetSecurityGroupInfo(revoke));
     EXPECT_EQ(5, asEve.RemoveUser("Carl"));
+}
+
+// The list replies hand the server's timestamps to the cache; the group
+// lists give the caller the security groups' one (the fourth), the user lists
+// none. A refused request hands nothing over.
+TEST_F(CommsUsersTest, ListRepliesHandTheServersTimestampsToTheCache) {
+    using Run = std::function<uint8_t(CMOXComms&, CVRDateTime&)>;
+    struct Row {
+        const char* name;
+        Run run;
+        uint8_t status;
+        uint32_t index;  // of the caller's date-time; 0 none
+    };
+    const Row rows[] = {
+        {"user list", [](CMOXComms& c, CVRDateTime&) {
+             CMOXUserDetailList* users = nullptr;
+             const uint8_t status = c.GetUserList(users);
+             delete users;
+             return status;
+         }, 0, 0},
+        {"one user", [](CMOXComms& c, CVRDateTime&) {
+             CMOXUserDetail ann;
+             ann.m_userName = "ann";
+             return c.RefreshUser(&ann);
+         }, 0, 0},
+        {"group list", [](CMOXComms& c, CVRDateTime& when) {
+             CMOXSecurityGroupList* groups = nullptr;
+             const uint8_t status = c.GetSecurityGroupList(groups, when);
+             delete groups;
+             return status;
+         }, 0, 4},
+        {"group summaries", [](CMOXComms& c, CVRDateTime& when) {
+             CMOXSecurityGroupList* groups = nullptr;
+             const uint8_t status = c.GetSecurityGroupSummaryList(groups, when);
+             delete groups;
+             return status;
+         }, 0, 4},
+        {"one group", [](CMOXComms& c, CVRDateTime& when) {
+             CMOXSecurityGroup reviewers;
+             reviewers.m_name = "reviewers";
+             return c.RefreshSecurityGroup(&reviewers, when);
+         }, 0, 4},
+        {"unknown group", [](CMOXComms& c, CVRDateTime& when) {
+             CMOXSecurityGroup ghost;
+             ghost.m_name = "ghost";
+             return c.RefreshSecurityGroup(&ghost, when);
+         }, 16, 0},
+    };
+    ASSERT_EQ(0, m_comms.ServerConnect(false));  // the logon's own timestamps come before the rows
+    for (const Row& r : rows) {
+        const int before = m_cache.updates;
+        m_cache.seconds.clear();
+        CVRDateTime when;
+        EXPECT_EQ(r.status, r.run(m_comms, when)) << r.name << ": " << Text(m_comms.GetLastErrorMessage());
+        if (r.status != 0) {
+            EXPECT_EQ(before, m_cache.updates) << r.name;
+            EXPECT_FALSE(when.IsDateTimeSet()) << r.name;
+            continue;
+        }
+        EXPECT_EQ(before + 1, m_cache.updates) << r.name;
+        ASSERT_EQ(9u, m_cache.seconds.size()) << r.name;
+        EXPECT_LT(m_cache.seconds[2], m_cache.seconds[3]) << r.name;
+        EXPECT_LT(m_cache.seconds[3], m_cache.seconds[4]) << r.name;
+        if (r.index == 0) {
+            EXPECT_FALSE(when.IsDateTimeSet()) << r.name;
+        } else {
+            ASSERT_TRUE(when.IsDateTimeSet()) << r.name;
+            EXPECT_EQ(m_cache.seconds[r.index - 1], when.GetDateTimeAsDouble()) << r.name;
+        }
+    }
+    m_comms.ServerDisconnect(true);
+}
+
+// The security the user gets at logon and on asking again holds what the
+// user's groups grant, as the server enforces it: the administrator and a
+// user in no group everything, a member only what a group of theirs grants.
+TEST_F(CommsUsersTest, TheLogonSecurityHoldsWhatTheUsersGroupsGrant) {
+    constexpr uint32_t kRetrieveUsers = 13, kDeleteUser = 16;
+    struct Member {
+        const char* user;
+        const char* group;  // nullptr: in no group
+        uint32_t granted;
+    };
+    for (const Member& m : {Member{"eve", "Readers", kRetrieveUsers}, Member{"finn", "Removers", kDeleteUser},
+                            Member{"gus", nullptr, 0}}) {
+        CMOXRequestSetUserInfo add;
+        add.m_userName = m.user;
+        add.m_newUser = true;
+        add.m_passwordSet = true;
+        add.m_password = "pw";
+        ASSERT_EQ(0, m_comms.SetUserInfo(add)) << m.user;
+        if (!m.group) continue;
+        CMOXRequestSetSecGroupInfo group;
+        group.m_groupName = m.group;
+        group.m_newGroup = 1;
+        group.m_usersToAdd.AddStringToList(CZQString(m.user));
+        group.m_commandsToGrant.AddUInt32(m.granted);
+        ASSERT_EQ(0, m_comms.SetSecurityGroupInfo(group)) << m.group;
+    }
+    struct Row {
+        const char* user;
+        const char* password;
+        uint32_t command;
+        bool held;
+    };
+    const Row rows[] = {
+        {"eve", "pw", kRetrieveUsers, true},  {"eve", "pw", kDeleteUser, false},
+        {"finn", "pw", kDeleteUser, true},    {"finn", "pw", kRetrieveUsers, false},
+        {"gus", "pw", kDeleteUser, true},     {"ann", "secret", kDeleteUser, true},
+    };
+    for (const Row& r : rows) {
+        const std::string name = std::string(r.user) + " " + std::to_string(r.command);
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), r.user, r.password,
+                                                   "tests", false, false, false));
+        CMOXBranchListList* branches = nullptr;
+        CVRDateTimeList* times = nullptr;
+        CMOXNewSecurity* security = nullptr;
+        CMOXDefaultUserOptions* none = nullptr;
+        ASSERT_EQ(0, comms.InitialServerConnect(false, 0, CZQString(), branches, times, security, none, 0)) << name;
+        std::unique_ptr<CMOXBranchListList> ownedBranches(branches);
+        std::unique_ptr<CVRDateTimeList> ownedTimes(times);
+        std::unique_ptr<CMOXNewSecurity> atLogon(security);
+        ASSERT_TRUE(atLogon) << name;
+        EXPECT_EQ(r.held, atLogon->CanUserDo(r.command)) << name;
+        comms.ServerDisconnect(true);
+
+        CMOXNewSecurity* asked = nullptr;
+        CVRDateTime when;
+        ASSERT_EQ(0, comms.GetSecurity(asked, when)) << name;
+        std::unique_ptr<CMOXNewSecurity> again(asked);
+        ASSERT_TRUE(again) << name;
+        EXPECT_EQ(r.held, again->CanUserDo(r.command)) << name;
+    }
 }
