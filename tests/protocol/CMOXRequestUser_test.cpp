@@ -109,6 +109,25 @@ const Row kRows[] = {
                 dana->m_phones.FetchPhoneNumberAt(1) && Text(dana->m_phones.FetchPhoneNumberAt(1)->m_number) == "555";
      },
      true},
+    {"user list reply with timestamps",
+     [] {
+         auto* r = Resp(new CMOXRequestGetUserListResp());
+         r->m_users.reset(new CMOXUserDetailList());
+         r->m_serverTimestamps.reset(new CVRDateTimeList());
+         for (long seconds : {1000L, 2000L}) {
+             auto* when = new CVRDateTime();
+             when->SetDateTimeFromSeconds(seconds);
+             r->m_serverTimestamps->AddDateTime(when);
+         }
+         return r;
+     },
+     [](CZQRequest& q) {
+         auto& r = dynamic_cast<CMOXRequestGetUserListResp&>(q);
+         return r.IsComplete() && r.m_users && r.m_serverTimestamps && r.m_serverTimestamps->GetCount() == 2 &&
+                r.m_serverTimestamps->GetDateTimePtr(1)->GetDateTimeAsDouble() <
+                    r.m_serverTimestamps->GetDateTimePtr(2)->GetDateTimeAsDouble();
+     },
+     false},
     {"global user list reply",
      [] {
          auto* r = Resp(new CMOXRequestGetGlobalUserListResp());
