@@ -16,6 +16,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRDialog.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
@@ -268,7 +269,9 @@ void CMOXDialog::setFixedHeight(int height) {
 }
 
 void CMOXDialog::AdjustSizeForWidget(QWidget* widget) {
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (combo && !qobject_cast<CMOXComboBox*>(widget)) {
+        // A self-sizing combo box fits itself to its entry at every commit.
         QFontMetrics metrics(combo->font());
         int widest = 0;
         for (int i = 0; i < combo->count(); ++i) {
