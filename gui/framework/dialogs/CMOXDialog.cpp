@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXFileListObj.h"
 
 namespace {
 
@@ -319,6 +320,25 @@ bool CMOXDialog::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosen
 }
 
 bool CMOXDialog::OnBrowse(QLineEdit& edit) { return VRBrowseForFolderIntoLineEdit(this, edit); }
+
+void CMOXDialog::PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* edit) {
+    if (!list || !edit || list->GetCount() == 0) return;
+    const uint32_t count = list->GetCount();
+    QStringList parts;
+    for (uint32_t i = 1; i <= count; ++i) {
+        const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        const QString path = ToQString(item->m_repositoryPath);
+        if (item->IsRepository()) {
+            if (count == 1) parts << path;
+        } else {
+            const QString name = ToQString(item->m_name);
+            parts << (path.isEmpty() ? name : path + QLatin1Char('/') + name);
+        }
+    }
+    edit->setText(parts.join(QStringLiteral(", ")));
+    edit->setCursorPosition(0);
+}
 
 void CMOXDialog::PopulateStringListToEditor(const CZQStringList& strings, QLineEdit* edit) {
     if (!edit) return;

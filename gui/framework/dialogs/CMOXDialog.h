@@ -11,6 +11,7 @@
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 
 class CMOXClientDoc;
+class CMOXFileList;
 class CMOXDialogConfiguration;
 class CZQStringList;
 class QLineEdit;
@@ -65,6 +66,9 @@ public:
     // A folder chosen into the line edit.
     bool OnBrowse(QLineEdit& edit);
     // The strings joined by ", ", the cursor at the start.
+    // The items' paths joined by ", " (a repository item only when it is the
+    // only item), whole, with the cursor at the start.
+    void PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* edit);
     void PopulateStringListToEditor(const CZQStringList& strings, QLineEdit* edit);
     bool DoesStringFitInEditor(QString& text, QLineEdit* edit, bool appendSeparator);
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class CMOXFileList;
 class CZQStringList;
 class QLineEdit;
 class QWidget;
@@ -16,6 +17,11 @@ public:
     // The strings one after the other, separated by ", ", until the text no
     // longer fits the field (then cut and ended with "...").
     void BuildAndSetFileListForDisplay(const CZQStringList& strings, QLineEdit* edit);
+    // The same walk over the items' paths ("repository/name"); a repository
+    // item reports itself through containsRepository (unless the flag is
+    // set) and shows its path unless repositories are omitted.
+    virtual void BuildAndSetFileListForDisplay(QLineEdit* edit, const CMOXFileList* list, bool* containsRepository,
+                                               bool omitRepositories);
     // False (and the text cut with "...") when the text is wider than the
     // field; otherwise ", " is appended when asked for.
     static bool MeasureStringFit(QLineEdit* edit, QString& text, bool appendSeparator);
