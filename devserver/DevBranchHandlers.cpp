@@ -50,11 +50,6 @@ State& Branches() {
     return *state;
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // The seeded mainline of the branch, or an error reply (false).
 bool Locate(DevConnection& c, CZQRequest& request, const std::string& path, const std::string& branch,
             std::string& mainline, std::string& key) {
@@ -91,7 +86,7 @@ void HandleSetBranchProperties(DevConnection& c, CZQRequest& request) {
         b.copiedFrom = ask->m_initialSecurity;
     }
     if (ask->m_setOptions && ask->GetOptions()) DevStoreMainlineOptions(mainline, *ask->GetOptions());
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleFreeze(DevConnection& c, CZQRequest& request) {
@@ -107,7 +102,7 @@ void HandleFreeze(DevConnection& c, CZQRequest& request) {
         return (void)c.ReplyError(request, kStatusGeneral,
                                   freeze ? "The branch is already frozen." : "The branch is not frozen.");
     b.flags = freeze ? (b.flags | kFrozen) : (b.flags & ~kFrozen);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
@@ -124,7 +119,7 @@ void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     BranchState& b = s.branches[key];
     b.flags = (b.flags & ~ask->m_mask) | (ask->m_values & ask->m_mask);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
@@ -158,7 +153,7 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
         event.newOwner = stored;
     }
     DevRecordBranchEvent(mainline, DevText(ask->m_branch), event);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 }  // namespace

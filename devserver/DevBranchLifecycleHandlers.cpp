@@ -123,11 +123,6 @@ DevBranchEvent EventBy(DevConnection& c, int16_t type, const CZQString& comment)
     return e;
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 bool BadName(const std::string& name) {
     return name.empty() || name.find_first_of(":\"/\\") != std::string::npos ||
            name.find_first_not_of(" \t") == std::string::npos;
@@ -186,7 +181,7 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     records.branches.push_back(record);
     if (ask->m_template.m_included.GetCount() > 0 || ask->m_template.m_excluded.GetCount() > 0)
         model.SetBranchTemplate(name, DevTemplateData(ask->m_template));
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
@@ -210,7 +205,7 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
         destroyed.oldName = name;
         DevRecordBranchEvent(mainline, name, destroyed);
         model.DropBranchContent(name);
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     if (record && record->type == 0 && ask->m_ownerNameGiven && Fold(DevText(ask->m_ownerName)) != Fold(record->owner))
         return (void)c.ReplyError(request, kStatusGeneral, "The workspace branch belongs to another user.");
@@ -241,7 +236,7 @@ void HandleRemoveBranch(DevConnection& c, CZQRequest& request) {
     } else {
         record->removed = true;
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
@@ -265,7 +260,7 @@ void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
     if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
     record->removed = false;
     DevRecordBranchEvent(mainline, record->name, EventBy(c, kMOXEventBranchRestored, ask->m_comment));
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
@@ -293,7 +288,7 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
             r.root = wanted + r.root.substr(std::min(r.root.size(), mainline.size()));
             if (Fold(r.parent) == Fold(mainline)) r.parent = wanted;
         }
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     const uint8_t status = model.RenameBranchOf(current, mainline, wanted);
     if (status == kStatusExists)
@@ -310,7 +305,7 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     renamed.oldName = current;
     renamed.newName = wanted;
     DevRecordBranchEvent(mainline, wanted, renamed);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // The added mainline's name, custom field definitions and workflow states.
@@ -369,7 +364,7 @@ void HandleDestroyMainline(DevConnection& c, CZQRequest& request) {
     records.branches.erase(std::remove_if(records.branches.begin(), records.branches.end(),
                                           [&](const BranchRecord& r) { return r.mainline == Fold(name); }),
                            records.branches.end());
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
@@ -377,7 +372,7 @@ void HandleRemoveBaseRepository(DevConnection& c, CZQRequest& request) {
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
     if (DevRepository::Instance().DeactivateMainline(DevText(ask->m_mainline)) != 0)
         return (void)c.ReplyError(request, kStatusMainlineNotFound, "Mainline not found.");
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 std::unique_ptr<CZQRequestResponse> AvailableDatabasesReply(DevConnection&, CZQRequest& request) {
@@ -452,7 +447,7 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A repository of that name exists in the destination.");
     if (status != 0) return (void)c.ReplyError(request, status, "Repository not found.");
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // Progress replies of the running upgrade: text and state.
@@ -547,7 +542,7 @@ void HandleConvertMainline(DevConnection& c, CZQRequest& request) {
         upgrades.progress.clear();
         upgrades.progress.emplace_back("Conversion of " + name + " complete.", 13);
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleUpgradeStatus(DevConnection& c, CZQRequest& request) {

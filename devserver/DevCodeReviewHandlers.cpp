@@ -158,11 +158,6 @@ bool CheckMainline(DevConnection& c, CZQRequest& request, const CZQString& mainl
     return false;
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // Runs fn(ask, store, review) under the lock for a request naming a review of
 // its mainline; a malformed request or an unknown review gets its error.
 template <class Ask, class Fn>
@@ -305,7 +300,7 @@ void HandleAddEdit(DevConnection& c, CZQRequest& request) {
 void HandleDelete(DevConnection& c, CZQRequest& request) {
     OnReview<CMOXRequestDeleteCodeReview>(c, request, [&](auto&, ReviewStore& store, Review& r) {
         store.reviews.erase(store.reviews.begin() + (&r - store.reviews.data()));
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -317,7 +312,7 @@ void HandleStart(DevConnection& c, CZQRequest& request) {
         r.record.m_status = CMOXCodeReview::kAwaitingReview;
         for (ReviewFile& f : r.files) SetFileReviewers(r, f);
         Record(store, r, CMOXCodeReviewEvent::kStarted, c.m_user, DevText(ask.m_notes));
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -390,7 +385,7 @@ void HandleDeleteFile(DevConnection& c, CZQRequest& request) {
         Record(store, r, CMOXCodeReviewEvent::kRemoveFile, c.m_user, it->repository + "/" + it->name, &*it);
         r.files.erase(it);
         r.record.m_hasFiles = !r.files.empty();
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -410,7 +405,7 @@ void HandleMark(DevConnection& c, CZQRequest& request) {
             Record(store, r, ask.m_complete ? CMOXCodeReviewEvent::kCompleteFile : CMOXCodeReviewEvent::kResumeFile,
                    c.m_user, it->repository + "/" + it->name, &*it);
         }
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -426,14 +421,14 @@ void HandleAddEditComment(DevConnection& c, CZQRequest& request) {
             if (!comment->m_date.IsDateTimeSet()) comment->m_date = DevTimeOf(static_cast<int64_t>(std::time(nullptr)));
             f.comments.push_back(comment);
             Record(store, r, CMOXCodeReviewEvent::kAddComment, c.m_user, DevText(in->m_text), &f);
-            return ReplyOk(c, request);
+            return DevReplyOk(c, request);
         }
         auto it = std::find_if(f.comments.begin(), f.comments.end(),
                                [&](const auto& x) { return x->GetDBRecordID() == in->GetDBRecordID(); });
         if (it == f.comments.end()) return (void)c.ReplyError(request, kNotFound, "Comment not found.");
         (*it)->CopyFrom(*in);
         Record(store, r, CMOXCodeReviewEvent::kModifyComment, c.m_user, DevText(in->m_text), &f);
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -448,7 +443,7 @@ void HandleMoveComment(DevConnection& c, CZQRequest& request) {
             x->m_endLine = ask.m_endLine;
             x->m_endColumn = ask.m_endColumn;
             Record(store, r, CMOXCodeReviewEvent::kMoveComment, c.m_user, DevText(x->m_text), &f);
-            return ReplyOk(c, request);
+            return DevReplyOk(c, request);
         }
         c.ReplyError(request, kNotFound, "Comment not found.");
     });
@@ -462,7 +457,7 @@ void HandleDeleteComment(DevConnection& c, CZQRequest& request) {
         if (it == f.comments.end()) return (void)c.ReplyError(request, kNotFound, "Comment not found.");
         Record(store, r, CMOXCodeReviewEvent::kDeleteComment, c.m_user, DevText((*it)->m_text), &f);
         f.comments.erase(it);
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 
@@ -486,7 +481,7 @@ void HandleSetForChangelist(DevConnection& c, CZQRequest& request) {
     OnReview<CMOXRequestSetCodeReviewForChangelist>(c, request, [&](auto& ask, ReviewStore&, Review& r) {
         if (std::find(r.changelists.begin(), r.changelists.end(), ask.m_changelistID) == r.changelists.end())
             r.changelists.push_back(ask.m_changelistID);
-        ReplyOk(c, request);
+        DevReplyOk(c, request);
     });
 }
 

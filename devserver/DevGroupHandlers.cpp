@@ -102,11 +102,6 @@ void Fill(const Group& g, CMOXSecurityGroup& record) {
     for (uint32_t id : g.users) record.AddUser(id);
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 void HandleSetGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetSecGroupInfo*>(&request);
     if (!ask || !ask->IsComplete())
@@ -148,7 +143,7 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
         AddUnique(group->commands, ask->m_commandsToGrant.GetUInt32At(i));
     for (uint32_t i = 1; i <= ask->m_commandsToRevoke.GetCount(); ++i)
         RemoveValue(group->commands, ask->m_commandsToRevoke.GetUInt32At(i));
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
@@ -161,7 +156,7 @@ void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
     for (size_t i = 0; i < state.groups.size(); ++i) {
         if (DevRepository::Fold(state.groups[i].name) != folded) continue;
         state.groups.erase(state.groups.begin() + i);
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     c.ReplyError(request, 16, "Security group " + DevText(ask->m_groupName) + " not found.");
 }
@@ -179,7 +174,7 @@ void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
     if (other && other != group)
         return (void)c.ReplyError(request, 16, "Security group " + DevText(ask->m_newName) + " already exists.");
     group->name = DevText(ask->m_newName);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 template <class Ask, class Reply>
@@ -247,7 +242,7 @@ void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
         if (entry && !entry->m_removed)
             group->entries.push_back({entry->m_branchId, DevText(entry->m_path), entry->m_permissions.GetBits()});
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
@@ -264,7 +259,7 @@ void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
         if (state.Find(copy.name))
             return (void)c.ReplyError(request, 16, "Security group " + copy.name + " already exists.");
         state.groups.push_back(copy);
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     c.ReplyError(request, 16, "Security group not found.");
 }

@@ -185,11 +185,6 @@ void RecordAll(std::vector<DevItemEvent>& events) {
     for (DevItemEvent& e : events) DevRecordItemEvent(std::move(e));
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // ------------------------------------------------------------------- list
 
 // The mainline's labels that the branch sees (every label without a branch).
@@ -316,7 +311,7 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
         s.labels.end());
     guard.unlock();
     RecordAll(events);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // ---------------------------------------------------------- apply, remove
@@ -482,7 +477,7 @@ void HandleApply(DevConnection& c, CZQRequest& request) {
                         c.m_user, comment, static_cast<uint32_t>(picked.size()));
     guard.unlock();
     RecordAll(events);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // ------------------------------------------------------------------ search

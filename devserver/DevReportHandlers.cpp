@@ -142,11 +142,6 @@ bool ApplyReportResult(const std::string& rest, std::string& error) {
 
 const bool gReportResultDirective = DevRepository::AddDirective("reportresult", ApplyReportResult);
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 void HandleList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetReportListResp response;
     CMOXReportList* list = response.m_reports.Adopt(new CMOXReportList());
@@ -170,7 +165,7 @@ void HandleAddEdit(DevConnection& c, CZQRequest& request) {
         CMOXReport* copy = sent.Clone();
         if (copy->m_strOwner.IsEmpty()) copy->m_strOwner = DevStr(c.m_user);
         store.reports.AddReportAndSetRecordID(copy);
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     CMOXReport* stored = store.reports.FindReportWithID(sent.GetDBRecordID());
     if (!stored || !Visible(*stored, c.m_user)) return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
@@ -178,7 +173,7 @@ void HandleAddEdit(DevConnection& c, CZQRequest& request) {
     if (!stored->CopyFrom(sent))
         return (void)c.ReplyError(request, kStatusBadRequest, "A report cannot change its type.");
     stored->SetDBRecordID(id);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleDelete(DevConnection& c, CZQRequest& request) {
@@ -189,7 +184,7 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
     const CMOXReport* stored = store.reports.FindReportWithID(ask->m_reportId);
     if (!stored || !Visible(*stored, c.m_user)) return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
     store.reports.RemoveAndDelete(ask->m_reportId);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // The repository a list report covers: its rule's (unless the rule asks for
@@ -309,7 +304,7 @@ void HandleStartExternal(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> hold(store.lock);
     store.latestResult = "result-" + std::to_string(store.nextResult++);
     store.results[store.latestResult] = ReportResult{"txt", "Dev Charts report " + DevText(ask->m_parameters) + "\n"};
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleResultName(DevConnection& c, CZQRequest& request) {

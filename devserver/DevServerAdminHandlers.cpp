@@ -159,11 +159,6 @@ AdminState& State() {
     return *state;
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // ------------------------------------------------------------------ proxies
 
 void HandleGetProxies(DevConnection& c, CZQRequest& request) {
@@ -217,7 +212,7 @@ void HandleChangeProxy(DevConnection& c, CZQRequest& request) {
         }
         s.proxies[static_cast<size_t>(at)] = AdminState::Store(*copy);
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleDeleteProxies(DevConnection& c, CZQRequest& request) {
@@ -235,7 +230,7 @@ void HandleDeleteProxies(DevConnection& c, CZQRequest& request) {
         }
         s.proxies.erase(it);
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // ----------------------------------------------------------- shadow folders
@@ -307,7 +302,7 @@ void HandleAddShadow(DevConnection& c, CZQRequest& request) {
     const uint32_t eol = add.m_noEOLFormatGiven ? 1u : add.m_eolFormat;
     s.shadows.push_back({path, repository, branch, s.nextShadowNumber++, add.m_fileDate, eol, add.m_recursive != 0});
     s.SortShadows();
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // The shadow folders a remove or update names: by path, or by repository
@@ -347,7 +342,7 @@ void HandleRemoveShadow(DevConnection& c, CZQRequest& request) {
         return;
     for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
         s.shadows.erase(s.shadows.begin() + static_cast<long>(*it));
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleUpdateShadow(DevConnection& c, CZQRequest& request) {
@@ -373,7 +368,7 @@ void HandleUpdateShadow(DevConnection& c, CZQRequest& request) {
     if (update.m_fileDateChanged) sh.fileDate = update.m_fileDate;
     if (update.m_eolFormatChanged) sh.eolFormat = update.m_eolFormat;
     if (update.m_recursiveChanged) sh.recursive = update.m_recursive != 0;
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // --------------------------------------------------------------- server log
@@ -490,7 +485,7 @@ void HandleClearLog(DevConnection& c, CZQRequest& request) {
                         s.log.end());
         }
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // ---------------------------------------------------------------- mail queue
@@ -560,7 +555,7 @@ void HandleMailProcess(DevConnection& c, CZQRequest& request) {
             it->lastAttempt.SetDateTime(2021, 3, 3, 6, 0, 0);
         }
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 }  // namespace

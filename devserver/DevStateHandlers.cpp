@@ -170,11 +170,6 @@ bool NameTaken(const StateData& data, const std::string& name, uint32_t except) 
     return false;
 }
 
-void Ok(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 // A new state gets the next id; a changed one keeps its id and deleted mark.
 // Names are required and unique.
 void HandleChangeState(DevConnection& c, CZQRequest& request) {
@@ -204,7 +199,7 @@ void HandleChangeState(DevConnection& c, CZQRequest& request) {
     target->description = DevText(in.GetDescription());
     target->signature = in.GetRequiresElectronicSignature();
     target->autoReset = in.GetAutoReset() != 0;
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 // Every state a template references must exist, as its default state must.
@@ -251,7 +246,7 @@ void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
         stored->CopyFrom(in);
         stored->SetModified(false);
     }
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleDefaultWorkflow(DevConnection& c, CZQRequest& request) {
@@ -263,7 +258,7 @@ void HandleDefaultWorkflow(DevConnection& c, CZQRequest& request) {
     if (!flow || ask->m_workflowID == CMOXWorkflowList::kDefaultWorkflowID)
         return (void)c.ReplyError(request, 16, "Workflow not found.");
     data.workflows->SetDefaultWorkflowID(ask->m_workflowID);
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 // State 1 and the default state of a template stay; a deleted state is
@@ -280,7 +275,7 @@ void HandleStateDeleted(DevConnection& c, CZQRequest& request) {
     if (ask->m_delete && (target->id == 1 || data.workflows->DoesAnyWorkflowHaveDefaultStateOf(target->id)))
         return (void)c.ReplyError(request, 16, "The default state of a workflow cannot be deleted.");
     target->deleted = ask->m_delete != 0;
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
@@ -291,7 +286,7 @@ void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
     if (ask->m_workflowID == data.workflows->GetDefaultWorkflowID())
         return (void)c.ReplyError(request, 16, "The default workflow cannot be removed.");
     if (!data.workflows->RemoveAndDelete(ask->m_workflowID)) return (void)c.ReplyError(request, 16, "Workflow not found.");
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 // The diagram is the template's DOT text, sent as a file whose name ends in
@@ -326,7 +321,7 @@ void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
 void HandleResolvedConflicts(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed conflict resolution.");
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleWorkflow(DevConnection& c, CZQRequest& request) {

@@ -37,11 +37,6 @@ CMOXTriggerList& ListFor(Triggers& t, bool personal, const std::string& user) {
     return *list;
 }
 
-void Ok(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 void HandleTriggerList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetTriggerList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed trigger request.");
@@ -84,7 +79,7 @@ void HandleChangeTrigger(DevConnection& c, CZQRequest& request) {
         stored->SetDBRecordID(id);
         stored->SetModified(false);
     }
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 // Exactly one of delete, enable and disable; every id must name a trigger.
@@ -105,7 +100,7 @@ void HandleProcessTriggers(DevConnection& c, CZQRequest& request) {
         else
             list.FindTriggerWithID(ids.GetUInt32At(i))->m_enabled = ask->m_enable ? 1 : 0;
     }
-    Ok(c, request);
+    DevReplyOk(c, request);
 }
 
 bool EventMatches(int16_t wanted, int16_t event) {

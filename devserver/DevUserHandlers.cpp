@@ -116,11 +116,6 @@ void Seed(DevConnection& c, UserState& state) {
     }
 }
 
-void ReplyOk(DevConnection& c, CZQRequest& request) {
-    CZQRequestResponse response(request.GetRequestType());
-    c.Reply(request, response);
-}
-
 void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed user request.");
@@ -164,7 +159,7 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     if (ask->m_companyAddressSet) user->m_companyAddress = ask->m_companyAddress;
     if (ask->m_phonesSet) user->m_phones.CopyFrom(ask->m_phones);
     if (ask->m_emailsSet) user->m_emails.CopyFrom(ask->m_emails);
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
@@ -180,7 +175,7 @@ void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
         if (Fold(DevText(state.users[i]->m_userName)) != Fold(name)) continue;
         state.users.erase(state.users.begin() + static_cast<long>(i));
         c.Server().Model().RemoveUser(name);
-        return ReplyOk(c, request);
+        return DevReplyOk(c, request);
     }
     c.ReplyError(request, 16, "User " + name + " not found.");
 }
@@ -216,7 +211,7 @@ void HandleChangePassword(DevConnection& c, CZQRequest& request) {
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed password request.");
     if (ask->m_newPassword.IsEmpty()) return (void)c.ReplyError(request, 16, "The new password is empty.");
     c.Server().Model().AddUser(c.m_user, DevText(ask->m_newPassword));
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleGlobalUsers(DevConnection& c, CZQRequest& request) {
@@ -255,7 +250,7 @@ void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
         state.users.emplace_back(user);
         c.Server().Model().AddUser(DevText(user->m_userName), "");
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 // ---------------------------------------------------------------- repository security
@@ -396,7 +391,7 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
         for (auto it = state.records.begin(); it != state.records.end();)
             it = it->first.compare(0, prefix.size(), prefix) == 0 ? state.records.erase(it) : std::next(it);
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
@@ -413,7 +408,7 @@ void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
         it = Fold(DevRepository::Instance().MainlineOf(repository)) == Fold(mainline) ? state.records.erase(it)
                                                                                       : std::next(it);
     }
-    ReplyOk(c, request);
+    DevReplyOk(c, request);
 }
 
 }  // namespace
