@@ -64,12 +64,7 @@ void AppendFormatted(CZQString& out, const char* format, A... values) {
 
 }  // namespace
 
-bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMOXCLIQueuedMail>& messages) {
-    CZQReqBuffer b;
-    if (!bytes.empty()) b.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    b.ResetCursor();
-    CZQMailMessageList list;
-    const bool whole = list.ReadFromReqBuffer(b);
+void AppendQueuedMail(const CZQMailMessageList& list, std::vector<CMOXCLIQueuedMail>& messages) {
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         const CZQMailMessage& read = *list.FetchMailMessageAt(i);
         CMOXCLIQueuedMail m;
@@ -80,6 +75,15 @@ bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMO
         for (const CZQMailRecipient& r : read.m_recipients) m.recipients.push_back({r.m_value2, r.m_name, r.m_address});
         messages.push_back(m);
     }
+}
+
+bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMOXCLIQueuedMail>& messages) {
+    CZQReqBuffer b;
+    if (!bytes.empty()) b.AddDetail(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    b.ResetCursor();
+    CZQMailMessageList list;
+    const bool whole = list.ReadFromReqBuffer(b);
+    AppendQueuedMail(list, messages);
     return whole;
 }
 
@@ -319,12 +323,13 @@ bool FetchMailQueue(bool& hasList, std::vector<CMOXCLIQueuedMail>& messages, CZQ
     std::unique_ptr<CZQRequestMailListResp> reply =
         CMOXCLIAdminCommand::ExchangeRequestFor<CZQRequestMailListResp>(get, errorText, &status);
     if (!reply) return false;
-    hasList = reply->m_hasList;
-    if (hasList && !ReadQueuedMailList(reply->m_messages.m_bytes, messages)) {
+    if (!reply->IsComplete()) {
         // A list that cannot be read is not shown in part.
         CMOXCLIAdminCommand::SetUnexpectedReplyText(errorText, &status);
         return false;
     }
+    hasList = reply->m_messages.Get() != nullptr;
+    if (hasList) AppendQueuedMail(*reply->m_messages.Get(), messages);
     return true;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 
 class CZQLogMessage;
+class CZQMailMessageList;
 
 // What the queue commands read of one queued mail message.
 struct CMOXCLIQueuedMailRecipient {
@@ -27,7 +28,9 @@ struct CMOXCLIQueuedMail {
     CVRDateTime lastAttempt;
     std::vector<CMOXCLIQueuedMailRecipient> recipients;
 };
-// Reads the mail message list of a mail list reply: an i32 count (-1: no
+// Appends what the queue commands show of each message of the list.
+void AppendQueuedMail(const CZQMailMessageList& list, std::vector<CMOXCLIQueuedMail>& messages);
+// Reads a mail message list from its bytes: an i32 count (-1: no
 // list), then each message with its recipients. False when a count cannot
 // fit in the bytes that remain or a message ends early; messages is then
 // left with those read completely.

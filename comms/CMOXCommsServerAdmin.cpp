@@ -105,16 +105,11 @@ uint8_t CMOXComms::DeleteServerLogByDate(const CVRDateTime& cutOff) {
 uint8_t CMOXComms::GetMailMessageList(CZQMailMessageList*& messages) {
     CZQRequestMailList request;
     return RunOperation<CZQRequestMailListResp>(request, [&](CZQRequestMailListResp& reply) {
-        CZQReqBuffer bytes;
-        const std::vector<unsigned char>& raw = reply.m_messages.m_bytes;
-        if (!raw.empty()) bytes.AddDetail(raw.data(), static_cast<unsigned int>(raw.size()));
-        bytes.ResetCursor();
-        auto list = std::make_unique<CZQMailMessageList>();
-        if (!reply.m_hasList || !list->ReadFromReqBuffer(bytes)) {
+        if (!reply.IsComplete() || !reply.m_messages.Get()) {
             m_lastError = "The server sent no readable mail queue.";
             return CMOXCommsStatus::kNoPayload;
         }
-        messages = list.release();
+        messages = reply.m_messages.Take();
         return CMOXCommsStatus::kOK;
     });
 }

@@ -491,8 +491,7 @@ void HandleClearLog(DevConnection& c, CZQRequest& request) {
 // ---------------------------------------------------------------- mail queue
 
 // The queued mail as the server's mail message list.
-void WriteMailList(const std::vector<QueuedMail>& mail, CZQReqBuffer& b) {
-    CZQMailMessageList list;
+void FillMailList(const std::vector<QueuedMail>& mail, CZQMailMessageList& list) {
     for (const QueuedMail& m : mail) {
         auto message = std::make_unique<CZQMailMessage>();
         message->SetDBRecordID(m.id);
@@ -513,20 +512,16 @@ void WriteMailList(const std::vector<QueuedMail>& mail, CZQReqBuffer& b) {
         }
         list.AddMailMessage(message.release());
     }
-    list.WriteToReqBuffer(b);
 }
 
 void HandleMailList(DevConnection& c, CZQRequest& request) {
-    CZQReqBuffer b;
+    CZQRequestMailListResp response;
+    CZQMailMessageList* list = response.m_messages.Adopt(new CZQMailMessageList());
     AdminState& s = State();
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        WriteMailList(s.mail, b);
+        FillMailList(s.mail, *list);
     }
-    CZQRequestMailListResp response;
-    response.m_hasList = true;
-    const std::string bytes = AdminState::Bytes(b);
-    response.m_messages.m_bytes.assign(bytes.begin(), bytes.end());
     c.Reply(request, response);
 }
 

@@ -1,5 +1,7 @@
 #include "protocol/CZQRequestChangeActivation.h"
 
+#include <memory>
+
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 
@@ -226,21 +228,28 @@ int CZQRequestSaveFieldDisplayNameList::GetRequestDetailsFromBuffer(CZQReqBuffer
 CZQRequestMailListResp::CZQRequestMailListResp() : CZQRequestResponse(CZQRequestMailList::kType) {}
 bool CZQRequestMailListResp::ClearRequestDetails() {
     CZQRequestResponse::ClearRequestDetails();
-    m_hasList = false;
-    m_messages.Clear();
+    m_messages.Reset();
+    m_complete = true;
     return true;
 }
 int CZQRequestMailListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
-    buffer += static_cast<short>(m_hasList ? 1 : 0);
-    if (m_hasList) m_messages.Write(buffer);
+    buffer += static_cast<short>(m_messages.Get() ? 1 : 0);
+    if (m_messages.Get()) m_messages.Get()->WriteToReqBuffer(buffer);
     return 0;
 }
 int CZQRequestMailListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    const uint32_t start = buffer.GetCursor();
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_messages.Clear();
-    m_hasList = ReadShortPresence(buffer);
-    if (m_hasList) m_messages.ReadRest(buffer);
+    m_messages.Reset();
+    // The preamble takes at least 9 bytes and a failed read leaves the cursor,
+    // so fewer means the reply ended inside it.
+    short present = 0;
+    m_complete = buffer.GetCursor() - start >= 9 && buffer.GetDetail(&present);
+    if (!m_complete || present == 0) return 0;
+    auto list = std::make_unique<CZQMailMessageList>();
+    m_complete = list->ReadFromReqBuffer(buffer);
+    if (m_complete) m_messages.Adopt(list.release());
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CFieldDisplayName.h"
 #include "foundation/records/CRecordLock.h"
+#include "records/CZQMailMessage.h"
 #include "protocol/CAttachActionPayloads.h"
 #include "protocol/CZQRequestGen.h"
 
@@ -135,14 +136,19 @@ public:
 };
 
 // Type 91: the queued mail. The response's message list follows a 16-bit
-// presence marker and is kept as its bytes.
+// presence marker; a read list is owned.
 TMOX_GEN_EMPTY_REQUEST(CZQRequestMailList, 91);
 class CZQRequestMailListResp : public CZQRequestResponse {
 public:
     CZQRequestMailListResp();
     TMOX_GEN_MESSAGE_OPS;
-    bool m_hasList = false;
-    CZQRawRecordBytes m_messages;
+    // False when the reply ends before its presence marker or inside the list
+    // (the list is then dropped).
+    bool IsComplete() const { return m_complete; }
+    CZQOptionalRecord<CZQMailMessageList> m_messages;
+
+private:
+    bool m_complete = true;
 };
 
 // Type 92: delete (true) or re-send (false) the messages with these ids.

@@ -18,6 +18,7 @@
 #include "protocol/CZQRequestFactory.h"
 #include "tests/support/TestSupport.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -596,8 +597,7 @@ const Row kRows[] = {
     {"91 response",
      [] {
          auto* r = new CZQRequestMailListResp();
-         r->m_hasList = true;
-         r->m_messages.m_bytes = {0, 0, 0, 0};
+         r->m_messages.Adopt(new CZQMailMessageList());
          return Resp(r);
      },
      nullptr},
@@ -928,6 +928,71 @@ TEST(CZQRequestGen, LogonTextsStayOutOfTheRequestLog) {
     logon.GetAddlInfoForReqLogger(info);
     EXPECT_FALSE(logon.GetHasAddlInfoForReqLogger());
     EXPECT_EQ(std::string::npos, Text(info).find("secret"));
+}
+
+// The mail list reply against its bytes: the preamble, a 16-bit presence
+// marker, then the mail message list; a reply cut anywhere hands no list over.
+TEST(CZQRequestGen, MailListReplyCarriesItsMessageListBehindAShortMarker) {
+    using tmoxtest::Date;
+    using tmoxtest::ReplyHead;
+    using tmoxtest::Str;
+    using tmoxtest::U16;
+    using tmoxtest::U8;
+    const std::string recipient =
+        U32(0xFFFFFFFFu) + U8(0) + U8(0) + Str("Ann") + Str("ann@example.com") + U16(1) + U16(2) + U8(0) + U32(0);
+    const std::string message = U32(7) + U8(0) + U8(0) + Str("") + Str("") + Str("Build failed") + Str("") + U8(0) +
+                                U16(2) + Date(false, 0) + Date(false, 0) + Str("") + U8(0) + U32(1) + recipient;
+    const std::string head = ReplyHead(0, tmoxtest::kNoSession);
+    const std::string whole = head + U16(1) + U32(1) + message;
+
+    CZQRequestMailListResp reply;
+    reply.SetCommandStatus(0);
+    auto* out = new CZQMailMessage();
+    out->SetDBRecordID(7);
+    out->m_subject = "Build failed";
+    out->m_attempts = 2;
+    CZQMailRecipient ann;
+    ann.m_name = "Ann";
+    ann.m_address = "ann@example.com";
+    ann.m_recipientType = CZQMailRecipient::kInternet;
+    ann.m_value2 = 2;
+    out->m_recipients.push_back(ann);
+    reply.m_messages.Adopt(new CZQMailMessageList())->AddMailMessage(out);
+    EXPECT_EQ(whole, tmoxtest::Written(reply));
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool complete;
+        int messages;  // -1: no list
+    } rows[] = {
+        {"one message", whole, true, 1},
+        {"no list", head + U16(0), true, -1},
+        {"a marker of 2 counts as present", head + U16(2) + U32(0), true, 0},
+        {"present, the list itself absent", head + U16(1) + U32(0xFFFFFFFFu), true, 0},
+        {"a count of two with one message", head + U16(1) + U32(2) + message, false, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZQRequestMailListResp read;
+        tmoxtest::ReadAll(row.bytes, read);
+        EXPECT_EQ(row.complete, read.IsComplete());
+        ASSERT_EQ(row.messages >= 0, read.m_messages.Get() != nullptr);
+        if (row.messages < 0) continue;
+        ASSERT_EQ(static_cast<uint32_t>(row.messages), read.m_messages.Get()->GetCount());
+        if (row.messages == 0) continue;
+        const CZQMailMessage* m = read.m_messages.Get()->FetchMailMessageAt(1);
+        EXPECT_EQ(7u, m->GetDBRecordID());
+        EXPECT_EQ("Build failed", Text(m->m_subject));
+        ASSERT_EQ(1u, m->m_recipients.size());
+        EXPECT_EQ("ann@example.com", Text(m->m_recipients[0].m_address));
+    }
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        CZQRequestMailListResp read;
+        tmoxtest::ReadAll(whole.substr(0, cut), read);
+        EXPECT_FALSE(read.IsComplete()) << "cut at " << cut;
+        EXPECT_EQ(nullptr, read.m_messages.Get()) << "cut at " << cut;
+    }
 }
 
 }  // namespace
