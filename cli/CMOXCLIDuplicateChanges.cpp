@@ -5,6 +5,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
@@ -241,11 +242,8 @@ bool CMOXCLIDuplicateChanges::FindLabelId() {
 
 bool CMOXCLIDuplicateChanges::FetchChangeList() {
     CMOXRequestGetDuplicateChangesList request;
-    request.m_sourceBranch = m_branchFrom;
-    request.m_mainline = m_repository;
-    request.m_connection = m_issueProject;
-    request.m_setKind = m_containerType;
-    request.m_setId = m_containerId;
+    CMOXComms::PrepareDuplicateChangesList(request, m_repository, m_branchFrom, m_issueProject, m_containerType,
+                                           m_containerId);
     std::unique_ptr<CZQRequestResponse> owned;
     auto* reply = SendFor<CMOXRequestGetDuplicateChangesListResp>(request, owned, m_repository);
     if (!reply) return false;

@@ -84,6 +84,7 @@ class CZQRequestResponse;
 class CMOXRequestBundledRequests;
 class CMOXRequestGetFile;
 class CMOXRequestDoDuplicateChanges;
+class CMOXRequestGetDuplicateChangesList;
 class CMOXRequestDoDuplicateChangesResp;
 class CMOXRequestGetFileResp;
 class CMOXRequestCheckoutFile;
@@ -1063,6 +1064,10 @@ public:
     // The branch goes first on the wire, the mainline second.
     uint8_t GetDuplicateChangesList(const CZQString& mainline, const CZQString& branch, const CZQString& sourceText,
                                     int16_t sourceKind, uint32_t sourceID, CMOXChangeObjectList*& changes);
+    // The list request as GetDuplicateChangesList and the command line fill it.
+    static void PrepareDuplicateChangesList(CMOXRequestGetDuplicateChangesList& request, const CZQString& mainline,
+                                            const CZQString& branch, const CZQString& sourceText,
+                                            int16_t sourceKind, uint32_t sourceID);
     // The request is the caller's; reply is the server's whole reply of the
     // class (the caller frees it), else null.
     uint8_t DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request, CMOXRequestDoDuplicateChangesResp*& reply,

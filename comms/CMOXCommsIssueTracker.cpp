@@ -658,11 +658,7 @@ uint8_t CMOXComms::GetDuplicateChangesList(const CZQString& mainline, const CZQS
                                            CMOXChangeObjectList*& changes) {
     changes = nullptr;
     CMOXRequestGetDuplicateChangesList request;
-    request.m_sourceBranch = branch;
-    request.m_mainline = mainline;
-    request.m_connection = sourceText;
-    request.m_setKind = sourceKind;
-    request.m_setId = sourceID;
+    PrepareDuplicateChangesList(request, mainline, branch, sourceText, sourceKind, sourceID);
     return ExchangeTracker(request, nullptr,
                            Typed<CMOXRequestGetDuplicateChangesListResp>(
                                [&](auto& reply) {
@@ -670,6 +666,16 @@ uint8_t CMOXComms::GetDuplicateChangesList(const CZQString& mainline, const CZQS
                                    return CMOXCommsStatus::kOK;
                                },
                                CMOXCommsStatus::kOK));
+}
+
+void CMOXComms::PrepareDuplicateChangesList(CMOXRequestGetDuplicateChangesList& request, const CZQString& mainline,
+                                            const CZQString& branch, const CZQString& sourceText,
+                                            int16_t sourceKind, uint32_t sourceID) {
+    request.m_sourceBranch = branch;
+    request.m_mainline = mainline;
+    request.m_connection = sourceText;
+    request.m_setKind = sourceKind;
+    request.m_setId = sourceID;
 }
 
 uint8_t CMOXComms::DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request,
