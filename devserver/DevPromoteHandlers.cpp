@@ -5,6 +5,7 @@
 // versions of the destination (an ancestor), rebasing brings the parent's
 // newer versions into the branch's unchanged files.
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
+#include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/containers/CZQStringList.h"
@@ -28,6 +30,8 @@ constexpr int32_t kActionPromote = 0, kActionRebase = 1, kActionNone = 2, kActio
 constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMergeConflict = 8, kReasonNew = 12,
                   kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
 constexpr int kMaxDepth = DevRepository::kMaxBranchDepth;
+// The source kind of a duplicate changes list that names a label by record id.
+constexpr int16_t kSourceLabel = 2;
 
 using F = std::string (*)(const std::string&);
 const F Fold = DevRepository::Fold;
@@ -398,8 +402,34 @@ void HandleRebaseFile(DevConnection& c, CZQRequest& request) {
     Rebase<CMOXRequestRebaseFileResp>(c, request, move);
 }
 
-// The sets of changes this server keeps no record of (committed changelists,
-// issue attachments, label ids) are refused.
+// The file versions a label of the mainline holds in the source branch (the
+// mainline's name for the mainline), one change each up to the labelled
+// version; none for a label id the mainline does not hold.
+std::unique_ptr<CMOXChangeObjectList> LabelChanges(const std::string& mainline, const std::string& branch,
+                                                   uint32_t labelId) {
+    std::unique_ptr<CMOXChangeObjectList> changes;
+    const std::string source = Fold(branch.empty() ? mainline : branch);
+    std::unique_lock<std::mutex> guard;
+    DevLabelState& labels = DevLockLabels(guard);
+    const bool held = std::any_of(labels.labels.begin(), labels.labels.end(), [&](const DevLabel& l) {
+        return l.id == labelId && Fold(l.mainline) == Fold(mainline);
+    });
+    if (!held) return changes;
+    for (const auto& entry : labels.files[labelId]) {
+        const DevLabelled& file = entry.second;
+        if (Fold(file.branch) != source) continue;
+        if (!changes) changes.reset(new CMOXChangeObjectList());
+        const uint32_t version = static_cast<uint32_t>(std::strtoul(file.version.c_str(), nullptr, 10));
+        changes->AddChangeObject(new CMOXChangeObject(Str(mainline), Str(branch), CMOXChangeObject::kNoID,
+                                                      Str(file.repository + "/" + file.name), 0, version,
+                                                      kMOXFileTypeUnknown, nullptr));
+    }
+    return changes;
+}
+
+// Labels are answered from the label model (kind 2, by record id); the sets
+// this server keeps no record of (committed changelists, issue attachments)
+// are refused or answered empty.
 void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetDuplicateChangesList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
@@ -408,6 +438,8 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     if (ask->m_setKind == 0)
         return (void)c.ReplyError(request, 16, "Changelist " + std::to_string(ask->m_setId) + " not found.");
     CMOXRequestGetDuplicateChangesListResp response;
+    if (ask->m_setKind == kSourceLabel)
+        response.m_changes = LabelChanges(mainline, Text(ask->m_sourceBranch), ask->m_setId);
     c.Reply(request, response);
 }
 

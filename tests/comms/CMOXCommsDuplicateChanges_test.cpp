@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
                                     "file Main/a.txt text 1 1000 one\\n", "--line", "branch Dev Main", "--line",
-                                    "branchfile Dev Main/a.txt one\\nDEV\\n"}))
+                                    "branchfile Dev Main/a.txt one\\nDEV\\n", "--line", "label Rel Main/a.txt 1"}))
             << m_server.error();
         ASSERT_EQ(0, tmoxtest::PointAtDevServer(m_comms, m_server, m_cache, "ann", "secret"));
     }
@@ -54,6 +54,47 @@ TEST_F(CommsDuplicateChangesTest, ListOfASetsChanges) {
         CMOXChangeObjectList* changes = &before;
         EXPECT_EQ(row.status, m_comms.GetDuplicateChangesList(row.mainline, row.branch, "", row.kind, 7, changes));
         EXPECT_EQ(nullptr, changes);
+    }
+}
+
+// A label's list holds the versions it labels in the source branch, each as
+// a change up to the labelled version; that list previews as a duplication.
+// The seed's label is global to Main, applied there, and the first label
+// made, so its record id is 1.
+TEST_F(CommsDuplicateChangesTest, LabelListsItsVersionsInTheSourceBranch) {
+    constexpr int16_t kLabel = 2;
+    const struct {
+        const char* branch;
+        uint32_t labelId;
+        bool listed;
+    } rows[] = {
+        {"Main", 1, true},
+        {"Dev", 1, false},    // Dev labels none of its own versions
+        {"Main", 99, false},  // no such label
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.branch) + " label " + std::to_string(row.labelId));
+        CMOXChangeObjectList* changes = nullptr;
+        ASSERT_EQ(0, m_comms.GetDuplicateChangesList("Main", row.branch, "", kLabel, row.labelId, changes));
+        std::unique_ptr<CMOXChangeObjectList> owned(changes);
+        ASSERT_EQ(row.listed, changes != nullptr);
+        if (!row.listed) continue;
+        ASSERT_EQ(1u, changes->GetCount());
+        const CMOXChangeObject* change = changes->FetchChangeObjectAt(1);
+        EXPECT_EQ("Main/a.txt", tmoxtest::Text(change->m_filePath));
+        EXPECT_EQ(1u, change->m_endVersion);
+
+        CMOXRequestDoDuplicateChanges request;
+        request.SetChanges(changes);
+        request.m_mainline = "Main";
+        request.m_sourceBranch = "Main";
+        request.m_destinationBranch = "Dev";
+        request.m_preview = true;
+        CMOXRequestDoDuplicateChangesResp* reply = nullptr;
+        ASSERT_EQ(0, m_comms.DoDuplicateChanges(request, reply, nullptr));
+        std::unique_ptr<CMOXRequestDoDuplicateChangesResp> result(reply);
+        ASSERT_TRUE(reply && reply->m_actions);
+        EXPECT_EQ(7u, reply->m_actions->GetUInt32At(1));  // would duplicate: Dev's version differs
     }
 }
 
