@@ -1,0 +1,225 @@
+#include "reports/CEventPathRelationList.h"
+
+#include <initializer_list>
+
+#include "records/CHistoryReportLineList.h"
+#include "records/CMOXBulkCustomFieldValue.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+
+namespace {
+
+using Relation = CEventPathRelationList::CEventPathRelation;
+
+constexpr int32_t kFirstCustomFieldColumn = 1000;
+
+CompareResult Sign(int value) { return value < 0 ? kCompareLess : (value > 0 ? kCompareGreater : kCompareEqual); }
+
+CompareResult CompareTexts(const CZQString& a, const CZQString& b, bool ignoreCase) {
+    return Sign(a.Compare(b, ignoreCase));
+}
+
+bool IsOneOf(MOXEventType type, std::initializer_list<int> types) {
+    for (int t : types)
+        if (type == t) return true;
+    return false;
+}
+
+const CMOXEventAddedFromBranch* FromBranch(const CMOXEvent& event) {
+    return dynamic_cast<const CMOXEventAddedFromBranch*>(&event);
+}
+
+// The event's text for columns 9, 10, 11, 12 and 16; null when its type has none.
+const CZQString* SourceBranch(const CMOXEvent& e) {
+    const auto* from = FromBranch(e);
+    return from && IsOneOf(e.GetEventType(), {3, 5, 6, 13, 14, 35}) ? &from->GetBranchName() : nullptr;
+}
+
+const CZQString* DestinationBranch(const CMOXEvent& e) {
+    if (e.GetEventType() == kMOXEventAddedToBranch) {
+        const auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&e);
+        return to ? &to->GetBranchName() : nullptr;
+    }
+    const auto* from = FromBranch(e);
+    return from && e.GetEventType() == kMOXEventPromotedToBranch ? &from->GetBranchName() : nullptr;
+}
+
+const CZQString* BranchVersion(const CMOXEvent& e) {
+    const auto* from = FromBranch(e);
+    return from && IsOneOf(e.GetEventType(), {3, 5, 6, 12, 13, 14, 35}) ? &from->GetBranchVersion() : nullptr;
+}
+
+const CZQString* StateName(const CMOXEvent& e) {
+    const auto* state = dynamic_cast<const CMOXEventStateChanged*>(&e);
+    return state && e.GetEventType() == kMOXEventStateChanged ? &state->GetStateName() : nullptr;
+}
+
+const CZQString* ShareName(const CMOXEvent& e) {
+    const auto* share = dynamic_cast<const CMOXEventSharedFile*>(&e);
+    return share && IsOneOf(e.GetEventType(), {15, 16, 41}) ? &share->GetSharePath() : nullptr;
+}
+
+// Without a value first; two without are equal.
+CompareResult CompareOptionalTexts(const CZQString* a, const CZQString* b) {
+    if (!a || !b) return a ? kCompareGreater : (b ? kCompareLess : kCompareEqual);
+    return CompareTexts(*a, *b, true);
+}
+
+int32_t BranchVersionNumber(const CMOXEvent& e) {
+    const CZQString* version = BranchVersion(e);
+    return version ? version->AtoI() : 0;
+}
+
+void FillTrackerItem(Relation& relation) {
+    const auto* attached = dynamic_cast<const CMOXEventAttachedToBrindel*>(relation.m_event);
+    switch (relation.m_event->GetEventType()) {
+        case kMOXEventAttachedToDefect: relation.m_itemKind = CEventPathRelationList::kDefect; break;
+        case kMOXEventAttachedToTestCase: relation.m_itemKind = CEventPathRelationList::kTestCase; break;
+        case kMOXEventAttachedToRequirement: relation.m_itemKind = CEventPathRelationList::kRequirement; break;
+        default: return;
+    }
+    relation.m_itemNumber = attached ? attached->ReadZQItemNumberFromComments().SafeAtoI(0) : 0;
+}
+
+int32_t TrackerItemNumber(const Relation& relation, CEventPathRelationList::eTrackerItemKind kind) {
+    return relation.m_itemKind == kind ? relation.m_itemNumber : 0;
+}
+
+const CMOXCustomFieldValue* CustomFieldValue(const CMOXEvent& e, uint32_t fieldID) {
+    const auto* change = dynamic_cast<const CMOXEventCustomFieldChanged*>(&e);
+    const CMOXCustomFieldValueList* values = change ? change->GetNewValues() : nullptr;
+    return values ? values->FindCustomFieldValueWithFieldID(fieldID) : nullptr;
+}
+
+// Values of one definition type; decided false for a type with no order.
+CompareResult CompareCustomFieldValues(enumMOXCustomFieldType type, const CMOXCustomFieldValue& a,
+                                       const CMOXCustomFieldValue& b, bool& decided) {
+    switch (type) {
+        case kMOXCustomFieldTypeText:
+        case kMOXCustomFieldTypeList:
+        case kMOXCustomFieldTypeMOXUser:
+            return CompareTexts(GetFieldValueAsCZQString(a), GetFieldValueAsCZQString(b), true);
+        case kMOXCustomFieldTypeInteger: return CompareLongIntegers(a.GetInteger(), b.GetInteger());
+        case kMOXCustomFieldTypeFloat: return CompareDoubles(a.GetDouble(), b.GetDouble());
+        case kMOXCustomFieldTypeDateTime: return CompareDates(a.GetDateTime(), b.GetDateTime(), true);
+        case kMOXCustomFieldTypeCheckBox: return CompareBools(a.IsChecked(), b.IsChecked());
+        default: decided = false; return kCompareEqual;
+    }
+}
+
+}  // namespace
+
+CEventPathRelationList::CEventPathRelationList(CHistoryReportLineList* lines, bool ownsLines, uint32_t primaryColumn,
+                                               eSortOrder primaryOrder, uint32_t secondaryColumn,
+                                               eSortOrder secondaryOrder, const CMOXCustomFieldList* customFields)
+    : m_lines(lines),
+      m_ownsLines(ownsLines),
+      m_primaryColumn(static_cast<int16_t>(primaryColumn & 0xFFFFu)),
+      m_primaryOrder(primaryOrder),
+      m_secondaryColumn(static_cast<int16_t>(secondaryColumn & 0xFFFFu)),
+      m_secondaryOrder(secondaryOrder),
+      m_customFields(customFields) {}
+
+CEventPathRelationList::~CEventPathRelationList() {
+    for (uint32_t i = GetCount(); i >= 1; --i) delete static_cast<Relation*>(At(i));
+    RemoveItemsAt(GetCount(), 1);
+    if (m_ownsLines) delete m_lines;
+}
+
+bool CEventPathRelationList::Initialize() {
+    if (!m_lines) return false;
+    CZQString branch;
+    for (uint32_t index = 1; index <= m_lines->GetCount(); ++index) {
+        const CHistoryReportLine* line = m_lines->GetHistoryReportLineAt(index);
+        const bool isBranch = line->m_itemType == CHistoryReportLine::kBranch;
+        if (isBranch) branch = line->m_name;
+        for (uint32_t e = 1; e <= line->m_events.GetCount(); ++e) {
+            const CMOXEvent* event = line->m_events.FetchMOXEventAt(e);
+            if (!event) continue;
+            auto* relation = new Relation{isBranch ? &line->m_name : &line->m_path, event, index, branch};
+            FillTrackerItem(*relation);
+            Insert(relation);
+        }
+    }
+    return true;
+}
+
+const CEventPathRelationList::CEventPathRelation* CEventPathRelationList::GetEventPathRelation(uint32_t index) const {
+    return static_cast<const Relation*>(At(index));
+}
+
+const CHistoryReportLine* CEventPathRelationList::GetHistoryReportLine(uint32_t index) const {
+    return m_lines ? m_lines->GetHistoryReportLineAt(index) : nullptr;
+}
+
+CompareResult CEventPathRelationList::Compare(void* a, void* b) const {
+    return CompareItemsBy(m_primaryColumn, static_cast<const Relation*>(a), static_cast<const Relation*>(b));
+}
+
+CompareResult CEventPathRelationList::CompareItemsBy(int32_t column, const CEventPathRelation* a,
+                                                     const CEventPathRelation* b) const {
+    bool decided = true;
+    const CompareResult result = CompareColumn(column, *a, *b, decided);
+    if (result == kCompareEqual) {
+        if (decided && m_secondaryColumn != -1 && m_secondaryColumn != column)
+            return CompareItemsBy(m_secondaryColumn, a, b);
+        return result;
+    }
+    const bool turned = (column == m_primaryColumn && m_primaryOrder == kDescending) ||
+                        (column == m_secondaryColumn && m_secondaryOrder == kDescending);
+    return turned ? OppositeCompareResult(result) : result;
+}
+
+CompareResult CEventPathRelationList::CompareColumn(int32_t column, const CEventPathRelation& a,
+                                                    const CEventPathRelation& b, bool& decided) const {
+    const CMOXEvent& ea = *a.m_event;
+    const CMOXEvent& eb = *b.m_event;
+    switch (column) {
+        case 0: return CompareTexts(a.m_branch, b.m_branch, true);
+        case 1: return CompareULongIntegers(a.m_lineIndex, b.m_lineIndex);
+        case 2: return CompareTexts(ea.GetVersion(), eb.GetVersion(), false);
+        case 3: return CompareTexts(ea.GetUserName(), eb.GetUserName(), true);
+        case 4: return CompareDates(ea.GetTimestamp(), eb.GetTimestamp(), true);
+        case 5:
+            return CompareTexts(CZQString(CMOXEvent::GetBasicDescription(ea.GetEventType(), false)),
+                                CZQString(CMOXEvent::GetBasicDescription(eb.GetEventType(), false)), true);
+        case 6: return CompareTexts(ea.GetChangelistName(), eb.GetChangelistName(), true);
+        case 8: return CompareTexts(ea.GetComment(), eb.GetComment(), true);
+        case 9: return CompareOptionalTexts(SourceBranch(ea), SourceBranch(eb));
+        case 10: return CompareOptionalTexts(DestinationBranch(ea), DestinationBranch(eb));
+        case 11: return CompareLongIntegers(BranchVersionNumber(ea), BranchVersionNumber(eb));
+        case 12: return CompareOptionalTexts(StateName(ea), StateName(eb));
+        case 13: return CompareLongIntegers(TrackerItemNumber(a, kDefect), TrackerItemNumber(b, kDefect));
+        case 14: return CompareLongIntegers(TrackerItemNumber(a, kTestCase), TrackerItemNumber(b, kTestCase));
+        case 15: return CompareLongIntegers(TrackerItemNumber(a, kRequirement), TrackerItemNumber(b, kRequirement));
+        case 16: return CompareOptionalTexts(ShareName(ea), ShareName(eb));
+        default: break;
+    }
+    if (column >= 0 && column < kFirstCustomFieldColumn) {
+        decided = false;
+        return kCompareEqual;
+    }
+    return CompareCustomField(static_cast<uint32_t>(column), ea, eb, decided);
+}
+
+CompareResult CEventPathRelationList::CompareCustomField(uint32_t fieldID, const CMOXEvent& a, const CMOXEvent& b,
+                                                         bool& decided) const {
+    if (!m_customFields) {
+        decided = false;
+        return kCompareEqual;
+    }
+    const bool changeA = a.GetEventType() == kMOXEventCustomFieldChanged;
+    const bool changeB = b.GetEventType() == kMOXEventCustomFieldChanged;
+    if (!changeA || !changeB) return changeA ? kCompareGreater : (changeB ? kCompareLess : kCompareEqual);
+    const CMOXCustomField* definition = m_customFields->FindCustomFieldWithFieldID(fieldID);
+    if (!definition) {
+        decided = false;
+        return kCompareEqual;
+    }
+    const CMOXCustomFieldValue* va = CustomFieldValue(a, fieldID);
+    const CMOXCustomFieldValue* vb = CustomFieldValue(b, fieldID);
+    if (!va || !vb) return va ? kCompareGreater : (vb ? kCompareLess : kCompareEqual);
+    return CompareCustomFieldValues(definition->GetType(), *va, *vb, decided);
+}
