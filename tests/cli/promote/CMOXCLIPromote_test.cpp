@@ -276,6 +276,32 @@ TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
               r.out);
 }
 
+// A label names its versions in the branch the changes come from: the
+// mainline's label copies Main's a.txt into Dev, previewed first; from Dev,
+// which labels none of its own versions, there is nothing to copy.
+TEST_F(PromoteTest, DuplicateChangesOfALabel) {
+    Start({"--line", "label Rel Main/a.txt 1"});
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    } rows[] = {
+        {{"dc", "Main", "Dev", "-pMain", "-sLabel:Rel", "-r"}, 0,
+         std::string(kHeader) + Row("Main/a.txt", "Will Duplicate Changes", "Modified file")},
+        {{"dc", "Main", "Dev", "-pMain", "-sLabel:Rel", "-cccopy"}, 0,
+         std::string(kHeader) + Row("Main/a.txt", "Duplicated Changes", "Modified file")},
+        {{"dc", "Dev", "Main", "-pMain", "-sLabel:Rel", "-c-"}, 1, "duplicate message: no results found.\n"},
+    };
+    for (const auto& row : rows) {
+        auto r = Run(row.args);
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.out, r.out) << r.err;
+    }
+    tmoxtest::TempDir target;
+    ASSERT_EQ(0, Run({"get", "a.txt", "-pMain", "-bDev", "-f", "-d" + target.path()}).exitCode);
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(target.file("a.txt")));
+}
+
 TEST_F(PromoteTest, FailuresOfTheServerAndOfTheWorkingDirectory) {
     Start({"--line", "checkout bob Main Main/a.txt exclusive /tmp/bob", "--line", "remove Main/b.txt", "--line",
            "branchfile Dev Main/b.txt back\\n"});
