@@ -829,7 +829,7 @@ namespace {
 
 // The overlay of bit 1 << i is kFileMasks[i].
 const char* const kFileMasks[] = {
-    ":/filemask_exclusive",         ":/filemask_shared",     ":/filemask_othercheckout",
+    ":/filemask_exclusive",          ":/filemask_shared",     ":/filemask_othercheckout",
     ":/filemask_otherothercheckout", ":/filemask_mycheckout", ":/filemask_pendingchangelist",
 };
 

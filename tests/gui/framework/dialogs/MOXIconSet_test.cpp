@@ -420,7 +420,7 @@ const IconCase kToolbarCases[] = {
 };
 
 const char* const kMasks[] = {
-    ":/filemask_exclusive",         ":/filemask_shared",     ":/filemask_othercheckout",
+    ":/filemask_exclusive",          ":/filemask_shared",     ":/filemask_othercheckout",
     ":/filemask_otherothercheckout", ":/filemask_mycheckout", ":/filemask_pendingchangelist",
 };
 
@@ -508,7 +508,8 @@ private slots:
             QVERIFY(g_ppixmapFile[index] != nullptr);
             const QImage got = Argb(g_ppixmapFile[index]->toImage());
             QVERIFY2(got == Composite(index, ascending), qPrintable(QString::number(index)));
-            distinct.insert(QByteArray(reinterpret_cast<const char*>(got.constBits()), int(got.sizeInBytes())));
+            distinct.insert(
+                QByteArray(reinterpret_cast<const char*>(got.constBits()), int(got.sizeInBytes())));
         }
         QCOMPARE(distinct.size(), 64);
         QCOMPARE(Argb(g_ppixmapFile[0]->toImage()), Resource(":/file_normal"));
