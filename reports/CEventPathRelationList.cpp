@@ -1,6 +1,5 @@
 #include "reports/CEventPathRelationList.h"
 
-#include <initializer_list>
 
 #include "records/CHistoryReportLineList.h"
 #include "records/CMOXBulkCustomFieldValue.h"
@@ -8,10 +7,12 @@
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
+#include "reports/CMOXHistoryEventFields.h"
 
 namespace {
 
 using Relation = CEventPathRelationList::CEventPathRelation;
+using namespace MOXHistoryEventFields;
 
 constexpr int32_t kFirstCustomFieldColumn = 1000;
 
@@ -19,46 +20,6 @@ CompareResult Sign(int value) { return value < 0 ? kCompareLess : (value > 0 ? k
 
 CompareResult CompareTexts(const CZQString& a, const CZQString& b, bool ignoreCase) {
     return Sign(a.Compare(b, ignoreCase));
-}
-
-bool IsOneOf(MOXEventType type, std::initializer_list<int> types) {
-    for (int t : types)
-        if (type == t) return true;
-    return false;
-}
-
-const CMOXEventAddedFromBranch* FromBranch(const CMOXEvent& event) {
-    return dynamic_cast<const CMOXEventAddedFromBranch*>(&event);
-}
-
-// The event's text for columns 9, 10, 11, 12 and 16; null when its type has none.
-const CZQString* SourceBranch(const CMOXEvent& e) {
-    const auto* from = FromBranch(e);
-    return from && IsOneOf(e.GetEventType(), {3, 5, 6, 13, 14, 35}) ? &from->GetBranchName() : nullptr;
-}
-
-const CZQString* DestinationBranch(const CMOXEvent& e) {
-    if (e.GetEventType() == kMOXEventAddedToBranch) {
-        const auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&e);
-        return to ? &to->GetBranchName() : nullptr;
-    }
-    const auto* from = FromBranch(e);
-    return from && e.GetEventType() == kMOXEventPromotedToBranch ? &from->GetBranchName() : nullptr;
-}
-
-const CZQString* BranchVersion(const CMOXEvent& e) {
-    const auto* from = FromBranch(e);
-    return from && IsOneOf(e.GetEventType(), {3, 5, 6, 12, 13, 14, 35}) ? &from->GetBranchVersion() : nullptr;
-}
-
-const CZQString* StateName(const CMOXEvent& e) {
-    const auto* state = dynamic_cast<const CMOXEventStateChanged*>(&e);
-    return state && e.GetEventType() == kMOXEventStateChanged ? &state->GetStateName() : nullptr;
-}
-
-const CZQString* ShareName(const CMOXEvent& e) {
-    const auto* share = dynamic_cast<const CMOXEventSharedFile*>(&e);
-    return share && IsOneOf(e.GetEventType(), {15, 16, 41}) ? &share->GetSharePath() : nullptr;
 }
 
 // Without a value first; two without are equal.
@@ -83,14 +44,8 @@ void FillTrackerItem(Relation& relation) {
     relation.m_itemNumber = attached ? attached->ReadZQItemNumberFromComments().SafeAtoI(0) : 0;
 }
 
-int32_t TrackerItemNumber(const Relation& relation, CEventPathRelationList::eTrackerItemKind kind) {
+int32_t ItemNumberOf(const Relation& relation, CEventPathRelationList::eTrackerItemKind kind) {
     return relation.m_itemKind == kind ? relation.m_itemNumber : 0;
-}
-
-const CMOXCustomFieldValue* CustomFieldValue(const CMOXEvent& e, uint32_t fieldID) {
-    const auto* change = dynamic_cast<const CMOXEventCustomFieldChanged*>(&e);
-    const CMOXCustomFieldValueList* values = change ? change->GetNewValues() : nullptr;
-    return values ? values->FindCustomFieldValueWithFieldID(fieldID) : nullptr;
 }
 
 // Values of one definition type; decided false for a type with no order.
@@ -191,9 +146,9 @@ CompareResult CEventPathRelationList::CompareColumn(int32_t column, const CEvent
         case 10: return CompareOptionalTexts(DestinationBranch(ea), DestinationBranch(eb));
         case 11: return CompareLongIntegers(BranchVersionNumber(ea), BranchVersionNumber(eb));
         case 12: return CompareOptionalTexts(StateName(ea), StateName(eb));
-        case 13: return CompareLongIntegers(TrackerItemNumber(a, kDefect), TrackerItemNumber(b, kDefect));
-        case 14: return CompareLongIntegers(TrackerItemNumber(a, kTestCase), TrackerItemNumber(b, kTestCase));
-        case 15: return CompareLongIntegers(TrackerItemNumber(a, kRequirement), TrackerItemNumber(b, kRequirement));
+        case 13: return CompareLongIntegers(ItemNumberOf(a, kDefect), ItemNumberOf(b, kDefect));
+        case 14: return CompareLongIntegers(ItemNumberOf(a, kTestCase), ItemNumberOf(b, kTestCase));
+        case 15: return CompareLongIntegers(ItemNumberOf(a, kRequirement), ItemNumberOf(b, kRequirement));
         case 16: return CompareOptionalTexts(ShareName(ea), ShareName(eb));
         default: break;
     }

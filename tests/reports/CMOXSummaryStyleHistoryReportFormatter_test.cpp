@@ -1,0 +1,178 @@
+// The summary-style history report: each output form against a small
+// expected file (values holding markup escaped in HTML), the actions and
+// users lines of the history rule, and the column texts of the event kinds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/files/CZQFile.h"
+#include "records/CHistoryReportLineList.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXHistoryMatchRule.h"
+#include "records/CMOXReport.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::TempDir;
+using tmoxtest::Text;
+using Formatter = CMOXSummaryStyleHistoryReportFormatter;
+
+std::string Expected(const std::string& name) { return TempDir::read(std::string(TMOX_REPORTS_TEST_DATA) + "/" + name); }
+
+CMOXEvent* Event(int16_t type, const char* user, const char* version, const char* comment) {
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(type);
+    event->SetUserName(user);
+    event->SetVersion(version);
+    event->SetComment(comment);
+    return event;
+}
+
+// Replaces every occurrence of what by with.
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); !what.empty() && at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+class SummaryHistoryReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_date.SetDateTime(2026, 12, 19, 7, 30, 0);
+        m_lines.AddReportLine(CHistoryReportLine::kBranch, "Main");
+        CHistoryReportLine* repo = m_lines.AddReportLine(CHistoryReportLine::kRepository, "src", "Main/src");
+        repo->m_events.AddMOXEventToList(Event(kMOXEventAddedToRepository, "ann", "1", "new"), false);
+        CHistoryReportLine* file = m_lines.AddReportLine(CHistoryReportLine::kFile, "<a&b>.c", "Main/src/<a&b>.c", 2);
+        file->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "bob", "2", "fix <b>"), false);
+        auto* state = static_cast<CMOXEventStateChanged*>(Event(kMOXEventStateChanged, "ann", "0", ""));
+        state->SetStateName("Done");
+        file->m_events.AddMOXEventToList(state, false);
+        for (uint32_t column : {0u, 1u, 2u, 3u, 5u, 8u, 12u}) m_report.m_arrayFields.AddUInt32(column);
+        auto* rule = new CMOXHistoryMatchRule();
+        rule->AddEventTypeToRule(kMOXEventCheckedIn);
+        rule->AddEventTypeToRule(kMOXEventStateChanged);
+        rule->m_userRule.m_userNames.AddStringToList("ann");
+        rule->m_userRule.m_userNames.AddStringToList("<x>");
+        m_report.m_listRules.AddRule(rule);
+    }
+
+    std::string Format(int32_t format) {
+        m_report.m_eReportFormat = format;
+        CZQFile* file = nullptr;
+        Formatter formatter(&m_lines, "", file, kEOLTypeLF, m_date, &m_report, nullptr, m_dir.file("out").c_str(),
+                            nullptr);
+        EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
+        std::unique_ptr<CZQFile> owned(file);
+        CZQString date;
+        m_date.GetLongDateTimeLocal(date);
+        return Replace(TempDir::read(m_dir.file("out")), Text(date), "@DATE@");
+    }
+
+    TempDir m_dir;
+    CVRDateTime m_date;
+    CHistoryReportLineList m_lines;
+    CMOXHistoryReport m_report;
+};
+
+TEST_F(SummaryHistoryReportTest, EachOutputFormMatchesItsExpectedFile) {
+    struct Row {
+        int32_t format;
+        const char* expected;
+    } rows[] = {{0, "history-summary-spaces.txt"}, {1, "history-summary-spaces.txt"},
+                {2, "history-summary.html"},       {5, "history-summary.html"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.format);
+        EXPECT_EQ(Expected(row.expected), Format(row.format));
+    }
+}
+
+TEST_F(SummaryHistoryReportTest, ActionsAndUsersLinesFollowTheRule) {
+    auto* rule = static_cast<CMOXHistoryMatchRule*>(
+        m_report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleHistoryMatch));
+    struct Row {
+        const char* name;
+        uint8_t allActions;
+        int16_t negated;
+        bool clearTypes;
+        int16_t userModifier;
+        uint8_t currentUser;
+        bool clearUsers;
+        const char* actions;
+        const char* users;
+    } rows[] = {
+        {"selected types and names", 0, 0, false, 0, 0, false, "Actions of type: Check in, Change state",
+         "User is in list: ann, <x>"},
+        {"all actions, users negated", 1, 0, false, 1, 0, false, "Actions of type: All actions",
+         "User is not in list: ann, <x>"},
+        {"negated types", 0, 1, false, 0, 1, false, "Actions not of type: Check in, Change state",
+         "User is: Current User"},
+        {"negated and nothing selected", 0, 1, true, 1, 0, true, "Actions of type: All actions",
+         "User is in list: All Users"},
+        {"nothing selected", 0, 0, true, 0, 0, true, "Actions of type: No Actions", "User is in list: No Users"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rule->m_allActions = row.allActions;
+        rule->m_negated = row.negated;
+        if (row.clearTypes) rule->ClearEventTypesFromRule();
+        rule->m_userRule.m_modifier = row.userModifier;
+        rule->m_userRule.m_currentUser = row.currentUser;
+        if (row.clearUsers) while (rule->m_userRule.m_userNames.GetCount() > 0) rule->m_userRule.m_userNames.DeleteStringAt(1);
+        const std::string text = Format(0);
+        EXPECT_TRUE(tmoxtest::Has(text, std::string("\n") + row.actions + "\n" + row.users + "\n")) << text;
+    }
+    m_report.m_listRules.EmptyListAndDeleteContents();
+    EXPECT_TRUE(tmoxtest::Has(Format(0), "\nActions of type: All actions\nUser is in list: All Users\n"));
+}
+
+TEST(SummaryHistoryReportColumns, TextsOfTheEventKinds) {
+    CMOXCustomFieldList fields;
+    auto* check = new CMOXCustomField(1001, kMOXCustomFieldTypeCheckBox, CZQString("Reviewed"));
+    fields.AddCustomField(check);
+    auto* change = static_cast<CMOXEventCustomFieldChanged*>(CMOXEvent::ConstructEventOfType(30));
+    auto* values = new CMOXCustomFieldValueList();
+    auto* checked = new CMOXCustomFieldValue(kMOXCustomFieldTypeCheckBox, 1001);
+    checked->SetChecked(true);
+    values->AddCustomFieldValue(checked);
+    values->AddCustomFieldValue(new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1002));
+    change->SetNewValues(values);
+    std::unique_ptr<CMOXEvent> owned(change);
+    std::unique_ptr<CMOXEvent> zero(Event(kMOXEventCheckedIn, "u", "0", "c"));
+    std::unique_ptr<CMOXEvent> defect(Event(kMOXEventAttachedToDefect, "u", "3", "Number: 42;"));
+    auto* promote = static_cast<CMOXEventAddedFromBranch*>(CMOXEvent::ConstructEventOfType(12));
+    promote->SetBranchName(CZQString("Dev"));
+    promote->SetBranchVersion(CZQString("7"));
+    std::unique_ptr<CMOXEvent> promoted(promote);
+    struct Row {
+        uint32_t column;
+        const CMOXEvent* event;
+        bool withFields;
+        const char* text;
+    } rows[] = {
+        {0, zero.get(), false, "Main"},     {1, zero.get(), false, "a/b.c"},
+        {2, zero.get(), false, ""},         {2, defect.get(), false, "3"},
+        {13, defect.get(), false, "42"},    {14, defect.get(), false, ""},
+        {13, zero.get(), false, ""},        {9, promoted.get(), false, ""},
+        {10, promoted.get(), false, "Dev"}, {11, promoted.get(), false, "7"},
+        {7, zero.get(), false, ""},         {1001, change, true, "Checked"},
+        {1001, change, false, ""},          {1002, change, true, ""},
+        {1001, zero.get(), true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.column);
+        EXPECT_EQ(row.text, Text(Formatter::GetSingleHistReportField(row.column, CZQString("Main"), CZQString("a/b.c"),
+                                                                     *row.event, row.withFields ? &fields : nullptr,
+                                                                     nullptr)));
+    }
+    EXPECT_EQ("Reviewed", Text(Formatter::GetSingleHistReportFieldTitle(1001, &fields, nullptr)));
+    EXPECT_EQ("", Text(Formatter::GetSingleHistReportFieldTitle(1001, nullptr, nullptr)));
+    EXPECT_EQ("", Text(Formatter::GetSingleHistReportFieldTitle(17, &fields, nullptr)));
+    EXPECT_EQ("Share Name", Text(Formatter::GetSingleHistReportFieldTitle(16, nullptr, nullptr)));
+}
+
+}  // namespace
