@@ -80,10 +80,23 @@ CMOXSummaryStyleHistoryReportFormatter::CMOXSummaryStyleHistoryReportFormatter(
       m_reportDate(reportDate),
       m_report(report),
       m_displayNames(displayNames),
-      m_customFields(customFields) {
-    if (!report) return;
-    for (uint32_t i = 1; i <= report->m_arrayFields.GetCount(); ++i)
-        m_columns.push_back(report->m_arrayFields.GetUInt32At(i));
+      m_customFields(customFields),
+      m_columns(ChosenColumns(report)) {}
+
+std::vector<uint32_t> CMOXSummaryStyleHistoryReportFormatter::ChosenColumns(const CMOXHistoryReport* report) {
+    std::vector<uint32_t> columns;
+    for (uint32_t i = 1; report && i <= report->m_arrayFields.GetCount(); ++i)
+        columns.push_back(report->m_arrayFields.GetUInt32At(i));
+    return columns;
+}
+
+CZQString CMOXSummaryStyleHistoryReportFormatter::DocumentHead(const CZQString& styleSheet, const char* sep) {
+    CZQString head("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                   "charset=UTF-8\"><title>Tavrin MOX History Report</title>");
+    CMOXBaseReportFormatter::AppendStyleSheet(head, styleSheet);
+    Add(head, "</head><body><h1 class=\"ReportTitleClass\">Tavrin MOX <span class=\"reportname\">| History "
+              "Report</span></h1>", sep);
+    return head;
 }
 
 bool CMOXSummaryStyleHistoryReportFormatter::FormatReport() {
@@ -287,12 +300,7 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
 }
 
 void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
-    CZQString head("<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                   "charset=UTF-8\"><title>Tavrin MOX History Report</title>");
-    CMOXBaseReportFormatter::AppendStyleSheet(head, m_styleSheet);
-    head.Append("</head><body><h1 class=\"ReportTitleClass\">Tavrin MOX <span class=\"reportname\">| History "
-                "Report</span></h1>");
-    head.Append(Eol());
+    CZQString head = DocumentHead(m_styleSheet, Eol());
     CZQString date;
     m_reportDate.GetLongDateTimeLocal(date);
     Add(head, "<p><b>Date:</b> ", Escaped(date), "<br>", ActionsLine(true), "<br>");

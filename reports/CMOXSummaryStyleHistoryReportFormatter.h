@@ -49,6 +49,11 @@ public:
                                            const CMOXCustomFieldList* customFields,
                                            const CMOXFieldDisplayNameList* displayNames);
 
+    // The chosen column ids of a report (none for null).
+    static std::vector<uint32_t> ChosenColumns(const CMOXHistoryReport* report);
+    // The HTML document up to the report's title line (sep after it).
+    static CZQString DocumentHead(const CZQString& styleSheet, const char* sep);
+
 private:
     void FormatReportUsingSpaces();
     void FormatReportUsingHTML();

@@ -1,6 +1,7 @@
-// The summary-style history report: each output form against a small
-// expected file (values holding markup escaped in HTML), the actions and
-// users lines of the history rule, and the column texts of the event kinds.
+// The summary-style and table-style history reports: each output form
+// against a small expected file (values holding markup escaped in HTML), the
+// actions and users lines of the history rule, the column texts of the event
+// kinds and the column names of the table.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +15,9 @@
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXReport.h"
+#include "reports/CEventPathRelationList.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
+#include "reports/CMOXTableStyleHistoryReportFormatter.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -67,7 +70,25 @@ protected:
         Formatter formatter(&m_lines, "", file, kEOLTypeLF, m_date, &m_report, nullptr, m_dir.file("out").c_str(),
                             nullptr);
         EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
-        std::unique_ptr<CZQFile> owned(file);
+        delete file;
+        return Written();
+    }
+
+    // The table-style report over the relations sorted by the column.
+    std::string FormatTable(int32_t format, uint32_t column, CEventPathRelationList::eSortOrder order) {
+        m_report.m_eReportFormat = format;
+        CEventPathRelationList relations(&m_lines, false, column, order, 0xFFFFFFFFu,
+                                         CEventPathRelationList::kAscending, nullptr);
+        EXPECT_TRUE(relations.Initialize());
+        CZQFile* file = nullptr;
+        CMOXTableStyleHistoryReportFormatter formatter(&relations, "", file, kEOLTypeLF, &m_report, nullptr,
+                                                       m_dir.file("out").c_str(), nullptr);
+        EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
+        delete file;
+        return Written();
+    }
+
+    std::string Written() {
         CZQString date;
         m_date.GetLongDateTimeLocal(date);
         return Replace(TempDir::read(m_dir.file("out")), Text(date), "@DATE@");
@@ -88,6 +109,38 @@ TEST_F(SummaryHistoryReportTest, EachOutputFormMatchesItsExpectedFile) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.format);
         EXPECT_EQ(Expected(row.expected), Format(row.format));
+    }
+}
+
+TEST_F(SummaryHistoryReportTest, TableFormsMatchTheirExpectedFiles) {
+    const auto down = CEventPathRelationList::kDescending;
+    struct Row {
+        int32_t format;
+        CEventPathRelationList::eSortOrder order;
+        const char* expected;
+    } rows[] = {{0, down, "history-table-spaces.txt"}, {1, down, "history-table-tabs.txt"},
+                {2, down, "history-table.html"},       {9, down, "history-table.html"},
+                {1, CEventPathRelationList::kAscending, "history-table-tabs-by-path.txt"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        EXPECT_EQ(Expected(row.expected), FormatTable(row.format, row.order == down ? 3 : 1, row.order));
+    }
+}
+
+TEST(TableHistoryReportColumns, NamesFromTheListOrTheDefinitions) {
+    CMOXCustomFieldList fields;
+    fields.AddCustomField(new CMOXCustomField(1001, kMOXCustomFieldTypeText, CZQString("Owner")));
+    struct Row {
+        uint32_t column;
+        bool withFields;
+        const char* name;
+    } rows[] = {{0, false, "Branch"},  {7, false, "Label"},     {13, false, "%DFUS_L% Number"},
+                {16, false, "Share Name"}, {17, true, ""},      {1001, true, "Owner"},
+                {1001, false, ""},     {0xFFFFFFFFu, true, ""}, {1002, true, ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.column);
+        EXPECT_EQ(row.name, Text(CMOXTableStyleHistoryReportFormatter::GetColumnName(
+                                row.column, gslistHistoryReportColumns, 18, row.withFields ? &fields : nullptr)));
     }
 }
 
