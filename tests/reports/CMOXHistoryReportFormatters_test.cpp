@@ -18,6 +18,7 @@
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
+#include "reports/CMOXTableStyleHistoryReportFormatter_Ver4.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -226,6 +227,31 @@ TEST(SummaryHistoryReportColumns, TextsOfTheEventKinds) {
     EXPECT_EQ("", Text(Formatter::GetSingleHistReportFieldTitle(1001, nullptr, nullptr)));
     EXPECT_EQ("", Text(Formatter::GetSingleHistReportFieldTitle(17, &fields, nullptr)));
     EXPECT_EQ("Share Name", Text(Formatter::GetSingleHistReportFieldTitle(16, nullptr, nullptr)));
+}
+
+}  // namespace
+
+namespace {
+
+// The older table: every form against its expected file, comments on one line.
+TEST_F(SummaryHistoryReportTest, OlderTableFormsMatchTheirExpectedFiles) {
+    m_lines.GetHistoryReportLineAt(3)->m_events.FetchMOXEventAt(1)->SetComment(" fix\r\n<b>\tnow\n ");
+    CEventPathRelationList relations(&m_lines, false, 1, CEventPathRelationList::kAscending, 0xFFFFFFFFu,
+                                     CEventPathRelationList::kDescending, nullptr);
+    ASSERT_TRUE(relations.Initialize());
+    struct Row {
+        int32_t format;
+        const char* expected;
+    } rows[] = {{0, "history-table4-spaces.txt"}, {1, "history-table4-tabs.txt"}, {2, "history-table4.html"},
+                {3, "history-table4.html"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        CZQFile* file = nullptr;
+        CMOXTableStyleHistoryReportFormatter_Ver4 formatter(&relations, file, kEOLTypeLF, m_dir.file("out").c_str());
+        EXPECT_TRUE(formatter.FormatReport(row.format)) << Text(formatter.GetErrorText());
+        delete file;
+        EXPECT_EQ(Expected(row.expected), Written());
+    }
 }
 
 }  // namespace
