@@ -352,22 +352,27 @@ bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, C
 }
 
 bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                               bool lastMayBeLink, struct stat* last) {
+                                               bool lastMayBeLink, struct stat* last, int folderFd) {
     out.Empty(0);
     if (last) std::memset(last, 0, sizeof *last);
     CZQString joined;
     if (!ZQJoinInsideFolder(folder, relative, joined)) return false;
-    // Every existing component below the folder must be a real folder.
-    std::string rel = Std(relative), partial = Std(folder);
+    // Every existing component below the folder must be a real folder. With
+    // the folder's descriptor the components are looked up from it alone.
+    const std::string rel = Std(relative);
+    std::string partial = folderFd >= 0 ? std::string() : Std(folder);
+    partial.reserve(partial.size() + rel.size() + 1);
     size_t start = 0;
     while (start < rel.size()) {
         size_t end = rel.find('/', start);
         if (end == std::string::npos) end = rel.size();
         if (end > start) {
-            partial += "/" + rel.substr(start, end - start);
+            if (folderFd < 0 || !partial.empty()) partial += '/';
+            partial.append(rel, start, end - start);
             struct stat st;
             const bool isLast = rel.find_first_not_of('/', end) == std::string::npos;
-            const bool found = ::lstat(partial.c_str(), &st) == 0;
+            const bool found = folderFd >= 0 ? ::fstatat(folderFd, partial.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                                             : ::lstat(partial.c_str(), &st) == 0;
             if (found && S_ISLNK(st.st_mode) && !(isLast && lastMayBeLink)) return false;
             if (last) {
                 if (isLast && found) *last = st;

@@ -104,9 +104,10 @@ public:
     // folder + "/" + relative when the relative path is safe and no existing
     // component below folder is a symbolic link (the last one may be when
     // lastMayBeLink is set); false otherwise. last, when given, receives the
-    // lstat of the joined path (all zero when nothing is there).
+    // lstat of the joined path (all zero when nothing is there). folderFd,
+    // when not -1, is an open descriptor of folder to look the components up from.
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                       bool lastMayBeLink, struct stat* last = nullptr);
+                                       bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1);
     // Removes the temporary files a killed run left in folder: "ZQf" and six
     // characters (received contents, mode 0600), "." + name + ".ZQt" and six
     // characters (replacements) and name + ".tmox-link-" + digits (staged

@@ -1,5 +1,6 @@
 #include "comms/CMOXTransferEngine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,24 @@ int64_t NowNs() {
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+// An open descriptor of a folder (-1 when it cannot be opened or is a link),
+// closed when replaced or dropped.
+struct FolderDescriptor {
+    int fd = -1;
+    FolderDescriptor() = default;
+    FolderDescriptor(const FolderDescriptor&) = delete;
+    FolderDescriptor& operator=(const FolderDescriptor&) = delete;
+    ~FolderDescriptor() { Close(); }
+    void Open(const CZQString& folder) {
+        Close();
+        fd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
 
 // Whether a file (no link) is read-only, as CZQFile::IsFileReadOnlyStat says.
 bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_mode & 0200); }
@@ -270,6 +289,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
     CZQString target;
+    FolderDescriptor targetFd;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
@@ -318,6 +338,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 return false;
             }
             haveTarget = true;
+            targetFd.Open(target);
             inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
                 CMOXClientHiddenFile meta(target);
@@ -360,7 +381,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // The one lstat of the file: every decision below reads it.
         struct stat st;
         if (!ZQIsSafeRelativeName(row->m_name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true, &st)) {
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, row->m_name, localPath, true, &st, targetFd.fd)) {
             Error("Refused unsafe file name from the server: " + Std(row->m_name));
             failed = true;
             continue;
