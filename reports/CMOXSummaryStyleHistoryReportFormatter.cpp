@@ -259,24 +259,29 @@ CZQString CMOXSummaryStyleHistoryReportFormatter::UsersLine(bool html) const {
     return Add(line, names);
 }
 
-CZQString CMOXSummaryStyleHistoryReportFormatter::Footer(bool html) const {
+CZQString CMOXSummaryStyleHistoryReportFormatter::TextTitleAndDate(const CVRDateTime& reportDate, const char* sep) {
+    CZQString head("                          Tavrin MOX History Report");
+    CZQString date;
+    reportDate.GetLongDateTimeLocal(date);
+    return Add(head, sep, sep, "Date: ", date, sep);
+}
+
+CZQString CMOXSummaryStyleHistoryReportFormatter::Footer(const CHistoryReportLineList& lines, bool html,
+                                                         const char* sep) {
     CZQString out;
-    const unsigned repositories = m_lines->GetItemTypeCount(CHistoryReportLine::kRepository);
-    const unsigned files = m_lines->GetItemTypeCount(CHistoryReportLine::kFile);
+    const unsigned repositories = lines.GetItemTypeCount(CHistoryReportLine::kRepository);
+    const unsigned files = lines.GetItemTypeCount(CHistoryReportLine::kFile);
     if (html)
         out.SafeFormat("%s<br><p><b>Number of Repositories: </b>%u<br><b>Number of Files: </b>%u</p>%s"
-                       "</body></html>%s", Eol(), repositories, files, Eol(), Eol());
+                       "</body></html>%s", sep, repositories, files, sep, sep);
     else
-        out.SafeFormat("%sNumber of Repositories: %u%sNumber of Files: %u%s", Eol(), repositories, Eol(), files,
-                       Eol());
+        out.SafeFormat("%sNumber of Repositories: %u%sNumber of Files: %u%s", sep, repositories, sep, files,
+                       sep);
     return out;
 }
 
 void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
-    CZQString head("                          Tavrin MOX History Report");
-    CZQString date;
-    m_reportDate.GetLongDateTimeLocal(date);
-    Add(head, Eol(), Eol(), "Date: ", date, Eol());
+    CZQString head = TextTitleAndDate(m_reportDate, Eol());
     Add(head, ActionsLine(false), Eol(), UsersLine(false), Eol());
     Write(head);
     const char* const headings[] = {"", "Branch: ", "Repository: ", "File: "};
@@ -296,7 +301,7 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
         }
         Write(text);
     }
-    Write(Footer(false));
+    Write(Footer(*m_lines, false, Eol()));
 }
 
 void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
@@ -330,5 +335,5 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
         Add(text, "</table></p>", Eol());
         Write(text);
     }
-    Write(Footer(true));
+    Write(Footer(*m_lines, true, Eol()));
 }

@@ -54,6 +54,12 @@ public:
     // The HTML document up to the report's title line (sep after it).
     static CZQString DocumentHead(const CZQString& styleSheet, const char* sep);
 
+    // The repository and file counts closing a history report (and the HTML
+    // document).
+    static CZQString Footer(const CHistoryReportLineList& lines, bool html, const char* sep);
+    // The space-aligned title line and the date line with its blank line.
+    static CZQString TextTitleAndDate(const CVRDateTime& date, const char* sep);
+
 private:
     void FormatReportUsingSpaces();
     void FormatReportUsingHTML();
@@ -62,7 +68,6 @@ private:
     // bolds the prefixes.
     CZQString ActionsLine(bool html) const;
     CZQString UsersLine(bool html) const;
-    CZQString Footer(bool html) const;
     CZQString Line(const CHistoryReportLine& line, const CMOXEvent* event, const std::vector<uint32_t>& widths,
                    int32_t format, bool alternate) const;
 

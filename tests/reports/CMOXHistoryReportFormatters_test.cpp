@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/files/CZQFile.h"
 #include "records/CHistoryReportLineList.h"
@@ -17,6 +18,7 @@
 #include "records/CMOXReport.h"
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter_Ver4.h"
 #include "support/TestSupport.h"
@@ -251,6 +253,61 @@ TEST_F(SummaryHistoryReportTest, OlderTableFormsMatchTheirExpectedFiles) {
         EXPECT_TRUE(formatter.FormatReport(row.format)) << Text(formatter.GetErrorText());
         delete file;
         EXPECT_EQ(Expected(row.expected), Written());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The older summary: both forms against their expected files, with a share
+// to another path, a label and a changelist on the file line.
+TEST_F(SummaryHistoryReportTest, OlderSummaryFormsMatchTheirExpectedFiles) {
+    CHistoryReportLine* file = m_lines.AddReportLine(CHistoryReportLine::kFile, "s.c", "Main/s.c", 2);
+    auto* share = static_cast<CMOXEventSharedFile*>(Event(kMOXEventSharedFile, "cy", "3", ""));
+    share->SetSharePath(CZQString("Other/<s>.c"));
+    file->m_events.AddMOXEventToList(share, false);
+    CMOXEvent* label = Event(kMOXEventLabeled, "cy", "3", "rel");
+    label->SetLabel("L&1");
+    label->SetChangelistName("cl<2>");
+    file->m_events.AddMOXEventToList(label, false);
+    CEventFilter filter;
+    for (int type : {1, 4, 8}) filter.AddEventToFilter(type);
+    filter.m_userNames.AddStringToList("<ann>");
+    struct Row {
+        bool html;
+        const char* expected;
+    } rows[] = {{false, "history-summary4-spaces.txt"}, {true, "history-summary4.html"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        CZQFile* file = nullptr;
+        CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&m_lines, file, kEOLTypeLF, m_date, filter,
+                                                              m_dir.file("out").c_str());
+        EXPECT_TRUE(formatter.FormatReport(row.html)) << Text(formatter.GetErrorText());
+        delete file;
+        EXPECT_EQ(Expected(row.expected), Written());
+    }
+}
+
+TEST(OlderSummaryHistoryReport, SelectedEventsText) {
+    struct Row {
+        std::vector<int> types;
+        const char* text;
+    } rows[] = {
+        {{}, ""},
+        {{4, 9}, "Check in, Attach to %DFLS_L%"},
+        {{1, 4, 5, 6, 7, 10, 13, 14, 27, 28, 29, 35, 39}, "All change actions"},
+        {{1, 4, 5, 6, 7, 10, 13, 14, 27, 28, 29, 35, 39, 8}, "All change actions"},
+    };
+    for (const Row& row : rows) {
+        CEventFilter filter;
+        for (int type : row.types) filter.AddEventToFilter(type);
+        CZQFile* file = nullptr;
+        CHistoryReportLineList lines;
+        CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime(), filter, "");
+        CZQString text("old");
+        formatter.BuildSelectedEventsString(text);
+        EXPECT_EQ(row.text, Text(text));
     }
 }
 

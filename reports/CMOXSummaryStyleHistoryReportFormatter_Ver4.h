@@ -1,0 +1,42 @@
+// The older summary of history events, chosen by an event filter instead of
+// a report definition: per branch, repository and file line a heading and
+// its events in fixed columns (the file lines with version, changelist and
+// label), as space-aligned text or HTML (every value escaped), through the
+// formatter frame.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "records/CEventFilter.h"
+#include "reports/CMOXReportFormatterFrame.h"
+
+class CHistoryReportLine;
+class CHistoryReportLineList;
+class CMOXEvent;
+
+class CMOXSummaryStyleHistoryReportFormatter_Ver4 : public CMOXReportFormatterFrame {
+public:
+    CMOXSummaryStyleHistoryReportFormatter_Ver4(const CHistoryReportLineList* lines, CZQFile*& fileSlot, eEOLType eol,
+                                                const CVRDateTime& reportDate, const CEventFilter& filter,
+                                                const CZQString& outputPath);
+
+    // HTML when html, else space-aligned text.
+    bool FormatReport(bool html);
+    // "All change actions" when the filter selects every change type; else
+    // the names of the selected types joined by ", ".
+    void BuildSelectedEventsString(CZQString& out) const;
+
+private:
+    void FormatReportUsingSpaces();
+    void FormatReportUsingHTML();
+    CZQString UsersText(bool html) const;
+    // The action of an event; on file lines shares and labels say more.
+    static CZQString ActionText(const CMOXEvent& event, const CHistoryReportLine& line);
+    CZQString TextEvents(const CHistoryReportLine& line) const;
+    CZQString HTMLEvents(const CHistoryReportLine& line) const;
+
+    const CHistoryReportLineList* m_lines;
+    CVRDateTime m_reportDate;
+    CEventFilter m_filter;
+};
