@@ -16,7 +16,11 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXReport.h"
 #include "records/CVRReportPluginInfo.h"
+#include "records/CHistoryReportLineList.h"
+#include "reports/CEventPathRelationList.h"
 #include "reports/CMOXListReportFormatter.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
+#include "reports/CMOXTableStyleHistoryReportFormatter.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsReport);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRunReport);
@@ -349,6 +353,37 @@ void CMOXCLIRunReport::PrintAndRemove(CZQFile& file) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The summary style walks the lines; the table style writes the events in
+// the order of the report's sort columns.
+bool FormatHistoryReport(const CHistoryReportLineList& lines, const CMOXHistoryReport& report,
+                         const CZQString& styleSheet, const CMOXCustomFieldList* fields, CZQString& errorText,
+                         CZQFile*& fileSlot, const CZQString& outputPath) {
+    if (report.m_bSummaryStyle) {
+        const CVRDateTime now = CVRDateTime::Now();
+        CMOXSummaryStyleHistoryReportFormatter formatter(&lines, styleSheet, fileSlot, kEOLTypeLF, now, &report,
+                                                         nullptr, outputPath, fields);
+        if (formatter.FormatReport()) return true;
+        errorText = formatter.GetErrorText();
+        return false;
+    }
+    const auto order = [](bool ascending) {
+        return ascending ? CEventPathRelationList::kAscending : CEventPathRelationList::kDescending;
+    };
+    CEventPathRelationList relations(&lines, false, report.m_nPrimarySortField,
+                                     order(report.m_bPrimaryAscending), report.m_nSecondarySortField,
+                                     order(report.m_bSecondaryAscending), fields);
+    relations.Initialize();
+    CMOXTableStyleHistoryReportFormatter formatter(&relations, styleSheet, fileSlot, kEOLTypeLF, &report, nullptr,
+                                                   outputPath, fields);
+    if (formatter.FormatReport()) return true;
+    errorText = formatter.GetErrorText();
+    return false;
+}
+
+}  // namespace
+
 bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport* report,
                                       const CReportLineList* lines, const CZQString& text, CZQString& errorText,
                                       CZQFile*& fileSlot, const CZQString& outputPath) {
@@ -366,6 +401,13 @@ bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport*
             if (formatter.FormatReport()) return true;
             errorText = formatter.GetErrorText();
             return false;
+        }
+        case CReportLineList::kHistory: {
+            auto* history = dynamic_cast<const CHistoryReportLineList*>(lines);
+            auto* definition = dynamic_cast<const CMOXHistoryReport*>(report);
+            if (!history || !definition) break;
+            const CMOXCustomFieldList* fields = command ? command->GetCustomFieldDefinitions() : nullptr;
+            return FormatHistoryReport(*history, *definition, text, fields, errorText, fileSlot, outputPath);
         }
         default:
             break;

@@ -66,7 +66,7 @@ CompareResult CompareCustomFieldValues(enumMOXCustomFieldType type, const CMOXCu
 
 }  // namespace
 
-CEventPathRelationList::CEventPathRelationList(CHistoryReportLineList* lines, bool ownsLines, uint32_t primaryColumn,
+CEventPathRelationList::CEventPathRelationList(const CHistoryReportLineList* lines, bool ownsLines, uint32_t primaryColumn,
                                                eSortOrder primaryOrder, uint32_t secondaryColumn,
                                                eSortOrder secondaryOrder, const CMOXCustomFieldList* customFields)
     : m_lines(lines),

@@ -30,7 +30,7 @@ public:
     };
 
     // Columns are kept in their low 16 bits; a secondary column of -1 is none.
-    CEventPathRelationList(CHistoryReportLineList* lines, bool ownsLines, uint32_t primaryColumn,
+    CEventPathRelationList(const CHistoryReportLineList* lines, bool ownsLines, uint32_t primaryColumn,
                            eSortOrder primaryOrder, uint32_t secondaryColumn, eSortOrder secondaryOrder,
                            const CMOXCustomFieldList* customFields);
     CEventPathRelationList(const CEventPathRelationList&) = delete;
@@ -58,7 +58,7 @@ private:
     CompareResult CompareCustomField(uint32_t fieldID, const CMOXEvent& a, const CMOXEvent& b,
                                      bool& decided) const;
 
-    CHistoryReportLineList* m_lines;
+    const CHistoryReportLineList* m_lines;
     bool m_ownsLines;
     int16_t m_primaryColumn;
     eSortOrder m_primaryOrder;

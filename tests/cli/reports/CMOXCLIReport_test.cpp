@@ -163,3 +163,57 @@ TEST_F(ReportRun, RefusalsAndTheirTexts) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("Filename\t\na.c\t\nb&<c>.c\t\n", r.out);
 }
+
+#include "cli/CMOXCLIReport.h"
+#include "foundation/files/CZQFile.h"
+#include "records/CHistoryReportLineList.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXReport.h"
+
+namespace {
+
+// A history report definition formats its lines in the summary style or,
+// in the table style, by its sort columns; another definition is refused.
+TEST(ReportOutput, HistoryReportsInTheirStyle) {
+    CHistoryReportLineList lines;
+    for (const char* user : {"zed", "amy"}) {
+        CHistoryReportLine* line = lines.AddReportLine(CHistoryReportLine::kFile, "a.c", "Main/a.c", 2);
+        CMOXEvent* event = CMOXEvent::ConstructEventOfType(kMOXEventCheckedIn);
+        event->SetUserName(user);
+        event->SetComment("<i>");
+        line->m_events.AddMOXEventToList(event, false);
+    }
+    CMOXHistoryReport report;
+    report.m_eReportFormat = 2;
+    report.m_arrayFields.AddUInt32(3);
+    report.m_arrayFields.AddUInt32(8);
+    report.m_nPrimarySortField = 3;
+    struct Row {
+        bool summary;
+        const char* first;
+        const char* second;
+    } rows[] = {{true, "zed", "amy"}, {false, "amy", "zed"}};
+    tmoxtest::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.summary);
+        report.m_bSummaryStyle = row.summary;
+        CZQString error;
+        CZQFile* file = nullptr;
+        ASSERT_TRUE(MOXGenerateFormattedReportOutput(nullptr, &report, &lines, CZQString(), error, file,
+                                                     dir.file("out").c_str()));
+        delete file;
+        const std::string html = tmoxtest::TempDir::read(dir.file("out"));
+        EXPECT_TRUE(Has(html, "<title>Tavrin MOX History Report</title>"));
+        EXPECT_TRUE(Has(html, "&lt;i&gt;"));
+        EXPECT_FALSE(Has(html, "<i>"));
+        EXPECT_LT(html.find(row.first), html.find(row.second));
+    }
+    CMOXListReport other;
+    CZQString error;
+    CZQFile* file = nullptr;
+    EXPECT_FALSE(MOXGenerateFormattedReportOutput(nullptr, &other, &lines, CZQString(), error, file, ""));
+    EXPECT_EQ("Error displaying report: Unknown report type.", tmoxtest::Text(error));
+    EXPECT_EQ(nullptr, file);
+}
+
+}  // namespace
