@@ -396,8 +396,16 @@ bool SixNameCharacters(const std::string& s, size_t from) {
 
 }  // namespace
 
-size_t CMOXLocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs) {
-    DIR* dir = ::opendir(Std(folder).c_str());
+size_t CMOXLocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t beforeNs, int folderFd) {
+    DIR* dir = nullptr;
+    if (folderFd >= 0) {
+        const int own = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+        dir = own >= 0 ? ::fdopendir(own) : nullptr;
+        if (!dir && own >= 0) ::close(own);
+        if (dir) ::rewinddir(dir);
+    } else {
+        dir = ::opendir(Std(folder).c_str());
+    }
     if (!dir) return 0;
     size_t removed = 0;
     while (struct dirent* entry = ::readdir(dir)) {

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -107,7 +108,7 @@ void CMOXTransferEngine::Error(const std::string& text) const {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kError;
     event.text = Z(text);
-    Notify(event);
+    Notify(std::move(event));
 }
 
 void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, const CZQString& path,
@@ -118,7 +119,7 @@ void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, cons
     event.text = text;
     event.path = path;
     event.branch = branch;
-    Notify(event);
+    Notify(std::move(event));
 }
 
 void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path,
@@ -128,7 +129,7 @@ void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQS
     event.outcome = outcome;
     event.path = path;
     event.version = version;
-    Notify(event);
+    Notify(std::move(event));
 }
 
 bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path) {
@@ -233,7 +234,7 @@ bool CMOXTransferEngine::ReportNotFound(const CMOXFileList& list, const CZQStrin
     event.kind = CMOXTransferEvent::kNotFound;
     event.path = serverRepo;
     event.text = fileName;
-    Notify(event);
+    Notify(std::move(event));
     m_itemNotFound = true;
     return true;
 }
@@ -299,6 +300,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (m_bundle && BundleEndsAtFolder() && !SendBundle()) failed = true;
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
+            targetFd.Close();
             if (!o.localDirectory.IsEmpty()) {
                 if (!MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, o.localDirectory,
                                                               target)) {
@@ -330,15 +332,19 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 continue;
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
+            targetFd.Open(target);
             if (m_tempChecked.insert(Std(target)).second)
-                CMOXLocalFiles::RemoveLeftoverTempFiles(target, m_runStartNs);
+                CMOXLocalFiles::RemoveLeftoverTempFiles(target, m_runStartNs, targetFd.fd);
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
-            if (!removedRepo && !zq_access(target, 'r') && !zq_mkdir(target, true)) {
-                Error("Cannot create directory " + Std(target) + ".");
-                return false;
+            // An opened folder exists and is readable.
+            if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
+                if (!zq_mkdir(target, true)) {
+                    Error("Cannot create directory " + Std(target) + ".");
+                    return false;
+                }
+                targetFd.Open(target);
             }
             haveTarget = true;
-            targetFd.Open(target);
             inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
                 CMOXClientHiddenFile meta(target);
@@ -394,7 +400,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 CMOXTransferEvent event;
                 event.kind = CMOXTransferEvent::kRepository;
                 event.path = row->m_repositoryPath;
-                Notify(event);
+                Notify(std::move(event));
                 m_lastAnnounced = row->m_repositoryPath;
             }
             if (cache) {
@@ -409,7 +415,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     CMOXTransferEvent event;
                     event.kind = CMOXTransferEvent::kText;
                     event.text = Z(renamed);
-                    Notify(event);
+                    Notify(std::move(event));
                 }
             }
             hasLine = true;
@@ -430,7 +436,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             CMOXTransferEvent event;
             event.kind = CMOXTransferEvent::kVersion;
             event.version = row->m_version;
-            Notify(event);
+            Notify(std::move(event));
         }
         if (m_wholeRepository && cache) m_local.MarkSeen(row->m_name);
 
@@ -803,7 +809,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     event.kind = CMOXTransferEvent::kProgress;
     event.bytes = m_bytesPlaced;
     event.files = m_filesPlaced;
-    Notify(event);
+    Notify(std::move(event));
     return true;
 }
 
