@@ -25,13 +25,16 @@
 #include <sstream>
 #include <string>
 
+#include "devserver/DevHistory.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestReport.h"
 #include "protocol/CZQRequestGen.h"
+#include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXReport.h"
@@ -346,6 +349,57 @@ void HandleResultFile(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The history report of a branch's repository (with those below it when
+// recursive) or of one file: a branch line, then per repository its line and
+// a line per file with the recorded events that pass the filter. With the
+// flag for only repositories with matching files, a repository without such
+// a file is left out.
+void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestHistoryReport*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed history report request.");
+    DevRepository& store = DevRepository::Instance();
+    std::string path = DevText(ask->m_path);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    const std::string branch = DevText(ask->m_branch);
+    const std::string mainline = store.MainlineOf(path);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
+    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    std::vector<const DevRepo*> repos = store.Repos(path, ask->m_recursive != 0);
+    std::string onlyFile;
+    if (repos.empty()) {
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos) repos = store.Repos(path.substr(0, slash), false);
+        onlyFile = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+        if (repos.empty() || !repos.front()->Find(onlyFile))
+            return (void)c.ReplyError(request, 6, "File not found: " + path);
+    }
+    auto events = DevFileEvents(mainline, branch);
+    auto* lines = new CHistoryReportLineList();
+    CMOXRequestHistoryReportResp response;
+    response.m_lines.Adopt(lines);
+    lines->AddReportLine(CHistoryReportLine::kBranch, DevStr(branch));
+    for (const DevRepo* repo : repos) {
+        std::vector<std::unique_ptr<CHistoryReportLine>> files;
+        for (const DevFile& file : repo->files) {
+            if (!onlyFile.empty() && DevRepository::Fold(file.name) != DevRepository::Fold(onlyFile)) continue;
+            auto line = std::make_unique<CHistoryReportLine>(CHistoryReportLine::kFile, DevStr(file.name),
+                                                             DevStr(repo->path + "/" + file.name),
+                                                             static_cast<int16_t>(file.type));
+            for (auto& event : events[DevRepository::Fold(repo->path + "/" + file.name)])
+                if (ask->m_filter.DoesEventPassFilter(event.get()))
+                    line->m_events.AddMOXEventToList(event.release(), false);
+            if (line->m_events.GetCount() > 0) files.push_back(std::move(line));
+        }
+        if (files.empty() && ask->m_includeAllRepositories) continue;
+        lines->AddReportLine(CHistoryReportLine::kRepository, DevStr(repo->path), DevStr(repo->path));
+        for (auto& from : files)
+            lines->AddReportLine(from->m_itemType, from->m_name, from->m_path, from->m_fileType)
+                ->StealEventsFromList(from->m_events);
+    }
+    c.Reply(request, response);
+}
+
 }  // namespace
 
 DEV_REGISTER_HANDLERS(RegisterReportHandlers);
@@ -355,6 +409,7 @@ void RegisterReportHandlers(DevServer& server) {
     server.Register(CMOXRequestAddEditReport::kType, true, HandleAddEdit);
     server.Register(CMOXRequestDeleteReport::kType, true, HandleDelete);
     server.Register(CMOXRequestGenerateReport::kType, true, HandleGenerate);
+    server.Register(CMOXRequestHistoryReport::kType, true, HandleHistoryReport);
     server.Register(CMOXRequestGetStylesheetsForReportType::kType, true, HandleStyleSheets);
     server.Register(CMOXRequestGetReportingServiceList::kType, true, HandleServices);
     server.Register(CMOXRequestGetReportPluginInfo::kType, true, HandleServiceInfo);
