@@ -63,4 +63,16 @@ const CMOXCustomFieldValue* CustomFieldValue(const CMOXEvent& e, uint32_t fieldI
     return values ? values->FindCustomFieldValueWithFieldID(fieldID) : nullptr;
 }
 
+CZQString ShortDateTime(const CMOXEvent& event) {
+    CZQString out;
+    if (event.GetTimestamp().IsDateTimeSet()) event.GetTimestamp().GetShortDateTimeLocal(out);
+    return out;
+}
+
+CZQString Escaped(const CZQString& text) {
+    CZQString out(text);
+    out.XtoE();
+    return out;
+}
+
 }  // namespace MOXHistoryEventFields

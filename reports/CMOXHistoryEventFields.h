@@ -21,6 +21,10 @@ const CZQString* StateName(const CMOXEvent& event);
 const CZQString* ShareName(const CMOXEvent& event);
 // The tracker item number text of types 9, 33 and 34.
 const CZQString* TrackerItemNumber(const CMOXEvent& event, CZQString& storage);
+// The event's date-time in the short local form; empty when unset.
+CZQString ShortDateTime(const CMOXEvent& event);
+// The text with markup characters escaped.
+CZQString Escaped(const CZQString& text);
 // The new value of that field of a custom field change (type 30).
 const CMOXCustomFieldValue* CustomFieldValue(const CMOXEvent& event, uint32_t fieldID);
 

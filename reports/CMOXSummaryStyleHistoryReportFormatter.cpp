@@ -33,12 +33,6 @@ CZQString Replaced(const char* text, const CMOXFieldDisplayNameList* names) {
 
 CZQString Optional(const CZQString* text) { return text ? *text : CZQString(); }
 
-CZQString Escaped(const CZQString& text) {
-    CZQString out(text);
-    out.XtoE();
-    return out;
-}
-
 CZQString CustomFieldText(uint32_t fieldID, const CMOXEvent& event, const CMOXCustomFieldList* fields) {
     const CMOXCustomField* definition = fields ? fields->FindCustomFieldWithFieldID(fieldID) : nullptr;
     const CMOXCustomFieldValue* value = definition ? CustomFieldValue(event, fieldID) : nullptr;
@@ -127,9 +121,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter::GetSingleHistReportField(
         case 1: return path;
         case 2: return event.GetVersion() == CZQString("0") ? text : event.GetVersion();
         case 3: return event.GetUserName();
-        case 4:
-            if (event.GetTimestamp().IsDateTimeSet()) event.GetTimestamp().GetShortDateTimeLocal(text);
-            return text;
+        case 4: return ShortDateTime(event);
         case 5: return Replaced(CMOXEvent::GetBasicDescription(event.GetEventType(), false), displayNames);
         case 6: return event.GetChangelistName();
         case 8: return event.GetComment();

@@ -9,15 +9,11 @@
 
 namespace {
 
+using namespace MOXHistoryEventFields;
+
 const char* const kUnknownError = "An unknown error occurred while attempting to format the history report.";
 using Summary = CMOXSummaryStyleHistoryReportFormatter;
 const char* const kHeadings[] = {"", "Branch: ", "Repository: ", "File: "};
-
-CZQString Escaped(const CZQString& text) {
-    CZQString out(text);
-    out.XtoE();
-    return out;
-}
 
 CZQString OrSpace(const CZQString& text) { return text.IsEmpty() ? CZQString("&nbsp;") : Escaped(text); }
 
@@ -27,12 +23,6 @@ const char* Heading(const CHistoryReportLine& line) {
 
 const CZQString& Shown(const CHistoryReportLine& line) {
     return line.m_itemType == CHistoryReportLine::kBranch ? line.m_name : line.m_path;
-}
-
-CZQString ShortDateTime(const CMOXEvent& event) {
-    CZQString out;
-    if (event.GetTimestamp().IsDateTimeSet()) event.GetTimestamp().GetShortDateTimeLocal(out);
-    return out;
 }
 
 void AppendAligned(CZQString& out, const CZQString& text, uint32_t width, bool right) {

@@ -4,20 +4,17 @@
 
 #include "records/CMOXEvent.h"
 #include "reports/CEventPathRelationList.h"
+#include "reports/CMOXHistoryEventFields.h"
 
 namespace {
+
+using namespace MOXHistoryEventFields;
 
 const char* const kUnknownError = "An unknown error occurred while attempting to format the history report.";
 using Relation = CEventPathRelationList::CEventPathRelation;
 using Cells = std::array<CZQString, 5>;
 
 bool Shown(const Relation* relation) { return relation && relation->m_path && relation->m_event; }
-
-CZQString ShortDateTime(const CMOXEvent& event) {
-    CZQString out;
-    if (event.GetTimestamp().IsDateTimeSet()) event.GetTimestamp().GetShortDateTimeLocal(out);
-    return out;
-}
 
 // Path, user, date-time, the action (named or described) and changelist.
 Cells CellsOf(const Relation& r, bool described) {
@@ -33,12 +30,6 @@ Cells CellsOf(const Relation& r, bool described) {
 void AppendPadded(CZQString& out, const CZQString& text, uint32_t width) {
     out.Append(text);
     for (uint32_t n = text.GetLength(); n < width; ++n) out.Append(" ");
-}
-
-CZQString Escaped(const CZQString& text) {
-    CZQString out(text);
-    out.XtoE();
-    return out;
 }
 
 }  // namespace
