@@ -423,8 +423,9 @@ size_t CMOXLocalFiles::RemoveLeftoverTempFiles(const CZQString& folder, int64_t 
             continue;
         const int64_t changed = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         if (changed >= beforeNs) continue;
-        const bool fits = staged ? S_ISLNK(st.st_mode)
-                                 : S_ISREG(st.st_mode) && (!received || (st.st_mode & 07777) == 0600);
+        // Received contents are created 0600, but get the placed file's mode
+        // just before their rename: a run killed between the two leaves that.
+        const bool fits = staged ? S_ISLNK(st.st_mode) : S_ISREG(st.st_mode);
         if (fits && ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) ++removed;
     }
     ::closedir(dir);

@@ -109,7 +109,7 @@ public:
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                        bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1);
     // Removes the temporary files a killed run left in folder: "ZQf" and six
-    // characters (received contents, mode 0600), "." + name + ".ZQt" and six
+    // characters (received contents), "." + name + ".ZQt" and six
     // characters (replacements) and name + ".tmox-link-" + digits (staged
     // links), each this user's and last changed before `beforeNs` (ns since
     // 1970), so that a run writing there now keeps its own. Returns how many.

@@ -149,7 +149,7 @@ TEST(LeftoverTempFiles, OnlyAKilledRunsOwnTemporaryFilesGo) {
     } rows[] = {
         {"ZQfAb12Cd", 0600, true, true},
         {"ZQfAb12Ce", 0600, false, false},   // a run writing there now
-        {"ZQfAb12Cf", 0644, true, false},    // received contents are 0600
+        {"ZQfAb12Cf", 0444, true, true},     // given its placed mode, killed before the rename
         {"ZQfAb12C", 0600, true, false},     // five characters
         {"ZQfAb12Cdx", 0600, true, false},   // seven
         {"ZQfAb-2Cd", 0600, true, false},
@@ -170,7 +170,7 @@ TEST(LeftoverTempFiles, OnlyAKilledRunsOwnTemporaryFilesGo) {
     ASSERT_EQ(0, ::symlink("a.txt", dir.file("b.txt.tmox-link-12x").c_str()));
     dir.write("c.txt.tmox-link-5", "a regular file");
     const int64_t start = 3000000000LL * 1000000000LL;
-    EXPECT_EQ(3u, CMOXLocalFiles::RemoveLeftoverTempFiles(Z(dir.path()), start));
+    EXPECT_EQ(4u, CMOXLocalFiles::RemoveLeftoverTempFiles(Z(dir.path()), start));
     for (const Row& row : rows) EXPECT_EQ(!row.removed, ::access(dir.file(row.name).c_str(), F_OK) == 0) << row.name;
     struct stat st;
     EXPECT_NE(0, ::lstat(dir.file("b.txt.tmox-link-123").c_str(), &st));
