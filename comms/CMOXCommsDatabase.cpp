@@ -54,9 +54,13 @@ uint8_t CMOXComms::GetTavrinDbsForRDBMSConnection(const CZQString& source, CZQSt
     uint8_t status = ExchangeUsing(request, CMOXProgressUse(), raw);
     std::unique_ptr<CZQRequestResponse> owned(raw);
     if (status == CMOXCommsStatus::kOK || status == kStatusOldDatabaseFormat) {
+        // Status 94 still delivers the databases, but only in a whole reply.
         auto* reply = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMSResp*>(raw);
         if (!reply) {
-            if (status == CMOXCommsStatus::kOK) status = JudgeReply(request, raw);
+            status = JudgeReply(request, raw);
+        } else if (!reply->IsComplete()) {
+            m_lastError = "The server's list of mainline databases was cut short.";
+            status = CMOXCommsStatus::kNoPayload;
         } else {
             CopyStrings(reply->m_inUse, inUse);
             CopyStrings(reply->m_available, available);

@@ -97,6 +97,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         recordFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
+        errorStatus = static_cast<uint8_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -466,7 +468,7 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     const uint16_t type = connection.Socket().GetLastReceivedType();
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
     if (m_options.faults.errorTypes.count(type)) {
-        connection.ReplyError(request, 16, "Fault switch: error reply for request type " + std::to_string(type) + ".");
+        connection.ReplyError(request, m_options.faults.errorStatus, "Fault switch: error reply for request type " + std::to_string(type) + ".");
         return;
     }
     // A bundle is read as one request; the type read is its last member's.
