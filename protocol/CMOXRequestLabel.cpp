@@ -142,7 +142,9 @@ int CMOXRequestUpdateLabelResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
 
 int CMOXRequestUpdateLabelResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    m_labelId = ZQReadU32(buffer, kMOXNoLabelID);
+    // A reply without the id names no label (an underrun reads as 0).
+    unsigned int id = 0;
+    m_labelId = buffer.GetDetail(&id) ? id : kMOXNoLabelID;
     return 0;
 }
 

@@ -10,34 +10,14 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
 #include "support/TestSupport.h"
-#include "support/WireRoundTrip.h"
+#include "support/WireBytes.h"
+
+using namespace tmoxtest;
 
 namespace {
 
-using tmoxtest::Text;
-
-std::string U8(uint8_t v) { return std::string(1, static_cast<char>(v)); }
-std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string Str(const std::string& s) { return U32(static_cast<uint32_t>(s.size())) + s; }
 // Status, session id, error text.
-std::string Head(uint8_t status) { return U8(status) + U32(0xFFFFFFFFu) + Str(""); }
-
-template <class T>
-std::string Written(const T& message) {
-    CZQReqBuffer b;
-    message.GetRequestDetailsIntoBuffer(b);
-    return tmoxtest::Details(b);
-}
-
-// Reads the bytes into message; true when every byte was taken.
-template <class T>
-bool ReadAll(const std::string& bytes, T& message) {
-    CZQReqBuffer b;
-    b.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
-    b.ResetCursor();
-    message.GetRequestDetailsFromBuffer(b);
-    return b.GetRemaining() == 0;
-}
+std::string Head(uint8_t status) { return ReplyHead(status, kNoSession); }
 
 }  // namespace
 
