@@ -57,8 +57,9 @@ TEST(LabelMessageBytes, LabellingByNameAndById) {
     byId.m_versions = {1, 2};
     byId.m_labelId = 9;
     byId.m_apply = 0;
-    const std::string ids = Strings({}) + U32(0) + U32(2) + U32(4) + U32(5) + U32(2) + U32(1) + U32(2) + Str("") +
-                            Str("") + Str("") + U32(9) + Str("") + Str("") + U8(0) + U8(0) + U8(0) + Date(false, 0);
+    const std::string ids = Strings({}) + U32(0) + U32(2) + U32(4) + U32(5) + U32(2) + U32(1) + U32(2) +
+                            Str("") + Str("") + Str("") + U32(9) + Str("") + Str("") + U8(0) + U8(0) + U8(0) +
+                            Date(false, 0);
     EXPECT_EQ(ids, Written(byId));
     CMOXRequestLabelFileOrDirectory back;
     EXPECT_TRUE(ReadAll(ids, back));
@@ -101,8 +102,8 @@ TEST(LabelMessageBytes, IdListCountsAtTheBytesThatRemainAndOnePast) {
 
 TEST(LabelMessageBytes, DefinitionsSearchAndLists) {
     CMOXRequestUpdateLabel update;
-    EXPECT_EQ(U32(kNone) + Str("") + Str("") + Str("") + U32(kNone) + Str("") + U32(kNone) + Str("") + U8(0) + U8(0) +
-                  U8(0),
+    EXPECT_EQ(U32(kNone) + Str("") + Str("") + Str("") + U32(kNone) + Str("") + U32(kNone) + Str("") + U8(0) +
+                  U8(0) + U8(0),
               Written(update));
     update.m_currentName = "old";
     update.m_name = "new";
@@ -111,8 +112,8 @@ TEST(LabelMessageBytes, DefinitionsSearchAndLists) {
     update.m_branch = "Dev";
     update.m_hidden = 1;
     update.m_nameChanged = 1;
-    EXPECT_EQ(U32(kNone) + Str("old") + Str("new") + Str("d") + U32(kNone) + Str("Main") + U32(kNone) + Str("Dev") +
-                  U8(1) + U8(0) + U8(1),
+    EXPECT_EQ(U32(kNone) + Str("old") + Str("new") + Str("d") + U32(kNone) + Str("Main") + U32(kNone) +
+                  Str("Dev") + U8(1) + U8(0) + U8(1),
               Written(update));
 
     CMOXRequestUpdateLabelResp made;
@@ -160,8 +161,8 @@ TEST(ChangelistMessageBytes, EditsListingAndTheCommitQueue) {
     combo.m_mainline = "Main";
     combo.m_user = "ann";
     combo.m_computer = "host";
-    EXPECT_EQ(U8(0) + U8(1) + Str("Main") + Str("ann") + U32(kNone) + U32(0) + U32(0) + Str("") + Str("host") +
-                  U32(kNone) + U8(0) + U32(kNone) + U8(0),
+    EXPECT_EQ(U8(0) + U8(1) + Str("Main") + Str("ann") + U32(kNone) + U32(0) + U32(0) + Str("") +
+                  Str("host") + U32(kNone) + U8(0) + U32(kNone) + U8(0),
               Written(combo));
 
     CMOXRequestStartChangelistCommitQueue start;
@@ -209,8 +210,8 @@ TEST(ShelfMessageBytes, ListsShelvesAndShelvedFiles) {
     file.m_repositoryPath = "Main/src";
     file.m_fileName = "a.c";
     file.m_version = "3";
-    const std::string fileBytes = RecordBase() + U32(kNone) + U32(kNone) + U32(kNone) + Str("Main/src") + Str("") +
-                                  Str("a.c") + Str("3") + U32(0) + Date(false, 0);
+    const std::string fileBytes = RecordBase() + U32(kNone) + U32(kNone) + U32(kNone) + Str("Main/src") +
+                                  Str("") + Str("a.c") + Str("3") + U32(0) + Date(false, 0);
     CMOXRequestUnshelveFile unshelve;
     unshelve.m_mainline = "Main";
     unshelve.m_shelfId = 4;

@@ -506,8 +506,8 @@ TEST_F(LabelServerTest, WithoutAWorkingDirectoryTheCommandsSaySo) {
 }  // namespace
 
 // A label made, moved, renamed and removed through the client is the label
-// that get, ls and history see, as the seed's labels are.
-TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsAndHistory) {
+// that get, ls, history and the labeled files report see, as the seed's labels are.
+TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsHistoryAndTheReport) {
     Start();
     const std::string file = m_work.path() + "/a.c";
     Ok({"label", "a.c", "-pMain", "-bMain", "-lNewRel", "-v2", "-c-"});
@@ -515,11 +515,15 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsAndHistory) {
         std::vector<std::string> change;  // run first (empty: nothing)
         const char* label;                // the name get, ls and history use
         const char* version;              // the labelled version's text ("" when none)
+        const char* reported;             // its line in the labeled files report
     } steps[] = {
-        {{}, "NewRel", "two\n"},
-        {{"label", "a.c", "-pMain", "-bMain", "-lNewRel", "-v3", "-o", "-c-"}, "NewRel", "three\n"},
-        {{"renamelabel", "NewRel", "Renamed", "-pMain"}, "Renamed", "three\n"},
-        {{"label", "a.c", "-pMain", "-bMain", "-lOld", "-v1", "-c-"}, "Old", "one\n"},
+        {{}, "NewRel", "two\n", "\na.c version 2\n"},
+        {{"label", "a.c", "-pMain", "-bMain", "-lNewRel", "-v3", "-o", "-c-"},
+         "NewRel",
+         "three\n",
+         "\na.c version 3\n"},
+        {{"renamelabel", "NewRel", "Renamed", "-pMain"}, "Renamed", "three\n", "\na.c version 3\n"},
+        {{"label", "a.c", "-pMain", "-bMain", "-lOld", "-v1", "-c-"}, "Old", "one\n", "\na.c version 1\n"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.label);
@@ -532,6 +536,8 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsAndHistory) {
         EXPECT_FALSE(Has(listed, " b.c ")) << listed;
         const std::string history = Ok({"history", "a.c", "-pMain", "-bMain"});
         EXPECT_TRUE(Has(history, std::string("in label[") + s.label + "]")) << history;
+        const std::string report = Ok({"labeledfilesreport", s.label, "-pMain", "-bMain"});
+        EXPECT_TRUE(Has(report, s.reported)) << report;
     }
     // The seed's label keeps its own file too.
     EXPECT_TRUE(Has(Ok({"ls", "-pMain", "-bMain", "-lOld"}), " seeded.c ")) << "seeded";
@@ -543,4 +549,6 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsAndHistory) {
     EXPECT_NE(0, r.exitCode);
     EXPECT_FALSE(tmoxtest::Exists(file));
     EXPECT_FALSE(Has(Ok({"history", "a.c", "-pMain", "-bMain"}), "in label[Renamed]"));
+    r = Run({"labeledfilesreport", "Renamed", "-pMain", "-bMain"});
+    EXPECT_EQ("labeledfilesreport error: Label Renamed not found.\n", r.err);
 }
