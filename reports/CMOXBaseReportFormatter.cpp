@@ -1,19 +1,13 @@
 #include "reports/CMOXBaseReportFormatter.h"
 
-#include <initializer_list>
 #include <string>
+
+#include "reports/CMOXBaseReportFormatterText.h"
 
 namespace {
 
-std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
-
-// Each line followed by the separator.
-void AppendLines(CZQString& text, const char* sep, std::initializer_list<const char*> lines) {
-    for (const char* line : lines) {
-        text.Append(line);
-        text.Append(sep);
-    }
-}
+using tmoxreporthtml::AppendLines;
+using tmoxreporthtml::Std;
 
 // The six lines of an embedded image rule.
 void AppendImageRule(CZQString& text, const char* sep, const char* selector, const char* kind, const char* base64,

@@ -6,6 +6,9 @@
 // style sheet is embedded so that it cannot close its <style> element.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "foundation/text/CZQString.h"
 
 class CMOXBaseReportFormatter {
@@ -53,6 +56,50 @@ public:
     // The nested collapseAll and expandAll.
     static void AppendCollapseAll(CZQString& text, const char* sep);
     static void AppendExpandAll(CZQString& text, const char* sep);
+
+    // The pie chart library (TMChart.Chart on an element id, TMChart.PieSeries
+    // over [count,"label"] points): its style sheet, whose classes all start
+    // "tmchart-", and its packed script: a comment header, then one run of
+    // text that ends without sep.
+    static void AppendChartCSS(CZQString& text, const char* sep);
+    static void AppendChartJavascript(CZQString& text, const char* sep);
+    // Gives the chart a drawing surface (through SVG) in a browser without
+    // canvas; does nothing in a browser that has one.
+    static void AppendCanvasEmulationJavascript(CZQString& text, const char* sep);
+    // showDDList, hideDDList, setDDDisp, initDDList, setDDState and
+    // loadDDList for a control of four elements sharing one id: the hidden
+    // value field ID, the display list "s_"ID, the list "h_"ID and the
+    // measuring element "c_"ID.
+    static void AppendMultiDropdownJavascript(CZQString& text, const char* sep);
+    // The chart's legend and label functions (showHideLegend, ToggleLabels,
+    // UpdateLabels, doShowHint and their helpers) and its global variables.
+    static void AppendButtonJavascript(CZQString& text, const CZQString& columnTitle, const char* sep);
+
+    // The style block of grouped reports: the four image rules the grouping
+    // uses, the chart's style sheet and the dd rule.
+    static void AppendGroupingGraphReportCSSStyles(CZQString& text, const char* sep);
+    // The script block of grouped reports: the flag variable, the chart,
+    // canvas, browser and dropdown scripts, the group toggles, the button
+    // handlers and the chart label functions.
+    static void AppendGroupingGraphReportJavascriptFunctions(CZQString& text, const CZQString& columnTitle,
+                                                             const char* sep);
+    // One chart data point, "[count,\"label\"]", the label escaped for the
+    // document and for the script string it stands in.
+    static CZQString ChartDataPoint(uint32_t count, const CZQString& label);
+    // The chart container with its toolbar and drill-down navigation, and the
+    // opening of the chart script over dataPoints (points joined by ","):
+    // the script element and the DIVs wrap and content-wrap stay open. With
+    // drillDown the series come from EnsureAllSeriesCreated and a double
+    // click on a slice drills down.
+    static void AppendReportGraphHTML(CZQString& text, const CZQString& dataPoints, const CZQString& columnTitle,
+                                      bool drillDown, const char* sep);
+    // Chart_DoubleClick, restoreOriginalGraph and EnsureAllSeriesCreated over
+    // the whole chart's points and one points text per primary value
+    // (series_0 to series_<seriesCount-1>; a missing text is an empty series).
+    static void AppendDrillDownFunctions(CZQString& text, const CZQString& primaryTitle,
+                                         const CZQString& secondaryTitle, uint32_t seriesCount,
+                                         const CZQString& dataPoints, const std::vector<CZQString>& drillDownData,
+                                         const char* sep);
 
     // The row of a primary group value (replaces out): open (minus) when the
     // report also groups by a secondary column, else closed (plus).
