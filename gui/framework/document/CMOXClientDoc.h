@@ -1,6 +1,6 @@
 // The client document: what one connection's dialogs and windows share. So
 // far it holds the dialogs settings store (one per document), opens help and
-// gives windows their screen area.
+// addresses, and gives windows their screen area.
 #pragma once
 
 #include "foundation/text/CZQString.h"
@@ -21,6 +21,10 @@ public:
 
     // Help at the alias within the tab; false when there is no help to show.
     virtual bool OnF1HelpByAlias(const CZQString& alias, const CZQString& tabName, QWidget* parent);
+    // Opens the address with the system's handler ("http://" put in front of
+    // an address with none of the known schemes); on failure a critical box
+    // over the requester says so and the result is false.
+    bool OpenBrowserToAddress(const CZQString& address, QWidget* requester);
     // The available area of the screen that holds the centre of the window's
     // frame (the primary screen when none); nothing without a window.
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
