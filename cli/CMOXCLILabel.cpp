@@ -8,6 +8,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
 #include "records/CLabelReportItem.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "reports/CMOXLabeledFilesReportFormatter.h"
@@ -141,38 +142,26 @@ bool CMOXCLILabelCommand::ProcessCommand() {
     const bool bothGiven = !m_repository.IsEmpty() && !m_branch.IsEmpty();
     if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
 
-    CMOXRequestLabelFileOrDirectory request;
-    request.m_items.EmptyListAndDeleteContents();
-    for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
-        if (const CZQString* item = m_items.GetStringAt(i)) request.m_items.AddStringToList(*item);
-    request.m_comment = m_comment;
-    request.m_label = m_label;
-    request.m_recursive = m_recursive;
-    request.m_apply = m_apply;
-    request.m_labelId = kMOXNoLabelID;
-    request.m_reserved = 0;
-    FillRequest(request);
-
-    CZQString hiddenBranch;
+    CZQString branch, repository;
     if (bothGiven) {
-        request.m_repository = m_repository;
+        repository = m_repository;
     } else {
         CMOXClientHiddenFile metadata(current);
-        CZQString repository;
-        metadata.GetMOXBranchAndRepository(hiddenBranch, repository);
-        request.m_repository = repository;
-        if (!m_repository.IsEmpty()) request.m_repository = m_repository;
-        if (request.m_repository.IsEmpty()) {
+        metadata.GetMOXBranchAndRepository(branch, repository);
+        if (!m_repository.IsEmpty()) repository = m_repository;
+        if (repository.IsEmpty()) {
             m_message.Append("label error: Cannot get the repository name.\n");
             return false;
         }
     }
-    if (!m_branch.IsEmpty())
-        request.m_branch = m_branch;
-    else if (!hiddenBranch.IsEmpty())
-        request.m_branch = hiddenBranch;
-    else
-        GetMainlineBranchFromFullRepoPath(request.m_repository, request.m_branch);
+    if (!m_branch.IsEmpty()) branch = m_branch;
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+
+    CMOXRequestLabelFileOrDirectory request;
+    CMOXComms::PrepareLabelFile(request, branch, repository, m_items, CZQString(), m_label, kMOXNoLabelID, m_comment,
+                                m_recursive, false, nullptr);
+    request.m_apply = m_apply;
+    FillRequest(request);
 
     CZQString errorText;
     uint8_t status = 0;

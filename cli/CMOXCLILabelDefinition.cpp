@@ -7,6 +7,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -116,14 +117,8 @@ bool CMOXCLIAddlabel::ProcessCommand() {
         return false;
     }
     CMOXRequestUpdateLabel request;
-    request.m_labelId = kMOXNoLabelID;
-    request.m_name = m_name;
-    request.m_description = m_description;
-    request.m_mainline = m_mainline;
-    request.m_branch = m_branch;
-    request.m_hidden = m_hidden;
-    request.m_create = 1;
-    request.m_nameChanged = 0;
+    CMOXComms::PrepareUpdateLabel(request, m_name, m_description, m_mainline, m_branch, m_hidden, kMOXNoLabelID,
+                                  true, false);
     return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
 
@@ -229,8 +224,7 @@ bool CMOXCLIEditlabel::ProcessCommand() {
     if (m_branch == "+") m_branch = m_mainline;
 
     CMOXRequestGetEnhancedLabelList ask;
-    ask.m_mainline = m_mainline;
-    ask.m_branch = m_branch;
+    CMOXComms::PrepareGetEnhancedLabelList(ask, m_mainline, m_branch, CZQString());
     CZQString errorText;
     uint8_t status = 0;
     std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
@@ -247,23 +241,16 @@ bool CMOXCLIEditlabel::ProcessCommand() {
         m_message.Append("Label not found!");
         return false;
     }
+    // The label's own values, each replaced by the one given.
+    CZQString scope = label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID ? label->m_branch : CZQString();
+    if (m_scopeGiven) scope = m_scopeBranch;
     CMOXRequestUpdateLabel update;
-    update.m_labelId = label->GetDBRecordID();
-    update.m_name = label->m_name;
-    update.m_description = label->m_description;
-    if (label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID) update.m_branch = label->m_branch;
-    update.m_mainline = label->m_mainline.IsEmpty() ? m_mainline : label->m_mainline;
-    update.m_hidden = label->m_hidden;
-    update.m_create = 0;
-    update.m_nameChanged = 0;
+    CMOXComms::PrepareUpdateLabel(update, m_newNameGiven ? m_newName : label->m_name,
+                                  m_descriptionGiven ? m_description : label->m_description,
+                                  label->m_mainline.IsEmpty() ? m_mainline : label->m_mainline, scope,
+                                  m_hiddenGiven ? m_hidden : label->m_hidden, label->GetDBRecordID(), false,
+                                  m_newNameGiven);
     labels->EmptyListAndDeleteContents();
-    if (m_newNameGiven) {
-        update.m_name = m_newName;
-        update.m_nameChanged = 1;
-    }
-    if (m_descriptionGiven) update.m_description = m_description;
-    if (m_hiddenGiven) update.m_hidden = m_hidden;
-    if (m_scopeGiven) update.m_branch = m_scopeBranch;
     return SendStatusOnly(update, m_message, nullptr);
 }
 
@@ -356,16 +343,11 @@ bool CMOXCLIRenamelabel::ProcessCommand() {
         m_message.Append(kNameTooLong);
         return false;
     }
-    CMOXRequestUpdateLabel request;
-    request.m_labelId = kMOXNoLabelID;
-    request.m_currentName = m_currentName;
-    request.m_name = m_newName;
-    request.m_mainline = m_mainline;
-    request.m_branch = m_branch;
     // The command has no hidden option: the flag goes as "not hidden".
-    request.m_hidden = 0;
-    request.m_create = 0;
-    request.m_nameChanged = 1;
+    CMOXRequestUpdateLabel request;
+    CMOXComms::PrepareUpdateLabel(request, m_newName, CZQString(), m_mainline, m_branch, false, kMOXNoLabelID,
+                                  false, true);
+    request.m_currentName = m_currentName;
     return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
 
@@ -421,9 +403,8 @@ bool CMOXCLIRemovelabel::ProcessCommand() {
         return false;
     }
     CMOXRequestDeleteLabel request;
-    request.m_labelId = kMOXNoLabelID;
+    CMOXComms::PrepareDeleteLabel(request, kMOXNoLabelID, m_mainline);
     request.m_name = m_name;
-    request.m_mainline = m_mainline;
     request.m_branch = m_branch;
     return SendStatusOnly(request, m_message, &m_lastCommandStatus);
 }
@@ -620,8 +601,7 @@ bool CMOXCLILslabel::ProcessCommand() {
     uint8_t status = 0;
     if (rules.GetCount() > 0) {
         CMOXRequestSearchLabel search;
-        search.m_rules.Set(&rules);
-        search.m_mainline = mainline;
+        CMOXComms::PrepareSearchLabel(search, &rules, mainline);
         std::unique_ptr<CMOXRequestSearchLabelResp> reply =
             ExchangeRequestFor<CMOXRequestSearchLabelResp>(search, errorText, &status);
         search.m_rules.Set(nullptr);
@@ -634,8 +614,8 @@ bool CMOXCLILslabel::ProcessCommand() {
         labels.reset(reply->m_labels.Take());
     } else {
         CMOXRequestGetEnhancedLabelList ask;
-        ask.m_mainline = m_repository;
-        if (!allBranches) ask.m_branch = m_branch;
+        CMOXComms::PrepareGetEnhancedLabelList(ask, m_repository, allBranches ? CZQString() : m_branch,
+                                               CZQString());
         std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
             ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
         if (!reply) {

@@ -190,6 +190,10 @@ class CMOXFindInFilesSearchOptions;
 class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesUnprocessedMatchList;
 class CMOXRequestLabelFileOrDirectory;
+class CMOXRequestUpdateLabel;
+class CMOXRequestDeleteLabel;
+class CMOXRequestGetEnhancedLabelList;
+class CMOXRequestSearchLabel;
 class CMOXRequestLabeledFilesReport;
 class CLabelReportRepoItem;
 class CMOXEnhancedLabelList;
@@ -872,6 +876,24 @@ public:
     uint8_t BreakShareAcrossAllBranches(const CZQString& branch, const CZQString& repository,
                                         const CZQStringList& fileNames, const CZQString& comment,
                                         CMOXProgressTarget* progress);
+    // The fills of the label requests: the operations above send what these
+    // fill, and a command that sends its own request fills it through them.
+    // By name: the names are copied, versions when given; apply stays 1.
+    static void PrepareLabelFile(CMOXRequestLabelFileOrDirectory& request, const CZQString& branch,
+                                 const CZQString& repository, const CZQStringList& fileNames,
+                                 const CZQString& version, const CZQString& labelName, uint32_t labelId,
+                                 const CZQString& comment, bool recursive, bool overwrite,
+                                 const std::vector<int32_t>* versions);
+    static void PrepareUpdateLabel(CMOXRequestUpdateLabel& request, const CZQString& name, const CZQString& comment,
+                                   const CZQString& mainline, const CZQString& branchScope, bool hidden,
+                                   uint32_t labelId, bool create, bool nameChanged,
+                                   uint32_t subtypeId = 0xFFFFFFFFu, uint32_t scopeBranchId = 0xFFFFFFFFu);
+    static void PrepareDeleteLabel(CMOXRequestDeleteLabel& request, uint32_t labelId, const CZQString& mainline);
+    // The three texts as given (GetEnhancedLabelList chooses the first).
+    static void PrepareGetEnhancedLabelList(CMOXRequestGetEnhancedLabelList& request, const CZQString& mainline,
+                                            const CZQString& branch, const CZQString& nameFilter);
+    // The rules stay the caller's: it clears them before they go.
+    static void PrepareSearchLabel(CMOXRequestSearchLabel& request, CMOXRuleList* rules, const CZQString& mainline);
 
     // ---- changelist operations and commit (CMOXCommsChangelists.cpp) ----
     static constexpr int32_t kChangelistPageSize = 100;

@@ -54,6 +54,16 @@ uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, const CZQString& bran
                              uint32_t labelId, const CZQString& comment, bool recursive, bool overwrite,
                              const std::vector<int32_t>* versions) {
     CMOXRequestLabelFileOrDirectory request;
+    PrepareLabelFile(request, branch, repository, fileNames, version, labelName, labelId, comment, recursive,
+                     overwrite, versions);
+    return LabelFile(progress, request);
+}
+
+void CMOXComms::PrepareLabelFile(CMOXRequestLabelFileOrDirectory& request, const CZQString& branch,
+                                 const CZQString& repository, const CZQStringList& fileNames,
+                                 const CZQString& version, const CZQString& labelName, uint32_t labelId,
+                                 const CZQString& comment, bool recursive, bool overwrite,
+                                 const std::vector<int32_t>* versions) {
     request.m_branch = branch;
     request.m_repository = repository;
     request.m_items.AddStringListToList(fileNames);
@@ -64,7 +74,6 @@ uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, const CZQString& bran
     request.m_recursive = recursive ? 1 : 0;
     request.m_removeFromPreviousVersions = overwrite ? 1 : 0;
     if (versions) request.m_versions = *versions;
-    return LabelFile(progress, request);
 }
 
 uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, CMOXRequestLabelFileOrDirectory& request) {
@@ -103,6 +112,18 @@ uint8_t CMOXComms::UpdateLabel(CZQString& name, CZQString& comment, const CZQStr
                                const CZQString& branchScope, bool hidden, uint32_t& labelId, bool create,
                                bool nameChanged, uint32_t subtypeId, uint32_t scopeBranchId) {
     CMOXRequestUpdateLabel request;
+    PrepareUpdateLabel(request, name, comment, mainline, branchScope, hidden, labelId, create, nameChanged,
+                       subtypeId, scopeBranchId);
+    return RunOperation<CMOXRequestUpdateLabelResp>(request, [&](CMOXRequestUpdateLabelResp& reply) {
+        labelId = reply.m_labelId;
+        return CMOXCommsStatus::kOK;
+    });
+}
+
+void CMOXComms::PrepareUpdateLabel(CMOXRequestUpdateLabel& request, const CZQString& name, const CZQString& comment,
+                                   const CZQString& mainline, const CZQString& branchScope, bool hidden,
+                                   uint32_t labelId, bool create, bool nameChanged, uint32_t subtypeId,
+                                   uint32_t scopeBranchId) {
     request.m_labelId = labelId;
     request.m_name = name;
     request.m_description = comment;
@@ -113,17 +134,29 @@ uint8_t CMOXComms::UpdateLabel(CZQString& name, CZQString& comment, const CZQStr
     request.m_hidden = hidden ? 1 : 0;
     request.m_create = create ? 1 : 0;
     request.m_nameChanged = nameChanged ? 1 : 0;
-    return RunOperation<CMOXRequestUpdateLabelResp>(request, [&](CMOXRequestUpdateLabelResp& reply) {
-        labelId = reply.m_labelId;
-        return CMOXCommsStatus::kOK;
-    });
 }
 
 uint8_t CMOXComms::DeleteLabel(uint32_t labelId, const CZQString& mainline) {
     CMOXRequestDeleteLabel request;
+    PrepareDeleteLabel(request, labelId, mainline);
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+void CMOXComms::PrepareDeleteLabel(CMOXRequestDeleteLabel& request, uint32_t labelId, const CZQString& mainline) {
     request.m_labelId = labelId;
     request.m_mainline = mainline;
-    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+void CMOXComms::PrepareGetEnhancedLabelList(CMOXRequestGetEnhancedLabelList& request, const CZQString& mainline,
+                                            const CZQString& branch, const CZQString& nameFilter) {
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_file = nameFilter;
+}
+
+void CMOXComms::PrepareSearchLabel(CMOXRequestSearchLabel& request, CMOXRuleList* rules, const CZQString& mainline) {
+    request.m_rules.Set(rules);
+    request.m_mainline = mainline;
 }
 
 uint8_t CMOXComms::GetEnhancedLabelList(CMOXEnhancedLabelList*& labels, bool& pending, const CZQString& mainline,
@@ -131,9 +164,7 @@ uint8_t CMOXComms::GetEnhancedLabelList(CMOXEnhancedLabelList*& labels, bool& pe
     labels = nullptr;
     if (mainline.IsEmpty() && branch.IsEmpty()) return CMOXCommsStatus::kOK;
     CMOXRequestGetEnhancedLabelList request;
-    request.m_mainline = mainline.IsEmpty() ? branch : mainline;
-    request.m_branch = branch;
-    request.m_file = nameFilter;
+    PrepareGetEnhancedLabelList(request, mainline.IsEmpty() ? branch : mainline, branch, nameFilter);
     return RunOperation<CMOXRequestGetEnhancedLabelListResp>(request, [&](CMOXRequestGetEnhancedLabelListResp& reply) {
         labels = reply.m_labels.Take();
         pending = reply.m_legacyLabelsPending != 0;
@@ -156,8 +187,7 @@ uint8_t CMOXComms::SearchForEnhancedLabelList(CMOXEnhancedLabelList*& labels, co
                                               const CZQString& mainline) {
     labels = nullptr;
     CMOXRequestSearchLabel request;
-    request.m_rules.Set(const_cast<CMOXRuleList*>(rules));
-    request.m_mainline = mainline;
+    PrepareSearchLabel(request, const_cast<CMOXRuleList*>(rules), mainline);
     return RunOperation<CMOXRequestSearchLabelResp>(request, [&](CMOXRequestSearchLabelResp& reply) {
         labels = reply.m_labels.Take();
         return CMOXCommsStatus::kOK;
