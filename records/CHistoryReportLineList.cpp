@@ -2,8 +2,6 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 
-TMOX_REGISTER_REPORT_LINE_LIST(CHistoryReportLineList, CReportLineList::kHistory);
-
 namespace {
 
 // Item type, two empty strings, an empty event list and the file type.

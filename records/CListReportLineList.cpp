@@ -2,8 +2,6 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 
-TMOX_REGISTER_REPORT_LINE_LIST(CListReportLineList, CReportLineList::kList);
-
 namespace {
 
 // A branch and the smallest item.

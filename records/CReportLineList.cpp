@@ -1,36 +1,43 @@
 #include "records/CReportLineList.h"
 
-#include <memory>
-
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQReqBuffer.h"
-
-namespace {
-
-constexpr int32_t kFirstType = CReportLineList::kHistory;
-constexpr int32_t kLastType = CReportLineList::kAuditLog;
-
-CReportLineList::Maker& MakerFor(int32_t type) {
-    static CReportLineList::Maker makers[kLastType + 1] = {};
-    return makers[type];
-}
-
-}  // namespace
+#include "foundation/wire/ReqCountBounds.h"
+#include "records/CHistoryReportLineList.h"
+#include "records/CListReportLineList.h"
+#include "records/CWorkflowReportLineList.h"
 
 CReportLineList::~CReportLineList() = default;
 
-bool CReportLineList::RegisterLineListType(int32_t type, Maker make) {
-    if (type < kFirstType || type > kLastType) return false;
-    MakerFor(type) = make;
+CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBuffer& buffer) {
+    switch (type) {
+        case kHistory:
+            return ReadWhole<CHistoryReportLineList>(buffer);
+        case kWorkflow:
+            return CWorkflowReportLineList::CreateWorkflowReportLineListFromBuffer(buffer);
+        case kList:
+            return ReadWhole<CListReportLineList>(buffer);
+        default:
+            return nullptr;
+    }
+}
+
+bool CReportLineList::ReadCount(CZQReqBuffer& buffer, uint32_t minBytes, uint32_t& count) {
+    count = 0;
+    unsigned int read = 0;
+    if (!buffer.GetDetail(&read) || !ZQCountFits(read, minBytes, buffer)) return false;
+    count = read;
     return true;
 }
 
-CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBuffer& buffer) {
-    if (type < kFirstType || type > kLastType || !MakerFor(type)) return nullptr;
-    std::unique_ptr<CReportLineList> list(MakerFor(type)());
-    if (!list->ReadLineItemsFromReqBuffer(buffer)) return nullptr;
-    return list.release();
-}
-
-CReportLineList::Maker CReportLineList::GetLineListMaker(int32_t type) {
-    return type < kFirstType || type > kLastType ? nullptr : MakerFor(type);
+bool CReportLineList::ReadTitles(CZQReqBuffer& buffer, CZQStringList& titles) {
+    uint32_t count = 0;
+    if (!ReadCount(buffer, 4, count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        CZQString title;
+        if (!buffer.GetDetail(title)) return false;
+        titles.AddStringToList(title);
+    }
+    return true;
 }

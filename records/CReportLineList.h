@@ -3,14 +3,16 @@
 // its lines. The type travels in front of the list's body, written by the
 // message that carries it; a list's own readers and writers carry the body.
 //
-// Each line list class registers its type with the factory in its own source
-// (TMOX_REGISTER_REPORT_LINE_LIST), so the factory knows only the classes
-// linked into the program; a type without a class makes no list.
+// The factory names every line list class itself, so every program that
+// reads report replies knows every type. A type without a class, or a body
+// that does not read whole, makes no list: it is an error, never an empty
+// report.
 #pragma once
 
 #include <cstdint>
 
 class CZQReqBuffer;
+class CZQStringList;
 
 class CReportLineList {
 public:
@@ -24,8 +26,6 @@ public:
         kCodeReviewCoverage = 6,
         kAuditLog = 7,
     };
-    using Maker = CReportLineList* (*)();
-
     CReportLineList() = default;
     explicit CReportLineList(eReportLineListType type) : m_eReportLineListType(type) {}
     virtual ~CReportLineList();
@@ -39,14 +39,24 @@ public:
     // The list of the type with its lines read from the buffer; null for a
     // type without a class or lines that did not read whole. The caller owns it.
     static CReportLineList* CreateReportLineListObj(int32_t type, CZQReqBuffer& buffer);
-    static bool RegisterLineListType(int32_t type, Maker make);
-    // The maker registered for the type; null for none.
-    static Maker GetLineListMaker(int32_t type);
+    // A new list of the class read whole by its ReadLineItemsFromReqBuffer;
+    // null when it did not read whole.
+    template <class List>
+    static CReportLineList* ReadWhole(CZQReqBuffer& buffer) {
+        List* list = new List();
+        if (list->ReadLineItemsFromReqBuffer(buffer)) return list;
+        delete list;
+        return nullptr;
+    }
+
+protected:
+    // A u32 count from the peer, false unless count items of at least
+    // minBytes each fit in the bytes that remain.
+    static bool ReadCount(CZQReqBuffer& buffer, uint32_t minBytes, uint32_t& count);
+    // A u32 count and that many strings appended to titles; false for a
+    // count beyond the bytes that remain or a string cut short.
+    static bool ReadTitles(CZQReqBuffer& buffer, CZQStringList& titles);
 
 private:
     eReportLineListType m_eReportLineListType = kNone;
 };
-
-#define TMOX_REGISTER_REPORT_LINE_LIST(Class, type)                                               \
-    static const bool tmoxReportLineListRegistered_##Class = CReportLineList::RegisterLineListType( \
-        (type), []() -> CReportLineList* { return new Class(); })

@@ -51,6 +51,17 @@ CZQString CMOXBaseReportFormatter::CellText(const CZQString& value) {
     return escaped;
 }
 
+uint32_t CMOXBaseReportFormatter::CharacterLength(const CZQString& text) {
+    uint32_t n = 0;
+    const char* bytes = text.GetSafeStringPtr();
+    for (uint32_t i = 0; i < text.GetLength(); ++i) n += (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80;
+    return n;
+}
+
+void CMOXBaseReportFormatter::AppendBlanks(CZQString& out, uint32_t have, uint32_t width) {
+    for (; have < width; ++have) out.Append(" ");
+}
+
 void CMOXBaseReportFormatter::AppendHTMLFlagVariable(CZQString& text, const char* sep) {
     AppendLines(text, sep, {"var allHTMLTags = new Array();"});
 }

@@ -23,6 +23,11 @@ public:
     static void AppendBodyStart(CZQString& text, const char* reportName, const char* sep);
     // The value escaped, or "&nbsp;" when empty.
     static CZQString CellText(const CZQString& value);
+    // The number of characters (UTF-8 sequences) of the text.
+    static uint32_t CharacterLength(const CZQString& text);
+    // Appends blanks to out from the length have up to width (none when
+    // have is width or more).
+    static void AppendBlanks(CZQString& out, uint32_t have, uint32_t width);
 
     // The line "var allHTMLTags = new Array();".
     static void AppendHTMLFlagVariable(CZQString& text, const char* sep);

@@ -69,6 +69,19 @@ bool CMOXReportFormatterFrame::RunFrame(const std::function<void()>& writer) {
     }
 }
 
+bool CMOXReportFormatterFrame::RunFormat(int32_t format, bool haveData, const std::function<void()>& spaces,
+                                         const std::function<void()>& tabs, const std::function<void()>& html) {
+    return RunFrame([&] {
+        if (!haveData) return;
+        if (IsTabs(format))
+            tabs();
+        else if (IsSpaces(format))
+            spaces();
+        else
+            html();
+    });
+}
+
 void CMOXReportFormatterFrame::Write(const CZQString& text) {
     if (m_writeFailed) return;
     if (m_file->WriteString(text, 0) != text.GetLength()) m_writeFailed = true;

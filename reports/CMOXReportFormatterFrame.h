@@ -35,6 +35,10 @@ protected:
     // the report was written whole; false with the reason in the error text,
     // the file removed and the slot null.
     bool RunFrame(const std::function<void()>& writer);
+    // RunFrame with the writer of the format: 1 tabs, 0 spaces, anything
+    // else HTML; nothing is written without data (the file stays empty).
+    bool RunFormat(int32_t format, bool haveData, const std::function<void()>& spaces,
+                   const std::function<void()>& tabs, const std::function<void()>& html);
     // The writer of a report format: 1 tabs, 0 spaces, anything else HTML.
     static bool IsTabs(int32_t format) { return format == 1; }
     static bool IsSpaces(int32_t format) { return format == 0; }

@@ -39,15 +39,9 @@ CMOXTableStyleHistoryReportFormatter_Ver4::CMOXTableStyleHistoryReportFormatter_
     : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError), m_relations(relations) {}
 
 bool CMOXTableStyleHistoryReportFormatter_Ver4::FormatReport(int32_t format) {
-    return RunFrame([this, format] {
-        if (!m_relations) return;
-        if (IsTabs(format))
-            FormatReportUsingTabs();
-        else if (IsSpaces(format))
-            FormatReportUsingSpaces();
-        else
-            FormatReportUsingHTML();
-    });
+    return RunFormat(
+        format, m_relations != nullptr, [this] { FormatReportUsingSpaces(); }, [this] { FormatReportUsingTabs(); },
+        [this] { FormatReportUsingHTML(); });
 }
 
 CZQString CMOXTableStyleHistoryReportFormatter_Ver4::OneLineComment(const CZQString& comment) {

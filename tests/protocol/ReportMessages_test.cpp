@@ -9,6 +9,7 @@
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestNamedFilter.h"
 #include "protocol/CMOXRequestReport.h"
+#include "records/CListReportLineList.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
 
@@ -214,23 +215,25 @@ TEST(ReportMessages, GenerateStoredAndQuickReports) {
     EXPECT_EQ("$/Main", Text(quickIn.m_currentRepository));
 
     // Lines behind their presence byte and type, then the report text.
-    const CReportLineList::Maker held = CReportLineList::GetLineListMaker(CReportLineList::kList);
-    ASSERT_TRUE(CReportLineList::RegisterLineListType(CReportLineList::kList,
-                                                      []() -> CReportLineList* { return new NumberLines(); }));
     CMOXRequestGenerateReportResp reply;
     static_cast<NumberLines*>(reply.m_lines.Adopt(new NumberLines()))->m_values = {7, 9};
     reply.m_reportText = "sheet";
-    const std::string lines = U8(1) + U32(4) + U32(2) + U32(7) + U32(9) + Str("sheet");
-    EXPECT_EQ(ReplyHead(0, kNoSession) + lines, Written(reply));
+    EXPECT_EQ(ReplyHead(0, kNoSession) + U8(1) + U32(4) + U32(2) + U32(7) + U32(9) + Str("sheet"), Written(reply));
     EXPECT_EQ(ReplyHead(0, kNoSession) + U8(0) + Str(""), Written(CMOXRequestGenerateReportResp()));
+    // A list report's lines: a count, then per line its branch and item.
+    CListReportLineList sent;
+    sent.AddLine(new CListReportLine("Main", new CMOXFileListObj()));
+    CZQReqBuffer body;
+    sent.WriteToReqBuffer(body);
+    const std::string lines = U8(1) + U32(4) + tmoxtest::Details(body) + Str("sheet");
     CMOXRequestGenerateReportResp replyIn;
     ASSERT_TRUE(ReadAll(ReplyHead() + lines, replyIn));
     ASSERT_NE(nullptr, replyIn.m_lines.Get());
     EXPECT_EQ(CReportLineList::kList, replyIn.m_lines.Get()->GetReportLineListType());
-    EXPECT_EQ(2u, static_cast<NumberLines*>(replyIn.m_lines.Get())->m_values.size());
+    EXPECT_EQ(1u, static_cast<CListReportLineList*>(replyIn.m_lines.Get())->GetCount());
     EXPECT_EQ("sheet", Text(replyIn.m_reportText));
-    // Types outside 1 to 7, and types without a class, read as no lines.
-    for (uint32_t type : {0u, 3u, 8u, 0xFFFFFFFFu}) {
+    // Types outside 1 to 7 read as no lines.
+    for (uint32_t type : {0u, 8u, 0xFFFFFFFFu}) {
         CMOXRequestGenerateReportResp other;
         ReadAll(ReplyHead() + U8(1) + U32(type) + U32(0) + Str(""), other);
         EXPECT_EQ(nullptr, other.m_lines.Get()) << type;
@@ -239,7 +242,6 @@ TEST(ReportMessages, GenerateStoredAndQuickReports) {
     CMOXRequestGenerateReportResp cut;
     ReadAll(ReplyHead() + U8(1) + U32(4) + U32(2) + U32(7), cut);
     EXPECT_EQ(nullptr, cut.m_lines.Get());
-    CReportLineList::RegisterLineListType(CReportLineList::kList, held);
 }
 
 TEST(ReportMessages, ReportingServicesAndExternalReports) {
