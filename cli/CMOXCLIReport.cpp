@@ -11,16 +11,11 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "protocol/CMOXRequestReport.h"
-#include "records/CListReportLineList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXReport.h"
 #include "records/CVRReportPluginInfo.h"
-#include "records/CHistoryReportLineList.h"
-#include "reports/CEventPathRelationList.h"
-#include "reports/CMOXListReportFormatter.h"
-#include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
-#include "reports/CMOXTableStyleHistoryReportFormatter.h"
+#include "reports/MOXReportOutput.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsReport);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRunReport);
@@ -351,67 +346,13 @@ void CMOXCLIRunReport::PrintAndRemove(CZQFile& file) {
     file.Remove();
 }
 
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// The summary style walks the lines; the table style writes the events in
-// the order of the report's sort columns.
-bool FormatHistoryReport(const CHistoryReportLineList& lines, const CMOXHistoryReport& report,
-                         const CZQString& styleSheet, const CMOXCustomFieldList* fields, CZQString& errorText,
-                         CZQFile*& fileSlot, const CZQString& outputPath) {
-    if (report.m_bSummaryStyle) {
-        const CVRDateTime now = CVRDateTime::Now();
-        CMOXSummaryStyleHistoryReportFormatter formatter(&lines, styleSheet, fileSlot, kEOLTypeLF, now, &report,
-                                                         nullptr, outputPath, fields);
-        if (formatter.FormatReport()) return true;
-        errorText = formatter.GetErrorText();
-        return false;
-    }
-    const auto order = [](bool ascending) {
-        return ascending ? CEventPathRelationList::kAscending : CEventPathRelationList::kDescending;
-    };
-    CEventPathRelationList relations(&lines, false, report.m_nPrimarySortField,
-                                     order(report.m_bPrimaryAscending), report.m_nSecondarySortField,
-                                     order(report.m_bSecondaryAscending), fields);
-    relations.Initialize();
-    CMOXTableStyleHistoryReportFormatter formatter(&relations, styleSheet, fileSlot, kEOLTypeLF, &report, nullptr,
-                                                   outputPath, fields);
-    if (formatter.FormatReport()) return true;
-    errorText = formatter.GetErrorText();
-    return false;
-}
-
-}  // namespace
-
 bool MOXGenerateFormattedReportOutput(CMOXCLICommand* command, const CMOXReport* report,
                                       const CReportLineList* lines, const CZQString& text, CZQString& errorText,
                                       CZQFile*& fileSlot, const CZQString& outputPath) {
-    if (!report || !lines) {
-        errorText = "Error displaying report: No report provided.";
-        return false;
+    MOXReportOutputSources sources;
+    if (command) {
+        sources.customFields = command->GetCustomFieldDefinitions();
+        sources.states = command->GetStates();
     }
-    switch (lines->GetReportLineListType()) {
-        case CReportLineList::kList: {
-            auto* list = dynamic_cast<const CListReportLineList*>(lines);
-            auto* definition = dynamic_cast<const CMOXListReport*>(report);
-            if (!list || !definition) break;
-            CMOXListReportFormatter formatter(list, text, definition, fileSlot, kEOLTypeLF, outputPath,
-                                              command ? command->GetStates() : nullptr);
-            if (formatter.FormatReport()) return true;
-            errorText = formatter.GetErrorText();
-            return false;
-        }
-        case CReportLineList::kHistory: {
-            auto* history = dynamic_cast<const CHistoryReportLineList*>(lines);
-            auto* definition = dynamic_cast<const CMOXHistoryReport*>(report);
-            if (!history || !definition) break;
-            const CMOXCustomFieldList* fields = command ? command->GetCustomFieldDefinitions() : nullptr;
-            return FormatHistoryReport(*history, *definition, text, fields, errorText, fileSlot, outputPath);
-        }
-        default:
-            break;
-    }
-    errorText = "Error displaying report: Unknown report type.";
-    return false;
+    return MOXGenerateFormattedReportOutput(sources, report, lines, text, errorText, fileSlot, outputPath);
 }

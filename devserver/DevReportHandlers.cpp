@@ -1,10 +1,11 @@
 // The devserver's stored reports: definitions listed (public ones and the
 // asking user's own), added, changed and removed, and run; one style sheet
-// ("Plain") and one reporting service. A list report's lines come from the
-// repository model: the latest version of every file below the report's
-// repository (its branch and repository rule, else the request's repository;
-// the whole mainline when neither names one). Other report types are refused
-// with a text that names the type.
+// ("Plain") and one reporting service. A report's lines come from the models
+// of the report's repository (its branch and repository rule, else the
+// request's repository; the whole mainline when neither names one), each type
+// in its own function: a list report the latest version of every file below
+// it, a workflow progress report those files counted by their state. Other
+// report types are refused with a text that names the type.
 //
 // External reports: starting one of the service's reports makes a result
 // "result-N" (a text file of type "txt"); the file name request hands the
@@ -24,11 +25,14 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "devserver/DevHistory.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestReport.h"
 #include "protocol/CZQRequestGen.h"
@@ -38,6 +42,8 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXReport.h"
+#include "records/CMOXState.h"
+#include "records/CWorkflowReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
 
 void RegisterReportHandlers(DevServer& server);
@@ -223,6 +229,68 @@ CListReportLineList* ListLines(const std::string& repoPath, const std::string& b
     return lines.release();
 }
 
+// What a report's lines are made from: the repository it covers, the branch
+// the request names (else the repository's mainline) and the asking user.
+struct ReportScope {
+    std::string repoPath;
+    std::string branch;
+    std::string user;
+};
+
+// The day of a date-time, as seconds of its midnight.
+double DayOf(const CVRBaseDateTime& when) {
+    const double seconds = when.GetDateTimeAsDouble();
+    return seconds - static_cast<double>(static_cast<int64_t>(seconds) % 86400);
+}
+
+// A workflow progress report: one line per day of the report's range (today
+// without dates, at most a year) counting the live files below the
+// repository by the state they are in now (the model keeps no state
+// history); the states no file is in are left out when the report hides
+// unused states.
+CWorkflowReportLineList* WorkflowLines(const CMOXWorkflowReport& report, const ReportScope& scope) {
+    const std::unique_ptr<CMOXStateList> states = DevWorkflowStates();
+    std::vector<const CMOXState*> columns;
+    for (uint32_t i = 1; i <= states->GetCount(); ++i)
+        if (const CMOXState* state = states->FetchStateAt(i)) columns.push_back(state);
+    std::vector<uint32_t> counts(columns.size(), 0);
+    DevSelect latest;
+    for (const DevRepo* repo : DevRepository::Instance().Repos(scope.repoPath, true)) {
+        for (const DevFile& file : repo->files) {
+            if (file.removed || !DevRepository::Pick(file, latest)) continue;
+            const uint32_t id = DevFileState(scope.branch, repo->path + "/" + file.name);
+            for (size_t k = 0; k < columns.size(); ++k) counts[k] += columns[k]->GetStateID() == id ? 1 : 0;
+        }
+    }
+    auto lines = std::make_unique<CWorkflowReportLineList>();
+    std::vector<size_t> shown;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (report.m_bHideUnusedStates && counts[k] == 0) continue;
+        lines->m_stateNames.AddStringToList(columns[k]->GetName());
+        shown.push_back(k);
+    }
+    const double today = DayOf(CVRDateTime(kDateTimeNowGMT));
+    const double first = report.m_bHasBeginDate ? DayOf(report.m_dateBegin) : today;
+    const double last = report.m_bHasEndDate ? DayOf(report.m_dateEnd) : today;
+    for (double day = first; day <= last && day < first + 366 * 86400.0; day += 86400.0) {
+        CVRDateTime date;
+        date.SetBaseDateTimeFromDouble(day);
+        auto* line = new CWorkflowReportByDateLine(date);
+        for (size_t k : shown) line->m_counts.AddUInt32(counts[k]);
+        lines->AddLine(line);
+    }
+    return lines.release();
+}
+
+// The lines of the report by its type; null with the error for a type this
+// server does not run.
+CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, std::string& error) {
+    if (report.GetReportType() == kReportTypeList) return ListLines(scope.repoPath, scope.branch);
+    if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
+    error = "This server cannot run reports of type " + std::to_string(report.GetReportType()) + ".";
+    return nullptr;
+}
+
 void HandleGenerate(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGenerateReport*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed report request.");
@@ -238,16 +306,15 @@ void HandleGenerate(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
         report.reset(stored->Clone());
     }
-    if (report->GetReportType() != kReportTypeList)
-        return (void)c.ReplyError(request, kStatusGeneral,
-                                  "This server cannot run reports of type " +
-                                      std::to_string(report->GetReportType()) + ".");
-    const std::string repoPath = ReportRepository(*report, *ask);
-    const std::string mainline = DevRepository::Instance().MainlineOf(repoPath);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
-    const std::string branch = ask->m_currentBranch.IsEmpty() ? mainline : DevText(ask->m_currentBranch);
+    ReportScope scope{ReportRepository(*report, *ask), std::string(), c.m_user};
+    const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
+    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + scope.repoPath);
+    scope.branch = ask->m_currentBranch.IsEmpty() ? mainline : DevText(ask->m_currentBranch);
+    std::string error;
+    std::unique_ptr<CReportLineList> lines(LinesOf(*report, scope, error));
+    if (!lines) return (void)c.ReplyError(request, kStatusGeneral, error);
     CMOXRequestGenerateReportResp response;
-    response.m_lines.Adopt(ListLines(repoPath, branch));
+    response.m_lines.Adopt(lines.release());
     if (DevText(report->m_strStylesheet) == kStyleSheetName) response.m_reportText = DevStr(kStyleSheetText);
     c.Reply(request, response);
 }

@@ -128,6 +128,34 @@ TEST_F(ReportRun, ReportsRunToStandardOutputOrAFile) {
     }
 }
 
+TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
+    Start({"workflow ann public Progress format=1 0 Main/src", "workflow ann public ProgressPage format=2 0 Main"});
+    struct Row {
+        const char* id;
+        std::string out;
+        const char* holds;
+    } rows[] = {
+        // Both files are in the first state; the states no file is in are left out.
+        {"1", "\tNew\n@DATE@\t2\n", nullptr},
+        {"2", "", "<thead><tr class=ColumnHeaderClass><th>&nbsp;</th><th>New</th></tr></thead>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const tmoxtest::ProgramResult r = Run({"runreport", row.id});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        if (row.holds) {
+            EXPECT_TRUE(Has(r.out, row.holds)) << r.out;
+            continue;
+        }
+        // Today's date in the program's locale stands where the expected text has @DATE@.
+        const size_t date = row.out.find("@DATE@");
+        const size_t end = date == std::string::npos ? date : r.out.find('\t', date);
+        std::string out = r.out;
+        if (end != std::string::npos) out.replace(date, end - date, "@DATE@");
+        EXPECT_EQ(row.out, out);
+    }
+}
+
 TEST_F(ReportRun, RefusalsAndTheirTexts) {
     Start({"list ann public Files format=1 columns=0 0 Main/src", "trend ann public Trends", "external ann public Ext",
            "list ann public Here columns=0 current"});
