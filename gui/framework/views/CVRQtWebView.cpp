@@ -1,0 +1,103 @@
+#include "gui/framework/views/CVRQtWebView.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWebFrame>
+#include <QWebHitTestResult>
+#include <QWebSettings>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+
+namespace {
+
+// What server HTML may never do, in every view.
+void SwitchActiveContentOff(QWebSettings* settings) {
+    for (QWebSettings::WebAttribute attribute :
+         {QWebSettings::JavaEnabled, QWebSettings::JavascriptEnabled, QWebSettings::PluginsEnabled,
+          QWebSettings::JavascriptCanOpenWindows, QWebSettings::JavascriptCanAccessClipboard,
+          QWebSettings::DeveloperExtrasEnabled, QWebSettings::LocalContentCanAccessRemoteUrls,
+          QWebSettings::LocalContentCanAccessFileUrls})
+        settings->setAttribute(attribute, false);
+}
+
+}  // namespace
+
+CVRQtWebView::CVRQtWebView(QWidget* parent, bool restricted, bool noFocus, bool keepDefaultPage)
+    : QWebView(parent), m_restricted(restricted) {
+    if (noFocus) setFocusPolicy(Qt::NoFocus);
+    if (!keepDefaultPage) setPage(new CVRQtWebPage(this));
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    setAcceptDrops(false);
+    SwitchActiveContentOff(settings());
+    if (restricted)
+        settings()->setAttribute(QWebSettings::LinksIncludedInFocusChain, false);
+    else
+        connect(this, SIGNAL(linkClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
+    connect(this, SIGNAL(loadStarted()), this, SLOT(slotLoadStarted()));
+    connect(this, SIGNAL(loadFinished(bool)), this, SLOT(slotLoadFinished(bool)));
+}
+
+CVRQtWebView::~CVRQtWebView() { PerformGarbageCollection(); }
+
+void CVRQtWebView::slotOpenLink(const QUrl& url) {
+    if (DocWindow) DocWindow->OpenBrowserToAddress(CZQStringFromQString(url.toString()), this);
+}
+
+void CVRQtWebView::slotLoadStarted() { m_pageLoaded = false; }
+
+void CVRQtWebView::slotLoadFinished(bool) { m_pageLoaded = true; }
+
+void CVRQtWebView::CopySelectionToClipboard() { page()->triggerAction(QWebPage::Copy); }
+
+void CVRQtWebView::HideContextMenu() { setContextMenuPolicy(Qt::PreventContextMenu); }
+
+void CVRQtWebView::HandleCtrlC(bool on) {
+    m_handleCtrlC = on;
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void CVRQtWebView::PerformGarbageCollection() {
+    if (settings()) QWebSettings::clearMemoryCaches();
+}
+
+void CVRQtWebView::keyPressEvent(QKeyEvent* event) {
+    if (event && m_handleCtrlC && event->modifiers() == Qt::ControlModifier &&
+        (event->key() == Qt::Key_C || event->key() == Qt::Key_Insert)) {
+        page()->triggerAction(QWebPage::Copy);
+        event->accept();
+        return;
+    }
+    QWebView::keyPressEvent(event);
+}
+
+void CVRQtWebView::focusInEvent(QFocusEvent* event) {
+    QWebView::focusInEvent(event);
+    if (!event || !m_pageLoaded) return;
+    // The widget chain, not the web view's own, which walks the page's links.
+    if (event->reason() == Qt::TabFocusReason)
+        QWidget::focusNextPrevChild(true);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        QWidget::focusNextPrevChild(false);
+}
+
+void CVRQtWebView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!event || !page() || !page()->mainFrame()) return;
+    const QWebHitTestResult hit = page()->mainFrame()->hitTestContent(event->pos());
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if ((m_contextActions & kCopyImage) && !hit.pixmap().isNull())
+        menu->addAction(pageAction(QWebPage::CopyImageToClipboard));
+    if ((m_contextActions & kCopyLink) && !hit.linkUrl().isEmpty())
+        menu->addAction(pageAction(QWebPage::CopyLinkToClipboard));
+    if ((m_contextActions & kCopySelection) && !page()->selectedText().isEmpty())
+        menu->addAction(pageAction(QWebPage::Copy));
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}
