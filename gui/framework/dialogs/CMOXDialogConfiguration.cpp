@@ -1,13 +1,19 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
+#include <QHeaderView>
 #include <QList>
 #include <QSplitter>
+#include <QTreeView>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 
 const char* g_pszSaveFormatSeperatorPipe = "|";
 const char* g_pszSaveFormatSeperator = ";";
@@ -28,6 +34,111 @@ bool SplitPair(const CZQString& segment, int& first, int& second) {
     first = before.AtoI();
     second = after.AtoI();
     return true;
+}
+
+// "a,b" with both parts present as two numbers.
+bool SplitFullPair(const CZQString& entry, int& first, int& second) {
+    CZQString before, after;
+    if (!entry.SplitStringAt(',', before, after) || before.IsEmpty() || after.IsEmpty()) return false;
+    first = before.AtoI();
+    second = after.AtoI();
+    return true;
+}
+
+Qt::SortOrder OrderFromNumber(int order) { return order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder; }
+
+// A column segment split at "Sort": the column entries before it and the
+// sort entries from it on (each without its "Sort").
+struct ColumnSegment {
+    CZQStringList columns;
+    CZQStringList sorts;
+    bool hasSort = false;
+};
+
+void ParseColumnSegment(const CZQString& segment, ColumnSegment& out) {
+    unsigned int at = 0;
+    CZQString columns = segment, sorts;
+    out.hasSort = segment.InStr(g_pszSortFormatMarker, 0, &at, false);
+    if (out.hasSort) {
+        segment.GetSubStrInto(columns, 0, at, false);
+        segment.GetSubStrInto(sorts, at, 0, true);
+    }
+    columns.Split(CZQString(g_pszSaveFormatSeperator), out.columns, false);
+    CZQStringList entries;
+    sorts.Split(CZQString(g_pszSaveFormatSeperator), entries, false);
+    const CZQString marker(g_pszSortFormatMarker);
+    for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
+        const CZQString& entry = *entries.GetStringAt(i);
+        CZQString rest = entry;
+        if (entry.BeginsWith(marker, false)) entry.GetSubStrInto(rest, marker.GetLength(), 0, true);
+        out.sorts.AddStringToList(rest);
+    }
+}
+
+// Shows, moves and sizes the listed columns in order; the number restored.
+int RestoreColumnEntries(const CZQStringList& entries, QHeaderView* header) {
+    int position = 0;
+    for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
+        int logical = 0, width = 0;
+        if (!SplitFullPair(*entries.GetStringAt(i), logical, width)) continue;
+        if (logical < 0 || logical >= header->count()) continue;
+        if (header->isSectionHidden(logical)) header->showSection(logical);
+        const int visual = header->visualIndex(logical);
+        if (visual != position) header->moveSection(visual, position);
+        header->resizeSection(logical, width);
+        ++position;
+    }
+    return position;
+}
+
+// The first entry sets the primary key, the later ones the secondary key; a
+// column outside the header sets nothing but counts.
+void RestoreSortEntries(const CZQStringList& entries, CVRQCustSortHeaderView* header, bool clearSecondary) {
+    if (clearSecondary) header->SetSecondarySortCol(-1);
+    for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
+        int column = 0, order = 0;
+        if (!SplitFullPair(*entries.GetStringAt(i), column, order)) continue;
+        if (column < 0 || column >= header->count()) continue;
+        if (i == 1) {
+            header->SetPrimarySortCol(column);
+            header->m_primarySortOrder = OrderFromNumber(order);
+        } else {
+            header->SetSecondarySortCol(column);
+            header->m_secondarySortOrder = OrderFromNumber(order);
+        }
+    }
+}
+
+void AppendSortEntry(CZQString& text, int column, Qt::SortOrder order) {
+    text += g_pszSortFormatMarker;
+    text += column;
+    text += g_pszSaveFormatValueSeparator;
+    text += static_cast<int>(order);
+    text += g_pszSaveFormatSeperator;
+}
+
+void AppendColumnEntries(QHeaderView* header, CZQString& text) {
+    try {
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (logical < 0 || header->isSectionHidden(logical)) continue;
+            text += logical;
+            text += g_pszSaveFormatWidthMarkerNew;
+            text += header->sectionSize(logical);
+            text += g_pszSaveFormatSeperator;
+        }
+    } catch (...) {
+        // The segment ends here; the caller still closes it.
+    }
+}
+
+void AppendTwoLevelColumns(QHeaderView* header, CVRQCustSortHeaderView* sortHeader, CZQString& text) {
+    if (header) AppendColumnEntries(header, text);
+    if (sortHeader && sortHeader->m_primarySortCol >= 0)
+        AppendSortEntry(text, sortHeader->m_primarySortCol, sortHeader->m_primarySortOrder);
+    if (sortHeader && sortHeader->m_secondarySortCol >= 0)
+        AppendSortEntry(text, sortHeader->m_secondarySortCol, sortHeader->m_secondarySortOrder);
+    text += g_pszSaveFormatSeperatorPipe;
 }
 
 }  // namespace
@@ -150,6 +261,68 @@ void CMOXDialogConfiguration::RestoreConfigurationToQSplitter(const CZQString& s
         if (size >= 0) sizes.append(size);
     }
     splitter->setSizes(sizes);
+}
+
+void CMOXDialogConfiguration::AppendQTreeViewConfiguration(QTreeView* view, CZQString& text) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (header) {
+        AppendColumnEntries(header, text);
+        AppendSortEntry(text, header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1,
+                        header->sortIndicatorOrder());
+    }
+    text += g_pszSaveFormatSeperatorPipe;
+}
+
+void CMOXDialogConfiguration::RestoreConfigurationToQTreeView(const CZQString& segment, QTreeView* view) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (!header) return;
+    ColumnSegment parsed;
+    ParseColumnSegment(segment, parsed);
+    RestoreColumnEntries(parsed.columns, header);
+    int section = 0, order = 0;
+    if (parsed.hasSort && parsed.sorts.GetCount() > 0 && SplitFullPair(*parsed.sorts.GetStringAt(1), section, order) &&
+        section >= 0 && section < header->count()) {
+        header->setSortIndicator(section, OrderFromNumber(order));
+    }
+}
+
+void CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(CMOXTreeView* view, CZQString& text) {
+    AppendTwoLevelColumns(view ? view->header() : nullptr, view ? view->GetSortHeader() : nullptr, text);
+}
+
+void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(const CZQString& segment, CMOXTreeView* view) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (!header) return;
+    if (segment.IsEmpty()) {
+        VRQt_ResizeQTreeViewColumnsToContents(view, -1);
+        return;
+    }
+    ColumnSegment parsed;
+    ParseColumnSegment(segment, parsed);
+    const int restored = RestoreColumnEntries(parsed.columns, header);
+    if (restored > 0) {
+        for (int visual = restored; visual < header->count(); ++visual) header->hideSection(header->logicalIndex(visual));
+    }
+    CVRQCustSortHeaderView* sortHeader = view->GetSortHeader();
+    if (!parsed.hasSort || !sortHeader || !view->isSortingEnabled()) return;
+    RestoreSortEntries(parsed.sorts, sortHeader, view->m_allowSecondarySort);
+    view->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+void CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(CMOXTreeWidget* tree, CZQString& text) {
+    AppendTwoLevelColumns(tree ? tree->header() : nullptr, tree ? tree->GetSortHeader() : nullptr, text);
+}
+
+void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(const CZQString& segment, CMOXTreeWidget* tree) {
+    QHeaderView* header = tree ? tree->header() : nullptr;
+    if (!header || segment.IsEmpty()) return;
+    ColumnSegment parsed;
+    ParseColumnSegment(segment, parsed);
+    RestoreColumnEntries(parsed.columns, header);
+    CVRQCustSortHeaderView* sortHeader = tree->GetSortHeader();
+    if (!parsed.hasSort || !sortHeader) return;
+    RestoreSortEntries(parsed.sorts, sortHeader, tree->m_allowSecondarySort);
+    if (tree->isSortingEnabled()) tree->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
 
 CMOXDialogConfiguration_SizeOnly::CMOXDialogConfiguration_SizeOnly(CMOXDialog* dialog)

@@ -8,9 +8,12 @@
 
 class CMOXClientDoc;
 class CMOXDialog;
+class CMOXTreeView;
+class CMOXTreeWidget;
 class CVRMDIWindow;
 class CZQStringList;
 class QSplitter;
+class QTreeView;
 class QWidget;
 
 extern const char* g_pszSaveFormatSeperatorPipe;    // "|"
@@ -54,6 +57,19 @@ public:
 
     static void AppendQSplitterConfiguration(QSplitter* splitter, CZQString& text);
     static void RestoreConfigurationToQSplitter(const CZQString& segment, QSplitter* splitter);
+
+    // Column segments: "logical,width;" per shown column in visual order,
+    // then "Sort" entries ("Sortcolumn,order;"), then "|". A plain tree view
+    // writes its sort indicator (-1: none); the client's trees their primary
+    // and secondary keys when set. Restoring skips entries with an empty part
+    // and columns outside the header; a tree view hides the columns a
+    // restored segment leaves out, a tree widget keeps them.
+    static void AppendQTreeViewConfiguration(QTreeView* view, CZQString& text);
+    static void RestoreConfigurationToQTreeView(const CZQString& segment, QTreeView* view);
+    static void AppendCMOXTreeViewConfiguration(CMOXTreeView* view, CZQString& text);
+    static void RestoreConfigurationToCMOXTreeView(const CZQString& segment, CMOXTreeView* view);
+    static void AppendCMOXTreeWidgetConfiguration(CMOXTreeWidget* tree, CZQString& text);
+    static void RestoreConfigurationToCMOXTreeWidget(const CZQString& segment, CMOXTreeWidget* tree);
 
     CMOXDialog* GetDialog() const { return m_dialog; }
     CVRMDIWindow* GetWindow() const { return m_window; }

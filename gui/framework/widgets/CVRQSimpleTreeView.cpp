@@ -7,6 +7,7 @@
 
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQTreeViewUtils.h"
 
 // ---- the simple proxy ----
 
@@ -96,27 +97,7 @@ CVRQSimpleTreeViewSortFilterProxyModel* CVRQSimpleTreeView::SimpleProxy() const 
 void CVRQSimpleTreeView::slotSortIndicatorChanged(int section, Qt::SortOrder) {
     if (!m_sortHeader) return;
     const bool secondary = m_secondarySorting && moxApp && moxApp->IsShiftKeyHeld();
-    const auto flip = [](Qt::SortOrder order) {
-        return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    };
-    if (secondary) {
-        if (section == m_sortHeader->m_secondarySortCol) {
-            m_sortHeader->m_secondarySortOrder = flip(m_sortHeader->m_secondarySortOrder);
-        } else {
-            m_sortHeader->SetSecondarySortCol(section);
-            m_sortHeader->m_secondarySortOrder = Qt::AscendingOrder;
-        }
-    } else if (section == m_sortHeader->m_primarySortCol) {
-        m_sortHeader->m_primarySortOrder = flip(m_sortHeader->m_primarySortOrder);
-    } else {
-        m_sortHeader->SetPrimarySortCol(section);
-        m_sortHeader->m_primarySortOrder = Qt::AscendingOrder;
-    }
-    if (m_sortHeader->m_primarySortCol == m_sortHeader->m_secondarySortCol) {
-        m_sortHeader->SetSecondarySortCol(-1);
-        m_sortHeader->m_secondarySortOrder = Qt::AscendingOrder;
-    }
-    m_sortHeader->viewport()->update();
+    VRQTreeViewUtils::ApplyHeaderClick(m_sortHeader, section, secondary);
     CVRQSimpleTreeViewSortFilterProxyModel* proxy = SimpleProxy();
     if (!proxy) return;
     if (secondary) {
@@ -360,19 +341,11 @@ void CVRQSimpleTreeView::scrollSelectedItemIntoView(QAbstractItemView::ScrollHin
 // ---- drawing and scrolling ----
 
 void CVRQSimpleTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (selectionBehavior() == SelectRows && horizontalScrollBar()->isVisible()) {
-        const int x = horizontalScrollBar()->value();
-        QTreeView::scrollTo(index, hint);
-        horizontalScrollBar()->setValue(x);
-        return;
-    }
-    QTreeView::scrollTo(index, hint);
+    VRQTreeViewUtils::ScrollToKeepingHorizontal(this, index, hint);
 }
 
 int CVRQSimpleTreeView::GetIndentationForIndex(const QModelIndex& index) const {
-    int indent = rootIsDecorated() ? indentation() : 0;
-    for (QModelIndex up = index.parent(); up.isValid() && up != rootIndex(); up = up.parent()) indent += indentation();
-    return indent;
+    return VRQTreeViewUtils::IndentationForIndex(this, index);
 }
 
 void CVRQSimpleTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -386,37 +359,11 @@ void CVRQSimpleTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& 
     }
     QTreeView::drawRow(painter, copy, index);
     if (!painter || selectionBehavior() != SelectRows || !focused || !selectionModel()) return;
-    const QModelIndex current = selectionModel()->currentIndex();
-    bool isCurrent = false;
-    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model())) {
-        const QModelIndex a = proxy->mapToSource(index), b = proxy->mapToSource(current);
-        isCurrent = a.isValid() && b.isValid() && a.row() == b.row() && a.internalPointer() == b.internalPointer();
-    } else {
-        isCurrent = index.internalPointer() == current.internalPointer();
-    }
+    const bool isCurrent = VRQTreeViewUtils::IsCurrentRow(this, index);
     if (isCurrent) DrawFocusRect(painter, option, index, false);
 }
 
 void CVRQSimpleTreeView::DrawFocusRect(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                                        bool forceHighlight) const {
-    QHeaderView* head = header();
-    if (!head) return;
-    int width = 0;
-    for (int section = 0; section < head->count(); ++section) {
-        if (!head->isSectionHidden(section)) width += head->sectionSize(section);
-    }
-    const int offset = head->offset();
-    int indent = 0;
-    if (!head->isSectionHidden(0) && head->visualIndex(0) == 0 && (index.parent().isValid() || rootIsDecorated())) {
-        indent = GetIndentationForIndex(index);
-    }
-    QStyleOptionFocusRect frame;
-    frame.QStyleOption::operator=(option);
-    frame.rect = QRect(QPoint(indent - offset, option.rect.top()), QPoint(width - 1 - offset, option.rect.bottom()));
-    frame.state |= QStyle::State_KeyboardFocusChange;
-    const QPalette::ColorGroup group =
-        model() && model()->flags(index).testFlag(Qt::ItemIsEnabled) ? QPalette::Active : QPalette::Disabled;
-    const bool highlight = forceHighlight || (selectionModel() && selectionModel()->isSelected(index));
-    frame.backgroundColor = option.palette.color(group, highlight ? QPalette::Highlight : QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, nullptr);
+    VRQTreeViewUtils::DrawRowFocusFrame(this, painter, option, index, forceHighlight);
 }

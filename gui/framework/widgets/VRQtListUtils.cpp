@@ -1,0 +1,160 @@
+#include "gui/framework/widgets/VRQtListUtils.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/VRQtImageUtils.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+
+QStringList GetQtStringListFromCZQDropdownData(const CZQDropdownData& dropdown) {
+    QStringList texts;
+    for (uint32_t i = 1; i <= dropdown.GetCount(); ++i) {
+        CZQString text;
+        if (dropdown.GetEntryAt(i, nullptr, text)) texts.append(ToQString(text));
+    }
+    return texts;
+}
+
+void PopulateQtComboBoxFromCZQDropdownData(QComboBox* combo, const CZQDropdownData& dropdown) {
+    if (!combo) return;
+    for (const QString& text : GetQtStringListFromCZQDropdownData(dropdown)) combo->insertItem(combo->count(), text);
+    const uint32_t selected = dropdown.GetSelectedIndex();
+    combo->setCurrentIndex(selected == 0 ? 0 : static_cast<int>(selected) - 1);
+}
+
+void PopulateQtComboBoxFromCZQStringList(QComboBox* combo, const CZQStringList& list) {
+    if (!combo) return;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        if (const CZQString* text = list.GetStringAt(i)) combo->insertItem(combo->count(), ToQString(*text));
+    }
+}
+
+void PopulateQtComboBoxFromCharStringList(QComboBox* combo, const char* const* strings) {
+    if (!combo || !strings) return;
+    combo->clear();
+    for (; *strings; ++strings) combo->insertItem(combo->count(), QString::fromUtf8(*strings));
+}
+
+uint32_t GetSelectedItemData(const QComboBox* combo, const CZQDropdownData& dropdown, uint32_t defaultValue) {
+    if (!combo) return defaultValue;
+    uint32_t value = defaultValue;
+    const int entry = combo->currentIndex() + 1;
+    if (entry <= 0 || !dropdown.GetEntryDataAt(static_cast<uint32_t>(entry), &value)) return defaultValue;
+    return value;
+}
+
+void BlockAllActionListSignals(const LList& list, bool block) {
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        QObject* object = nullptr;
+        if (list.FetchItemAt(i, &object) && object) object->blockSignals(block);
+    }
+}
+
+void RefreshActionInWidget(QWidget* widget, QAction* action) {
+    if (!widget || !action) return;
+    const bool updates = widget->updatesEnabled();
+    widget->setUpdatesEnabled(false);
+    const QList<QAction*> actions = widget->actions();
+    const int at = actions.indexOf(action);
+    if (at >= 0) {
+        widget->removeAction(action);
+        if (at == actions.size() - 1)
+            widget->addAction(action);
+        else
+            widget->insertAction(actions.at(at + 1), action);
+    }
+    widget->setUpdatesEnabled(updates);
+}
+
+int VRQt_QTreeWidgetItemDepth(const QTreeWidgetItem* item) {
+    int depth = 0;
+    for (const QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent()) ++depth;
+    return depth;
+}
+
+void VRQt_ResizeQTreeViewColumnsToContents(QTreeView* view, int maxWidth) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (!view || !view->model() || !header) return;
+    auto* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header);
+    const bool shown = header->isSortIndicatorShown();
+    const int section = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    const int primary = sortHeader ? sortHeader->m_primarySortCol : -1;
+    const Qt::SortOrder primaryOrder = sortHeader ? sortHeader->m_primarySortOrder : Qt::AscendingOrder;
+    const int secondary = sortHeader ? sortHeader->m_secondarySortCol : -1;
+    const Qt::SortOrder secondaryOrder = sortHeader ? sortHeader->m_secondarySortOrder : Qt::AscendingOrder;
+    for (int column = 0; column < view->model()->columnCount(QModelIndex()); ++column) {
+        if (shown) {
+            if (sortHeader)
+                sortHeader->SetPrimarySortCol(column);
+            else
+                header->setSortIndicator(column, order);
+        }
+        view->resizeColumnToContents(column);
+        if (maxWidth != -1 && view->columnWidth(column) > maxWidth) view->setColumnWidth(column, maxWidth);
+    }
+    if (shown) {
+        if (sortHeader) {
+            sortHeader->SetPrimarySortCol(primary);
+            sortHeader->m_primarySortOrder = primaryOrder;
+            sortHeader->SetSecondarySortCol(secondary);
+            sortHeader->m_secondarySortOrder = secondaryOrder;
+        } else {
+            header->setSortIndicator(section, order);
+        }
+    }
+}
+
+void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth) {
+    VRQt_ResizeQTreeViewColumnsToContents(tree, maxWidth);
+}
+
+void VRQt_ResortQTreeWidgetContents(QTreeWidget* tree) {
+    if (!tree || !tree->model() || !tree->header()) return;
+    tree->model()->sort(tree->header()->sortIndicatorSection(), tree->header()->sortIndicatorOrder());
+}
+
+void MakeColumnPixmap(QPixmap& out, const QPixmap* first, const QPixmap* second) {
+    if (!first || first->isNull()) return;
+    const int secondWidth = second && !second->isNull() ? second->width() : 0;
+    out = QPixmap(first->width() + secondWidth + 2, 14);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    const auto top = [](const QPixmap& picture) { return picture.height() <= 13 ? (14 - picture.height()) / 2 : 0; };
+    painter.drawPixmap(1, top(*first), *first);
+    if (secondWidth > 0) painter.drawPixmap(first->width() + 2, top(*second), *second);
+    painter.end();
+    out.setMask(out.createHeuristicMask(true));
+}
+
+void VRQtMakeColumnPixmapForTreeView(QPixmap& out, const QString& firstFile, const QString& secondFile) {
+    const QPixmap first(firstFile), second(secondFile);
+    MakeColumnPixmap(out, first.isNull() ? nullptr : &first, second.isNull() ? nullptr : &second);
+}
+
+void getImageType(const CZQString& fileName, CZQString& out) {
+    CZQString format;
+    const QSize size = QtGetImageDimensionsAndType(fileName, format);
+    out = size.isEmpty() && format == "none" ? CZQString() : CZQStringFromQString(ToQString(format).toUpper());
+}
+
+void VRQt_SetPixmapOnLabel(QLabel* label, const QPixmap& normal, const QPixmap& highResolution) {
+    if (!label) return;
+    const qreal ratio = label->devicePixelRatioF();
+    if (ratio == 1.0) {
+        label->setPixmap(normal);
+        return;
+    }
+    QPixmap picture = highResolution;
+    picture.setDevicePixelRatio(ratio);
+    label->setPixmap(picture);
+}

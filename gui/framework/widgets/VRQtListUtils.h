@@ -1,0 +1,51 @@
+// Free helpers for lists, combo boxes, trees and small pictures: combo boxes
+// filled from the core's list types (texts by UTF-8) and the data value of
+// the choice read back by position, signals of a list of objects blocked,
+// an action re-inserted to refresh it, tree columns fitted to their contents
+// with the sort state kept, a tree widget re-sorted, an item's depth, column
+// pixmaps of two icons, an image file's format, and a label's pixmap by
+// screen resolution. A null widget, layout or item does nothing.
+#pragma once
+
+#include <QPixmap>
+#include <QStringList>
+
+#include "foundation/text/CZQString.h"
+
+class CZQDropdownData;
+class CZQStringList;
+class LList;
+class QAction;
+class QComboBox;
+class QLabel;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+QStringList GetQtStringListFromCZQDropdownData(const CZQDropdownData& dropdown);
+// Appends the entries and makes the dropdown's selected entry current (by
+// its position among all items; the first item when none is selected).
+void PopulateQtComboBoxFromCZQDropdownData(QComboBox* combo, const CZQDropdownData& dropdown);
+// Appends the strings, skipping null ones.
+void PopulateQtComboBoxFromCZQStringList(QComboBox* combo, const CZQStringList& list);
+// Replaces the items by the strings up to the terminating null pointer.
+void PopulateQtComboBoxFromCharStringList(QComboBox* combo, const char* const* strings);
+// The data value of the dropdown entry at the combo box's current position;
+// the default when there is none.
+uint32_t GetSelectedItemData(const QComboBox* combo, const CZQDropdownData& dropdown, uint32_t defaultValue);
+// list: QObject pointers; null entries skipped.
+void BlockAllActionListSignals(const LList& list, bool block);
+void RefreshActionInWidget(QWidget* widget, QAction* action);
+int VRQt_QTreeWidgetItemDepth(const QTreeWidgetItem* item);
+// maxWidth -1: no cap. The width of each column includes the sort indicator.
+void VRQt_ResizeQTreeViewColumnsToContents(QTreeView* view, int maxWidth);
+void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth);
+void VRQt_ResortQTreeWidgetContents(QTreeWidget* tree);
+// The two pictures side by side on a 14-pixel-high transparent strip; nothing
+// without a first picture.
+void MakeColumnPixmap(QPixmap& out, const QPixmap* first, const QPixmap* second);
+void VRQtMakeColumnPixmapForTreeView(QPixmap& out, const QString& firstFile, const QString& secondFile);
+// The format name in capitals ("PNG"); empty when not recognised.
+void getImageType(const CZQString& fileName, CZQString& out);
+void VRQt_SetPixmapOnLabel(QLabel* label, const QPixmap& normal, const QPixmap& highResolution);

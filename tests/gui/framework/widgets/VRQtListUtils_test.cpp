@@ -1,0 +1,236 @@
+// List, combo box, tree and pixmap helpers, and the list view and
+// focus-reporting text edit: combo boxes filled from the core's lists and
+// their choice read back by position, signal blocking, an action refreshed
+// in place, item depth, column fitting that keeps the sort keys, column
+// pixmaps, image formats, and the list view's selection helpers.
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXListView.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+QStringList Texts(const QComboBox& combo) {
+    QStringList texts;
+    for (int i = 0; i < combo.count(); ++i) texts << combo.itemText(i);
+    return texts;
+}
+
+void Dropdown(CZQDropdownData& dropdown, uint32_t selected) {
+    dropdown.AddEntry(100, CZQString("one"));
+    dropdown.AddEntry(200, CZQString("two"));
+    dropdown.AddEntry(300, CZQString("three"));
+    dropdown.SetSelectedIndex(selected);
+}
+
+}  // namespace
+
+class VRQtListUtilsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comboBoxesFromCoreLists() {
+        CZQDropdownData dropdown;
+        Dropdown(dropdown, 2);
+        QCOMPARE(GetQtStringListFromCZQDropdownData(dropdown), QStringList({"one", "two", "three"}));
+
+        QComboBox combo;
+        combo.addItems({"x", "y"});
+        PopulateQtComboBoxFromCZQDropdownData(&combo, dropdown);
+        QCOMPARE(Texts(combo), QStringList({"x", "y", "one", "two", "three"}));
+        QCOMPARE(combo.currentIndex(), 1);  // by position among all items
+        QCOMPARE(GetSelectedItemData(&combo, dropdown, 7u), 200u);
+
+        CZQDropdownData none;
+        Dropdown(none, 0);
+        QComboBox fresh;
+        PopulateQtComboBoxFromCZQDropdownData(&fresh, none);
+        QCOMPARE(fresh.currentIndex(), 0);
+        // The choice read back at the limit of the dropdown and one past.
+        struct Case {
+            int current;
+            uint32_t want;
+        } cases[] = {{-1, 7u}, {0, 100u}, {2, 300u}, {3, 7u}};
+        QComboBox longer;
+        longer.addItems({"a", "b", "c", "d"});
+        for (const Case& c : cases) {
+            longer.setCurrentIndex(c.current);
+            QCOMPARE(GetSelectedItemData(&longer, none, 7u), c.want);
+        }
+
+        CZQStringList list;
+        list.AddStringToList(CZQString("alpha"));
+        list.AddStringToList(CZQString("beta"));
+        QComboBox fromList;
+        fromList.addItem(QStringLiteral("kept"));
+        PopulateQtComboBoxFromCZQStringList(&fromList, list);
+        QCOMPARE(Texts(fromList), QStringList({"kept", "alpha", "beta"}));
+
+        const char* const strings[] = {"r\xC3\xA9sum\xC3\xA9", "b", nullptr};
+        const char* const empty[] = {nullptr};
+        QComboBox fromChars;
+        fromChars.addItem(QStringLiteral("dropped"));
+        PopulateQtComboBoxFromCharStringList(&fromChars, strings);
+        QCOMPARE(Texts(fromChars), QStringList({QString::fromUtf8("résumé"), "b"}));
+        PopulateQtComboBoxFromCharStringList(&fromChars, empty);
+        QCOMPARE(fromChars.count(), 0);
+        PopulateQtComboBoxFromCharStringList(nullptr, strings);
+    }
+
+    void signalsAndActions() {
+        QObject a, b;
+        LList list(sizeof(QObject*), 0);
+        QObject* items[] = {&a, nullptr, &b};
+        for (QObject* item : items) list.InsertItemsAt(1, 0x7FFFFFFF, &item);
+        BlockAllActionListSignals(list, true);
+        QVERIFY(a.signalsBlocked() && b.signalsBlocked());
+        BlockAllActionListSignals(list, false);
+        QVERIFY(!a.signalsBlocked() && !b.signalsBlocked());
+
+        for (bool updates : {true, false}) {
+            QWidget widget;
+            QAction first(QStringLiteral("1"), nullptr), middle(QStringLiteral("2"), nullptr),
+                last(QStringLiteral("3"), nullptr), stranger(QStringLiteral("4"), nullptr);
+            widget.addActions({&first, &middle, &last});
+            widget.setUpdatesEnabled(updates);
+            RefreshActionInWidget(&widget, &middle);
+            RefreshActionInWidget(&widget, &last);
+            RefreshActionInWidget(&widget, &stranger);
+            QCOMPARE(widget.actions(), QList<QAction*>({&first, &middle, &last}));
+            QCOMPARE(widget.updatesEnabled(), updates);
+        }
+    }
+
+    void treeHelpers() {
+        QTreeWidget tree;
+        auto* top = new QTreeWidgetItem(&tree);
+        auto* child = new QTreeWidgetItem(top);
+        auto* grandchild = new QTreeWidgetItem(child);
+        QCOMPARE(VRQt_QTreeWidgetItemDepth(top), 0);
+        QCOMPARE(VRQt_QTreeWidgetItemDepth(grandchild), 2);
+        QCOMPARE(VRQt_QTreeWidgetItemDepth(nullptr), 0);
+
+        QStandardItemModel model;
+        model.setColumnCount(2);
+        model.appendRow({new QStandardItem(QString(60, QLatin1Char('W'))), new QStandardItem(QStringLiteral("x"))});
+        for (int cap : {-1, 200}) {
+            CMOXTreeView view(nullptr, true);
+            view.setModel(&model);
+            view.header()->setStretchLastSection(false);
+            view.Sort(1, Qt::DescendingOrder, 0, Qt::DescendingOrder);
+            VRQt_ResizeQTreeViewColumnsToContents(&view, cap);
+            if (cap == -1)
+                QVERIFY(view.columnWidth(0) > 300);
+            else
+                QCOMPARE(view.columnWidth(0), 200);
+            CVRQCustSortHeaderView* header = view.GetSortHeader();
+            QCOMPARE(header->m_primarySortCol, 1);
+            QCOMPARE(header->m_primarySortOrder, Qt::DescendingOrder);
+            QCOMPARE(header->m_secondarySortCol, 0);
+            QCOMPARE(header->m_secondarySortOrder, Qt::DescendingOrder);
+        }
+        // No indicator shown: the indicator is never touched.
+        QTreeView plain;
+        plain.setModel(&model);
+        plain.header()->setSortIndicatorShown(false);
+        plain.header()->setSortIndicator(1, Qt::AscendingOrder);
+        QSignalSpy changed(plain.header(), &QHeaderView::sortIndicatorChanged);
+        VRQt_ResizeQTreeViewColumnsToContents(&plain, -1);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void pixmaps() {
+        QPixmap first(16, 16), second(8, 10), out;
+        first.fill(Qt::red);
+        second.fill(Qt::blue);
+        MakeColumnPixmap(out, &first, nullptr);
+        QCOMPARE(out.size(), QSize(18, 14));
+        const QImage image = out.toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(QColor(image.pixel(1, 0)), QColor(Qt::red));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // the white background is transparent
+        MakeColumnPixmap(out, &first, &second);
+        QCOMPARE(out.size(), QSize(26, 14));
+        QCOMPARE(QColor(out.toImage().pixel(18, 2)), QColor(Qt::blue));
+        QPixmap untouched(3, 3);
+        MakeColumnPixmap(untouched, nullptr, &second);
+        QCOMPARE(untouched.size(), QSize(3, 3));
+
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("a.png")), text = dir.filePath(QStringLiteral("a.txt"));
+        QVERIFY(first.save(png, "PNG"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+        file.close();
+        CZQString type;
+        getImageType(CZQStringFromQString(png), type);
+        QCOMPARE(ToQString(type), QStringLiteral("PNG"));
+        getImageType(CZQStringFromQString(text), type);
+        QCOMPARE(ToQString(type), QString());
+
+        QPixmap column;
+        VRQtMakeColumnPixmapForTreeView(column, png, dir.filePath(QStringLiteral("missing.png")));
+        QCOMPARE(column.size(), QSize(18, 14));
+
+        QLabel label;
+        QPixmap high(32, 32);
+        VRQt_SetPixmapOnLabel(&label, first, high);
+        QCOMPARE(label.pixmap()->size(), first.size());
+        VRQt_SetPixmapOnLabel(nullptr, first, high);
+    }
+
+    void listViewAndTextEdit() {
+        QStandardItemModel model;
+        for (int i = 0; i < 5; ++i) model.appendRow(new QStandardItem(QString::number(i)));
+        CMOXListView list;
+        list.setSelectionMode(QAbstractItemView::MultiSelection);
+        list.setModel(&model);
+        QVERIFY(!list.GetFirstSelectedModelIndex().isValid());
+        list.selectionModel()->select(model.index(3, 0), QItemSelectionModel::Select);
+        list.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select);
+        QCOMPARE(list.selectedIndexes().size(), 2);
+        QCOMPARE(list.selectedIndexes().first().row(), 1);
+        QCOMPARE(list.GetFirstSelectedModelIndex().row(), 1);
+        QSignalSpy changed(list.selectionModel(), &QItemSelectionModel::selectionChanged);
+        QModelIndex fourth = model.index(4, 0);
+        list.SelectItemAndEnsureVisible(fourth);
+        QCOMPARE(changed.count(), 1);  // only the selecting step
+        QCOMPARE(list.selectedIndexes().size(), 1);
+        QCOMPARE(list.currentIndex().row(), 4);
+        list.SelectFirstRow();
+        QCOMPARE(list.GetFirstSelectedModelIndex().row(), 0);
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new MOXTextEdit(QStringLiteral("text"), &window);
+        auto* other = new QPushButton(&window);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy lost(edit, &MOXTextEdit::focusLost);
+        edit->setFocus();
+        other->setFocus();
+        QCOMPARE(lost.count(), 1);
+    }
+};
+
+TMOX_QTEST_CLASS(VRQtListUtilsTest)
+#include "VRQtListUtils_test.moc"
