@@ -8,6 +8,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/views/QFreeImageHandler.h"
 
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QApplication::applicationName(),
                               QStringLiteral("There was an error loading the resources.  It is possible that your "
                                              "executable has become corrupt."));
+    }
+
+    if (!FIQT_Register(true)) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(),
+                              QStringLiteral("There was an error loading the image processing library.  Viewing of "
+                                             "images and thumbnails may not work correctly."));
     }
 
     QMainWindow window;
