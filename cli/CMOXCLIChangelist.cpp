@@ -120,12 +120,7 @@ void CMOXCLIChangelistCommand::AppendExchangeFailure(uint8_t status, const CZQSt
 
 bool CMOXCLIChangelistCommand::FetchChangelist(const CZQString& mainline, const CZQString& user) {
     CMOXRequestGetChangelists ask;
-    ask.m_pending = 1;
-    ask.m_mainline = mainline;
-    ask.m_user = user;
-    ask.m_changelistId = static_cast<uint32_t>(m_changelistId);
-    ask.m_page = 0;
-    ask.m_pageSize = 0;
+    CMOXComms::PrepareChangelistQuery(ask, mainline, true, user, static_cast<uint32_t>(m_changelistId), 0, 0);
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
     uint8_t status = 0;
@@ -241,12 +236,9 @@ bool CMOXCLILsChangelist::Parse(const CZQStringList& list) {
 bool CMOXCLILsChangelist::ProcessCommand() {
     if (!ResolveMainline("get changelists error: Cannot find repository information.\n", m_mainline)) return false;
     CMOXRequestGetChangelists ask;
-    ask.m_pending = m_committed ? 0 : 1;
-    ask.m_mainline = m_mainline;
-    ask.m_changelistId = m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu;
-    ask.m_user = m_userGiven ? m_user : CZQString();
-    ask.m_page = static_cast<int32_t>(m_pageIndex);
-    ask.m_pageSize = 100;
+    CMOXComms::PrepareChangelistQuery(ask, m_mainline, !m_committed, m_userGiven ? m_user : CZQString(),
+                                      m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu,
+                                      static_cast<int32_t>(m_pageIndex), CMOXComms::kChangelistPageSize);
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
     uint8_t status = 0;
@@ -496,27 +488,25 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
             if (event && event->GetOptions()) event->SetComment(m_comment);
         }
         CMOXRequestAddEditEventInChangelist edit;
-        edit.SetEvents(events.Clone());
-        edit.m_changelistId = static_cast<uint32_t>(m_changelistId);
-        edit.m_mainline = m_mainline;
+        CMOXComms::PrepareAddEventsToChangelist(edit, static_cast<uint32_t>(m_changelistId), events, m_mainline);
         sent = theCLIapp.SendRequestAndCheckStatus(&edit, errorText, &status);
     } else if (m_moveGiven || m_fileMatchGiven) {
         if (count == 0) return true;
-        CMOXRequestMoveRemoveEventsInChangelist move;
-        move.m_mainline = m_mainline;
-        move.m_changelistId = static_cast<uint32_t>(m_changelistId);
-        move.m_targetChangelistId = m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu;
+        CZQStringList fileNames, repositoryPaths;
         for (uint32_t i = 1; i <= count; ++i) {
             const CMOXChangelistEvent* event = events.FetchEventAt(i);
             if (!event) continue;
-            move.m_repositoryPaths.AddStringToList(event->m_repository);
-            move.m_fileNames.AddStringToList(event->m_name);
+            repositoryPaths.AddStringToList(event->m_repository);
+            fileNames.AddStringToList(event->m_name);
         }
+        CMOXRequestMoveRemoveEventsInChangelist move;
+        CMOXComms::PrepareMoveRemoveActions(move, m_mainline, static_cast<uint32_t>(m_changelistId),
+                                            m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu,
+                                            fileNames, repositoryPaths);
         sent = theCLIapp.SendRequestAndCheckStatus(&move, errorText, &status);
     } else {
         CMOXRequestRemoveChangelist remove;
-        remove.m_changelistId = static_cast<uint32_t>(m_changelistId);
-        remove.m_mainline = m_mainline;
+        CMOXComms::PrepareRemoveChangelist(remove, m_mainline, static_cast<uint32_t>(m_changelistId));
         sent = theCLIapp.SendRequestAndCheckStatus(&remove, errorText, &status);
     }
     if (!sent) AppendExchangeFailure(status, errorText);
@@ -635,8 +625,7 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     CMOXRequestStartChangelistCommitQueue start;
-    start.m_mainline = m_mainline;
-    start.m_changelistId = static_cast<uint32_t>(m_changelistId);
+    CMOXComms::PrepareStartChangelistCommit(start, m_mainline, static_cast<uint32_t>(m_changelistId));
     if (!theCLIapp.SendRequestAndCheckStatus(&start, errorText, &status)) {
         AppendExchangeFailure(status, errorText);
         return false;

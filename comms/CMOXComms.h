@@ -211,6 +211,11 @@ class CMOXChangelistCheckInEvent;
 class CMOXCommitChangelistResultList;
 class CMOXRequestAddFile;
 class CMOXRequestCheckinFile;
+class CMOXRequestGetChangelists;
+class CMOXRequestAddEditEventInChangelist;
+class CMOXRequestMoveRemoveEventsInChangelist;
+class CMOXRequestRemoveChangelist;
+class CMOXRequestStartChangelistCommitQueue;
 class CElectronicSignature;
 class CMOXShelf;
 class CMOXShelfList;
@@ -967,6 +972,24 @@ public:
     uint8_t QueueAttachFileList(const CMOXChangelistCheckInEvent* event);
     // Carries out the issue-tracker attachments queued for the session.
     uint8_t CommitAttachDefectAction();
+    // The fills of the changelist requests, used by the operations above and
+    // by commands that send their own. A listing: first flag 0, no branch,
+    // computer or sort (-1); changelistId 0xFFFFFFFF lists.
+    static void PrepareChangelistQuery(CMOXRequestGetChangelists& request, const CZQString& mainline, bool pending,
+                                       const CZQString& user, uint32_t changelistId, int32_t page,
+                                       int32_t pageSize);
+    // The request gets a copy of the events.
+    static void PrepareAddEventsToChangelist(CMOXRequestAddEditEventInChangelist& request, uint32_t changelistId,
+                                             const CMOXChangelistEventList& events, const CZQString& mainline);
+    // destinationId 0xFFFFFFFF removes the actions; entry i of both lists
+    // names one action.
+    static void PrepareMoveRemoveActions(CMOXRequestMoveRemoveEventsInChangelist& request,
+                                         const CZQString& mainline, uint32_t changelistId, uint32_t destinationId,
+                                         const CZQStringList& fileNames, const CZQStringList& repositoryPaths);
+    static void PrepareRemoveChangelist(CMOXRequestRemoveChangelist& request, const CZQString& mainline,
+                                        uint32_t changelistId);
+    static void PrepareStartChangelistCommit(CMOXRequestStartChangelistCommitQueue& request,
+                                             const CZQString& mainline, uint32_t changelistId);
     // ---- issue tracker (CMOXCommsIssueTracker.cpp) ----
     // Outs are null (or emptied) at entry and owned by the caller. Tracker
     // passwords travel scrambled. A refusal's text goes to errorText (when

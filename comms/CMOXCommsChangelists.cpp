@@ -28,17 +28,6 @@ uint8_t TakeList(CMOXRequestGetChangelistsResp& reply, CMOXChangelistList*& list
     return CMOXCommsStatus::kOK;
 }
 
-void FillListRequest(CMOXRequestGetChangelists& request, const CZQString& mainline, bool pending,
-                     const CZQString& user, int32_t page) {
-    request.m_singleChangelist = 0;
-    request.m_pending = pending ? 1 : 0;
-    request.m_mainline = mainline;
-    request.m_user = user;
-    request.m_changelistId = kNoId;
-    request.m_page = page;
-    request.m_pageSize = CMOXComms::kChangelistPageSize;
-}
-
 // Empties (or makes) a caller's id list and copies the reply's into it.
 void FillIds(CAdvDynamicArray*& out, const CAdvDynamicArray& from) {
     if (!out) out = new CAdvDynamicArray(4);
@@ -71,7 +60,7 @@ uint8_t CMOXComms::GetChangelists(CMOXChangelistList*& list, const CZQString& ma
                                   int32_t sortColumn1, bool ascending1, int32_t sortColumn2, bool ascending2) {
     list = nullptr;
     CMOXRequestGetChangelists request;
-    FillListRequest(request, mainline, pending, user, page);
+    PrepareChangelistQuery(request, mainline, pending, user, kNoId, page, kChangelistPageSize);
     request.m_branch = branch;
     request.m_firstSortKey = sortColumn1;
     request.m_firstAscending = ascending1 ? 1 : 0;
@@ -114,11 +103,7 @@ uint8_t CMOXComms::GetChangelistsForDialogCombo(CMOXChangelistList*& list, const
                                                 const CZQString& mainline, const CZQString* machine) {
     list = nullptr;
     CMOXRequestGetChangelists request;
-    request.m_singleChangelist = 0;
-    request.m_pending = 1;
-    request.m_mainline = mainline;
-    request.m_user = m_userName;
-    request.m_changelistId = kNoId;
+    PrepareChangelistQuery(request, mainline, true, m_userName, kNoId, 0, 0);
     request.m_branch = branch;
     request.m_computer = machine ? *machine : m_clientDescription;
     return RunOperation<CMOXRequestGetChangelistsResp>(
@@ -129,12 +114,8 @@ uint8_t CMOXComms::GetSingleChangelist(CMOXChangelistList*& list, const CZQStrin
                                        uint32_t changelistId, uint8_t firstFlag) {
     list = nullptr;
     CMOXRequestGetChangelists request;
+    PrepareChangelistQuery(request, mainline, pending, CZQString(), changelistId, 0, 0);
     request.m_singleChangelist = firstFlag;
-    request.m_pending = pending ? 1 : 0;
-    request.m_mainline = mainline;
-    request.m_changelistId = changelistId;
-    request.m_page = 0;
-    request.m_pageSize = 0;
     return RunOperation<CMOXRequestGetChangelistsResp>(
         request, [&](CMOXRequestGetChangelistsResp& reply) { return TakeList(reply, list, nullptr); });
 }
@@ -155,7 +136,7 @@ uint8_t CMOXComms::GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, c
             break;
         }
         auto* request = new CMOXRequestGetChangelists();
-        FillListRequest(*request, *name, pending, user, page);
+        PrepareChangelistQuery(*request, *name, pending, user, kNoId, page, kChangelistPageSize);
         if (!bundle) bundle.reset(new CMOXRequestBundledRequests());
         bundle->AddRequest(request);
         if (bundle->GetRequestCount() < batch && i < mainlines.GetCount()) continue;
@@ -176,6 +157,18 @@ uint8_t CMOXComms::GetChangelistsAcrossAllMainlines(CMOXChangelistList*& list, c
     }
     ServerDisconnect(false);
     return status;
+}
+
+void CMOXComms::PrepareChangelistQuery(CMOXRequestGetChangelists& request, const CZQString& mainline, bool pending,
+                                       const CZQString& user, uint32_t changelistId, int32_t page,
+                                       int32_t pageSize) {
+    request.m_singleChangelist = 0;
+    request.m_pending = pending ? 1 : 0;
+    request.m_mainline = mainline;
+    request.m_user = user;
+    request.m_changelistId = changelistId;
+    request.m_page = page;
+    request.m_pageSize = pageSize;
 }
 
 uint8_t CMOXComms::GetUsersWithChangelists(const CZQString& mainline, const CZQString& branch,
@@ -224,28 +217,44 @@ uint8_t CMOXComms::AddEventsToChangelist(uint32_t changelistId, const CMOXChange
         refusal = kBadArgument;
     return CheckedAfterConnect(*this, refusal, [&] {
         CMOXRequestAddEditEventInChangelist request;
-        request.SetEvents(events->Clone());
-        request.m_changelistId = changelistId;
-        request.m_mainline = FirstComponent(first->m_repository);
+        PrepareAddEventsToChangelist(request, changelistId, *events, FirstComponent(first->m_repository));
         return RunOperation<CZQRequestResponse>(request, TakeNothing);
     });
 }
 
-uint8_t CMOXComms::RemoveChangelist(const CZQString& mainline, uint32_t changelistId) {
-    CMOXRequestRemoveChangelist request;
+void CMOXComms::PrepareAddEventsToChangelist(CMOXRequestAddEditEventInChangelist& request, uint32_t changelistId,
+                                             const CMOXChangelistEventList& events, const CZQString& mainline) {
+    request.SetEvents(events.Clone());
     request.m_changelistId = changelistId;
     request.m_mainline = mainline;
+}
+
+uint8_t CMOXComms::RemoveChangelist(const CZQString& mainline, uint32_t changelistId) {
+    CMOXRequestRemoveChangelist request;
+    PrepareRemoveChangelist(request, mainline, changelistId);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+void CMOXComms::PrepareRemoveChangelist(CMOXRequestRemoveChangelist& request, const CZQString& mainline,
+                                        uint32_t changelistId) {
+    request.m_changelistId = changelistId;
+    request.m_mainline = mainline;
+}
+
+void CMOXComms::PrepareMoveRemoveActions(CMOXRequestMoveRemoveEventsInChangelist& request,
+                                         const CZQString& mainline, uint32_t changelistId, uint32_t destinationId,
+                                         const CZQStringList& fileNames, const CZQStringList& repositoryPaths) {
+    request.m_mainline = mainline;
+    request.m_changelistId = changelistId;
+    request.m_targetChangelistId = destinationId;
+    request.m_repositoryPaths.AddStringListToList(repositoryPaths);
+    request.m_fileNames.AddStringListToList(fileNames);
 }
 
 uint8_t CMOXComms::RemoveActionsFromChangelist(const CZQString& mainline, uint32_t changelistId,
                                                const CZQStringList& fileNames, const CZQStringList& repositoryPaths) {
     CMOXRequestMoveRemoveEventsInChangelist request;
-    request.m_mainline = mainline;
-    request.m_changelistId = changelistId;
-    request.m_targetChangelistId = kNoId;
-    request.m_repositoryPaths.AddStringListToList(repositoryPaths);
-    request.m_fileNames.AddStringListToList(fileNames);
+    PrepareMoveRemoveActions(request, mainline, changelistId, kNoId, fileNames, repositoryPaths);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
@@ -254,11 +263,7 @@ uint8_t CMOXComms::MoveActionsToNewChangelist(const CZQString& mainline, uint32_
                                               const CZQStringList& repositoryPaths) {
     return CheckedAfterConnect(*this, destinationId == kNoId ? kBadArgument : 0, [&] {
         CMOXRequestMoveRemoveEventsInChangelist request;
-        request.m_mainline = mainline;
-        request.m_changelistId = changelistId;
-        request.m_targetChangelistId = destinationId;
-        request.m_repositoryPaths.AddStringListToList(repositoryPaths);
-        request.m_fileNames.AddStringListToList(fileNames);
+        PrepareMoveRemoveActions(request, mainline, changelistId, destinationId, fileNames, repositoryPaths);
         return RunOperation<CZQRequestResponse>(request, TakeNothing);
     });
 }
@@ -267,10 +272,15 @@ uint8_t CMOXComms::StartChangelistCommit(const CZQString& mainline, uint32_t cha
     const bool bad = changelistId == kNoId || mainline.IsEmpty();
     return CheckedAfterConnect(*this, bad ? kBadArgument : 0, [&] {
         CMOXRequestStartChangelistCommitQueue request;
-        request.m_mainline = mainline;
-        request.m_changelistId = changelistId;
+        PrepareStartChangelistCommit(request, mainline, changelistId);
         return RunOperation<CZQRequestResponse>(request, TakeNothing);
     });
+}
+
+void CMOXComms::PrepareStartChangelistCommit(CMOXRequestStartChangelistCommitQueue& request,
+                                             const CZQString& mainline, uint32_t changelistId) {
+    request.m_mainline = mainline;
+    request.m_changelistId = changelistId;
 }
 
 void CMOXComms::PrepareAddForChangelistCommit(CMOXRequestAddFile& request, const CMOXChangelistAddEvent& event,
