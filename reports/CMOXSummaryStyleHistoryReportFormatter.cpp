@@ -67,7 +67,7 @@ bool IsTextFormat(int32_t format) { return format == 0 || format == 1; }
 CMOXSummaryStyleHistoryReportFormatter::CMOXSummaryStyleHistoryReportFormatter(
     const CHistoryReportLineList* lines, const CZQString& styleSheet, CZQFile*& fileSlot, eEOLType eol,
     const CVRDateTime& reportDate, const CMOXHistoryReport* report, const CMOXFieldDisplayNameList* displayNames,
-    const CZQString& outputPath, const CMOXCustomFieldList* customFields)
+    const CZQString& outputPath, const CMOXCustomFieldList* customFields, CMOXHistoryDifferences::Fetch fetch)
     : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError),
       m_lines(lines),
       m_styleSheet(styleSheet),
@@ -75,7 +75,23 @@ CMOXSummaryStyleHistoryReportFormatter::CMOXSummaryStyleHistoryReportFormatter(
       m_report(report),
       m_displayNames(displayNames),
       m_customFields(customFields),
-      m_columns(ChosenColumns(report)) {}
+      m_columns(ChosenColumns(report)),
+      m_differences(DifferenceOptions(report), std::move(fetch)) {}
+
+std::optional<structDiffReportOptions> CMOXSummaryStyleHistoryReportFormatter::DifferenceOptions(
+    const CMOXHistoryReport* report) {
+    if (!report || !report->m_bIncludeDifferences) return std::nullopt;
+    structDiffReportOptions options;
+    options.ignoreCase = report->m_bDiffIgnoreCase;
+    options.ignoreWhitespace = report->m_bDiffIgnoreWhiteSpace;
+    options.ignoreWhitespaceAmount = report->m_bDiffIgnoreWhiteSpaceChanges;
+    options.ignoreBlankLines = report->m_bDiffIgnoreBlankLines;
+    options.limitDifferences = report->m_bDiffLimitDifferences;
+    options.maxDifferences = report->m_nDiffMaxDifferences;
+    options.contextLines = static_cast<int32_t>(report->m_nDiffContextLines);
+    options.unifiedFormat = report->m_bDiffUnifiedFormat;
+    return options;
+}
 
 std::vector<uint32_t> CMOXSummaryStyleHistoryReportFormatter::ChosenColumns(const CMOXHistoryReport* report) {
     std::vector<uint32_t> columns;
@@ -289,7 +305,8 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
             Add(text, Line(line, nullptr, widths, 0, false), Eol());
             for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e)
                 if (const CMOXEvent* event = line.m_events.FetchMOXEventAt(e))
-                    Add(text, Line(line, event, widths, 0, false), Eol());
+                    Add(text, Line(line, event, widths, 0, false), Eol(),
+                        m_differences.TextBlock(line, *event, m_currentBranch, Eol()));
         }
         Write(text);
     }
@@ -323,7 +340,9 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
         Add(text, Line(line, nullptr, {}, 2, false), Eol());
         for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e)
             if (const CMOXEvent* event = line.m_events.FetchMOXEventAt(e))
-                Add(text, Line(line, event, {}, 2, isFile), Eol());
+                Add(text, Line(line, event, {}, 2, isFile), Eol(),
+                    m_differences.HTMLRow(line, *event, m_currentBranch, static_cast<int32_t>(m_columns.size()) - 1,
+                                          Eol()));
         Add(text, "</table></p>", Eol());
         Write(text);
     }

@@ -2,14 +2,17 @@
 // heading and a table of its events in the report's chosen columns, as
 // space-aligned text (formats 0 and 1) or HTML (any other format), through
 // the formatter frame. The header names the report's actions and users
-// from its history rule; the footer counts repositories and files. The
-// column functions serve the table-style report too.
+// from its history rule; the footer counts repositories and files. A
+// definition that includes differences gets difference blocks under its file
+// events. The column functions serve the table-style report too.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/datetime/CVRDateTime.h"
+#include "reports/CMOXHistoryDifferences.h"
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CHistoryReportLine;
@@ -25,7 +28,8 @@ public:
                                            CZQFile*& fileSlot, eEOLType eol, const CVRDateTime& reportDate,
                                            const CMOXHistoryReport* report,
                                            const CMOXFieldDisplayNameList* displayNames,
-                                           const CZQString& outputPath, const CMOXCustomFieldList* customFields);
+                                           const CZQString& outputPath, const CMOXCustomFieldList* customFields,
+                                           CMOXHistoryDifferences::Fetch fetch = {});
 
     bool FormatReport();
 
@@ -49,6 +53,8 @@ public:
                                            const CMOXCustomFieldList* customFields,
                                            const CMOXFieldDisplayNameList* displayNames);
 
+    // The difference options a definition asks for; none when it does not.
+    static std::optional<structDiffReportOptions> DifferenceOptions(const CMOXHistoryReport* report);
     // The chosen column ids of a report (none for null).
     static std::vector<uint32_t> ChosenColumns(const CMOXHistoryReport* report);
     // The HTML document up to the report's title line (sep after it).
@@ -78,5 +84,6 @@ private:
     const CMOXFieldDisplayNameList* m_displayNames;
     const CMOXCustomFieldList* m_customFields;
     std::vector<uint32_t> m_columns;
+    CMOXHistoryDifferences m_differences;
     CZQString m_currentBranch;
 };

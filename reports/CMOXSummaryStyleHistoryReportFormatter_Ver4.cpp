@@ -42,11 +42,13 @@ bool AnyChangelist(const CHistoryReportLine& line) {
 
 CMOXSummaryStyleHistoryReportFormatter_Ver4::CMOXSummaryStyleHistoryReportFormatter_Ver4(
     const CHistoryReportLineList* lines, CZQFile*& fileSlot, eEOLType eol, const CVRDateTime& reportDate,
-    const CEventFilter& filter, const CZQString& outputPath)
+    const CEventFilter& filter, const CZQString& outputPath, const structDiffReportOptions* differences,
+    CMOXHistoryDifferences::Fetch fetch)
     : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError),
       m_lines(lines),
       m_reportDate(reportDate),
-      m_filter(filter) {}
+      m_filter(filter),
+      m_differences(differences, std::move(fetch)) {}
 
 bool CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReport(bool html) {
     return RunFrame([this, html] {
@@ -102,7 +104,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::ActionText(const CMOXEven
     return action;
 }
 
-CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistoryReportLine& line) const {
+CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistoryReportLine& line) {
     const bool isFile = line.m_itemType == CHistoryReportLine::kFile;
     const bool isRepo = line.m_itemType == CHistoryReportLine::kRepository;
     const bool changelists = (isFile || isRepo) && AnyChangelist(line);
@@ -111,17 +113,20 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistory
     const bool shown[] = {isFile, true, true, true, changelists, isFile};
     const bool right[] = {true, !isFile, false, !isFile && !isRepo, false, false};
     std::vector<std::vector<CZQString>> rows;
+    std::vector<const CMOXEvent*> events;
     std::vector<uint32_t> widths(6, 0);
     for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e) {
         const CMOXEvent* event = line.m_events.FetchMOXEventAt(e);
         if (!event) continue;
+        events.push_back(event);
         rows.push_back({event->GetVersion(), event->GetUserName(), ShortDateTime(*event), ActionText(*event, line),
                         event->GetChangelistName(), event->GetLabel(), event->GetComment()});
         for (size_t c = 0; c < widths.size(); ++c)
             if (rows.back()[c].GetLength() > widths[c]) widths[c] = rows.back()[c].GetLength();
     }
     CZQString out;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
         bool first = true;
         for (size_t c = 0; c < widths.size(); ++c) {
             if (!shown[c]) continue;
@@ -134,6 +139,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistory
             out.Append(row[6]);
         }
         out.Append(Eol());
+        out.Append(m_differences.TextBlock(line, *events[r], m_currentBranch, Eol()));
     }
     return out;
 }
@@ -151,6 +157,7 @@ void CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReportUsingSpaces() {
     Write(head);
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
+        if (line.m_itemType == CHistoryReportLine::kBranch) m_currentBranch = line.m_name;
         CZQString text(Eol());
         text.Append(Heading(line));
         text.Append(Shown(line));
@@ -161,7 +168,7 @@ void CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReportUsingSpaces() {
     Write(Summary::Footer(*m_lines, false, Eol()));
 }
 
-CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::HTMLEvents(const CHistoryReportLine& line) const {
+CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::HTMLEvents(const CHistoryReportLine& line) {
     const bool isFile = line.m_itemType == CHistoryReportLine::kFile;
     const bool isBranch = line.m_itemType == CHistoryReportLine::kBranch;
     const bool changelists = !isBranch && AnyChangelist(line);
@@ -202,6 +209,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::HTMLEvents(const CHistory
         out.Append(OrSpace(event->GetComment()));
         out.Append("</td></tr>");
         out.Append(Eol());
+        out.Append(m_differences.HTMLRow(line, *event, m_currentBranch, 5, Eol()));
     }
     out.Append("</table></p>");
     out.Append(Eol());
@@ -227,6 +235,7 @@ void CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReportUsingHTML() {
     Write(head);
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
+        if (line.m_itemType == CHistoryReportLine::kBranch) m_currentBranch = line.m_name;
         CZQString text("<p><b>");
         text.Append(Heading(line));
         text.Append("</b>");

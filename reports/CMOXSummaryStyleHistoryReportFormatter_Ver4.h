@@ -2,13 +2,15 @@
 // a report definition: per branch, repository and file line a heading and
 // its events in fixed columns (the file lines with version, changelist and
 // label), as space-aligned text or HTML (every value escaped), through the
-// formatter frame.
+// formatter frame. Given difference options, file events get their
+// difference blocks.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CEventFilter.h"
+#include "reports/CMOXHistoryDifferences.h"
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CHistoryReportLine;
@@ -19,7 +21,9 @@ class CMOXSummaryStyleHistoryReportFormatter_Ver4 : public CMOXReportFormatterFr
 public:
     CMOXSummaryStyleHistoryReportFormatter_Ver4(const CHistoryReportLineList* lines, CZQFile*& fileSlot, eEOLType eol,
                                                 const CVRDateTime& reportDate, const CEventFilter& filter,
-                                                const CZQString& outputPath);
+                                                const CZQString& outputPath,
+                                                const structDiffReportOptions* differences = nullptr,
+                                                CMOXHistoryDifferences::Fetch fetch = {});
 
     // HTML when html, else space-aligned text.
     bool FormatReport(bool html);
@@ -33,10 +37,12 @@ private:
     CZQString UsersText(bool html) const;
     // The action of an event; on file lines shares and labels say more.
     static CZQString ActionText(const CMOXEvent& event, const CHistoryReportLine& line);
-    CZQString TextEvents(const CHistoryReportLine& line) const;
-    CZQString HTMLEvents(const CHistoryReportLine& line) const;
+    CZQString TextEvents(const CHistoryReportLine& line);
+    CZQString HTMLEvents(const CHistoryReportLine& line);
 
     const CHistoryReportLineList* m_lines;
     CVRDateTime m_reportDate;
     CEventFilter m_filter;
+    CMOXHistoryDifferences m_differences;
+    CZQString m_currentBranch;
 };

@@ -1,0 +1,56 @@
+// The difference blocks of the summary history reports: under an event of a
+// file line, the differences between the event's version and the one before
+// it. A block is due only for a text file (types 2, 5, 8, 9, 10, 11), a
+// version other than "1", a change event (4, 5, 6, 12, 13, 14, 27, 28, 29,
+// 35, or 39 whose rolled-back event is one of them) and, with a limit, while
+// fewer blocks than the maximum were written in the report. Without a fetch
+// (the command line) every block holds the fixed failure text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "foundation/text/CZQString.h"
+#include "records/structDiffReportOptions.h"
+
+class CHistoryReportLine;
+class CMOXEvent;
+
+class CMOXHistoryDifferences {
+public:
+    // The differences of the file between two versions of the branch, in
+    // the options' form; false when they cannot be had.
+    using Fetch = std::function<bool(const CZQString& path, const CZQString& branch, const CZQString& oldVersion,
+                                     const CZQString& newVersion, const structDiffReportOptions& options,
+                                     CZQString& text)>;
+
+    static const char* const kFailureText;  // "Cannot generate the differences from previous version."
+
+    // No options: no blocks at all.
+    explicit CMOXHistoryDifferences(const structDiffReportOptions* options, Fetch fetch = Fetch());
+    explicit CMOXHistoryDifferences(std::optional<structDiffReportOptions> options, Fetch fetch = Fetch());
+
+    // Whether the event of the line gets a block now.
+    bool IsDue(const CHistoryReportLine& line, const CMOXEvent& event) const;
+    // The space-aligned block (a separator of 80 hyphens, the differences or
+    // the failure line, the separator again), counted; empty when not due.
+    CZQString TextBlock(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
+                        const char* eol);
+    // The HTML row of the block, its text escaped, spanning span columns
+    // after an empty cell, counted; empty when not due.
+    CZQString HTMLRow(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
+                      int32_t span, const char* eol);
+
+    uint64_t GetCount() const { return m_count; }
+
+private:
+    // The differences, or the failure text (with eol when given) when they
+    // cannot be fetched; counts one.
+    CZQString Produce(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
+                      const char* failureEol);
+
+    std::optional<structDiffReportOptions> m_options;
+    Fetch m_fetch;
+    uint64_t m_count = 0;
+};

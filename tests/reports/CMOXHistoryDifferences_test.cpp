@@ -1,0 +1,193 @@
+// Difference blocks of the summary history reports: which file events get
+// one, the limit across a whole report, the fixed text when nothing fetches
+// the differences, and the blocks in the text and HTML forms of both
+// summary formatters.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/files/CZQFile.h"
+#include "records/CHistoryReportLineList.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXReport.h"
+#include "reports/CMOXHistoryDifferences.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::TempDir;
+using tmoxtest::Text;
+
+const std::string kSeparator = std::string(80, '-') + "\n";
+const std::string kFixedBlock = kSeparator + "Cannot generate the differences from previous version.\n" + kSeparator;
+
+CMOXEvent* Event(int16_t type, const char* version) {
+    CMOXEvent* event = CMOXEvent::ConstructEventOfType(type);
+    event->SetUserName("ann");
+    event->SetVersion(version);
+    return event;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+TEST(HistoryDifferences, BlocksOnlyForChangedTextFileVersions) {
+    auto rollbackOf = [](int16_t type) {
+        auto* rollback = static_cast<CMOXEventRollbackChanges*>(Event(kMOXEventRollbackChanges, "4"));
+        std::unique_ptr<CMOXEvent> undone(Event(type, "3"));
+        rollback->SetResolutionEvent(undone.get());
+        return rollback;
+    };
+    struct Row {
+        const char* name;
+        CHistoryReportLine::eItemType item;
+        int16_t fileType;
+        CMOXEvent* event;
+        bool due;
+    } rows[] = {
+        {"check-in of a text file", CHistoryReportLine::kFile, 2, Event(kMOXEventCheckedIn, "2"), true},
+        {"first version", CHistoryReportLine::kFile, 2, Event(kMOXEventCheckedIn, "1"), false},
+        {"version 10", CHistoryReportLine::kFile, 11, Event(kMOXEventPromotedToBranch, "10"), true},
+        {"UTF-16 text", CHistoryReportLine::kFile, 6, Event(kMOXEventCheckedIn, "2"), false},
+        {"binary file", CHistoryReportLine::kFile, 1, Event(kMOXEventCheckedIn, "2"), false},
+        {"label", CHistoryReportLine::kFile, 2, Event(kMOXEventLabeled, "2"), false},
+        {"duplicate changes", CHistoryReportLine::kFile, 5, Event(kMOXEventDuplicateChanges, "2"), true},
+        {"rollback of a check-in", CHistoryReportLine::kFile, 2, rollbackOf(kMOXEventCheckedIn), true},
+        {"rollback of a label", CHistoryReportLine::kFile, 2, rollbackOf(kMOXEventLabeled), false},
+        {"repository line", CHistoryReportLine::kRepository, 2, Event(kMOXEventCheckedIn, "2"), false},
+    };
+    structDiffReportOptions options;
+    CMOXHistoryDifferences differences(&options);
+    CMOXHistoryDifferences none(nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CMOXEvent> owned(row.event);
+        CHistoryReportLine line(row.item, "a.c", "Main/a.c", row.fileType);
+        EXPECT_EQ(row.due, differences.IsDue(line, *row.event));
+        EXPECT_EQ(row.due ? kFixedBlock : "", Text(differences.TextBlock(line, *row.event, "Main", "\n")));
+        EXPECT_FALSE(none.IsDue(line, *row.event));
+    }
+}
+
+TEST(HistoryDifferences, LimitCountsAcrossTheReport) {
+    struct Row {
+        bool limited;
+        uint64_t maximum;
+        uint64_t blocks;
+    } rows[] = {{true, 0, 0}, {true, 1, 1}, {true, 5, 5}, {true, 6, 6}, {true, 7, 6}, {false, 0, 6}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.maximum);
+        structDiffReportOptions options;
+        options.limitDifferences = row.limited;
+        options.maxDifferences = row.maximum;
+        CMOXHistoryDifferences differences(&options);
+        std::unique_ptr<CMOXEvent> event(Event(kMOXEventCheckedIn, "2"));
+        std::string text;
+        for (int file = 0; file < 3; ++file) {
+            CHistoryReportLine line(CHistoryReportLine::kFile, "a.c", "Main/a.c", 2);
+            for (int e = 0; e < 2; ++e) text += Text(differences.TextBlock(line, *event, "Main", "\n"));
+        }
+        EXPECT_EQ(row.blocks, differences.GetCount());
+        EXPECT_EQ(row.blocks, Occurrences(text, kFixedBlock));
+    }
+}
+
+TEST(HistoryDifferences, FetchedTextAndTheHTMLRow) {
+    structDiffReportOptions options;
+    std::string asked;
+    CMOXHistoryDifferences fetched(&options, [&asked](const CZQString& path, const CZQString& branch,
+                                                       const CZQString& oldVersion, const CZQString& newVersion,
+                                                       const structDiffReportOptions&, CZQString& text) {
+        asked = Text(path) + " " + Text(branch) + " " + Text(oldVersion) + ".." + Text(newVersion);
+        text = "@@ <x> @@\n";
+        return true;
+    });
+    CMOXHistoryDifferences failing(&options, [](const CZQString&, const CZQString&, const CZQString&,
+                                                const CZQString&, const structDiffReportOptions&,
+                                                CZQString&) { return false; });
+    CHistoryReportLine line(CHistoryReportLine::kFile, "a.c", "Main/a.c", 2);
+    std::unique_ptr<CMOXEvent> event(Event(kMOXEventCheckedIn, "12"));
+    EXPECT_EQ(kSeparator + "@@ <x> @@\n" + kSeparator, Text(fetched.TextBlock(line, *event, "Dev", "\n")));
+    EXPECT_EQ("Main/a.c Dev 11..12", asked);
+    EXPECT_EQ("<tr><td>&nbsp;</td><td COLSPAN=\"5\"><PRE>@@ &lt;x&gt; @@\n</PRE></td></tr>\n",
+              Text(fetched.HTMLRow(line, *event, "Dev", 5, "\n")));
+    EXPECT_EQ("<tr><td>&nbsp;</td><td COLSPAN=\"0\"><PRE>Cannot generate the differences from previous "
+              "version.</PRE></td></tr>\n",
+              Text(failing.HTMLRow(line, *event, "Dev", -1, "\n")));
+    EXPECT_EQ(kFixedBlock, Text(failing.TextBlock(line, *event, "Dev", "\n")));
+}
+
+// Both summary formatters put a block under each qualifying file event, in
+// text after its event line and in HTML as a row after its data row.
+class SummaryDifferenceBlocksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_lines.AddReportLine(CHistoryReportLine::kBranch, "Main");
+        m_lines.AddReportLine(CHistoryReportLine::kRepository, "src", "Main/src");
+        CHistoryReportLine* file = m_lines.AddReportLine(CHistoryReportLine::kFile, "a.c", "Main/src/a.c", 2);
+        file->m_events.AddMOXEventToList(Event(kMOXEventAddedToRepository, "1"), false);
+        file->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "2"), false);
+        file->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "3"), false);
+        for (uint32_t column : {2u, 3u, 5u}) m_report.m_arrayFields.AddUInt32(column);
+    }
+
+    std::string Older(bool html, const structDiffReportOptions* options) {
+        CZQFile* file = nullptr;
+        CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&m_lines, file, kEOLTypeLF, CVRDateTime(), CEventFilter(),
+                                                              m_dir.file("out").c_str(), options);
+        EXPECT_TRUE(formatter.FormatReport(html)) << Text(formatter.GetErrorText());
+        delete file;
+        return TempDir::read(m_dir.file("out"));
+    }
+
+    std::string Newer(int32_t format) {
+        m_report.m_eReportFormat = format;
+        CZQFile* file = nullptr;
+        CMOXSummaryStyleHistoryReportFormatter formatter(&m_lines, "", file, kEOLTypeLF, CVRDateTime(), &m_report,
+                                                         nullptr, m_dir.file("out").c_str(), nullptr);
+        EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
+        delete file;
+        return TempDir::read(m_dir.file("out"));
+    }
+
+    TempDir m_dir;
+    CHistoryReportLineList m_lines;
+    CMOXHistoryReport m_report;
+};
+
+TEST_F(SummaryDifferenceBlocksTest, OlderFormatterWritesOneBlockPerQualifyingEvent) {
+    structDiffReportOptions options;
+    options.limitDifferences = true;
+    options.maxDifferences = 1;
+    const std::string text = Older(false, &options);
+    EXPECT_TRUE(tmoxtest::Has(text, "2 ann  Check in \n" + kFixedBlock + "3 ann  Check in \n\n")) << text;
+    options.limitDifferences = false;
+    EXPECT_EQ(2u, Occurrences(Older(false, &options), kFixedBlock));
+    EXPECT_EQ(0u, Occurrences(Older(false, nullptr), kSeparator));
+    const std::string html = Older(true, &options);
+    EXPECT_EQ(2u, Occurrences(html, "</td></tr>\n<tr><td>&nbsp;</td><td COLSPAN=\"5\"><PRE>Cannot generate the "
+                                    "differences from previous version.</PRE></td></tr>\n"))
+        << html;
+}
+
+TEST_F(SummaryDifferenceBlocksTest, NewerFormatterFollowsTheDefinition) {
+    EXPECT_EQ(0u, Occurrences(Newer(0), kSeparator));
+    m_report.m_bIncludeDifferences = true;
+    m_report.m_nDiffMaxDifferences = 1;
+    EXPECT_EQ(1u, Occurrences(Newer(0), kFixedBlock));
+    m_report.m_bDiffLimitDifferences = false;
+    EXPECT_EQ(2u, Occurrences(Newer(0), kFixedBlock));
+    const std::string html = Newer(2);
+    EXPECT_EQ(2u, Occurrences(html, "<tr><td>&nbsp;</td><td COLSPAN=\"2\"><PRE>Cannot generate the differences "
+                                    "from previous version.</PRE></td></tr>\n"))
+        << html;
+}
+
+}  // namespace
