@@ -418,9 +418,9 @@ void HandleResultFile(DevConnection& c, CZQRequest& request) {
 
 // The history report of a branch's repository (with those below it when
 // recursive) or of one file: a branch line, then per repository its line and
-// a line per file with the recorded events that pass the filter. With the
-// flag for only repositories with matching files, a repository without such
-// a file is left out.
+// a line per file with the recorded events that pass the filter. A
+// repository without such a file is left out unless all repositories are
+// asked for.
 void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestHistoryReport*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed history report request.");
@@ -458,7 +458,7 @@ void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
                     line->m_events.AddMOXEventToList(event.release(), false);
             if (line->m_events.GetCount() > 0) files.push_back(std::move(line));
         }
-        if (files.empty() && ask->m_includeAllRepositories) continue;
+        if (files.empty() && !ask->m_includeAllRepositories) continue;
         lines->AddReportLine(CHistoryReportLine::kRepository, DevStr(repo->path), DevStr(repo->path));
         for (auto& from : files)
             lines->AddReportLine(from->m_itemType, from->m_name, from->m_path, from->m_fileType)

@@ -1,6 +1,6 @@
 // The development server's history report (1599) through the client's
 // transport: lines of a repository tree or of one file, the event filter,
-// the flag for only repositories with matching files, and refusals.
+// the flag that includes repositories without matching files, and refusals.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -40,10 +40,10 @@ protected:
     }
 
     // The lines as "type:path:events" joined by spaces; the status on failure.
-    std::string Report(const char* branch, const char* path, bool allTypes, uint8_t onlyMatching) {
+    std::string Report(const char* branch, const char* path, bool allTypes, uint8_t includeAll) {
         CMOXRequestHistoryReport ask{CZQString(branch), CZQString(path)};
         if (allTypes) ask.m_filter.SetAllEventsToFilter();
-        ask.m_includeAllRepositories = onlyMatching;
+        ask.m_includeAllRepositories = includeAll;
         ask.SetSessionId(m_session);
         ask.SetRequestId(CZQRequest::GenerateRequestId());
         std::unique_ptr<CZQRequestResponse> reply;
@@ -74,19 +74,19 @@ TEST_F(DevHistoryReportTest, LinesOfTreesFilesAndFilters) {
         const char* branch;
         const char* path;
         bool allTypes;
-        uint8_t onlyMatching;
+        uint8_t includeAll;
         const char* expected;
     } rows[] = {
-        {"tree", "Main", "Main", true, 1, "1:Main:0 2:Main:0 3:Main/a.txt:2 2:Main/sub:0 3:Main/sub/b.bin:1"},
-        {"one file", "Main", "Main/a.txt", true, 1, "1:Main:0 2:Main:0 3:Main/a.txt:2"},
-        {"nothing passes", "Main", "Main", false, 1, "1:Main:0"},
-        {"every repository", "Main", "Main", false, 0, "1:Main:0 2:Main:0 2:Main/empty:0 2:Main/sub:0"},
+        {"tree", "Main", "Main", true, 0, "1:Main:0 2:Main:0 3:Main/a.txt:2 2:Main/sub:0 3:Main/sub/b.bin:1"},
+        {"one file", "Main", "Main/a.txt", true, 0, "1:Main:0 2:Main:0 3:Main/a.txt:2"},
+        {"nothing passes", "Main", "Main", false, 0, "1:Main:0"},
+        {"every repository", "Main", "Main", false, 1, "1:Main:0 2:Main:0 2:Main/empty:0 2:Main/sub:0"},
         {"unknown branch", "Nope", "Main", true, 1, "status 45"},
         {"unknown file", "Main", "Main/zz.txt", true, 1, "status 6"},
         {"unknown repository", "Main", "Other", true, 1, "status 1"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.expected, Report(row.branch, row.path, row.allTypes, row.onlyMatching)) << row.name;
+        EXPECT_EQ(row.expected, Report(row.branch, row.path, row.allTypes, row.includeAll)) << row.name;
 }
 
 }  // namespace
