@@ -50,8 +50,6 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
         {{"addtrigger", "-x", "anything"}, 1, "", kRetiredNotice},
         {{"CheckOutReport"}, 1, "", kRetiredNotice},
         {{"+U", "tr", "+u-"}, 1, "", kRetiredNotice},
-        {{"ReportHistory", "-x"}, 1, "", "Error: ReportHistory is not available in this build.\n"},
-        {{"rh"}, 1, "", "Error: rh is not available in this build.\n"},
         // A batch that does not parse reports on standard output.
         {{"batch", "nosuchfile"}, 1,
          "batch error: Cannot load from the batch text file.\n\nSyntax:\ntmox batch InputFile [-h] [-oOutputFile] "

@@ -439,6 +439,19 @@ TEST(CommandFactory, MatchingAndClasses) {
     delete retired;
 }
 
+TEST(CommandFactory, EveryNameHasItsClass) {
+    uint32_t count = 0;
+    const CMOXCLICommandEntry* table = GetCLICommandTable(count);
+    for (uint32_t i = 0; i < count; ++i) EXPECT_NE(FindCLICommandCreator(table[i]), nullptr) << table[i].className;
+    // What a name without its class would answer.
+    tmoxtest::TempHome home;
+    CMOXCLINotAvailable missing(CZQString("rh"));
+    CZQStringList args;
+    EXPECT_FALSE(missing.Parse(args));
+    EXPECT_EQ(S(missing.GetMessage()), "Error: rh is not available in this build.");
+    EXPECT_FALSE(missing.ProcessCommand());
+}
+
 TEST(CommandFactory, SelfRegisteredClasses) {
     // Command classes register from their own files; the library is linked
     // whole, so get is there without the test naming its class.
@@ -465,15 +478,6 @@ TEST(CommandFactory, ReadmeListsTheCommandsNotBuiltYet) {
     std::ifstream in(std::string(source) + "/README.md");
     ASSERT_TRUE(in) << "README.md";
     std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string lead = "class is built:\n";
-    const size_t start = readme.find(lead);
-    ASSERT_NE(start, std::string::npos) << "the README's list of commands not built yet";
-    size_t end = readme.find("\n\n", start);
-    std::string listed = readme.substr(start + lead.size(), end == std::string::npos ? std::string::npos
-                                                                                       : end - start - lead.size());
-    for (char& c : listed)
-        if (c == '\n') c = ' ';
-    while (!listed.empty() && (listed.back() == ' ' || listed.back() == '.')) listed.pop_back();
 
     std::string expected;
     uint32_t count = 0;
@@ -491,6 +495,20 @@ TEST(CommandFactory, ReadmeListsTheCommandsNotBuiltYet) {
             expected += ")";
         }
     }
+    const std::string lead = "class is built:\n";
+    const size_t start = readme.find(lead);
+    if (expected.empty()) {
+        EXPECT_EQ(start, std::string::npos) << "the README still lists commands not built";
+        EXPECT_NE(readme.find("Every command's class is built."), std::string::npos);
+        return;
+    }
+    ASSERT_NE(start, std::string::npos) << "the README's list of commands not built yet";
+    size_t end = readme.find("\n\n", start);
+    std::string listed = readme.substr(start + lead.size(), end == std::string::npos ? std::string::npos
+                                                                                       : end - start - lead.size());
+    for (char& c : listed)
+        if (c == '\n') c = ' ';
+    while (!listed.empty() && (listed.back() == ' ' || listed.back() == '.')) listed.pop_back();
     EXPECT_EQ(listed, expected) << "README.md should list, wrapped at 90 columns:\n" << expected;
 }
 

@@ -73,6 +73,16 @@ TempHome::~TempHome() {
         unsetenv("HOME");
 }
 
+ScopedCwd::ScopedCwd(const std::string& folder) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer)) m_previous = buffer;
+    m_ok = !m_previous.empty() && chdir(folder.c_str()) == 0;
+}
+
+ScopedCwd::~ScopedCwd() {
+    if (m_ok && chdir(m_previous.c_str()) != 0) std::abort();
+}
+
 ScopedTZ::ScopedTZ(const char* tz) {
     const char* old = std::getenv("TZ");
     m_had = old != nullptr;

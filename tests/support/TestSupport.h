@@ -58,6 +58,21 @@ private:
     std::string m_old;
 };
 
+// Runs the test process (and so the programs it starts) in a folder for the
+// life of the object; ok() says whether it got there.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::string& folder);
+    ~ScopedCwd();
+    ScopedCwd(const ScopedCwd&) = delete;
+    ScopedCwd& operator=(const ScopedCwd&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    std::string m_previous;
+    bool m_ok = false;
+};
+
 // Makes writes beyond `limit` bytes fail with EFBIG (SIGXFSZ ignored) for the
 // life of the object.
 class FileSizeLimit {

@@ -1,0 +1,313 @@
+#include "cli/CMOXCLIReportHistory.h"
+
+#include <memory>
+
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
+#include "cli/vr_outstream.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
+#include "records/CHistoryReportLineList.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "reports/CEventPathRelationList.h"
+#include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
+#include "reports/CMOXTableStyleHistoryReportFormatter_Ver4.h"
+
+TMOX_REGISTER_CLI_COMMAND(CMOXCLIReportHistory);
+
+namespace {
+
+using PU = CMOXCLIParseUtils;
+
+// The actions of a report without -a: the change actions.
+const int32_t kDefaultActions[] = {1, 10, 4, 6, 7, 13, 14, 5, 27, 28, 29};
+// The word "All" among the actions.
+constexpr int32_t kAllActions = 0;
+
+const char* const kDescription1 =
+    "\nDescription:\nGenerate a history report for files for a repository.\n\nFileOrRepo: Full file or repository "
+    "path.\n            Default repository is set in the working directory.\n-a:   Action to display history for. "
+    "Default is AllChanges. \n      Enter All for all actions. Actions include:\n       AddFromBranch, AddToBranch, "
+    "AddToRepository, AttachToIssue, \n       BranchDestroyed, BranchOwnerChange, BranchRemoved, BranchRenamed, \n"
+    "       BranchRestored, BranchTypeChange, BreakShare, CheckIn, FileDestroyed, \n       FileRenamed, Label, "
+    "PromoteFrom, PromoteFromWithMerge, PromoteTo, \n       Rebase, RebaseWithMerge, Remove, RepoDestroyed, "
+    "RepoRenamed, Restore, \n       RollbackFile, RollbackPromote, RollbackRebase, Share.\n-b:   Branch to report "
+    "on.\n      If not specified, the default working directory branch is used.\n-c:   Ignore whitespace amount "
+    "changes.\n-d:   Date range to display history for. Format: yyyymmddhh:mm:ss.\n      Separate the two dates "
+    "with a dash. Default is all dates.\n-f:   Report format:\n         For Summary report: Spaces or HTML\n"
+    "         For Table report: Spaces, Tabs, or HTML\n      Default for both formats is Spaces. The Tabs option "
+    "helps with importing\n      data into third party applications.\n-h:   Display online help for this "
+    "command.\n-i:   Include all repositories in the report. Default is to only include\n      repositories that "
+    "contain files matching the specified criteria.\n      This option only applies if a repository and -qSummary "
+    "is specified.\n-j:   Ignore case differences.\n";
+const char* const kDescription2 =
+    "-k:   Ignore blank lines.\n-l:   Output format: unified or context. Default is unified.\n-m:   Number of "
+    "context output lines. Default is 3.\n-n:   Sort option. This option only applies when -qTable is specified.\n"
+    "         Date: Sort by the date.\n         File: Sort by the order that files are listed in the repository\n"
+    "               (default).\n-o:   File to send output to.\n      All output is written to this file instead "
+    "of displayed on the screen.\n-q:   Report format: Summary or Table. Default is Summary.\n-u:   Usernames to "
+    "include information for in the report.\n      Separate multiple usernames with a comma. Default is all "
+    "users.\n-w:   Ignore all whitespace.\n-x:   Maximum number of difference to report. Default is 100.\n      "
+    "Enter -x- to display all differences.\n      Enter -x if you do not want to display differences.\n"
+    "USEROPTIONHELP\n-z:   Tavrin MOX Server address and port number. If the server is configured\n      to use "
+    "RSA key exchange, enter the full path to a file that contains the\n      server connection information "
+    "instead.\n+u:   Display output in Unicode (Windows only). The output cannot be sent to\n      a file. If "
+    "Unicode output is enabled for all commands, enter +u- to\n      disable for this command.\n";
+
+}  // namespace
+
+const char* const CMOXCLIReportHistory::kUsage =
+    "tmox reporthistory [FileOrRepo [-bBranch]] [-c] [-qSummary|-qTable]\n  [-aAction1,Action2,...] "
+    "[-uUser1,User2,...] [-dDateTimeFrom-DateTimeTo]\n  [-i|-i-] [-j] [-k] [-fSpaces|-fTabs|-fHTML] "
+    "[-lUnified|-lContext] [-mLines]\n  [-nDate|-nFile] [-s|-s-] [-r] [-oReportFile] [-h] [-w] [-xMaximum|-x-]\n"
+    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rh\n\n*** This command has "
+    "been deprecated ***\n";
+
+const std::string& CMOXCLIReportHistory::Help() {
+    static const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription1 + kDescription2;
+    return help;
+}
+
+CMOXCLIReportHistory::CMOXCLIReportHistory() {
+    m_differences.limitDifferences = true;
+    m_differences.maxDifferences = 100;
+    RetrieveClientOptions();
+    CMOXClientHiddenFile metadata;
+    m_hiddenFileExists = metadata.DoesHiddenFileExist();
+    if (m_hiddenFileExists && !metadata.GetMOXBranchAndRepository(m_hiddenBranch, m_hiddenRepository)) {
+        m_hiddenBranch = CZQString();
+        m_hiddenRepository = CZQString();
+    }
+    for (int32_t type : kDefaultActions) m_request.m_filter.AddEventToFilter(type);
+}
+
+bool CMOXCLIReportHistory::Fail() { return FailParse(kUsage, true); }
+
+bool CMOXCLIReportHistory::Parse(const CZQStringList& list) {
+    BeginParse("reporthistory");
+    uint32_t start = 3;
+    const CZQString* first = list.GetStringAt(3);
+    if (first && OptionLetter(*first) == 0) {
+        if (!PU::ParseRepository(*first, "FileOrRepo", m_request.m_path, m_message)) return Fail();
+        start = 4;
+    }
+    auto option = [this](char letter, const CZQString& value, const CZQString&) {
+        return ParseOption(letter, value);
+    };
+    auto word = [this](const CZQString& w) {
+        m_message.Append("Expected option but found \"");
+        m_message.Append(w);
+        m_message.Append("\".\n");
+        return false;
+    };
+    switch (RunOptionLoop(list, start, option, word, Help())) {
+        case kLoopHelp: return false;
+        case kLoopFailed: return Fail();
+        case kLoopDone: break;
+    }
+    return PerformExtensiveChecks() || Fail();
+}
+
+template <class Choice>
+CMOXCLIAdminCommand::OptionResult CMOXCLIReportHistory::WordOption(const CZQString& value, const char* name,
+                                                                   const char* first, const char* second,
+                                                                   const char* refusal, Choice& out) {
+    CZQString word;
+    if (!PU::ParseString(value, name, word, m_message)) return kOptionFailed;
+    if (word.Compare(first, true) == 0 || word.Compare(second, true) == 0) {
+        out = static_cast<Choice>(word.Compare(first, true) == 0 ? 0 : 1);
+        return kOptionParsed;
+    }
+    m_message.Append(refusal);
+    return kOptionFailed;
+}
+
+CMOXCLIAdminCommand::OptionResult CMOXCLIReportHistory::ParseOption(char letter, const CZQString& value) {
+    auto result = [](bool ok) { return ok ? kOptionParsed : kOptionFailed; };
+    auto refuse = [this](const char* text) {
+        m_message.Append(text);
+        return kOptionFailed;
+    };
+    switch (letter) {
+        case 'a': {
+            LList types(sizeof(int32_t), 0);
+            if (!PU::ParseEventListFromCommaSeparatedString(value, types, m_message)) return kOptionFailed;
+            m_request.m_filter.SetEventsToFilterFromList(&types);
+            int32_t all = kAllActions;
+            if (types.FetchIndexOf(&all) != 0) m_request.m_filter.SetAllEventsToFilter();
+            return kOptionParsed;
+        }
+        case 'b':
+            m_branchGiven = true;
+            return result(PU::ParseBranch(value, m_request.m_branch, nullptr, m_message));
+        case 'c':
+            return result(PU::ParseBoolOption(value, "ignore changes in the amount of whitespace",
+                                              m_differences.ignoreWhitespaceAmount, m_message));
+        case 'd':
+            if (!PU::ParseDateTimeRange(value, m_request.m_filter.m_fromDate, m_request.m_filter.m_toDate, m_message))
+                return kOptionFailed;
+            if (m_request.m_filter.m_fromDate.IsDateTimeSet() && m_request.m_filter.m_toDate.IsDateTimeSet() &&
+                m_request.m_filter.m_fromDate > m_request.m_filter.m_toDate)
+                return refuse("The from date of the -d option is later than its to date.\n");
+            return kOptionParsed;
+        case 'f':
+            return result(PU::ParseReportFormatOption(value, m_format, m_message));
+        case 'i':
+            return result(PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message));
+        case 'j':
+            return result(PU::ParseBoolOption(value, "ignore case differences in file contents",
+                                              m_differences.ignoreCase, m_message));
+        case 'k':
+            return result(PU::ParseBoolOption(value, "ignore blank lines", m_differences.ignoreBlankLines, m_message));
+        case 'l':
+            return result(PU::ParseOutputDiffFormat(value, "output difference format", m_differences.unifiedFormat,
+                                                    m_message));
+        case 'm': {
+            int16_t lines = 0;
+            if (!PU::ParseShortNumber(value, "number of context lines", lines, m_message)) return kOptionFailed;
+            m_differences.contextLines = lines;
+            return kOptionParsed;
+        }
+        case 'n':
+            return WordOption(value, "SortBy", "File", "Date", "Invalid option for -n flag. Valid options are Date and File.\n",
+                              m_sortBy);
+        case 'o': {
+            CZQFile file;
+            if (!PU::ParseOutputFile(value, file, m_message)) return kOptionFailed;
+            m_outputPath = file.GetFileName();
+            return kOptionParsed;
+        }
+        case 'q':
+            return WordOption(value, "Report type", "Summary", "Table",
+                              "Invalid option for -q flag. Valid options are Summary and Table.\n", m_style);
+        case 'r': {
+            bool recursive = m_request.m_recursive != 0;
+            if (!PU::ParseBoolOption2(value, "Recursive", recursive, m_message)) return kOptionFailed;
+            m_request.m_recursive = recursive ? 1 : 0;
+            return kOptionParsed;
+        }
+        case 's':
+            return WordOption(value, "SortOrder", "Ascending", "Descending",
+                              "Invalid option for -s flag. Valid options are Ascending and Descending.\n", m_sortOrder);
+        case 'u':
+            m_request.m_filter.m_userNames.FillListFromDelimetedString(value, ",");
+            if (m_request.m_filter.m_userNames.GetCount() == 0)
+                return refuse("When specifying the -u option you must include at least one user.\n");
+            return kOptionParsed;
+        case 'w':
+            return result(PU::ParseBoolOption(value, "ignore all whitespace", m_differences.ignoreWhitespace,
+                                              m_message));
+        case 'x': {
+            long maximum = static_cast<long>(m_differences.maxDifferences);
+            if (!PU::ParseMaxDiffNum(value, "maximum number of differences", m_showDifferences,
+                                     m_differences.limitDifferences, maximum, m_message))
+                return kOptionFailed;
+            m_differences.maxDifferences = static_cast<uint64_t>(maximum);
+            return kOptionParsed;
+        }
+        default:
+            return kOptionUnknown;
+    }
+}
+
+bool CMOXCLIReportHistory::PerformExtensiveChecks() {
+    const char* text = nullptr;
+    if (!m_request.m_path.IsEmpty()) {
+        if (!m_branchGiven) {
+            if (!m_hiddenFileExists)
+                text = "the hidden file was not found, please specify a branch.\n";
+            else if (m_hiddenBranch.IsEmpty())
+                text = "the hidden file did not contain a branch name, please specify a branch.\n";
+            else
+                m_request.m_branch = m_hiddenBranch;
+        }
+    } else if (m_branchGiven) {
+        text = "when specifying a branch you must also specify a file or repository path.\n";
+    } else if (!m_hiddenFileExists) {
+        text = "the hidden file was not found, please specify a file or repository path and branch.\n";
+    } else if (!m_hiddenBranch.IsEmpty() && !m_hiddenRepository.IsEmpty()) {
+        m_request.m_branch = m_hiddenBranch;
+        m_request.m_path = m_hiddenRepository;
+    } else if (!m_hiddenBranch.IsEmpty()) {
+        text = "the hidden file did not contain a repository path, please specify a file or repository path.\n";
+    } else if (!m_hiddenRepository.IsEmpty()) {
+        text = "the hidden file did not contain a branch name, please specify a branch.\n";
+    } else {
+        text =
+            "the hidden file did not contain a repository path or branch name, please specify a file or repository "
+            "path and branch.\n";
+    }
+    if (!text && m_style == kSummary && m_format == kReportFormatTabs)
+        text = "Tabs is not a valid formatting option for the summary style report.\n";
+    if (!text) return true;
+    m_message.Append(text);
+    return false;
+}
+
+bool CMOXCLIReportHistory::Format(const CHistoryReportLineList& lines, CZQFile*& file) {
+    if (m_style == kTable) {
+        CEventPathRelationList relations(
+            &lines, false, m_sortBy == kSortByDate ? kDateTimeColumn : kPathColumn,
+            m_sortOrder == kDescending ? CEventPathRelationList::kDescending : CEventPathRelationList::kAscending,
+            0xFFFFFFFFu, CEventPathRelationList::kDescending, nullptr);
+        if (!relations.Initialize()) {
+            m_message.Append("Memory allocation failure");
+            return false;
+        }
+        CMOXTableStyleHistoryReportFormatter_Ver4 formatter(&relations, file, kEOLTypeLF, m_outputPath);
+        if (formatter.FormatReport(m_format)) return true;
+        m_message.Append(formatter.GetErrorText());
+        return false;
+    }
+    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime::Now(),
+                                                          m_request.m_filter, m_outputPath,
+                                                          m_showDifferences ? &m_differences : nullptr);
+    if (formatter.FormatReport(m_format == kReportFormatHTML)) return true;
+    m_message.Append(formatter.GetErrorText());
+    return false;
+}
+
+bool CMOXCLIReportHistory::ProcessCommand() {
+    BeginParse("reporthistory");
+    // The request's flag includes repositories without matching files; a
+    // table has no repository rows, so it never asks for them.
+    m_request.m_includeAllRepositories = m_style == kSummary && m_includeAllRepositories ? 1 : 0;
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&m_request, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (!sent || !reply) {
+        if (status == 0) status = 16;
+        AddCommunicationMessage(status, errorText, m_request.m_path, m_request.m_branch, CZQString());
+        return false;
+    }
+    auto* answer = dynamic_cast<CMOXRequestHistoryReportResp*>(reply.get());
+    const CHistoryReportLineList* lines = answer ? answer->m_lines.Get() : nullptr;
+    if (!lines) {
+        m_message.Append("Server failed to return report.");
+        return false;
+    }
+    if (lines->GetCount() == 0) {
+        m_message = CZQString("There was no data to report.");
+        return false;
+    }
+    CZQFile* file = nullptr;
+    const bool written = Format(*lines, file);
+    std::unique_ptr<CZQFile> owned(file);
+    if (!written) return false;
+    m_helpOut = CZQGrowString();
+    if (m_outputPath.IsEmpty() && owned) {
+        if (owned->OpenReadOnly()) {
+            CZQString line;
+            while (owned->ReadString(line) > 0) VRWriteConsoleSafe(vrcout, line);
+            vrcout.flush();
+            owned->Close();
+        }
+        owned->Remove();
+    }
+    return true;
+}
