@@ -45,6 +45,20 @@ std::string Written(const T& message) {
     return Details(b);
 }
 
+// A record's list form (WriteToReqBuffer) as bytes.
+template <class T>
+std::string WrittenRecord(const T& record) {
+    CZQReqBuffer b;
+    record.WriteToReqBuffer(b);
+    return Details(b);
+}
+
+// The bytes as a buffer's details, the cursor at the first.
+inline void LoadDetails(CZQReqBuffer& b, const std::string& bytes) {
+    b.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+    b.ResetCursor();
+}
+
 // Reads the bytes into message; true when every byte was taken.
 template <class T>
 bool ReadAll(const std::string& bytes, T& message) {
