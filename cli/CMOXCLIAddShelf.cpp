@@ -8,6 +8,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "comms/CMOXComms.h"
 #include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -207,20 +208,19 @@ bool CMOXCLIAddShelf::ProcessCommand() {
         m_message.Append("You must specify a mainline for the shelf.");
         return false;
     }
-    auto* shelf = new CMOXShelf();
+    CMOXShelf shelf;
+    shelf.m_name = m_shelfName;
+    shelf.m_description = m_description;
     CMOXRequestAddEditShelf ask;
-    ask.m_shelf.Adopt(shelf);
-    shelf->m_name = m_shelfName;
-    shelf->m_description = m_description;
+    CMOXComms::PrepareAddEditShelf(ask, m_mainline, &shelf);
     if (m_sharedWithAll) {
-        shelf->m_sharingMode = CMOXShelf::kSharedWithAll;
+        shelf.m_sharingMode = CMOXShelf::kSharedWithAll;
     } else if (m_sharedUsers.GetCount() > 0) {
         if (!AreUsersExisting(m_sharedUsers)) return false;
-        shelf->m_sharingMode = CMOXShelf::kSharedWithListed;
+        shelf.m_sharingMode = CMOXShelf::kSharedWithListed;
         for (uint32_t i = 1; i <= m_sharedUsers.GetCount(); ++i)
             ask.m_shareWithUsers.AddStringToList(*m_sharedUsers.GetStringAt(i));
     }
-    ask.m_mainline = m_mainline;
     CZQString errorText;
     uint8_t status = 0;
     if (!theCLIapp.SendRequestAndCheckStatus(&ask, errorText, &status)) {
@@ -286,8 +286,7 @@ bool CMOXCLIRmShelf::ProcessCommand() {
         return false;
     }
     CMOXRequestDeleteShelf ask;
-    ask.m_shelfId = 0xFFFFFFFFu;
-    ask.m_mainline = m_mainline;
+    CMOXComms::PrepareDeleteShelf(ask, m_mainline, 0xFFFFFFFFu);
     ask.m_shelfName = m_shelfName;
     ask.m_ownerName = m_owner;
     CZQString errorText;
@@ -359,16 +358,13 @@ bool CMOXCLILsShelf::ProcessCommand() {
         m_message.Append("You must specify a mainline.");
         return false;
     }
+    // A shelf name leaves the branch and the scope at their defaults.
+    const bool byName = !m_shelfName.IsEmpty();
     CMOXRequestGetShelfList ask;
-    ask.m_mainline = m_mainline;
-    ask.m_shelfId = 0xFFFFFFFFu;
+    CMOXComms::PrepareGetShelfList(ask, m_mainline, byName ? CZQString() : m_branch,
+                                   !byName && (m_scope & kScopeIncludeShared), !byName && (m_scope & kScopeAllVisible));
     ask.m_shelfName = m_shelfName;
     ask.m_ownerName = m_owner;
-    if (m_shelfName.IsEmpty()) {
-        ask.m_branch = m_branch;
-        ask.m_includeShared = (m_scope & kScopeIncludeShared) ? 1 : 0;
-        ask.m_allOwners = (m_scope & kScopeAllVisible) ? 1 : 0;
-    }
     CZQRequestResponse* raw = nullptr;
     CZQString errorText;
     uint8_t status = 0;

@@ -252,8 +252,7 @@ bool CMOXCLIShelf::ProcessCommand() {
     GetRootFromRepoPath(m_repository, mainline);
     {
         CMOXRequestGetShelfList ask;
-        ask.m_mainline = mainline;
-        ask.m_branch = m_usedBranch;
+        CMOXComms::PrepareGetShelfList(ask, mainline, m_usedBranch, false, false);
         CZQRequestResponse* raw = nullptr;
         CZQString errorText;
         uint8_t status = 0;
@@ -271,11 +270,10 @@ bool CMOXCLIShelf::ProcessCommand() {
                 if (const CMOXShelf* shelf = shelves->FetchMOXShelfByName(m_shelfName)) {
                     m_shelfId = shelf->GetDBRecordID();
                 } else {
+                    CMOXShelf created;
+                    created.m_name = m_shelfName;
                     CMOXRequestAddEditShelf create;
-                    create.m_mainline = mainline;
-                    auto* created = new CMOXShelf();
-                    created->m_name = m_shelfName;
-                    create.m_shelf.Adopt(created);
+                    CMOXComms::PrepareAddEditShelf(create, mainline, &created);
                     if (!theCLIapp.SendRequestAndCheckStatus(&create, errorText, &status)) {
                         m_lastCommandStatus = status;
                         m_message.Append("shelf error: Unable to create new shelf.\n");

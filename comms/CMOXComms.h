@@ -220,6 +220,9 @@ class CElectronicSignature;
 class CMOXShelf;
 class CMOXShelfList;
 class CMOXCachedClientHiddenFile;
+class CMOXRequestGetShelfList;
+class CMOXRequestAddEditShelf;
+class CMOXRequestDeleteShelf;
 class CMOXRequestShelveFile;
 class CMOXRequestShelveFileResp;
 class CMOXRequestUnshelveFile;
@@ -1219,6 +1222,13 @@ public:
     // the server's text of a refusal, else empty.
     uint8_t AddEditShelf(const CZQString& mainline, const CMOXShelf* shelf, CZQString& errorText);
     uint8_t DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQString& errorText);
+    // The fills of the shelf requests, used by the operations here and by
+    // commands that send their own: a listing (shelf id 0xFFFFFFFF, no name
+    // or owner), a shelf record to send (it stays the caller's), a deletion.
+    static void PrepareGetShelfList(CMOXRequestGetShelfList& request, const CZQString& mainline,
+                                    const CZQString& branch, bool includeShared, bool allUsers);
+    static void PrepareAddEditShelf(CMOXRequestAddEditShelf& request, const CZQString& mainline, CMOXShelf* shelf);
+    static void PrepareDeleteShelf(CMOXRequestDeleteShelf& request, const CZQString& mainline, uint32_t shelfId);
     // Caller-built requests; a reply of the expected class is handed over
     // (the caller owns it and the file it names). The contents stay in a
     // temporary file named: the temporary name, ".", the shelved file's own

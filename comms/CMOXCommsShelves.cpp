@@ -42,10 +42,8 @@ std::string PlainLastComponent(const CZQString& name) {
 
 uint8_t CMOXComms::GetShelf(const CZQString& mainline, uint32_t shelfId, CMOXShelf*& shelf) {
     CMOXRequestGetShelfList request;
-    request.m_mainline = mainline;
+    PrepareGetShelfList(request, mainline, CZQString(), false, false);
     request.m_shelfId = shelfId;
-    request.m_includeShared = 0;
-    request.m_allOwners = 0;
     CZQRequestResponse* raw = nullptr;
     const uint8_t status = ExchangeWithProgress(request, nullptr, false, raw);
     std::unique_ptr<CZQRequestResponse> reply(raw);
@@ -58,31 +56,44 @@ uint8_t CMOXComms::GetShelf(const CZQString& mainline, uint32_t shelfId, CMOXShe
 uint8_t CMOXComms::GetShelfList(const CZQString& mainline, const CZQString& branch, bool includeShared,
                                 bool allUsers, CMOXShelfList*& shelves) {
     CMOXRequestGetShelfList request;
-    request.m_mainline = mainline;
-    request.m_shelfId = 0xFFFFFFFFu;
-    request.m_branch = branch;
-    request.m_includeShared = includeShared ? 1 : 0;
-    request.m_allOwners = allUsers ? 1 : 0;
+    PrepareGetShelfList(request, mainline, branch, includeShared, allUsers);
     return RunOperation<CMOXRequestGetShelfListResp>(request, [&](CMOXRequestGetShelfListResp& reply) {
         if (reply.m_shelves.Get()) shelves = reply.m_shelves.Take();
         return CMOXCommsStatus::kOK;
     });
 }
 
+void CMOXComms::PrepareGetShelfList(CMOXRequestGetShelfList& request, const CZQString& mainline,
+                                    const CZQString& branch, bool includeShared, bool allUsers) {
+    request.m_mainline = mainline;
+    request.m_shelfId = 0xFFFFFFFFu;
+    request.m_branch = branch;
+    request.m_includeShared = includeShared ? 1 : 0;
+    request.m_allOwners = allUsers ? 1 : 0;
+}
+
 uint8_t CMOXComms::AddEditShelf(const CZQString& mainline, const CMOXShelf* shelf, CZQString& errorText) {
     errorText = CZQString();
     if (!shelf) return kBadArgument;
     CMOXRequestAddEditShelf request;
-    request.m_mainline = mainline;
-    request.m_shelf.Set(const_cast<CMOXShelf*>(shelf));
+    PrepareAddEditShelf(request, mainline, const_cast<CMOXShelf*>(shelf));
     return ExchangeForText(request, false, errorText);
+}
+
+void CMOXComms::PrepareAddEditShelf(CMOXRequestAddEditShelf& request, const CZQString& mainline, CMOXShelf* shelf) {
+    request.m_mainline = mainline;
+    request.m_shelf.Set(shelf);
 }
 
 uint8_t CMOXComms::DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQString& errorText) {
     CMOXRequestDeleteShelf request;
+    PrepareDeleteShelf(request, mainline, shelfId);
+    return ExchangeForText(request, false, errorText);
+}
+
+void CMOXComms::PrepareDeleteShelf(CMOXRequestDeleteShelf& request, const CZQString& mainline, uint32_t shelfId) {
     request.m_mainline = mainline;
     request.m_shelfId = shelfId;
-    return ExchangeForText(request, false, errorText);
 }
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,

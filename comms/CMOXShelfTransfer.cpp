@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -67,10 +68,9 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     }
     // 1. The shelf.
     CMOXRequestGetShelfList ask;
-    ask.m_mainline = m_options.mainline;
+    CMOXComms::PrepareGetShelfList(ask, m_options.mainline, CZQString(), false, m_options.shelfName.IsEmpty());
     ask.m_shelfName = m_options.shelfName;
     ask.m_ownerName = m_options.owner;
-    if (m_options.shelfName.IsEmpty()) ask.m_allOwners = 1;
     Stamp(ask, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = 0;
