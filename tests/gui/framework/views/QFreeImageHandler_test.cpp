@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,18 @@ bool ReadWith(QIODevice* device, const QByteArray& format, QImage& image) {
     handler.setDevice(device);
     handler.setFormat(format);
     return handler.read(&image);
+}
+
+// The image as the handler writes it in the format; null when it fails.
+QByteArray Written(const QImage& image, const QByteArray& format, int quality = 75) {
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QFreeImageHandler handler;
+    handler.setDevice(&device);
+    handler.setFormat(format);
+    handler.setOption(QImageIOHandler::Quality, quality);
+    return handler.write(image) ? bytes : QByteArray();
 }
 
 }  // namespace
@@ -164,48 +177,48 @@ private slots:
         QImage image(64, 64, QImage::Format_RGB32);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
-        auto encoded = [&](int quality) {
-            QByteArray bytes;
-            QBuffer device(&bytes);
-            device.open(QIODevice::WriteOnly);
-            QFreeImageHandler handler;
-            handler.setDevice(&device);
-            handler.setFormat("jpeg");
-            handler.setOption(QImageIOHandler::Quality, quality);
-            return handler.write(image) ? bytes.size() : -1;
-        };
-        const int low = encoded(10);
-        const int high = encoded(95);
+        const int low = Written(image, "jpeg", 10).size();
+        const int high = Written(image, "jpeg", 95).size();
         QVERIFY(low > 0);
         QVERIFY(high > low);
     }
 
     void rgb32WritesA24BitBmpAndAlphaReadsOpaque() {
-        QByteArray bytes;
-        QBuffer device(&bytes);
-        device.open(QIODevice::WriteOnly);
-        QFreeImageHandler handler;
-        handler.setDevice(&device);
-        handler.setFormat("bmp");
-        QVERIFY(handler.write(Sample(QImage::Format_RGB32)));
+        const QByteArray bytes = Written(Sample(QImage::Format_RGB32), "bmp");
         QVERIFY(bytes.size() > 30);
         QCOMPARE(static_cast<int>(static_cast<uchar>(bytes.at(28))), 24);
 
         QImage translucent(4, 4, QImage::Format_ARGB32);
         translucent.fill(qRgba(10, 20, 30, 100));
-        QByteArray tiff;
-        QBuffer out(&tiff);
-        out.open(QIODevice::WriteOnly);
-        QFreeImageHandler writer;
-        writer.setDevice(&out);
-        writer.setFormat("tiff");
-        QVERIFY(writer.write(translucent));
+        QByteArray tiff = Written(translucent, "tiff");
+        QVERIFY(!tiff.isEmpty());
         QBuffer in(&tiff);
         in.open(QIODevice::ReadOnly);
         QImage back;
         QVERIFY(ReadWith(&in, "tiff", back));
         QCOMPARE(back.format(), QImage::Format_ARGB32);
         QCOMPARE(qAlpha(back.pixel(1, 1)), 255);
+    }
+
+    void aTiffShowsInAnImageView() {
+        QImage gradient(160, 100, QImage::Format_RGB32);
+        for (int y = 0; y < gradient.height(); ++y)
+            for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(x * 255 / 159, y * 255 / 99, 128));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("gradient.tiff"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Written(gradient, "tiff"));
+        file.close();
+        QLabel view;
+        view.setPixmap(QPixmap::fromImage(QImage(path)));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage shown = view.grab().toImage();
+        QVERIFY(shown.save(tmoxqtest::TestOutputPath(QStringLiteral("image-view.png"))));
+        QCOMPARE(shown.size(), QSize(160, 100));
+        QCOMPARE(QColor(shown.pixel(159, 0)), QColor(255, 0, 128));
+        QCOMPARE(QColor(shown.pixel(0, 99)), QColor(0, 255, 128));
     }
 
     void onlySizeAndQualityAreOptions() {
