@@ -1,6 +1,9 @@
 #include "gui/framework/document/CMOXApplication.h"
 
+#include <QDir>
 #include <QKeyEvent>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
 
 CMOXApplication* moxApp = nullptr;
 
@@ -23,4 +26,11 @@ bool CMOXApplication::notify(QObject* receiver, QEvent* event) {
 void CMOXApplication::ResetKeyState() {
     m_controlHeld = false;
     m_shiftHeld = false;
+}
+
+void CMOXApplication::GetApplicationDirectory(CZQString& folder) {
+    QString path = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const int bundle = path.indexOf(QLatin1String(".app"));
+    if (bundle >= 0) path.truncate(qMax(0, path.lastIndexOf(QLatin1Char('/'), bundle)));
+    Assign(folder, path);
 }

@@ -1,10 +1,12 @@
 // The client document: what one connection's dialogs and windows share. So
-// far it holds the dialogs settings store (one per document), opens help and
-// addresses, and gives windows their screen area.
+// far it holds the dialogs settings store (one per document) and the user's
+// client options, opens help and addresses, and gives windows their screen
+// area.
 #pragma once
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "records/CMOXBaseUserOptions.h"
 
 class CVRMDIWindow;
 class QRect;
@@ -18,6 +20,9 @@ public:
     CMOXClientDoc& operator=(const CMOXClientDoc&) = delete;
 
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
+    // The user's client options (the built-in defaults until loaded).
+    CMOXBaseUserOptions& GetUserOptions() { return m_userOptions; }
+    const CMOXBaseUserOptions& GetUserOptions() const { return m_userOptions; }
 
     // Help at the alias within the tab; false when there is no help to show.
     virtual bool OnF1HelpByAlias(const CZQString& alias, const CZQString& tabName, QWidget* parent);
@@ -31,4 +36,5 @@ public:
 
 private:
     CMOXDialogConfigurationManager m_dialogConfigurations;
+    CMOXBaseUserOptions m_userOptions{true};
 };
