@@ -1,0 +1,18 @@
+#include "gui/framework/views/CVRQFormBuilder.h"
+
+#include "gui/framework/views/CMOXQTextEdit.h"
+#include "gui/framework/widgets/CVRQTabWidget.h"
+
+QWidget* CVRQFormBuilder::createWidget(const QString& className, QWidget* parent, const QString& name) {
+    static const QStringList kTextEdits = {QStringLiteral("CVRQWYSIWYGEditor"), QStringLiteral("QTextEdit"),
+                                           QStringLiteral("CVRQtTinyMCEEditor"), QStringLiteral("CZQQtTinyMCEEditor")};
+    QWidget* widget = nullptr;
+    if (className == QLatin1String("CVRQTabWidget"))
+        widget = new CVRQTabWidget(parent);
+    else if (kTextEdits.contains(className))
+        widget = new CMOXQTextEdit(parent, nullptr);
+    else
+        return QFormBuilder::createWidget(className, parent, name);
+    widget->setObjectName(name);
+    return widget;
+}

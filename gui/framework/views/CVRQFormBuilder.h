@@ -1,0 +1,19 @@
+// CVRQFormBuilder: builds widget trees from form files read at run time (the
+// issue tracker's user-interface package). The exact class names
+// "CVRQTabWidget", and "QTextEdit", "CVRQWYSIWYGEditor", "CVRQtTinyMCEEditor"
+// and "CZQQtTinyMCEEditor" become the client's tab widget and rich text edit
+// (CMOXQTextEdit, without a client document); every other name, a different
+// letter case included, is left to Qt's form builder. Properties and layouts
+// are applied by Qt's loader as usual.
+#pragma once
+
+#include <QFormBuilder>
+
+class CVRQFormBuilder : public QFormBuilder {
+public:
+    CVRQFormBuilder() = default;
+    ~CVRQFormBuilder() override = default;
+
+protected:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;
+};
