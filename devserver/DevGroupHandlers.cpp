@@ -312,6 +312,14 @@ bool DevUserMay(DevConnection& c, uint32_t commandId) {
     return !member;
 }
 
+std::vector<DevGroupView> DevSecurityGroups() {
+    GroupState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    std::vector<DevGroupView> groups;
+    for (const Group& g : state.groups) groups.push_back({g.name, g.commands, g.users});
+    return groups;
+}
+
 bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId) {
     if (DevUserMay(c, commandId)) return false;
     std::unique_ptr<CZQRequestResponse> refusal = DevErrorFor(request, 5, std::string());

@@ -13,12 +13,14 @@
 //
 // Seed directives:
 //   report KIND OWNER public|private NAME [format=N] [style=NAME] [columns=N,...]
-//          [current | BRANCHID REPO]
+//          [users=1] [current | BRANCHID REPO]
 //     KIND history, trend, list, workflow, external, security, coverage or
 //     audit; BRANCHID 0 is the mainline, 4294967294 all branches; columns
-//     are those of list reports.
+//     are those of list, coverage and audit reports; users=1 lists the users
+//     of each group in a security report.
 //   reportresult NAME FILETYPE TEXT
 //     a result file of an external report, its file type as the server names it
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +34,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestReport.h"
@@ -42,6 +45,9 @@
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXReport.h"
+#include "records/CMOXSecurity.h"
+#include "records/CMOXUserDetail.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CMOXState.h"
 #include "records/CWorkflowReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
@@ -90,6 +96,14 @@ int32_t KindNamed(const std::string& kind) {
     return -1;
 }
 
+// The chosen columns of a report that has them; null for other reports.
+CAdvDynamicArray* ColumnsOf(CMOXReport& report) {
+    if (auto* list = dynamic_cast<CMOXListReport*>(&report)) return &list->m_arrayFields;
+    if (auto* coverage = dynamic_cast<CMOXCodeReviewCoverageReport*>(&report)) return &coverage->m_arrayFields;
+    if (auto* audit = dynamic_cast<CMOXAuditLogReport*>(&report)) return &audit->m_arrayFields;
+    return nullptr;
+}
+
 bool ApplyReport(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     std::string kind, owner, visibility, name, where, repo;
@@ -100,18 +114,23 @@ bool ApplyReport(const std::string& rest, std::string& error) {
     report->m_strOwner = DevStr(owner);
     report->m_bPublic = visibility == "public";
     report->m_strName = DevStr(name);
-    // Settings first (format=N, style=NAME, columns=N,N,... for list reports), then the location.
+    // Settings first (format=N, style=NAME, columns=N,N,... for list,
+    // coverage and audit reports, users=1 for security reports), then the location.
     while (in >> where) {
         if (where.rfind("format=", 0) == 0) {
             report->m_eReportFormat = std::stoi(where.substr(7));
         } else if (where.rfind("style=", 0) == 0) {
             report->m_strStylesheet = DevStr(where.substr(6));
         } else if (where.rfind("columns=", 0) == 0) {
-            auto* list = dynamic_cast<CMOXListReport*>(report.get());
-            if (!list) return error = "report: columns are for list reports", false;
+            CAdvDynamicArray* fields = ColumnsOf(*report);
+            if (!fields) return error = "report: columns are for list, coverage and audit reports", false;
             std::istringstream columns(where.substr(8));
             for (std::string column; std::getline(columns, column, ',');)
-                list->m_arrayFields.AddUInt32(static_cast<uint32_t>(std::stoul(column)));
+                fields->AddUInt32(static_cast<uint32_t>(std::stoul(column)));
+        } else if (where.rfind("users=", 0) == 0) {
+            auto* security = dynamic_cast<CMOXSecurityGroupReport*>(report.get());
+            if (!security) return error = "report: users are for security reports", false;
+            security->m_bIncludeUsersInGroup = where.substr(6) == "1";
         } else {
             break;
         }
@@ -229,12 +248,11 @@ CListReportLineList* ListLines(const std::string& repoPath, const std::string& b
     return lines.release();
 }
 
-// What a report's lines are made from: the repository it covers, the branch
-// the request names (else the repository's mainline) and the asking user.
+// What a report's lines are made from: the repository it covers and the
+// branch the request names (else the repository's mainline).
 struct ReportScope {
     std::string repoPath;
     std::string branch;
-    std::string user;
 };
 
 // The day of a date-time, as seconds of its midnight.
@@ -282,11 +300,64 @@ CWorkflowReportLineList* WorkflowLines(const CMOXWorkflowReport& report, const R
     return lines.release();
 }
 
+// A security group report: one column per security group; with server
+// security a line per command of the server categories (and with repository
+// and branch security those of files and branches) granted (1) or denied
+// (-1) by each group; with the users of each group a line per user of the
+// group.
+CSecurityReportCommandAccessLineList* SecurityLines(const CMOXSecurityGroupReport& report, DevConnection& c) {
+    const std::vector<DevGroupView> groups = DevSecurityGroups();
+    auto lines = std::make_unique<CSecurityReportCommandAccessLineList>();
+    for (const DevGroupView& group : groups) lines->m_columnTitles.AddStringToList(DevStr(group.name));
+    CAdvDynamicArray ids(4);
+    if (report.m_bIncludeServerSecurity) {
+        CMOXSecurity::AddGeneralCmdsToArray(ids);
+        CMOXSecurity::AddAdminCmdsToArray(ids);
+        CMOXSecurity::AddUsersCmdsToArray(ids);
+        CMOXSecurity::AddGroupsCmdsToArray(ids);
+    }
+    const uint32_t serverCommands = ids.GetCount();
+    if (report.m_bIncludeRepoBranchSecurity) {
+        CMOXSecurity::AddFilesCmdsToArray(ids);
+        CMOXSecurity::AddBranchCmdsToArray(ids);
+    }
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) {
+        auto* line = new CSecurityReportCommandAccessLine();
+        line->m_commandId = ids.GetUInt32At(i);
+        line->m_sectionText = DevStr(i <= serverCommands ? "Server Security" : "Repository and Branch Security");
+        for (const DevGroupView& group : groups) {
+            const bool granted =
+                std::find(group.commands.begin(), group.commands.end(), line->m_commandId) != group.commands.end();
+            line->AddAccess(granted ? 1 : -1);
+        }
+        lines->AddLine(line);
+    }
+    if (!report.m_bIncludeUsersInGroup) return lines.release();
+    std::map<uint32_t, std::pair<std::string, std::string>> users;
+    DevForEachUser(c, [&users](const CMOXUserDetail& user) {
+        CZQString full;
+        user.GetFirstLastName(full);
+        users[user.GetDBRecordID()] = {DevText(user.m_userName), DevText(full)};
+    });
+    for (const DevGroupView& group : groups) {
+        for (uint32_t id : group.users) {
+            if (!users.count(id)) continue;
+            auto* line = new CSecurityReportCommandAccessLine();
+            line->m_sectionText = DevStr(users[id].first);
+            line->m_secondText = DevStr(users[id].second);
+            line->m_groupName = DevStr(group.name);
+            lines->AddLine(line);
+        }
+    }
+    return lines.release();
+}
+
 // The lines of the report by its type; null with the error for a type this
 // server does not run.
-CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, std::string& error) {
+CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, DevConnection& c, std::string& error) {
     if (report.GetReportType() == kReportTypeList) return ListLines(scope.repoPath, scope.branch);
     if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
+    if (auto* security = dynamic_cast<const CMOXSecurityGroupReport*>(&report)) return SecurityLines(*security, c);
     error = "This server cannot run reports of type " + std::to_string(report.GetReportType()) + ".";
     return nullptr;
 }
@@ -306,12 +377,12 @@ void HandleGenerate(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusNotFound, "Report not found.");
         report.reset(stored->Clone());
     }
-    ReportScope scope{ReportRepository(*report, *ask), std::string(), c.m_user};
+    ReportScope scope{ReportRepository(*report, *ask), std::string()};
     const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
     if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + scope.repoPath);
     scope.branch = ask->m_currentBranch.IsEmpty() ? mainline : DevText(ask->m_currentBranch);
     std::string error;
-    std::unique_ptr<CReportLineList> lines(LinesOf(*report, scope, error));
+    std::unique_ptr<CReportLineList> lines(LinesOf(*report, scope, c, error));
     if (!lines) return (void)c.ReplyError(request, kStatusGeneral, error);
     CMOXRequestGenerateReportResp response;
     response.m_lines.Adopt(lines.release());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CMOXUserDetail;
 class CZQRequest;
@@ -21,6 +22,15 @@ uint32_t DevUserId(DevConnection& c, const std::string& name);
 // administrator (the first --user) and a user in no security group may do
 // everything; a member of groups, what one of them grants.
 bool DevUserMay(DevConnection& c, uint32_t commandId);
+// A security group as the security group report shows it: its name, the
+// security commands it grants and the record ids of its users.
+struct DevGroupView {
+    std::string name;
+    std::vector<uint32_t> commands;
+    std::vector<uint32_t> users;
+};
+// The security groups, in the order they were made.
+std::vector<DevGroupView> DevSecurityGroups();
 // Answers the request with status 5 (no security access) when the user may
 // not carry out the command; true when it did.
 bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId);

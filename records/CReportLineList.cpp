@@ -6,6 +6,7 @@
 #include "foundation/wire/ReqCountBounds.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
 
 CReportLineList::~CReportLineList() = default;
@@ -18,6 +19,8 @@ CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBu
             return CWorkflowReportLineList::CreateWorkflowReportLineListFromBuffer(buffer);
         case kList:
             return ReadWhole<CListReportLineList>(buffer);
+        case kSecurityGroup:
+            return CSecurityReportCommandAccessLineList::CreateSecurityGroupReportLineListFromBuffer(buffer);
         default:
             return nullptr;
     }

@@ -27,13 +27,17 @@ void CMOXBaseReportFormatter::AppendDocumentStart(CZQString& text, const char* r
     text.Append(" Report</title>");
 }
 
-void CMOXBaseReportFormatter::AppendStyleSheet(CZQString& text, const CZQString& styleSheet) {
-    if (styleSheet.IsEmpty()) return;
+void CMOXBaseReportFormatter::AppendStyleSheetText(CZQString& text, const CZQString& styleSheet) {
     std::string css = Std(styleSheet);
     // "</" cannot end the element early; "<\/" means the same in CSS.
     for (size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at + 3)) css.insert(at + 1, "\\");
-    text.Append("<style type=\"text/css\">");
     text.Append(CZQString(css.c_str()));
+}
+
+void CMOXBaseReportFormatter::AppendStyleSheet(CZQString& text, const CZQString& styleSheet) {
+    if (styleSheet.IsEmpty()) return;
+    text.Append("<style type=\"text/css\">");
+    AppendStyleSheetText(text, styleSheet);
     text.Append(" </style>");
 }
 

@@ -19,6 +19,8 @@ public:
     // "<style type=\"text/css\">", the style sheet, " </style>"; nothing for
     // an empty style sheet. Every "</" of the style sheet is written "<\/".
     static void AppendStyleSheet(CZQString& text, const CZQString& styleSheet);
+    // The style sheet alone, written so that it cannot close its element.
+    static void AppendStyleSheetText(CZQString& text, const CZQString& styleSheet);
     // "</head><body>" and the report's H1 title, then sep.
     static void AppendBodyStart(CZQString& text, const char* reportName, const char* sep);
     // The value escaped, or "&nbsp;" when empty.

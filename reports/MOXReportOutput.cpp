@@ -3,9 +3,11 @@
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
 #include "records/CMOXReport.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXListReportFormatter.h"
+#include "reports/CMOXSecurityGroupReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
 #include "reports/CMOXWorkflowReportFormatter.h"
@@ -92,6 +94,14 @@ bool Dispatch(const CMOXReport* report, const CReportLineList* lines, const Call
             if (!As(lines, report, list, definition)) break;
             CMOXListReportFormatter formatter(list, call.styleSheet, definition, call.fileSlot, kEOLTypeLF,
                                               call.outputPath, call.sources.states);
+            return Run(formatter, call.errorText);
+        }
+        case CReportLineList::kSecurityGroup: {
+            const CSecurityReportCommandAccessLineList* security;
+            const CMOXSecurityGroupReport* definition;
+            if (!As(lines, report, security, definition)) break;
+            CMOXSecurityGroupReportFormatter formatter(security, call.styleSheet, definition, call.fileSlot,
+                                                       kEOLTypeLF, call.outputPath);
             return Run(formatter, call.errorText);
         }
         default:

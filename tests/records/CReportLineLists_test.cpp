@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
 #include "records/CReportLineList.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
@@ -32,6 +34,20 @@ std::string Body(const List& list) {
     CZQReqBuffer buffer;
     list.WriteToReqBuffer(buffer);
     return Details(buffer);
+}
+
+// A list body and whether the factory makes a list of it.
+struct BodyRow {
+    const char* what;
+    std::string bytes;
+    bool made;
+};
+
+void ExpectMade(int32_t type, const std::vector<BodyRow>& rows) {
+    for (const BodyRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.made, Made(type, row.bytes) != nullptr);
+    }
 }
 
 constexpr double kDaySeconds = 86400.0;
@@ -76,11 +92,7 @@ TEST(WorkflowReportLineList, BodyMatchesItsBytesAndReadsBack) {
 TEST(WorkflowReportLineList, CountsBeyondTheBytesThatRemainAreRefused) {
     // The smallest line is 17 bytes: a date-time and an empty count array.
     const std::string line = WorkflowLine(kDay, {});
-    struct Row {
-        const char* what;
-        std::string bytes;
-        bool made;
-    } rows[] = {
+    ExpectMade(CReportLineList::kWorkflow, {
         {"lines at the limit", U32(0) + U32(2) + line + line, true},
         {"one line past", U32(0) + U32(3) + line + line, false},
         {"names at the limit", U32(2) + Str("") + Str(""), false /* no line count follows */},
@@ -90,11 +102,7 @@ TEST(WorkflowReportLineList, CountsBeyondTheBytesThatRemainAreRefused) {
         {"counts past their bytes", U32(0) + U32(1) + Date(true, kDay) + U32(4) + U32(2) + U32(7), false},
         {"counts of 2-byte items", U32(0) + U32(1) + Date(true, kDay) + U32(2) + U32(1) + U16(7), false},
         {"a date cut short", U32(0) + U32(1) + U8(1) + U32(0), false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        EXPECT_EQ(row.made, Made(CReportLineList::kWorkflow, row.bytes) != nullptr);
-    }
+    });
 }
 
 TEST(WorkflowReportLineList, FindsTheLineOfADayAndOrdersLinesByDay) {
@@ -138,6 +146,64 @@ TEST(WorkflowReportLineList, CountsGrowWithZerosWhenIncremented) {
     EXPECT_EQ(5u, line.GetCountCount());
 }
 
+// One security line: id, access array, section, second text, group.
+std::string SecurityLine(uint32_t id, const std::string& access, const char* section, const char* second,
+                         const char* group) {
+    return U32(id) + access + Str(section) + Str(second) + Str(group);
+}
+
+TEST(SecurityReportLineList, BodyMatchesItsBytesAndAccessReadsSigned) {
+    const std::string oneByte = U32(1) + U32(4) + U8(1) + U8(2) + U8(0xFF) + U8(0xFE);
+    const std::string bytes = U32(2) + Str("Devs") + Str("QA") + U32(2) +
+                              SecurityLine(13, oneByte, "Server", "", "") +
+                              SecurityLine(0, U32(4) + U32(1) + U32(0xFFFFFFFEu), "ann", "Ann", "Devs");
+    uint32_t left = 1;
+    std::unique_ptr<CReportLineList> made = Made(CReportLineList::kSecurityGroup, bytes, &left);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(0u, left);
+    auto* list = dynamic_cast<CSecurityReportCommandAccessLineList*>(made.get());
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(2u, list->m_columnTitles.GetCount());
+    ASSERT_EQ(2u, list->GetCount());
+    const CSecurityReportCommandAccessLine* command = list->GetCommandAccessLineAt(1);
+    EXPECT_FALSE(command->IsUserLine());
+    ASSERT_EQ(4u, command->GetAccessCount());
+    EXPECT_EQ(1, command->GetAccessAt(1));
+    EXPECT_EQ(-1, command->GetAccessAt(3));
+    EXPECT_EQ(-2, command->GetAccessAt(4));
+    EXPECT_EQ(0, command->GetAccessAt(5));
+    const CSecurityReportCommandAccessLine* user = list->GetCommandAccessLineAt(2);
+    EXPECT_TRUE(user->IsUserLine());
+    EXPECT_EQ(-2, user->GetAccessAt(1));
+    EXPECT_EQ("Devs", Text(user->m_groupName));
+    EXPECT_EQ(nullptr, list->GetCommandAccessLineAt(3));
+    EXPECT_EQ(bytes, Body(*list));
+    // A new line's values are 1-byte items; setting keeps the low byte.
+    CSecurityReportCommandAccessLine line;
+    line.AddAccess(1);
+    line.SetAccessAt(1, 0x1FE);
+    line.SetAccessAt(0, 1);
+    line.SetAccessAt(2, 1);
+    EXPECT_EQ(1u, line.GetAccessCount());
+    EXPECT_EQ(-2, line.GetAccessAt(1));
+    CZQReqBuffer written;
+    line.WriteToReqBuffer(written);
+    EXPECT_EQ(SecurityLine(0, U32(1) + U32(1) + U8(0xFE), "", "", ""), Details(written));
+}
+
+TEST(SecurityReportLineList, CountsBeyondTheBytesThatRemainAreRefused) {
+    // The smallest line is 24 bytes: an id, an empty array and three empty strings.
+    const std::string line = SecurityLine(1, U32(1) + U32(0), "", "", "");
+    ExpectMade(CReportLineList::kSecurityGroup, {
+        {"lines at the limit", U32(0) + U32(2) + line + line, true},
+        {"one line past", U32(0) + U32(3) + line + line, false},
+        {"titles at the limit", U32(1) + Str("") + U32(0), true},
+        {"one title past", U32(3) + Str("") + U32(0), false},
+        {"access values past their bytes", U32(0) + U32(1) + U32(1) + U32(1) + U32(30) + U8(1), false},
+        {"a group name cut short", U32(0) + U32(1) + U32(1) + U32(1) + U32(0) + Str("") + Str("") + U32(9), false},
+    });
+}
+
 TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
     struct Row {
         int32_t type;
@@ -147,6 +213,7 @@ TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
         {CReportLineList::kHistory, U32(0), true},
         {CReportLineList::kWorkflow, U32(0) + U32(0), true},
         {CReportLineList::kList, U32(0), true},
+        {CReportLineList::kSecurityGroup, U32(0) + U32(0), true},
         {CReportLineList::kNone, U32(0) + U32(0), false},
         {8, U32(0) + U32(0), false},
         {-1, U32(0) + U32(0), false},

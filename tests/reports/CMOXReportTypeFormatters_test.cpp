@@ -8,7 +8,9 @@
 
 #include "foundation/files/CZQFile.h"
 #include "records/CMOXReport.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
+#include "reports/CMOXSecurityGroupReportFormatter.h"
 #include "reports/CMOXWorkflowReportFormatter.h"
 #include "support/TestSupport.h"
 
@@ -87,6 +89,84 @@ TEST_F(WorkflowReportFormatterTest, NoStateInAnyLetterCaseIsHiddenAndNamesAreEsc
     m_lines.m_stateNames.EmptyListAndDeleteContents();
     EXPECT_EQ("            \n", Format(0).substr(0, 13));
     EXPECT_EQ("\n", Format(1).substr(0, 1));
+}
+
+// ---------------------------------------------------------------------------
+
+class SecurityGroupReportFormatterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_lines.m_columnTitles.AddStringToList("Devs");
+        m_lines.m_columnTitles.AddStringToList("<QA>");
+        // Two commands of one category, one of another in a new section, one
+        // with a category of its own, an empty position, then users of two
+        // groups and a user line of no group.
+        Add(1, {1, -2}, "Server", "", "");
+        Add(11, {2, 0}, "Server", "", "");
+        Add(13, {-1, 3}, "Server & more", "", "");
+        Add(14, {1, 1}, "Server & more", "Custom <cat>", "");
+        m_lines.AddLine(nullptr);
+        Add(0, {}, "ann", "Ann <A>", "Devs");
+        Add(0, {}, "bob", "", "Q&A");
+        Add(0, {1, -1}, "cy", "Cy", "");
+    }
+    void Add(uint32_t id, std::initializer_list<int8_t> access, const char* section, const char* second,
+             const char* group) {
+        auto* line = new CSecurityReportCommandAccessLine();
+        line->m_commandId = id;
+        for (int8_t value : access) line->AddAccess(value);
+        line->m_sectionText = section;
+        line->m_secondText = second;
+        line->m_groupName = group;
+        m_lines.AddLine(line);
+    }
+    std::string Format(int32_t format) {
+        m_report.m_eReportFormat = format;
+        return Formatted([&](CZQFile*& file) {
+            return CMOXSecurityGroupReportFormatter(&m_lines, "td {}", &m_report, file, kEOLTypeLF, CZQString());
+        });
+    }
+
+    CSecurityReportCommandAccessLineList m_lines;
+    CMOXSecurityGroupReport m_report;
+};
+
+TEST_F(SecurityGroupReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
+    for (int32_t format : {0, 1, 2}) {
+        const std::string name = std::string("security") + kFormats[format];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Expected(name), Format(format));
+    }
+}
+
+TEST_F(SecurityGroupReportFormatterTest, AnEmptyListAndTheInheritedNote) {
+    CSecurityReportCommandAccessLineList none;
+    m_report.m_eReportFormat = 0;
+    const auto format = [&](const CSecurityReportCommandAccessLineList& lines, int32_t form) {
+        m_report.m_eReportFormat = form;
+        return Formatted([&](CZQFile*& file) {
+            return CMOXSecurityGroupReportFormatter(&lines, "", &m_report, file, kEOLTypeLF, CZQString());
+        });
+    };
+    EXPECT_EQ("Tavrin MOX | Security Group Report\n\n", format(none, 0));
+    EXPECT_EQ("Tavrin MOX | Security Group Report\n\n", format(none, 1));
+    const std::string html = format(none, 2);
+    EXPECT_EQ("</table></div></div></body></html>\n", html.substr(html.rfind("</table>")));
+    EXPECT_TRUE(Has(html, "value=\"Expand All\""));
+    // Values 1 and -1 alone add no note; 2 or -2 add it once.
+    for (int8_t inherited : {1, 2, -2}) {
+        CSecurityReportCommandAccessLineList lines;
+        auto* line = new CSecurityReportCommandAccessLine();
+        line->m_commandId = 1;
+        line->AddAccess(-1);
+        line->AddAccess(inherited);
+        line->AddAccess(inherited);
+        lines.AddLine(line);
+        const std::string text = format(lines, 0);
+        const size_t note = text.find("* indicates that the permission is inherited");
+        EXPECT_EQ(inherited != 1, note != std::string::npos) << int(inherited);
+        if (note != std::string::npos) EXPECT_EQ(note, text.rfind("* indicates"));
+    }
 }
 
 }  // namespace

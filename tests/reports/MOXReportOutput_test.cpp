@@ -14,6 +14,7 @@
 #include "records/CListReportLineList.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXReport.h"
+#include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
 #include "reports/MOXReportOutput.h"
 #include "support/TestSupport.h"
@@ -107,6 +108,9 @@ TEST(ReportOutput, EveryTypeIsWrittenByItsFormatterWithLineFeeds) {
     CListReportLineList list;
     list.AddLine(new CListReportLine("Main", new CMOXFileListObj()));
     CMOXListReport listReport;
+    CSecurityReportCommandAccessLineList security;
+    security.AddLine(new CSecurityReportCommandAccessLine());
+    CMOXSecurityGroupReport securityReport;
     struct Row {
         const char* what;
         const CMOXReport* report;
@@ -117,6 +121,7 @@ TEST(ReportOutput, EveryTypeIsWrittenByItsFormatterWithLineFeeds) {
         {"table history", &table, &history, "<title>Tavrin MOX History Report</title>"},
         {"workflow progress", &workflowReport, &workflow, "<title>Tavrin MOX Workflow Progress Report</title>"},
         {"list", &listReport, &list, "<title>Tavrin MOX List Report</title>"},
+        {"security group", &securityReport, &security, "<title>Tavrin MOX Security Group Report</title>"},
     };
     TempDir dir;
     for (const Row& row : rows) {

@@ -129,7 +129,8 @@ TEST_F(ReportRun, ReportsRunToStandardOutputOrAFile) {
 }
 
 TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
-    Start({"workflow ann public Progress format=1 0 Main/src", "workflow ann public ProgressPage format=2 0 Main"});
+    Start({"workflow ann public Progress format=1 0 Main/src", "workflow ann public ProgressPage format=2 0 Main",
+           "security ann public Groups format=1 users=1", "security ann public GroupsPage format=2"});
     struct Row {
         const char* id;
         std::string out;
@@ -138,6 +139,11 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
         // Both files are in the first state; the states no file is in are left out.
         {"1", "\tNew\n@DATE@\t2\n", nullptr},
         {"2", "", "<thead><tr class=ColumnHeaderClass><th>&nbsp;</th><th>New</th></tr></thead>"},
+        {"3", "", "Tavrin MOX | Security Group Report\nServer Security\n\nGeneral\nCommand\tReviewers\t\n"},
+        {"3", "", "Users\nCommand\tReviewers\t\nRetrieve User\tY\t\nView User\tN\t\n"},
+        // The seeded group and its seeded member.
+        {"3", "", "\nGroup: Reviewers\n\nUsers in Group\nUsername\tFull Name\nCarl\tCarl Berg\t\n"},
+        {"4", "", "<th align=left>Command</th><th align=center>Reviewers</th></tr>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
