@@ -121,6 +121,16 @@ private slots:
         }
     }
 
+    void aNameWithoutADotIsProbedAsStarDot() {
+        QVERIFY(WriteFile(FolderFile(QStringLiteral("broken.syntax")),
+                          "name: Dotless\nmimetype: text/x-dotless\nglobs: *.\n"));
+        CMOXClientDoc document;
+        Factory factory(&document);
+        QCOMPARE(factory.GetMimeTypeFromFileName(CZQString("Makefile")).type(), QStringLiteral("text/x-dotless"));
+        QCOMPARE(factory.GetMimeTypeFromFileName(CZQString("Main.java")).type(), QStringLiteral("text/x-java"));
+        QVERIFY(LogLines().isEmpty());
+    }
+
     void styleByDefinitionName() {
         struct Row {
             const char* name;

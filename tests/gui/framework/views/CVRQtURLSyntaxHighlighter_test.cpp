@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -130,6 +131,7 @@ private slots:
         highlighter->mouseMoveEvent(&edit, &move);
         QVERIFY(highlighter->IsCursorOverridden());
         QCOMPARE(edit.viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Open http://example.com"));
         QMouseEvent away = Move(edit.viewport(), offLink, Qt::NoModifier);
         highlighter->mouseMoveEvent(&edit, &away);
         QVERIFY(!highlighter->IsCursorOverridden());

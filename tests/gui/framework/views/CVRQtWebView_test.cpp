@@ -1,6 +1,7 @@
 // The web view on a local page: links delegated to the client document (or
 // dropped when restricted), no scripts, the copy-only menu, Ctrl+C and Tab.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -127,6 +128,37 @@ private slots:
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().first(), view.pageAction(QWebPage::CopyLinkToClipboard));
         menu->close();
+    }
+
+    void aLinkedImageOffersCopyImageAboveCopyLink() {
+        CVRQtWebView view(nullptr, false, true, false);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QSignalSpy finished(&view, SIGNAL(loadFinished(bool)));
+        view.setHtml(QStringLiteral("<a href='http://example.com/'><img id='image' width='40' height='40' "
+                                    "src='data:image/png;base64,%1'></a>")
+                         .arg(QString::fromLatin1(png.toBase64())));
+        QVERIFY(finished.count() > 0 || finished.wait(10000));
+        const QPoint onImage = view.page()->mainFrame()->findFirstElement(QStringLiteral("#image")).geometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onImage, view.mapToGlobal(onImage));
+        QApplication::sendEvent(&view, &event);
+        QMenu* menu = OpenMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->actions(), (QList<QAction*>{view.pageAction(QWebPage::CopyImageToClipboard),
+                                                   view.pageAction(QWebPage::CopyLinkToClipboard)}));
+        menu->close();
+        view.SetContextActions(CVRQtWebView::kCopyLink);
+        QApplication::sendEvent(&view, &event);
+        QTRY_VERIFY(OpenMenu());
+        QCOMPARE(OpenMenu()->actions(), QList<QAction*>{view.pageAction(QWebPage::CopyLinkToClipboard)});
+        OpenMenu()->close();
     }
 
     void ctrlCopiesOnlyWhenHandled() {
