@@ -51,7 +51,7 @@ std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequ
     if (status) *status = code;
     if (ok && reply) return reply;
     if (errorText.IsEmpty()) {
-        if (code == 0) code = 16;
+        if (code == kCmdStatusOK) code = kCmdStatusGeneralError;
         if (status) *status = code;
         MOXGetDefaultErrorTextForCmdStatus(code, errorText);
     }
@@ -94,8 +94,8 @@ CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::RetryLimitOption(const CZ
 
 void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* status) {
     errorText = CZQString();
-    MOXGetDefaultErrorTextForCmdStatus(16, errorText);
-    if (status) *status = 16;
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusGeneralError, errorText);
+    if (status) *status = kCmdStatusGeneralError;
 }
 
 CMOXCLIAdminCommand::LoopResult CMOXCLIAdminCommand::RunOptionLoop(const CZQStringList& list, uint32_t first,
@@ -166,7 +166,7 @@ bool CMOXCLIAdminCommand::SendAndCheckStatus(CZQRequest& request) {
     uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
     m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     m_message.Append(errorText);
     return false;
 }

@@ -244,7 +244,7 @@ bool CMOXCLIAnnotate::ProcessCommand() {
     if (!sent || !answer || !answer->m_lines.Get() || !answer->m_events.Get()) {
         if (sent) {
             // A reply without both lists says nothing; the status text does.
-            status = 16;
+            status = kCmdStatusGeneralError;
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         }
         m_lastCommandStatus = status;

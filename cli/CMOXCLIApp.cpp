@@ -228,7 +228,7 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         CZQString errorText;
         int code = Connect(*command, status, errorText);
         if (code != 0 && !command->IsVersion()) return code;
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
             if (command->IsVersion()) {
                 vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;

@@ -180,16 +180,19 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
                 vrcerr << " and " << vr_endl;
                 vrcerr << "port " << static_cast<unsigned short>(port) << " is running." << vr_endl;
                 exitCode = 1;
-                return 10;
+                return kCmdStatusCommunicationError;
             case ZQSessionResult::kStepRSA:
                 errorText = kKeyMismatchText;
-                return 11;
+                return kCmdStatusInvalidParameter;
             default:
                 // An unexpected reply is status 16 here; a missing reply
                 // shows the status table's text.
-                status = result.status == 255 ? 16 : result.status;
-                errorText = status == 10 ? DescribeLostConnection(false, waitedOut ? kLostSilent : kLostClosed)
-                                         : result.errorText;
+                status = result.status == kCmdStatusClientFailure
+                             ? static_cast<uint8_t>(kCmdStatusGeneralError)
+                             : result.status;
+                errorText = status == kCmdStatusCommunicationError
+                                ? DescribeLostConnection(false, waitedOut ? kLostSilent : kLostClosed)
+                                : result.errorText;
                 return status;
             }
         }
@@ -237,22 +240,24 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
         if (!credentials->Initialize(sTargetForSSO)) {
             errorText = credentials->GetErrorText();
             ZQConnectUtils::Disconnect(*m_socket, CZQRequest::kNoSession);
-            return 10;
+            return kCmdStatusCommunicationError;
         }
         options.singleSignOn = credentials.get();
     }
 
     ZQSessionResult result;
     if (!ZQConnectUtils::Logon(*m_socket, options, m_allowInsecureDowngrade, result)) {
-        uint8_t status = result.status == 255 ? 16 : result.status;
+        uint8_t status = result.status == kCmdStatusClientFailure
+                             ? static_cast<uint8_t>(kCmdStatusGeneralError)
+                             : result.status;
         if (result.failedStep == ZQSessionResult::kStepProof) {
             errorText = kSuspiciousText;
-            return 16;
+            return kCmdStatusGeneralError;
         }
-        if (status == 3 || status == 4)
+        if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword)
             errorText = kBadUserText;
         else
-            errorText = status == 10 ? CZQString() : result.errorText;
+            errorText = status == kCmdStatusCommunicationError ? CZQString() : result.errorText;
         return status;
     }
     CMOXRequestCompleteLogonResp& reply = *result.logonReply;
@@ -287,7 +292,7 @@ void CMOXCLIApp::DisconnectAndCloseSocket() {
 
 bool CMOXCLIApp::SendRequestDontWaitForResponse(CZQRequest* request, CZQString& errorText, uint8_t* status,
                                                 StatusCallback callback) {
-    if (status) *status = 0;
+    if (status) *status = kCmdStatusOK;
     if (!request) return false;
     if (!m_socket) m_socket.reset(new CZQSocket());
     request->SetSessionId(m_sessionCookie);
@@ -295,7 +300,7 @@ bool CMOXCLIApp::SendRequestDontWaitForResponse(CZQRequest* request, CZQString& 
     request->ValidateRequest();
     if (m_connectionLost) {
         // Already told; nothing more to say.
-        if (status) *status = 10;
+        if (status) *status = kCmdStatusCommunicationError;
         errorText = CZQString();
         return false;
     }
@@ -325,7 +330,7 @@ bool CMOXCLIApp::SendRequestAndCheckStatus(CZQRequest* request, CZQString& error
 bool CMOXCLIApp::ReceiveResponseForRequest(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
                                            uint8_t* status, StatusCallback callback) {
     if (reply) *reply = nullptr;
-    if (status) *status = 0;
+    if (status) *status = kCmdStatusOK;
     return ReceiveAndJudge(request, reply, errorText, status, callback ? callback : StatusCallbackFunc, false);
 }
 
@@ -349,7 +354,7 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
                     member->SetErrorText(lost);
             }
         } else {
-            if (status) *status = 10;
+            if (status) *status = kCmdStatusCommunicationError;
             errorText = lost;
             return false;
         }
@@ -367,9 +372,9 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
             code = answer->GetCommandStatus();
             replyText = answer->GetErrorTextRef();
         } else {
-            code = 16;
+            code = kCmdStatusGeneralError;
         }
-        if (code == 0) {
+        if (code == kCmdStatusOK) {
             if (keepFailedReply && reply) *reply = answer.release();
             return true;
         }

@@ -232,12 +232,12 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
         const bool firstPage = done == 0;
         CZQRequestResponse* raw = nullptr;
         CZQString errorText;
-        status = 0;
+        status = kCmdStatusOK;
         const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
         std::unique_ptr<CZQRequestResponse> reply(raw);
         if (!sent) {
             m_lastCommandStatus = status;
-            if (status == 45)
+            if (status == kCmdStatusInvalidBranch)
                 m_message.Append(errorText);
             else
                 AddCommunicationMessage(status, errorText, m_repository, m_firstBranch, CZQString());
@@ -284,7 +284,7 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
             excluded += e;
             PrintRows(*page->m_results);
         }
-    } while (!failed && status == 0 && !continuation.IsEmpty());
+    } while (!failed && status == kCmdStatusOK && !continuation.IsEmpty());
     if (failed) return false;
     CZQString summary;
     AppendNumber(summary, "\nFiles compared: ", compared);
@@ -403,7 +403,7 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
         theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(reply.get());
-    if (sent && answer && answer->GetCommandStatus() == 0) {
+    if (sent && answer && answer->GetCommandStatus() == kCmdStatusOK) {
         CZQString text;
         if (!answer->GetLocalFilename().IsEmpty())
             text.LoadFromFile(answer->GetLocalFilename(), nullptr, nullptr);
@@ -412,7 +412,7 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
         m_helpOut.Append(text);
         return;
     }
-    if (sent && !answer) status = 16;
+    if (sent && !answer) status = kCmdStatusGeneralError;
     if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
     m_message.Append("  Error generating file difference report: ");
     m_message.Append(errorText);

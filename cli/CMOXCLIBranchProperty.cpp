@@ -47,9 +47,9 @@ void AppendDateTime(CZQString& out, const CVRDateTime& when) {
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     errorText = CZQString();
-    status = 0;
+    status = kCmdStatusOK;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     return false;
 }
 
@@ -512,14 +512,15 @@ bool CMOXCLIChangeBranchAttrib::ProcessCommand() {
         request.m_branch = m_branch;
         FillAttributeRequest(request);
         if (!SendForStatus(request, errorText, status)) {
-            if (fromWorkDir && status == 6) status = 1;
-            if (status == 71) {
+            if (fromWorkDir && status == kCmdStatusRecordNotFound) status = kCmdStatusInvalidRepository;
+            if (status == kCmdStatusMainlineInactive) {
                 errorText = CZQString("Mainline repository [");
                 errorText.Append(mainline);
                 errorText.Append("] is inactive or is loading.");
             }
             AddCommunicationMessage(status, errorText, mainline, m_branch, CZQString());
-            if (status == 11 && m_caseSensitive.given) m_message.Append("\n-s option only allowed on mainline branches.");
+            if (status == kCmdStatusInvalidParameter && m_caseSensitive.given)
+                m_message.Append("\n-s option only allowed on mainline branches.");
             return false;
         }
     }
@@ -680,7 +681,7 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     bool ok = SendForStatus(m_request, errorText, status);
-    if (!ok && status == 170 && m_request.m_makeBaseline) {
+    if (!ok && status == kCmdStatusWorkspaceAncestors && m_request.m_makeBaseline) {
         if (!PU::PromptForConfirmation(
                 "The selected branch has ancestors that are also workspace branches.\n"
                 "These branches will also need to be made baselines.\n\n"

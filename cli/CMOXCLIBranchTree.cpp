@@ -178,7 +178,7 @@ bool CMOXCLIBranchTree::ProcessCommand() {
     }
     if (!reply) {
         m_lastCommandStatus = status;
-        if (status == 1) {
+        if (status == kCmdStatusInvalidRepository) {
             const bool path = std::string(mainline.GetSafeStringPtr()).find('/') != std::string::npos;
             m_message.Append("Unable to find");
             m_message.Append(path ? " repository " : " mainline ");

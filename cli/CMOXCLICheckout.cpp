@@ -204,7 +204,7 @@ void CMOXCLICheckout::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: {
             CZQString text;
-            MOXGetDefaultErrorTextForCmdStatus(46, text);
+            MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
             m_message.Append("checkout error: ");
             m_message.Append(text.GetSafeStringPtr());
             m_message.Append(" [");

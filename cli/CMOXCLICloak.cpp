@@ -165,7 +165,7 @@ bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& 
     ask.m_itemName =
         slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
     CZQRequestResponse* raw = nullptr;
-    status = 0;
+    status = kCmdStatusOK;
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
@@ -286,7 +286,7 @@ bool CMOXCLILsCloak::ProcessCommand() {
     auto* answer = dynamic_cast<CMOXRequestGetBaseRepositoryListResp*>(reply.get());
     if (!sent || !answer || !answer->m_names) {
         m_lastCommandStatus = status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
         m_message.Append(errorText);
         return false;
     }

@@ -79,7 +79,7 @@ bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uin
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* created = dynamic_cast<CMOXRequestAddEditCodeReviewResp*>(reply.get());
         if (!sent || !created) {
-            if (sent) status = 16;
+            if (sent) status = kCmdStatusGeneralError;
             commandStatus = status;
             message.Append("Error adding new code review: ");
             message.Append(ErrorTextOf(status, errorText));
@@ -98,7 +98,7 @@ bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uin
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* found = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
     if (!sent || !found || !found->m_review.Get()) {
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         commandStatus = status;
         message.Append("Error validating code review: ");
         message.Append(ErrorTextOf(status, errorText));
@@ -362,7 +362,7 @@ bool CMOXCLILsCodeReview::ShowReview(const std::vector<CMOXUserSummaryEntry>& us
         m_helpOut.Append(out);
         return true;
     }
-    m_lastCommandStatus = 16;
+    m_lastCommandStatus = kCmdStatusGeneralError;
     m_message.Append(ErrorTextOf(16, CZQString()));
     return true;
 }
@@ -388,7 +388,7 @@ bool CMOXCLILsCodeReview::ListReviews(const std::vector<CMOXUserSummaryEntry>& u
     status->m_modifier = m_approved ? 0 : 1;
     rules->AddRule(status);
     if (!authorFound) {
-        m_lastCommandStatus = 6;
+        m_lastCommandStatus = kCmdStatusRecordNotFound;
         m_message.Append("Username not found: ");
         m_message.Append(m_author);
         return false;

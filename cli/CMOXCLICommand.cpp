@@ -174,7 +174,7 @@ void CMOXCLICommand::FormatOutput(const CZQString& text, CZQString& out) {
 
 void CMOXCLICommand::AddNoWorkingDirectoryMessage(const char* prefix, const CZQString& repository) {
     CZQString text;
-    MOXGetDefaultErrorTextForCmdStatus(46, text);
+    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
     m_message.Append(prefix);
     m_message.Append(text.GetSafeStringPtr());
     m_message.Append(" [");
@@ -188,11 +188,11 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
     // A lost connection was told once, by the exchange that lost it.
     if (errorText.IsEmpty() && theCLIapp.ConnectionLost()) return;
     m_message.Append(prefix);
-    if (status == 45) {
+    if (status == kCmdStatusInvalidBranch) {
         m_message.Append(branch);
         m_message.Append(" - ");
         m_message.Append(errorText);
-    } else if (status == 1) {
+    } else if (status == kCmdStatusInvalidRepository) {
         unsigned int pos = 0;
         if (path.InStr("\\", &pos) || path.InStr("/", &pos)) {
             m_message.Append("Unable to find repository ");
@@ -207,7 +207,7 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
         m_message.Append(".\n");
     } else {
         m_message.Append(errorText);
-        if (status != 0 && errorText.IsEmpty()) {
+        if (status != kCmdStatusOK && errorText.IsEmpty()) {
             CZQString def;
             MOXGetDefaultErrorTextForCmdStatus(status, def);
             m_message.Append(def);

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "comms/CMOXLocalFiles.h"
 #include "cli/CMOXCLIMessageBuffer.h"
-#include "records/MOXCloakedRepoList.h"
-#include "records/MOXOptionEnums.h"
-#include "records/MOX_Constants.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
+#include "records/MOXCloakedRepoList.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOXOptionEnums.h"
+#include "records/MOX_Constants.h"
 
 class CZQStringList;
 class CMOXFileList;

@@ -110,7 +110,8 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
     if (!sent || !listed || !listed->GetChangelists())
-        return failed("Error getting changelist list: ", sent ? 16 : status, errorText);
+        return failed("Error getting changelist list: ",
+                      sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText);
     const CMOXChangelistList* list = listed->GetChangelists();
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXChangelist* changelist = list->FetchChangelistAt(i);
@@ -135,7 +136,8 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
     reply.reset(raw);
     auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
     if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
-        return failed("Error adding new changelist: ", made ? 16 : status, errorText);
+        return failed("Error adding new changelist: ",
+                      made ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText);
     changelistId = created->m_changelistId;
     return true;
 }
@@ -146,7 +148,7 @@ bool CMOXCLICommand::GetWorkDirFromServer(const CZQString& branch, const CZQStri
                                           CZQString& errorText, uint8_t& status) {
     workDir.Empty(0);
     errorText.Empty(0);
-    status = 0;
+    status = kCmdStatusOK;
     CMOXRequestProperty ask;
     SetPropertyTarget(ask, branch, repository);
     CZQRequestResponse* raw = nullptr;
@@ -197,7 +199,9 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
     CZQString workDir, errorText;
     uint8_t status = 0;
     bool answered = GetWorkDirFromServer(branch, repository, workDir, errorText, status);
-    if ((status == 1 || status == 6 || status == 45) && !mainlineId.IsEmpty() && branchRepoId != 0xFFFFFFFFu) {
+    if ((status == kCmdStatusInvalidRepository || status == kCmdStatusRecordNotFound ||
+         status == kCmdStatusInvalidBranch) &&
+        !mainlineId.IsEmpty() && branchRepoId != 0xFFFFFFFFu) {
         // The lookup of the current paths only helps; when it fails, the
         // first exchange's failure is what the user reads.
         const CZQString before(m_message);
@@ -403,7 +407,7 @@ void CMOXCLICommand::GetStateName(uint32_t stateId, CZQString& name) const {
 bool CMOXCLICommand::GetBranchIDFromServer(const CZQString& branch, const CZQString& mainline, uint32_t& id,
                                            CZQString& errorText, uint8_t& status) {
     id = 0xFFFFFFFFu;
-    status = 0;
+    status = kCmdStatusOK;
     CMOXRequestGetBranchProperties ask;
     ask.m_mainline = mainline;
     ask.m_branch = branch;
@@ -616,7 +620,7 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
             if (!settings.m_canOverrideDefaultConnection &&
                 connection.Compare(settings.m_defaultConnectionName, true) != 0) {
                 if (preview) {
-                    m_lastCommandStatus = 5;
+                    m_lastCommandStatus = kCmdStatusNoSecurityAccess;
                     m_message.Append("Not allowed to override default Pelcor ALM Connection.");
                     return false;
                 }
@@ -631,7 +635,7 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
                 reported = true;
                 std::string text = std::string("Attach to ") + kItemKinds[k].code;
                 if (preview) {
-                    m_lastCommandStatus = 5;
+                    m_lastCommandStatus = kCmdStatusNoSecurityAccess;
                     say((text + " is disabled.\n").c_str());
                     return false;
                 }

@@ -42,14 +42,14 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
             signature.reset(answer->ReleaseSignature());
             return true;
         }
-        if (sent && !answer) status = 16;
-        if (sent || status != 185) break;
+        if (sent && !answer) status = kCmdStatusGeneralError;
+        if (sent || status != kCmdStatusInvalidSignature) break;
         user.Empty(0);
         reason.Empty(0);
         prompted = CMOXCLIParseUtils::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason,
                                                                    errorText);
     }
-    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     m_lastCommandStatus = status ? status : 16;
     m_message.Append(errorText.GetSafeStringPtr());
     return false;
@@ -69,7 +69,7 @@ bool CMOXCLICommand::PrepareWorkflowState(const CZQString& mainline, const CZQSt
     if (!stateName.IsEmpty()) {
         const CMOXState* named = GetStates()->FindStateWithStateName(stateName);
         if (!named) {
-            m_lastCommandStatus = 6;
+            m_lastCommandStatus = kCmdStatusRecordNotFound;
             m_message.Append("Could not find state with name ");
             m_message.Append(stateName.GetSafeStringPtr());
             return false;

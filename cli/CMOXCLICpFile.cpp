@@ -243,7 +243,7 @@ bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttach
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
     if (!sent || !property) {
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         m_lastCommandStatus = status;
         AddCommunicationMessage(status, errorText, Z(dir), m_destinationBranch, CZQString());
         return false;

@@ -280,7 +280,7 @@ bool CMOXCLICruiseControl::ProcessCommand() {
     auto* result = dynamic_cast<CMOXRequestGetFileListByEventTimeStampRangeResp*>(reply.get());
     if (!sent || !result || !result->IsComplete()) {
         // A reply of another kind, or one that was cut, is an invalid reply.
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         m_lastCommandStatus = status;
         m_message = errorText;

@@ -814,10 +814,10 @@ bool CMOXCLISetCustomField::ProcessCommand() {
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
     m_lastCommandStatus = status;
     m_message.Append("setcustomfield error: ");
-    if (status == 3) {
+    if (status == kCmdStatusUnknownUser) {
         m_message.Append("Custom fields of type MOX User can only be set to valid user ids.");
     } else {
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
         m_message.Append(errorText);
     }
     return false;

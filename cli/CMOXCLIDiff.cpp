@@ -249,7 +249,7 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer) {
-        m_lastCommandStatus = sent ? 16 : status;
+        m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
         m_message.Append("Check againt local version error... Response or transmition failed");
         return false;
     }
@@ -303,7 +303,7 @@ bool CMOXCLIDiff::ProcessCommand() {
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
         if (!sent || !answer) {
-            m_lastCommandStatus = sent ? 16 : status;
+            m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
             m_message.Append("That repository doesn't exist.");
             return false;
         }
@@ -385,7 +385,7 @@ bool CMOXCLIDiff::ProcessCommand() {
         if (sent && f.file && !f.file->GetLocalFilename().IsEmpty()) return true;
         if (sent) {
             // A reply without the contents (or of another class) is invalid.
-            status = 16;
+            status = kCmdStatusGeneralError;
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         }
         AddCommunicationMessage(status, errorText, repoPath, f.branch, CZQString());

@@ -232,7 +232,7 @@ bool CMOXCLIDiffReport::ProcessCommand() {
     auto* events = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
     if (!sent || !events) {
         if (sent) {
-            status = 16;
+            status = kCmdStatusGeneralError;
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         }
         AddCommunicationMessage(status, errorText, repoPath, branch, CZQString());
@@ -373,7 +373,7 @@ bool CMOXCLIDiffReport::AddDiffInfoIntoReport(const CZQString& firstVersion, con
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(reply.get());
     if (!sent || !answer) {
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         m_lastCommandStatus = status;
         if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         m_message = errorText;

@@ -250,7 +250,7 @@ bool CMOXCLIFindInFiles::ProcessQuery(CMOXFindInFilesFileMatchList*& page, bool&
     auto* answer = dynamic_cast<CMOXRequestFindInFilesResp*>(reply.get());
     if (!sent || !answer) {
         if (sent && errorText.IsEmpty()) errorText = "Invalid reply from the server.";
-        m_lastCommandStatus = sent ? 16 : status;
+        m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
         message = "findinfiles error: ";
         message += errorText;
         return false;

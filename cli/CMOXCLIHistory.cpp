@@ -342,7 +342,7 @@ bool CMOXCLIHistory::ProcessCommand() {
         ok = true;
     } else {
         // A reply of another class is an invalid reply.
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         AddCommunicationMessage(status, errorText, request.m_repositoryPath, request.m_branch, CZQString());
     }
@@ -624,9 +624,9 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
     }
     std::string note(static_cast<size_t>(2 * level + 2), ' ');
     const std::string branch = Std(otherBranch);
-    if (status == 6) {
+    if (status == kCmdStatusRecordNotFound) {
         note += "Unable to expand history because file not found in branch <" + branch + ">. ";
-    } else if (status == 136 || status == 45) {
+    } else if (status == kCmdStatusBranchNotLoadedAction || status == kCmdStatusInvalidBranch) {
         note += "Unable to expand history because branch <" + branch +
                 "> is not accessible. The branch is removed or inactive. ";
     } else {
@@ -666,12 +666,12 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     for (;;) {
         CZQRequestResponse* raw = nullptr;
         errorText = CZQString();
-        status = 0;
+        status = kCmdStatusOK;
         const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* page = dynamic_cast<CMOXRequestRepositoryHistoryResp*>(reply.get());
         if (sent && !page) {
-            status = 16;
+            status = kCmdStatusGeneralError;
             MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         }
         if (!sent || !page) break;
@@ -687,10 +687,10 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
         request.m_recordCursor = m_lastPrintedEventID;
         request.m_secondCursor = m_lastPrintedSecondNumber;
     }
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
         m_lastCommandStatus = status;
         m_message.Append("history error: ");
-        if (status == 227)
+        if (status == kCmdStatusRepositoryNotFound)
             m_message.Append("Item must be a repository to use the -f or -r parameters.");
         else
             m_message.Append(errorText);

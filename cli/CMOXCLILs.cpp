@@ -498,7 +498,7 @@ bool CMOXCLILs::ProcessCommand() {
         return true;
     }
     // A reply without its list is a failed exchange.
-    if (sent) status = 16;
+    if (sent) status = kCmdStatusGeneralError;
     AddCommunicationMessage(status, errorText, ask->m_repository, branch, CZQString("ls error: "));
     return false;
 }

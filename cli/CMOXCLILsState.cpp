@@ -121,7 +121,7 @@ bool CMOXCLILsState::ProcessCommand() {
     auto* workflow = dynamic_cast<CMOXRequestGetWorkflowResp*>(reply.get());
     if (!sent || !workflow || !workflow->IsComplete()) {
         // A reply of another kind, or one that was cut, is an invalid reply.
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
         return false;
@@ -220,7 +220,7 @@ bool CMOXCLILsFilter::ProcessCommand() {
     EmptyBuffers();
     auto* filters = dynamic_cast<CMOXRequestGetNamedFilterListResp*>(reply.get());
     if (!sent || !filters || !filters->IsComplete()) {
-        if (sent) status = 16;
+        if (sent) status = kCmdStatusGeneralError;
         if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
         return false;

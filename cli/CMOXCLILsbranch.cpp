@@ -122,12 +122,12 @@ bool CMOXCLILsbranch::ProcessCommand() {
     if (!reply) {
         m_lastCommandStatus = status;
         m_message.Append("lsbranch error: ");
-        if (status == 1) {
+        if (status == kCmdStatusInvalidRepository) {
             m_message.Append(repository);
             m_message.Append(" - ");
         }
         m_message.Append(errorText);
-        if (status != 94 && m_file.IsEmpty()) {
+        if (status != kCmdStatusOldDatabaseFormat && m_file.IsEmpty()) {
             m_message.Append("\n");
             AppendSyntaxBlock(kUsage);
         }

@@ -40,13 +40,13 @@ std::unique_ptr<CMOXMainlineOptions> FetchMainlineOptions(const CZQString& mainl
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* props = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(reply.get());
     if (sent && props && props->m_options) return std::unique_ptr<CMOXMainlineOptions>(props->TakeMainlineOptions());
-    if (status == 1) {
+    if (status == kCmdStatusInvalidRepository) {
         message = "Unable to find mainline ";
         message.Append(mainline);
         message.Append(".");
         return nullptr;
     }
-    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     if (replaceOnError) message = errorText;
     else message.Append(errorText);
     return nullptr;

@@ -326,7 +326,8 @@ bool CMOXCLIMerge::ProcessCommand() {
         if (sent && answer)
             workDir = answer->m_workingDirectory;
         else
-            AddCommunicationMessage(sent ? 16 : status, errorText, repo, branch, CZQString());
+            AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText,
+                                    repo, branch, CZQString());
     }
     if (workDir.IsEmpty()) {
         m_message.Append("merge error: no working directory defined.\n");
@@ -430,7 +431,7 @@ bool CMOXCLIMerge::ProcessCommand() {
             const int status = RunIntoFile(arguments, fd);
             if (status == -1) vrcerr << "merge operation failed!" << vr_endl;
             // 0: merged; 1: merged with the conflicts marked (diff3's convention).
-            finished = status == 0 || status == 1;
+            finished = status == kCmdStatusOK || status == kCmdStatusInvalidRepository;
         }
     }
 

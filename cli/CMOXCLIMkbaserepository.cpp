@@ -29,9 +29,9 @@ using PU = CMOXCLIParseUtils;
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     errorText = CZQString();
-    status = 0;
+    status = kCmdStatusOK;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
     return false;
 }
@@ -319,7 +319,8 @@ bool CMOXCLIAddBaseRepository::SendAdd(const CZQString& mainline, const CZQStrin
     m_lastCommandStatus = status;
     // 109: added, but security overrides of groups that no longer exist
     // were dropped.
-    m_message = status == 109 ? "Warning: " : "Error adding existing mainline branch: ";
+    m_message = status == kCmdStatusSecurityOverridesRemoved ? "Warning: "
+                                                             : "Error adding existing mainline branch: ";
     m_message.Append(errorText);
     return false;
 }
@@ -345,7 +346,7 @@ bool CMOXCLIAddBaseRepository::DisplayValidMainlineNames() {
     }
     m_lastCommandStatus = status;
     // No such connection: the connections are listed instead.
-    if (status == 6) return DisplayValidConnectionNames(errorText);
+    if (status == kCmdStatusRecordNotFound) return DisplayValidConnectionNames(errorText);
     m_message = "Error displaying available mainlines: ";
     m_message.Append(errorText);
     return false;
@@ -502,7 +503,7 @@ bool CMOXCLIExportRepository::ProcessCommand() {
     uint8_t status = 0;
     if (SendForStatus(request, errorText, status)) return true;
     m_lastCommandStatus = status;
-    if (status == 59)
+    if (status == kCmdStatusRepositoryAlreadyExists)
         m_message.Append(newMainline ? "Mainline branch already exists."
                                      : "A repository with the same name already exists in the destination "
                                        "repository.");

@@ -41,7 +41,7 @@ bool SendForStatus(CMOXCLICommand& command, CZQRequest& request, const CZQString
     CZQString errorText;
     uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     command.AddCommunicationMessage(status, errorText, path, branch, CZQString());
     return false;
 }
@@ -797,7 +797,7 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
     upgrade.m_ignoreErrors = m_ignoreErrors ? 1 : 0;
     std::unique_ptr<CZQRequestResponse> started = ExchangeRequest(upgrade, errorText, &status);
     if (!started) return fail(status, errorText);
-    if (started->GetCommandStatus() != 0) {
+    if (started->GetCommandStatus() != kCmdStatusOK) {
         errorText = started->GetErrorTextRef();
         if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(started->GetCommandStatus(), errorText);
         return fail(started->GetCommandStatus(), errorText);
@@ -808,7 +808,7 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
         CMOXRequestConvertServerDBStatus ask;
         std::unique_ptr<CMOXRequestConvertServerDBStatusResp> reply =
             ExchangeRequestFor<CMOXRequestConvertServerDBStatusResp>(ask, errorText, &status);
-        const bool valid = reply && reply->IsComplete() && reply->GetCommandStatus() == 0;
+        const bool valid = reply && reply->IsComplete() && reply->GetCommandStatus() == kCmdStatusOK;
         if (valid && !reply->m_progress.IsEmpty()) {
             CZQString wrapped;
             FormatOutput(reply->m_progress, wrapped);

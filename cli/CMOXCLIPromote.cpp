@@ -414,11 +414,11 @@ bool CMOXCLIPromoteRebase::Send(const CZQString& branch, const CZQString& reposi
     std::unique_ptr<CZQRequestResponse> owned(raw);
     reply = dynamic_cast<CMOXPromoteRebaseResp*>(raw);
     if (!sent || !reply || reply->GetRequestType() != request->GetRequestType()) {
-        if (sent && status == 0) status = 16;
+        if (sent && status == kCmdStatusOK) status = kCmdStatusGeneralError;
         if (sent && errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
         reply = nullptr;
         m_lastCommandStatus = status;
-        if (status == 1) {
+        if (status == kCmdStatusInvalidRepository) {
             m_message.Append(repository);
             m_message.Append(" - ");
         }

@@ -314,7 +314,7 @@ bool CMOXCLIProperty::ProcessCommand() {
     auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
     if (!sent || !answer || !answer->IsComplete() || (!answer->GetFile() && !answer->GetRepository())) {
         if (sent) {
-            status = 16;
+            status = kCmdStatusGeneralError;
             if (errorText.IsEmpty()) errorText = CZQString("The server's property reply could not be read.");
         }
         m_lastCommandStatus = status;

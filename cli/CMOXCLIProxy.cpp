@@ -224,7 +224,7 @@ bool CMOXCLIProxyCommand::SendChange(CMOXProxyServerItem& item, bool isNew) {
     request.m_item.Set(nullptr);
     if (ok) return true;
     m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     FormatOutput(errorText, m_message);
     return false;
 }

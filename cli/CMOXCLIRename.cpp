@@ -222,7 +222,7 @@ bool CMOXCLIRename::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&rename, errorText, &status)) return true;
-    if (status == 138) {
+    if (status == kCmdStatusSharedRenameInChangelist) {
         if (!m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kSharedQuestion)) {
             m_lastCommandStatus = status;
             m_message = "Rename aborted.";

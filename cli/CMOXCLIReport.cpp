@@ -42,7 +42,7 @@ const CMOXBranchRepoRule* BranchRepoRule(const CMOXReport& report) {
 // exchange's error text.
 std::unique_ptr<CZQRequestResponse> Send(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     CZQRequestResponse* raw = nullptr;
-    status = 0;
+    status = kCmdStatusOK;
     if (!theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status)) {
         delete raw;
         return nullptr;
@@ -170,7 +170,7 @@ bool CMOXCLILsReport::ProcessCommand() {
     }
     auto* list = dynamic_cast<CMOXRequestGetReportListResp*>(reply.get());
     if (!list) {
-        if (reply) status = 16;
+        if (reply) status = kCmdStatusGeneralError;
         if (reply && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
         AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
         return false;

@@ -211,7 +211,8 @@ bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQ
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer || !answer->GetFileList()) {
-        command.AddCommunicationMessage(sent ? 16 : status, errorText, repository, branch, CZQString());
+        command.AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status,
+                                        errorText, repository, branch, CZQString());
         return false;
     }
     const CMOXFileList* list = answer->GetFileList();

@@ -271,7 +271,7 @@ bool CMOXCLISecureRepository::SetRepositorySecurity(const CZQString& mainline, c
     CZQString errorText;
     uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&change, errorText, &status)) return true;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     AddCommunicationMessage(status, errorText, repository, branch, CZQString());
     return false;
 }

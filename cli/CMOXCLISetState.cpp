@@ -134,7 +134,7 @@ bool CMOXCLISetState::ProcessCommand() {
     if (!m_itemGiven || !m_stateIdGiven) {
         m_message.Append(!m_itemGiven ? "Cannot set state: You must enter a valid file or repository name."
                                       : "Cannot set state: You must enter a valid  StateID.");
-        m_lastCommandStatus = 11;
+        m_lastCommandStatus = kCmdStatusInvalidParameter;
         return false;
     }
     if (!(m_branchGiven && m_repositoryGiven) && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;

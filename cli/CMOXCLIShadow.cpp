@@ -94,9 +94,9 @@ bool TakeBranch(bool found, const CZQString& hiddenBranch, const char* noFile, c
 
 // Sends a request whose reply is only a status.
 bool SendStatusOnly(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    status = 0;
+    status = kCmdStatusOK;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     return false;
 }
 
@@ -562,7 +562,7 @@ bool CMOXCLIRmShadow::ProcessCommand() {
     uint8_t status = 0;
     if (SendStatusOnly(remove, errorText, status)) return true;
     m_message = "ERROR: ";
-    if (status == 1 || status == 45) {
+    if (status == kCmdStatusInvalidRepository || status == kCmdStatusInvalidBranch) {
         m_message = CZQString();
         AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
     } else if (status == kStatusSeveralShadowFolders) {

@@ -367,7 +367,8 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         return GetLocalFiles(m_serverWorkDir, m_repository, item, m_newPaths, m_newBaseDirs, m_newRepositories);
     };
     if (!sent) {
-        if (status == 6 || status == 1) return collectUnknown();
+        if (status == kCmdStatusRecordNotFound || status == kCmdStatusInvalidRepository)
+            return collectUnknown();
         AddCommunicationMessage(status, errorText, m_repository, m_usedBranch, CZQString());
         return false;
     }
@@ -387,7 +388,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
             haveDirectory = !directory.IsEmpty();
             if (!haveDirectory) {
                 CZQString text;
-                MOXGetDefaultErrorTextForCmdStatus(46, text);
+                MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
                 m_message.Append("shelf error: ");
                 m_message.Append(text);
                 m_message.Append(" [");
@@ -645,7 +646,7 @@ bool CMOXCLIShelf::ProcessBundledRequests(CMOXRequestBundledRequests*& bundleRef
             replacements->AddRequest(again);
             continue;
         }
-        if (memberStatus != 0 || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
+        if (memberStatus != kCmdStatusOK || member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) continue;
         if (auto* shelved = dynamic_cast<CMOXRequestShelveFileResp*>(member)) PlaceReturnedFile(*request, *shelved);
     }
     if (replacements) ProcessBundledRequests(replacements);

@@ -457,7 +457,8 @@ bool CMOXCLIVoidcheckout::ProcessCommand() {
         std::unique_ptr<CZQRequestResponse> reply(raw);
         auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
         if (!sent || !answer || !answer->GetFileList()) {
-            AddCommunicationMessage(sent ? 16 : status, errorText, serverRepo, branch, CZQString());
+            AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText,
+                                    serverRepo, branch, CZQString());
             ok = false;
             continue;
         }

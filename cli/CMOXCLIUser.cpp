@@ -594,7 +594,7 @@ bool CMOXCLILsuser::ListMOXUsers() {
     std::unique_ptr<CZQRequestResponse> reply(raw);
     EmptyBuffers();
     if (!sent) {
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status ? status : 16, errorText);
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
         m_message.Append(errorText);
         return false;
     }
@@ -758,7 +758,7 @@ bool CMOXCLIRetrieveuser::ProcessCommand() {
         result = m_userNames.GetCount() < 2 ? "User retrieved successfully.\n" : "Users retrieved successfully.\n";
     } else {
         m_lastCommandStatus = status;
-        result = status == 86 ? CZQString("Duplicate user!\n") : errorText;
+        result = status == kCmdStatusNameInUse ? CZQString("Duplicate user!\n") : errorText;
     }
     CZQString formatted;
     FormatOutput(result, formatted);

@@ -100,7 +100,8 @@ bool CMOXCLIVersion::ProcessCommand() {
     m_lastCommandStatus = status;
     if (errorText.IsEmpty()) {
         // An exchange that failed without a text still says why.
-        MOXGetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
+        MOXGetDefaultErrorTextForCmdStatus(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status,
+                                           errorText);
     }
     m_message.Append(errorText);
     return false;

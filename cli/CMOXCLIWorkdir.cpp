@@ -233,12 +233,13 @@ bool CMOXCLIWorkdir::ProcessCommand() {
     bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     auto* answer = dynamic_cast<CMOXRequestSetWorkDirectoryResp*>(reply.get());
-    if (!answer && (sent || status == 0)) {
+    if (!answer && (sent || status == kCmdStatusOK)) {
         sent = false;
-        status = 16;
+        status = kCmdStatusGeneralError;
     }
     if (!sent) {
-        if (status == 23) errorText.Append("\nUse -o to override conflicting assignment.");
+        if (status == kCmdStatusDataValidationError)
+            errorText.Append("\nUse -o to override conflicting assignment.");
         AddCommunicationMessage(status, errorText, m_repository, branch, CZQString());
         return false;
     }
@@ -396,7 +397,7 @@ bool CMOXCLIRmWorkDir::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
     m_lastCommandStatus = status;
     m_message = "rmworkdir error: ";
     m_message.Append(ErrorTextOrDefault(errorText, status));
@@ -459,7 +460,7 @@ bool CMOXCLIShowWorkDirs::ProcessCommand() {
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (!sent) {
-        if (status == 0) status = 16;
+        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
         m_lastCommandStatus = status;
         m_message.Append("showworkdirs error: ");
         m_message.Append(ErrorTextOrDefault(errorText, status));
