@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CZQRequest.h"
+#include "records/MOX_Constants.h"
 
 const char* const CMOXCLIAdminCommand::kAtLeast1Parameter =
     "At least 1 input parameter expected for this command.\n";
@@ -41,21 +40,9 @@ std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpos
     return help;
 }
 
-std::unique_ptr<CZQRequestResponse> CMOXCLIAdminCommand::ExchangeRequest(CZQRequest& request,
-                                                                         CZQString& errorText,
-                                                                         uint8_t* status) {
-    CZQRequestResponse* raw = nullptr;
-    uint8_t code = 0;
-    const bool ok = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &code);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status) *status = code;
-    if (ok && reply) return reply;
-    if (errorText.IsEmpty()) {
-        if (code == kCmdStatusOK) code = kCmdStatusGeneralError;
-        if (status) *status = code;
-        MOXGetDefaultErrorTextForCmdStatus(code, errorText);
-    }
-    return nullptr;
+void CMOXCLIAdminCommand::TakeErrorText(const CMOXCLIExchangeError& error, CZQString& errorText) {
+    errorText = error.text;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(error.status, errorText);
 }
 
 CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::FlagOption(const CZQString& value, const char* name,
@@ -162,11 +149,11 @@ bool CMOXCLIAdminCommand::ParsePasswordOption(const CZQString& value, const char
 }
 
 bool CMOXCLIAdminCommand::SendAndCheckStatus(CZQRequest& request) {
+    auto reply = Exchange<CZQRequestResponse>(request);
+    if (reply) return true;
     CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
+    TakeErrorText(reply.Error(), errorText);
+    m_lastCommandStatus = reply.Error().status;
     m_message.Append(errorText);
     return false;
 }

@@ -49,25 +49,23 @@ public:
     static std::string BuildHelp(const char* usage, const char* purpose, const char* entries,
                                  bool unicodeEntry = true);
 
-    // Sends a request and waits for its reply. The reply when the request
-    // succeeded, else null with the reason in errorText (the server's text,
-    // or the default text of the status; never empty) and in *status.
+    // Exchange with the failure handed back as text and status: the reply
+    // when the request succeeded, else null with the reason in errorText
+    // (the error's text, or the default text of its status; never empty) and
+    // in *status.
     static std::unique_ptr<CZQRequestResponse> ExchangeRequest(CZQRequest& request, CZQString& errorText,
-                                                               uint8_t* status = nullptr);
+                                                               uint8_t* status = nullptr) {
+        return ExchangeRequestFor<CZQRequestResponse>(request, errorText, status);
+    }
     // The same, keeping only a reply of class T (another class counts as a
     // failed exchange with status 16).
     template <class T>
     static std::unique_ptr<T> ExchangeRequestFor(CZQRequest& request, CZQString& errorText,
                                                  uint8_t* status = nullptr) {
-        uint8_t code = 0;
-        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(request, errorText, &code);
-        if (status) *status = code;
-        if (!reply) return nullptr;
-        if (T* typed = dynamic_cast<T*>(reply.get())) {
-            reply.release();
-            return std::unique_ptr<T>(typed);
-        }
-        SetUnexpectedReplyText(errorText, status);
+        auto reply = Exchange<T>(request);
+        if (status) *status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
+        if (reply) return reply.Take();
+        TakeErrorText(reply.Error(), errorText);
         return nullptr;
     }
     // errorText becomes the default text of status 16 (a reply that was not
@@ -110,7 +108,11 @@ protected:
     bool ParsePasswordOption(const CZQString& value, const char* name, const char* prompt,
                              CZQString& password);
 
-    // SendRequestAndCheckStatus; on failure the error text is appended to
-    // the message text.
+    // Exchange; on failure the status becomes the command status and the
+    // error text is appended to the message text.
     bool SendAndCheckStatus(CZQRequest& request);
+
+private:
+    // The error's text, or the default text of its status when it has none.
+    static void TakeErrorText(const CMOXCLIExchangeError& error, CZQString& errorText);
 };

@@ -4,18 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestGetAnnotation.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEvent.h"
 #include "records/MOX_Constants.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CMOXRequestGetAnnotation.h"
 
 const char* const CMOXCLIAnnotate::kUsage =
     "tmox annotate Filename [-bBranch] [-pRepository] [-h] [-o]\n"
@@ -234,23 +233,11 @@ bool CMOXCLIAnnotate::ProcessCommand() {
     request.m_filePath += m_file;
     request.m_branch = m_branch;
     request.SetParameters(&parameters);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    auto answer = Exchange<CMOXRequestGetAnnotationResp>(request);
     request.SetParameters(nullptr);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetAnnotationResp*>(reply.get());
-    if (!sent || !answer || !answer->m_lines.Get() || !answer->m_events.Get()) {
-        if (sent) {
-            // A reply without both lists says nothing; the status text does.
-            status = kCmdStatusGeneralError;
-            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        }
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
+    // A reply without both lists says nothing; the status text does.
+    if (!answer.Complete(answer && answer->m_lines.Get() && answer->m_events.Get()))
+        return FailExchange(answer.Error());
     BuildAnnotationOutput(answer->m_lines.Get(), answer->m_events.Get());
     return true;
 }

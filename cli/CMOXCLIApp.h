@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cli/CMOXCLIExchange.h"
 #include "foundation/text/CZQString.h"
 
 class CZQStringList;
@@ -63,6 +64,17 @@ public:
                                        uint8_t* status = nullptr, void (*callback)(CZQRequestStatusResponse*) = nullptr,
                                        bool keepFailedReply = false);
     bool SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status);
+    // The exchange of the commands (CMOXCLICommand::Exchange): sends the
+    // request with the session cookie, waits for its reply and judges it. The
+    // reply that answers the request without its failure flag, else null and
+    // error says why (the refusing reply kept in it).
+    std::unique_ptr<CZQRequestResponse> Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
+                                                 CMOXCLIExchangeError& error);
+    // The judgement of a whole reply: kNone when it answers the request (type
+    // and id) without its failure flag; kServerError with the reply's status
+    // and text when the flag is set; kNotForRequest with status 16 otherwise.
+    static CMOXCLIExchangeFailure JudgeReply(const CZQRequest& request, const CZQRequestResponse& reply,
+                                             uint8_t& status, CZQString& replyText);
     // Sends without waiting (callback null: StatusCallbackFuncAuthOnly);
     // false only when sending failed.
     bool SendRequestDontWaitForResponse(CZQRequest* request, CZQString& errorText, uint8_t* status,
@@ -93,8 +105,10 @@ public:
 
 private:
     // Steps 3 to 6 of an exchange (receive, judge, report).
-    bool ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText, uint8_t* status,
-                         void (*callback)(CZQRequestStatusResponse*), bool keepFailedReply);
+    // failure (when given) says how it went.
+    bool ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
+                         uint8_t* status, void (*callback)(CZQRequestStatusResponse*), bool keepFailedReply,
+                         CMOXCLIExchangeFailure* failure);
     // Why an exchange got no reply, in words a user can act on: the server's
     // address and what the connection did (closed, silent, failed). Marks the
     // connection lost and closes it.

@@ -317,7 +317,33 @@ bool CMOXCLIApp::SendRequestAndReceiveResponse(CZQRequest* request, CZQRequestRe
     if (reply) *reply = nullptr;
     if (!callback) callback = StatusCallbackFunc;
     if (!SendRequestDontWaitForResponse(request, errorText, status, callback)) return false;
-    return ReceiveAndJudge(request, reply, errorText, status, callback, keepFailedReply);
+    return ReceiveAndJudge(request, reply, errorText, status, callback, keepFailedReply, nullptr);
+}
+
+std::unique_ptr<CZQRequestResponse> CMOXCLIApp::Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
+                                                         CMOXCLIExchangeError& error) {
+    error = CMOXCLIExchangeError();
+    const StatusCallback callback =
+        mode == CMOXCLIExchangeMode::kQuiet ? StatusCallbackFuncAuthOnly : StatusCallbackFunc;
+    uint8_t status = kCmdStatusOK;
+    if (!SendRequestDontWaitForResponse(&request, error.text, &status, callback)) {
+        error.failure = CMOXCLIExchangeFailure::kNotSent;
+        // A request that could not be sent lost the connection.
+        error.status = status != kCmdStatusOK ? status : static_cast<uint8_t>(kCmdStatusCommunicationError);
+        return nullptr;
+    }
+    CZQRequestResponse* raw = nullptr;
+    CMOXCLIExchangeFailure failure = CMOXCLIExchangeFailure::kNone;
+    ReceiveAndJudge(&request, &raw, error.text, &status, callback, true, &failure);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (failure == CMOXCLIExchangeFailure::kNone) return reply;
+    error.failure = failure;
+    error.status = MOXFailureStatus(status);
+    // A refusal without a status of its own keeps the server's text.
+    if (error.text.IsEmpty() && reply) error.text = reply->GetErrorTextRef();
+    if (error.text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(error.status, error.text);
+    if (failure == CMOXCLIExchangeFailure::kServerError) error.reply = std::move(reply);
+    return nullptr;
 }
 
 bool CMOXCLIApp::SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status) {
@@ -331,16 +357,35 @@ bool CMOXCLIApp::ReceiveResponseForRequest(CZQRequest* request, CZQRequestRespon
                                            uint8_t* status, StatusCallback callback) {
     if (reply) *reply = nullptr;
     if (status) *status = kCmdStatusOK;
-    return ReceiveAndJudge(request, reply, errorText, status, callback ? callback : StatusCallbackFunc, false);
+    return ReceiveAndJudge(request, reply, errorText, status, callback ? callback : StatusCallbackFunc, false,
+                           nullptr);
+}
+
+CMOXCLIExchangeFailure CMOXCLIApp::JudgeReply(const CZQRequest& request, const CZQRequestResponse& reply,
+                                              uint8_t& status, CZQString& replyText) {
+    const bool flagged = (reply.GetRequestFlags() & CZQReqBuffer::kFlagFailure) != 0;
+    if (!flagged && reply.IsValidResponseFor(request)) return CMOXCLIExchangeFailure::kNone;
+    if (!flagged) {
+        status = kCmdStatusGeneralError;
+        return CMOXCLIExchangeFailure::kNotForRequest;
+    }
+    status = reply.GetCommandStatus();
+    replyText = reply.GetErrorTextRef();
+    return CMOXCLIExchangeFailure::kServerError;
 }
 
 bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
-                                 uint8_t* status, StatusCallback callback, bool keepFailedReply) {
+                                 uint8_t* status, StatusCallback callback, bool keepFailedReply,
+                                 CMOXCLIExchangeFailure* failure) {
+    CMOXCLIExchangeFailure judged = CMOXCLIExchangeFailure::kNotSent;
+    if (!failure) failure = &judged;
+    *failure = CMOXCLIExchangeFailure::kNotSent;
     if (!request || !m_socket) return false;
     ActiveCallback active(callback);
     CZQRequestResponse* received = nullptr;
     m_socket->ReceiveRequest(&received, m_replyTimeout, true, SocketTrampoline);
     std::unique_ptr<CZQRequestResponse> answer(received);
+    *failure = CMOXCLIExchangeFailure::kNoReply;
     if (answer && m_socket->IsErrorLatched()) {
         // The connection broke inside the reply: the members it cut off say
         // why in the same words as a missing reply.
@@ -359,30 +404,22 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
             return false;
         }
     }
-    if (answer && answer->IsValidResponseFor(*request) &&
-        (answer->GetRequestFlags() & CZQReqBuffer::kFlagFailure) == 0) {
-        if (reply)
-            *reply = answer.release();
-        return true;
-    }
-    uint8_t code = 10;
-    CZQString replyText;
-    if (answer) {
-        if (answer->GetRequestFlags() & CZQReqBuffer::kFlagFailure) {
-            code = answer->GetCommandStatus();
-            replyText = answer->GetErrorTextRef();
-        } else {
-            code = kCmdStatusGeneralError;
-        }
-        if (code == kCmdStatusOK) {
-            if (keepFailedReply && reply) *reply = answer.release();
-            return true;
-        }
-    } else {
+    if (!answer) {
         // No reply: the text says why, once, in place of any earlier one.
-        if (status) *status = code;
+        if (status) *status = kCmdStatusCommunicationError;
         errorText = DescribeLostConnection(false);
         return false;
+    }
+    uint8_t code = kCmdStatusOK;
+    CZQString replyText;
+    *failure = JudgeReply(*request, *answer, code, replyText);
+    if (*failure == CMOXCLIExchangeFailure::kNone) {
+        if (reply) *reply = answer.release();
+        return true;
+    }
+    if (code == kCmdStatusOK) {
+        if (keepFailedReply && reply) *reply = answer.release();
+        return true;
     }
     if (status) *status = code;
     if (!replyText.IsEmpty()) {

@@ -3,16 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/MOXCloakedRepoList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/MOXCloakedRepoList.h"
 
 const char* const CMOXCLICloak::kUsage =
     "tmox cloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
@@ -154,7 +153,7 @@ bool CMOXCLICloakCommand::ResolveBranchAndRepository() {
     return true;
 }
 
-bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& status) {
+bool CMOXCLICloakCommand::AskServerForRepository(uint8_t& status) {
     // The repository is named by its parent path and its last component.
     const std::string path = Std(m_repository);
     const size_t slash = path.rfind('/');
@@ -164,12 +163,11 @@ bool CMOXCLICloakCommand::AskServerForRepository(CZQString& errorText, uint8_t& 
         slash == std::string::npos ? m_repository : CZQString::fromUTF8(path.substr(0, slash).c_str());
     ask.m_itemName =
         slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
-    CZQRequestResponse* raw = nullptr;
-    status = kCmdStatusOK;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (!sent || !answer) return false;
+    auto answer = Exchange<CMOXRequestPropertyResp>(ask);
+    if (!answer) {
+        status = answer.Error().status;
+        return false;
+    }
     const CZQString spelled = TrimmedRepository(answer->m_repositoryPath);
     if (!spelled.IsEmpty()) m_repository = spelled;
     if (!answer->m_branch.IsEmpty()) m_branch = answer->m_branch;
@@ -197,9 +195,8 @@ bool CMOXCLICloak::ProcessCommand() {
         m_message.Append("Can not cloak root repositories.");
         return false;
     }
-    CZQString errorText;
     uint8_t status = 0;
-    if (!AskServerForRepository(errorText, status)) {
+    if (!AskServerForRepository(status)) {
         m_lastCommandStatus = status;
         m_message.Append("That repository doesn't exist.");
         return false;
@@ -232,10 +229,9 @@ bool CMOXCLIUncloak::Parse(const CZQStringList& list) {
 bool CMOXCLIUncloak::ProcessCommand() {
     m_message = "uncloak error: ";
     if (!ResolveBranchAndRepository()) return false;
-    CZQString errorText;
     uint8_t status = 0;
     // A repository that is gone from the server can still be uncloaked.
-    AskServerForRepository(errorText, status);
+    AskServerForRepository(status);
     bool itself = false;
     const CMOXCloakedRepo* record = nullptr;
     if (!IsRepoCloaked(m_branch, m_repository, &itself, &record)) {
@@ -278,18 +274,8 @@ bool CMOXCLILsCloak::Parse(const CZQStringList& list) {
 
 bool CMOXCLILsCloak::ProcessCommand() {
     CMOXRequestGetBaseRepositoryList ask;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetBaseRepositoryListResp*>(reply.get());
-    if (!sent || !answer || !answer->m_names) {
-        m_lastCommandStatus = status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
-        m_message.Append(errorText);
-        return false;
-    }
+    auto answer = Exchange<CMOXRequestGetBaseRepositoryListResp>(ask);
+    if (!answer.Complete(answer && answer->m_names)) return FailExchange(answer.Error());
     const CZQString user = CloakUser();
     const CZQStringList& mainlines = *answer->m_names;
     m_helpOut = "Cloaked repositories:\n";

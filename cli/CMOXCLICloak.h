@@ -27,8 +27,8 @@ protected:
     // with the message when either stays empty.
     bool ResolveBranchAndRepository();
     // Asks the server for the repository; on success takes its spelling of
-    // the repository path and the branch.
-    bool AskServerForRepository(CZQString& errorText, uint8_t& status);
+    // the repository path and the branch, else gives the exchange's status.
+    bool AskServerForRepository(uint8_t& status);
     // The user the cloaks belong to: the command's logon user.
     CZQString CloakUser() const;
 

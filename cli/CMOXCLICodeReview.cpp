@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "protocol/CMOXRequestCodeReview.h"
@@ -39,27 +38,21 @@ bool AllDigits(const CZQString& s) {
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A failed exchange's text, or the status's own text when the reply gave none.
-CZQString ErrorTextOf(uint8_t status, const CZQString& errorText) {
-    CZQString text = errorText;
-    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
-    return text;
+}  // namespace
+
+namespace {
+
+// A failed exchange: its status becomes the command status, and prefix and its
+// text go to the message. Returns false.
+bool Fail(const CMOXCLIExchangeError& error, const char* prefix, CMOXCLIMessageBuffer& message,
+          uint8_t& commandStatus) {
+    commandStatus = error.status;
+    message.Append(prefix);
+    message.Append(error.text);
+    return false;
 }
 
 }  // namespace
-
-bool CLIExchangeKeepingReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
-                             CMOXCLIMessageBuffer& message, uint8_t& commandStatus) {
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    reply.reset(raw);
-    if (sent) return true;
-    commandStatus = status;
-    message.Append(ErrorTextOf(status, errorText));
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // Checking or creating the review that a check-in or an add joins.
@@ -67,24 +60,13 @@ bool CLIExchangeKeepingReply(CZQRequest& request, std::unique_ptr<CZQRequestResp
 bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uint32_t& reviewID,
                           CMOXCLIMessageBuffer& message, uint8_t& commandStatus) {
     if (reviewID == 0xFFFFFFFFu) return true;
-    CZQString errorText;
-    uint8_t status = 0;
     if (reviewID == 0) {
         CMOXRequestAddEditCodeReview request;
         request.m_mainline = mainline;
         auto* review = request.m_review.Adopt(new CMOXCodeReview());
         review->m_notes = notes;
-        CZQRequestResponse* raw = nullptr;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* created = dynamic_cast<CMOXRequestAddEditCodeReviewResp*>(reply.get());
-        if (!sent || !created) {
-            if (sent) status = kCmdStatusGeneralError;
-            commandStatus = status;
-            message.Append("Error adding new code review: ");
-            message.Append(ErrorTextOf(status, errorText));
-            return false;
-        }
+        auto created = CMOXCLICommand::Exchange<CMOXRequestAddEditCodeReviewResp>(request);
+        if (!created) return Fail(created.Error(), "Error adding new code review: ", message, commandStatus);
         reviewID = created->m_reviewID;
         return true;
     }
@@ -93,19 +75,11 @@ bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uin
     request.m_reviewID = reviewID;
     request.m_firstOption = 1;
     request.m_withFiles = 0;
-    CZQRequestResponse* raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* found = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
-    if (!sent || !found || !found->m_review.Get()) {
-        if (sent) status = kCmdStatusGeneralError;
-        commandStatus = status;
-        message.Append("Error validating code review: ");
-        message.Append(ErrorTextOf(status, errorText));
-        return false;
-    }
+    auto found = CMOXCLICommand::Exchange<CMOXRequestGetCodeReviewResp>(request);
+    if (!found.Complete(found && found->m_review.Get()))
+        return Fail(found.Error(), "Error validating code review: ", message, commandStatus);
     if (found->m_review.Get()->m_status == CMOXCodeReview::kApproved) {
-        commandStatus = 5;
+        commandStatus = kCmdStatusNoSecurityAccess;
         message.Append("Error validating code review: Review is already approved.");
         return false;
     }
@@ -216,11 +190,10 @@ bool CMOXCLIAddCodeReview::ProcessCommand() {
         return false;
     }
     CMOXRequestGetUserList users;
-    std::unique_ptr<CZQRequestResponse> reply;
-    if (!CLIExchangeKeepingReply(users, reply, m_message, m_lastCommandStatus)) return false;
+    auto listed = Exchange<CMOXRequestGetUserListResp>(users);
+    if (!listed) return FailExchange(listed.Error());
     auto review = std::make_unique<CMOXCodeReview>();
-    auto* listed = dynamic_cast<CMOXRequestGetUserListResp*>(reply.get());
-    if (listed && listed->m_users) {
+    if (listed->m_users) {
         CZQStringList bad;
         auto resolve = [&](const CZQStringList& names, CAdvDynamicArray& ids) {
             for (uint32_t i = 1; i <= names.GetCount(); ++i) {
@@ -247,14 +220,8 @@ bool CMOXCLIAddCodeReview::ProcessCommand() {
     CMOXRequestAddEditCodeReview request;
     request.m_mainline = m_mainline;
     request.m_review.Adopt(review.release());
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) {
-        m_lastCommandStatus = status;
-        m_message.Append(ErrorTextOf(status, errorText));
-        return false;
-    }
-    return true;
+    auto done = Exchange<CZQRequestResponse>(request);
+    return done || FailExchange(done.Error());
 }
 
 // ---------------------------------------------------------------------------
@@ -341,10 +308,9 @@ bool CMOXCLILsCodeReview::ProcessCommand() {
         return false;
     }
     CMOXRequestGetUserSummaryList users;
-    std::unique_ptr<CZQRequestResponse> reply;
-    if (!CLIExchangeKeepingReply(users, reply, m_message, m_lastCommandStatus)) return false;
-    auto* summary = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(reply.get());
-    if (!summary || !summary->m_hasUsers) return true;
+    auto summary = Exchange<CMOXRequestGetUserSummaryListResp>(users);
+    if (!summary) return FailExchange(summary.Error());
+    if (!summary->m_hasUsers) return true;
     return m_reviewID.IsEmpty() ? ListReviews(summary->m_users) : ShowReview(summary->m_users);
 }
 
@@ -353,17 +319,17 @@ bool CMOXCLILsCodeReview::ShowReview(const std::vector<CMOXUserSummaryEntry>& us
     request.m_mainline = m_mainline;
     request.m_reviewID = static_cast<uint32_t>(std::strtoull(m_reviewID.GetSafeStringPtr(), nullptr, 10));
     EmptyBuffers();
-    std::unique_ptr<CZQRequestResponse> reply;
-    if (!CLIExchangeKeepingReply(request, reply, m_message, m_lastCommandStatus)) return false;
-    auto* found = dynamic_cast<CMOXRequestGetCodeReviewResp*>(reply.get());
-    if (found && found->m_review.Get()) {
-        CZQString out;
-        FormatReviewDetails(*found->m_review.Get(), found->m_files.Get(), users, out);
-        m_helpOut.Append(out);
+    auto found = Exchange<CMOXRequestGetCodeReviewResp>(request);
+    if (!found && found.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
+        return FailExchange(found.Error());
+    if (!found.Complete(found && found->m_review.Get())) {
+        // A reply without the review is a general error, yet the run succeeds.
+        FailExchange(found.Error());
         return true;
     }
-    m_lastCommandStatus = kCmdStatusGeneralError;
-    m_message.Append(ErrorTextOf(16, CZQString()));
+    CZQString out;
+    FormatReviewDetails(*found->m_review.Get(), found->m_files.Get(), users, out);
+    m_helpOut.Append(out);
     return true;
 }
 
@@ -397,10 +363,9 @@ bool CMOXCLILsCodeReview::ListReviews(const std::vector<CMOXUserSummaryEntry>& u
     request.m_mainline = m_mainline;
     request.m_filter.Adopt(rules.release());
     EmptyBuffers();
-    std::unique_ptr<CZQRequestResponse> reply;
-    if (!CLIExchangeKeepingReply(request, reply, m_message, m_lastCommandStatus)) return false;
-    auto* listed = dynamic_cast<CMOXRequestGetCodeReviewListResp*>(reply.get());
-    if (listed && listed->m_reviews.Get() && listed->m_reviews.Get()->GetCount() != 0) {
+    auto listed = Exchange<CMOXRequestGetCodeReviewListResp>(request);
+    if (!listed) return FailExchange(listed.Error());
+    if (listed->m_reviews.Get() && listed->m_reviews.Get()->GetCount() != 0) {
         CMOXCodeReviewList* reviews = listed->m_reviews.Get();
         reviews->SetSortKey(1);
         reviews->SetSortDirection(1);

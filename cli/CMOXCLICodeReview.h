@@ -27,11 +27,6 @@ struct CMOXUserSummaryEntry;
 // reason to the message.
 bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uint32_t& reviewID,
                           CMOXCLIMessageBuffer& message, uint8_t& commandStatus);
-// One exchange whose reply (any class) the caller gets; a failed one becomes
-// the command status with its error text (or the status's own text) appended
-// to the message, and gives false.
-bool CLIExchangeKeepingReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
-                             CMOXCLIMessageBuffer& message, uint8_t& commandStatus);
 
 class CMOXCLIAddCodeReview : public CMOXCLICommand {
 public:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CMOXCLIExchange.h"
 #include "cli/CMOXCLIMessageBuffer.h"
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/text/CZQGrowString.h"
@@ -94,6 +95,21 @@ public:
     virtual void FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* otherFiles,
                                            const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
                                            bool isPromote, bool preview, CMOXChangeObjectList* changes);
+
+    // The one request exchange: sends request, waits for its reply and
+    // gives it when it answers the request (type and id), has no failure flag
+    // and is of class Reply; else the result holds the error value.
+    template <class Reply>
+    static CMOXCLIExchangeResult<Reply> Exchange(
+        CZQRequest& request, CMOXCLIExchangeMode mode = CMOXCLIExchangeMode::kShowProgress) {
+        CMOXCLIExchangeError error;
+        std::unique_ptr<CZQRequestResponse> reply = ExchangeReply(request, mode, error);
+        return CMOXCLIExchangeResult<Reply>(std::move(reply), std::move(error));
+    }
+    // Records a failed exchange: its status becomes the command status, and
+    // prefix (when given) and its text are appended to the message buffer.
+    // Returns false.
+    bool FailExchange(const CMOXCLIExchangeError& error, const char* prefix = nullptr);
 
     // Reads the client settings into the fields; every command class calls it
     // last in its constructor.
@@ -355,10 +371,9 @@ protected:
     CMOXLocalFiles m_localFiles;
 
 private:
-    // Sends a request; on failure keeps the status as the last command status
-    // and, when report is set, appends the error text.
-    bool Exchange(CZQRequest& request, CZQRequestResponse** reply, bool report, CZQString* errorText = nullptr,
-                  uint8_t* status = nullptr);
+    // The untyped half of Exchange (the application object's exchange).
+    static std::unique_ptr<CZQRequestResponse> ExchangeReply(CZQRequest& request, CMOXCLIExchangeMode mode,
+                                                             CMOXCLIExchangeError& error);
     // The issue-tracker link settings of a repository (one property request).
     bool FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
                                     CMOXZQProRepositoryIntegration& settings);

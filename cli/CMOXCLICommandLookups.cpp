@@ -65,21 +65,17 @@ void SetPropertyTarget(CMOXRequestProperty& ask, const CZQString& branch, const 
 
 }  // namespace
 
-bool CMOXCLICommand::Exchange(CZQRequest& request, CZQRequestResponse** reply, bool report, CZQString* errorText,
-                              uint8_t* status) {
-    CZQString error;
-    uint8_t st = 0;
-    *reply = nullptr;
-    const bool ok = theCLIapp.SendRequestAndReceiveResponse(&request, reply, error, &st);
-    if (errorText) *errorText = error;
-    if (status) *status = st;
-    if (!ok) {
-        m_lastCommandStatus = st;
-        if (report) m_message.Append(error);
-        delete *reply;
-        *reply = nullptr;
-    }
-    return ok;
+std::unique_ptr<CZQRequestResponse> CMOXCLICommand::ExchangeReply(CZQRequest& request,
+                                                                  CMOXCLIExchangeMode mode,
+                                                                  CMOXCLIExchangeError& error) {
+    return theCLIapp.Exchange(request, mode, error);
+}
+
+bool CMOXCLICommand::FailExchange(const CMOXCLIExchangeError& error, const char* prefix) {
+    m_lastCommandStatus = error.status;
+    if (prefix) m_message.Append(prefix);
+    m_message.Append(error.text);
+    return false;
 }
 
 bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline,
@@ -103,15 +99,9 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
     ask.m_branch = branch;
     ask.m_computer = GetMachineName();
     ask.m_user = LoggedOnUserName();
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
-    if (!sent || !listed || !listed->GetChangelists())
-        return failed("Error getting changelist list: ",
-                      sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText);
+    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
+    if (!listed.Complete(listed && listed->GetChangelists()))
+        return failed("Error getting changelist list: ", listed.Error().status, listed.Error().text);
     const CMOXChangelistList* list = listed->GetChangelists();
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXChangelist* changelist = list->FetchChangelistAt(i);
@@ -131,13 +121,9 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
     create.m_name = name;
     create.m_mainline = mainline;
     create.m_branch = branch;
-    raw = nullptr;
-    const bool made = theCLIapp.SendRequestAndReceiveResponse(&create, &raw, errorText, &status);
-    reply.reset(raw);
-    auto* created = dynamic_cast<CMOXRequestNewNameChangelistResp*>(reply.get());
-    if (!made || !created || created->m_changelistId == 0xFFFFFFFFu)
-        return failed("Error adding new changelist: ",
-                      made ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText);
+    auto created = Exchange<CMOXRequestNewNameChangelistResp>(create);
+    if (!created.Complete(created && created->m_changelistId != 0xFFFFFFFFu))
+        return failed("Error adding new changelist: ", created.Error().status, created.Error().text);
     changelistId = created->m_changelistId;
     return true;
 }
@@ -151,13 +137,13 @@ bool CMOXCLICommand::GetWorkDirFromServer(const CZQString& branch, const CZQStri
     status = kCmdStatusOK;
     CMOXRequestProperty ask;
     SetPropertyTarget(ask, branch, repository);
-    CZQRequestResponse* raw = nullptr;
-    if (!theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status)) {
-        delete raw;
+    auto resp = Exchange<CMOXRequestPropertyResp>(ask);
+    if (!resp) {
+        status = resp.Error().status;
+        errorText = resp.Error().text;
         return false;
     }
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (auto* resp = dynamic_cast<CMOXRequestPropertyResp*>(raw)) workDir = resp->m_workingDirectory;
+    workDir = resp->m_workingDirectory;
     return true;
 }
 
@@ -169,11 +155,8 @@ bool CMOXCLICommand::GetBranchRepoPathFromIDFromServer(const CZQString& mainline
     CMOXRequestGetPathFromID ask;
     ask.m_mainlineId = mainlineId;
     ask.m_branchRepoId = branchRepoId;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetPathFromIDResp*>(raw);
-    if (!resp) return false;
+    auto resp = Exchange<CMOXRequestGetPathFromIDResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
     branch = resp->m_branch;
     repository = resp->m_repository;
     return !branch.IsEmpty() && !repository.IsEmpty();
@@ -327,11 +310,11 @@ void CMOXCLICommand::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
 
 bool CMOXCLICommand::RetrieveServerOptions() {
     CMOXRequestGetMOXOptions ask;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, false)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetMOXOptionsResp*>(raw);
-    if (!resp || !resp->m_options.Get()) return false;
+    auto resp = Exchange<CMOXRequestGetMOXOptionsResp>(ask);
+    if (!resp.Complete(resp && resp->m_options.Get())) {
+        m_lastCommandStatus = resp.Error().status;
+        return false;
+    }
     const bool owned = resp->m_options.IsOwned();
     CMOXOptions* options = resp->m_options.Take();
     if (!owned) return false;
@@ -349,11 +332,11 @@ bool CMOXCLICommand::RetrieveMainlineOptions(const CZQString& mainline) {
     ask.m_mainline = mainline;
     ask.m_branch = mainline;
     ask.m_wantMainlineOptions = 1;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, false)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(raw);
-    if (!resp || !resp->m_options || !resp->IsComplete()) return false;
+    auto resp = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+    if (!resp.Complete(resp && resp->m_options && resp->IsComplete())) {
+        m_lastCommandStatus = resp.Error().status;
+        return false;
+    }
     m_mainlineOptions.reset(resp->TakeMainlineOptions());
     // The record names the mainline it was asked for, so that the next
     // lookup of the same mainline uses it.
@@ -370,11 +353,11 @@ CMOXMainlineOptions* CMOXCLICommand::GetMainlineOptions(const CZQString& mainlin
 
 bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
     CMOXRequestGetCustomFieldDefinitions ask;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, false)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp*>(raw);
-    if (!resp || !resp->m_definitions || !resp->IsComplete()) return false;
+    auto resp = Exchange<CMOXRequestGetCustomFieldDefinitionsResp>(ask);
+    if (!resp.Complete(resp && resp->m_definitions && resp->IsComplete())) {
+        m_lastCommandStatus = resp.Error().status;
+        return false;
+    }
     m_customFields.reset(resp->TakeDefinitions());
     m_customFields->SortByOrderNumber(true);
     return true;
@@ -382,11 +365,11 @@ bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
 
 bool CMOXCLICommand::RetrieveStates() {
     CMOXRequestGetWorkflow ask;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, false)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetWorkflowResp*>(raw);
-    if (!resp || !resp->m_states || !resp->IsComplete()) return false;
+    auto resp = Exchange<CMOXRequestGetWorkflowResp>(ask);
+    if (!resp.Complete(resp && resp->m_states && resp->IsComplete())) {
+        m_lastCommandStatus = resp.Error().status;
+        return false;
+    }
     m_states.reset(resp->TakeStates());
     return true;
 }
@@ -411,32 +394,30 @@ bool CMOXCLICommand::GetBranchIDFromServer(const CZQString& branch, const CZQStr
     CMOXRequestGetBranchProperties ask;
     ask.m_mainline = mainline;
     ask.m_branch = branch;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true, &errorText, &status)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(raw);
-    if (resp && resp->m_branch) id = resp->m_branch->GetDBRecordID();
+    auto resp = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+    if (!resp) {
+        errorText = resp.Error().text;
+        status = resp.Error().status;
+        return FailExchange(resp.Error());
+    }
+    if (resp->m_branch) id = resp->m_branch->GetDBRecordID();
     return true;
 }
 
 bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
     list.EmptyListAndDeleteContents();
     CMOXRequestGetBaseRepositoryList mainlines;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(mainlines, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* names = dynamic_cast<CMOXRequestGetBaseRepositoryListResp*>(raw);
-    if (!names || !names->m_names) return true;
+    auto names = Exchange<CMOXRequestGetBaseRepositoryListResp>(mainlines);
+    if (!names) return FailExchange(names.Error());
+    if (!names->m_names) return true;
     for (uint32_t i = 1; i <= names->m_names->GetCount(); ++i) {
         const CZQString* mainline = names->m_names->GetStringAt(i);
         if (!mainline) continue;
         CMOXRequestGetBranchList ask;
         ask.m_repository = *mainline;
-        CZQRequestResponse* rawBranches = nullptr;
-        if (!Exchange(ask, &rawBranches, true)) return false;
-        std::unique_ptr<CZQRequestResponse> branchReply(rawBranches);
-        auto* resp = dynamic_cast<CMOXRequestGetBranchListResp*>(rawBranches);
-        if (!resp || !resp->m_branches || !resp->IsComplete()) continue;
+        auto resp = Exchange<CMOXRequestGetBranchListResp>(ask);
+        if (!resp) return FailExchange(resp.Error());
+        if (!resp->m_branches || !resp->IsComplete()) continue;
         // Every branch moves into the list; the reply keeps none.
         CMOXBranchList* branches = resp->m_branches.get();
         while (branches->GetCount() > 0) {
@@ -450,11 +431,9 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
 
 bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
     CMOXRequestGetUserSummaryList ask;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(raw);
-    const bool usable = resp && resp->IsComplete();
+    auto resp = Exchange<CMOXRequestGetUserSummaryListResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
+    const bool usable = resp->IsComplete();
     bool all = true;
     for (uint32_t i = 1; i <= names.GetCount(); ++i) {
         const CZQString* name = names.GetStringAt(i);
@@ -476,16 +455,12 @@ bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
 bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connectionName,
                                                      CMOXZQDatabaseConfiguration* record) {
     CMOXRequestFetchZQDatabaseConfigurationList ask;
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestFetchZQDatabaseConfigurationListResp*>(raw);
-    if (resp) {
-        for (const auto& connection : resp->m_connections) {
-            if (connection->GetConnectionName().Compare(connectionName, true) != 0) continue;
-            if (record) *record = *connection;
-            return true;
-        }
+    auto resp = Exchange<CMOXRequestFetchZQDatabaseConfigurationListResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
+    for (const auto& connection : resp->m_connections) {
+        if (connection->GetConnectionName().Compare(connectionName, true) != 0) continue;
+        if (record) *record = *connection;
+        return true;
     }
     m_message.Append("cannot find the Pelcor ALM connection record.\n");
     return false;
@@ -495,11 +470,9 @@ bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, con
                                                 CMOXZQProRepositoryIntegration& settings) {
     CMOXRequestProperty ask;
     SetPropertyTarget(ask, branch, repository);
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestPropertyResp*>(raw);
-    if (!resp || !resp->GetRepository() || !resp->IsComplete()) return false;
+    auto resp = Exchange<CMOXRequestPropertyResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
+    if (!resp->GetRepository() || !resp->IsComplete()) return false;
     settings = resp->GetRepository()->GetVUDurIntegrationSettings();
     return true;
 }
@@ -530,19 +503,15 @@ bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& c
         uint32_t number = 0;
         if (numbers.FetchItemAt(i, &number)) ask.m_items.AppendIdentifier(0, number);
     }
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(raw);
-    if (!resp || !resp->IsComplete()) return false;
+    auto resp = Exchange<CMOXRequestFetchZQCoreItemDataForAttachResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
+    if (!resp->IsComplete()) return false;
     if ((!resp->m_items || resp->m_items->GetCount() == 0) && ask.m_items.GetCount() > 0) {
         // None of the numbers was found: ask for every item of the kind.
         ask.m_items.Empty();
-        raw = nullptr;
-        if (!Exchange(ask, &raw, true)) return false;
-        reply.reset(raw);
-        resp = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttachResp*>(raw);
-        if (!resp || !resp->IsComplete()) return false;
+        resp = Exchange<CMOXRequestFetchZQCoreItemDataForAttachResp>(ask);
+        if (!resp) return FailExchange(resp.Error());
+        if (!resp->IsComplete()) return false;
     }
     if (resp->m_items) out.AppendItemsFromList(*resp->m_items);
     return true;
@@ -712,8 +681,8 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
                     ask.m_attachActions.AddAttachActionToList(copy);
                 }
             }
-            CZQRequestResponse* raw = nullptr;
-            if (Exchange(ask, &raw, true)) delete raw;
+            auto attached = Exchange<CZQRequestResponse>(ask);
+            if (!attached) FailExchange(attached.Error());
         }
     }
     // 4. External issues: not supported by this client yet.
@@ -728,11 +697,9 @@ bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, C
                                          CZQString* externalPassword) {
     CMOXRequestGetUserSummaryList ask;
     ask.m_userName = LoggedOnUserName();
-    CZQRequestResponse* raw = nullptr;
-    if (!Exchange(ask, &raw, true)) return false;
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* resp = dynamic_cast<CMOXRequestGetUserSummaryListResp*>(raw);
-    if (!resp || !resp->IsComplete() || resp->m_users.size() != 1) {
+    auto resp = Exchange<CMOXRequestGetUserSummaryListResp>(ask);
+    if (!resp) return FailExchange(resp.Error());
+    if (!resp->IsComplete() || resp->m_users.size() != 1) {
         m_message.Append("cannot find the user's Pelcor ALM login information.\n");
         return false;
     }

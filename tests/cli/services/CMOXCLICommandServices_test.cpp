@@ -1,7 +1,6 @@
 // The command base's server lookups and working-directory check, run through
 // the application object against the development server.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,19 +10,23 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestServerOptions.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
-#include "records/CMOXFileListObj.h"
-#include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
-#include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -503,3 +506,96 @@ TEST_F(WorkDirTest, CurrentDirectoryAgainstTheServersWorkingDirectory) {
 }
 
 }  // namespace
+
+// The one exchange of the commands: a reply of the class asked for, or one
+// error value with the failure, its status and its text.
+TEST_F(ServicesTest, TheExchangeNamesEachWayItFails) {
+    StartServer({"--fault", "error-type=1552"});
+    EXPECT_EQ(0, Run([this](ServiceCommand& c) {
+                  CMOXRequestGetBranchProperties ask;
+                  ask.m_mainline = "Main";
+                  ask.m_branch = "Main";
+                  auto answered = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+                  EXPECT_TRUE(answered);
+                  EXPECT_FALSE(answered.Error().Failed());
+
+                  // The server's refusal: its status and text, and the refusing reply.
+                  CMOXRequestGetMOXOptions options;
+                  auto refused = CMOXCLICommand::Exchange<CMOXRequestGetMOXOptionsResp>(options);
+                  EXPECT_FALSE(refused);
+                  EXPECT_EQ(CMOXCLIExchangeFailure::kServerError, refused.Error().failure);
+                  EXPECT_EQ(kCmdStatusGeneralError, refused.Error().status);
+                  EXPECT_EQ("Fault switch: error reply for request type 1552.", Text(refused.Error().text));
+                  EXPECT_NE(nullptr, refused.Error().reply);
+
+                  // A reply of another class than the one asked for.
+                  auto wrong = CMOXCLICommand::Exchange<CMOXRequestPropertyResp>(ask);
+                  EXPECT_FALSE(wrong);
+                  EXPECT_EQ(CMOXCLIExchangeFailure::kWrongClass, wrong.Error().failure);
+                  EXPECT_EQ(kCmdStatusGeneralError, wrong.Error().status);
+                  EXPECT_EQ("General error", Text(wrong.Error().text));
+
+                  // A reply without the data asked for counts as the wrong class.
+                  auto lacking = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+                  EXPECT_FALSE(lacking.Complete(lacking && lacking->m_options != nullptr));
+                  EXPECT_EQ(CMOXCLIExchangeFailure::kWrongClass, lacking.Error().failure);
+
+                  // The command records a failure: status and prefixed text.
+                  c.FailExchange(wrong.Error(), "Error: ");
+                  EXPECT_EQ(kCmdStatusGeneralError, c.GetLastCommandStatus());
+                  EXPECT_EQ("Error: General error", Text(c.GetMessage()));
+
+                  // The server goes: no reply, then nothing is sent any more (the loss
+                  // was told once).
+                  m_server.Stop();
+                  auto lost = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+                  EXPECT_EQ(CMOXCLIExchangeFailure::kNoReply, lost.Error().failure);
+                  EXPECT_EQ(kCmdStatusCommunicationError, lost.Error().status);
+                  EXPECT_NE(std::string::npos,
+                            Text(lost.Error().text).find("Tavrin MOX server at 127.0.0.1:"));
+                  auto unsent = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+                  EXPECT_EQ(CMOXCLIExchangeFailure::kNotSent, unsent.Error().failure);
+                  EXPECT_EQ(kCmdStatusCommunicationError, unsent.Error().status);
+                  EXPECT_EQ("", Text(unsent.Error().text));
+                  c.EmptyBuffers();
+                  return true;
+              }));
+}
+
+// The judgement of a whole reply, row by row.
+TEST(CLIExchangeJudge, TypeIdAndFailureFlag) {
+    CMOXRequestGetBranchProperties request;
+    request.SetRequestId(77);
+    struct Row {
+        const char* what;
+        uint16_t type;
+        uint32_t id;
+        bool flagged;
+        uint8_t status;
+        CMOXCLIExchangeFailure failure;
+        uint8_t judgedStatus;
+        const char* text;
+    } rows[] = {
+        {"its reply", 1606, 77, false, 0, CMOXCLIExchangeFailure::kNone, 0, ""},
+        {"another id", 1606, 78, false, 0, CMOXCLIExchangeFailure::kNotForRequest, 16, ""},
+        {"another type", 1607, 77, false, 0, CMOXCLIExchangeFailure::kNotForRequest, 16, ""},
+        {"refused", 1606, 77, true, 45, CMOXCLIExchangeFailure::kServerError, 45, "No such branch"},
+        {"refused under another type", 1, 77, true, 17, CMOXCLIExchangeFailure::kServerError, 17,
+         "Not logged in"},
+    };
+    for (const Row& row : rows) {
+        CZQRequestResponse reply(row.type);
+        reply.SetRequestId(row.id);
+        reply.AddRequestFlags(CZQReqBuffer::kFlagResponse);
+        if (row.flagged) {
+            reply.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            reply.SetCommandStatus(row.status);
+            reply.SetErrorText(row.text);
+        }
+        uint8_t status = 0;
+        CZQString text;
+        EXPECT_EQ(row.failure, CMOXCLIApp::JudgeReply(request, reply, status, text)) << row.what;
+        EXPECT_EQ(row.judgedStatus, status) << row.what;
+        EXPECT_EQ(row.text, Text(text)) << row.what;
+    }
+}
