@@ -281,7 +281,7 @@ bool CMOXCLIReportHistory::ProcessCommand() {
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&m_request, &raw, errorText, &status);
     std::unique_ptr<CZQRequestResponse> reply(raw);
     if (!sent || !reply) {
-        if (status == 0) status = 16;
+        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
         AddCommunicationMessage(status, errorText, m_request.m_path, m_request.m_branch, CZQString());
         return false;
     }
