@@ -150,6 +150,30 @@ private slots:
         QCOMPARE(activated.first().at(0).toString(), QStringLiteral("http://example.com"));
     }
 
+    void altPressedOverALinkTurnsTheLinkLookOff() {
+        QTextEdit edit;
+        auto* highlighter = new CVRQtURLSyntaxHighlighter(&edit);
+        edit.setPlainText(QStringLiteral("go to http://example.com now"));
+        edit.resize(400, 100);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowActive(&edit));
+        const QPoint onLink = PointOf(edit, 10);
+        QTest::mouseMove(edit.viewport(), onLink);
+        QTRY_VERIFY(edit.underMouse());
+        QMouseEvent move = Move(edit.viewport(), onLink, Qt::NoModifier);
+        highlighter->mouseMoveEvent(&edit, &move);
+        QVERIFY(highlighter->IsCursorOverridden());
+        // As the platform sends them: the state before the key, which Qt's
+        // modifiers() flips for the Alt key itself.
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+        highlighter->keyPressEvent(&edit, &altDown);
+        QVERIFY(!highlighter->IsCursorOverridden());
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        highlighter->keyReleaseEvent(&edit, &altUp);
+        QVERIFY(highlighter->IsCursorOverridden());
+        QCOMPARE(edit.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    }
+
     void menuEntryOpensTheAddressUnderThePointer() {
         QTextEdit edit;
         auto* highlighter = new CVRQtURLSyntaxHighlighter(&edit);
