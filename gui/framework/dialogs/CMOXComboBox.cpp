@@ -20,20 +20,22 @@ CMOXComboBox::CMOXComboBox(QWidget* parent, bool ownList) : QComboBox(parent) {
     setModelColumn(0);
     setView(m_listWidget);
 
-    // The list handles the frame's keys and mouse instead of the frame.
-    QWidget* frame = GetPopupFrame();
-    frame->installEventFilter(m_listWidget);
-    m_listWidget->removeEventFilter(frame);
-    m_listWidget->viewport()->removeEventFilter(frame);
-    frame->installEventFilter(this);
-
-    m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    RewirePopupFrame(m_listWidget);
     m_listWidget->setItemDelegate(new CMOXComboBoxListWidgetDelegate(m_listWidget, m_listWidget));
 
     connect(m_listWidget->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CMOXComboBox::slotSelectionChanged);
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXComboBox::slotCurrentIndexChangedOnBase);
+}
+
+void CMOXComboBox::RewirePopupFrame(QAbstractItemView* view) {
+    QWidget* frame = GetPopupFrame();
+    frame->installEventFilter(view);
+    view->removeEventFilter(frame);
+    view->viewport()->removeEventFilter(frame);
+    frame->installEventFilter(this);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 QWidget* CMOXComboBox::GetPopupFrame() const {
@@ -84,9 +86,13 @@ int CMOXComboBox::GetWidthHint() {
     const int row = currentIndex();
     int width = fontMetrics().horizontalAdvance(itemText(row));
     if (!itemIcon(row).isNull()) width += iconSize().width() + 4;
+    return WidthForContents(width);
+}
+
+int CMOXComboBox::WidthForContents(int contentsWidth) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, 0), this).width();
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(contentsWidth, 0), this).width();
 }
 
 void CMOXComboBox::SetSelectionDisabled(bool disabled) {
@@ -128,19 +134,21 @@ void CMOXComboBox::HandleSelectionChange(QModelIndex index) {
     if (!index.isValid() || index.row() == m_currentRow) return;
     m_currentRow = index.row();
     setCurrentIndex(index.row());
-
-    if (m_resizeOnCommit && sizePolicy().horizontalPolicy() != QSizePolicy::Expanding) {
-        int width = GetWidthHint();
-        if (width < minimumSize().width())
-            width = minimumSize().width();
-        else if (width > maximumSize().width())
-            width = maximumSize().width();
-        if (width != this->width()) resize(width, height());
-    }
+    ResizeToChosenEntry();
 
     const int row = index.row();
     emit signalComboBoxSelectionChanged(index);
     emit activated(row);
+}
+
+void CMOXComboBox::ResizeToChosenEntry() {
+    if (!m_resizeOnCommit || sizePolicy().horizontalPolicy() == QSizePolicy::Expanding) return;
+    int width = GetWidthHint();
+    if (width < minimumSize().width())
+        width = minimumSize().width();
+    else if (width > maximumSize().width())
+        width = maximumSize().width();
+    if (width != this->width()) resize(width, height());
 }
 
 void CMOXComboBox::slotSelectionChanged(const QItemSelection& selected, const QItemSelection&) {
@@ -172,7 +180,10 @@ void CMOXComboBox::ResizeDropdownToItemCount() {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const bool popupStyle = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
-    const int rowHeight = count() > 0 ? m_popupView->sizeHintForIndex(model()->index(0, 0)).height() : 0;
+    // Rows of the view's own model: a tree drop-down shows another model than
+    // the combo box's flat one.
+    QAbstractItemModel* rows = m_popupView->model();
+    const int rowHeight = count() > 0 && rows ? m_popupView->sizeHintForIndex(rows->index(0, 0)).height() : 0;
     const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
 
     int height;
@@ -263,8 +274,7 @@ void CMOXListWidgetForComboBox::AdjustToFitContents() {
     int width = sizeHintForColumn(0);
     if (verticalScrollBar() && m_combo->count() > m_combo->maxVisibleItems())
         width += verticalScrollBar()->sizeHint().width();
-    width = qMax(width, m_combo->width());
-    width = qMin(width, 3 * m_combo->width());
+    width = m_combo->BoundedPopupWidth(width);
     if (QWidget* window = m_combo->window()) {
         const int x = m_combo->mapToGlobal(QPoint(0, 0)).x();
         const int right = window->geometry().right();

@@ -43,6 +43,8 @@ public:
     QAbstractItemView* GetPopupView() const { return m_popupView; }
     // The view's parent widget when it has one, otherwise the view.
     QWidget* GetPopupFrame() const;
+    // A drop-down width between the combo box's width and three times it.
+    int BoundedPopupWidth(int width) const { return qMin(qMax(width, this->width()), 3 * this->width()); }
     int GetCurrentRow() const { return m_currentRow; }
     bool IsSelectionDisabled() const { return m_selectionDisabled; }
     bool IsPopupShown() const { return m_popupShown; }
@@ -61,10 +63,23 @@ protected:
     virtual void AdjustHeightAndPosition(int& height);
     virtual void AdjustHorizontalPosition();
     void SetPopupView(QAbstractItemView* view) { m_popupView = view; }
+    // The popup view handles the frame's keys and mouse instead of the frame
+    // (and the combo box sees the frame's keys); its horizontal bar as needed.
+    void RewirePopupFrame(QAbstractItemView* view);
+    // Commit step of the subclasses: the committed row, and the width fitted
+    // to the chosen entry while m_resizeOnCommit holds (not for an expanding
+    // width policy).
+    void SetCurrentRow(int row) { m_currentRow = row; }
+    void SetPopupShown(bool shown) { m_popupShown = shown; }
+    void ResizeToChosenEntry();
+    // The combo box's width for an entry of that width (frame, arrow, margins).
+    int WidthForContents(int contentsWidth);
 
-private:
+    // The available area of the combo box's screen (the primary screen
+    // when it has none).
     QRect AvailableScreenGeometry() const;
 
+private:
     int m_currentRow = -1;
     QAbstractItemView* m_popupView = nullptr;
     CMOXListWidgetForComboBox* m_listWidget = nullptr;
