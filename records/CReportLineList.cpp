@@ -7,6 +7,7 @@
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
+#include "records/CTrendReportLineList.h"
 #include "records/CWorkflowReportLineList.h"
 
 CReportLineList::~CReportLineList() = default;
@@ -15,6 +16,8 @@ CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBu
     switch (type) {
         case kHistory:
             return ReadWhole<CHistoryReportLineList>(buffer);
+        case kTrend:
+            return CTrendReportLineList::CreateTrendReportLineListFromBuffer(buffer);
         case kWorkflow:
             return CWorkflowReportLineList::CreateWorkflowReportLineListFromBuffer(buffer);
         case kList:

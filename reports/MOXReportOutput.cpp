@@ -4,12 +4,14 @@
 #include "records/CListReportLineList.h"
 #include "records/CMOXReport.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
+#include "records/CTrendReportLineList.h"
 #include "records/CWorkflowReportLineList.h"
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXListReportFormatter.h"
 #include "reports/CMOXSecurityGroupReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
+#include "reports/CMOXTrendReportFormatter.h"
 #include "reports/CMOXWorkflowReportFormatter.h"
 
 namespace {
@@ -79,6 +81,14 @@ bool Dispatch(const CMOXReport* report, const CReportLineList* lines, const Call
             const CMOXHistoryReport* definition;
             if (!As(lines, report, history, definition)) break;
             return FormatHistory(*history, *definition, call);
+        }
+        case CReportLineList::kTrend: {
+            const CTrendReportLineList* trend;
+            const CMOXTrendReport* definition;
+            if (!As(lines, report, trend, definition)) break;
+            CMOXTrendReportFormatter formatter(trend, call.styleSheet, definition, call.fileSlot, kEOLTypeLF,
+                                               call.sources.displayNames, call.outputPath);
+            return Run(formatter, call.errorText);
         }
         case CReportLineList::kWorkflow: {
             const CWorkflowReportLineList* workflow;

@@ -211,6 +211,7 @@ TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
         bool made;
     } rows[] = {
         {CReportLineList::kHistory, U32(0), true},
+        {CReportLineList::kTrend, U32(1) + U16(1) + U16(0) + U16(0) + U32(0), true},
         {CReportLineList::kWorkflow, U32(0) + U32(0), true},
         {CReportLineList::kList, U32(0), true},
         {CReportLineList::kSecurityGroup, U32(0) + U32(0), true},
