@@ -4,8 +4,9 @@
 // of the report's repository (its branch and repository rule, else the
 // request's repository; the whole mainline when neither names one), each type
 // in its own function: a list report the latest version of every file below
-// it, a workflow progress report those files counted by their state. Other
-// report types are refused with a text that names the type.
+// it, a workflow progress report those files counted by their state, a trend
+// report the recorded events of those files counted by user, day, week or
+// month. Other report types are refused with a text that names the type.
 //
 // External reports: starting one of the service's reports makes a result
 // "result-N" (a text file of type "txt"); the file name request hands the
@@ -17,7 +18,9 @@
 //     KIND history, trend, list, workflow, external, security, coverage or
 //     audit; BRANCHID 0 is the mainline, 4294967294 all branches; columns
 //     are those of list, coverage and audit reports; users=1 lists the users
-//     of each group in a security report.
+//     of each group in a security report; trend reports also take groupby=N
+//     (0 user, 1 day, 2 week, 3 month) and perfile=0|1 (count an action once
+//     per file and key).
 //   reportresult NAME FILETYPE TEXT
 //     a result file of an external report, its file type as the server names it
 #include <algorithm>
@@ -43,12 +46,14 @@
 #include "records/CListReportLineList.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXReport.h"
 #include "records/CMOXSecurity.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CMOXState.h"
+#include "records/CTrendReportEventProcessor.h"
 #include "records/CWorkflowReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
 
@@ -104,6 +109,18 @@ CAdvDynamicArray* ColumnsOf(CMOXReport& report) {
     return nullptr;
 }
 
+// A trend report's groupby=N or perfile=0|1; false for another setting, true
+// with the error set for one on another report kind.
+bool ApplyTrendSetting(CMOXReport& report, const std::string& setting, std::string& error) {
+    const bool groupBy = setting.rfind("groupby=", 0) == 0, perFile = setting.rfind("perfile=", 0) == 0;
+    if (!groupBy && !perFile) return false;
+    auto* trend = dynamic_cast<CMOXTrendReport*>(&report);
+    if (!trend) return error = "report: groupby and perfile are for trend reports", true;
+    if (groupBy) trend->m_eGroupBy = std::stoi(setting.substr(8));
+    if (perFile) trend->m_bOneEventTypePerUserPerFile = setting.substr(8) != "0";
+    return true;
+}
+
 bool ApplyReport(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     std::string kind, owner, visibility, name, where, repo;
@@ -121,6 +138,8 @@ bool ApplyReport(const std::string& rest, std::string& error) {
             report->m_eReportFormat = std::stoi(where.substr(7));
         } else if (where.rfind("style=", 0) == 0) {
             report->m_strStylesheet = DevStr(where.substr(6));
+        } else if (ApplyTrendSetting(*report, where, error)) {
+            if (!error.empty()) return false;
         } else if (where.rfind("columns=", 0) == 0) {
             CAdvDynamicArray* fields = ColumnsOf(*report);
             if (!fields) return error = "report: columns are for list, coverage and audit reports", false;
@@ -352,12 +371,53 @@ CSecurityReportCommandAccessLineList* SecurityLines(const CMOXSecurityGroupRepor
     return lines.release();
 }
 
+// The processor of a trend report's grouping; null for an unknown one.
+std::unique_ptr<CTrendReportEventProcessor> TrendProcessor(const CMOXTrendReport& report,
+                                                           const CMOXHistoryMatchRule& rule) {
+    const bool once = report.m_bOneEventTypePerUserPerFile;
+    switch (report.m_eGroupBy) {
+        case kGroupByUser: return std::make_unique<CTrendReportByUserProcessor>(rule, once);
+        case kGroupByDay: return std::make_unique<CTrendReportByDayProcessor>(rule, once);
+        case kGroupByWeek: return std::make_unique<CTrendReportByPeriodProcessor>(rule, true, once);
+        case kGroupByMonth: return std::make_unique<CTrendReportByPeriodProcessor>(rule, false, once);
+        default: return nullptr;
+    }
+}
+
+// A trend report: the recorded events of every file below the repository in
+// the branch, one event list per file, through the processor of the
+// report's grouping and its history rule (every action without one).
+CReportLineList* TrendLines(const CMOXTrendReport& report, const ReportScope& scope, std::string& error) {
+    CMOXHistoryMatchRule everything;
+    everything.m_allActions = 1;
+    everything.m_userRule.m_allUsers = 1;
+    const auto* rule = dynamic_cast<const CMOXHistoryMatchRule*>(
+        report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleHistoryMatch));
+    std::unique_ptr<CTrendReportEventProcessor> processor = TrendProcessor(report, rule ? *rule : everything);
+    if (!processor || !processor->Init()) {
+        error = "This server cannot group a trend report by " + std::to_string(report.m_eGroupBy) + ".";
+        return nullptr;
+    }
+    DevRepository& store = DevRepository::Instance();
+    auto events = DevFileEvents(store.MainlineOf(scope.repoPath), scope.branch);
+    for (const DevRepo* repo : store.Repos(scope.repoPath, true)) {
+        for (const DevFile& file : repo->files) {
+            CMOXEventList list;
+            for (auto& event : events[DevRepository::Fold(repo->path + "/" + file.name)])
+                list.AddMOXEventToList(event.release(), false);
+            processor->ProcessEvents(list);
+        }
+    }
+    return processor->StealTrendReportLineList();
+}
+
 // The lines of the report by its type; null with the error for a type this
 // server does not run.
 CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, DevConnection& c, std::string& error) {
     if (report.GetReportType() == kReportTypeList) return ListLines(scope.repoPath, scope.branch);
     if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
     if (auto* security = dynamic_cast<const CMOXSecurityGroupReport*>(&report)) return SecurityLines(*security, c);
+    if (auto* trend = dynamic_cast<const CMOXTrendReport*>(&report)) return TrendLines(*trend, scope, error);
     error = "This server cannot run reports of type " + std::to_string(report.GetReportType()) + ".";
     return nullptr;
 }
