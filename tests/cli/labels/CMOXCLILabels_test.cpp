@@ -14,8 +14,10 @@
 #include "cli/CMOXCLILabelDefinition.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -217,7 +219,8 @@ TEST(LabelParse, HelpTextsNameThePurposeWithThePlaceholdersReplaced) {
 
 class LabelServerTest : public ::testing::Test {
 protected:
-    void Start() {
+    // extra: more devserver arguments.
+    void Start(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {
             "--user", "ann:pw",
             "--line", "mainline Main MID-1",
@@ -234,6 +237,7 @@ protected:
             "--line", "label Old Main/seeded.c 4",
             "--line", "workdir ann Main Main " + m_work.path(),
         };
+        args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
     tmoxtest::ProgramResult Run(std::vector<std::string> args, const std::string& input = "") {
@@ -551,4 +555,46 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsHistoryAndTheReport) {
     EXPECT_FALSE(Has(Ok({"history", "a.c", "-pMain", "-bMain"}), "in label[Renamed]"));
     r = Run({"labeledfilesreport", "Renamed", "-pMain", "-bMain"});
     EXPECT_EQ("labeledfilesreport error: Label Renamed not found.\n", r.err);
+}
+
+// What each command puts in its request, against literal bytes.
+TEST_F(LabelServerTest, EachCommandSendsItsFields) {
+    using tmoxtest::Date;
+    using tmoxtest::Str;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    const uint32_t none = 0xFFFFFFFFu;
+    tmoxtest::TempDir logs;
+    const std::string log = logs.file("requests.log");
+    Start({"--fault", "record=" + log});
+    const std::string oneItem = U32(1) + Str("a.c");
+    const struct Row {
+        std::vector<std::string> args;
+        uint16_t type;
+        std::string bytes;
+    } rows[] = {
+        {{"addlabel", "New", "-pMain", "-dAbout", "-i"},
+         1748,
+         U32(none) + Str("") + Str("New") + Str("About") + U32(none) + Str("Main") + U32(none) + Str("") + U8(1) +
+             U8(1) + U8(0)},
+        {{"label", "a.c", "-pMain", "-bMain", "-lNew", "-v2", "-o", "-ccwhy"},
+         1573,
+         oneItem + U32(0) + U32(0) + U32(0) + Str("Main") + Str("why") + Str("New") + U32(none) + Str("Main") +
+             Str("2") + U8(0) + U8(1) + U8(1) + Date(false, 0)},
+        {{"unlabel", "/", "-pMain", "-bMain", "-lNew", "-r", "-c-"},
+         1573,
+         U32(1) + Str("/") + U32(0) + U32(0) + U32(0) + Str("Main") + Str("") + Str("New") + U32(none) +
+             Str("Main") + Str("") + U8(1) + U8(0) + U8(0) + Date(false, 0)},
+        {{"editlabel", "New", "-pMain", "-bMain", "-dOther"}, 1754, Str("Main") + U32(none) + Str("Main") + Str("")},
+        {{"renamelabel", "New", "Newer", "-pMain"},
+         1748,
+         U32(none) + Str("New") + Str("Newer") + Str("") + U32(none) + Str("Main") + U32(none) + Str("") + U8(0) +
+             U8(0) + U8(1)},
+        {{"rmlabel", "Newer", "-pMain", "-q"}, 1749, U32(none) + Str("Newer") + Str("Main") + Str("")},
+    };
+    for (const Row& row : rows) {
+        const auto r = Run(row.args);
+        EXPECT_EQ(0, r.exitCode) << row.args[0] << ": " << r.err;
+        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(log, row.type)) << row.args[0];
+    }
 }
