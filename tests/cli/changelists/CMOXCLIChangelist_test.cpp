@@ -15,8 +15,10 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -211,6 +213,11 @@ protected:
 class ChangelistEditRun : public ChangelistRun {};
 class ChangelistCommitFailureRun : public ChangelistRun {};
 class ChangelistServerActionRun : public ChangelistRun {};
+class ChangelistRecordedRun : public ChangelistRun {
+protected:
+    std::vector<std::string> Extra() const override { return {"--fault", "record=" + Log()}; }
+    std::string Log() const { return m_home.path() + "/requests.log"; }
+};
 class ChangelistRefusedAtEndRun : public ChangelistRun {
 protected:
     std::vector<std::string> Extra() const override { return {"--fault", "commit-end-refuse=Main/n.txt"}; }
@@ -564,4 +571,48 @@ TEST_F(ChangelistRefusedAtEndRun, AnUploadRefusedAtTheEndLeavesTheEarlierOnesUnd
     EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
     r = Run("lcl", {"-pMain"});
     EXPECT_TRUE(Has(r.out, "Work")) << r.out;
+}
+
+// What each command puts in its requests, against literal bytes.
+TEST_F(ChangelistRecordedRun, EachCommandSendsItsFields) {
+    using tmoxtest::Str;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    const uint32_t none = 0xFFFFFFFFu;
+    CheckInTo("a.txt", "Work", "a2\n", "ay");
+    CheckInTo("c.txt", "Work", "c2\n", "sea");
+    CheckInTo("d.txt", "Other", "d2\n", "dee");
+    // Single flag 0, pending, mainline, user, id, page, page size, then no
+    // branch, computer or sort.
+    auto query = [&](uint8_t pending, const char* user, uint32_t id, uint32_t page, uint32_t size) {
+        return U8(0) + U8(pending) + Str("Main") + Str(user) + U32(id) + U32(page) + U32(size) + Str("") +
+               Str("") + U32(none) + U8(0) + U32(none) + U8(0);
+    };
+    struct Sent {
+        uint16_t type;
+        std::string bytes;
+    };
+    const struct Row {
+        std::vector<std::string> args;
+        std::vector<Sent> sent;
+    } rows[] = {
+        {{"lcl", "-pMain"}, {{1652, query(1, "", none, 0, 100)}}},
+        {{"lcl", "1", "-pMain"}, {{1652, query(1, "", 1, 0, 100)}}},
+        {{"lcl", "-pMain", "-x2", "-ubob"}, {{1652, query(0, "bob", none, 1, 100)}}},
+        {{"ecl", "1", "-pMain", "-m2", "-fc.txt"},
+         {{1652, query(1, "", 1, 0, 0)},
+          {1653, Str("Main") + U32(1) + U32(2) + U32(1) + Str("Main") + U32(1) + Str("c.txt")}}},
+        {{"ecl", "2", "-pMain", "-r", "-fd.txt"},
+         {{1653, Str("Main") + U32(2) + U32(none) + U32(1) + Str("Main") + U32(1) + Str("d.txt")}}},
+        {{"ecl", "2", "-pMain", "-r"}, {{1654, U32(2) + Str("Main")}}},
+        {{"ccl", "1", "-pMain"}, {{1652, query(1, "ann", 1, 0, 0)}, {1655, Str("Main") + U32(1)}, {1656, ""}}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args(row.args.begin() + 1, row.args.end());
+        const auto r = Run(row.args[0].c_str(), args);
+        EXPECT_EQ(0, r.exitCode) << row.args[0] << " " << row.args[1] << ": " << r.err;
+        for (const Sent& sent : row.sent)
+            EXPECT_EQ(tmoxtest::BytesHex(sent.bytes), tmoxtest::LastRecordedOfType(Log(), sent.type))
+                << row.args[0] << " " << row.args[1] << " " << sent.type;
+    }
 }
