@@ -16,8 +16,10 @@
 #include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -180,12 +182,16 @@ TEST(ShelfTables, DetailsShowOwnerSharingAndShortenedPaths) {
 class ShelfTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--user", "Carl:pw", "--line", "mainline Main",
-                                    "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
-                                    "file Main/b.txt text 1 1000 bee\\n", "--line",
-                                    "workdir ann Main Main " + m_work.path()}))
-            << m_server.error();
+        std::vector<std::string> args = {"--user", "ann:pw", "--user", "Carl:pw", "--line", "mainline Main",
+                                         "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "file Main/b.txt text 1 1000 bee\\n", "--line",
+                                         "workdir ann Main Main " + m_work.path()};
+        const std::vector<std::string> extra = Extra();
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
+    // More devserver arguments.
+    virtual std::vector<std::string> Extra() const { return {}; }
     std::vector<std::string> Args(const std::string& command, std::vector<std::string> args,
                                   const std::string& user = "ann") {
         args.insert(args.begin(), command);
@@ -201,6 +207,56 @@ protected:
     tmoxtest::TempDir m_work;
     tmoxtest::DevServer m_server;
 };
+
+class ShelfRecordedTest : public ShelfTest {
+protected:
+    std::vector<std::string> Extra() const override { return {"--fault", "record=" + Log()}; }
+    std::string Log() const { return m_home.path() + "/requests.log"; }
+};
+
+// What each command puts in its shelf requests, against literal bytes.
+TEST_F(ShelfRecordedTest, EachCommandSendsItsFields) {
+    using tmoxtest::IdArray;
+    using tmoxtest::Str;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    const uint32_t none = 0xFFFFFFFFu;
+    ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+    m_work.write("new.txt", "fresh\n");
+    // A new shelf record: record id, modified, deleted, owner, name,
+    // description, sharing, shared user ids, no files; then the user names.
+    auto shelf = [&](const char* name, const char* description, uint32_t sharing, const std::string& users) {
+        return Str("Main") + U8(1) + U32(none) + U8(0) + U8(0) + U32(none) + Str(name) + Str(description) +
+               U32(sharing) + IdArray({}) + U32(0) + users;
+    };
+    // Mainline, id, include shared, all owners, shelf name, owner, branch.
+    auto list = [&](uint8_t shared, uint8_t all, const char* name, const char* owner, const char* branch) {
+        return Str("Main") + U32(none) + U8(shared) + U8(all) + Str(name) + Str(owner) + Str(branch);
+    };
+    const struct Row {
+        std::vector<std::string> args;
+        uint16_t type;
+        std::string bytes;
+    } rows[] = {
+        {{"addshelf", "First", "-pMain", "-dAbout"}, 1787, shelf("First", "About", 0, U32(0))},
+        {{"addshelf", "Shared", "-pMain", "-sCarl"}, 1787, shelf("Shared", "", 2, U32(1) + Str("Carl"))},
+        {{"addshelf", "All", "-pMain", "-s-"}, 1787, shelf("All", "", 1, U32(0))},
+        {{"lsshelf", "-pMain", "-s"}, 1786, list(1, 0, "", "", "")},
+        {{"lsshelf", "-pMain", "-s", "-o-"}, 1786, list(0, 1, "", "", "")},
+        {{"lsshelf", "-pMain", "-nShared", "-oann", "-s"}, 1786, list(0, 0, "Shared", "ann", "")},
+        {{"lsshelf", "-pMain", "-bMain"}, 1786, list(0, 0, "", "", "Main")},
+        {{"rmshelf", "First", "-pMain", "-oann"}, 1788, U32(none) + Str("Main") + Str("First") + Str("ann")},
+        {{"shelf", "new.txt", "-nWork", "-pMain", "-bMain"}, 1787, shelf("Work", "", 0, U32(0))},
+        {{"unshelf", "-pMain", "-nWork", "-oann"}, 1786, list(0, 0, "Work", "ann", "")},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args(row.args.begin() + 1, row.args.end());
+        const auto r = Run(row.args[0], args);
+        EXPECT_EQ(0, r.exitCode) << row.args[0] << " " << row.args[1] << ": " << r.err;
+        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(Log(), row.type))
+            << row.args[0] << " " << row.args[1];
+    }
+}
 
 TEST_F(ShelfTest, CreateListShareAndDeleteShelves) {
     ProgramResult r = Run("lsshelf", {"-pMain"});
