@@ -4,6 +4,8 @@
 // items last), header clicks and Shift-clicks, the typed three-way
 // comparisons, Return left to the dialog, the scroll position, focus, and
 // the top-level text filter.
+#include "gui/framework/widgets/CMOXTreeView.h"
+
 #include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,7 +18,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
-#include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
@@ -54,7 +55,8 @@ void Fill(QStandardItemModel& model) {
     for (const Row& row : kRows) {
         auto* size = new QStandardItem;
         size->setData(row.size, Qt::DisplayRole);
-        model.appendRow({new QStandardItem(QString::fromLatin1(row.name)), size, new QStandardItem, new QStandardItem});
+        model.appendRow(
+            {new QStandardItem(QString::fromLatin1(row.name)), size, new QStandardItem, new QStandardItem});
     }
 }
 
@@ -85,7 +87,8 @@ protected:
 
 private:
     static int Compare(int column, const QModelIndex& left, const QModelIndex& right) {
-        const QVariant a = left.sibling(left.row(), column).data(), b = right.sibling(right.row(), column).data();
+        const QVariant a = left.sibling(left.row(), column).data(),
+                       b = right.sibling(right.row(), column).data();
         if (column == 1) return CompareByInteger(a.toInt(), b.toInt());
         return CompareByString(CZQString(a.toString().toUtf8().constData()),
                                CZQString(b.toString().toUtf8().constData()), true);
@@ -131,22 +134,27 @@ private slots:
             {"int equal", CMOXSortFilterProxyModel::CompareByInteger(7, 7), 0},
             {"int extremes", CMOXSortFilterProxyModel::CompareByInteger(INT32_MAX, INT32_MIN), 1},
             {"unsigned extremes", CMOXSortFilterProxyModel::CompareByUnsignedInteger(0u, 0xFFFFFFFFu), -1},
-            {"size 64", CMOXSortFilterProxyModel::CompareByUnsignedInteger64(5000000000ull, 4999999999ull), 1},
+            {"size 64", CMOXSortFilterProxyModel::CompareByUnsignedInteger64(5000000000ull, 4999999999ull),
+             1},
             {"int 64", CMOXSortFilterProxyModel::CompareByInteger64(INT64_MIN, INT64_MAX), -1},
             {"double", CMOXSortFilterProxyModel::CompareByDouble(1.5, 2.5), -1},
             {"number then NaN", CMOXSortFilterProxyModel::CompareByDouble(1.0, nan), -1},
             {"NaN then number", CMOXSortFilterProxyModel::CompareByDouble(nan, 1.0), 1},
             {"NaN and NaN", CMOXSortFilterProxyModel::CompareByDouble(nan, nan), 0},
-            {"case ignored", CMOXSortFilterProxyModel::CompareByString(CZQString("abc"), CZQString("ABC"), true), 0},
-            {"case kept", CMOXSortFilterProxyModel::CompareByString(CZQString("B"), CZQString("a"), false), -1},
-            {"case folded order", CMOXSortFilterProxyModel::CompareByString(CZQString("B"), CZQString("a"), true), 1},
-            {"utf8 limit", CMOXSortFilterProxyModel::CompareByUTF8Buffers(reinterpret_cast<const unsigned char*>("abX"),
-                                                              reinterpret_cast<const unsigned char*>("abY"), 2, false,
-                                                              0, 0),
+            {"case ignored",
+             CMOXSortFilterProxyModel::CompareByString(CZQString("abc"), CZQString("ABC"), true), 0},
+            {"case kept", CMOXSortFilterProxyModel::CompareByString(CZQString("B"), CZQString("a"), false),
+             -1},
+            {"case folded order",
+             CMOXSortFilterProxyModel::CompareByString(CZQString("B"), CZQString("a"), true), 1},
+            {"utf8 limit",
+             CMOXSortFilterProxyModel::CompareByUTF8Buffers(reinterpret_cast<const unsigned char*>("abX"),
+                                                            reinterpret_cast<const unsigned char*>("abY"), 2,
+                                                            false, 0, 0),
              0},
             {"null buffer first",
-             CMOXSortFilterProxyModel::CompareByUTF8Buffers(nullptr, reinterpret_cast<const unsigned char*>("a"), -1,
-                                                            false, 0, 0),
+             CMOXSortFilterProxyModel::CompareByUTF8Buffers(
+                 nullptr, reinterpret_cast<const unsigned char*>("a"), -1, false, 0, 0),
              -1},
         };
         for (const Case& c : cases) QVERIFY2(c.got == c.want, c.what);
@@ -377,6 +385,59 @@ private slots:
         }
     }
 
+    // Expansion signals before the view acts: keys, a press on the branch
+    // strip, and the asterisk between its two signals; Space moves to its column.
+    void keysAndBranchPresses() {
+        QStandardItemModel model;
+        model.setColumnCount(2);
+        auto* parent = new QStandardItem(QStringLiteral("parent"));
+        auto* child = new QStandardItem(QStringLiteral("child"));
+        child->appendRow({new QStandardItem(QStringLiteral("grandchild")), new QStandardItem});
+        parent->appendRow({child, new QStandardItem});
+        model.appendRow({parent, new QStandardItem(QStringLiteral("x"))});
+        model.appendRow({new QStandardItem(QStringLiteral("leaf")), new QStandardItem});
+        CMOXTreeView view(nullptr, false);
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList events;
+        connect(&view, &CMOXTreeView::signalAboutToExpand,
+                [&](const QModelIndex& i) { events << "expand " + i.data().toString(); });
+        connect(&view, &CMOXTreeView::signalAboutToCollapse,
+                [&](const QModelIndex& i) { events << "collapse " + i.data().toString(); });
+        connect(&view, &CMOXTreeView::signalAboutToExpandRecursively, [&](const QModelIndex& i) {
+            events << "all " + i.data().toString() +
+                          (view.isExpanded(model.index(0, 0)) ? " open" : " closed");
+        });
+        connect(&view, &CMOXTreeView::signalFinishedExpandRecursively, [&](const QModelIndex& i) {
+            events << "done " + i.data().toString() + (view.isExpanded(child->index()) ? " open" : " closed");
+        });
+        const QModelIndex top = model.index(0, 0);
+        view.setFocus();
+        view.setCurrentIndex(top);
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Plus);  // already expanded: no signal
+        const QRect cell = view.visualRect(top);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() - view.indentation() / 2, cell.center().y()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() - view.indentation() / 2, cell.center().y()));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());  // on the text: nothing
+        QTest::keyClick(&view, Qt::Key_Asterisk);
+        QCOMPARE(events, QStringList({"expand parent", "collapse parent", "expand parent", "all parent open",
+                                      "done parent open"}));
+        view.m_swallowExpandAllKey = true;
+        view.collapseAll();
+        QTest::keyClick(&view, Qt::Key_Asterisk);
+        QVERIFY(!view.isExpanded(top));
+
+        view.m_spaceColumn = 1;
+        view.setCurrentIndex(top);
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(view.currentIndex(), model.index(0, 1));
+    }
+
     void tabFocusMakesFirstRowCurrentWithoutSelecting() {
         QStandardItemModel empty, filled;
         Fill(filled);
@@ -441,13 +502,19 @@ private slots:
             QStringList want;  // names in ascending order
         } cases[] = {
             {"numbers, not texts",
-             [](CMOXTreeWidgetItem* item, int i) { item->setInt(1, QList<int>{10, 9, -1}.at(i)); },
+             [](CMOXTreeWidgetItem* item, int i) {
+                 item->setInt(1, QList<int>{10, 9, -1}.at(i));
+             },
              {"n2", "n1", "n0"}},
             {"sizes above 2^31",
-             [](CMOXTreeWidgetItem* item, int i) { item->setULong(1, QList<unsigned>{3000000000u, 5u, 2147483648u}.at(i)); },
+             [](CMOXTreeWidgetItem* item, int i) {
+                 item->setULong(1, QList<unsigned>{3000000000u, 5u, 2147483648u}.at(i));
+             },
              {"n1", "n2", "n0"}},
             {"doubles, NaN last",
-             [nan](CMOXTreeWidgetItem* item, int i) { item->setDouble(1, QList<double>{nan, 2.5, -1.0}.at(i)); },
+             [nan](CMOXTreeWidgetItem* item, int i) {
+                 item->setDouble(1, QList<double>{nan, 2.5, -1.0}.at(i));
+             },
              {"n2", "n1", "n0"}},
             {"date-times, unset first",
              [&](CMOXTreeWidgetItem* item, int i) {
@@ -455,7 +522,9 @@ private slots:
              },
              {"n1", "n2", "n0"}},
             {"texts, case folded first",
-             [](CMOXTreeWidgetItem* item, int i) { item->setText(1, QStringList{"beta", "Alpha", "alpha"}.at(i)); },
+             [](CMOXTreeWidgetItem* item, int i) {
+                 item->setText(1, QStringList{"beta", "Alpha", "alpha"}.at(i));
+             },
              {"n1", "n2", "n0"}},
         };
         for (const Case& c : cases) {
@@ -490,7 +559,8 @@ private slots:
     void headerClicksAndScrollAfterSort() {
         CMOXTreeWidget tree(nullptr, true);
         tree.setColumnCount(2);
-        for (int i = 0; i < 100; ++i) Item(tree, QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), i % 2);
+        for (int i = 0; i < 100; ++i)
+            Item(tree, QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), i % 2);
         tree.resize(300, 150);
         tree.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tree));
@@ -563,6 +633,33 @@ private slots:
         QCOMPARE(shown(), QStringList({"Alpha", "beta", "gamma"}));
     }
 
+    void returnSwallowAndTabFocus() {
+        for (bool swallow : {false, true}) {
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* before = new QPushButton(&window);
+            auto* tree = new CMOXTreeWidget(&window, false);
+            layout->addWidget(before);
+            layout->addWidget(tree);
+            Item(*tree, QStringLiteral("first"), 1);
+            Item(*tree, QStringLiteral("second"), 2);
+            tree->m_swallowReturn = swallow;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+            QVERIFY(tree->selectedItems().isEmpty());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            press.accept();
+            QApplication::sendEvent(tree, &press);
+            if (swallow) QVERIFY(!press.isAccepted());
+            QSignalSpy lost(tree, &CMOXTreeWidget::signalLostFocus);
+            before->setFocus();
+            QCOMPARE(lost.count(), 1);
+        }
+    }
+
     void tooltipsOnlyForCutTexts() {
         CMOXTreeWidget tree(nullptr, false);
         tree.setColumnCount(2);
@@ -575,7 +672,8 @@ private slots:
         QCOMPARE(item->data(0, Qt::ToolTipRole).toString(), QString());
         const QString longText = QStringLiteral("a text far too long for eighty pixels <b>");
         item->setText(0, longText);
-        QCOMPARE(item->data(0, Qt::ToolTipRole).toString(), QStringLiteral("<html>a text far too long for eighty pixels &lt;b&gt;</html>"));
+        QCOMPARE(item->data(0, Qt::ToolTipRole).toString(),
+                 QStringLiteral("<html>a text far too long for eighty pixels &lt;b&gt;</html>"));
         item->setToolTip(0, QStringLiteral("set"));
         QCOMPARE(item->data(0, Qt::ToolTipRole).toString(), QStringLiteral("set"));
         CMOXTreeWidgetItem detached;
