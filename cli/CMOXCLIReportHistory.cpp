@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
@@ -275,17 +274,12 @@ bool CMOXCLIReportHistory::ProcessCommand() {
     // The request's flag includes repositories without matching files; a
     // table has no repository rows, so it never asks for them.
     m_request.m_includeAllRepositories = m_style == kSummary && m_includeAllRepositories ? 1 : 0;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&m_request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent || !reply) {
-        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-        AddCommunicationMessage(status, errorText, m_request.m_path, m_request.m_branch, CZQString());
+    auto answer = Exchange<CMOXRequestHistoryReportResp>(m_request);
+    if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
+        AddCommunicationMessage(answer.Error().status, answer.Error().text, m_request.m_path, m_request.m_branch,
+                                CZQString());
         return false;
     }
-    auto* answer = dynamic_cast<CMOXRequestHistoryReportResp*>(reply.get());
     const CHistoryReportLineList* lines = answer ? answer->m_lines.Get() : nullptr;
     if (!lines) {
         m_message.Append("Server failed to return report.");
