@@ -176,6 +176,19 @@ TEST_F(CommsShelvesTest, ShelvesAreMadeChangedAndDeleted) {
     EXPECT_EQ(sentinel.get(), gone);  // left as it was
     EXPECT_NE(0, m_comms.DeleteShelf("Main", shelf, error));
     EXPECT_FALSE(Text(error).empty());
+
+    // An answer of more than one shelf (no id asks for the list) hands
+    // nothing over, with the exchange's status.
+    ASSERT_NE(0xFFFFFFFFu, NewShelf("One"));
+    ASSERT_NE(0xFFFFFFFFu, NewShelf("Two"));
+    CMOXShelfList* listed = nullptr;
+    ASSERT_EQ(0, m_comms.GetShelfList("Main", CZQString(), false, false, listed));
+    std::unique_ptr<CMOXShelfList> both(listed);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(2u, listed->GetCount());
+    CMOXShelf* many = sentinel.get();
+    EXPECT_EQ(0, m_comms.GetShelf("Main", 0xFFFFFFFFu, many));
+    EXPECT_EQ(sentinel.get(), many);
 }
 
 // Shelving with a returned version: the user's local file is in the shelf
