@@ -4,6 +4,7 @@
 // upgraded, shares are made and broken.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "records/CMOXLabelDiffItem.h"
 #include "records/CMOXNewSecurity.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -416,3 +419,55 @@ TEST_F(CommsLabelsTest, LabelAndShareChangesAreHistoryEventsWithTheRequestsUserA
 }
 
 }  // namespace
+
+// What the operations put in their requests, against literal bytes (the
+// server's answers do not matter here).
+TEST_F(CommsLabelsTest, EachOperationSendsItsFields) {
+    using tmoxtest::Date;
+    using tmoxtest::Str;
+    using tmoxtest::U32;
+    using tmoxtest::U8;
+    const uint32_t none = 0xFFFFFFFFu;
+    tmoxtest::TempDir logs;
+    const std::string log = logs.file("requests.log");
+    Start({"--fault", "record=" + log});
+    const std::vector<int32_t> ids = {4, 5}, versions = {1, 2};
+    const std::string idLists = U32(2) + U32(4) + U32(5) + U32(2) + U32(1) + U32(2);
+    CZQString name("Rel"), about("About");
+    uint32_t labelId = none;
+    const struct Row {
+        const char* what;
+        std::function<void()> run;
+        uint16_t type;
+        std::string bytes;
+    } rows[] = {
+        {"label by id", [&] { m_comms.LabelFile(ids, 9, "Main", "why", true, "Main", versions); }, 1573,
+         U32(0) + U32(0) + idLists + Str("Main") + Str("why") + Str("") + U32(9) + Str("Main") + Str("") + U8(0) +
+             U8(1) + U8(1) + Date(false, 0)},
+        {"unlabel", [&] { m_comms.UnLabelFile(ids, versions, 9, "Main", "Main", "why"); }, 1573,
+         U32(0) + U32(0) + idLists + Str("Main") + Str("why") + Str("") + U32(9) + Str("Main") + Str("") + U8(0) +
+             U8(0) + U8(0) + Date(false, 0)},
+        {"create label",
+         [&] { m_comms.UpdateLabel(name, about, "Main", "", true, labelId, true, false, none, none); }, 1748,
+         U32(none) + Str("") + Str("Rel") + Str("About") + U32(none) + Str("Main") + U32(none) + Str("") + U8(1) +
+             U8(1) + U8(0)},
+        {"delete label", [&] { m_comms.DeleteLabel(9, "Main"); }, 1749,
+         U32(9) + Str("") + Str("Main") + Str("")},
+        {"labels of a branch's mainline",
+         [&] {
+             CMOXEnhancedLabelList* labels = nullptr;
+             bool pending = false;
+             m_comms.GetEnhancedLabelList(labels, pending, "", "Main", "a.txt");
+             delete labels;
+         },
+         1754, Str("Main") + U32(none) + Str("Main") + Str("a.txt")},
+        {"share", [&] { m_comms.CreateShare("Main", "Main", "Main/other", *Names({"a.txt"}), "why", false); },
+         1598, Str("Main") + Str("Main/other") + Str("Main") + U32(1) + Str("a.txt") + Str("why") + U8(0)},
+        {"break share", [&] { m_comms.BreakShare("Main", "Main/other", *Names({"a.txt"}), "why", true); }, 1603,
+         Str("Main/other") + Str("Main") + U32(1) + Str("a.txt") + Str("why") + U8(1)},
+    };
+    for (const Row& row : rows) {
+        row.run();
+        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(log, row.type)) << row.what;
+    }
+}
