@@ -179,6 +179,11 @@ bool CMOXListReport::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     return m_arrayFields.WriteToReqBuffer(buffer);
 }
 
+uint32_t CMOXListReport::GetMOXFileFieldFromListReportField(uint32_t column) {
+    static const uint32_t kFields[] = {4, 10, 7, 5, 9, 18, 15, 19, 8, 12, 11, 11, 26};
+    return column < sizeof kFields / sizeof kFields[0] ? kFields[column] : column;
+}
+
 bool CMOXListReport::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     const bool ok = CMOXReport::ReadMembersFromReqBuffer(buffer);
     Reader r{buffer};

@@ -121,6 +121,9 @@ public:
     CMOXListReport() = default;
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    // The file field a column shows; Branch (11), custom field columns and
+    // unknown columns are returned as they are.
+    static uint32_t GetMOXFileFieldFromListReportField(uint32_t column);
 
     uint32_t m_nPrimarySortField = 0;
     bool m_bPrimaryAscending = true;

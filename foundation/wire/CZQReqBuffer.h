@@ -84,6 +84,8 @@ public:
     bool IsStrict() const { return m_strict; }
     void SetStrict(bool strict) { m_strict = strict; }
     uint32_t GetBlockSize() const { return m_block; }
+    // The growth block for later writes, by the constructor's rule.
+    void SetBlockSize(uint32_t block) { m_block = block > kDefaultBlock && block <= kMaxSize ? block : kDefaultBlock; }
 
     // Overwrite the 4 bytes at an absolute position (header included) with a u32;
     // false and no change when there is no storage or they pass the used length.
