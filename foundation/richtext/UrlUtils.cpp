@@ -8,6 +8,12 @@
 
 namespace UrlUtils {
 
+const char* const kAddressPattern =
+    R"(\b(?:(?:zerodedu|tmox|ftp|http|https|nntp|telnet|file|doors)://|(?:mailto|news):(?!/)|www[0-9]?(?=\.)|ftp(?=\.)))"
+    R"((?:[$_.+!*(),;/\\?:@&~=-](?=[A-Za-z0-9%])|[A-Za-z0-9%*]))"
+    R"((?:[A-Za-z0-9)]|[$_.+!*(,;/\\?:@&~=-](?!\s|$)|%[A-Fa-f0-9]{2})*)"
+    R"((?:#[/a-zA-Z0-9][a-zA-Z0-9$_.+!*(),;/\\?:@&~=%-]*)?)";
+
 namespace {
 
 std::string Bytes(const CZQString& s) {
@@ -15,11 +21,7 @@ std::string Bytes(const CZQString& s) {
 }
 
 const std::regex& UrlExpression() {
-    static const std::regex expression(
-        "\\b(?:(?:zqstudio|tmox|ftp|http|https|nntp|telnet|file|doors)://|(?:mailto|news):(?!/)|www[0-9]?(?=\\.)|"
-        "ftp(?=\\.))(?:[$_.+!*(),;/\\\\?:@&~=-](?=[A-Za-z0-9%])|[A-Za-z0-9%*])(?:[A-Za-z0-9)]|[$_.+!*(,;/"
-        "\\\\?:@&~=-](?!\\s|$)|%[A-Fa-f0-9]{2})*(?:#[/a-zA-Z0-9][a-zA-Z0-9$_.+!*(),;/\\\\?:@&~=%-]*)?",
-        std::regex::ECMAScript | std::regex::icase);
+    static const std::regex expression(kAddressPattern, std::regex::ECMAScript | std::regex::icase);
     return expression;
 }
 

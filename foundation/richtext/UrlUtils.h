@@ -6,6 +6,10 @@ class CZQString;
 
 namespace UrlUtils {
 
+// The address pattern (ECMAScript syntax, matched ignoring case); the desktop
+// client's highlighter uses the same text.
+extern const char* const kAddressPattern;
+
 // Replaces the text by the first URL found in it (ignoring case), without a
 // trailing ")" that does not belong to it; false and no change when none.
 bool IsUrl(CZQString& text);

@@ -13,16 +13,13 @@
 #include <QTextEdit>
 #include <QToolTip>
 
+#include "foundation/richtext/UrlUtils.h"
+
 namespace {
 
-const char* const kAddressPattern =
-    R"(\b(?:(?:zqstudio|tmox|ftp|http|https|nntp|telnet|file|doors)://|(?:mailto|news):(?!/)|www[0-9]?(?=\.)|ftp(?=\.)))"
-    R"((?:[$_.+!*(),;/\\?:@&~=-](?=[A-Za-z0-9%])|[A-Za-z0-9%*]))"
-    R"((?:[A-Za-z0-9)]|[$_.+!*(,;/\\?:@&~=-](?!\s|$)|%[A-Fa-f0-9]{2})*)"
-    R"((?:#[/a-zA-Z0-9][a-zA-Z0-9$_.+!*(),;/\\?:@&~=%-]*)?)";
 const char* const kClosingBracketPattern = R"(\b.*\)[,.!?'":;]?$)";
 
-QRegExp AddressPattern() { return QRegExp(QLatin1String(kAddressPattern), Qt::CaseInsensitive); }
+QRegExp AddressPattern() { return QRegExp(QLatin1String(UrlUtils::kAddressPattern), Qt::CaseInsensitive); }
 
 // The length of a matched address without a closing bracket it did not open.
 int TrimmedLength(const QString& match) {

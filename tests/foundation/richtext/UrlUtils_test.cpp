@@ -16,6 +16,7 @@ TEST(UrlUtils, FindsUrlsInText) {
         {"(HTTPS://Wiki/A_(b))", true, "HTTPS://Wiki/A_(b)"},
         {"mail mailto:me@x.org.", true, "mailto:me@x.org"},
         {"no link here", false, "no link here"},
+        {"open zerodedu://desk/42.", true, "zerodedu://desk/42"},
         {"news://x", false, "news://x"},
     };
     for (const Row& r : rows) {

@@ -90,6 +90,7 @@ private slots:
             {"(see http://example.com/a)", {"http://example.com/a"}},
             {"read http://example.org/wiki/Foo_(bar) too", {"http://example.org/wiki/Foo_(bar)"}},
             {"open tmox://server/repo/file.c and doors://x", {"tmox://server/repo/file.c", "doors://x"}},
+            {"ask Zerodedu://desk/42 or zqstudio://x", {"Zerodedu://desk/42"}},
             {"page http://example.com/p#Section-2 end", {"http://example.com/p#Section-2"}},
             {"plain text, no address.", {}},
         };
