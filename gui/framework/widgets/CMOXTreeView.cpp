@@ -10,6 +10,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/views/CVRQHyperlinkLabel.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 #include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
@@ -207,6 +208,58 @@ void CMOXTreeView::restoreScrollPosition() {
 
 void CMOXTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     VRQTreeViewUtils::ScrollToKeepingHorizontal(this, index, hint);
+}
+
+// ---- hyperlink cells ----
+
+void CMOXTreeView::SetHyperlinkTreeViewCellAtIndex(const QModelIndex& index, CVRQHyperlinkTreeViewCell* cell) {
+    if (!m_hasHyperlinkCells && header()) {
+        connect(header(), &QHeaderView::sectionMoved, this, &CMOXTreeView::slotHeaderSectionMoved,
+                Qt::UniqueConnection);
+    }
+    m_hasHyperlinkCells = true;
+    if (!m_hyperlinkColumns.contains(index.column())) m_hyperlinkColumns.append(index.column());
+    setIndexWidget(index, cell);
+    if (cell) connect(cell, &QLabel::linkActivated, this, &CMOXTreeView::slotHyperlinkClicked, Qt::UniqueConnection);
+}
+
+void CMOXTreeView::setSelectionModel(QItemSelectionModel* newSelectionModel) {
+    if (QItemSelectionModel* old = selectionModel())
+        disconnect(old, &QItemSelectionModel::selectionChanged, this, &CMOXTreeView::slotSelectionChanged);
+    QTreeView::setSelectionModel(newSelectionModel);
+    if (newSelectionModel)
+        connect(newSelectionModel, &QItemSelectionModel::selectionChanged, this, &CMOXTreeView::slotSelectionChanged);
+}
+
+void CMOXTreeView::slotSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (!m_hasHyperlinkCells || !model()) return;
+    const auto mark = [this](const QItemSelection& ranges, bool on) {
+        for (const QItemSelectionRange& range : ranges) {
+            if (!range.isValid()) continue;
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                for (int column = range.left(); column <= range.right(); ++column) {
+                    QWidget* cell = indexWidget(model()->index(row, column, range.parent()));
+                    if (auto* link = dynamic_cast<CVRQHyperlinkTreeViewCell*>(cell)) link->SetCellSelected(on);
+                }
+            }
+        }
+    };
+    mark(deselected, false);
+    mark(selected, true);
+}
+
+void CMOXTreeView::slotHyperlinkClicked(const QString&) {}
+
+void CMOXTreeView::slotHeaderSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex) {
+    if (!isVisible() || !header() || !m_hasHyperlinkCells) return;
+    bool relayout = m_hyperlinkColumns.contains(logicalIndex);
+    for (int column : m_hyperlinkColumns) {
+        const int visual = header()->visualIndex(column);
+        if ((oldVisualIndex <= visual && visual < newVisualIndex) ||
+            (newVisualIndex < visual && visual <= oldVisualIndex))
+            relayout = true;
+    }
+    if (relayout) scheduleDelayedItemsLayout();
 }
 
 // ---- painting ----

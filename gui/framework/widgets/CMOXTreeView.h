@@ -14,11 +14,13 @@
 
 #include <QBasicTimer>
 #include <QItemDelegate>
+#include <QList>
 #include <QTreeView>
 
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 
 class CVRQCustSortHeaderView;
+class CVRQHyperlinkTreeViewCell;
 
 // Qt's item delegate with an optional minimum row height and no focus frame
 // per cell (the view draws one per row).
@@ -67,12 +69,15 @@ public:
     // -1 for an invalid index.
     int getViewIndex(const QModelIndex& index) const;
 
+    // Places the cell on the index; it follows the row's selection.
+    void SetHyperlinkTreeViewCellAtIndex(const QModelIndex& index, CVRQHyperlinkTreeViewCell* cell);
     QRect GetAreaForRowByIndex(const QModelIndex& index) const;
     int GetIndentationForIndex(const QModelIndex& index) const;
     virtual void DrawFocusRect(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                                bool asSelected) const;
 
     void setModel(QAbstractItemModel* model) override;
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void setRootIndex(const QModelIndex& index) override;
 
@@ -98,6 +103,10 @@ protected slots:
     virtual void slotSortIndicatorChanged(int inLogicalIdx, Qt::SortOrder order);
     virtual void slotContextMenuRequested(const QPoint& pos);
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    virtual void slotSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // Does nothing here: subclasses open the link.
+    virtual void slotHyperlinkClicked(const QString& link);
+    virtual void slotHeaderSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void slotStartLayoutTimer();
 
 protected:
@@ -122,6 +131,8 @@ private:
     int m_savedHorizontalValue = 0;
     int m_savedViewRow = 0;
     bool m_headerResizeGuard = false;
+    bool m_hasHyperlinkCells = false;
+    QList<int> m_hyperlinkColumns;
     int m_lastContextMenuX = -1;
     CVRQCustSortHeaderView* m_sortHeader = nullptr;
     QBasicTimer m_layoutTimer;
