@@ -6,6 +6,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "reports/CMOXHistoryEventFields.h"
+#include "reports/CMOXHistoryReportProgress.h"
 
 const char* const CMOXHistoryDifferences::kFailureText = "Cannot generate the differences from previous version.";
 
@@ -65,8 +66,9 @@ bool CMOXHistoryDifferences::IsDue(const CHistoryReportLine& line, const CMOXEve
     return IsTextFileType(line.m_fileType) && HasDifferences(event);
 }
 
-CZQString CMOXHistoryDifferences::Produce(const CHistoryReportLine& line, const CMOXEvent& event,
+CZQString CMOXHistoryDifferences::Produce(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
                                           const CZQString& branch, const char* failureEol) {
+    if (m_progress) m_progress->Differences(line.m_path, m_shortenPath, position, line.m_events.GetCount());
     ++m_count;
     CZQString oldVersion;
     oldVersion.SafeFormat("%ld", std::strtol(event.GetVersion().GetSafeStringPtr(), nullptr, 10) - 1);
@@ -77,21 +79,21 @@ CZQString CMOXHistoryDifferences::Produce(const CHistoryReportLine& line, const 
     return text;
 }
 
-CZQString CMOXHistoryDifferences::TextBlock(const CHistoryReportLine& line, const CMOXEvent& event,
+CZQString CMOXHistoryDifferences::TextBlock(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
                                             const CZQString& branch, const char* eol) {
     if (!IsDue(line, event)) return CZQString();
     CZQString out = Separator(eol);
-    out.Append(Produce(line, event, branch, eol));
+    out.Append(Produce(line, event, position, branch, eol));
     out.Append(Separator(eol));
     return out;
 }
 
-CZQString CMOXHistoryDifferences::HTMLRow(const CHistoryReportLine& line, const CMOXEvent& event,
+CZQString CMOXHistoryDifferences::HTMLRow(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
                                           const CZQString& branch, int32_t span, const char* eol) {
     if (!IsDue(line, event)) return CZQString();
     CZQString out;
     out.SafeFormat("<tr><td>&nbsp;</td><td COLSPAN=\"%d\"><PRE>", span < 0 ? 0 : span);
-    out.Append(MOXHistoryEventFields::Escaped(Produce(line, event, branch, nullptr)));
+    out.Append(MOXHistoryEventFields::Escaped(Produce(line, event, position, branch, nullptr)));
     out.Append("</PRE></td></tr>");
     out.Append(eol);
     return out;

@@ -16,6 +16,7 @@
 
 class CHistoryReportLine;
 class CMOXEvent;
+class CMOXHistoryReportProgress;
 
 class CMOXHistoryDifferences {
 public:
@@ -31,26 +32,36 @@ public:
     explicit CMOXHistoryDifferences(const structDiffReportOptions* options, Fetch fetch = Fetch());
     explicit CMOXHistoryDifferences(std::optional<structDiffReportOptions> options, Fetch fetch = Fetch());
 
+    // Shows each block on the progress display before it is fetched (the
+    // path shortened when asked); may throw CMOXReportCancelled then.
+    void SetProgress(CMOXHistoryReportProgress* progress, bool shortenPath) {
+        m_progress = progress;
+        m_shortenPath = shortenPath;
+    }
+
     // Whether the event of the line gets a block now.
     bool IsDue(const CHistoryReportLine& line, const CMOXEvent& event) const;
     // The space-aligned block (a separator of 80 hyphens, the differences or
     // the failure line, the separator again), counted; empty when not due.
-    CZQString TextBlock(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
-                        const char* eol);
+    // position is the event's among the line's events (1-based).
+    CZQString TextBlock(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
+                        const CZQString& branch, const char* eol);
     // The HTML row of the block, its text escaped, spanning span columns
     // after an empty cell, counted; empty when not due.
-    CZQString HTMLRow(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
-                      int32_t span, const char* eol);
+    CZQString HTMLRow(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
+                      const CZQString& branch, int32_t span, const char* eol);
 
     uint64_t GetCount() const { return m_count; }
 
 private:
     // The differences, or the failure text (with eol when given) when they
     // cannot be fetched; counts one.
-    CZQString Produce(const CHistoryReportLine& line, const CMOXEvent& event, const CZQString& branch,
-                      const char* failureEol);
+    CZQString Produce(const CHistoryReportLine& line, const CMOXEvent& event, uint32_t position,
+                      const CZQString& branch, const char* failureEol);
 
     std::optional<structDiffReportOptions> m_options;
     Fetch m_fetch;
     uint64_t m_count = 0;
+    CMOXHistoryReportProgress* m_progress = nullptr;
+    bool m_shortenPath = false;
 };

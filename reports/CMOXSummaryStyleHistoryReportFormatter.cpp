@@ -67,7 +67,8 @@ bool IsTextFormat(int32_t format) { return format == 0 || format == 1; }
 CMOXSummaryStyleHistoryReportFormatter::CMOXSummaryStyleHistoryReportFormatter(
     const CHistoryReportLineList* lines, const CZQString& styleSheet, CZQFile*& fileSlot, eEOLType eol,
     const CVRDateTime& reportDate, const CMOXHistoryReport* report, const CMOXFieldDisplayNameList* displayNames,
-    const CZQString& outputPath, const CMOXCustomFieldList* customFields, CMOXHistoryDifferences::Fetch fetch)
+    const CZQString& outputPath, const CMOXCustomFieldList* customFields, CMOXHistoryDifferences::Fetch fetch,
+    CMOXProgressTarget* progress)
     : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError),
       m_lines(lines),
       m_styleSheet(styleSheet),
@@ -76,7 +77,13 @@ CMOXSummaryStyleHistoryReportFormatter::CMOXSummaryStyleHistoryReportFormatter(
       m_displayNames(displayNames),
       m_customFields(customFields),
       m_columns(ChosenColumns(report)),
-      m_differences(DifferenceOptions(report), std::move(fetch)) {}
+      m_differences(DifferenceOptions(report), std::move(fetch)),
+      m_progress(progress) {}
+
+const CZQString& CMOXSummaryStyleHistoryReportFormatter::GetErrorText() const {
+    static const CZQString cancelled(CMOXHistoryReportProgress::kCancelledText);
+    return m_progress.WasCancelled() ? cancelled : CMOXReportFormatterFrame::GetErrorText();
+}
 
 std::optional<structDiffReportOptions> CMOXSummaryStyleHistoryReportFormatter::DifferenceOptions(
     const CMOXHistoryReport* report) {
@@ -292,8 +299,11 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
     CZQString head = TextTitleAndDate(m_reportDate, Eol());
     Add(head, ActionsLine(false), Eol(), UsersLine(false), Eol());
     Write(head);
+    m_progress.Begin("Formatting data...");
+    m_differences.SetProgress(&m_progress, true);
     const char* const headings[] = {"", "Branch: ", "Repository: ", "File: "};
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
+        m_progress.Line(n, m_lines->GetCount());
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
         if (line.m_itemType == CHistoryReportLine::kBranch) m_currentBranch = line.m_name;
         const bool known = line.m_itemType >= 1 && line.m_itemType <= 3;
@@ -306,7 +316,7 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingSpaces() {
             for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e)
                 if (const CMOXEvent* event = line.m_events.FetchMOXEventAt(e))
                     Add(text, Line(line, event, widths, 0, false), Eol(),
-                        m_differences.TextBlock(line, *event, m_currentBranch, Eol()));
+                        m_differences.TextBlock(line, *event, e, m_currentBranch, Eol()));
         }
         Write(text);
     }
@@ -320,8 +330,12 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
     Add(head, "<p><b>Date:</b> ", Escaped(date), "<br>", ActionsLine(true), "<br>");
     Add(head, UsersLine(true), "</p>", Eol());
     Write(head);
+    m_progress.Begin("Formatting report data...");
+    m_differences.SetProgress(&m_progress, false);
     const char* const headings[] = {"", "Branch: ", "Repository: ", "File: "};
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
+        if (m_progress.TakeLabelChanged()) m_progress.SetLabel("Formatting report data...");
+        m_progress.Line(n, m_lines->GetCount());
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
         const bool isBranch = line.m_itemType == CHistoryReportLine::kBranch;
         const bool isFile = line.m_itemType == CHistoryReportLine::kFile;
@@ -341,8 +355,8 @@ void CMOXSummaryStyleHistoryReportFormatter::FormatReportUsingHTML() {
         for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e)
             if (const CMOXEvent* event = line.m_events.FetchMOXEventAt(e))
                 Add(text, Line(line, event, {}, 2, isFile), Eol(),
-                    m_differences.HTMLRow(line, *event, m_currentBranch, static_cast<int32_t>(m_columns.size()) - 1,
-                                          Eol()));
+                    m_differences.HTMLRow(line, *event, e, m_currentBranch,
+                                          static_cast<int32_t>(m_columns.size()) - 1, Eol()));
         Add(text, "</table></p>", Eol());
         Write(text);
     }

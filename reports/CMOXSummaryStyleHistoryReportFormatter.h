@@ -4,7 +4,9 @@
 // the formatter frame. The header names the report's actions and users
 // from its history rule; the footer counts repositories and files. A
 // definition that includes differences gets difference blocks under its file
-// events. The column functions serve the table-style report too.
+// events. With a progress display each line and block is shown there and
+// Cancel stops the report (no file is left). The column functions serve the
+// table-style report too.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "reports/CMOXHistoryDifferences.h"
+#include "reports/CMOXHistoryReportProgress.h"
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CHistoryReportLine;
@@ -21,6 +24,7 @@ class CMOXCustomFieldList;
 class CMOXEvent;
 class CMOXFieldDisplayNameList;
 class CMOXHistoryReport;
+class CMOXProgressTarget;
 
 class CMOXSummaryStyleHistoryReportFormatter : public CMOXReportFormatterFrame {
 public:
@@ -29,9 +33,12 @@ public:
                                            const CMOXHistoryReport* report,
                                            const CMOXFieldDisplayNameList* displayNames,
                                            const CZQString& outputPath, const CMOXCustomFieldList* customFields,
-                                           CMOXHistoryDifferences::Fetch fetch = {});
+                                           CMOXHistoryDifferences::Fetch fetch = {},
+                                           CMOXProgressTarget* progress = nullptr);
 
     bool FormatReport();
+    // "The reporting process was cancelled." after a cancel.
+    const CZQString& GetErrorText() const;
 
     // A custom field column's title is the definition's name (empty without
     // definitions or a definition of that id); unknown ids are empty.
@@ -85,5 +92,6 @@ private:
     const CMOXCustomFieldList* m_customFields;
     std::vector<uint32_t> m_columns;
     CMOXHistoryDifferences m_differences;
+    CMOXHistoryReportProgress m_progress;
     CZQString m_currentBranch;
 };

@@ -43,12 +43,18 @@ bool AnyChangelist(const CHistoryReportLine& line) {
 CMOXSummaryStyleHistoryReportFormatter_Ver4::CMOXSummaryStyleHistoryReportFormatter_Ver4(
     const CHistoryReportLineList* lines, CZQFile*& fileSlot, eEOLType eol, const CVRDateTime& reportDate,
     const CEventFilter& filter, const CZQString& outputPath, const structDiffReportOptions* differences,
-    CMOXHistoryDifferences::Fetch fetch)
+    CMOXHistoryDifferences::Fetch fetch, CMOXProgressTarget* progress)
     : CMOXReportFormatterFrame(fileSlot, eol, outputPath, kUnknownError),
       m_lines(lines),
       m_reportDate(reportDate),
       m_filter(filter),
-      m_differences(differences, std::move(fetch)) {}
+      m_differences(differences, std::move(fetch)),
+      m_progress(progress) {}
+
+const CZQString& CMOXSummaryStyleHistoryReportFormatter_Ver4::GetErrorText() const {
+    static const CZQString cancelled(CMOXHistoryReportProgress::kCancelledText);
+    return m_progress.WasCancelled() ? cancelled : CMOXReportFormatterFrame::GetErrorText();
+}
 
 bool CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReport(bool html) {
     return RunFrame([this, html] {
@@ -114,11 +120,13 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistory
     const bool right[] = {true, !isFile, false, !isFile && !isRepo, false, false};
     std::vector<std::vector<CZQString>> rows;
     std::vector<const CMOXEvent*> events;
+    std::vector<uint32_t> positions;
     std::vector<uint32_t> widths(6, 0);
     for (uint32_t e = 1; e <= line.m_events.GetCount(); ++e) {
         const CMOXEvent* event = line.m_events.FetchMOXEventAt(e);
         if (!event) continue;
         events.push_back(event);
+        positions.push_back(e);
         rows.push_back({event->GetVersion(), event->GetUserName(), ShortDateTime(*event), ActionText(*event, line),
                         event->GetChangelistName(), event->GetLabel(), event->GetComment()});
         for (size_t c = 0; c < widths.size(); ++c)
@@ -139,7 +147,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::TextEvents(const CHistory
             out.Append(row[6]);
         }
         out.Append(Eol());
-        out.Append(m_differences.TextBlock(line, *events[r], m_currentBranch, Eol()));
+        out.Append(m_differences.TextBlock(line, *events[r], positions[r], m_currentBranch, Eol()));
     }
     return out;
 }
@@ -155,7 +163,10 @@ void CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReportUsingSpaces() {
     head.Append(UsersText(false));
     head.Append(Eol());
     Write(head);
+    m_progress.Begin("Formatting data...");
+    m_differences.SetProgress(&m_progress, true);
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
+        m_progress.Line(n, m_lines->GetCount());
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
         if (line.m_itemType == CHistoryReportLine::kBranch) m_currentBranch = line.m_name;
         CZQString text(Eol());
@@ -209,7 +220,7 @@ CZQString CMOXSummaryStyleHistoryReportFormatter_Ver4::HTMLEvents(const CHistory
         out.Append(OrSpace(event->GetComment()));
         out.Append("</td></tr>");
         out.Append(Eol());
-        out.Append(m_differences.HTMLRow(line, *event, m_currentBranch, 5, Eol()));
+        out.Append(m_differences.HTMLRow(line, *event, e, m_currentBranch, 5, Eol()));
     }
     out.Append("</table></p>");
     out.Append(Eol());
@@ -233,7 +244,11 @@ void CMOXSummaryStyleHistoryReportFormatter_Ver4::FormatReportUsingHTML() {
     head.Append("</p>");
     head.Append(Eol());
     Write(head);
+    m_progress.Begin("Formatting report data...");
+    m_differences.SetProgress(&m_progress, false);
     for (uint32_t n = 1; n <= m_lines->GetCount(); ++n) {
+        if (m_progress.TakeLabelChanged()) m_progress.SetLabel("Formatting report data...");
+        m_progress.Line(n, m_lines->GetCount());
         const CHistoryReportLine& line = *m_lines->GetHistoryReportLineAt(n);
         if (line.m_itemType == CHistoryReportLine::kBranch) m_currentBranch = line.m_name;
         CZQString text("<p><b>");

@@ -3,7 +3,8 @@
 // its events in fixed columns (the file lines with version, changelist and
 // label), as space-aligned text or HTML (every value escaped), through the
 // formatter frame. Given difference options, file events get their
-// difference blocks.
+// difference blocks; with a progress display each line and block is shown
+// there and Cancel stops the report (no file is left).
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,13 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CEventFilter.h"
 #include "reports/CMOXHistoryDifferences.h"
+#include "reports/CMOXHistoryReportProgress.h"
 #include "reports/CMOXReportFormatterFrame.h"
 
 class CHistoryReportLine;
 class CHistoryReportLineList;
 class CMOXEvent;
+class CMOXProgressTarget;
 
 class CMOXSummaryStyleHistoryReportFormatter_Ver4 : public CMOXReportFormatterFrame {
 public:
@@ -23,10 +26,13 @@ public:
                                                 const CVRDateTime& reportDate, const CEventFilter& filter,
                                                 const CZQString& outputPath,
                                                 const structDiffReportOptions* differences = nullptr,
-                                                CMOXHistoryDifferences::Fetch fetch = {});
+                                                CMOXHistoryDifferences::Fetch fetch = {},
+                                                CMOXProgressTarget* progress = nullptr);
 
     // HTML when html, else space-aligned text.
     bool FormatReport(bool html);
+    // "The reporting process was cancelled." after a cancel.
+    const CZQString& GetErrorText() const;
     // "All change actions" when the filter selects every change type; else
     // the names of the selected types joined by ", ".
     void BuildSelectedEventsString(CZQString& out) const;
@@ -44,5 +50,6 @@ private:
     CVRDateTime m_reportDate;
     CEventFilter m_filter;
     CMOXHistoryDifferences m_differences;
+    CMOXHistoryReportProgress m_progress;
     CZQString m_currentBranch;
 };

@@ -4,8 +4,11 @@
 // summary formatters.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/files/CZQFile.h"
 #include "records/CHistoryReportLineList.h"
@@ -15,6 +18,7 @@
 #include "reports/CMOXHistoryDifferences.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
+#include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -71,7 +75,7 @@ TEST(HistoryDifferences, BlocksOnlyForChangedTextFileVersions) {
         std::unique_ptr<CMOXEvent> owned(row.event);
         CHistoryReportLine line(row.item, "a.c", "Main/a.c", row.fileType);
         EXPECT_EQ(row.due, differences.IsDue(line, *row.event));
-        EXPECT_EQ(row.due ? kFixedBlock : "", Text(differences.TextBlock(line, *row.event, "Main", "\n")));
+        EXPECT_EQ(row.due ? kFixedBlock : "", Text(differences.TextBlock(line, *row.event, 1, "Main", "\n")));
         EXPECT_FALSE(none.IsDue(line, *row.event));
     }
 }
@@ -92,7 +96,7 @@ TEST(HistoryDifferences, LimitCountsAcrossTheReport) {
         std::string text;
         for (int file = 0; file < 3; ++file) {
             CHistoryReportLine line(CHistoryReportLine::kFile, "a.c", "Main/a.c", 2);
-            for (int e = 0; e < 2; ++e) text += Text(differences.TextBlock(line, *event, "Main", "\n"));
+            for (int e = 0; e < 2; ++e) text += Text(differences.TextBlock(line, *event, 1, "Main", "\n"));
         }
         EXPECT_EQ(row.blocks, differences.GetCount());
         EXPECT_EQ(row.blocks, Occurrences(text, kFixedBlock));
@@ -114,14 +118,14 @@ TEST(HistoryDifferences, FetchedTextAndTheHTMLRow) {
                                                 CZQString&) { return false; });
     CHistoryReportLine line(CHistoryReportLine::kFile, "a.c", "Main/a.c", 2);
     std::unique_ptr<CMOXEvent> event(Event(kMOXEventCheckedIn, "12"));
-    EXPECT_EQ(kSeparator + "@@ <x> @@\n" + kSeparator, Text(fetched.TextBlock(line, *event, "Dev", "\n")));
+    EXPECT_EQ(kSeparator + "@@ <x> @@\n" + kSeparator, Text(fetched.TextBlock(line, *event, 1, "Dev", "\n")));
     EXPECT_EQ("Main/a.c Dev 11..12", asked);
     EXPECT_EQ("<tr><td>&nbsp;</td><td COLSPAN=\"5\"><PRE>@@ &lt;x&gt; @@\n</PRE></td></tr>\n",
-              Text(fetched.HTMLRow(line, *event, "Dev", 5, "\n")));
+              Text(fetched.HTMLRow(line, *event, 1, "Dev", 5, "\n")));
     EXPECT_EQ("<tr><td>&nbsp;</td><td COLSPAN=\"0\"><PRE>Cannot generate the differences from previous "
               "version.</PRE></td></tr>\n",
-              Text(failing.HTMLRow(line, *event, "Dev", -1, "\n")));
-    EXPECT_EQ(kFixedBlock, Text(failing.TextBlock(line, *event, "Dev", "\n")));
+              Text(failing.HTMLRow(line, *event, 1, "Dev", -1, "\n")));
+    EXPECT_EQ(kFixedBlock, Text(failing.TextBlock(line, *event, 1, "Dev", "\n")));
 }
 
 // Both summary formatters put a block under each qualifying file event, in
@@ -129,13 +133,20 @@ TEST(HistoryDifferences, FetchedTextAndTheHTMLRow) {
 class SummaryDifferenceBlocksTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Fill("Main/src/a.c");
+        for (uint32_t column : {2u, 3u, 5u}) m_report.m_arrayFields.AddUInt32(column);
+    }
+
+    // A branch, a repository and a text file with an add and two check-ins.
+    void Fill(const std::string& filePath) {
+        m_lines.EmptyListAndDeleteContents();
         m_lines.AddReportLine(CHistoryReportLine::kBranch, "Main");
         m_lines.AddReportLine(CHistoryReportLine::kRepository, "src", "Main/src");
-        CHistoryReportLine* file = m_lines.AddReportLine(CHistoryReportLine::kFile, "a.c", "Main/src/a.c", 2);
+        CHistoryReportLine* file =
+            m_lines.AddReportLine(CHistoryReportLine::kFile, "a.c", CZQString(filePath.c_str()), 2);
         file->m_events.AddMOXEventToList(Event(kMOXEventAddedToRepository, "1"), false);
         file->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "2"), false);
         file->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "3"), false);
-        for (uint32_t column : {2u, 3u, 5u}) m_report.m_arrayFields.AddUInt32(column);
     }
 
     std::string Older(bool html, const structDiffReportOptions* options) {
@@ -188,6 +199,96 @@ TEST_F(SummaryDifferenceBlocksTest, NewerFormatterFollowsTheDefinition) {
     EXPECT_EQ(2u, Occurrences(html, "<tr><td>&nbsp;</td><td COLSPAN=\"2\"><PRE>Cannot generate the differences "
                                     "from previous version.</PRE></td></tr>\n"))
         << html;
+}
+
+// A progress display that keeps what it was shown and is cancelled once it
+// has run cancelAt times (never with 0).
+class RecordingProgress : public tmoxtest::QuietProgress {
+public:
+    explicit RecordingProgress(int cancelAt) : m_cancelAt(cancelAt) {}
+    void SetLabelText(const CZQString& text) override { m_shown.push_back(Text(text)); }
+    void SetRange(int minimum, int maximum) override {
+        m_shown.push_back("range " + std::to_string(minimum) + ".." + std::to_string(maximum));
+    }
+    void SetValue(int value) override { m_shown.push_back("value " + std::to_string(value)); }
+    void ProcessEvents() override { ++m_runs; }
+    bool WasCancelled() const override { return m_cancelAt > 0 && m_runs >= m_cancelAt; }
+
+    std::vector<std::string> m_shown;
+
+private:
+    int m_cancelAt;
+    int m_runs = 0;
+};
+
+TEST_F(SummaryDifferenceBlocksTest, ProgressShowsEachLineAndBlockAndCancelLeavesNoFile) {
+    Fill(std::string(70, 'p') + "/a.c");
+    m_report.m_bIncludeDifferences = true;
+    m_report.m_bDiffLimitDifferences = false;
+    structDiffReportOptions options;
+    const std::string shortened = " ... " + std::string(61, 'p') + "/a.c";
+    const std::string whole = std::string(70, 'p') + "/a.c";
+    struct Row {
+        const char* name;
+        bool older;
+        bool html;
+        std::vector<std::string> shown;
+    } rows[] = {
+        {"older, text", true, false,
+         {"Formatting data...", "range 0..3", "value 1", "range 0..3", "value 2", "range 0..3", "value 3",
+          "Generating differences for: " + shortened + " - (2 of 3)",
+          "Generating differences for: " + shortened + " - (3 of 3)"}},
+        {"newer, HTML", false, true,
+         {"Formatting report data...", "range 0..3", "value 1", "range 0..3", "value 2", "range 0..3", "value 3",
+          "Generating differences for: " + whole + " - (2 of 3)",
+          "Generating differences for: " + whole + " - (3 of 3)"}},
+        {"newer, text", false, false,
+         {"Formatting data...", "range 0..3", "value 1", "range 0..3", "value 2", "range 0..3", "value 3",
+          "Generating differences for: " + shortened + " - (2 of 3)",
+          "Generating differences for: " + shortened + " - (3 of 3)"}},
+    };
+    for (const Row& row : rows) {
+        // Cancel never, at the second line, or at the first difference block.
+        for (int cancelAt : {0, 1, 3}) {
+            for (bool oldFile : {false, true}) {
+                SCOPED_TRACE(std::string(row.name) + " cancel at " + std::to_string(cancelAt) +
+                             (oldFile ? ", old file" : ""));
+                const std::string out = m_dir.file("out");
+                if (oldFile) m_dir.write("out", "an old report\n");
+                RecordingProgress progress(cancelAt);
+                CZQFile* file = nullptr;
+                bool written;
+                std::string error;
+                if (row.older) {
+                    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&m_lines, file, kEOLTypeLF, CVRDateTime(),
+                                                                          CEventFilter(), out.c_str(), &options, {},
+                                                                          &progress);
+                    written = formatter.FormatReport(row.html);
+                    error = Text(formatter.GetErrorText());
+                } else {
+                    m_report.m_eReportFormat = row.html ? 2 : 0;
+                    CMOXSummaryStyleHistoryReportFormatter formatter(&m_lines, "", file, kEOLTypeLF, CVRDateTime(),
+                                                                     &m_report, nullptr, out.c_str(), nullptr, {},
+                                                                     &progress);
+                    written = formatter.FormatReport();
+                    error = Text(formatter.GetErrorText());
+                }
+                delete file;
+                EXPECT_TRUE(progress.m_cancellable);
+                if (cancelAt == 0) {
+                    EXPECT_TRUE(written) << error;
+                    EXPECT_EQ(row.shown, progress.m_shown);
+                    EXPECT_EQ(2u, Occurrences(TempDir::read(out), "Cannot generate the differences"));
+                    continue;
+                }
+                EXPECT_FALSE(written);
+                EXPECT_EQ(nullptr, file);
+                EXPECT_EQ("The reporting process was cancelled.", error);
+                struct stat st;
+                EXPECT_NE(0, ::lstat(out.c_str(), &st)) << "a cancelled report leaves no file";
+            }
+        }
+    }
 }
 
 }  // namespace
