@@ -423,14 +423,10 @@ TEST_F(CommsLabelsTest, LabelAndShareChangesAreHistoryEventsWithTheRequestsUserA
 // What the operations put in their requests, against literal bytes (the
 // server's answers do not matter here).
 TEST_F(CommsLabelsTest, EachOperationSendsItsFields) {
-    using tmoxtest::Date;
-    using tmoxtest::Str;
-    using tmoxtest::U32;
-    using tmoxtest::U8;
+    using namespace tmoxtest;
     const uint32_t none = 0xFFFFFFFFu;
-    tmoxtest::TempDir logs;
-    const std::string log = logs.file("requests.log");
-    Start({"--fault", "record=" + log});
+    const RequestRecord record;
+    Start(record.ServerArgs());
     const std::vector<int32_t> ids = {4, 5}, versions = {1, 2};
     const std::string idLists = U32(2) + U32(4) + U32(5) + U32(2) + U32(1) + U32(2);
     CZQString name("Rel"), about("About");
@@ -468,6 +464,6 @@ TEST_F(CommsLabelsTest, EachOperationSendsItsFields) {
     };
     for (const Row& row : rows) {
         row.run();
-        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(log, row.type)) << row.what;
+        EXPECT_EQ(BytesHex(row.bytes), record.Last(row.type)) << row.what;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
@@ -49,5 +50,18 @@ inline std::string LastRecordedOfType(const std::string& logPath, uint16_t type)
     }
     return last;
 }
+
+// A record file of its own for the devserver's "record=FILE" switch.
+class RequestRecord {
+public:
+    // The devserver arguments that turn the record on.
+    std::vector<std::string> ServerArgs() const { return {"--fault", "record=" + m_path}; }
+    // The details of the last recorded request of that type, in hex.
+    std::string Last(uint16_t type) const { return LastRecordedOfType(m_path, type); }
+
+private:
+    TempDir m_dir;
+    std::string m_path = m_dir.file("requests.log");
+};
 
 }  // namespace tmoxtest

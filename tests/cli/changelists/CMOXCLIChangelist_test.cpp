@@ -215,8 +215,8 @@ class ChangelistCommitFailureRun : public ChangelistRun {};
 class ChangelistServerActionRun : public ChangelistRun {};
 class ChangelistRecordedRun : public ChangelistRun {
 protected:
-    std::vector<std::string> Extra() const override { return {"--fault", "record=" + Log()}; }
-    std::string Log() const { return m_home.path() + "/requests.log"; }
+    std::vector<std::string> Extra() const override { return m_record.ServerArgs(); }
+    tmoxtest::RequestRecord m_record;
 };
 class ChangelistRefusedAtEndRun : public ChangelistRun {
 protected:
@@ -612,7 +612,7 @@ TEST_F(ChangelistRecordedRun, EachCommandSendsItsFields) {
         const auto r = Run(row.args[0].c_str(), args);
         EXPECT_EQ(0, r.exitCode) << row.args[0] << " " << row.args[1] << ": " << r.err;
         for (const Sent& sent : row.sent)
-            EXPECT_EQ(tmoxtest::BytesHex(sent.bytes), tmoxtest::LastRecordedOfType(Log(), sent.type))
+            EXPECT_EQ(tmoxtest::BytesHex(sent.bytes), m_record.Last(sent.type))
                 << row.args[0] << " " << row.args[1] << " " << sent.type;
     }
 }

@@ -559,14 +559,10 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsHistoryAndTheReport) {
 
 // What each command puts in its request, against literal bytes.
 TEST_F(LabelServerTest, EachCommandSendsItsFields) {
-    using tmoxtest::Date;
-    using tmoxtest::Str;
-    using tmoxtest::U32;
-    using tmoxtest::U8;
+    using namespace tmoxtest;
     const uint32_t none = 0xFFFFFFFFu;
-    tmoxtest::TempDir logs;
-    const std::string log = logs.file("requests.log");
-    Start({"--fault", "record=" + log});
+    const RequestRecord record;
+    Start(record.ServerArgs());
     const std::string oneItem = U32(1) + Str("a.c");
     const struct Row {
         std::vector<std::string> args;
@@ -595,6 +591,6 @@ TEST_F(LabelServerTest, EachCommandSendsItsFields) {
     for (const Row& row : rows) {
         const auto r = Run(row.args);
         EXPECT_EQ(0, r.exitCode) << row.args[0] << ": " << r.err;
-        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(log, row.type)) << row.args[0];
+        EXPECT_EQ(BytesHex(row.bytes), record.Last(row.type)) << row.args[0];
     }
 }

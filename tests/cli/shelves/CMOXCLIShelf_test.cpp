@@ -210,8 +210,8 @@ protected:
 
 class ShelfRecordedTest : public ShelfTest {
 protected:
-    std::vector<std::string> Extra() const override { return {"--fault", "record=" + Log()}; }
-    std::string Log() const { return m_home.path() + "/requests.log"; }
+    std::vector<std::string> Extra() const override { return m_record.ServerArgs(); }
+    tmoxtest::RequestRecord m_record;
 };
 
 // What each command puts in its shelf requests, against literal bytes.
@@ -253,7 +253,7 @@ TEST_F(ShelfRecordedTest, EachCommandSendsItsFields) {
         std::vector<std::string> args(row.args.begin() + 1, row.args.end());
         const auto r = Run(row.args[0], args);
         EXPECT_EQ(0, r.exitCode) << row.args[0] << " " << row.args[1] << ": " << r.err;
-        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), tmoxtest::LastRecordedOfType(Log(), row.type))
+        EXPECT_EQ(tmoxtest::BytesHex(row.bytes), m_record.Last(row.type))
             << row.args[0] << " " << row.args[1];
     }
 }
