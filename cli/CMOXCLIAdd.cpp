@@ -11,6 +11,7 @@
 #include "cli/CMOXCLICodeReview.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
+#include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
@@ -21,6 +22,7 @@
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -348,15 +350,11 @@ bool CMOXCLIAdd::ProcessCommand() {
     // working directory's.
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(branch, repository))
         return false;
-    // 4. Issue-tracker attachments to external issues are not built into
-    // this client.
-    if (m_externalIds.GetCount()) {
-        m_message.Append(
-            "add error: Attaching added files to external issues is not supported by this "
-            "client.\n");
-        return false;
-    }
-    if (AnyTrackerNumbers() && m_trackerUser.IsEmpty() &&
+    // 4. The tracker login for the items.
+    m_tracker.reset(new CMOXCLITrackerAttach(*this, CMOXCLITrackerAttach::kAddTexts, m_issues, m_requirements,
+                                             m_testCases, m_trackerConnection, m_trackerUser, m_trackerPassword,
+                                             m_skipResults));
+    if (m_tracker->AnyNumbers() && m_trackerUser.IsEmpty() &&
         !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) {
         m_message.Append("add error: No Pelcor ALM login is known for the user.\n");
         return false;
@@ -373,7 +371,11 @@ bool CMOXCLIAdd::ProcessCommand() {
         if (!ExpandItem(*m_items.GetStringAt(i), *options)) return false;
 
     // 12. Issue-tracker items to attach the added files to.
-    if (AnyTrackerNumbers() && !PrepareTrackerAttachments()) return false;
+    if (m_tracker->AnyNumbers() && !PrepareTrackerAttachments()) return false;
+    if (m_externalIds.GetCount() > 0) {
+        m_external.reset(new CMOXExternalIssueAttachmentList());
+        CMOXCLIMakeExternalAttachments(m_externalIds, m_trackerConnection, *m_external);
+    }
     // 10. Custom field values shared by every added file.
     PrepareCustomValues();
     // 11. Changelist.
@@ -420,6 +422,12 @@ bool CMOXCLIAdd::ProcessCommand() {
         uint8_t status = 0;
         theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
     }
+    // 25. External issues last.
+    if (ok && m_external && m_external->GetCount() > 0) {
+        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_changelistMainline,
+                                          *m_external);
+    }
+    m_external.reset();
     m_engine.reset();
     m_channel.reset();
     m_signature.reset();
@@ -546,9 +554,7 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& ou
     GetPathFromFullRepoPath(serverPath, target, false);
     GetFilenameFromFullRepoPath(serverPath, name);
     if (!IsSendableLocalName(name)) return RefuseName(entry.path);
-    if (AnyTrackerNumbers() && !(target == m_trackerSettingsRepository) &&
-        !CheckTrackerSettings(target, entry.branch))
-        return false;
+    if (m_tracker && m_tracker->AnyNumbers() && !m_tracker->CheckRepository(target, entry.branch)) return false;
     const bool link = zq_issymlink(entry.path);
     const bool file = link || zq_isfile(entry.path, 'r');
     if (!file && !IsRealDirectory(entry.path)) {
@@ -591,20 +597,18 @@ bool CMOXCLIAdd::ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& ou
         event.m_stateID = static_cast<uint32_t>(m_stateId);
         event.m_codeReviewID = static_cast<uint32_t>(m_codeReviewId);
         request->AttachSignature(m_signature.get());
-        if (m_attachTemplates && m_attachTemplates->GetCount() > 0) {
-            CZQString qualified = entry.branch;
-            qualified += "::";
-            qualified += target;
-            if (Std(target).empty() || Std(target).back() != '/') qualified += "/";
-            qualified += name;
-            for (uint32_t a = 1; a <= m_attachTemplates->GetCount(); ++a) {
-                CMOXAttachAction* copy = m_attachTemplates->GetAttachAction(a)->Clone();
-                copy->m_qualifiedFileName = qualified;
-                event.m_attachActions.AddAttachActionToList(copy);
-            }
+        if (m_tracker && m_tracker->CopyActionsTo(event.m_attachActions, entry.branch, target, name)) {
             request->m_attachToIssues = 1;
             request->m_issueTrackerCookie = 0;
             m_attachPerformed = true;
+        }
+        for (uint32_t x = 1; m_external && x <= m_external->GetCount(); ++x) {
+            auto* file = new CMOXExternalIssueFileAttachment();
+            file->m_branch = entry.branch;
+            file->m_repository = target;
+            file->m_fileName = name;
+            file->m_version = 1;
+            m_external->FetchIssueAttachmentAtNonConst(x)->m_files.AddFileAttachmentToList(file);
         }
         if (m_changelistEvents) {
             auto* copy = new CMOXChangelistAddEvent();
@@ -752,32 +756,11 @@ bool CMOXCLIAdd::SendChangelistEvents() {
 
 // ---------------------------------------------------------------- issue tracker
 
-namespace {
-
-struct TrackerKind {
-    uint32_t kind;
-    const char* user;   // the kind's singular term code
-    const char* lower;  // its lower-case term code
-    const char* plural;
-};
-const TrackerKind kTrackerKinds[3] = {
-    {kZQItemKindDefect, "%DFUS_L%", "%DFLS_L%", "%DFLP_L%"},
-    {kZQItemKindRequirement, "%RQUS_L%", "%RQLS_L%", "%RQLS_L%"},
-    {kZQItemKindTestCase, "%TCUS_L%", "%TCLS_L%", "%TCLS_L%"},
-};
-
-}  // namespace
-
-bool CMOXCLIAdd::AnyTrackerNumbers() const {
-    return m_issues.GetCount() > 0 || m_requirements.GetCount() > 0 || m_testCases.GetCount() > 0;
-}
-
 bool CMOXCLIAdd::PrepareTrackerAttachments() {
     // The repository of the last path is the one examined.
     CZQString lastServerPath, repository;
     for (const Entry& entry : m_entries) {
-        if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository,
-                                                      lastServerPath)) {
+        if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, lastServerPath)) {
             m_message.Append("add error: cannot find the full repository path.\n");
             return false;
         }
@@ -785,132 +768,6 @@ bool CMOXCLIAdd::PrepareTrackerAttachments() {
     if (m_entries.empty()) return true;
     lastServerPath = TrimSlashes(lastServerPath);
     GetPathFromFullRepoPath(lastServerPath, repository, false);
-    if (!CheckTrackerSettings(repository, m_entries.back().branch)) return false;
-    CZQString connection = m_trackerConnection;
-    if (connection.IsEmpty()) connection = m_trackerSettings->m_defaultConnectionName;
-    if (connection.IsEmpty()) {
-        m_message.Append("add: unknown Pelcor ALM connection name.\n");
-        return false;
-    }
-    if (m_trackerRecord && connection.Compare(m_lastConnectionName, true) == 0) return true;
-    m_trackerRecord.reset(new CMOXZQDatabaseConfiguration());
-    m_attachTemplates.reset(new CMOXAttachActionList());
-    if (!RetrieveZQDatabaseConfiguration(connection, m_trackerRecord.get())) {
-        m_message.Append("add: Cannot get Pelcor ALM connection for repository ");
-        m_message.Append(Shown(lastServerPath).c_str());
-        m_message.Append(".\n");
-        return false;
-    }
-    const LArray* numbers[3] = {&m_issues, &m_requirements, &m_testCases};
-    for (int k = 0; k < 3; ++k) {
-        if (numbers[k]->GetCount() == 0) continue;
-        CMOXExpandedZQCoreItemRecordList items;
-        if (!RetrieveZQCoreItemList(*m_trackerRecord, m_trackerUser, m_trackerPassword, kTrackerKinds[k].kind,
-                                    *numbers[k], items)) {
-            if (m_message.GetLength() == 0 ||
-                Std(CZQString(m_message.GetSafeStringPtr())).find("Pelcor") == std::string::npos)
-                m_message.Append("Error retrieving Pelcor ALM item information.\n");
-            return false;
-        }
-        if (!CheckZQItemStatus(kTrackerKinds[k].kind, *numbers[k], items)) return false;
-        CreateAttachActionList(kTrackerKinds[k].kind, *numbers[k], items);
-    }
-    m_lastConnectionName = connection;
-    return true;
-}
-
-bool CMOXCLIAdd::CheckTrackerSettings(const CZQString& repository, const CZQString& branch) {
-    m_trackerSettings.reset(new CMOXZQProRepositoryIntegration());
-    m_trackerSettingsRepository = repository;
-    if (!RetrieveVUDurRepositoryIntegrationSettings(repository, branch, *m_trackerSettings)) {
-        m_trackerSettingsRepository.Empty(0);
-        if (m_message.GetLength() == 0) m_message.Append("add error: Cannot get the Pelcor ALM settings.\n");
-        return false;
-    }
-    return AreOptionsConsistentWithSettings();
-}
-
-bool CMOXCLIAdd::AreOptionsConsistentWithSettings() {
-    const CMOXZQProRepositoryIntegration& settings = *m_trackerSettings;
-    CZQString text;
-    if (!settings.m_canOverrideDefaultConnection && !m_trackerConnection.IsEmpty() &&
-        m_trackerConnection.Compare(settings.m_defaultConnectionName, true) != 0) {
-        text = "add error: cannot override the default Pelcor ALM connection.\n";
-    } else {
-        const uint32_t modes[3] = {settings.m_defectMode, settings.m_requirementMode,
-                                   settings.m_testCaseMode};
-        const LArray* numbers[3] = {&m_issues, &m_requirements, &m_testCases};
-        for (int k = 0; k < 3 && text.IsEmpty(); ++k) {
-            std::string line;
-            if (modes[k] == CMOXZQProRepositoryIntegration::kDisabled && numbers[k]->GetCount() > 0)
-                line =
-                    std::string("add error: disabled to attach to ") + kTrackerKinds[k].plural + " on add.\n";
-            else if (modes[k] == CMOXZQProRepositoryIntegration::kRequired && numbers[k]->GetCount() == 0)
-                line =
-                    std::string("add error: required to attach to ") + kTrackerKinds[k].plural + " on add.\n";
-            if (!line.empty()) text = Z(line);
-        }
-    }
-    if (text.IsEmpty()) return true;
-    ReplaceRenamableFieldCodesInCZQString(text);
-    m_message.Append(text.GetSafeStringPtr());
-    return false;
-}
-
-bool CMOXCLIAdd::CheckZQItemStatus(uint32_t kind, const LArray& numbers,
-                                   const CMOXExpandedZQCoreItemRecordList& items) {
-    const TrackerKind* k = nullptr;
-    for (const TrackerKind& t : kTrackerKinds)
-        if (t.kind == kind) k = &t;
-    if (!k) {
-        m_message.Append("add: cannot fetch list from Pelcor ALM.\n");
-        return false;
-    }
-    bool ok = true;
-    std::string out;
-    for (uint32_t i = 1; i <= numbers.GetCount(); ++i) {
-        uint32_t number = 0;
-        if (!numbers.FetchItemAt(i, &number)) {
-            out += std::string("add error: Cannot get ") + k->lower + " number to attach files to.\n";
-            ok = false;
-            continue;
-        }
-        const CMOXExpandedZQCoreItemRecord* item =
-            items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
-        if (m_skipResults || (item && !item->m_locked)) continue;
-        out += std::string("add message: ") + k->user + " # " + std::to_string(number) +
-               (item ? " is locked by other user.\n" : " does not exist or you do not have access.\n") +
-               "                  Added files but did not attach to " + k->lower + ".\n";
-    }
-    CZQString text = Z(out);
-    ReplaceRenamableFieldCodesInCZQString(text);
-    m_message.Append(text.GetSafeStringPtr());
-    return ok;
-}
-
-void CMOXCLIAdd::CreateAttachActionList(uint32_t kind, const LArray& numbers,
-                                        const CMOXExpandedZQCoreItemRecordList& items) {
-    const TrackerKind* k = nullptr;
-    for (const TrackerKind& t : kTrackerKinds)
-        if (t.kind == kind) k = &t;
-    if (!k) return;
-    for (uint32_t i = 1; i <= numbers.GetCount(); ++i) {
-        uint32_t number = 0;
-        if (!numbers.FetchItemAt(i, &number)) continue;
-        const CMOXExpandedZQCoreItemRecord* item =
-            items.GetZQItemRecordByNumber(kind, static_cast<int32_t>(number));
-        if (!item || item->m_locked) continue;
-        auto* attach = new CMOXAttachAction();
-        attach->m_trackerDatabase = *m_trackerRecord;
-        attach->m_itemKind = kind;
-        attach->m_itemRecordID = item->m_recordId;
-        attach->m_itemNumber = item->m_itemNumber;
-        attach->m_trackerUserName = m_trackerUser;
-        attach->m_trackerPassword = m_trackerPassword;
-        CZQString comment = Z(std::string(k->user) + " Summary: " + Std(item->GetSummary()) + ";\n" +
-                              k->user + " Description: " + Std(item->m_description));
-        ReplaceRenamableFieldCodesInCZQString(comment);
-        attach->m_comment = comment;
-        m_attachTemplates->AddAttachActionToList(attach);
-    }
+    return m_tracker->RetrieveSettings(repository, m_entries.back().branch) &&
+           m_tracker->AreOptionsConsistentWithSettings() && m_tracker->PrepareItems(lastServerPath);
 }

@@ -30,10 +30,8 @@ class CMOXCustomFieldValueList;
 class CMOXChangelistEventList;
 class CMOXOptions;
 class CZQRequest;
-class CMOXZQProRepositoryIntegration;
-class CMOXZQDatabaseConfiguration;
-class CMOXAttachActionList;
-class CMOXExpandedZQCoreItemRecordList;
+class CMOXCLITrackerAttach;
+class CMOXExternalIssueAttachmentList;
 
 class CMOXCLIAdd : public CMOXCLICommand {
 public:
@@ -154,23 +152,10 @@ protected:
     bool SendChangelistEvents();
 
     // ---- issue-tracker attachments ----
-    bool AnyTrackerNumbers() const;
-    // Connection, items and the template attach actions (once per run).
+    // The tracker items' connection, items and template actions (once per run).
     bool PrepareTrackerAttachments();
-    // The repository's tracker settings (held for the last repository) and
-    // their check against the options.
-    bool CheckTrackerSettings(const CZQString& repository, const CZQString& branch);
-    bool AreOptionsConsistentWithSettings();
-    // Messages for locked and missing items; false for unreadable numbers.
-    bool CheckZQItemStatus(uint32_t kind, const LArray& numbers,
-                           const CMOXExpandedZQCoreItemRecordList& items);
-    void CreateAttachActionList(uint32_t kind, const LArray& numbers,
-                                const CMOXExpandedZQCoreItemRecordList& items);
-    std::unique_ptr<CMOXZQProRepositoryIntegration> m_trackerSettings;
-    CZQString m_trackerSettingsRepository;
-    bool m_trackerSettingsHeld = false;
-    std::unique_ptr<CMOXZQDatabaseConfiguration> m_trackerRecord;
-    CZQString m_lastConnectionName;
-    std::unique_ptr<CMOXAttachActionList> m_attachTemplates;
+    std::unique_ptr<CMOXCLITrackerAttach> m_tracker;
     bool m_attachPerformed = false;
+    // One per -e id; every added file joins each.
+    std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
 };

@@ -12,11 +12,13 @@
 #include "cli/CMOXCLICodeReview.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIFileOptions.h"
+#include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
@@ -26,6 +28,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
 #include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -261,14 +264,10 @@ bool CMOXCLICheckin::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     RetrieveServerOptions();
-    if (TrackerNumberCount() != 0) {
-        // The issue tracker cannot be reached from this client.
-        m_message.Append("check in error: Attaching to Pelcor ALM items is not available.\n");
-        FlushOutput();
-        return false;
-    }
-    if (m_externalIssueIds.GetCount() != 0) {
-        m_message.Append("check in error: Attaching to external issues is not available.\n");
+    m_tracker.reset(new CMOXCLITrackerAttach(*this, CMOXCLITrackerAttach::kCheckinTexts, m_defects, m_requirements,
+                                             m_testCases, m_trackerConnection, m_trackerUser, m_trackerPassword,
+                                             m_skipResults));
+    if (m_tracker->AnyNumbers() && m_trackerUser.IsEmpty() && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) {
         FlushOutput();
         return false;
     }
@@ -290,13 +289,29 @@ bool CMOXCLICheckin::ProcessCommand() {
     bool ok = true;
     if ((m_stateId != 0 && m_runChangelist == 0xFFFFFFFFu && !m_skipPrompts) || !m_stateName.IsEmpty())
         ok = PrepareWorkflowState(m_mainline, m_stateName, m_stateId, m_signature);
+    // The tracker items and the external issues the files are attached to.
+    if (ok && m_tracker->AnyNumbers()) ok = PrepareTrackerAttachments(TrimSlashes(serverRepo));
+    if (ok && m_externalIssueIds.GetCount() > 0) {
+        m_external.reset(new CMOXExternalIssueAttachmentList());
+        CMOXCLIMakeExternalAttachments(m_externalIssueIds, m_trackerConnection, *m_external);
+    }
+    m_attachedToIssues = false;
     if (ok) ok = RunEngine();
-    // The run of check-ins is over; the answer does not matter.
-    CMOXRequestDoneWithMultipleTransactions done;
     CZQString ignoredText;
     uint8_t ignoredStatus = 0;
+    if (m_attachedToIssues) {
+        // The server carries the attachments out; the answer does not matter.
+        CMOXRequestAttachMOXFileToDefect attach;
+        theCLIapp.SendRequestAndCheckStatus(&attach, ignoredText, &ignoredStatus);
+    }
+    if (ok && m_external && m_external->GetCount() > 0)
+        CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_mainline,
+                                          *m_external);
+    // The run of check-ins is over; the answer does not matter.
+    CMOXRequestDoneWithMultipleTransactions done;
     theCLIapp.SendRequestAndCheckStatus(&done, ignoredText, &ignoredStatus);
     m_signature.reset();
+    m_external.reset();
     FlushOutput();
     return ok;
 }
@@ -427,6 +442,13 @@ bool CMOXCLICheckin::RunEngine() {
             default: return CMOXTransferAnswer::kNoToAll;
         }
     };
+    options.repositoryCheck = [this](const CZQString& repository, const CZQString& branch) {
+        const bool ok = CheckTrackerRepository(repository, branch);
+        FlushOutput();
+        return ok;
+    };
+    if (m_tracker->AnyNumbers()) options.attachActions = m_tracker->Templates();
+    options.externalAttachments = m_external.get();
     CMOXTransferContext context;
     context.notify = [this](const CMOXTransferEvent& event) { Report(event); };
     context.ask = [this](CMOXTransferAsk question, const CZQString& path) {
@@ -437,8 +459,24 @@ bool CMOXCLICheckin::RunEngine() {
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
     const bool ok = engine.Checkin(items, options);
+    m_attachedToIssues = engine.AttachedToIssues();
     FlushOutput();
     return ok;
+}
+
+bool CMOXCLICheckin::PrepareTrackerAttachments(const CZQString& repository) {
+    // A repository whose settings cannot be read checks nothing in.
+    if (!m_tracker->RetrieveSettings(repository, m_branch)) return false;
+    return m_tracker->PrepareItems(repository);
+}
+
+bool CMOXCLICheckin::CheckTrackerRepository(const CZQString& repository, const CZQString& branch) {
+    if (!m_tracker->RetrieveSettings(repository, branch)) return false;
+    if (m_tracker->AnyNumbers() && m_tracker->ConnectionName().IsEmpty()) {
+        m_message.Append("check in error: unknown Pelcor ALM connection name.\n");
+        return false;
+    }
+    return m_tracker->AreOptionsConsistentWithSettings();
 }
 
 bool CMOXCLICheckin::ResolveChangelist() {

@@ -13,6 +13,9 @@
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
 
+class CMOXCLITrackerAttach;
+class CMOXExternalIssueAttachmentList;
+
 class CMOXCLICheckin : public CMOXCLICommand {
 public:
     static const char* const kUsage;
@@ -91,4 +94,15 @@ protected:
     CZQString m_mainline;
     // The validated signature every check-in request points to.
     std::unique_ptr<CElectronicSignature> m_signature;
+    // The tracker items' settings, connection and template actions.
+    std::unique_ptr<CMOXCLITrackerAttach> m_tracker;
+    // One per -e id; every checked-in file joins each.
+    std::unique_ptr<CMOXExternalIssueAttachmentList> m_external;
+    bool m_attachedToIssues = false;
+
+    // The tracker preparation for the command's repository; false with the
+    // message.
+    bool PrepareTrackerAttachments(const CZQString& repository);
+    // The settings of a repository met in the run against the options.
+    bool CheckTrackerRepository(const CZQString& repository, const CZQString& branch);
 };

@@ -5,10 +5,17 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestZQDatabaseConfigurations.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CRepositoryObj.h"
+#include "records/MOX_Constants.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIFetchzqdb);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILszqdb);
@@ -518,4 +525,247 @@ bool CMOXCLILsissuefilter::ProcessCommand() {
     }
     m_helpOut.Append(out.c_str());
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// attaching the files of a check-in or an add
+
+const CMOXCLITrackerAttachTexts CMOXCLITrackerAttach::kAddTexts = {
+    "add: ",
+    "add error: ",
+    "add message: ",
+    "Added files",
+    {"disabled to attach to %DFLP_L% on add.\n", "disabled to attach to %RQLS_L% on add.\n",
+     "disabled to attach to %TCLS_L% on add.\n"},
+    {"required to attach to %DFLP_L% on add.\n", "required to attach to %RQLS_L% on add.\n",
+     "required to attach to %TCLS_L% on add.\n"},
+    true,
+};
+
+const CMOXCLITrackerAttachTexts CMOXCLITrackerAttach::kCheckinTexts = {
+    "check in error: ",
+    "check in error: ",
+    "check in message: ",
+    "Checked in files",
+    {"disabled attach to %DFLP_L% on checkin.\n", "disabled to attach to %RQLP_L% on checkin.\n",
+     "disabled to attach to %TCLP_L% on checkin.\n"},
+    {"required to attach to %DFLP_L% on checkin.\n", "required to attach to %RQLP_L% on checkin.\n",
+     "required to attach to %TCLP_L% on checkin.\n"},
+    false,
+};
+
+namespace {
+
+// The item kinds in the order they are fetched, with their term codes.
+struct AttachKind {
+    uint32_t kind;
+    const char* singular;
+    const char* list;
+};
+const AttachKind kAttachKinds[3] = {
+    {kZQItemKindDefect, "%DFUS_L%", "%DFLS_L%"},
+    {kZQItemKindRequirement, "%RQUS_L%", "%RQLS_L%"},
+    {kZQItemKindTestCase, "%TCUS_L%", "%TCLS_L%"},
+};
+
+std::string Str(const CZQString& text) { return std::string(text.GetSafeStringPtr(), text.GetLength()); }
+
+}  // namespace
+
+CMOXCLITrackerAttach::CMOXCLITrackerAttach(CMOXCLICommand& command, const CMOXCLITrackerAttachTexts& texts,
+                                           const LArray& defects, const LArray& requirements,
+                                           const LArray& testCases, const CZQString& connection,
+                                           const CZQString& user, const CZQString& password,
+                                           const bool& skipResults)
+    : m_command(command),
+      m_texts(texts),
+      m_numbers{&defects, &requirements, &testCases},
+      m_connection(connection),
+      m_user(user),
+      m_password(password),
+      m_skipResults(skipResults) {}
+
+CMOXCLITrackerAttach::~CMOXCLITrackerAttach() = default;
+
+bool CMOXCLITrackerAttach::AnyNumbers() const {
+    return m_numbers[0]->GetCount() + m_numbers[1]->GetCount() + m_numbers[2]->GetCount() > 0;
+}
+
+CZQString CMOXCLITrackerAttach::ConnectionName() const {
+    if (!m_connection.IsEmpty() || !m_settings) return m_connection;
+    return m_settings->m_defaultConnectionName;
+}
+
+void CMOXCLITrackerAttach::Say(const std::string& text) {
+    CZQString out;
+    ZQSetBytes(out, text.data(), text.size());
+    m_command.ReplaceRenamableFieldCodesInCZQString(out);
+    m_command.MessageBuffer().Append(out.GetSafeStringPtr());
+}
+
+bool CMOXCLITrackerAttach::RetrieveSettings(const CZQString& repository, const CZQString& branch) {
+    m_settings.reset(new CMOXZQProRepositoryIntegration());
+    m_settingsRepository = repository;
+    if (m_command.RetrieveVUDurRepositoryIntegrationSettings(repository, branch, *m_settings)) return true;
+    m_settings.reset();
+    m_settingsRepository.Empty(0);
+    if (m_command.MessageBuffer().GetLength() == 0) Say(std::string(m_texts.errorPrefix) + "Cannot get the Pelcor ALM settings.\n");
+    return false;
+}
+
+bool CMOXCLITrackerAttach::AreOptionsConsistentWithSettings() {
+    if (!m_settings) return false;
+    const CMOXZQProRepositoryIntegration& settings = *m_settings;
+    std::string violation;
+    if (!settings.m_canOverrideDefaultConnection && !m_connection.IsEmpty() &&
+        m_connection.Compare(settings.m_defaultConnectionName, true) != 0) {
+        violation = "cannot override the default Pelcor ALM connection.\n";
+    } else {
+        const uint32_t modes[3] = {settings.m_defectMode, settings.m_requirementMode, settings.m_testCaseMode};
+        for (int k = 0; k < 3 && violation.empty(); ++k) {
+            const bool given = m_numbers[k]->GetCount() > 0;
+            if (modes[k] == CMOXZQProRepositoryIntegration::kDisabled && given) violation = m_texts.disabled[k];
+            if (modes[k] == CMOXZQProRepositoryIntegration::kRequired && !given) violation = m_texts.required[k];
+        }
+    }
+    if (violation.empty()) return true;
+    Say(m_texts.errorPrefix + violation);
+    return false;
+}
+
+bool CMOXCLITrackerAttach::CheckRepository(const CZQString& repository, const CZQString& branch) {
+    if (m_settings && repository == m_settingsRepository) return true;
+    return RetrieveSettings(repository, branch) && AreOptionsConsistentWithSettings();
+}
+
+bool CMOXCLITrackerAttach::PrepareItems(const CZQString& shownRepository) {
+    const CZQString connection = ConnectionName();
+    if (connection.IsEmpty()) {
+        Say(std::string(m_texts.connectionPrefix) + "unknown Pelcor ALM connection name.\n");
+        return false;
+    }
+    if (m_record && m_templates && connection.Compare(m_lastConnectionName, true) == 0) return true;
+    m_record.reset(new CMOXZQDatabaseConfiguration());
+    m_templates.reset(new CMOXAttachActionList());
+    if (!m_command.RetrieveZQDatabaseConfiguration(connection, m_record.get())) {
+        Say(std::string(m_texts.connectionPrefix) + "Cannot get Pelcor ALM connection for repository " +
+            Str(shownRepository) + ".\n");
+        m_record.reset();
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (m_numbers[k]->GetCount() == 0) continue;
+        CMOXExpandedZQCoreItemRecordList items;
+        if (!m_command.RetrieveZQCoreItemList(*m_record, m_user, m_password, kAttachKinds[k].kind, *m_numbers[k],
+                                              items)) {
+            if (Str(m_command.MessageBuffer()).find("Pelcor") == std::string::npos)
+                Say("Error retrieving Pelcor ALM item information.\n");
+            m_record.reset();
+            return false;
+        }
+        std::string text;
+        const bool readable = CheckZQItemStatus(k, items, text);
+        Say(text);
+        if (!readable) {
+            m_record.reset();
+            return false;
+        }
+        CreateAttachActionList(k, items);
+    }
+    m_lastConnectionName = connection;
+    return true;
+}
+
+bool CMOXCLITrackerAttach::CheckZQItemStatus(int k, const CMOXExpandedZQCoreItemRecordList& items,
+                                             std::string& text) const {
+    const AttachKind& kind = kAttachKinds[k];
+    bool ok = true;
+    for (uint32_t i = 1; i <= m_numbers[k]->GetCount(); ++i) {
+        uint32_t number = 0;
+        if (!m_numbers[k]->FetchItemAt(i, &number)) {
+            if (!m_texts.reportUnreadableNumbers) continue;
+            text += std::string(m_texts.errorPrefix) + "Cannot get " + kind.list + " number to attach files to.\n";
+            ok = false;
+            continue;
+        }
+        const CMOXExpandedZQCoreItemRecord* item = items.GetZQItemRecordByNumber(kind.kind, static_cast<int32_t>(number));
+        if (m_skipResults || (item && !item->m_locked)) continue;
+        text += std::string(m_texts.messagePrefix) + kind.singular + " # " + std::to_string(number) +
+                (item ? " is locked by other user.\n" : " does not exist or you do not have access.\n") +
+                "                  " + m_texts.done + " but did not attach to " + kind.list + ".\n";
+    }
+    return ok;
+}
+
+void CMOXCLITrackerAttach::CreateAttachActionList(int k, const CMOXExpandedZQCoreItemRecordList& items) {
+    const AttachKind& kind = kAttachKinds[k];
+    for (uint32_t i = 1; i <= m_numbers[k]->GetCount(); ++i) {
+        uint32_t number = 0;
+        if (!m_numbers[k]->FetchItemAt(i, &number)) continue;
+        const CMOXExpandedZQCoreItemRecord* item = items.GetZQItemRecordByNumber(kind.kind, static_cast<int32_t>(number));
+        if (!item || item->m_locked) continue;
+        auto* attach = new CMOXAttachAction();
+        attach->m_trackerDatabase = *m_record;
+        attach->m_itemKind = kind.kind;
+        attach->m_itemRecordID = item->m_recordId;
+        attach->m_itemNumber = item->m_itemNumber;
+        attach->m_trackerUserName = m_user;
+        attach->m_trackerPassword = m_password;
+        const std::string comment = std::string(kind.singular) + " Summary: " + Str(item->GetSummary()) + ";\n" +
+                                    kind.singular + " Description: " + Str(item->m_description);
+        ZQSetBytes(attach->m_comment, comment.data(), comment.size());
+        m_command.ReplaceRenamableFieldCodesInCZQString(attach->m_comment);
+        m_templates->AddAttachActionToList(attach);
+    }
+}
+
+bool CMOXCLITrackerAttach::CopyActionsTo(CMOXAttachActionList& out, const CZQString& branch,
+                                         const CZQString& repository, const CZQString& name) const {
+    return m_templates && CMOXTransferEngine::CopyAttachActions(*m_templates, branch, repository, name, out);
+}
+
+void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& connection,
+                                    CMOXExternalIssueAttachmentList& out) {
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) {
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = connection;
+        attachment->m_issueID = *ids.GetStringAt(i);
+        out.AddIssueAttachmentToList(attachment);
+    }
+}
+
+void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user, const CZQString& password,
+                                       uint32_t changelist, const CZQString& mainline,
+                                       const CMOXExternalIssueAttachmentList& attachments) {
+    CMOXRequestExternalIssueProcessAttachments ask;
+    ask.m_login.m_user = user;
+    ask.m_login.m_password = password;
+    ask.m_changelist = changelist;
+    ask.m_branch = mainline;
+    // Lent, not handed over.
+    ask.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(&attachments));
+    CZQRequestResponse* raw = nullptr;
+    CZQString errorText;
+    uint8_t status = 0;
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    CZQGrowString& out = command.HelpOutBuffer();
+    auto* answer = dynamic_cast<CMOXRequestExternalIssueProcessAttachmentsResp*>(raw);
+    if (!sent || !answer) {
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
+        out.Append(errorText);
+        out.Append("\n");
+        return;
+    }
+    const CMOXExternalIssueFailedAttachmentList* failed = answer->m_failed.Get();
+    for (uint32_t i = 1; failed && i <= failed->GetCount(); ++i) {
+        const CMOXExternalIssueFailedAttachment* f = failed->FetchFailedAttachmentAt(i);
+        out.Append("Failed to attach \"");
+        out.Append(f->m_issueID);
+        out.Append("\" on connection \"");
+        out.Append(f->m_connectionName);
+        out.Append("\". ");
+        out.Append(f->m_errorText);
+        out.Append("\n");
+    }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cli/CMOXCLIAdminCommand.h"
@@ -95,3 +96,84 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
 };
+
+// ---------------------------------------------------------------------------
+// Attaching the files of a check-in or an add to tracker items: the
+// repository's integration settings and their check against the options,
+// the connection, the named items of each kind and one template attach
+// action per usable item. The texts differ per command; the steps do not.
+class CMOXCLICommand;
+class CMOXAttachActionList;
+class CMOXExpandedZQCoreItemRecordList;
+class CMOXExternalIssueAttachmentList;
+class CMOXZQProRepositoryIntegration;
+class LArray;
+
+struct CMOXCLITrackerAttachTexts {
+    const char* connectionPrefix;  // before the unknown and missing connection texts
+    const char* errorPrefix;       // before the settings violations
+    const char* messagePrefix;     // before the locked and missing item texts
+    const char* done;              // "Added files" or "Checked in files"
+    const char* disabled[3];       // per kind (defect, requirement, test case)
+    const char* required[3];
+    bool reportUnreadableNumbers;  // "Cannot get ... number to attach files to."
+};
+
+class CMOXCLITrackerAttach {
+public:
+    static const CMOXCLITrackerAttachTexts kAddTexts;
+    static const CMOXCLITrackerAttachTexts kCheckinTexts;
+
+    CMOXCLITrackerAttach(CMOXCLICommand& command, const CMOXCLITrackerAttachTexts& texts, const LArray& defects,
+                         const LArray& requirements, const LArray& testCases, const CZQString& connection,
+                         const CZQString& user, const CZQString& password, const bool& skipResults);
+    ~CMOXCLITrackerAttach();
+
+    bool AnyNumbers() const;
+    // The -s connection, else the held settings' default.
+    CZQString ConnectionName() const;
+    // Replaces the held settings by the repository's; false (settings
+    // dropped) when they cannot be read.
+    bool RetrieveSettings(const CZQString& repository, const CZQString& branch);
+    // The held settings against the options; false with the message.
+    bool AreOptionsConsistentWithSettings();
+    // Both for a repository other than the one whose settings are held.
+    bool CheckRepository(const CZQString& repository, const CZQString& branch);
+    // The connection, its items and the template actions, once per
+    // connection; shownRepository names the repository in the message when
+    // the connection cannot be had.
+    bool PrepareItems(const CZQString& shownRepository);
+    // Copies of the template actions keyed by branch::repository/name.
+    // False when there are none.
+    bool CopyActionsTo(CMOXAttachActionList& out, const CZQString& branch, const CZQString& repository,
+                       const CZQString& name) const;
+    const CMOXAttachActionList* Templates() const { return m_templates.get(); }
+
+private:
+    bool CheckZQItemStatus(int kind, const CMOXExpandedZQCoreItemRecordList& items, std::string& text) const;
+    void CreateAttachActionList(int kind, const CMOXExpandedZQCoreItemRecordList& items);
+    void Say(const std::string& text);
+
+    CMOXCLICommand& m_command;
+    const CMOXCLITrackerAttachTexts& m_texts;
+    const LArray* m_numbers[3];
+    const CZQString& m_connection;
+    const CZQString& m_user;
+    const CZQString& m_password;
+    const bool& m_skipResults;
+    std::unique_ptr<CMOXZQProRepositoryIntegration> m_settings;
+    CZQString m_settingsRepository;
+    std::unique_ptr<CMOXZQDatabaseConfiguration> m_record;
+    CZQString m_lastConnectionName;
+    std::unique_ptr<CMOXAttachActionList> m_templates;
+};
+
+// The external issue attachments of a run: one per -e id on the -s
+// connection; each added or checked-in file joins every one, and the
+// server is handed them at the end. Failures are lines of the help-out
+// buffer and change no result.
+void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& connection,
+                                    CMOXExternalIssueAttachmentList& out);
+void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user, const CZQString& password,
+                                       uint32_t changelist, const CZQString& mainline,
+                                       const CMOXExternalIssueAttachmentList& attachments);

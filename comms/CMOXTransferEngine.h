@@ -39,6 +39,8 @@
 #include "records/MOXOptionEnums.h"
 
 class CElectronicSignature;
+class CMOXAttachActionList;
+class CMOXExternalIssueAttachmentList;
 class CMOXCachedClientHiddenFile;
 class CMOXChangelistCheckInEvent;
 class CZQRequest;
@@ -193,6 +195,16 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     std::function<bool(CMOXChangelistCheckInEvent&)> addToChangelist;
     // A file checked out to another folder; no callback answers no.
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
+
+    // ---- issue-tracker attachments ----
+    // Asked at every repository entry before its files (its tracker
+    // settings against the options); false fails the item.
+    std::function<bool(const CZQString& repository, const CZQString& branch)> repositoryCheck;
+    // Copied into every check-in event, each keyed by branch::repository/name.
+    const CMOXAttachActionList* attachActions = nullptr;
+    // Every file the server checked in joins each of these with its new
+    // version (0 when the version stayed).
+    CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
 };
 
 // What an undo check-out does with the working files.
@@ -317,6 +329,12 @@ public:
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
+    // Whether a check-in request sent in a bundle carried attach actions.
+    bool AttachedToIssues() const { return m_attachedToIssues; }
+    // Appends copies of the template actions keyed by branch::repository/name;
+    // false when there are none.
+    static bool CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
+                                  const CZQString& repository, const CZQString& name, CMOXAttachActionList& out);
     // The status of the last bundle member the server refused in a check-in
     // or undo run; 0 when none was.
     uint8_t LastMemberRefusal() const { return m_lastRefusal; }
@@ -455,6 +473,8 @@ private:
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir);
+    // Adds a checked-in file to every external issue attachment of the run.
+    void JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version);
     void EndCheckinLocalFile(const CZQString& localPath, bool link) const;
     bool SendUndoBundle();
     // Exchanges a bundle; false (reported, the run stops) without a bundle reply.
@@ -473,6 +493,7 @@ private:
     std::vector<CZQString> m_memberDirs;      // per bundle member: its working directory
     std::vector<CZQString> m_memberVersions;  // per undo member: the listed version
     bool m_undoRun = false;
+    bool m_attachedToIssues = false;
 
     void Notify(CMOXTransferEvent event) const;
     void Error(const std::string& text) const;

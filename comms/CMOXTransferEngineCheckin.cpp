@@ -32,9 +32,12 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQSocket.h"
+#include "foundation/text/StringUtils.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
@@ -152,6 +155,7 @@ bool CMOXTransferEngine::Checkin(const std::vector<CZQString>& items, const CMOX
     m_checkin = options;
     m_options = options;
     m_undoRun = false;
+    m_attachedToIssues = false;
     return WalkCheckedOutItems(items);
 }
 
@@ -268,6 +272,9 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             if (!usingRepository) continue;
             workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             if (!OpenReturnFolder(workDir, *row, answer->m_resultText, !m_undoRun)) ok = false;
+            if (ok && !m_undoRun && m_checkin.repositoryCheck &&
+                !m_checkin.repositoryCheck(row->m_repositoryPath, m_workingBranch))
+                ok = false;
             continue;
         }
 
@@ -413,8 +420,16 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     event.m_removeLocalCopy = m_checkin.removeLocalCopy;
     event.m_stateID = m_checkin.stateId;
     event.m_codeReviewID = m_checkin.codeReviewId;
+    const bool attached = m_checkin.attachActions &&
+                          CopyAttachActions(*m_checkin.attachActions, event.m_branch, event.m_repository,
+                                            event.m_name, event.m_attachActions);
+    if (attached) {
+        checkin->m_attachToIssues = 1;
+        checkin->m_issueTrackerCookie = 0;
+    }
 
     if (inChangelist) return m_checkin.addToChangelist(event);
+    m_attachedToIssues = m_attachedToIssues || attached;
     checkin->SetSessionId(m_channel.SessionId());
     checkin->SetRequestId(CZQRequest::GenerateRequestId());
     checkin->ValidateRequest();
@@ -493,6 +508,7 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             event.status = member->GetCommandStatus();
             event.text = member->GetErrorTextRef();
             Notify(event);
+            JoinExternalAttachments(*checkin, got->m_fileText);
             if (!EndCheckin(*checkin, *got, workDir)) ok = false;
             continue;
         }
@@ -521,6 +537,32 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     m_metadata.reset();
     m_local.DropCache();
     return ok;
+}
+
+bool CMOXTransferEngine::CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,
+                                           const CZQString& repository, const CZQString& name,
+                                           CMOXAttachActionList& out) {
+    if (templates.GetCount() == 0) return false;
+    CZQString qualified;
+    ConstructTavrinToVIZor5QualifiedFilename(branch, repository, name, qualified);
+    for (uint32_t a = 1; a <= templates.GetCount(); ++a) {
+        CMOXAttachAction* copy = templates.GetAttachAction(a)->Clone();
+        copy->m_qualifiedFileName = qualified;
+        out.AddAttachActionToList(copy);
+    }
+    return true;
+}
+
+void CMOXTransferEngine::JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version) {
+    CMOXExternalIssueAttachmentList* attachments = m_checkin.externalAttachments;
+    for (uint32_t i = 1; attachments && i <= attachments->GetCount(); ++i) {
+        auto* file = new CMOXExternalIssueFileAttachment();
+        file->m_branch = request.m_event.m_branch;
+        file->m_repository = request.m_event.m_repository;
+        file->m_fileName = request.m_event.m_name;
+        file->m_version = version.IsEmpty() ? 0 : static_cast<uint32_t>(version.AtoI());
+        attachments->FetchIssueAttachmentAtNonConst(i)->m_files.AddFileAttachmentToList(file);
+    }
 }
 
 bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member,

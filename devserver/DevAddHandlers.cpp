@@ -3,6 +3,7 @@
 // handlers), the mainline id of a path (1767), the end of a run of
 // transactions (1634), and the issue-tracker attachments: a check-in
 // event's files queued for the session (1685) and carried out (1670).
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTracker.h"
 #include "devserver/DevTriggers.h"
 #include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -125,6 +127,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     }
     after();
     if (withReview) DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, 0xFFFFFFFFu, version, c.m_user);
+    if (add->m_attachToIssues) DevTrackerQueueAttach(c.m_session, event.m_attachActions, mainline, std::atoi(version.c_str()));
 
     DevFile file;
     DevFileVersion stored;
@@ -203,12 +206,14 @@ void HandleQueueAttach(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// The queued attachments are carried out: the session's queue empties.
+// The queued attachments are carried out: the session's queue empties and
+// the attach actions of its check-ins and adds become tracker links.
 void HandleCommitAttach(DevConnection& c, CZQRequest& request) {
     {
         std::lock_guard<std::mutex> guard(g_attachLock);
         g_attachQueues.erase(c.m_session);
     }
+    DevTrackerCommitAttach(c.m_session);
     CZQRequestResponse response;
     c.Reply(request, response);
 }

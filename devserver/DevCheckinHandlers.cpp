@@ -12,6 +12,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTracker.h"
 #include "devserver/DevTriggers.h"
 #include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
@@ -144,6 +145,8 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (const uint8_t status = model.Checkin(in, result)) return DevErrorFor(request, status);
     if (withReview && !result.version.empty())
         DevCodeReviewAddVersion(mainline, event.m_codeReviewID, repo, name, result.recordId, result.version, c.m_user);
+    if (ask->m_attachToIssues && !result.version.empty())
+        DevTrackerQueueAttach(c.m_session, event.m_attachActions, mainline, std::atoi(result.version.c_str()));
     after(result);
 
     std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());

@@ -7,12 +7,14 @@
 // items and filters are fixed. Every tracker request names a connection the
 // server holds.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/DevTracker.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestExternalIssues.h"
@@ -439,7 +441,8 @@ void HandleExternalValidateFix(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-// An attachment to an issue that does not take attachments fails.
+// An attachment without files, or to an issue that does not take
+// attachments, fails.
 void HandleExternalAttachments(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestExternalIssueProcessAttachments*>(&request);
     if (!ask || !ask->m_attachments.Get()) return (void)c.ReplyError(request, 11, "No attachment to process.");
@@ -448,12 +451,14 @@ void HandleExternalAttachments(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= attachments.GetCount(); ++i) {
         const CMOXExternalIssueAttachment* a = attachments.FetchIssueAttachmentAt(i);
         const ExternalIssue* issue = FindExternalIssue(a->m_issueID);
-        if (a->m_connectionName == kExternalConnection && issue && issue->canAttach) continue;
+        const bool allowed = a->m_connectionName == kExternalConnection && issue && issue->canAttach;
+        const bool files = a->m_files.GetCount() > 0 || a->m_changelistAttachment;
+        if (allowed && files) continue;
         if (!response.m_failed.Get()) response.m_failed.Adopt(new CMOXExternalIssueFailedAttachmentList());
         auto* failed = new CMOXExternalIssueFailedAttachment();
         failed->m_connectionName = a->m_connectionName;
         failed->m_issueID = a->m_issueID;
-        failed->m_errorText = "Not allowed to attach to external issue ID.";
+        failed->m_errorText = allowed ? "No file to attach." : "Not allowed to attach to external issue ID.";
         response.m_failed.Get()->AddFailedAttachmentToList(failed);
     }
     c.Reply(request, response);
@@ -465,6 +470,24 @@ const TrackerItem* ItemByRecordID(uint32_t kind, uint32_t recordID) {
     for (const TrackerItem& item : kItems)
         if (item.kind == kind && item.recordID == recordID) return &item;
     return nullptr;
+}
+
+// Adds the links the store does not hold yet. The caller holds the lock.
+void AddLinks(TrackerStore& store, const std::vector<TrackerLink>& made) {
+    for (const TrackerLink& link : made) {
+        const bool held = std::any_of(store.links.begin(), store.links.end(), [&](const TrackerLink& l) {
+            return l.itemKind == link.itemKind && l.itemRecordID == link.itemRecordID && l.file == link.file &&
+                   l.version == link.version && l.changelist == link.changelist;
+        });
+        if (!held) store.links.push_back(link);
+    }
+}
+
+// Per session: the links its check-ins and adds asked for, until its attach
+// request. Guarded by the store's lock.
+std::map<uint32_t, std::vector<TrackerLink>>& PendingLinks() {
+    static auto* pending = new std::map<uint32_t, std::vector<TrackerLink>>();
+    return *pending;
 }
 
 // Every action must name a file or a changelist and a known item; then each
@@ -487,13 +510,7 @@ void HandleAttach(DevConnection& c, CZQRequest& request) {
     TrackerStore& store = Store();
     {
         std::lock_guard<std::mutex> guard(store.lock);
-        for (const TrackerLink& link : made) {
-            const bool held = std::any_of(store.links.begin(), store.links.end(), [&](const TrackerLink& l) {
-                return l.itemKind == link.itemKind && l.itemRecordID == link.itemRecordID && l.file == link.file &&
-                       l.version == link.version && l.changelist == link.changelist;
-            });
-            if (!held) store.links.push_back(link);
-        }
+        AddLinks(store, made);
     }
     CMOXRequestAttachToBrindelWithEventsResp response;
     c.Reply(request, response);
@@ -683,6 +700,31 @@ void HandleFullItemData(DevConnection& c, CZQRequest& request) {
 }
 
 }  // namespace
+
+void DevTrackerQueueAttach(uint32_t session, const CMOXAttachActionList& actions, const std::string& mainline,
+                           int32_t version) {
+    std::vector<TrackerLink> made;
+    for (uint32_t i = 1; i <= actions.GetCount(); ++i) {
+        const CMOXAttachAction* action = actions.GetAttachAction(i);
+        if (!action || action->m_qualifiedFileName.IsEmpty() || !ItemByRecordID(action->m_itemKind, action->m_itemRecordID))
+            continue;
+        made.push_back({DevText(action->m_trackerDatabase.GetConnectionName()), action->m_itemKind,
+                        action->m_itemRecordID, mainline, DevText(action->m_qualifiedFileName), version, 0xFFFFFFFFu});
+    }
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    std::vector<TrackerLink>& queued = PendingLinks()[session];
+    queued.insert(queued.end(), made.begin(), made.end());
+}
+
+void DevTrackerCommitAttach(uint32_t session) {
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    auto it = PendingLinks().find(session);
+    if (it == PendingLinks().end()) return;
+    AddLinks(store, it->second);
+    PendingLinks().erase(it);
+}
 
 DEV_REGISTER_HANDLERS(RegisterTrackerHandlers);
 

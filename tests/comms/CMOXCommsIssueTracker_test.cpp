@@ -261,6 +261,12 @@ TEST_F(CommsIssueTrackerTest, ExternalTrackerOperations) {
         auto* a = new CMOXExternalIssueAttachment();
         a->m_connectionName = "Jira Cloud";
         a->m_issueID = id;
+        auto* file = new CMOXExternalIssueFileAttachment();
+        file->m_branch = "Main";
+        file->m_repository = "Main/src";
+        file->m_fileName = "a.txt";
+        file->m_version = 2;
+        a->m_files.AddFileAttachmentToList(file);
         attachments.AddIssueAttachmentToList(a);
     }
     CMOXExternalIssueFailedAttachmentList* failed = nullptr;

@@ -15,6 +15,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -440,7 +441,6 @@ TEST_F(AddRun, RefusedRunsExitWithOneAndSayWhy) {
         // No -p and a current directory that is no working directory.
         {{m_src.file("f.txt"), "-bMain", "-c-"}, "add error: Cannot find repository information."},
         {{m_src.file("f.txt"), "-pNope", "-bNope", "-c-"}, "Failed to retrieve mainline options for Nope."},
-        {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-eEXT-1"}, "external issues is not supported"},
         // Issue numbers without a connection named here or for the repository.
         {{m_src.file("f.txt"), "-pMain", "-bMain", "-c-", "-a1"}, "add: unknown Pelcor ALM connection name."},
         {{m_src.file("f.txt"), "-pMain/none", "-bMain", "-c-"},
@@ -501,6 +501,26 @@ TEST_F(AddRun, IssueTrackerItemsGetTheAddedFilesOrSayWhyNot) {
         if (row.messages.empty()) EXPECT_EQ("", r.err);
         EXPECT_TRUE(Exists(m_work.file(row.name))) << row.name;
     }
+    // Only the usable item took its file.
+    EXPECT_EQ(std::vector<std::string>{"Main::Main/i1.txt@1"}, tmoxtest::TrackerLinks(m_server, 0x64666374, 1));
+    EXPECT_TRUE(tmoxtest::TrackerLinks(m_server, 0x64666374, 2).empty());
+}
+
+TEST_F(AddRun, ExternalIssuesTakeTheAddedFilesAndRefusalsArePrinted) {
+    Start();
+    m_src.write("e.txt", "e\n");
+    // J-1 takes attachments, J-2 does not; neither changes the result.
+    auto r = Add({m_src.file("e.txt"), "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1:J-2"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(" " + m_src.file("e.txt") +
+                  "\nFailed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external "
+                  "issue ID.\n",
+              r.out);
+    // A new repository alone gives the issue no file.
+    ASSERT_EQ(0, ::mkdir(m_src.file("empty").c_str(), 0755));
+    r = Add({m_src.file("empty"), "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("add to Main:\nFailed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
 }
 
 TEST_F(AddRun, FilesOverTheServersLimitAreSkippedWithAWarning) {

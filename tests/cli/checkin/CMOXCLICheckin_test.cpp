@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -353,13 +354,14 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     EXPECT_NE(0, r.exitCode);
     EXPECT_FALSE(r.err.empty());
 
-    // Issue-tracker numbers cannot be attached here, nor an unknown code review
-    // joined: refused before anything is sent.
+    // Issue-tracker numbers without a connection for the repository, or an
+    // unknown code review: refused before anything is sent.
     Edit("a.txt", "tracked\n");
     struct Refused {
         const char* option;
         const char* message;
-    } refused[] = {{"-a5", "Pelcor ALM"}, {"-eX-1", "external issues"}, {"-v5", "Error validating code review"}};
+    } refused[] = {{"-a5", "check in error: unknown Pelcor ALM connection name.\n"},
+                   {"-v5", "Error validating code review"}};
     for (const Refused& row : refused) {
         r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", row.option});
         EXPECT_EQ(1, r.exitCode) << row.option;
@@ -690,7 +692,8 @@ class CheckinDropTest : public CheckinTest {};
 // writable; no temporary file is left.
 TEST_F(CheckinDropTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
     size_t midBundle = 0;
-    for (int dropAfter = 2400; dropAfter <= 3600; dropAfter += 100) {
+    // The listing and the repository's tracker settings come first.
+    for (int dropAfter = 2400; dropAfter <= 4800; dropAfter += 100) {
         SCOPED_TRACE(dropAfter);
         m_server.Stop();
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
@@ -781,6 +784,77 @@ TEST_F(CheckinMessageTest, ACheckinWithAMessageIsASuccessThatShowsIt) {
     EXPECT_NE(std::string::npos, r.err.find("Remember the release notes.")) << r.err;
     EXPECT_EQ("noted\n", tmoxtest::TempDir::read(Work("a.txt")));
     EXPECT_FALSE(IsReadOnly(Work("a.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- issue tracker
+
+class CheckinTrackerTest : public CheckinTest {
+protected:
+    std::vector<std::string> LinkedVersions(uint32_t kind, uint32_t number) {
+        return tmoxtest::TrackerLinks(m_server, kind, number);
+    }
+};
+
+TEST_F(CheckinTrackerTest, CheckedInVersionsAreLinkedToTheUsableItemsOnly) {
+    Start();
+    const uint32_t kDefect = 0x64666374, kTestCase = 0x74737463;
+    struct Row {
+        const char* file;
+        std::vector<std::string> options;
+        std::string message;  // on standard error; empty: none
+    } rows[] = {
+        {"a.txt", {"-a1", "-n5"}, ""},
+        // A locked issue is reported and left out; the check-in goes on.
+        {"c.txt",
+         {"-a1:2"},
+         "check in message: Issue # 2 is locked by other user.\n"
+         "                  Checked in files but did not attach to issue.\n"},
+        {"sub/b.txt",
+         {"-a7"},
+         "check in message: Issue # 7 does not exist or you do not have access.\n"
+         "                  Checked in files but did not attach to issue.\n"},
+    };
+    for (const Row& row : rows) {
+        CheckOut(row.file);
+        Edit(row.file, "tracked\n");
+        std::vector<std::string> args = {row.file, "-pMain", "-bMain", "-c-", "-sMain Tracker", "-iann.tracker:t"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        auto r = Run("checkin", "ann", args);
+        EXPECT_EQ(0, r.exitCode) << row.file << r.err;
+        EXPECT_EQ(row.message, r.err) << row.file;
+        EXPECT_TRUE(IsReadOnly(Work(row.file))) << row.file;
+    }
+    // The stored login is used when -i is not given.
+    CheckOut("a.txt");
+    Edit("a.txt", "again\n");
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-a1", "-sMain Tracker"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const std::vector<std::string> issue = {"Main::Main/a.txt@2", "Main::Main/c.txt@2", "Main::Main/a.txt@3"};
+    EXPECT_EQ(issue, LinkedVersions(kDefect, 1));
+    EXPECT_EQ(std::vector<std::string>{"Main::Main/a.txt@2"}, LinkedVersions(kTestCase, 5));
+    EXPECT_TRUE(LinkedVersions(kDefect, 2).empty());
+}
+
+TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrinted) {
+    Start();
+    CheckOut("a.txt");
+    Edit("a.txt", "external\n");
+    // J-1 takes attachments, J-2 does not; neither changes the result.
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1:J-2"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("check in to Main:\n  " + Work("a.txt") +
+                  " (version 2)\n"
+                  "Failed to attach \"J-2\" on connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n",
+              r.out);
+    // A run that checks nothing in hands the server an attachment without
+    // files, which it refuses.
+    r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Failed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// The tracker links the development server keeps: what the check-in and add
+// handlers need of them. Attach actions that a check-in or an add carried
+// wait for their session's attach request (1670), which makes them links.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CMOXAttachActionList;
+
+// Queues the actions of a new file version for the session; actions that
+// name no known item are left out.
+void DevTrackerQueueAttach(uint32_t session, const CMOXAttachActionList& actions, const std::string& mainline,
+                           int32_t version);
+// The session's queued actions become links (each once).
+void DevTrackerCommitAttach(uint32_t session);
