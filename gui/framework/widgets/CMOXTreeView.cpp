@@ -32,6 +32,7 @@ CMOXTreeView::CMOXTreeView(QWidget* parent, bool allowSecondarySort)
     m_sortHeader->m_primarySortOrder = Qt::AscendingOrder;
     m_sortHeader->setDefaultAlignment(Qt::AlignLeft);
     m_sortHeader->setStretchLastSection(true);
+    VRQTreeViewUtils::SyncStandardSortIndicator(m_sortHeader);
     QTreeView::setHeader(m_sortHeader);
     WireHeader(m_sortHeader);
     QTreeView::setSortingEnabled(true);
@@ -76,6 +77,7 @@ void CMOXTreeView::slotSortIndicatorChanged(int inLogicalIdx, Qt::SortOrder) {
     if (!m_sortHeader) return;
     const bool secondary = m_allowSecondarySort && moxApp && moxApp->IsShiftKeyHeld();
     VRQTreeViewUtils::ApplyHeaderClick(m_sortHeader, inLogicalIdx, secondary);
+    VRQTreeViewUtils::SyncStandardSortIndicator(m_sortHeader);
     if (auto* proxy = qobject_cast<CVRQTreeViewSortFilterProxyModel*>(model())) {
         if (secondary)
             proxy->InvalidateModelMappings();
@@ -90,6 +92,7 @@ void CMOXTreeView::Sort(int primaryCol, Qt::SortOrder primaryOrder, int secondar
     if (!m_sortHeader) return;
     const bool primaryChanged =
         VRQTreeViewUtils::ApplySortKeys(m_sortHeader, primaryCol, primaryOrder, secondaryCol, secondaryOrder);
+    VRQTreeViewUtils::SyncStandardSortIndicator(m_sortHeader);
     QAbstractItemModel* current = model();
     if (!current) return;
     if (auto* treeProxy = qobject_cast<CVRQTreeViewSortFilterProxyModel*>(current)) {

@@ -21,9 +21,7 @@ CMOXTreeWidget::CMOXTreeWidget(QWidget* parent, bool allowSecondarySort)
     sortHeader->setDefaultAlignment(Qt::AlignLeft);
     sortHeader->setStretchLastSection(true);
     QTreeView::setHeader(sortHeader);
-    // Items inserted later are placed by the standard indicator: it starts
-    // with the primary key.
-    sortHeader->setSortIndicator(0, Qt::AscendingOrder);
+    VRQTreeViewUtils::SyncStandardSortIndicator(sortHeader);
     QTreeView::setSortingEnabled(true);
     setItemDelegate(new CMOXTreeWidgetItemDelegate(this));
     horizontalScrollBar()->setSingleStep(10);
@@ -51,11 +49,7 @@ void CMOXTreeWidget::SortByHeader() {
     CVRQCustSortHeaderView* sortHeader = GetSortHeader();
     if (!sortHeader || !model()) return;
     model()->sort(sortHeader->m_primarySortCol, sortHeader->m_primarySortOrder);
-    // Qt places inserted items by the standard indicator: keep it on the
-    // primary key without sorting again.
-    const bool blocked = sortHeader->blockSignals(true);
-    sortHeader->setSortIndicator(sortHeader->m_primarySortCol, sortHeader->m_primarySortOrder);
-    sortHeader->blockSignals(blocked);
+    VRQTreeViewUtils::SyncStandardSortIndicator(sortHeader);
     ScrollToSelectedAfterSort();
 }
 
@@ -63,10 +57,8 @@ void CMOXTreeWidget::Sort(int primaryCol, Qt::SortOrder primaryOrder, int second
                           Qt::SortOrder secondaryOrder) {
     CVRQCustSortHeaderView* sortHeader = GetSortHeader();
     if (!sortHeader) return;
-    if (VRQTreeViewUtils::ApplySortKeys(sortHeader, primaryCol, primaryOrder, secondaryCol, secondaryOrder) &&
-        (primaryOrder == Qt::AscendingOrder || primaryOrder == Qt::DescendingOrder) && !isVisible()) {
-        sortHeader->setSortIndicator(primaryCol, primaryOrder);
-    }
+    // Qt's own indicator follows the primary key in SortByHeader.
+    VRQTreeViewUtils::ApplySortKeys(sortHeader, primaryCol, primaryOrder, secondaryCol, secondaryOrder);
     if (sortHeader->m_primarySortCol == sortHeader->m_secondarySortCol) sortHeader->SetSecondarySortCol(-1);
     SortByHeader();
 }

@@ -128,6 +128,13 @@ void ApplyHeaderClick(CVRQCustSortHeaderView* header, int section, bool secondar
     header->viewport()->update();
 }
 
+void SyncStandardSortIndicator(CVRQCustSortHeaderView* header) {
+    if (!header || header->m_primarySortCol < 0) return;
+    const bool blocked = header->blockSignals(true);
+    header->setSortIndicator(header->m_primarySortCol, header->m_primarySortOrder);
+    header->blockSignals(blocked);
+}
+
 bool ApplySortKeys(CVRQCustSortHeaderView* header, int primaryCol, Qt::SortOrder primaryOrder, int secondaryCol,
                    Qt::SortOrder secondaryOrder) {
     if (!header) return false;

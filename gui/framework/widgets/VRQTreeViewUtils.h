@@ -39,6 +39,9 @@ Qt::SortOrder FlipSortOrder(Qt::SortOrder order);
 // (its order toggled when it already is), otherwise the primary key; a
 // secondary key equal to the primary one is cleared (ascending).
 void ApplyHeaderClick(CVRQCustSortHeaderView* header, int section, bool secondary);
+// Puts Qt's own sort indicator on the primary key without a signal: Qt
+// sorts by it when a model is set, sorting is turned on or items are added.
+void SyncStandardSortIndicator(CVRQCustSortHeaderView* header);
 // Sets the primary key when its column is a section (the order only when it
 // is 0 or 1) and then the secondary one likewise; false, changing nothing,
 // when the primary column is out of range.

@@ -248,16 +248,17 @@ private slots:
         view.setModel(&proxy);
         view.GetSortHeader()->SetPrimarySortCol(1);
         proxy.Sort();
-        QCOMPARE(Names(&proxy), QStringList({"d", "c", "b", "a"}));
+        QCOMPARE(Names(&proxy), QStringList({"c", "d", "a", "b"}));
         // The same key again re-sorts: a new secondary key takes effect.
         view.GetSortHeader()->SetSecondarySortCol(0);
+        view.GetSortHeader()->m_secondarySortOrder = Qt::DescendingOrder;
         proxy.Sort();
-        QCOMPARE(Names(&proxy), QStringList({"c", "d", "a", "b"}));
+        QCOMPARE(Names(&proxy), QStringList({"d", "c", "b", "a"}));
         // Primary key -1: nothing changes.
         view.GetSortHeader()->SetPrimarySortCol(-1);
         proxy.Sort();
         QCOMPARE(proxy.GetLastSortColumn(), 1);
-        QCOMPARE(Names(&proxy), QStringList({"c", "d", "a", "b"}));
+        QCOMPARE(Names(&proxy), QStringList({"d", "c", "b", "a"}));
 
         TwoKeyProxy alone(nullptr, nullptr);
         alone.setSourceModel(&source);
@@ -276,6 +277,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         CVRQCustSortHeaderView* header = view.GetSortHeader();
         QCOMPARE(header->m_primarySortCol, 0);
+        // Setting the model sorts it by the header's primary key.
+        QCOMPARE(Names(&model), QStringList({"a", "b", "c", "d"}));
 
         ClickHeader(header, 0, false);  // toggles column 0
         QCOMPARE(header->m_primarySortOrder, Qt::DescendingOrder);
@@ -407,13 +410,12 @@ private slots:
         connect(&view, &CMOXTreeView::signalAboutToCollapse,
                 [&](const QModelIndex& i) { events << "collapse " + i.data().toString(); });
         connect(&view, &CMOXTreeView::signalAboutToExpandRecursively, [&](const QModelIndex& i) {
-            events << "all " + i.data().toString() +
-                          (view.isExpanded(model.index(0, 0)) ? " open" : " closed");
+            events << "all " + i.data().toString() + (view.isExpanded(parent->index()) ? " open" : " closed");
         });
         connect(&view, &CMOXTreeView::signalFinishedExpandRecursively, [&](const QModelIndex& i) {
             events << "done " + i.data().toString() + (view.isExpanded(child->index()) ? " open" : " closed");
         });
-        const QModelIndex top = model.index(0, 0);
+        const QModelIndex top = parent->index();
         view.setFocus();
         view.setCurrentIndex(top);
         QTest::keyClick(&view, Qt::Key_Right);
@@ -435,7 +437,7 @@ private slots:
         view.m_spaceColumn = 1;
         view.setCurrentIndex(top);
         QTest::keyClick(&view, Qt::Key_Space);
-        QCOMPARE(view.currentIndex(), model.index(0, 1));
+        QCOMPARE(view.currentIndex(), top.sibling(top.row(), 1));
     }
 
     void tabFocusMakesFirstRowCurrentWithoutSelecting() {
