@@ -188,6 +188,32 @@ private slots:
         QCOMPARE(host.events, events);
     }
 
+    // A click on an item's branch indicator expands it without closing, and
+    // the drop-down fits its height to the rows now shown.
+    void expandArrowKeepsTheDropDownOpen() {
+        Host host;
+        host.Choose(3);
+        host.combo->showPopup();
+        QWidget* frame = host.combo->GetPopupFrame();
+        const int before = frame->height();
+        const QModelIndex a = host.Item(QStringLiteral("A"));
+        const QRect cell = host.view()->visualRect(a);
+        QTest::mouseClick(host.view()->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() - host.view()->indentation() / 2, cell.center().y()));
+        QVERIFY(host.view()->isExpanded(a));
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->height() > before);
+        QVERIFY(host.events.isEmpty());
+        // Left on the expanded item collapses it, again without a choice.
+        host.view()->setCurrentIndex(a);
+        QTest::keyClick(host.view(), Qt::Key_Left);
+        QVERIFY(!host.view()->isExpanded(a));
+        QCOMPARE(frame->height(), before);
+        QTest::keyClick(host.view(), Qt::Key_Escape);
+        QVERIFY(host.events.isEmpty());
+        QCOMPARE(host.combo->currentText(), QStringLiteral("B"));
+    }
+
     void defaultSelectionAndPicture() {
         Host host;
         host.combo->setMinimumWidth(120);  // as the dialogs set it

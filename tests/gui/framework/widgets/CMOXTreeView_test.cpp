@@ -370,6 +370,33 @@ private slots:
         QCOMPARE(view.GetFirstSelectedModelIndex().row(), 3);
     }
 
+    void resizeHeaderAndRoot() {
+        QStandardItemModel model;
+        model.setColumnCount(2);
+        auto* top = new QStandardItem(QString(80, QLatin1Char('W')));
+        top->appendRow({new QStandardItem(QStringLiteral("child")), new QStandardItem});
+        model.appendRow({top, new QStandardItem});
+        CMOXTreeView view(nullptr, false);
+        view.setModel(&model);
+        view.resize(150, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.ResizeHeader();  // narrower than column 0's contents
+        QVERIFY(!view.header()->stretchLastSection());
+        QVERIFY(view.columnWidth(0) > 150);
+        top->setText(QStringLiteral("short"));
+        view.ResizeHeader();
+        QVERIFY(view.header()->stretchLastSection());
+
+        view.SelectFirstRow();
+        view.setRootIndex(QModelIndex());  // ignored
+        QVERIFY(view.selectionModel()->hasSelection());
+        view.setRootIndex(top->index());
+        QVERIFY(!view.selectionModel()->hasSelection());
+        QCOMPARE(view.rootIndex(), top->index());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     void closestInsertionIndex() {
         QStandardItemModel model;
         Fill(model);
