@@ -1,6 +1,7 @@
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
 
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXReport.h"
 #include "reports/CEventPathRelationList.h"
 #include "reports/CMOXBaseReportFormatter.h"
@@ -19,6 +20,45 @@ using Summary = CMOXSummaryStyleHistoryReportFormatter;
 using Relation = CEventPathRelationList::CEventPathRelation;
 
 bool Shown(const Relation* relation) { return relation && relation->m_path && relation->m_event; }
+
+const char* const kNotSet = "<not set>";
+
+CZQString Decimal(uint32_t n) {
+    CZQString text;
+    text.SafeFormat("%u", n);
+    return text;
+}
+
+const char* const kHeaderButtons =
+    "<table id=\"headerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
+    "<td align=\"left\"> <INPUT TYPE=\"button\" ID=\"HideReportbutton\" NAME=\"Rbutton\" Value=\"Hide Report\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
+    "<INPUT TYPE=\"button\" ID=\"HideChartbutton\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"> </td>"
+    "<td align=\"right\"><INPUT TYPE=\"button\" ID=\"Collapsebutton\" align=\"right\" NAME=\"Cbutton\" "
+    "Value=\"Collapse All\" style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
+    "<INPUT TYPE=\"button\" ID=\"Expandbutton\" align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
+    "style=\"font-weight: normal;\" onClick=\"expandAll();\"> </td>"
+    "</tr></tbody></table>";
+const char* const kFooterButtons =
+    "<table id=\"footerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
+    "<td align=\"left\"><INPUT TYPE=\"button\" ID=\"HideReportbutton2\" NAME=\"Rbutton\" Value=\"Hide Report\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
+    "<INPUT TYPE=\"button\" ID=\"HideChartbutton2\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"></td>"
+    "<td align =\"right\"><INPUT TYPE=\"button\"  align=\"right\" NAME=\"Cbutton\" Value=\"Collapse All\" "
+    "style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
+    "<INPUT TYPE=\"button\"  align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
+    "style=\"font-weight: normal;\" onClick=\"expandAll();\"></td>"
+    "</tr></tbody></table>";
+
+// The rows of the open primary group, held until its item count is known.
+struct PendingRow {
+    enum Kind { kPrimary, kSecondary, kData } kind;
+    CZQString text;  // the caption of a group row, the whole data row
+    uint32_t primary = 0;
+    uint32_t secondary = 0;
+};
 
 }  // namespace
 
@@ -78,25 +118,192 @@ void CMOXTableStyleHistoryReportFormatter::FormatReportUsingText(int32_t format)
     }
 }
 
+CZQString CMOXTableStyleHistoryReportFormatter::GetSingleGroupingHistReportLine(
+    const std::vector<uint32_t>& columns, const CZQString& branch, const CZQString& path, const CMOXEvent& event,
+    const CMOXCustomFieldList* customFields, const CMOXFieldDisplayNameList* displayNames, const CZQString& primary,
+    const CZQString& secondary) {
+    const bool two = !secondary.IsEmpty();
+    CZQString row("<tr class=\"P");
+    row.Append(primary);
+    if (two) {
+        row.Append("_S");
+        row.Append(secondary);
+    }
+    row.Append("\"  style=\"display:none\" > <td></td>");
+    if (two) row.Append("<td> </td>");
+    for (size_t i = two ? 2 : 1; i < columns.size(); ++i) {
+        row.Append("<td>");
+        row.Append(CMOXBaseReportFormatter::CellText(
+            Summary::GetSingleHistReportField(columns[i], branch, path, event, customFields, displayNames)));
+        row.Append("</td>");
+    }
+    row.Append("</tr>");
+    return row;
+}
+
+CZQString CMOXTableStyleHistoryReportFormatter::Caption(uint32_t column) const {
+    CZQString caption = GetColumnName(column, gslistHistoryReportColumns, 18, m_customFields);
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(caption, m_displayNames);
+    return caption;
+}
+
+// Each relation's value of the primary column opens a group when it differs
+// from the one before it (and within it, the secondary column's value a
+// secondary group). A group row carries its item count, so the rows of a
+// primary group are written when it closes; a closed group adds its chart
+// point (and its secondary groups' points to the drill-down data).
+uint32_t CMOXTableStyleHistoryReportFormatter::WriteGroupedRows(uint32_t primaryColumn,
+                                                                const uint32_t* secondaryColumn, CZQString& chart,
+                                                                std::vector<CZQString>& drillDown,
+                                                                uint32_t& primaryGroups) {
+    std::vector<PendingRow> pending;
+    size_t primaryRow = 0, secondaryRow = 0;  // their places in pending
+    CZQString primaryValue, secondaryValue, drillText;
+    uint32_t primaryNumber = 0, secondaryNumber = 0, primaryCount = 0, secondaryCount = 0, total = 0;
+    CZQString branch;
+    const auto valueOf = [&](uint32_t column, const Relation& r) {
+        CZQString text = Summary::GetSingleHistReportField(column, branch, *r.m_path, *r.m_event, m_customFields,
+                                                           m_displayNames);
+        return text.IsEmpty() ? CZQString(kNotSet) : text;
+    };
+    const auto withCount = [](CZQString& caption, uint32_t count) {
+        caption.Append(" (");
+        caption.Append(Decimal(count));
+        caption.Append(" Items)");
+    };
+    const auto point = [](CZQString& list, uint32_t count, const CZQString& label) {
+        if (!list.IsEmpty()) list.Append(",");
+        list.Append(CMOXBaseReportFormatter::ChartDataPoint(count, label));
+    };
+    const auto closeSecondary = [&](bool last) {
+        point(drillText, secondaryCount, secondaryValue);
+        withCount(pending[secondaryRow].text, secondaryCount);
+        secondaryCount = 0;
+        if (!last) return;
+        drillDown.push_back(drillText);
+        drillText = CZQString();
+    };
+    const auto closePrimary = [&] {
+        if (primaryCount == 0) return;
+        if (secondaryColumn) closeSecondary(true);
+        point(chart, primaryCount, primaryValue);
+        withCount(pending[primaryRow].text, primaryCount);
+        primaryCount = 0;
+        CZQString text;
+        for (const PendingRow& row : pending) {
+            CZQString line;
+            if (row.kind == PendingRow::kPrimary)
+                CMOXBaseReportFormatter::GetSinglePrimaryHistoryReportLine(line, row.text, Decimal(row.primary),
+                                                                          secondaryColumn != nullptr);
+            else if (row.kind == PendingRow::kSecondary)
+                CMOXBaseReportFormatter::GetSingleSecondaryHistoryReportLine(line, row.text, Decimal(row.primary),
+                                                                            Decimal(row.secondary));
+            else
+                line = row.text;
+            text.Append(line);
+            text.Append(Eol());
+        }
+        Write(text);
+        pending.clear();
+    };
+    const auto openSecondary = [&](const CZQString& value) {
+        secondaryValue = value;
+        secondaryRow = pending.size();
+        pending.push_back({PendingRow::kSecondary, value, primaryNumber, secondaryNumber});
+    };
+    for (uint32_t i = 1; i <= m_relations->GetCount(); ++i) {
+        const Relation* r = m_relations->GetEventPathRelation(i);
+        if (r) branch = r->m_branch;
+        if (!Shown(r)) continue;
+        const CZQString value = valueOf(primaryColumn, *r);
+        if (total == 0 || value.Compare(primaryValue, false) != 0) {
+            closePrimary();
+            ++primaryNumber;
+            primaryValue = value;
+            primaryRow = pending.size();
+            pending.push_back({PendingRow::kPrimary, value, primaryNumber, 0});
+            if (secondaryColumn) {
+                secondaryNumber = 0;
+                openSecondary(valueOf(*secondaryColumn, *r));
+            }
+        } else if (secondaryColumn) {
+            const CZQString secondary = valueOf(*secondaryColumn, *r);
+            if (secondary.Compare(secondaryValue, false) != 0) {
+                closeSecondary(false);
+                ++secondaryNumber;
+                openSecondary(secondary);
+            }
+        }
+        pending.push_back({PendingRow::kData,
+                           GetSingleGroupingHistReportLine(m_columns, branch, *r->m_path, *r->m_event, m_customFields,
+                                                           m_displayNames, Decimal(primaryNumber),
+                                                           secondaryColumn ? Decimal(secondaryNumber) : CZQString()),
+                           primaryNumber, secondaryNumber});
+        if (secondaryColumn) ++secondaryCount;
+        ++primaryCount;
+        ++total;
+    }
+    closePrimary();
+    primaryGroups = primaryNumber;
+    return total;
+}
+
 void CMOXTableStyleHistoryReportFormatter::FormatReportUsingHTML() {
     const CZQString none;
-    CZQString head = Summary::DocumentHead(m_styleSheet, Eol());
+    const bool grouped = m_report->m_bGroupByPrimary && m_report->m_nPrimarySortField != 0xFFFFFFFFu;
+    const uint32_t primaryColumn = m_report->m_nPrimarySortField;
+    const uint32_t secondary = m_report->m_nSecondarySortField;
+    const uint32_t* secondaryColumn = grouped && m_report->m_bGroupBySecondary ? &secondary : nullptr;
+    if (!grouped) {
+        CZQString head = Summary::DocumentHead(m_styleSheet, Eol());
+        head.Append("<table id='table'>");
+        head.Append(Summary::GetSingleHistReportLine(m_columns, {}, none, none, nullptr, m_customFields, 2,
+                                                     m_displayNames, false));
+        head.Append(Eol());
+        Write(head);
+        bool alternate = true;
+        for (uint32_t i = 1; i <= m_relations->GetCount(); ++i) {
+            const Relation* r = m_relations->GetEventPathRelation(i);
+            if (!Shown(r)) continue;
+            CZQString row = Summary::GetSingleHistReportLine(m_columns, {}, r->m_branch, *r->m_path, r->m_event,
+                                                             m_customFields, 2, m_displayNames, alternate);
+            row.Append(Eol());
+            Write(row);
+            alternate = !alternate;
+        }
+        CZQString tail("</table> </body></html>");
+        tail.Append(Eol());
+        Write(tail);
+        return;
+    }
+    const CZQString primaryCaption = Caption(primaryColumn);
+    CZQString head("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+                   "<title>Tavrin MOX History Report</title>");
+    CMOXBaseReportFormatter::AppendGroupingGraphReportCSSStyles(head, Eol());
+    CMOXBaseReportFormatter::AppendStyleSheet(head, m_styleSheet);
+    CMOXBaseReportFormatter::AppendGroupingGraphReportJavascriptFunctions(head, primaryCaption, Eol());
+    CMOXBaseReportFormatter::AppendBodyStart(head, "History", Eol());
+    head.Append(kHeaderButtons);
     head.Append("<table id='table'>");
     head.Append(Summary::GetSingleHistReportLine(m_columns, {}, none, none, nullptr, m_customFields, 2,
                                                  m_displayNames, false));
     head.Append(Eol());
     Write(head);
-    bool alternate = true;
-    for (uint32_t i = 1; i <= m_relations->GetCount(); ++i) {
-        const Relation* r = m_relations->GetEventPathRelation(i);
-        if (!Shown(r)) continue;
-        CZQString row = Summary::GetSingleHistReportLine(m_columns, {}, r->m_branch, *r->m_path, r->m_event,
-                                                         m_customFields, 2, m_displayNames, alternate);
-        row.Append(Eol());
-        Write(row);
-        alternate = !alternate;
-    }
-    CZQString tail("</table> </body></html>");
+    CZQString chart;
+    std::vector<CZQString> drillDown;
+    uint32_t primaryGroups = 0;
+    const uint32_t rows = WriteGroupedRows(primaryColumn, secondaryColumn, chart, drillDown, primaryGroups);
+    CZQString tail("</table>");
+    tail.Append(Decimal(rows));
+    tail.Append(" Items");
+    tail.Append(kFooterButtons);
+    CMOXBaseReportFormatter::AppendReportGraphHTML(tail, chart, primaryCaption, secondaryColumn != nullptr, Eol());
+    if (secondaryColumn)
+        CMOXBaseReportFormatter::AppendDrillDownFunctions(tail, primaryCaption, Caption(*secondaryColumn),
+                                                          primaryGroups, chart, drillDown, Eol());
+    tail.Append("\t</script> </div> </div>\t");
+    tail.Append(Eol());
+    tail.Append(" </body></html>");
     tail.Append(Eol());
     Write(tail);
 }

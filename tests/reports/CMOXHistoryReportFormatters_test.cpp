@@ -22,6 +22,7 @@
 #include "reports/CMOXTableStyleHistoryReportFormatter.h"
 #include "reports/CMOXTableStyleHistoryReportFormatter_Ver4.h"
 #include "support/TestSupport.h"
+#include "HistoryReportRun.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ using Formatter = CMOXSummaryStyleHistoryReportFormatter;
 std::string Expected(const std::string& name) { return TempDir::read(std::string(TMOX_REPORTS_TEST_DATA) + "/" + name); }
 
 CMOXEvent* Event(int16_t type, const char* user, const char* version, const char* comment) {
-    CMOXEvent* event = CMOXEvent::ConstructEventOfType(type);
-    event->SetUserName(user);
-    event->SetVersion(version);
-    event->SetComment(comment);
-    return event;
+    return tmoxtest::HistoryEvent(type, user, version, comment);
 }
 
 // Replaces every occurrence of what by with.
@@ -80,14 +77,8 @@ protected:
     // The table-style report over the relations sorted by the column.
     std::string FormatTable(int32_t format, uint32_t column, CEventPathRelationList::eSortOrder order) {
         m_report.m_eReportFormat = format;
-        CEventPathRelationList relations(&m_lines, false, column, order, 0xFFFFFFFFu,
-                                         CEventPathRelationList::kAscending, nullptr);
-        EXPECT_TRUE(relations.Initialize());
-        CZQFile* file = nullptr;
-        CMOXTableStyleHistoryReportFormatter formatter(&relations, "", file, kEOLTypeLF, &m_report, nullptr,
-                                                       m_dir.file("out").c_str(), nullptr);
-        EXPECT_TRUE(formatter.FormatReport()) << Text(formatter.GetErrorText());
-        delete file;
+        tmoxtest::WriteTableReport(m_lines, m_report, column, order, 0xFFFFFFFFu, CEventPathRelationList::kAscending,
+                                   m_dir.file("out"));
         return Written();
     }
 
