@@ -122,19 +122,6 @@ bool IsRealDirectory(const CZQString& path) {
     return ::lstat(Std(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int64_t SizeOf(const CZQString& path) {
-    struct stat st;
-    if (::lstat(Std(path).c_str(), &st) != 0) return 0;
-    return static_cast<int64_t>(st.st_size);
-}
-
-CZQString LastComponent(const CZQString& path) {
-    std::string s = Std(path);
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    const size_t slash = s.rfind('/');
-    return Z(slash == std::string::npos ? s : s.substr(slash + 1));
-}
-
 // Byte-exact, unlike the shared conversion.
 CZQString TrimSlashes(const CZQString& in) {
     std::string s = Std(in);
@@ -175,19 +162,6 @@ bool CMOXCLIAdd::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     m_message.Empty(0);
     m_message.Append(text);
     return false;
-}
-
-bool CMOXCLIAdd::IsSendableLocalName(const CZQString& name) { return ZQIsSafeRelativeName(name, false); }
-
-enumMOXFileType CMOXCLIAdd::TypeForFile(enumMOXFileType asked, const CZQString& localPath,
-                                        const CMOXOptions* options) {
-    if (asked != kMOXFileTypeAutoDetect) return asked;
-    enumMOXFileType type = CheckMacFileType(localPath);
-    if (options) {
-        const int32_t mapped = options->GetFileTypeForFile(LastComponent(localPath));
-        if (mapped > kMOXFileTypeAutoDetect) type = static_cast<enumMOXFileType>(mapped);
-    }
-    return type;
 }
 
 bool CMOXCLIAdd::Parse(const CZQStringList& list) {
@@ -400,12 +374,8 @@ bool CMOXCLIAdd::ProcessCommand() {
     if (m_maxFileSize <= 0) m_maxFileSize = kDefaultMaxFileSize;
 
     // 16-19. One request per local path.
-    bool ok = Engine().Add(m_entries, [this](const Entry& entry, std::unique_ptr<CZQRequest>& request,
-                                              int64_t& size) {
-        const bool going = ProcessPath(entry, request, size);
-        FlushOutput();
-        return going;
-    });
+    bool ok = Engine().Add(m_entries);
+    m_attachPerformed = m_engine->AttachedToIssues();
     FlushOutput();
     // 23, 24. Finishing.
     if (m_runChangelist != 0xFFFFFFFFu) {
@@ -529,126 +499,28 @@ bool CMOXCLIAdd::GetMainlineUUIDFromServer(const CZQString& branch, const CZQStr
     return true;
 }
 
-bool CMOXCLIAdd::RefuseName(const CZQString& path) {
-    m_message.Append("add error: [");
-    m_message.Append(Shown(path).c_str());
-    m_message.Append("] refused. Names with control characters cannot be added.\n");
-    m_refusedNames = true;
-    return true;
-}
-
-bool CMOXCLIAdd::ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& out, int64_t& outSize) {
-    // A name the server or a metadata file could not hold is refused before
-    // anything is sent.
-    const CZQString localName = LastComponent(entry.path);
-    // Metadata files of working directories are never added.
-    if (IsHiddenFile(localName) && !IsRealDirectory(entry.path)) return true;
-    if (!IsSendableLocalName(localName)) return RefuseName(entry.path);
-    CZQString serverPath;
-    if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath)) {
-        m_message.Append("add error: cannot find the full repository path.\n");
-        return false;
-    }
-    serverPath = TrimSlashes(serverPath);
-    CZQString target, name;
-    GetPathFromFullRepoPath(serverPath, target, false);
-    GetFilenameFromFullRepoPath(serverPath, name);
-    if (!IsSendableLocalName(name)) return RefuseName(entry.path);
-    if (m_tracker && m_tracker->AnyNumbers() && !m_tracker->CheckRepository(target, entry.branch)) return false;
-    const bool link = zq_issymlink(entry.path);
-    const bool file = link || zq_isfile(entry.path, 'r');
-    if (!file && !IsRealDirectory(entry.path)) {
-        m_message.Append("add error: [");
-        m_message.Append(Shown(entry.path).c_str());
-        m_message.Append("] cannot be read.\n");
-        m_refusedNames = true;
-        return true;
-    }
-    if (file) {
-        const int64_t size = SizeOf(entry.path);
-        if (size > m_maxFileSize) {
-            m_message.Append("add warning: [");
-            m_message.Append(Shown(localName).c_str());
-            m_message.Append("] skipped. File exceeds the maximum size allowed by your configuration.\n");
-            return true;
-        }
-        std::unique_ptr<CMOXRequestAddFile> request(new CMOXRequestAddFile());
-        request->SetLocalFilename(entry.path);
-        CMOXChangelistAddEvent& event = request->m_event;
-        event.m_branch = entry.branch;
-        event.m_repository = target;
-        event.m_name = name;
-        event.m_computer = GetMachineName();
-        event.m_localFilePath = entry.path;
-        event.SetComment(m_comment);
-        event.m_checkOutAfterAdd = m_checkOutAfterAdd;
-        event.m_exclusiveCheckOut = m_exclusive;
-        event.m_doNotGetAfterAdd = !m_getAfterAdd;
-        event.m_eolFormat = m_eolFormat;
-        event.m_fileType =
-            link ? kMOXFileTypeSymlink
-                 : TypeForFile(m_fileType, entry.path, GetMainlineOptions(m_changelistMainline));
-        zq_stat_getmodifiedtime(entry.path, event.m_dateTime);
-        event.m_overwriteIfFoundRemoved = m_undelete;
-        event.m_makeWritable = m_writableAfterAdd;
-        if (m_customValues) event.GetCustomFieldValues().CopyFrom(*m_customValues);
-        event.m_label = m_label;
-        event.m_updateLabelWithVersion = m_replaceLabel;
-        event.m_stateID = static_cast<uint32_t>(m_stateId);
-        event.m_codeReviewID = static_cast<uint32_t>(m_codeReviewId);
-        request->AttachSignature(m_signature.get());
-        if (m_tracker && m_tracker->CopyActionsTo(event.m_attachActions, entry.branch, target, name)) {
-            request->m_attachToIssues = 1;
-            request->m_issueTrackerCookie = 0;
-            m_attachPerformed = true;
-        }
-        for (uint32_t x = 1; m_external && x <= m_external->GetCount(); ++x) {
-            auto* file = new CMOXExternalIssueFileAttachment();
-            file->m_branch = entry.branch;
-            file->m_repository = target;
-            file->m_fileName = name;
-            file->m_version = 1;
-            m_external->FetchIssueAttachmentAtNonConst(x)->m_files.AddFileAttachmentToList(file);
-        }
-        if (m_changelistEvents) {
-            auto* copy = new CMOXChangelistAddEvent();
-            copy->CopyFrom(event);
-            copy->m_localFilePath = entry.path;
-            m_changelistEvents->AddEvent(copy);
-            return true;
-        }
-        request->SetSessionId(theCLIapp.GetSessionCookie());
-        request->SetRequestId(CZQRequest::GenerateRequestId());
-        if (!request->ValidateRequest()) {
+void CMOXCLIAdd::Skipped(CMOXAddSkip why, const CZQString& path, const CZQString& name) {
+    switch (why) {
+        case CMOXAddSkip::kMetadataFile: return;
+        case CMOXAddSkip::kUnsendableName:
             m_message.Append("add error: [");
-            m_message.Append(Shown(entry.path).c_str());
+            m_message.Append(Shown(path).c_str());
+            m_message.Append("] refused. Names with control characters cannot be added.\n");
+            m_refusedNames = true;
+            break;
+        case CMOXAddSkip::kUnreadable:
+            m_message.Append("add error: [");
+            m_message.Append(Shown(path).c_str());
             m_message.Append("] cannot be read.\n");
             m_refusedNames = true;
-            return true;
-        }
-        out = std::move(request);
-        outSize = size;
-        return true;
+            break;
+        case CMOXAddSkip::kTooLarge:
+            m_message.Append("add warning: [");
+            m_message.Append(Shown(name).c_str());
+            m_message.Append("] skipped. File exceeds the maximum size allowed by your configuration.\n");
+            break;
     }
-    std::unique_ptr<CMOXRequestAddRepository> request(new CMOXRequestAddRepository());
-    CMOXChangelistCreateRepositoryEvent& event = request->m_event;
-    event.m_branch = entry.branch;
-    event.m_repository = target;
-    event.m_name = name;
-    event.m_computer = GetMachineName();
-    event.SetComment(m_comment);
-    if (m_changelistEvents) {
-        auto* copy = new CMOXChangelistCreateRepositoryEvent();
-        copy->CopyFrom(event);
-        m_changelistEvents->AddEvent(copy);
-        return true;
-    }
-    request->SetSessionId(theCLIapp.GetSessionCookie());
-    request->SetRequestId(CZQRequest::GenerateRequestId());
-    request->ValidateRequest();
-    out = std::move(request);
-    outSize = 0;
-    return true;
+    FlushOutput();
 }
 
 CMOXTransferEngine& CMOXCLIAdd::Engine() {
@@ -662,6 +534,34 @@ CMOXTransferEngine& CMOXCLIAdd::Engine() {
     options.mainlineId = m_mainlineIdText;
     options.repositoriesAdded = [this](const std::vector<CZQString>& repositories) {
         SetUpRepositories(repositories);
+    };
+    options.comment = m_comment;
+    options.computer = GetMachineName();
+    options.checkOutAfterAdd = m_checkOutAfterAdd;
+    options.exclusive = m_exclusive;
+    options.eolFormat = m_eolFormat;
+    options.fileType = m_fileType;
+    options.typeOptions = GetMainlineOptions(m_changelistMainline);
+    options.undelete = m_undelete;
+    options.makeWritable = m_writableAfterAdd;
+    options.customValues = m_customValues.get();
+    options.label = m_label;
+    options.replaceLabel = m_replaceLabel;
+    options.stateId = static_cast<uint32_t>(m_stateId);
+    options.codeReviewId = static_cast<uint32_t>(m_codeReviewId);
+    options.signature = m_signature.get();
+    options.maxFileSize = m_maxFileSize;
+    if (m_tracker && m_tracker->AnyNumbers()) {
+        options.repositoryCheck = [this](const CZQString& repository, const CZQString& branch) {
+            return m_tracker->CheckRepository(repository, branch);
+        };
+        options.attachActions = m_tracker->Templates();
+    }
+    options.externalAttachments = m_external.get();
+    if (m_changelistEvents)
+        options.addToChangelist = [this](CMOXChangelistEvent* event) { m_changelistEvents->AddEvent(event); };
+    options.skipped = [this](CMOXAddSkip why, const CZQString& path, const CZQString& name) {
+        Skipped(why, path, name);
     };
     m_engine->SetAddOptions(options);
     return *m_engine;

@@ -79,13 +79,6 @@ public:
     const CZQStringList& ExternalIssueIds() const { return m_externalIds; }
     const CZQString& TrackerConnection() const { return m_trackerConnection; }
 
-    // The file type an add-file request carries for a local file: the -t
-    // type, or with Auto Detect the server options' type for the name when
-    // they map it to one.
-    static enumMOXFileType TypeForFile(enumMOXFileType asked, const CZQString& localPath,
-                                       const CMOXOptions* options);
-    // Whether a local name can be sent (no control characters, no "/").
-    static bool IsSendableLocalName(const CZQString& name);
 
 protected:
     // ---- parsed ----
@@ -139,11 +132,9 @@ protected:
     bool ExpandItem(const CZQString& item, const CMOXOptions& options);
     void PrepareCustomValues();
     bool ResolveChangelist(const CZQString& mainline);
-    // Builds the request for one local path (or adds its event to the
-    // changelist, or reports why the path is skipped: no request).
-    bool ProcessPath(const Entry& entry, std::unique_ptr<CZQRequest>& request, int64_t& size);
-    // Reports a local name that cannot be added; the run then fails.
-    bool RefuseName(const CZQString& path);
+    // Reports a path the run leaves out; a refused name or an unreadable
+    // path fails the run.
+    void Skipped(CMOXAddSkip why, const CZQString& path, const CZQString& name);
     // The add run of this command: it reports through Report.
     CMOXTransferEngine& Engine();
     void Report(const CMOXTransferEvent& event);

@@ -43,6 +43,8 @@ class CMOXAttachActionList;
 class CMOXExternalIssueAttachmentList;
 class CMOXCachedClientHiddenFile;
 class CMOXChangelistCheckInEvent;
+class CMOXChangelistEvent;
+class CMOXCustomFieldValueList;
 class CZQRequest;
 class CZQRequestResponse;
 class CZQSocket;
@@ -264,6 +266,14 @@ struct CMOXAddEntry {
     CZQString branch;
 };
 
+// Why an add run leaves a listed path out (CMOXAddOptions::skipped).
+enum class CMOXAddSkip {
+    kMetadataFile,    // a working directory's metadata file: left out silently
+    kUnsendableName,  // a local or server name with control characters: the run fails
+    kUnreadable,      // neither a readable file, a link nor a folder: the run fails
+    kTooLarge,        // a file over the largest allowed size
+};
+
 // How an add run sends and places (CMOXTransferEngine::QueueAdd).
 struct CMOXAddOptions {
     // The server's copies go into the working folders the replies name and
@@ -273,6 +283,36 @@ struct CMOXAddOptions {
     // Called after each bundle whose members all succeeded (or already
     // existed) with the repositories it created, when getAfterAdd.
     std::function<void(const std::vector<CZQString>&)> repositoriesAdded;
+
+    // ---- what every request of CMOXTransferEngine::Add carries ----
+    CZQString comment;
+    CZQString computer;
+    bool checkOutAfterAdd = false;
+    bool exclusive = false;
+    eEOLFormat eolFormat = kEOLUnix;
+    int32_t fileType = 1;  // Auto Detect: the local file and the type options decide
+    const CMOXOptions* typeOptions = nullptr;  // the mainline's options: file types by name
+    bool undelete = false;
+    bool makeWritable = false;
+    const CMOXCustomFieldValueList* customValues = nullptr;
+    CZQString label;
+    bool replaceLabel = false;
+    uint32_t stateId = 0;
+    uint32_t codeReviewId = 0xFFFFFFFFu;
+    const CElectronicSignature* signature = nullptr;  // every add-file request points to it
+    int64_t maxFileSize = 536870912000LL;
+    // Asked for each target repository of a file or folder (its tracker
+    // settings against the options); false ends the run.
+    std::function<bool(const CZQString& repository, const CZQString& branch)> repositoryCheck;
+    // Copied into every add-file event, each keyed by branch::repository/name.
+    const CMOXAttachActionList* attachActions = nullptr;
+    // Every added file joins each of these.
+    CMOXExternalIssueAttachmentList* externalAttachments = nullptr;
+    // Set: each event (the callee owns it) goes into a pending changelist
+    // instead of to the server.
+    std::function<void(CMOXChangelistEvent*)> addToChangelist;
+    // A path left out (path: the local path; name: the file's name).
+    std::function<void(CMOXAddSkip, const CZQString& path, const CZQString& name)> skipped;
 };
 
 class CMOXTransferEngine {
@@ -316,12 +356,18 @@ public:
     bool QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size);
     // Sends what is queued and writes the metadata lines.
     bool FlushAdds();
-    // The whole add run over listed paths: build gives each path's request
-    // (none: nothing to send for it; false ends the run), which is queued
-    // as QueueAdd; the last bundle goes out at the end. Stops when the
-    // cancelled callback says so.
-    using AddRequestBuilder = std::function<bool(const CMOXAddEntry&, std::unique_ptr<CZQRequest>&, int64_t&)>;
-    bool Add(const std::vector<CMOXAddEntry>& entries, const AddRequestBuilder& build);
+    // The whole add run over listed paths: each path's request is made from
+    // the add options (an add-file request for a file or link, a
+    // create-repository request for a folder; a path left out is reported
+    // through the options' skipped callback) and queued as QueueAdd; the
+    // last bundle goes out at the end. Stops when the cancelled callback
+    // says so. False when a path cannot be mapped (reported) or the
+    // repository check says no.
+    bool Add(const std::vector<CMOXAddEntry>& entries);
+    // The file type an add-file request carries for a local file: the asked
+    // type, or with Auto Detect the type options' type for the name when
+    // they map it to one.
+    static int32_t AddFileType(int32_t asked, const CZQString& localPath, const CMOXOptions* typeOptions);
     // Checks every item's checked-out files in (unchanged ones have their
     // check-out undone), in bundles; false when anything failed (reported).
     bool Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
@@ -448,6 +494,13 @@ private:
     // One member of a sent add bundle; false when the run fails.
     bool HandleAddMember(CZQRequest* request, CZQRequestResponse* member, const CZQString& localPath,
                          std::vector<CZQString>& repositories);
+    // The request of one listed path (none when it is left out); false ends
+    // the run.
+    bool BuildAddRequest(const CMOXAddEntry& entry, std::unique_ptr<CZQRequest>& out, int64_t& size);
+    // The add-file request of a file whose server path is repository/name.
+    std::unique_ptr<CZQRequest> BuildAddFile(const CMOXAddEntry& entry, const CZQString& repository,
+                                             const CZQString& name, bool link, bool& valid);
+    bool SkipAdd(CMOXAddSkip why, const CZQString& path, const CZQString& name) const;
     // Places an added file's returned copy and queues its metadata line.
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
     bool IsInsideTargetRoot(const CZQString& folder) const;

@@ -28,7 +28,12 @@
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 
@@ -217,17 +222,180 @@ namespace {
 
 bool IsAlreadyExists(uint8_t status) { return status == 57 || status == 59; }
 
+// Byte-exact: trailing "/" and "\" removed.
+CZQString TrimmedRepository(const CZQString& in) {
+    std::string s = Std(in);
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return Z(s);
+}
+
+
 }  // namespace
 
-bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries, const AddRequestBuilder& build) {
+bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
+    m_attachedToIssues = false;
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         std::unique_ptr<CZQRequest> request;
         int64_t size = 0;
-        if (!build(entry, request, size)) return false;
+        if (!BuildAddRequest(entry, request, size)) return false;
         if (request && !QueueAdd(std::move(request), entry.path, size)) return false;
     }
     return FlushAdds();
+}
+
+// ---------------------------------------------------------------------------
+// the request of one listed path
+//
+//   local name -> metadata file? left out; unsendable? refused
+//     -> server path (repository and name) -> the repository check
+//     -> a file or link: add-file request (event from the options, tracker
+//        actions, external attachments), unless over the largest size
+//     -> a folder: create-repository request
+//     -> into the pending changelist instead, when one is in use
+
+namespace {
+
+CZQString LastComponentOf(const CZQString& path) {
+    const std::string s = WithoutTrailingSlashes(Std(path));
+    const size_t slash = s.rfind('/');
+    return Z(slash == std::string::npos ? s : s.substr(slash + 1));
+}
+
+bool IsRealDirectory(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t SizeOf(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+int32_t CMOXTransferEngine::AddFileType(int32_t asked, const CZQString& localPath, const CMOXOptions* typeOptions) {
+    if (asked != kMOXFileTypeAutoDetect) return asked;
+    int32_t type = CheckMacFileType(localPath);
+    if (typeOptions) {
+        const int32_t mapped = typeOptions->GetFileTypeForFile(LastComponentOf(localPath));
+        if (mapped > kMOXFileTypeAutoDetect) type = mapped;
+    }
+    return type;
+}
+
+bool CMOXTransferEngine::SkipAdd(CMOXAddSkip why, const CZQString& path, const CZQString& name) const {
+    if (m_addOptions.skipped) m_addOptions.skipped(why, path, name);
+    return true;
+}
+
+bool CMOXTransferEngine::BuildAddRequest(const CMOXAddEntry& entry, std::unique_ptr<CZQRequest>& out,
+                                         int64_t& size) {
+    const CMOXAddOptions& o = m_addOptions;
+    // A name the server or a metadata file could not hold is refused before
+    // anything is sent; metadata files of working directories are never added.
+    const CZQString localName = LastComponentOf(entry.path);
+    if (IsHiddenFile(localName) && !IsRealDirectory(entry.path))
+        return SkipAdd(CMOXAddSkip::kMetadataFile, entry.path, localName);
+    if (!ZQIsSafeRelativeName(localName, false)) return SkipAdd(CMOXAddSkip::kUnsendableName, entry.path, localName);
+    CZQString serverPath;
+    if (!MapClientFullDirectoryIntoServerFullPath(entry.path, entry.base, entry.repository, serverPath)) {
+        Error("cannot find the full repository path.");
+        return false;
+    }
+    serverPath = TrimmedRepository(serverPath);
+    CZQString target, name;
+    GetPathFromFullRepoPath(serverPath, target, false);
+    GetFilenameFromFullRepoPath(serverPath, name);
+    if (!ZQIsSafeRelativeName(name, false)) return SkipAdd(CMOXAddSkip::kUnsendableName, entry.path, name);
+    if (o.repositoryCheck && !o.repositoryCheck(target, entry.branch)) return false;
+    const bool link = zq_issymlink(entry.path);
+    const bool file = link || zq_isfile(entry.path, 'r');
+    if (!file && !IsRealDirectory(entry.path)) return SkipAdd(CMOXAddSkip::kUnreadable, entry.path, name);
+    if (file) {
+        size = SizeOf(entry.path);
+        if (size > o.maxFileSize) return SkipAdd(CMOXAddSkip::kTooLarge, entry.path, localName);
+        bool valid = true;
+        out = BuildAddFile(entry, target, name, link, valid);
+        if (!valid) SkipAdd(CMOXAddSkip::kUnreadable, entry.path, name);
+        return true;
+    }
+    std::unique_ptr<CMOXRequestAddRepository> request(new CMOXRequestAddRepository());
+    CMOXChangelistCreateRepositoryEvent& event = request->m_event;
+    event.m_branch = entry.branch;
+    event.m_repository = target;
+    event.m_name = name;
+    event.m_computer = o.computer;
+    event.SetComment(o.comment);
+    if (o.addToChangelist) {
+        auto* copy = new CMOXChangelistCreateRepositoryEvent();
+        copy->CopyFrom(event);
+        o.addToChangelist(copy);
+        return true;
+    }
+    request->SetSessionId(m_channel.SessionId());
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    request->ValidateRequest();
+    out = std::move(request);
+    size = 0;
+    return true;
+}
+
+std::unique_ptr<CZQRequest> CMOXTransferEngine::BuildAddFile(const CMOXAddEntry& entry, const CZQString& repository,
+                                                             const CZQString& name, bool link, bool& valid) {
+    const CMOXAddOptions& o = m_addOptions;
+    valid = true;
+    std::unique_ptr<CMOXRequestAddFile> request(new CMOXRequestAddFile());
+    request->SetLocalFilename(entry.path);
+    CMOXChangelistAddEvent& event = request->m_event;
+    event.m_branch = entry.branch;
+    event.m_repository = repository;
+    event.m_name = name;
+    event.m_computer = o.computer;
+    event.m_localFilePath = entry.path;
+    event.SetComment(o.comment);
+    event.m_checkOutAfterAdd = o.checkOutAfterAdd;
+    event.m_exclusiveCheckOut = o.exclusive;
+    event.m_doNotGetAfterAdd = !o.getAfterAdd;
+    event.m_eolFormat = o.eolFormat;
+    event.m_fileType = link ? kMOXFileTypeSymlink
+                            : static_cast<enumMOXFileType>(AddFileType(o.fileType, entry.path, o.typeOptions));
+    zq_stat_getmodifiedtime(entry.path, event.m_dateTime);
+    event.m_overwriteIfFoundRemoved = o.undelete;
+    event.m_makeWritable = o.makeWritable;
+    if (o.customValues) event.GetCustomFieldValues().CopyFrom(*o.customValues);
+    event.m_label = o.label;
+    event.m_updateLabelWithVersion = o.replaceLabel;
+    event.m_stateID = o.stateId;
+    event.m_codeReviewID = o.codeReviewId;
+    request->AttachSignature(o.signature);
+    if (o.attachActions && CopyAttachActions(*o.attachActions, entry.branch, repository, name, event.m_attachActions)) {
+        request->m_attachToIssues = 1;
+        request->m_issueTrackerCookie = 0;
+        m_attachedToIssues = true;
+    }
+    for (uint32_t x = 1; o.externalAttachments && x <= o.externalAttachments->GetCount(); ++x) {
+        auto* file = new CMOXExternalIssueFileAttachment();
+        file->m_branch = entry.branch;
+        file->m_repository = repository;
+        file->m_fileName = name;
+        file->m_version = 1;
+        o.externalAttachments->FetchIssueAttachmentAtNonConst(x)->m_files.AddFileAttachmentToList(file);
+    }
+    if (o.addToChangelist) {
+        auto* copy = new CMOXChangelistAddEvent();
+        copy->CopyFrom(event);
+        copy->m_localFilePath = entry.path;
+        o.addToChangelist(copy);
+        return nullptr;
+    }
+    request->SetSessionId(m_channel.SessionId());
+    request->SetRequestId(CZQRequest::GenerateRequestId());
+    if (!request->ValidateRequest()) {
+        valid = false;
+        return nullptr;
+    }
+    return std::unique_ptr<CZQRequest>(request.release());
 }
 
 bool CMOXTransferEngine::QueueAdd(std::unique_ptr<CZQRequest> request, const CZQString& localPath, int64_t size) {
@@ -367,13 +535,6 @@ std::string ParentOf(const std::string& path) {
     const size_t slash = s.rfind('/');
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : s.substr(0, slash);
-}
-
-// Byte-exact: trailing "/" and "\" removed.
-CZQString TrimmedRepository(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
 }
 
 }  // namespace
