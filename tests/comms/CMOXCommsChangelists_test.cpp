@@ -15,7 +15,9 @@
 #include "records/CMOXRule.h"
 #include "records/MOX_Constants.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -344,4 +346,53 @@ TEST_F(CommsChangelistsTest, AnActionRefusedAtTheEndUndoesTheActionsBeforeIt) {
     ASSERT_EQ(0, m_comms.GetChangelists(raw, "Main", true, "ann", 0, nullptr, "", -1, false, -1, false));
     list.reset(raw);
     EXPECT_EQ(std::vector<std::string>{"Mine"}, Names(raw));
+}
+
+// What the operations put in their requests, against literal bytes (the
+// server's answers do not matter here).
+TEST_F(CommsChangelistsTest, EachOperationSendsItsFields) {
+    using namespace tmoxtest;
+    const uint32_t none = 0xFFFFFFFFu;
+    const RequestRecord record;
+    Start(record.ServerArgs());
+    CZQStringList names, repositories;
+    names.AddStringToList("a.txt");
+    repositories.AddStringToList("Main");
+    const CZQString box("box");
+    const std::string action = U32(1) + Str("Main") + U32(1) + Str("a.txt");
+    // The listing's tail: branch, computer, two sort keys with their order.
+    auto tail = [&](const char* branch, const char* computer, uint32_t first, uint8_t ascending) {
+        return Str(branch) + Str(computer) + U32(first) + U8(ascending) + U32(none) + U8(0);
+    };
+    CMOXChangelistList* list = nullptr;
+    uint32_t id = none;
+    const RecordedRow rows[] = {
+        {"new", [&] { m_comms.NewChangelist("Main", "Work", id, "Rel"); }, 1650,
+         Str("Main") + U32(none) + Str("Work") + Str("Rel")},
+        {"rename", [&] { m_comms.RenameChangelist("Main", 7, "Done", ""); }, 1650,
+         Str("Main") + U32(7) + Str("Done") + Str("")},
+        {"listing", [&] { m_comms.GetChangelists(list, "Main", true, "ann", 2, nullptr, "Rel", 1, true, -1, false); },
+         1652, U8(0) + U8(1) + Str("Main") + Str("ann") + U32(none) + U32(2) + U32(100) + tail("Rel", "", 1, 1)},
+        {"for the dialogs", [&] { m_comms.GetChangelistsForDialogCombo(list, "Rel", "Main", &box); }, 1652,
+         U8(0) + U8(1) + Str("Main") + Str("ann") + U32(none) + U32(0) + U32(0) + tail("Rel", "box", none, 0)},
+        {"single", [&] { m_comms.GetSingleChangelist(list, "Main", false, 7, 1); }, 1652,
+         U8(1) + U8(0) + Str("Main") + Str("") + U32(7) + U32(0) + U32(0) + tail("", "", none, 0)},
+        {"users", [&] {
+             CAdvDynamicArray *pending = nullptr, *committed = nullptr;
+             m_comms.GetUsersWithChangelists("Main", "Rel", pending, committed);
+             delete pending;
+             delete committed;
+         },
+         1820, Str("Main") + Str("Rel")},
+        {"remove actions", [&] { m_comms.RemoveActionsFromChangelist("Main", 7, names, repositories); }, 1653,
+         Str("Main") + U32(7) + U32(none) + action},
+        {"move actions", [&] { m_comms.MoveActionsToNewChangelist("Main", 7, 8, names, repositories); }, 1653,
+         Str("Main") + U32(7) + U32(8) + action},
+        {"remove", [&] { m_comms.RemoveChangelist("Main", 7); }, 1654, U32(7) + Str("Main")},
+        {"start commit", [&] { m_comms.StartChangelistCommit("Main", 7); }, 1655, Str("Main") + U32(7)},
+    };
+    ExpectRecorded(record, rows, [&] {
+        delete list;
+        list = nullptr;
+    });
 }

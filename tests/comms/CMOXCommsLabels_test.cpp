@@ -4,7 +4,6 @@
 // upgraded, shares are made and broken.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,12 +430,7 @@ TEST_F(CommsLabelsTest, EachOperationSendsItsFields) {
     const std::string idLists = U32(2) + U32(4) + U32(5) + U32(2) + U32(1) + U32(2);
     CZQString name("Rel"), about("About");
     uint32_t labelId = none;
-    const struct Row {
-        const char* what;
-        std::function<void()> run;
-        uint16_t type;
-        std::string bytes;
-    } rows[] = {
+    const RecordedRow rows[] = {
         {"label by id", [&] { m_comms.LabelFile(ids, 9, "Main", "why", true, "Main", versions); }, 1573,
          U32(0) + U32(0) + idLists + Str("Main") + Str("why") + Str("") + U32(9) + Str("Main") + Str("") + U8(0) +
              U8(1) + U8(1) + Date(false, 0)},
@@ -462,8 +456,5 @@ TEST_F(CommsLabelsTest, EachOperationSendsItsFields) {
         {"break share", [&] { m_comms.BreakShare("Main", "Main/other", *Names({"a.txt"}), "why", true); }, 1603,
          Str("Main/other") + Str("Main") + U32(1) + Str("a.txt") + Str("why") + U8(1)},
     };
-    for (const Row& row : rows) {
-        row.run();
-        EXPECT_EQ(BytesHex(row.bytes), record.Last(row.type)) << row.what;
-    }
+    ExpectRecorded(record, rows);
 }

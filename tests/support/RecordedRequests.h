@@ -1,9 +1,14 @@
 // Reading the development server's record of requests (its fault switch
 // "record=FILE": one "TYPE HEX" line per request read): the details of a
-// request as that record writes them, and the last recorded one of a type.
+// request as that record writes them, the last recorded one of a type, and
+// a table of operations checked against the record.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,5 +68,25 @@ private:
     TempDir m_dir;
     std::string m_path = m_dir.file("requests.log");
 };
+
+// An operation and what it must send: the type and details of its request.
+struct RecordedRow {
+    const char* what;
+    std::function<void()> run;
+    uint16_t type;
+    std::string bytes;
+};
+
+// Runs each row's operation (then after, when given) and compares the last
+// recorded request of the row's type with the row's bytes.
+template <size_t N>
+void ExpectRecorded(const RequestRecord& record, const RecordedRow (&rows)[N],
+                    const std::function<void()>& after = {}) {
+    for (const RecordedRow& row : rows) {
+        row.run();
+        if (after) after();
+        EXPECT_EQ(BytesHex(row.bytes), record.Last(row.type)) << row.what;
+    }
+}
 
 }  // namespace tmoxtest
