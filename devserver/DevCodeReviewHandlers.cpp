@@ -569,6 +569,20 @@ bool DevCodeReviewAddVersion(const std::string& mainline, uint32_t reviewID, con
     return true;
 }
 
+std::vector<DevFileReview> DevCodeReviewsOfFile(const std::string& mainline, const std::string& repository,
+                                                const std::string& name) {
+    ReviewStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    std::vector<DevFileReview> found;
+    for (const Review& r : store.reviews) {
+        if (r.mainline != Fold(mainline)) continue;
+        for (const ReviewFile& f : r.files)
+            if (Fold(f.repository) == Fold(repository) && Fold(f.name) == Fold(name))
+                found.push_back({DevText(r.record.m_name), f.versions});
+    }
+    return found;
+}
+
 DEV_REGISTER_HANDLERS(RegisterCodeReviewHandlers);
 
 void RegisterCodeReviewHandlers(DevServer& server) {

@@ -6,7 +6,10 @@
 // in its own function: a list report the latest version of every file below
 // it, a workflow progress report those files counted by their state, a trend
 // report the recorded events of those files counted by user, day, week or
-// month. Other report types are refused with a text that names the type.
+// month, a security group report the groups' commands and users, a code
+// review coverage report the files' versions held by code reviews, an audit
+// log report the files' history events. Other report types are refused with
+// a text that names the type.
 //
 // External reports: starting one of the service's reports makes a result
 // "result-N" (a text file of type "txt"); the file name request hands the
@@ -25,13 +28,17 @@
 //     a result file of an external report, its file type as the server names it
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "devserver/DevCodeReviews.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
@@ -42,8 +49,10 @@
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestReport.h"
 #include "protocol/CZQRequestGen.h"
+#include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXHistoryMatchRule.h"
@@ -245,34 +254,38 @@ std::string ReportRepository(const CMOXReport& report, const CMOXRequestGenerate
     return mainlines.empty() ? std::string() : mainlines.front();
 }
 
-CListReportLineList* ListLines(const std::string& repoPath, const std::string& branch) {
-    auto lines = std::make_unique<CListReportLineList>();
-    DevSelect latest;
-    for (const DevRepo* repo : DevRepository::Instance().Repos(repoPath, true)) {
-        for (const DevFile& file : repo->files) {
-            const DevFileVersion* v = DevRepository::Pick(file, latest);
-            if (file.removed || !v) continue;
-            auto* item = new CMOXFileListObj();
-            item->m_repositoryPath = DevStr(repo->path);
-            item->m_name = DevStr(file.name);
-            item->m_fileType = static_cast<int16_t>(file.type);
-            item->m_size = static_cast<int64_t>(v->bytes->size());
-            item->m_version = DevStr(v->version);
-            item->m_lastModified = DevTimeOf(v->checkin);
-            item->m_lastCheckin = DevTimeOf(v->checkin);
-            item->m_recordID = file.archiveId;
-            lines->AddLine(new CListReportLine(DevStr(branch), item));
-        }
-    }
-    return lines.release();
-}
-
 // What a report's lines are made from: the repository it covers and the
 // branch the request names (else the repository's mainline).
 struct ReportScope {
     std::string repoPath;
     std::string branch;
 };
+
+// The item of a live file's latest version, as the file list gives it.
+CMOXFileListObj* LatestItem(const DevRepo& repo, const DevFile& file, const DevFileVersion& v,
+                            const std::string& branch) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = DevStr(repo.path);
+    item->m_name = DevStr(file.name);
+    item->m_fileType = static_cast<int16_t>(file.type);
+    item->m_size = static_cast<int64_t>(v.bytes->size());
+    item->m_version = DevStr(v.version);
+    item->m_lastModified = DevTimeOf(v.checkin);
+    item->m_lastCheckin = DevTimeOf(v.checkin);
+    item->m_recordID = file.archiveId;
+    item->m_stateID = DevFileState(branch, repo.path + "/" + file.name);
+    return item;
+}
+
+// Calls visit with every live file below the scope's repository and its latest version.
+void ForEachLatestFile(const ReportScope& scope,
+                       const std::function<void(const DevRepo&, const DevFile&, const DevFileVersion&)>& visit) {
+    DevSelect latest;
+    for (const DevRepo* repo : DevRepository::Instance().Repos(scope.repoPath, true))
+        for (const DevFile& file : repo->files)
+            if (const DevFileVersion* v = file.removed ? nullptr : DevRepository::Pick(file, latest))
+                visit(*repo, file, *v);
+}
 
 // The day of a date-time, as seconds of its midnight.
 double DayOf(const CVRBaseDateTime& when) {
@@ -291,14 +304,10 @@ CWorkflowReportLineList* WorkflowLines(const CMOXWorkflowReport& report, const R
     for (uint32_t i = 1; i <= states->GetCount(); ++i)
         if (const CMOXState* state = states->FetchStateAt(i)) columns.push_back(state);
     std::vector<uint32_t> counts(columns.size(), 0);
-    DevSelect latest;
-    for (const DevRepo* repo : DevRepository::Instance().Repos(scope.repoPath, true)) {
-        for (const DevFile& file : repo->files) {
-            if (file.removed || !DevRepository::Pick(file, latest)) continue;
-            const uint32_t id = DevFileState(scope.branch, repo->path + "/" + file.name);
-            for (size_t k = 0; k < columns.size(); ++k) counts[k] += columns[k]->GetStateID() == id ? 1 : 0;
-        }
-    }
+    ForEachLatestFile(scope, [&](const DevRepo& repo, const DevFile& file, const DevFileVersion&) {
+        const uint32_t id = DevFileState(scope.branch, repo.path + "/" + file.name);
+        for (size_t k = 0; k < columns.size(); ++k) counts[k] += columns[k]->GetStateID() == id ? 1 : 0;
+    });
     auto lines = std::make_unique<CWorkflowReportLineList>();
     std::vector<size_t> shown;
     for (size_t k = 0; k < columns.size(); ++k) {
@@ -411,13 +420,76 @@ CReportLineList* TrendLines(const CMOXTrendReport& report, const ReportScope& sc
     return processor->StealTrendReportLineList();
 }
 
+// A code review coverage report: per live file below the repository its
+// versions held by the mainline's code reviews (reviewed), the others
+// (unreviewed), and the names of those reviews, one a text line.
+CCodeReviewCoverageReportLineList* CoverageLines(const ReportScope& scope, const std::string& mainline) {
+    auto lines = std::make_unique<CCodeReviewCoverageReportLineList>();
+    ForEachLatestFile(scope, [&](const DevRepo& repo, const DevFile& file, const DevFileVersion& latest) {
+        const std::vector<DevFileReview> reviews = DevCodeReviewsOfFile(mainline, repo.path, file.name);
+        std::set<uint32_t> reviewed;
+        std::string names;
+        for (const DevFileReview& review : reviews) {
+            reviewed.insert(review.versions.begin(), review.versions.end());
+            names += (names.empty() ? "" : "\n") + review.name;
+        }
+        std::string done, open;
+        for (size_t i = 0; i < file.versions.size(); ++i) {
+            const std::string& version = file.versions[i].version;
+            std::string& into = reviewed.count(static_cast<uint32_t>(std::strtoul(version.c_str(), nullptr, 10)))
+                                    ? done
+                                    : open;
+            into += (into.empty() ? "" : ", ") + version;
+        }
+        auto* line = new CCodeReviewCoverageReportLine(DevStr(scope.branch), LatestItem(repo, file, latest, scope.branch));
+        line->m_reviewedVersions = DevStr(done);
+        line->m_unreviewedVersions = DevStr(open);
+        line->m_codeReviews = DevStr(names);
+        lines->AddLine(line);
+    });
+    return lines.release();
+}
+
+// An audit log report: per live file below the repository a line for each
+// event of its history in the branch, the event's user, time and comment
+// standing for the signature (the model keeps no signatures of its own).
+CMOXAuditLogReportLineList* AuditLines(const ReportScope& scope, const std::string& mainline) {
+    auto lines = std::make_unique<CMOXAuditLogReportLineList>();
+    const auto events = DevFileEvents(mainline, scope.branch);
+    ForEachLatestFile(scope, [&](const DevRepo& repo, const DevFile& file, const DevFileVersion& latest) {
+        const auto found = events.find(DevRepository::Fold(repo.path + "/" + file.name));
+        if (found == events.end()) return;
+        for (const auto& event : found->second) {
+            auto* audit = new CMOXAuditLogEvent();
+            audit->m_action = static_cast<int16_t>(event->GetEventType());
+            audit->m_signedTimestamp = event->GetTimestamp();
+            audit->m_signedUserName = event->GetUserName();
+            audit->m_signedReason = event->GetComment();
+            lines->AddLine(new CMOXAuditLogReportLine(DevStr(scope.branch), LatestItem(repo, file, latest, scope.branch),
+                                                      audit));
+        }
+    });
+    return lines.release();
+}
+
+CListReportLineList* ListLines(const ReportScope& scope) {
+    auto lines = std::make_unique<CListReportLineList>();
+    ForEachLatestFile(scope, [&](const DevRepo& repo, const DevFile& file, const DevFileVersion& latest) {
+        lines->AddLine(new CListReportLine(DevStr(scope.branch), LatestItem(repo, file, latest, scope.branch)));
+    });
+    return lines.release();
+}
+
 // The lines of the report by its type; null with the error for a type this
 // server does not run.
 CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, DevConnection& c, std::string& error) {
-    if (report.GetReportType() == kReportTypeList) return ListLines(scope.repoPath, scope.branch);
+    if (report.GetReportType() == kReportTypeList) return ListLines(scope);
     if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
     if (auto* security = dynamic_cast<const CMOXSecurityGroupReport*>(&report)) return SecurityLines(*security, c);
     if (auto* trend = dynamic_cast<const CMOXTrendReport*>(&report)) return TrendLines(*trend, scope, error);
+    const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
+    if (report.GetReportType() == kReportTypeCodeReviewCoverage) return CoverageLines(scope, mainline);
+    if (report.GetReportType() == kReportTypeAuditTrail) return AuditLines(scope, mainline);
     error = "This server cannot run reports of type " + std::to_string(report.GetReportType()) + ".";
     return nullptr;
 }

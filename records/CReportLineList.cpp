@@ -4,8 +4,10 @@
 #include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
+#include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CTrendReportLineList.h"
 #include "records/CWorkflowReportLineList.h"
@@ -24,6 +26,10 @@ CReportLineList* CReportLineList::CreateReportLineListObj(int32_t type, CZQReqBu
             return ReadWhole<CListReportLineList>(buffer);
         case kSecurityGroup:
             return CSecurityReportCommandAccessLineList::CreateSecurityGroupReportLineListFromBuffer(buffer);
+        case kCodeReviewCoverage:
+            return ReadWhole<CCodeReviewCoverageReportLineList>(buffer);
+        case kAuditLog:
+            return ReadWhole<CMOXAuditLogReportLineList>(buffer);
         default:
             return nullptr;
     }

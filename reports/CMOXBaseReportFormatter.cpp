@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "reports/CMOXBaseReportFormatterText.h"
 
 namespace {
@@ -53,6 +55,24 @@ CZQString CMOXBaseReportFormatter::CellText(const CZQString& value) {
     CZQString escaped = value;
     escaped.XtoE();
     return escaped;
+}
+
+CZQString CMOXBaseReportFormatter::CustomFieldValueText(const CMOXCustomField* definition,
+                                                       const CMOXCustomFieldValue* value) {
+    CZQString text;
+    if (!definition || !value || value->GetType() != definition->GetType() ||
+        !CMOXCustomFieldValue::IsKnownType(value->GetType()))
+        return text;
+    switch (value->GetType()) {
+        case kMOXCustomFieldTypeInteger: text.SafeFormat("%d", value->GetInteger()); break;
+        case kMOXCustomFieldTypeFloat: text.AppendDoubleWithSystemLocale(value->GetDouble()); break;
+        case kMOXCustomFieldTypeDateTime:
+            if (value->HasDatum()) value->GetDateTime().GetShortDateTimeLocal(text);
+            break;
+        case kMOXCustomFieldTypeCheckBox: text = value->IsChecked() ? "Checked" : "Unchecked"; break;
+        default: text = value->GetText(); break;
+    }
+    return text;
 }
 
 uint32_t CMOXBaseReportFormatter::CharacterLength(const CZQString& text) {

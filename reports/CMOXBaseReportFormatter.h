@@ -11,6 +11,9 @@
 
 #include "foundation/text/CZQString.h"
 
+class CMOXCustomField;
+class CMOXCustomFieldValue;
+
 class CMOXBaseReportFormatter {
 public:
     // "<!DOCTYPE html>" (when asked), the html and head elements with the
@@ -25,6 +28,12 @@ public:
     static void AppendBodyStart(CZQString& text, const char* reportName, const char* sep);
     // The value escaped, or "&nbsp;" when empty.
     static CZQString CellText(const CZQString& value);
+    // A custom field value as a report cell: empty without a definition or
+    // value, for a value of another type than its definition or a type
+    // outside 1 to 7; else by the type (numbers in decimal, decimals with the
+    // system's decimal point, the short local date and time, "Checked" or
+    // "Unchecked", the text).
+    static CZQString CustomFieldValueText(const CMOXCustomField* definition, const CMOXCustomFieldValue* value);
     // The number of characters (UTF-8 sequences) of the text.
     static uint32_t CharacterLength(const CZQString& text);
     // Appends blanks to out from the length have up to width (none when

@@ -35,20 +35,8 @@ CZQString Optional(const CZQString* text) { return text ? *text : CZQString(); }
 
 CZQString CustomFieldText(uint32_t fieldID, const CMOXEvent& event, const CMOXCustomFieldList* fields) {
     const CMOXCustomField* definition = fields ? fields->FindCustomFieldWithFieldID(fieldID) : nullptr;
-    const CMOXCustomFieldValue* value = definition ? CustomFieldValue(event, fieldID) : nullptr;
-    CZQString text;
-    if (!value || value->GetType() != definition->GetType() || !CMOXCustomFieldValue::IsKnownType(value->GetType()))
-        return text;
-    switch (value->GetType()) {
-        case kMOXCustomFieldTypeInteger: text.SafeFormat("%d", value->GetInteger()); break;
-        case kMOXCustomFieldTypeFloat: text.AppendDoubleWithSystemLocale(value->GetDouble()); break;
-        case kMOXCustomFieldTypeDateTime:
-            if (value->HasDatum()) value->GetDateTime().GetShortDateTimeLocal(text);
-            break;
-        case kMOXCustomFieldTypeCheckBox: text = value->IsChecked() ? "Checked" : "Unchecked"; break;
-        default: text = value->GetText(); break;
-    }
-    return text;
+    return CMOXBaseReportFormatter::CustomFieldValueText(definition,
+                                                         definition ? CustomFieldValue(event, fieldID) : nullptr);
 }
 
 // Appends each part to text.

@@ -1,12 +1,16 @@
 #include "reports/MOXReportOutput.h"
 
+#include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CMOXReport.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CTrendReportLineList.h"
 #include "records/CWorkflowReportLineList.h"
 #include "reports/CEventPathRelationList.h"
+#include "reports/CMOXAuditLogReportFormatter.h"
+#include "reports/CMOXCodeReviewCoverageReportFormatter.h"
 #include "reports/CMOXListReportFormatter.h"
 #include "reports/CMOXSecurityGroupReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
@@ -112,6 +116,23 @@ bool Dispatch(const CMOXReport* report, const CReportLineList* lines, const Call
             if (!As(lines, report, security, definition)) break;
             CMOXSecurityGroupReportFormatter formatter(security, call.styleSheet, definition, call.fileSlot,
                                                        kEOLTypeLF, call.outputPath);
+            return Run(formatter, call.errorText);
+        }
+        case CReportLineList::kCodeReviewCoverage: {
+            const CCodeReviewCoverageReportLineList* coverage;
+            const CMOXCodeReviewCoverageReport* definition;
+            if (!As(lines, report, coverage, definition)) break;
+            CMOXCodeReviewCoverageReportFormatter formatter(coverage, call.styleSheet, definition, call.fileSlot,
+                                                            kEOLTypeLF, call.outputPath, call.sources.states,
+                                                            call.sources.customFields);
+            return Run(formatter, call.errorText);
+        }
+        case CReportLineList::kAuditLog: {
+            const CMOXAuditLogReportLineList* audit;
+            const CMOXAuditLogReport* definition;
+            if (!As(lines, report, audit, definition)) break;
+            CMOXAuditLogReportFormatter formatter(audit, call.styleSheet, definition, call.fileSlot, kEOLTypeLF,
+                                                  call.outputPath, call.sources.states, call.sources.customFields);
             return Run(formatter, call.errorText);
         }
         default:

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CReportLineList.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
@@ -204,6 +206,136 @@ TEST(SecurityReportLineList, CountsBeyondTheBytesThatRemainAreRefused) {
     });
 }
 
+CMOXFileListObj* Item(const char* repo, const char* name, bool repository = false, int16_t type = 2) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = repo;
+    item->m_name = name;
+    item->m_fileType = type;
+    if (repository) item->m_flags |= CMOXFileListObj::kFlagRepository;
+    return item;
+}
+
+std::string ItemBytes(const CMOXFileListObj& item) {
+    CZQReqBuffer buffer;
+    item.WriteMembersToReqBuffer(buffer);
+    return Details(buffer);
+}
+
+TEST(CodeReviewCoverageReportLineList, BodyMatchesItsBytesAndCountsAreBounded) {
+    std::unique_ptr<CMOXFileListObj> item(Item("Main/src", "a.c"));
+    const std::string line = Str("Main") + Str("1-2") + Str("3") + Str("CR 1\nCR 2") + ItemBytes(*item);
+    const std::string bytes = U32(1) + line;
+    std::unique_ptr<CReportLineList> made = Made(CReportLineList::kCodeReviewCoverage, bytes);
+    ASSERT_NE(nullptr, made);
+    auto* list = static_cast<CCodeReviewCoverageReportLineList*>(made.get());
+    ASSERT_EQ(1u, list->GetCount());
+    EXPECT_EQ("CR 1\nCR 2", Text(list->GetCodeReviewCoverageReportLineAt(1)->m_codeReviews));
+    EXPECT_EQ("a.c", Text(list->GetCodeReviewCoverageReportLineAt(1)->m_item->m_name));
+    EXPECT_EQ(bytes, Body(*list));
+    // The smallest line is four empty strings and the smallest item.
+    const std::string least = Str("") + Str("") + Str("") + Str("") + ItemBytes(CMOXFileListObj());
+    ASSERT_EQ(16 + CMOXFileListObj::kMinWireSize, least.size());
+    ExpectMade(CReportLineList::kCodeReviewCoverage, {
+        {"lines at the limit", U32(2) + least + least, true},
+        {"one line past", U32(3) + least + least, false},
+        {"an item cut short", U32(1) + least.substr(0, least.size() - 1), false},
+    });
+}
+
+TEST(CodeReviewCoverageReportLineList, OrderRepositoriesFirstThenTheColumns) {
+    using List = CCodeReviewCoverageReportLineList;
+    const auto compare = [](MOXFileReportOrder::Sorting sorting, CCodeReviewCoverageReportLine* a,
+                            CCodeReviewCoverageReportLine* b) {
+        List list(sorting, nullptr, nullptr);
+        const CompareResult r = list.Compare(a, b);
+        delete a;
+        delete b;
+        return static_cast<int>(r);
+    };
+    const auto line = [](CMOXFileListObj* item) { return new CCodeReviewCoverageReportLine("Main", item); };
+    struct Row {
+        const char* what;
+        MOXFileReportOrder::Sorting sorting;
+        CMOXFileListObj* a;
+        CMOXFileListObj* b;
+        int expected;
+    } rows[] = {
+        {"repository before file", {List::kFilename, true}, Item("M", "z", true), Item("M", "a"), -1},
+        {"descending: files before repositories", {List::kFilename, false}, Item("M", "z", true), Item("M", "a"), 1},
+        {"by name ignoring case", {List::kFilename, true}, Item("M", "B.c"), Item("M", "a.c"), 1},
+        {"UTF-8 before UTF-16", {List::kType, true}, Item("M", "a", false, 6), Item("M", "b", false, 5), 1},
+        {"equal types by extension", {List::kRepository, true}, Item("M", "a.h"), Item("M", "b.c"), 1},
+        {"equal types and extensions", {List::kType, true}, Item("M", "a.c"), Item("M", "b.c"), 0},
+        {"secondary tie on the type column", {List::kRepository, true, List::kType, true}, Item("M", "a.c"), Item("M", "b.c"), 0},
+        {"secondary descending", {List::kRepository, true, List::kFilename, false}, Item("M", "a"), Item("M", "b"), 1},
+        {"custom field: only the tie-break", {1005, false}, Item("M", "a.h"), Item("M", "b.c"), 1},
+        {"no item", {List::kFilename, true}, nullptr, Item("M", "a"), 0},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.expected, compare(row.sorting, line(row.a), line(row.b)));
+    }
+    // Sorting keeps the order of equal lines.
+    List list({List::kFilename, true}, nullptr, nullptr);
+    for (const char* name : {"b", "A", "c", "a"}) list.AddLine(line(Item("M", name)));
+    list.Sort();
+    std::string order;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) order += Text(list.GetCodeReviewCoverageReportLineAt(i)->m_item->m_name);
+    EXPECT_EQ("Aabc", order);
+}
+
+TEST(AuditLogReportLineList, BodyMatchesItsBytesAndTheEventByteIsChecked) {
+    std::unique_ptr<CMOXFileListObj> item(Item("Main/src", "a.c"));
+    CMOXAuditLogEvent event;
+    event.m_signedUserName = "ann";
+    event.m_action = 2;
+    CZQReqBuffer eventBuffer;
+    event.WriteToReqBuffer(eventBuffer);
+    const std::string withEvent = Str("Main") + Str("Valid") + ItemBytes(*item) + U8(1) + Details(eventBuffer);
+    const std::string without = Str("Main") + Str("") + ItemBytes(*item) + U8(0);
+    const std::string bytes = U32(2) + withEvent + without;
+    std::unique_ptr<CReportLineList> made = Made(CReportLineList::kAuditLog, bytes);
+    ASSERT_NE(nullptr, made);
+    auto* list = static_cast<CMOXAuditLogReportLineList*>(made.get());
+    ASSERT_EQ(2u, list->GetCount());
+    ASSERT_NE(nullptr, list->GetAuditLogReportLineAt(1)->m_event);
+    EXPECT_EQ("ann", Text(list->GetAuditLogReportLineAt(1)->m_event->m_signedUserName));
+    EXPECT_EQ(nullptr, list->GetAuditLogReportLineAt(2)->m_event);
+    EXPECT_EQ(bytes, Body(*list));
+    const std::string least = Str("") + Str("") + ItemBytes(CMOXFileListObj()) + U8(0);
+    ASSERT_EQ(9 + CMOXFileListObj::kMinWireSize, least.size());
+    ExpectMade(CReportLineList::kAuditLog, {
+        {"lines at the limit", U32(2) + least + least, true},
+        {"one line past", U32(3) + least + least, false},
+        {"a presence byte of 2", U32(1) + least.substr(0, least.size() - 1) + U8(2), false},
+        {"an event cut short", U32(1) + withEvent.substr(0, withEvent.size() - 1), false},
+    });
+}
+
+TEST(AuditLogReportLineList, LinesWithoutAnEventComeFirstOnEventColumns) {
+    using List = CMOXAuditLogReportLineList;
+    const auto line = [](const char* name, bool event, const char* user) {
+        auto* e = event ? new CMOXAuditLogEvent() : nullptr;
+        if (e) e->m_signedUserName = user;
+        return std::unique_ptr<CMOXAuditLogReportLine>(new CMOXAuditLogReportLine("Main", Item("M", name), e));
+    };
+    const auto none = line("a", false, ""), ann = line("b", true, "ann"), bob = line("c", true, "Bob");
+    for (uint32_t column : {uint32_t(List::kAction), uint32_t(List::kSignedUsername), uint32_t(List::kSignedFullName)}) {
+        SCOPED_TRACE(column);
+        List list({column, true}, nullptr, nullptr);
+        EXPECT_EQ(kCompareLess, list.CompareItemsBy(column, *none, *ann));
+        EXPECT_EQ(kCompareGreater, list.CompareItemsBy(column, *bob, *none));
+        EXPECT_EQ(kCompareEqual, list.CompareItemsBy(column, *none, *none));
+    }
+    List byUser({List::kSignedUsername, true}, nullptr, nullptr);
+    EXPECT_EQ(kCompareLess, byUser.Compare(ann.get(), bob.get()));
+    // A custom field column leaves the order to the branch tie-break.
+    List byField({1000, true}, nullptr, nullptr);
+    EXPECT_EQ(kCompareEqual, byField.Compare(ann.get(), bob.get()));
+    List byBranch({List::kBranch, true}, nullptr, nullptr);
+    EXPECT_EQ(kCompareEqual, byBranch.Compare(ann.get(), bob.get()));
+}
+
 TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
     struct Row {
         int32_t type;
@@ -215,6 +347,8 @@ TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
         {CReportLineList::kWorkflow, U32(0) + U32(0), true},
         {CReportLineList::kList, U32(0), true},
         {CReportLineList::kSecurityGroup, U32(0) + U32(0), true},
+        {CReportLineList::kCodeReviewCoverage, U32(0), true},
+        {CReportLineList::kAuditLog, U32(0), true},
         {CReportLineList::kNone, U32(0) + U32(0), false},
         {8, U32(0) + U32(0), false},
         {-1, U32(0) + U32(0), false},

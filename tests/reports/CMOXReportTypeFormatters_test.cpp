@@ -7,9 +7,14 @@
 #include <string>
 
 #include "foundation/files/CZQFile.h"
+#include "records/CCodeReviewCoverageReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CMOXReport.h"
+#include "records/CMOXState.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
 #include "records/CWorkflowReportLineList.h"
+#include "reports/CMOXAuditLogReportFormatter.h"
+#include "reports/CMOXCodeReviewCoverageReportFormatter.h"
 #include "reports/CMOXSecurityGroupReportFormatter.h"
 #include "reports/CMOXWorkflowReportFormatter.h"
 #include "support/TestSupport.h"
@@ -166,6 +171,109 @@ TEST_F(SecurityGroupReportFormatterTest, AnEmptyListAndTheInheritedNote) {
         const size_t note = text.find("* indicates that the permission is inherited");
         EXPECT_EQ(inherited != 1, note != std::string::npos) << int(inherited);
         if (note != std::string::npos) EXPECT_EQ(note, text.rfind("* indicates"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+CMOXFileListObj* FileItem(const char* repo, const char* name, int64_t size = 0, bool repository = false) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = repo;
+    item->m_name = name;
+    item->m_size = size;
+    item->m_version = "3";
+    item->m_fileType = 2;
+    item->m_stateID = 1;
+    if (repository) item->m_flags |= CMOXFileListObj::kFlagRepository;
+    return item;
+}
+
+class CoverageReportFormatterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_states.AddState(new CMOXState(1, "<New>"));
+        AddLine(FileItem("Main", "src", 0, true), "", "");
+        AddLine(FileItem("Main/src", "a<b>.c", 1), "1-2", "CR 1\nCR <2>");
+        m_lines.AddLine(nullptr);
+        AddLine(FileItem("Main/src/a/very/long/path/below/the/root", "b.c", 1025), "", "");
+        for (uint32_t column : {0u, 1u, 3u, 4u, 7u, 9u, 11u, 12u, 1005u}) m_report.m_arrayFields.AddUInt32(column);
+    }
+    void AddLine(CMOXFileListObj* item, const char* reviewed, const char* reviews) {
+        auto* line = new CCodeReviewCoverageReportLine("Main", item);
+        line->m_reviewedVersions = reviewed;
+        line->m_codeReviews = reviews;
+        m_lines.AddLine(line);
+    }
+    std::string Format(int32_t format) {
+        m_report.m_eReportFormat = format;
+        return Formatted([&](CZQFile*& file) {
+            return CMOXCodeReviewCoverageReportFormatter(&m_lines, "", &m_report, file, kEOLTypeLF, CZQString(),
+                                                         &m_states, nullptr);
+        });
+    }
+
+    CMOXStateList m_states;
+    CCodeReviewCoverageReportLineList m_lines;
+    CMOXCodeReviewCoverageReport m_report;
+};
+
+TEST_F(CoverageReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
+    for (int32_t format : {0, 1, 2}) {
+        const std::string name = std::string("coverage") + kFormats[format];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Expected(name), Format(format));
+    }
+}
+
+TEST_F(CoverageReportFormatterTest, NoColumnsGiveAnEmptyHeaderRow) {
+    m_report.m_arrayFields.RemoveItemsAt(m_report.m_arrayFields.GetCount(), 1);
+    EXPECT_EQ("\n\n\n\n", Format(0));
+    EXPECT_EQ("\n\n\n\n", Format(1));
+    EXPECT_TRUE(Has(Format(2), "<table id='table'><thead><tr class=\"ColumnHeaderClass\"></tr></thead>"));
+}
+
+class AuditLogReportFormatterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Three actions on one file, one on a file of the same name elsewhere,
+        // one without a recorded event, then two on another file.
+        Add("Main/src", "a.c", 2, "ann", 1);
+        Add("Main/src", "a.c", 8, "bob", 0);
+        Add("Main/src", "a.c", 0, "", 0, false);
+        Add("Main/doc", "a.c", 3, "<cy>", 99);
+        m_lines.AddLine(nullptr);
+        Add("Main/src", "b.c", 2, "ann", 2);
+        Add("Main/src", "b.c", 2, "ann", 2);
+        for (uint32_t column : {1u, 0u, 5u, 7u, 11u, 6u, 3u, 1000u}) m_report.m_arrayFields.AddUInt32(column);
+    }
+    void Add(const char* repo, const char* name, int16_t action, const char* user, uint32_t client, bool event = true) {
+        CMOXAuditLogEvent* e = event ? new CMOXAuditLogEvent() : nullptr;
+        if (e) {
+            e->m_action = action;
+            e->m_signedUserName = user;
+            e->m_clientType = client;
+        }
+        auto* line = new CMOXAuditLogReportLine("Main", FileItem(repo, name), e);
+        line->m_validationResult = event ? "Valid" : "";
+        m_lines.AddLine(line);
+    }
+    std::string Format(int32_t format) {
+        m_report.m_eReportFormat = format;
+        return Formatted([&](CZQFile*& file) {
+            return CMOXAuditLogReportFormatter(&m_lines, "p { }", &m_report, file, kEOLTypeLF, CZQString(), nullptr,
+                                               nullptr);
+        });
+    }
+
+    CMOXAuditLogReportLineList m_lines;
+    CMOXAuditLogReport m_report;
+};
+
+TEST_F(AuditLogReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
+    for (int32_t format : {0, 1, 2}) {
+        const std::string name = std::string("audit") + kFormats[format];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Expected(name), Format(format));
     }
 }
 

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "foundation/files/CZQFile.h"
+#include "records/CCodeReviewCoverageReportLineList.h"
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXAuditLogReportLineList.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXReport.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
@@ -111,6 +113,14 @@ TEST(ReportOutput, EveryTypeIsWrittenByItsFormatterWithLineFeeds) {
     CSecurityReportCommandAccessLineList security;
     security.AddLine(new CSecurityReportCommandAccessLine());
     CMOXSecurityGroupReport securityReport;
+    CCodeReviewCoverageReportLineList coverage;
+    coverage.AddLine(new CCodeReviewCoverageReportLine("Main", new CMOXFileListObj()));
+    CMOXCodeReviewCoverageReport coverageReport;
+    coverageReport.m_arrayFields.AddUInt32(1);
+    CMOXAuditLogReportLineList audit;
+    audit.AddLine(new CMOXAuditLogReportLine("Main", new CMOXFileListObj(), new CMOXAuditLogEvent()));
+    CMOXAuditLogReport auditReport;
+    auditReport.m_arrayFields.AddUInt32(5);
     struct Row {
         const char* what;
         const CMOXReport* report;
@@ -122,6 +132,8 @@ TEST(ReportOutput, EveryTypeIsWrittenByItsFormatterWithLineFeeds) {
         {"workflow progress", &workflowReport, &workflow, "<title>Tavrin MOX Workflow Progress Report</title>"},
         {"list", &listReport, &list, "<title>Tavrin MOX List Report</title>"},
         {"security group", &securityReport, &security, "<title>Tavrin MOX Security Group Report</title>"},
+        {"code review coverage", &coverageReport, &coverage, "<title>Tavrin MOX Code Review Coverage Report</title>"},
+        {"audit log", &auditReport, &audit, "<title>Tavrin MOX Audit Trail Report</title>"},
     };
     TempDir dir;
     for (const Row& row : rows) {

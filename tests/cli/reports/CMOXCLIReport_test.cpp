@@ -130,7 +130,9 @@ TEST_F(ReportRun, ReportsRunToStandardOutputOrAFile) {
 
 TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
     Start({"workflow ann public Progress format=1 0 Main/src", "workflow ann public ProgressPage format=2 0 Main",
-           "security ann public Groups format=1 users=1", "security ann public GroupsPage format=2"});
+           "security ann public Groups format=1 users=1", "security ann public GroupsPage format=2",
+           "coverage ann public Coverage format=1 columns=1,2,9,10,11 0 Main/src",
+           "audit ann public Audit format=1 columns=1,5,7 0 Main/src", "audit ann public AuditPage columns=1 0 Main/src"});
     struct Row {
         const char* id;
         std::string out;
@@ -144,6 +146,12 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
         // The seeded group and its seeded member.
         {"3", "", "\nGroup: Reviewers\n\nUsers in Group\nUsername\tFull Name\nCarl\tCarl Berg\t\n"},
         {"4", "", "<th align=left>Command</th><th align=center>Reviewers</th></tr>"},
+        // No code review holds a version yet.
+        {"5", "Filename\tVersion\tReviewed Versions\tUnreviewed Versions\tCode Reviews\t\n"
+              "a.c\t1\t\t1\t\t\nb&<c>.c\t2\t\t2\t\t\n", nullptr},
+        // The seeded versions' history: each file added.
+        {"6", "Filename\tAction\tSigned Username\t\na.c\tAdd\tadmin\t\nb&<c>.c\tAdd\tadmin\t\n", nullptr},
+        {"7", "", "<title>Tavrin MOX Audit Trail Report</title>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
