@@ -171,7 +171,7 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
 }
 
 TEST_F(ReportRun, RefusalsAndTheirTexts) {
-    Start({"list ann public Files format=1 columns=0 0 Main/src", "audit ann public Audit", "external ann public Ext",
+    Start({"list ann public Files format=1 columns=0 0 Main/src", "history ann public Events", "external ann public Ext",
            "list ann public Here columns=0 current"});
     const std::string noId = "Cannot run report: You must enter a report ID to run.\n";
     struct Row {
@@ -190,7 +190,7 @@ TEST_F(ReportRun, RefusalsAndTheirTexts) {
          "External reports cannot be run from the command line.\nPlease use the graphical Tavrin MOX client to "
          "perform this operation.\n"},
         {{"runreport", "42"}, 1, "Cannot run report: There is no saved report with the ID 42.\n"},
-        {{"runreport", "2"}, 1, "This server cannot run reports of type 8.\n"},
+        {{"runreport", "2"}, 1, "This server cannot run reports of type 0.\n"},
         {{"lsreport", "extra"}, 1, "lsreport error: \nSyntax:\n"},
         {{"lsreport", "-q"}, 1, "lsreport error: The entered -q option is not supported.\n"},
     };
