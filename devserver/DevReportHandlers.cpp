@@ -3,8 +3,8 @@
 // ("Plain") and one reporting service. A report's lines come from the models
 // of the report's repository (its branch and repository rule, else the
 // request's repository; the whole mainline when neither names one), each type
-// in its own function: a list report the latest version of every file below
-// it, a workflow progress report those files counted by their state, a trend
+// in its own function: a history report the recorded events of the files
+// below it, a list report the latest version of every file below it, a workflow progress report those files counted by their state, a trend
 // report the recorded events of those files counted by user, day, week or
 // month, a security group report the groups' commands and users, a code
 // review coverage report the files' versions held by code reviews, an audit
@@ -480,10 +480,52 @@ CListReportLineList* ListLines(const ReportScope& scope) {
     return lines.release();
 }
 
+// A history report's lines: a branch line, then per repository its line and
+// a line per file (only onlyFile's when given) with its recorded events in
+// the branch that pass; a repository without such a file is left out unless
+// every repository is asked for.
+CHistoryReportLineList* HistoryLines(const std::string& mainline, const std::string& branch,
+                                     const std::vector<const DevRepo*>& repos, const std::string& onlyFile,
+                                     bool allRepositories, const std::function<bool(const CMOXEvent&)>& passes) {
+    auto events = DevFileEvents(mainline, branch);
+    auto lines = std::make_unique<CHistoryReportLineList>();
+    lines->AddReportLine(CHistoryReportLine::kBranch, DevStr(branch));
+    for (const DevRepo* repo : repos) {
+        std::vector<std::unique_ptr<CHistoryReportLine>> files;
+        for (const DevFile& file : repo->files) {
+            if (!onlyFile.empty() && DevRepository::Fold(file.name) != DevRepository::Fold(onlyFile)) continue;
+            auto line = std::make_unique<CHistoryReportLine>(CHistoryReportLine::kFile, DevStr(file.name),
+                                                             DevStr(repo->path + "/" + file.name),
+                                                             static_cast<int16_t>(file.type));
+            for (auto& event : events[DevRepository::Fold(repo->path + "/" + file.name)])
+                if (passes(*event)) line->m_events.AddMOXEventToList(event.release(), false);
+            if (line->m_events.GetCount() > 0) files.push_back(std::move(line));
+        }
+        if (files.empty() && !allRepositories) continue;
+        lines->AddReportLine(CHistoryReportLine::kRepository, DevStr(repo->path), DevStr(repo->path));
+        for (auto& from : files)
+            lines->AddReportLine(from->m_itemType, from->m_name, from->m_path, from->m_fileType)
+                ->StealEventsFromList(from->m_events);
+    }
+    return lines.release();
+}
+
+// A saved history report: the history lines of every repository below the
+// report's, with the events its history rule passes (every event without one).
+CHistoryReportLineList* SavedHistoryLines(const CMOXHistoryReport& report, const ReportScope& scope) {
+    const auto* rule = dynamic_cast<const CMOXHistoryMatchRule*>(
+        report.m_listRules.FindRuleForType(CMOXRule::kCategoryItem, CMOXRule::kRuleHistoryMatch));
+    DevRepository& store = DevRepository::Instance();
+    return HistoryLines(store.MainlineOf(scope.repoPath), scope.branch, store.Repos(scope.repoPath, true),
+                        std::string(), !report.m_bHideReposWithoutActions,
+                        [rule](const CMOXEvent& event) { return !rule || rule->DoesEventPassRule(&event); });
+}
+
 // The lines of the report by its type; null with the error for a type this
 // server does not run.
 CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, DevConnection& c, std::string& error) {
     if (report.GetReportType() == kReportTypeList) return ListLines(scope);
+    if (auto* history = dynamic_cast<const CMOXHistoryReport*>(&report)) return SavedHistoryLines(*history, scope);
     if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
     if (auto* security = dynamic_cast<const CMOXSecurityGroupReport*>(&report)) return SecurityLines(*security, c);
     if (auto* trend = dynamic_cast<const CMOXTrendReport*>(&report)) return TrendLines(*trend, scope, error);
@@ -644,29 +686,9 @@ void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
         if (repos.empty() || !repos.front()->Find(onlyFile))
             return (void)c.ReplyError(request, 6, "File not found: " + path);
     }
-    auto events = DevFileEvents(mainline, branch);
-    auto* lines = new CHistoryReportLineList();
     CMOXRequestHistoryReportResp response;
-    response.m_lines.Adopt(lines);
-    lines->AddReportLine(CHistoryReportLine::kBranch, DevStr(branch));
-    for (const DevRepo* repo : repos) {
-        std::vector<std::unique_ptr<CHistoryReportLine>> files;
-        for (const DevFile& file : repo->files) {
-            if (!onlyFile.empty() && DevRepository::Fold(file.name) != DevRepository::Fold(onlyFile)) continue;
-            auto line = std::make_unique<CHistoryReportLine>(CHistoryReportLine::kFile, DevStr(file.name),
-                                                             DevStr(repo->path + "/" + file.name),
-                                                             static_cast<int16_t>(file.type));
-            for (auto& event : events[DevRepository::Fold(repo->path + "/" + file.name)])
-                if (ask->m_filter.DoesEventPassFilter(event.get()))
-                    line->m_events.AddMOXEventToList(event.release(), false);
-            if (line->m_events.GetCount() > 0) files.push_back(std::move(line));
-        }
-        if (files.empty() && !ask->m_includeAllRepositories) continue;
-        lines->AddReportLine(CHistoryReportLine::kRepository, DevStr(repo->path), DevStr(repo->path));
-        for (auto& from : files)
-            lines->AddReportLine(from->m_itemType, from->m_name, from->m_path, from->m_fileType)
-                ->StealEventsFromList(from->m_events);
-    }
+    response.m_lines.Adopt(HistoryLines(mainline, branch, repos, onlyFile, ask->m_includeAllRepositories != 0,
+                                        [&](const CMOXEvent& event) { return ask->m_filter.DoesEventPassFilter(&event); }));
     c.Reply(request, response);
 }
 

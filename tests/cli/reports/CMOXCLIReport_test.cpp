@@ -132,7 +132,8 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
     Start({"workflow ann public Progress format=1 0 Main/src", "workflow ann public ProgressPage format=2 0 Main",
            "security ann public Groups format=1 users=1", "security ann public GroupsPage format=2",
            "coverage ann public Coverage format=1 columns=1,2,9,10,11 0 Main/src",
-           "audit ann public Audit format=1 columns=1,5,7 0 Main/src", "audit ann public AuditPage columns=1 0 Main/src"});
+           "audit ann public Audit format=1 columns=1,5,7 0 Main/src", "audit ann public AuditPage columns=1 0 Main/src",
+           "history ann public Events format=2 0 Main/src"});
     struct Row {
         const char* id;
         std::string out;
@@ -152,6 +153,8 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
         // The seeded versions' history: each file added.
         {"6", "Filename\tAction\tSigned Username\t\na.c\tAdd\tadmin\t\nb&<c>.c\tAdd\tadmin\t\n", nullptr},
         {"7", "", "<title>Tavrin MOX Audit Trail Report</title>"},
+        {"8", "", "<title>Tavrin MOX History Report</title>"},
+        {"8", "", "b&amp;&lt;c&gt;.c"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -171,7 +174,7 @@ TEST_F(ReportRun, EveryReportTypeIsWrittenFromTheServersLines) {
 }
 
 TEST_F(ReportRun, RefusalsAndTheirTexts) {
-    Start({"list ann public Files format=1 columns=0 0 Main/src", "history ann public Events", "external ann public Ext",
+    Start({"list ann public Files format=1 columns=0 0 Main/src", "trend ann public Trends groupby=9", "external ann public Ext",
            "list ann public Here columns=0 current"});
     const std::string noId = "Cannot run report: You must enter a report ID to run.\n";
     struct Row {
@@ -190,7 +193,7 @@ TEST_F(ReportRun, RefusalsAndTheirTexts) {
          "External reports cannot be run from the command line.\nPlease use the graphical Tavrin MOX client to "
          "perform this operation.\n"},
         {{"runreport", "42"}, 1, "Cannot run report: There is no saved report with the ID 42.\n"},
-        {{"runreport", "2"}, 1, "This server cannot run reports of type 0.\n"},
+        {{"runreport", "2"}, 1, "This server cannot group a trend report by 9.\n"},
         {{"lsreport", "extra"}, 1, "lsreport error: \nSyntax:\n"},
         {{"lsreport", "-q"}, 1, "lsreport error: The entered -q option is not supported.\n"},
     };
