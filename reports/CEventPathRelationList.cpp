@@ -1,5 +1,8 @@
 #include "reports/CEventPathRelationList.h"
 
+#include <algorithm>
+#include <vector>
+
 
 #include "records/CHistoryReportLineList.h"
 #include "records/CMOXBulkCustomFieldValue.h"
@@ -85,6 +88,7 @@ CEventPathRelationList::~CEventPathRelationList() {
 
 bool CEventPathRelationList::Initialize() {
     if (!m_lines) return false;
+    std::vector<CEventPathRelation*> made;
     CZQString branch;
     for (uint32_t index = 1; index <= m_lines->GetCount(); ++index) {
         const CHistoryReportLine* line = m_lines->GetHistoryReportLineAt(index);
@@ -95,10 +99,31 @@ bool CEventPathRelationList::Initialize() {
             if (!event) continue;
             auto* relation = new Relation{isBranch ? &line->m_name : &line->m_path, event, index, branch};
             FillTrackerItem(*relation);
-            Insert(relation);
+            made.push_back(relation);
         }
     }
+    SortStably(made);
+    InsertItemsAt(static_cast<uint32_t>(made.size()), index_Last, nullptr);
+    for (size_t i = 0; i < made.size(); ++i) AtPut(static_cast<uint32_t>(i + 1), made[i]);
     return true;
+}
+
+// A bottom-up merge sort: an item goes after those that do not sort after
+// it, as one insertion at a time would place it, in n log n steps whatever
+// the comparison answers.
+void CEventPathRelationList::SortStably(std::vector<CEventPathRelation*>& items) const {
+    std::vector<CEventPathRelation*> merged(items.size());
+    for (size_t width = 1; width < items.size(); width *= 2) {
+        for (size_t lo = 0; lo < items.size(); lo += 2 * width) {
+            const size_t mid = std::min(lo + width, items.size()), hi = std::min(lo + 2 * width, items.size());
+            size_t a = lo, b = mid, out = lo;
+            while (a < mid && b < hi)
+                merged[out++] = Compare(items[b], items[a]) == kCompareLess ? items[b++] : items[a++];
+            while (a < mid) merged[out++] = items[a++];
+            while (b < hi) merged[out++] = items[b++];
+        }
+        items.swap(merged);
+    }
 }
 
 const CEventPathRelationList::CEventPathRelation* CEventPathRelationList::GetEventPathRelation(uint32_t index) const {

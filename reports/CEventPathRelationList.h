@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/USortedList.h"
 #include "foundation/text/CZQString.h"
@@ -51,6 +52,7 @@ public:
                                          const CEventPathRelation* b) const;
 
 private:
+    void SortStably(std::vector<CEventPathRelation*>& items) const;
     // The comparison on the column alone; decided is false when equality
     // must not fall through to the secondary column.
     CompareResult CompareColumn(int32_t column, const CEventPathRelation& a, const CEventPathRelation& b,
