@@ -145,7 +145,7 @@ bool CMOXRequestDiffLabelResp::ClearRequestDetails() {
 }
 
 int CMOXRequestDiffLabelResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
-    buffer.GrowByBlock(buffer.GetLength() + 1, 4096);
+    buffer.SetBlockSize(4096);  // comparisons are long: grow in larger steps
     CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
     SerializeUtils::WriteIfExists(m_differences.Get(), buffer);
     buffer += static_cast<unsigned int>(m_nextPosition);

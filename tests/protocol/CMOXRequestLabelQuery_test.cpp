@@ -89,6 +89,10 @@ TEST(LabelQueryBytes, PagedRepliesAndTheirTotals) {
     ASSERT_NE(nullptr, diff.m_differences.Get());
     EXPECT_EQ("Identical", Text(diff.m_differences.Get()->FetchMOXLabelDiffItemAt(1)->GetDiffText()));
     EXPECT_EQ(bytes, Written(diff));
+    // The comparison's writer grows its buffer in steps of 4096 bytes.
+    CZQReqBuffer grown;
+    diff.GetRequestDetailsIntoBuffer(grown);
+    EXPECT_EQ(4096u, grown.GetBlockSize());
 }
 
 TEST(LabelQueryBytes, LegacyRepliesAndTheBranchListWithoutBaseFields) {
