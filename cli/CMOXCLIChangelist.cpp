@@ -111,26 +111,13 @@ bool CMOXCLIChangelistCommand::ResolveMainline(const char* errorText, CZQString&
     return true;
 }
 
-void CMOXCLIChangelistCommand::AppendExchangeFailure(uint8_t status, const CZQString& errorText) {
-    m_lastCommandStatus = status;
-    CZQString text = errorText;
-    if (text.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, text);
-    m_message.Append(text.GetSafeStringPtr());
-}
-
 bool CMOXCLIChangelistCommand::FetchChangelist(const CZQString& mainline, const CZQString& user) {
     CMOXRequestGetChangelists ask;
     CMOXComms::PrepareChangelistQuery(ask, mainline, true, user, static_cast<uint32_t>(m_changelistId), 0, 0);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent) {
-        AppendExchangeFailure(status, errorText);
-        return false;
-    }
-    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
+    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
+    // A reply of another class finds nothing, as an empty list does.
+    if (!listed && listed.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
+        return FailExchange(listed.Error());
     CMOXChangelistList* list = listed ? listed->GetChangelists() : nullptr;
     CMOXChangelist* first = list && list->GetCount() > 0 ? list->FetchChangelistAtNonConst(1) : nullptr;
     if (!first) {
@@ -239,17 +226,9 @@ bool CMOXCLILsChangelist::ProcessCommand() {
     CMOXComms::PrepareChangelistQuery(ask, m_mainline, !m_committed, m_userGiven ? m_user : CZQString(),
                                       m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu,
                                       static_cast<int32_t>(m_pageIndex), CMOXComms::kChangelistPageSize);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
     EmptyBuffers();
-    auto* listed = dynamic_cast<CMOXRequestGetChangelistsResp*>(reply.get());
-    if (!sent || !listed) {
-        AppendExchangeFailure(sent ? 16 : status, errorText);
-        return false;
-    }
+    if (!listed) return FailExchange(listed.Error());
     bool ownsList = false;
     ProcessResponse(listed->GetChangelists(), ownsList);
     // A hook that leaves the flag clear has taken the list over.
@@ -478,9 +457,10 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
         }
     }
     const uint32_t count = events.GetCount();
-    CZQString errorText;
-    uint8_t status = 0;
-    bool sent = true;
+    auto send = [this](CZQRequest& request) {
+        auto answer = Exchange<CZQRequestResponse>(request);
+        return answer ? true : FailExchange(answer.Error());
+    };
     if (m_commentGiven) {
         if (count == 0) return true;
         for (uint32_t i = 1; i <= count; ++i) {
@@ -489,8 +469,9 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
         }
         CMOXRequestAddEditEventInChangelist edit;
         CMOXComms::PrepareAddEventsToChangelist(edit, static_cast<uint32_t>(m_changelistId), events, m_mainline);
-        sent = theCLIapp.SendRequestAndCheckStatus(&edit, errorText, &status);
-    } else if (m_moveGiven || m_fileMatchGiven) {
+        return send(edit);
+    }
+    if (m_moveGiven || m_fileMatchGiven) {
         if (count == 0) return true;
         CZQStringList fileNames, repositoryPaths;
         for (uint32_t i = 1; i <= count; ++i) {
@@ -503,14 +484,11 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
         CMOXComms::PrepareMoveRemoveActions(move, m_mainline, static_cast<uint32_t>(m_changelistId),
                                             m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu,
                                             fileNames, repositoryPaths);
-        sent = theCLIapp.SendRequestAndCheckStatus(&move, errorText, &status);
-    } else {
-        CMOXRequestRemoveChangelist remove;
-        CMOXComms::PrepareRemoveChangelist(remove, m_mainline, static_cast<uint32_t>(m_changelistId));
-        sent = theCLIapp.SendRequestAndCheckStatus(&remove, errorText, &status);
+        return send(move);
     }
-    if (!sent) AppendExchangeFailure(status, errorText);
-    return sent;
+    CMOXRequestRemoveChangelist remove;
+    CMOXComms::PrepareRemoveChangelist(remove, m_mainline, static_cast<uint32_t>(m_changelistId));
+    return send(remove);
 }
 
 // ================================================================= commitchangelist
@@ -589,13 +567,8 @@ bool CMOXCLICommitChangelist::GetMainlineUUIDFromServer(const CZQString& branch,
     CMOXRequestGetIDFromPath ask;
     ask.m_text = branch;
     GetMainlineBranchFromFullRepoPath(repository, ask.m_mainline);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetIDFromPathResp*>(reply.get());
-    if (!sent || !answer) return false;
+    auto answer = Exchange<CMOXRequestGetIDFromPathResp>(ask);
+    if (!answer) return false;
     m_mainlineId = answer->m_mainlineId;
     return true;
 }
@@ -622,26 +595,16 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     if (!CheckLocalFiles(needsSignature)) return false;
     if (needsSignature && !ObtainElectronicSignature(m_mainline, m_signature)) return false;
 
-    CZQString errorText;
-    uint8_t status = 0;
     CMOXRequestStartChangelistCommitQueue start;
     CMOXComms::PrepareStartChangelistCommit(start, m_mainline, static_cast<uint32_t>(m_changelistId));
-    if (!theCLIapp.SendRequestAndCheckStatus(&start, errorText, &status)) {
-        AppendExchangeFailure(status, errorText);
-        return false;
-    }
+    auto started = Exchange<CZQRequestResponse>(start);
+    if (!started) return FailExchange(started.Error());
     // A failed upload leaves the queue open: the server drops it with the session.
     if (!SendEvents()) return false;
 
     CMOXRequestEndChangelistCommitQueue end;
-    CZQRequestResponse* raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&end, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* ended = dynamic_cast<CMOXRequestEndChangelistCommitQueueResp*>(reply.get());
-    if (!sent || !ended) {
-        AppendExchangeFailure(sent ? 16 : status, errorText);
-        return false;
-    }
+    auto ended = Exchange<CMOXRequestEndChangelistCommitQueueResp>(end);
+    if (!ended) return FailExchange(ended.Error());
     std::unique_ptr<CMOXCommitChangelistResultList> results(ended->ReleaseResults());
     if (ended->m_attachStatus != 0) {
         CZQString text(
@@ -731,24 +694,19 @@ bool CMOXCLICommitChangelist::SendEvents() {
     for (uint32_t i = 1; i <= m_changelist->GetEventCount(); ++i) {
         const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
         if (!event) continue;
-        CZQString errorText;
-        uint8_t status = 0;
-        bool sent = true;
+        CMOXCLIExchangeError failed;
         if (event->GetType() == kEventOptionsAdd) {
             const auto* add = static_cast<const CMOXChangelistAddEvent*>(event);
             CMOXRequestAddFile upload;
             CMOXComms::PrepareAddForChangelistCommit(upload, *add, m_signature.get());
-            sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
+            failed = std::move(Exchange<CZQRequestResponse>(upload).Error());
         } else if (event->GetType() == kEventOptionsCheckIn) {
             const auto* checkin = static_cast<const CMOXChangelistCheckInEvent*>(event);
             CMOXRequestCheckinFile upload;
             CMOXComms::PrepareCheckInForChangelistCommit(upload, *checkin, m_signature.get());
-            sent = theCLIapp.SendRequestAndCheckStatus(&upload, errorText, &status);
+            failed = std::move(Exchange<CZQRequestResponse>(upload).Error());
         }
-        if (!sent) {
-            AppendExchangeFailure(status, errorText);
-            return false;
-        }
+        if (failed.Failed()) return FailExchange(failed);
     }
     return true;
 }

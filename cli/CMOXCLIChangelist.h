@@ -37,9 +37,6 @@ protected:
     bool FetchChangelist(const CZQString& mainline, const CZQString& user);
     // Parses a ListID argument; false with the routine's text appended.
     bool ParseListId(const CZQString& arg);
-    // Records a failed exchange: the status and the error text (or the
-    // default text of the status).
-    void AppendExchangeFailure(uint8_t status, const CZQString& errorText);
 
     CZQString m_mainlineArg;  // -p
     bool m_mainlineGiven = false;
