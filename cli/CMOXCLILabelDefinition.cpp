@@ -43,17 +43,13 @@ CZQString Trimmed(const CZQString& s) {
 }
 
 // Sends a request whose reply is only a status. On failure the error text
-// (the default text of the status when the server gave none) is appended to
-// message and the status (16 when there was none) goes to *lastStatus when
-// that is given.
+// is appended to message and the status goes to *lastStatus when that is
+// given.
 bool SendStatusOnly(CZQRequest& request, CZQGrowString& message, uint8_t* lastStatus) {
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-    if (lastStatus) *lastStatus = status;
-    message.Append(errorText);
+    auto answer = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
+    if (answer) return true;
+    if (lastStatus) *lastStatus = answer.Error().status;
+    message.Append(answer.Error().text);
     return false;
 }
 
