@@ -107,7 +107,7 @@ bool Dispatch(const CMOXReport* report, const CReportLineList* lines, const Call
             const CMOXListReport* definition;
             if (!As(lines, report, list, definition)) break;
             CMOXListReportFormatter formatter(list, call.styleSheet, definition, call.fileSlot, kEOLTypeLF,
-                                              call.outputPath, call.sources.states);
+                                              call.outputPath, call.sources.states, call.sources.customFields);
             return Run(formatter, call.errorText);
         }
         case CReportLineList::kSecurityGroup: {

@@ -8,28 +8,14 @@
 #include <vector>
 
 #include "reports/CMOXBaseReportFormatter.h"
-#include "support/RunProgram.h"
+#include "ReportScripts.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using Base = CMOXBaseReportFormatter;
 using tmoxtest::Has;
-using tmoxtest::TempDir;
 using tmoxtest::Text;
-
-// The contents of every script element of an HTML text, one after another.
-std::string Scripts(const std::string& html) {
-    std::string out;
-    for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at)) {
-        const size_t start = html.find('>', at) + 1;
-        const size_t end = html.find("</script>", start);
-        if (end == std::string::npos) break;
-        out += html.substr(start, end - start) + "\n";
-        at = end;
-    }
-    return out;
-}
 
 // A grouped report's head scripts and chart over two primary values with
 // their secondary values, as the list and history writers put them together.
@@ -51,18 +37,11 @@ std::string GroupedChart(bool drillDown, const CZQString& title = "Branch", cons
     return Text(html);
 }
 
-// The harness's lines for the scripts of html; skipped without an engine.
 std::string RunScripts(const std::string& html, const char* scenario, bool canvas = true) {
-    TempDir dir;
-    const std::string scripts = dir.write("scripts.js", Scripts(html));
-    std::vector<std::string> args = {"node", std::string(TMOX_REPORTS_TEST_DATA) + "/chart-dom.js", scripts, scenario};
-    if (!canvas) args.push_back("nocanvas");
-    const tmoxtest::ProgramResult result = tmoxtest::RunProgram("/usr/bin/env", args);
-    EXPECT_EQ(0, result.exitCode) << result.err;
-    return result.out;
+    return tmoxtest::RunReportScripts(html, scenario, canvas);
 }
 
-bool HaveEngine() { return tmoxtest::RunProgram("/usr/bin/env", {"node", "--version"}).exitCode == 0; }
+bool HaveEngine() { return tmoxtest::HaveScriptEngine(); }
 
 TEST(ReportChart, TheScriptsDrawDrillDownAndGoBack) {
     if (!HaveEngine()) GTEST_SKIP() << "no JavaScript engine (node) on this machine";

@@ -13,9 +13,12 @@
 
 #include "foundation/files/CZQFile.h"
 #include "records/CListReportLineList.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXReport.h"
 #include "reports/CMOXBaseReportFormatter.h"
 #include "reports/CMOXListReportFormatter.h"
+#include "ReportScripts.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,13 +28,30 @@ using tmoxtest::Text;
 
 std::string Expected(const std::string& name) { return TempDir::read(std::string(TMOX_REPORTS_TEST_DATA) + "/" + name); }
 
-CListReportLine* Line(const char* name, const char* version, int64_t size) {
+CListReportLine* Line(const char* name, const char* version, int64_t size, const char* branch = "Main",
+                      const char* repository = "Main/src") {
     auto* item = new CMOXFileListObj();
     item->m_name = name;
     item->m_version = version;
     item->m_size = size;
-    item->m_repositoryPath = "Main/src";
-    return new CListReportLine("Main", item);
+    item->m_repositoryPath = repository;
+    return new CListReportLine(branch, item);
+}
+
+// A value of custom field 1000 on the line's item.
+CListReportLine* WithValue(CListReportLine* line, CMOXCustomFieldValue* value) {
+    auto* values = new CMOXCustomFieldValueList();
+    values->AddCustomFieldValue(value);
+    line->m_item->SetCustomFieldValues(values);
+    return line;
+}
+
+CMOXCustomFieldValue* Value(enumMOXCustomFieldType type, int32_t integer, const char* text = "") {
+    auto* value = new CMOXCustomFieldValue(type, 1000);
+    if (type == kMOXCustomFieldTypeInteger) value->SetInteger(integer);
+    if (type == kMOXCustomFieldTypeText) value->SetText(text);
+    if (type == kMOXCustomFieldTypeCheckBox) value->SetChecked(integer != 0);
+    return value;
 }
 
 class ListReportFormatterTest : public ::testing::Test {
@@ -48,7 +68,8 @@ protected:
     std::string Format(int32_t format, const std::string& path, const char* styleSheet = "", bool* ok = nullptr) {
         m_report.m_eReportFormat = format;
         CZQFile* file = nullptr;
-        CMOXListReportFormatter formatter(&m_lines, styleSheet, &m_report, file, kEOLTypeLF, path.c_str(), nullptr);
+        CMOXListReportFormatter formatter(m_useLines ? m_useLines : &m_lines, styleSheet, &m_report, file, kEOLTypeLF,
+                                          path.c_str(), nullptr, &m_customFields);
         const bool done = formatter.FormatReport();
         if (ok) *ok = done;
         std::unique_ptr<CZQFile> owned(file);
@@ -63,9 +84,124 @@ protected:
 
     TempDir m_dir;
     CListReportLineList m_lines;
+    const CListReportLineList* m_useLines = nullptr;
     CMOXListReport m_report;
+    CMOXCustomFieldList m_customFields;
     std::string m_written;
 };
+
+// Lines in the order of Branch and Repository, grouped by them: a value
+// returning after another, one differing only in case, an empty value, a
+// value with a parenthesis and one with markup; custom field 1000 (an
+// Integer whose name holds markup) with a value of its type, one of another
+// type, and none.
+class GroupedListReportTest : public ListReportFormatterTest {
+protected:
+    void SetUp() override {
+        m_customFields.AddCustomField(new CMOXCustomField(1000, kMOXCustomFieldTypeInteger, "Prio<1>"));
+        m_grouped.AddLine(WithValue(Line("a.c", "1", 1, "Main", "Main/src"), Value(kMOXCustomFieldTypeInteger, 5)));
+        m_grouped.AddLine(WithValue(Line("<b>&x.c", "2", 2000000, "Main", "Main/src"),
+                                    Value(kMOXCustomFieldTypeText, 0, "five")));
+        m_grouped.AddLine(Line("r.txt", "3", 10, "Main", "Main/doc"));
+        m_grouped.AddLine(Line("s.txt", "1", 10, "Main", "Main/src"));
+        m_grouped.AddLine(Line("b.c", "1", 10, "Build (old)", "Main/src (old)"));
+        m_grouped.AddLine(Line("n.c", "1", 10, "", "Main/<i>"));
+        m_grouped.AddLine(Line("m.c", "1", 10, "main", "Main/src"));
+        m_grouped.AddLine(Line("z.c", "4", 10, "Main", "Main/src"));
+        for (uint32_t column : {11u, 9u, 0u, 2u, 1000u}) m_report.m_arrayFields.AddUInt32(column);
+        m_report.m_nPrimarySortField = 11;
+        m_report.m_nSecondarySortField = 9;
+        m_report.m_bGroupByPrimary = true;
+        m_useLines = &m_grouped;
+    }
+    CListReportLineList m_grouped;
+};
+
+TEST_F(GroupedListReportTest, GroupedFormsMatchTheirExpectedFiles) {
+    struct Row {
+        bool secondLevel;
+        const char* expected;
+    } rows[] = {{false, "list-grouped.html"}, {true, "list-grouped-drilldown.html"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        m_report.m_bGroupBySecondary = row.secondLevel;
+        EXPECT_EQ(Expected(row.expected), Format(2, m_dir.file("out"), "td { color: red; }"));
+    }
+    // The whole report's scripts run: the chart shows the primary groups; a
+    // double click on the last slice drills down into the last group's
+    // secondary groups, not those of the first group of the same name.
+    if (tmoxtest::HaveScriptEngine()) {
+        const std::string out = tmoxtest::RunReportScripts(Expected("list-grouped-drilldown.html"), "drilldown");
+        EXPECT_TRUE(tmoxtest::Has(out, "\"points\":\"4:Main|1:Build |1:&lt;not set&gt;|1:main|1:Main\"")) << out;
+        EXPECT_TRUE(tmoxtest::Has(out, "drill: {\"title\":\"Branch: Main\",\"group\":\" &gt; Main\"")) << out;
+        EXPECT_TRUE(tmoxtest::Has(out, "\"shown\":\" Count (by Repository) \",\"points\":\"1:Main/src \"")) << out;
+        EXPECT_TRUE(tmoxtest::Has(out, "\"points\":\"2:Main/src |1:Main/doc |1:Main/src \"")) << out;
+    }
+    // The text forms do not group.
+    EXPECT_EQ(Expected("list-grouped-tabs.txt"), Format(1, m_dir.file("out")));
+}
+
+TEST_F(GroupedListReportTest, GroupsAsTheLinesCome) {
+    m_report.m_bGroupBySecondary = true;
+    const std::string html = Format(2, m_dir.file("out"));
+    // B, A, B gives three primary groups; case counts; the empty value is "<not set>".
+    for (const char* part :
+         {"P1Img\" class=\"minus\"", "></span>Main (4 Items)</td>", "></span>Build (old) (1 Items)</td>",
+          "></span>&lt;not set&gt; (1 Items)</td>", "></span>main (1 Items)</td>", "P5Img", "id=\"P5_S0\"",
+          // Secondary groups are numbered from 0 in each primary group.
+          "id=\"P1_S2\"", "id=\"P2_S0\"", "<tr class=\"P1_S2\"  style=\"display:none\" >",
+          // A chart label is the primary value cut before its "("; a drill-down
+          // label is the secondary value and a blank.
+          "[[4,\"Main\"],[1,\"Build \"],[1,\"&lt;not set&gt;\"],[1,\"main\"],[1,\"Main\"]]",
+          "[[2,\"Main/src \"],[1,\"Main/doc \"],[1,\"Main/src \"]]", "[[1,\"Main/src (old) \"]]",
+          "[[1,\"Main/&lt;i&gt; \"]]", "</table>8 Items<table id=\"footerButtons\""}) {
+        EXPECT_TRUE(tmoxtest::Has(html, part)) << part;
+    }
+    EXPECT_EQ(0u, html.find("<html><head>"));
+    EXPECT_FALSE(tmoxtest::Has(html, "<i>"));
+    EXPECT_FALSE(tmoxtest::Has(html, "<1>"));
+
+    // Grouping asked for with no primary column is the plain table.
+    m_report.m_nPrimarySortField = CListReportLineList::kNoColumn;
+    EXPECT_EQ(0u, Format(2, m_dir.file("out")).find("<!DOCTYPE html><html><head>"));
+
+    // No lines: an empty table, the count 0, the buttons and an empty chart.
+    m_report.m_nPrimarySortField = 11;
+    CListReportLineList none;
+    m_useLines = &none;
+    const std::string empty = Format(2, m_dir.file("out"));
+    EXPECT_TRUE(tmoxtest::Has(empty, "</thead></table>0 Items<table id=\"footerButtons\""));
+    EXPECT_TRUE(tmoxtest::Has(empty, "series_main = new TMChart.PieSeries([]);"));
+}
+
+TEST_F(GroupedListReportTest, CustomFieldCellsByType) {
+    const CMOXCustomField* definition = m_customFields.FindCustomFieldWithFieldID(1000);
+    struct Row {
+        const char* what;
+        CMOXCustomFieldValue* value;
+        const char* text;
+    } rows[] = {
+        {"integer", Value(kMOXCustomFieldTypeInteger, -12), "-12"},
+        {"another type", Value(kMOXCustomFieldTypeText, 0, "x"), ""},
+        {"none", nullptr, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CListReportLine> line(Line("a", "1", 1));
+        if (row.value) WithValue(line.get(), row.value);
+        EXPECT_EQ(row.text, Text(CMOXListReportFormatter::GetSingleListReportField(1000, line.get(), nullptr,
+                                                                                   &m_customFields)));
+        // Without definitions the column stays empty.
+        EXPECT_EQ("", Text(CMOXListReportFormatter::GetSingleListReportField(1000, line.get(), nullptr, nullptr)));
+    }
+    std::unique_ptr<CMOXCustomFieldValue> checked(Value(kMOXCustomFieldTypeCheckBox, 1));
+    CMOXCustomField box(1001, kMOXCustomFieldTypeCheckBox, "Box");
+    EXPECT_EQ("Checked", Text(CMOXBaseReportFormatter::CustomFieldValueText(&box, checked.get())));
+    EXPECT_EQ("", Text(CMOXBaseReportFormatter::CustomFieldValueText(definition, checked.get())));
+    EXPECT_EQ("Prio<1>", Text(CMOXListReportFormatter::GetSingleListReportFieldTitle(1000, &m_customFields)));
+    EXPECT_EQ("", Text(CMOXListReportFormatter::GetSingleListReportFieldTitle(1001, &m_customFields)));
+    EXPECT_EQ("", Text(CMOXListReportFormatter::GetSingleListReportFieldTitle(500, &m_customFields)));
+}
 
 TEST_F(ListReportFormatterTest, EachOutputFormMatchesItsExpectedFile) {
     struct Row {
