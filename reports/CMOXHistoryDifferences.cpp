@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "comms/CMOXComms.h"
 #include "records/CHistoryReportLineList.h"
+#include "records/MOX_Constants.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "reports/CMOXHistoryEventFields.h"
@@ -97,4 +99,24 @@ CZQString CMOXHistoryDifferences::HTMLRow(const CHistoryReportLine& line, const 
     out.Append("</PRE></td></tr>");
     out.Append(eol);
     return out;
+}
+
+CMOXHistoryDifferences::Fetch CMOXHistoryDifferences::FetchThrough(CMOXComms& comms, uint8_t eolFormat) {
+    return [&comms, eolFormat](const CZQString& path, const CZQString& branch, const CZQString& oldVersion,
+                               const CZQString& newVersion, const structDiffReportOptions& options, CZQString& text) {
+        CZQString errorText;
+        return GenerateDiffInfo(oldVersion, branch, newVersion, branch, path, options, text, errorText, comms,
+                                eolFormat);
+    };
+}
+
+bool GenerateDiffInfo(const CZQString& oldVersion, const CZQString& oldBranch, const CZQString& newVersion,
+                      const CZQString& newBranch, const CZQString& path, const structDiffReportOptions& options,
+                      CZQString& difference, CZQString& errorText, CMOXComms& comms, uint8_t eolFormat) {
+    errorText = CZQString();
+    const uint8_t status = comms.GetFileVersionDiff(path, oldBranch, oldVersion, newBranch, newVersion, eolFormat,
+                                                    options, difference, errorText);
+    if (status == 0) return true;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    return false;
 }

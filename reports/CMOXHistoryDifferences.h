@@ -15,6 +15,7 @@
 #include "records/structDiffReportOptions.h"
 
 class CHistoryReportLine;
+class CMOXComms;
 class CMOXEvent;
 class CMOXHistoryReportProgress;
 
@@ -27,6 +28,10 @@ public:
                                      CZQString& text)>;
 
     static const char* const kFailureText;  // "Cannot generate the differences from previous version."
+
+    // The server's differences through the communications object, in the
+    // line-end format given (GenerateDiffInfo).
+    static Fetch FetchThrough(CMOXComms& comms, uint8_t eolFormat);
 
     // No options: no blocks at all.
     explicit CMOXHistoryDifferences(const structDiffReportOptions* options, Fetch fetch = Fetch());
@@ -65,3 +70,11 @@ private:
     CMOXHistoryReportProgress* m_progress = nullptr;
     bool m_shortenPath = false;
 };
+
+// The differences of the file between the old version of the old branch and
+// the new version of the new branch, as the server reports them; false with
+// the server's text (or the default text of its status) when they cannot be
+// had.
+bool GenerateDiffInfo(const CZQString& oldVersion, const CZQString& oldBranch, const CZQString& newVersion,
+                      const CZQString& newBranch, const CZQString& path, const structDiffReportOptions& options,
+                      CZQString& difference, CZQString& errorText, CMOXComms& comms, uint8_t eolFormat);

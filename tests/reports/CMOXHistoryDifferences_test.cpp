@@ -18,6 +18,9 @@
 #include "reports/CMOXHistoryDifferences.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter.h"
 #include "reports/CMOXSummaryStyleHistoryReportFormatter_Ver4.h"
+#include "comms/CMOXComms.h"
+#include "support/CommsConnect.h"
+#include "support/DevServer.h"
 #include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
@@ -289,6 +292,43 @@ TEST_F(SummaryDifferenceBlocksTest, ProgressShowsEachLineAndBlockAndCancelLeaves
             }
         }
     }
+}
+
+// The blocks through the communications object: the server's differences
+// of each changed version, the failure line where it has none.
+TEST(HistoryDifferencesThroughTheServer, TheServersDifferencesOrTheFailureLine) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n",
+                              "--line", "file Main/a.txt text 2 2000 one\\ntwo\\n", "--line",
+                              "file Main/a.txt text 3 3000 one\\nthree\\n"}))
+        << server.error();
+    tmoxtest::NoCommsCache cache;
+    CMOXComms comms;
+    ASSERT_EQ(0, tmoxtest::PointAtDevServer(comms, server, cache, "ann", "pw"));
+    CHistoryReportLineList lines;
+    lines.AddReportLine(CHistoryReportLine::kBranch, "Main");
+    CHistoryReportLine* a = lines.AddReportLine(CHistoryReportLine::kFile, "a.txt", "Main/a.txt", 2);
+    for (const char* version : {"2", "3"}) a->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, version), false);
+    CHistoryReportLine* gone = lines.AddReportLine(CHistoryReportLine::kFile, "no.txt", "Main/no.txt", 2);
+    gone->m_events.AddMOXEventToList(Event(kMOXEventCheckedIn, "2"), false);
+    structDiffReportOptions options;
+    TempDir dir;
+    CZQFile* file = nullptr;
+    CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime(), CEventFilter(),
+                                                          dir.file("out").c_str(), &options,
+                                                          CMOXHistoryDifferences::FetchThrough(comms, 1));
+    ASSERT_TRUE(formatter.FormatReport(false)) << Text(formatter.GetErrorText());
+    delete file;
+    const std::string text = TempDir::read(dir.file("out"));
+    const size_t second = text.find("2 ann  Check in \n" + kSeparator), third = text.find("3 ann  Check in \n" + kSeparator);
+    ASSERT_NE(std::string::npos, second) << text;
+    ASSERT_NE(std::string::npos, third) << text;
+    EXPECT_NE(std::string::npos, text.substr(second, third - second).find("two")) << text;
+    EXPECT_NE(std::string::npos, text.find("three", third)) << text;
+    EXPECT_EQ(1u, Occurrences(text, kFixedBlock)) << text;
+    CZQString difference, error;
+    EXPECT_FALSE(GenerateDiffInfo("1", "Main", "2", "Main", "Main/no.txt", options, difference, error, comms, 1));
+    EXPECT_FALSE(error.IsEmpty());
 }
 
 }  // namespace
