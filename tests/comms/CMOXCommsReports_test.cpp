@@ -114,20 +114,19 @@ TEST_F(CommsReportsTest, ReportsRunOnTheServerGiveTheirLines) {
     EXPECT_EQ(3u, static_cast<CListReportLineList*>(quickLines)->GetCount());
     EXPECT_EQ("body { font-family: sans-serif; }", Text(text));
 
-    // Refusals leave no lines and the text as it was.
-    struct Row {
-        const char* name;
-        uint32_t id;
-        uint8_t status;
-    } rows[] = {{"a type the server cannot run", 3, 16}, {"an unknown report", 42, 6}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        CReportLineList* none = nullptr;
-        text = "kept";
-        EXPECT_EQ(row.status, m_comms.GenerateReport(row.id, "", "", none, text, nullptr));
-        EXPECT_EQ(nullptr, none);
-        EXPECT_EQ("kept", Text(text));
-    }
+    // A saved trend report gives its own kind of lines.
+    CReportLineList* trendLines = nullptr;
+    ASSERT_EQ(0, m_comms.GenerateReport(3, "", "Main", trendLines, text, nullptr));
+    std::unique_ptr<CReportLineList> trendOwned(trendLines);
+    ASSERT_NE(nullptr, trendLines);
+    EXPECT_EQ(CReportLineList::kTrend, trendLines->GetReportLineListType());
+
+    // A refusal leaves no lines and the text as it was.
+    CReportLineList* none = nullptr;
+    text = "kept";
+    EXPECT_EQ(6, m_comms.GenerateReport(42, "", "", none, text, nullptr));
+    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ("kept", Text(text));
 }
 
 TEST_F(CommsReportsTest, StyleSheetsAndReportingServices) {
