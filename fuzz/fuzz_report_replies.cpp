@@ -1,5 +1,5 @@
 // Reads the replies of the report operations (saved report list, generated
-// report lines, reporting services, one service's description) and the
+// report lines of every line list type, reporting services, one service's description) and the
 // history report's event filter from arbitrary bytes and writes them back.
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +9,9 @@
 #include "protocol/CMOXRequestGetExternalReportList.h"
 #include "protocol/CMOXRequestReport.h"
 #include "records/CEventFilter.h"
-#include "records/CListReportLineList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    // Names the list line class so that its line list type is registered.
-    CListReportLineList lines;
     CZQReqBuffer buffer;
     buffer.AddDetail(data + 1, static_cast<unsigned int>(size - 1));
     buffer.ResetCursor();

@@ -50,7 +50,8 @@ class WorkflowReportFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"Open", "<No State>", "Closed"}) m_lines.m_stateNames.AddStringToList(name);
-        AddDay(1, {4, 12345, 0});
+        // A five-digit count fills the 5-character "Open" column: no blank follows it.
+        AddDay(1, {12345, 4, 0});
         m_lines.AddLine(nullptr);
         AddDay(2, {5, 1, 2, 77});
         AddDay(3, {6});
