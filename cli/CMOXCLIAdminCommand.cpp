@@ -89,45 +89,7 @@ CMOXCLIAdminCommand::LoopResult CMOXCLIAdminCommand::RunOptionLoop(const CZQStri
                                                                    const OptionHandler& option,
                                                                    const WordHandler& word,
                                                                    const std::string& help) {
-    const uint32_t count = list.GetCount();
-    for (uint32_t i = first; i <= count; ++i) {
-        const CZQString* argument = list.GetStringAt(i);
-        if (!argument) continue;
-        const CZQString& arg = *argument;
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            if (!word) {
-                m_message.Append(kTooManyArguments);
-                return kLoopFailed;
-            }
-            if (!word(arg)) return kLoopFailed;
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'h':
-                SetHelp(help.c_str());
-                return kLoopHelp;
-            case 'y':
-                if (!ParseUserOption(value)) return kLoopFailed;
-                continue;
-            case 'z':
-                if (!ParseServerOption(value)) return kLoopFailed;
-                continue;
-            default:
-                break;
-        }
-        switch (option(letter, value, arg)) {
-            case kOptionParsed:
-                break;
-            case kOptionFailed:
-                return kLoopFailed;
-            case kOptionUnknown:
-                AppendUnsupportedOption(arg);
-                return kLoopFailed;
-        }
-    }
-    return kLoopDone;
+    return RunOptionTable(list, first, {}, word, help, option);
 }
 
 bool CMOXCLIAdminCommand::FailParse(const char* usage, bool rewrap) {

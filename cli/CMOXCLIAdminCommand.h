@@ -72,14 +72,6 @@ public:
     // the one asked for).
     static void SetUnexpectedReplyText(CZQString& errorText, uint8_t* status);
 
-    enum OptionResult { kOptionParsed, kOptionFailed, kOptionUnknown };
-    enum LoopResult { kLoopDone, kLoopHelp, kLoopFailed };
-    // letter in lower case, the value behind it, the whole argument.
-    using OptionHandler =
-        std::function<OptionResult(char letter, const CZQString& value, const CZQString& arg)>;
-    // A word that does not begin with "-"; false with its text appended.
-    using WordHandler = std::function<bool(const CZQString& word)>;
-
     // Option values shared by several commands (option admin helpers): a
     // flag in its bare or "-" form, a text (ParseString), and an electronic
     // signature retry limit ("-" for unlimited, else 1 to 10).
@@ -91,11 +83,8 @@ public:
                                          CZQString& message);
 
 protected:
-    // Takes list's arguments from first on, left to right: "-h" puts help
-    // into the output text (kLoopHelp, whatever came before), "-y" and "-z"
-    // set the logon and the server, other letters go to option (an unknown
-    // letter gets "The entered -x option is not supported.\n"), other words
-    // to word (without one: kTooManyArguments). Stops at the first failure.
+    // RunOptionTable without a table: every letter but -h, -y and -z goes to
+    // option.
     LoopResult RunOptionLoop(const CZQStringList& list, uint32_t first, const OptionHandler& option,
                              const WordHandler& word, const std::string& help);
     // After a failed loop: appends the syntax block (the message text first

@@ -301,6 +301,126 @@ void CMOXCLICommand::AppendSyntaxBlock(const char* usageLines, bool rewrap) {
 
 void CMOXCLICommand::SetHelp(const char* help) { m_helpOut = help; }
 
+// ---- the option table
+
+CMOXCLIOption CMOXCLICommand::OptFlag(char letter, bool& target, const char* exclusive) {
+    return {letter, [&target](const CZQString&) { return target = true; }, exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptText(char letter, const char* name, CZQString& target, bool allowEmpty,
+                                      const char* exclusive) {
+    return {letter,
+            [this, name, &target, allowEmpty](const CZQString& value) {
+                return CMOXCLIParseUtils::ParseString(value, name, target, m_message, allowEmpty);
+            },
+            exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptYesNo(char letter, const char* name, bool& target, const char* exclusive) {
+    return {letter,
+            [this, name, &target](const CZQString& value) {
+                return CMOXCLIParseUtils::ParseBoolOption(value, name, target, m_message);
+            },
+            exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptBranch(char letter, CZQString& target, const char* exclusive) {
+    return {letter,
+            [this, &target](const CZQString& value) {
+                return CMOXCLIParseUtils::ParseBranch(value, target, nullptr, m_message);
+            },
+            exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQString& target, bool allowRoot,
+                                            const char* exclusive) {
+    return {letter,
+            [this, name, &target, allowRoot](const CZQString& value) {
+                return CMOXCLIParseUtils::ParseRepository(value, name, target, m_message, allowRoot);
+            },
+            exclusive};
+}
+
+CMOXCLIOption CMOXCLICommand::OptCall(char letter, std::function<bool(const CZQString& value)> parse,
+                                      const char* exclusive) {
+    return {letter, std::move(parse), exclusive};
+}
+
+CMOXCLICommand::WordHandler CMOXCLICommand::IgnoreWords() {
+    return [](const CZQString&) { return true; };
+}
+
+CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& list, uint32_t first,
+                                                          const std::vector<CMOXCLIOption>& options,
+                                                          const WordHandler& word, const std::string& help,
+                                                          const OptionHandler& other) {
+    std::vector<const char*> groupsGiven;
+    const uint32_t count = list.GetCount();
+    for (uint32_t i = first; i <= count; ++i) {
+        const CZQString* argument = list.GetStringAt(i);
+        if (!argument) continue;
+        const CZQString& arg = *argument;
+        const char letter = OptionLetter(arg);
+        if (letter == 0) {
+            if (!word) {
+                m_message.Append("Too many arguments.\n");
+                return kLoopFailed;
+            }
+            if (!word(arg)) return kLoopFailed;
+            continue;
+        }
+        if (letter == 'h') {
+            SetHelp(help.c_str());
+            return kLoopHelp;
+        }
+        const CZQString value = OptionValue(arg);
+        const CMOXCLIOption* option = nullptr;
+        for (const CMOXCLIOption& candidate : options)
+            if (candidate.letter == letter) option = &candidate;
+        if (option) {
+            if (option->exclusive) {
+                for (const char* group : groupsGiven) {
+                    if (group != option->exclusive) continue;
+                    m_message.Append(option->exclusive);
+                    return kLoopFailed;
+                }
+                groupsGiven.push_back(option->exclusive);
+            }
+            if (!option->parse(value)) return kLoopFailed;
+            continue;
+        }
+        if (letter == 'y' || letter == 'z') {
+            if (!(letter == 'y' ? ParseUserOption(value) : ParseServerOption(value))) return kLoopFailed;
+            continue;
+        }
+        switch (other ? other(letter, value, arg) : kOptionUnknown) {
+            case kOptionParsed:
+                break;
+            case kOptionFailed:
+                return kLoopFailed;
+            case kOptionUnknown:
+                AppendUnsupportedOption(arg);
+                return kLoopFailed;
+        }
+    }
+    return kLoopDone;
+}
+
+bool CMOXCLICommand::ParseOptionTable(const CZQStringList& list, uint32_t first,
+                                      const std::vector<CMOXCLIOption>& options, const WordHandler& word,
+                                      const std::string& help, const char* usage, bool rewrap) {
+    switch (RunOptionTable(list, first, options, word, help)) {
+        case kLoopDone:
+            return true;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            break;
+    }
+    AppendSyntaxBlock(usage, rewrap);
+    return false;
+}
+
 bool CMOXCLICommand::ParseUserOption(const CZQString& value) {
     const char* s = value.GetSafeStringPtr();
     const bool interactive = isatty(STDIN_FILENO) == 1;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIExchange.h"
 #include "cli/CMOXCLIMessageBuffer.h"
@@ -62,8 +63,30 @@ extern const char* const kCLIServerOptionLines;  // "-z:   ..."
 extern const char* const kCLIUnicodeOptionLines; // "+u:   ..."
 extern const char* const kCLIUsageLineEnd;       // "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]"
 
+// One option of a command's table: its letter (lower case; an argument's
+// letter matches it in either case) and the parser of its value (the bytes
+// after the letter), which appends its own text to the message buffer when it
+// refuses. Options naming the same exclusive text exclude each other: a second
+// one given (the same one again too) fails with that text. The command base
+// builds the entries (OptFlag and its siblings).
+struct CMOXCLIOption {
+    char letter = 0;
+    std::function<bool(const CZQString& value)> parse;
+    const char* exclusive = nullptr;
+};
+
 class CMOXCLICommand {
 public:
+    // ---- what the option loop works with (RunOptionTable) ----
+    enum OptionResult { kOptionParsed, kOptionFailed, kOptionUnknown };
+    enum LoopResult { kLoopDone, kLoopHelp, kLoopFailed };
+    // A letter the table does not have: letter in lower case, the value
+    // behind it, the whole argument.
+    using OptionHandler =
+        std::function<OptionResult(char letter, const CZQString& value, const CZQString& arg)>;
+    // A word that does not begin with "-"; false with its text appended.
+    using WordHandler = std::function<bool(const CZQString& word)>;
+
     CMOXCLICommand();
     virtual ~CMOXCLICommand();
     CMOXCLICommand(const CMOXCLICommand&) = delete;
@@ -287,6 +310,40 @@ public:
     void ReplaceRenamableFieldCodesInCZQString(CZQString& text);
 
 protected:
+    // ---- the option table ----
+    // Table entries. Flag: -x sets target (a value after the letter is not
+    // looked at). Text: ParseString under name. YesNo: ParseBoolOption under
+    // name (-x, -x- or -x+). Branch: ParseBranch. Repository: ParseRepository
+    // under name (allowRoot as its last argument). Call: any parser.
+    CMOXCLIOption OptFlag(char letter, bool& target, const char* exclusive = nullptr);
+    CMOXCLIOption OptText(char letter, const char* name, CZQString& target, bool allowEmpty = false,
+                          const char* exclusive = nullptr);
+    CMOXCLIOption OptYesNo(char letter, const char* name, bool& target, const char* exclusive = nullptr);
+    CMOXCLIOption OptBranch(char letter, CZQString& target, const char* exclusive = nullptr);
+    CMOXCLIOption OptRepository(char letter, const char* name, CZQString& target, bool allowRoot = false,
+                                const char* exclusive = nullptr);
+    static CMOXCLIOption OptCall(char letter, std::function<bool(const CZQString& value)> parse,
+                                 const char* exclusive = nullptr);
+    // The one option loop. Takes list's arguments from first on, left to
+    // right: "-h" puts help into the help-out buffer (kLoopHelp, whatever came
+    // before); a letter of the table parses its value; "-y" and "-z" (unless
+    // the table has them) set the logon and the server; other letters go to
+    // other, and a letter nobody takes gets "The entered -x option is not
+    // supported.\n"; words go to word (without one: "Too many arguments.\n").
+    // Stops at the first failure.
+    LoopResult RunOptionTable(const CZQStringList& list, uint32_t first,
+                              const std::vector<CMOXCLIOption>& options, const WordHandler& word,
+                              const std::string& help, const OptionHandler& other = OptionHandler());
+    // RunOptionTable ended as Parse ends: true when every argument was
+    // taken; false after help; false after a failure, with the syntax block
+    // appended (the message first wrapped for the console when rewrap is
+    // set).
+    bool ParseOptionTable(const CZQStringList& list, uint32_t first,
+                          const std::vector<CMOXCLIOption>& options, const WordHandler& word,
+                          const std::string& help, const char* usage, bool rewrap = false);
+    // A word handler that takes every word and does nothing with it.
+    static WordHandler IgnoreWords();
+
     // ---- parse helpers shared by the command classes ----
     // Starts the message buffer with the command's prefix ("name error: ").
     void BeginParse(const char* commandName);

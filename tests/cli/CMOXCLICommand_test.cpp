@@ -628,3 +628,106 @@ TEST(CommandParse, SingleSignOnAndExternalAuthenticationFromY) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command that declares its options as a table.
+class TableCommand : public CMOXCLICommand {
+public:
+    TableCommand() { RetrieveClientOptions(); }
+    bool Parse(const CZQStringList& list) override {
+        BeginParse("table");
+        static const char* const kOneOf = "only one of the -s or -v options may be specified.";
+        const std::vector<CMOXCLIOption> options = {
+            OptFlag('a', all),
+            OptText('n', "name", name),
+            OptBranch('b', branch),
+            OptCall(
+                's', [this](const CZQString& v) { return selected = "s" + S(v), true; }, kOneOf),
+            OptCall(
+                'v', [this](const CZQString& v) { return selected = "v" + S(v), true; }, kOneOf),
+        };
+        const WordHandler word = [this](const CZQString& w) {
+            if (!item.empty()) {
+                m_message.Append("Too many items.\n");
+                return false;
+            }
+            item = S(w);
+            return true;
+        };
+        return ParseOptionTable(list, 3, options, word, "\nSyntax:\ntmox table\n", "tmox table [-a]\n");
+    }
+    bool ProcessCommand() override { return true; }
+    bool all = false;
+    CZQString name;
+    std::string selected;
+    std::string item;
+    CZQString branch;
+};
+
+TEST(CommandOptionTable, EachOptionOnceAndTheLoopsOwnErrors) {
+    tmoxtest::TempHome home;
+    const std::string syntax = "\nSyntax:\ntmox table [-a]\n";
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        std::string message;
+        std::string selected;
+    } cases[] = {
+        {{"-A", "-nBob", "-bMain", "-S2", "file", "-zhost:4900"}, true, "table error: ", "s2"},
+        // One option of an exclusive group is allowed; a second one, or the
+        // same one again, is refused with the group's text.
+        {{"-v1"}, true, "table error: ", "v1"},
+        {{"-s1", "-v2"},
+         false,
+         "table error: only one of the -s or -v options may be specified." + syntax,
+         "s1"},
+        {{"-v1", "-v2"},
+         false,
+         "table error: only one of the -s or -v options may be specified." + syntax,
+         "v1"},
+        {{"-q"}, false, "table error: The entered -q option is not supported.\n" + syntax, ""},
+        {{"-n"}, false, "table error: name expected.\n" + syntax, ""},
+        {{"one", "two"}, false, "table error: Too many items.\n" + syntax, ""},
+        // The loop stops at the first failure: help after it is not reached.
+        {{"-q", "-h"}, false, "table error: The entered -q option is not supported.\n" + syntax, ""},
+        {{"-s1", "-h"}, false, "table error: ", "s1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TableCommand cmd;
+        CZQStringList list;
+        list.AddStringToList("tmox");
+        list.AddStringToList("table");
+        for (const char* a : c.args) list.AddStringToList(a);
+        EXPECT_EQ(c.ok, cmd.Parse(list));
+        EXPECT_EQ(c.message, S(cmd.GetMessage()));
+        EXPECT_EQ(c.selected, cmd.selected);
+    }
+    TableCommand cmd;
+    CZQStringList list;
+    Args(list, {"-A", "-nBob", "-bMain", "file", "-zhost:4900"});
+    ASSERT_TRUE(cmd.Parse(list));
+    EXPECT_TRUE(cmd.all);
+    EXPECT_EQ("Bob", S(cmd.name));
+    EXPECT_EQ("Main", S(cmd.branch));
+    EXPECT_EQ("file", cmd.item);
+    EXPECT_EQ("host", S(cmd.GetServerAddress()));
+    EXPECT_EQ("", S(cmd.GetHelpOutMessage()));
+}
+
+TEST(CommandOptionTable, WordsWithoutAHandlerAreTooManyArguments) {
+    tmoxtest::TempHome home;
+    struct Bare : TableCommand {
+        bool Parse(const CZQStringList& list) override {
+            BeginParse("bare");
+            return ParseOptionTable(list, 3, {OptFlag('a', all)}, WordHandler(), "help", "tmox bare\n");
+        }
+    } cmd;
+    CZQStringList list;
+    Args(list, {"-a", "word"});
+    EXPECT_FALSE(cmd.Parse(list));
+    EXPECT_EQ("bare error: Too many arguments.\n\nSyntax:\ntmox bare\n", S(cmd.GetMessage()));
+}
+
+}  // namespace
