@@ -20,10 +20,6 @@ namespace {
 using PU = CMOXCLIParseUtils;
 using Row = CMOXBranchDiffResultsObj;
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 // Characters (not bytes) of UTF-8 text.
 uint32_t CharCount(const CZQString& text) {
     uint32_t n = 0;
@@ -115,57 +111,50 @@ bool CMOXCLIBranchDiff::Parse(const CZQStringList& list) {
         return FailParse(kUsage, false);
     }
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString& arg) {
-            switch (letter) {
-                case 'b':
-                    if (!PU::ParseBranch(value, m_firstBranch, nullptr, m_message)) return kOptionFailed;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBranch(value, m_firstBranch, nullptr, m_message)) return false;
                     TrimBlanks(m_firstBranch);
-                    return kOptionParsed;
-                case 'c':
-                    return Result(PU::ParseBoolOption(value, "list changed", m_hideChanged, m_message));
-                case 'd':
-                    return Result(PU::ParseBoolOption(value, "diff report", m_diffReport, m_message));
-                case 'i':
-                    return Result(PU::ParseBoolOption(value, "list identical", m_hideIdentical, m_message));
-                case 'j':
-                    return Result(PU::ParseBoolOption(value, "ignore case differences in file contents",
-                                                      m_ignoreCase, m_message));
-                case 'k':
-                    return Result(PU::ParseBoolOption(value, "ignore blank lines", m_ignoreBlankLines, m_message));
-                case 'l':
-                    return Result(PU::ParseOutputDiffFormat(value, "output difference format", m_unified, m_message));
-                case 'n':
-                    return Result(
-                        PU::ParseShortNumber(value, "number of context lines", m_contextLines, m_message, true));
-                case 'p':
-                    if (!PU::ParseRepository(value, "Repository", m_repository, m_message, true)) return kOptionFailed;
+                    return true;
+                }),
+        OptYesNo('c', "list changed", m_hideChanged),
+        OptYesNo('d', "diff report", m_diffReport),
+        OptYesNo('i', "list identical", m_hideIdentical),
+        OptYesNo('j', "ignore case differences in file contents", m_ignoreCase),
+        OptYesNo('k', "ignore blank lines", m_ignoreBlankLines),
+        OptCall('l',
+                [this](const CZQString& value) {
+                    return PU::ParseOutputDiffFormat(value, "output difference format", m_unified, m_message);
+                }),
+        OptCall('n',
+                [this](const CZQString& value) {
+                    return PU::ParseShortNumber(value, "number of context lines", m_contextLines, m_message,
+                                                true);
+                }),
+        OptCall('p',
+                [this](const CZQString& value) {
+                    if (!PU::ParseRepository(value, "Repository", m_repository, m_message, true))
+                        return false;
                     TrimBlanks(m_repository);
-                    return kOptionParsed;
-                case 'r':
-                    return Result(PU::ParseBoolOption2(value, "recursive", m_recursive, m_message));
-                case 'w':
-                    return Result(PU::ParseBoolOption(value, "ignore changes in the amount of whitespace",
-                                                      m_ignoreWhitespaceAmount, m_message));
-                default:
-                    m_message.Append("The -");
-                    m_message.AppendRawBytes(arg.GetSafeStringPtr() + 1, arg.GetLength() > 1 ? 1 : 0);
-                    m_message.Append(" option is not recognized.\n");
-                    return kOptionFailed;
-            }
-        },
+                    return true;
+                }),
+        OptCall('r',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption2(value, "recursive", m_recursive, m_message);
+                }),
+        OptYesNo('w', "ignore changes in the amount of whitespace", m_ignoreWhitespaceAmount),
+    };
+    const LoopResult result = RunOptionTable(
+        list, 3, options,
         [&](const CZQString& word) {
             if (m_secondBranch.IsEmpty()) {
                 m_secondBranch = word;
                 return true;
             }
-            m_message.Append("Expected option but found \"");
-            m_message.Append(word);
-            m_message.Append("\".\n");
-            return false;
+            return ExpectedOptionWord()(word);
         },
-        help);
+        help, NotRecognizedOption());
     if (result == kLoopHelp) return false;
     if (result == kLoopFailed || !PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;

@@ -106,46 +106,41 @@ CMOXCLIBranchHistory::CMOXCLIBranchHistory() {
 bool CMOXCLIBranchHistory::Parse(const CZQStringList& list) {
     BeginParse("branchhistory");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString& arg) {
-            switch (letter) {
-                case 'b':
-                    if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return false;
                     TrimBlanks(m_branch);
-                    return kOptionParsed;
-                case 'd':
-                    if (!PU::ParseDateRange(value, m_fromDate, m_toDate, m_message)) return kOptionFailed;
-                    if (CompareDates(m_fromDate, m_toDate, false) == kCompareGreater) std::swap(m_fromDate, m_toDate);
+                    return true;
+                }),
+        OptCall('d',
+                [this](const CZQString& value) {
+                    if (!PU::ParseDateRange(value, m_fromDate, m_toDate, m_message)) return false;
+                    if (CompareDates(m_fromDate, m_toDate, false) == kCompareGreater)
+                        std::swap(m_fromDate, m_toDate);
                     m_datesGiven = true;
-                    return kOptionParsed;
-                case 'p':
+                    return true;
+                }),
+        OptCall('p',
+                [this](const CZQString& value) {
                     if (!PU::ParseRepository(value, "base repository", m_baseRepository, m_message, true))
-                        return kOptionFailed;
+                        return false;
                     m_baseRepository = CutAtSlash(m_baseRepository);
                     TrimBlanks(m_baseRepository);
-                    return kOptionParsed;
-                case 'u': {
+                    return true;
+                }),
+        OptCall('u',
+                [this](const CZQString& value) {
                     bool sso = false, external = false;
                     CZQString folder;
-                    if (!PU::ParseUser(value, m_user, nullptr, sso, external, folder, m_message)) return kOptionFailed;
+                    if (!PU::ParseUser(value, m_user, nullptr, sso, external, folder, m_message))
+                        return false;
                     TrimBlanks(m_user);
-                    return kOptionParsed;
-                }
-                default:
-                    m_message.Append("The -");
-                    m_message.AppendRawBytes(arg.GetSafeStringPtr() + 1, arg.GetLength() > 1 ? 1 : 0);
-                    m_message.Append(" option is not recognized.\n");
-                    return kOptionFailed;
-            }
-        },
-        [&](const CZQString& word) {
-            m_message.Append("Expected option but found \"");
-            m_message.Append(word);
-            m_message.Append("\".\n");
-            return false;
-        },
-        help);
+                    return true;
+                }),
+    };
+    const LoopResult result =
+        RunOptionTable(list, 3, options, ExpectedOptionWord(), help, NotRecognizedOption());
     if (result == kLoopHelp) return false;
     if (result == kLoopFailed || !PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;

@@ -26,10 +26,6 @@ namespace {
 
 using PU = CMOXCLIParseUtils;
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 const char* YesNo(bool on) { return on ? "yes" : "no"; }
 
 void AppendNumber(CZQString& out, unsigned long value) {
@@ -108,31 +104,35 @@ bool CMOXCLIBranchProperty::Parse(const CZQStringList& list) {
         m_security = choice;
         return true;
     };
-    const LoopResult result = RunOptionLoop(
+    const LoopResult result = RunOptionTable(
         list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            bool flag = false;
-            int32_t own = 0;
-            switch (letter) {
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
-                case 'i':
-                    return Result(PU::ParseBoolOption(value, "inherit parent security", flag, m_message) &&
-                                  security(kSecurityInherit));
-                case 'o':
-                    return Result(PU::ParseBoolOption(value, "overall security", flag, m_message) &&
-                                  security(kSecurityOverall));
-                case 'p':
-                    return Result(PU::ParseRepository(value, "mainline", m_mainline, m_message));
-                case 's':
-                    return Result(PU::ParseBranchSelfSecurity(value, own, m_message) && security(own));
-                case 'x':
-                    m_indexMask = CMOXBranch::kFlagIndexingOn;
-                    m_indexValue = std::strcmp(value.GetSafeStringPtr(), "o") == 0 ? CMOXBranch::kFlagIndexingOn : 0;
-                    return kOptionParsed;
-                default:
-                    return kOptionUnknown;
-            }
+        {
+            OptBranch('b', m_branch),
+            OptCall('i',
+                    [&](const CZQString& value) {
+                        bool flag = false;
+                        return PU::ParseBoolOption(value, "inherit parent security", flag, m_message) &&
+                               security(kSecurityInherit);
+                    }),
+            OptCall('o',
+                    [&](const CZQString& value) {
+                        bool flag = false;
+                        return PU::ParseBoolOption(value, "overall security", flag, m_message) &&
+                               security(kSecurityOverall);
+                    }),
+            OptRepository('p', "mainline", m_mainline),
+            OptCall('s',
+                    [&](const CZQString& value) {
+                        int32_t own = 0;
+                        return PU::ParseBranchSelfSecurity(value, own, m_message) && security(own);
+                    }),
+            OptCall('x',
+                    [&](const CZQString& value) {
+                        m_indexMask = CMOXBranch::kFlagIndexingOn;
+                        m_indexValue =
+                            std::strcmp(value.GetSafeStringPtr(), "o") == 0 ? CMOXBranch::kFlagIndexingOn : 0;
+                        return true;
+                    }),
         },
         [this](const CZQString& word) {
             m_message.Append("unknown argument - ");
@@ -391,36 +391,38 @@ bool CMOXCLIChangeBranchAttrib::Parse(const CZQStringList& list) {
     bool haveBranch = false;
     auto attribute = [this](const CZQString& value, const char* name, CMOXGivenValue<bool>& member) {
         bool on = false;
-        if (!PU::ParseBoolOption2(value, name, on, m_message)) return kOptionFailed;
+        if (!PU::ParseBoolOption2(value, name, on, m_message)) return false;
         member.Set(on);
-        return kOptionParsed;
+        return true;
     };
-    const LoopResult result = RunOptionLoop(
+    const LoopResult result = RunOptionTable(
         list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            bool on = false;
-            switch (letter) {
-                case 'c':
-                    if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
-                    m_commentGiven = true;
-                    return kOptionParsed;
-                case 'd':
-                    return attribute(value, "hidden attribute", m_hidden);
-                case 'f':
-                    return attribute(value, "frozen attribute", m_frozen);
-                case 'i':
-                    return attribute(value, "inactive attribute", m_inactive);
-                case 'o':
-                    return attribute(value, "cache on demand attribute", m_cacheOnDemand);
-                case 'p':
-                    return Result(PU::ParseRepository(value, "mainline", m_mainline, m_message));
-                case 's':
-                    if (!PU::ParseBoolOption(value, "case-sensitive", on, m_message)) return kOptionFailed;
-                    m_caseSensitive.Set(on);
-                    return kOptionParsed;
-                default:
-                    return kOptionUnknown;
-            }
+        {
+            OptCall('c',
+                    [&](const CZQString& value) {
+                        if (!PU::ParseComment(value, m_comment, m_message)) return false;
+                        m_commentGiven = true;
+                        return true;
+                    }),
+            OptCall('d',
+                    [&](const CZQString& value) { return attribute(value, "hidden attribute", m_hidden); }),
+            OptCall('f',
+                    [&](const CZQString& value) { return attribute(value, "frozen attribute", m_frozen); }),
+            OptCall(
+                'i',
+                [&](const CZQString& value) { return attribute(value, "inactive attribute", m_inactive); }),
+            OptCall('o',
+                    [&](const CZQString& value) {
+                        return attribute(value, "cache on demand attribute", m_cacheOnDemand);
+                    }),
+            OptRepository('p', "mainline", m_mainline),
+            OptCall('s',
+                    [&](const CZQString& value) {
+                        bool on = false;
+                        if (!PU::ParseBoolOption(value, "case-sensitive", on, m_message)) return false;
+                        m_caseSensitive.Set(on);
+                        return true;
+                    }),
         },
         [&](const CZQString& word) {
             if (haveBranch) {
@@ -584,55 +586,61 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
     BeginParse("changebranchtype");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
     const CZQString* first = list.GetStringAt(3);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString& arg) {
-            long id = 0;
-            switch (letter) {
-                case 'b':
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
                     m_newNameGiven = true;
-                    return Result(PU::ParseString(value, "New branch name", m_request.m_newBranchName, m_message));
-                case 'c':
-                    if (!PU::ParseComment(value, m_request.m_comment, m_message)) return kOptionFailed;
+                    return PU::ParseString(value, "New branch name", m_request.m_newBranchName, m_message);
+                }),
+        OptCall('c',
+                [this](const CZQString& value) {
+                    if (!PU::ParseComment(value, m_request.m_comment, m_message)) return false;
                     m_commentNeeded = false;
-                    return kOptionParsed;
-                case 'i':
-                    if (!PU::ParseLongNumber(value, "Current user id", id, m_message)) return kOptionFailed;
+                    return true;
+                }),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    long id = 0;
+                    if (!PU::ParseLongNumber(value, "Current user id", id, m_message)) return false;
                     m_request.m_currentOwnerId = static_cast<uint32_t>(id);
                     m_ownerIdGiven = true;
-                    return kOptionParsed;
-                case 'n':
+                    return true;
+                }),
+        OptCall('n',
+                [this](const CZQString& value) {
                     m_newOwnerGiven = true;
-                    return Result(PU::ParseString(value, "New username", m_request.m_newOwner, m_message));
-                case 'o':
+                    return PU::ParseString(value, "New username", m_request.m_newOwner, m_message);
+                }),
+        OptCall('o',
+                [this](const CZQString& value) {
                     m_ownerNameGiven = true;
-                    return Result(PU::ParseString(value, "Current user name", m_request.m_currentOwner, m_message));
-                case 'p':
+                    return PU::ParseString(value, "Current user name", m_request.m_currentOwner, m_message);
+                }),
+        OptCall('p',
+                [this](const CZQString& value) {
                     m_repositoryGiven = true;
-                    return Result(PU::ParseRepository(value, "Repository", m_request.m_repository, m_message));
-                case 's':
-                    if (value.Compare(CZQString("baseline"), true) != 0) {
-                        m_message.Append("The entered ");
-                        m_message.Append(arg);
-                        m_message.Append(" option is not supported.\n");
-                        return kOptionFailed;
-                    }
-                    m_request.m_makeBaseline = 1;
-                    return kOptionParsed;
-                default:
-                    return kOptionUnknown;
-            }
-        },
+                    return PU::ParseRepository(value, "Repository", m_request.m_repository, m_message);
+                }),
+    };
+    // -s takes only "baseline"; another value is refused with the whole argument.
+    const OptionHandler baseline = [this](char letter, const CZQString& value, const CZQString& arg) {
+        if (letter != 's') return kOptionUnknown;
+        if (value.Compare(CZQString("baseline"), true) != 0) {
+            m_message.Append("The entered ");
+            m_message.Append(arg);
+            m_message.Append(" option is not supported.\n");
+            return kOptionFailed;
+        }
+        m_request.m_makeBaseline = 1;
+        return kOptionParsed;
+    };
+    const LoopResult result = RunOptionTable(
+        list, 3, options,
         [&](const CZQString& word) {
-            if (&word != first) {
-                m_message.Append("Expected option but found \"");
-                m_message.Append(word);
-                m_message.Append("\".\n");
-                return false;
-            }
+            if (&word != first) return ExpectedOptionWord()(word);
             return PU::ParseString(word, "Branch name", m_request.m_branch, m_message);
         },
-        help);
+        help, baseline);
     if (result == kLoopHelp) return false;
     if (result == kLoopFailed) return Fail();
     if (!m_repositoryGiven) {
@@ -735,12 +743,8 @@ bool CMOXCLIFreezeCommand::Parse(const CZQStringList& list) {
         return false;
     }
     bool haveBranch = false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char option, const CZQString& value, const CZQString&) {
-            if (option != 'p') return kOptionUnknown;
-            return Result(PU::ParseRepository(value, "mainline", m_mainline, m_message));
-        },
+    const LoopResult result = RunOptionTable(
+        list, 3, {OptRepository('p', "mainline", m_mainline)},
         [&](const CZQString& word) {
             if (haveBranch) {
                 m_message.Append("Too many branches.\n");

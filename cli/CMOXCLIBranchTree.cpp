@@ -18,12 +18,6 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchTree);
 
 namespace {
 
-using PU = CMOXCLIParseUtils;
-
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 CZQString CutAtSlash(const CZQString& repository) {
     const std::string text(repository.GetSafeStringPtr(), repository.GetLength());
     return CZQString::fromUTF8(text.substr(0, text.find('/')).c_str());
@@ -84,22 +78,13 @@ bool CMOXCLIBranchTree::Parse(const CZQStringList& list) {
     help +=
         "Example:\n      tmox branchtree -bProjectA -pMainlineA -a    Display the branch name, type, parent and "
         "child branches, and their attributes for the ProjectA branch.\n";
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'a':
-                    m_allProperties = true;
-                    return kOptionParsed;
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
-                case 'p':
-                    return Result(PU::ParseRepository(value, "Mainline", m_mainline, m_message, true));
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        WordHandler(), help);
+    const LoopResult result = RunOptionTable(list, 3,
+                                             {
+                                                 OptFlag('a', m_allProperties),
+                                                 OptBranch('b', m_branch),
+                                                 OptRepository('p', "Mainline", m_mainline),
+                                             },
+                                             WordHandler(), help);
     if (result == kLoopHelp) return false;
     if (result == kLoopFailed || !PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;

@@ -115,32 +115,14 @@ bool CMOXCLIBulkFieldChange::Parse(const CZQStringList& list) {
         if (!item.IsEmpty()) m_items.AddStringToList(item);
         return true;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'b':
-                ok = PU::ParseBranch(value, m_branch, nullptr, m_message);
-                break;
-            case 'p':
-                ok = PU::ParseRepository(value, "Repository", m_repository, m_message, true);
-                break;
-            case 'r':
-                ok = PU::ParseBoolOption(value, "Recursive", m_recursive, m_message);
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
-    };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+
+    return ParseOptionTable(list, 3,
+                            {
+                                OptBranch('b', m_branch),
+                                OptRepository('p', "Repository", m_repository),
+                                OptYesNo('r', "Recursive", m_recursive),
+                            },
+                            word, Help(), kUsage);
 }
 
 void CMOXCLIBulkFieldChange::BuildBulkValues(const CMOXCustomFieldList& definitions,

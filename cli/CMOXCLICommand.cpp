@@ -332,22 +332,35 @@ CMOXCLIOption CMOXCLICommand::OptBranch(char letter, CZQString& target, const ch
             exclusive};
 }
 
-CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQString& target, bool allowRoot,
+CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQString& target, bool normalize,
                                             const char* exclusive) {
     return {letter,
-            [this, name, &target, allowRoot](const CZQString& value) {
-                return CMOXCLIParseUtils::ParseRepository(value, name, target, m_message, allowRoot);
+            [this, name, &target, normalize](const CZQString& value) {
+                return CMOXCLIParseUtils::ParseRepository(value, name, target, m_message, normalize);
             },
             exclusive};
 }
 
-CMOXCLIOption CMOXCLICommand::OptCall(char letter, std::function<bool(const CZQString& value)> parse,
-                                      const char* exclusive) {
-    return {letter, std::move(parse), exclusive};
-}
-
 CMOXCLICommand::WordHandler CMOXCLICommand::IgnoreWords() {
     return [](const CZQString&) { return true; };
+}
+
+CMOXCLICommand::OptionHandler CMOXCLICommand::NotRecognizedOption() {
+    return [this](char, const CZQString&, const CZQString& arg) {
+        m_message.Append("The -");
+        m_message.AppendRawBytes(arg.GetSafeStringPtr() + 1, arg.GetLength() > 1 ? 1 : 0);
+        m_message.Append(" option is not recognized.\n");
+        return kOptionFailed;
+    };
+}
+
+CMOXCLICommand::WordHandler CMOXCLICommand::ExpectedOptionWord() {
+    return [this](const CZQString& word) {
+        m_message.Append("Expected option but found \"");
+        m_message.Append(word);
+        m_message.Append("\".\n");
+        return false;
+    };
 }
 
 CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& list, uint32_t first,

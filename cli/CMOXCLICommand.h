@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLIExchange.h"
@@ -314,16 +316,20 @@ protected:
     // Table entries. Flag: -x sets target (a value after the letter is not
     // looked at). Text: ParseString under name. YesNo: ParseBoolOption under
     // name (-x, -x- or -x+). Branch: ParseBranch. Repository: ParseRepository
-    // under name (allowRoot as its last argument). Call: any parser.
+    // under name. Call: any parser.
     CMOXCLIOption OptFlag(char letter, bool& target, const char* exclusive = nullptr);
     CMOXCLIOption OptText(char letter, const char* name, CZQString& target, bool allowEmpty = false,
                           const char* exclusive = nullptr);
     CMOXCLIOption OptYesNo(char letter, const char* name, bool& target, const char* exclusive = nullptr);
     CMOXCLIOption OptBranch(char letter, CZQString& target, const char* exclusive = nullptr);
-    CMOXCLIOption OptRepository(char letter, const char* name, CZQString& target, bool allowRoot = false,
+    CMOXCLIOption OptRepository(char letter, const char* name, CZQString& target, bool normalize = true,
                                 const char* exclusive = nullptr);
-    static CMOXCLIOption OptCall(char letter, std::function<bool(const CZQString& value)> parse,
-                                 const char* exclusive = nullptr);
+    template <class Parser>
+    static CMOXCLIOption OptCall(char letter, Parser parse, const char* exclusive = nullptr) {
+        static_assert(std::is_same<decltype(parse(std::declval<const CZQString&>())), bool>::value,
+                      "an option's parser answers true or false");
+        return {letter, std::move(parse), exclusive};
+    }
     // The one option loop. Takes list's arguments from first on, left to
     // right: "-h" puts help into the help-out buffer (kLoopHelp, whatever came
     // before); a letter of the table parses its value; "-y" and "-z" (unless
@@ -343,6 +349,11 @@ protected:
                           const std::string& help, const char* usage, bool rewrap = false);
     // A word handler that takes every word and does nothing with it.
     static WordHandler IgnoreWords();
+    // The texts some commands give instead: "The -x option is not
+    // recognized.\n" for a letter nobody takes, "Expected option but found
+    // \"WORD\".\n" for a word.
+    OptionHandler NotRecognizedOption();
+    WordHandler ExpectedOptionWord();
 
     // ---- parse helpers shared by the command classes ----
     // Starts the message buffer with the command's prefix ("name error: ").

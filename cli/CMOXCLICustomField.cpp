@@ -161,50 +161,43 @@ bool CMOXCLIAddEditCustomField::Parse(const CZQStringList& list) {
         given = true;
         return true;
     };
-    const OptionHandler option = [this, &parseLimit](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'c':
-                ok = PU::ParseString(value, "custom field code", m_code, m_message);
-                m_codeGiven = ok;
-                break;
-            case 'd':
-                ok = PU::ParseString(value, "custom field name", m_name, m_message);
-                m_nameGiven = ok;
-                break;
-            case 'f':
-                if (!m_addMode) break;
-                ok = PU::ParseString(value, "custom field format", m_format, m_message);
-                m_formatGiven = ok;
-                break;
-            case 'l': {
-                CZQString items;
-                ok = PU::ParseString(value, "list values", items, m_message);
-                if (ok && std::strchr(items.GetSafeStringPtr(), ';')) {
-                    m_message.Append("List values may not contain ';' characters.\n");
-                    ok = false;
-                }
-                if (ok) {
+    // A text option that marks itself given when it parses.
+    auto given = [this](char letter, const char* name, CZQString& target, bool& mark) {
+        return OptCall(letter, [this, name, &target, &mark](const CZQString& value) {
+            return mark = PU::ParseString(value, name, target, m_message);
+        });
+    };
+    const std::vector<CMOXCLIOption> options = {
+        given('c', "custom field code", m_code, m_codeGiven),
+        given('d', "custom field name", m_name, m_nameGiven),
+        // Only a new field takes a format; editing ignores -f.
+        OptCall('f',
+                [this](const CZQString& value) {
+                    if (!m_addMode) return true;
+                    return m_formatGiven = PU::ParseString(value, "custom field format", m_format, m_message);
+                }),
+        OptCall('l',
+                [this](const CZQString& value) {
+                    CZQString items;
+                    if (!PU::ParseString(value, "list values", items, m_message)) return false;
+                    if (std::strchr(items.GetSafeStringPtr(), ';')) {
+                        m_message.Append("List values may not contain ';' characters.\n");
+                        return false;
+                    }
                     m_listItems.EmptyListAndDeleteContents();
                     m_listItems.FillListFromDelimetedString(items, ",");
                     m_listGiven = true;
-                }
-                break;
-            }
-            case 'n':
-                ok = parseLimit(value, "minimum value", m_minWhole, m_minNumber, m_minGiven);
-                break;
-            case 'm':
-                ok = parseLimit(value, "maximum value", m_maxWhole, m_maxNumber, m_maxGiven);
-                break;
-            case 'v':
-                ok = PU::ParseString(value, "default value", m_default, m_message);
-                m_defaultGiven = ok;
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
+                    return true;
+                }),
+        OptCall('n',
+                [&](const CZQString& value) {
+                    return parseLimit(value, "minimum value", m_minWhole, m_minNumber, m_minGiven);
+                }),
+        OptCall('m',
+                [&](const CZQString& value) {
+                    return parseLimit(value, "maximum value", m_maxWhole, m_maxNumber, m_maxGiven);
+                }),
+        given('v', "default value", m_default, m_defaultGiven),
     };
     const WordHandler word = [this](const CZQString& w) {
         if (m_addMode || m_fieldIdGiven) {
@@ -215,7 +208,7 @@ bool CMOXCLIAddEditCustomField::Parse(const CZQStringList& list) {
         m_fieldIdGiven = true;
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, m_addMode ? AddHelp() : EditHelp())) {
+    switch (RunOptionTable(list, 3, options, word, m_addMode ? AddHelp() : EditHelp())) {
         case kLoopHelp:
             return false;
         case kLoopFailed:
@@ -387,10 +380,6 @@ CMOXCLILsCustomField::CMOXCLILsCustomField() { RetrieveClientOptions(); }
 
 bool CMOXCLILsCustomField::Parse(const CZQStringList& list) {
     BeginParse("lscustomfield");
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        if (letter != 'r') return kOptionUnknown;
-        return PU::ParseBoolOption(value, "show deleted", m_showRemoved, m_message) ? kOptionParsed : kOptionFailed;
-    };
     const WordHandler word = [this](const CZQString& w) {
         long id = 0;
         if (!PU::ParseLongNumber(w, "field ID", id, m_message) || id == 0) {
@@ -401,15 +390,7 @@ bool CMOXCLILsCustomField::Parse(const CZQStringList& list) {
         m_fieldIdGiven = true;
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(list, 3, {OptYesNo('r', "show deleted", m_showRemoved)}, word, Help(), kUsage);
 }
 
 bool CMOXCLILsCustomField::ProcessCommand() {
@@ -556,7 +537,6 @@ bool CMOXCLIRmCustomField::Parse(const CZQStringList& list) {
         m_message.Append(kRmInvalidId);
         return FailParse(kUsage, false);
     }
-    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
     const WordHandler word = [this](const CZQString& w) {
         if (!m_fieldIdGiven) {
             m_fieldId = w.AtoI();
@@ -564,15 +544,7 @@ bool CMOXCLIRmCustomField::Parse(const CZQStringList& list) {
         }
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(list, 3, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLIRmCustomField::ProcessCommand() {
@@ -647,19 +619,16 @@ bool CMOXCLISetCustomField::Parse(const CZQStringList& list) {
         }
         return true;
     };
-    const OptionHandler option = [this, &takeWord](char letter, const CZQString& value, const CZQString& arg) {
-        // A negative number is a value, not an option.
-        if (PU::IsNumericStringArg(arg.GetSafeStringPtr())) return takeWord(arg) ? kOptionParsed : kOptionFailed;
-        switch (letter) {
-            case 'b':
-                return PU::ParseString(value, "branch name", m_branch, m_message) ? kOptionParsed : kOptionFailed;
-            case 'p':
-                return PU::ParseString(value, "repo path", m_repository, m_message) ? kOptionParsed : kOptionFailed;
-            default:
-                return kOptionUnknown;
-        }
+    // A negative number is a value, not an option.
+    const OptionHandler number = [&takeWord](char, const CZQString&, const CZQString& arg) {
+        if (!PU::IsNumericStringArg(arg.GetSafeStringPtr())) return kOptionUnknown;
+        return takeWord(arg) ? kOptionParsed : kOptionFailed;
     };
-    switch (RunOptionLoop(list, 3, option, takeWord, Help())) {
+    const std::vector<CMOXCLIOption> options = {
+        OptText('b', "branch name", m_branch),
+        OptText('p', "repo path", m_repository),
+    };
+    switch (RunOptionTable(list, 3, options, takeWord, Help(), number)) {
         case kLoopHelp:
             return false;
         case kLoopFailed:

@@ -106,20 +106,17 @@ bool CMOXCLIAnalyzedb::PerformExtensiveChecks() {
 bool CMOXCLIAnalyzedb::Parse(const CZQStringList& list) {
     BeginParse("analyzedb");
     m_repair = m_cancel = m_noWait = false;
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'c': m_cancel = true; return kOptionParsed;
-            case 'n': m_noWait = true; return kOptionParsed;
-            case 'r': m_repair = true; return kOptionParsed;
-            case 'o': return ParseAnalyzerOptions(value) ? kOptionParsed : kOptionFailed;
-            default: return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptFlag('c', m_cancel),
+        OptFlag('n', m_noWait),
+        OptFlag('r', m_repair),
+        OptCall('o', [this](const CZQString& value) { return ParseAnalyzerOptions(value); }),
     };
     const WordHandler word = [this](const CZQString& w) {
         m_connectionName = w;
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
+    switch (RunOptionTable(list, 3, options, word, Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, true);
         case kLoopDone: break;
@@ -221,14 +218,9 @@ bool CMOXCLIDblock::PerformExtensiveChecks() {
 bool CMOXCLIDblock::Parse(const CZQStringList& list) {
     BeginParse("dblock");
     m_allDatabases = false;
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'a': m_allDatabases = true; return kOptionParsed;
-            case 'b':
-                return PU::ParseString(value, "Mainline branch name", m_mainline, m_message) ? kOptionParsed
-                                                                                           : kOptionFailed;
-            default: return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptFlag('a', m_allDatabases),
+        OptText('b', "Mainline branch name", m_mainline),
     };
     const WordHandler word = [this](const CZQString& w) {
         if (w == "acquire") {
@@ -242,7 +234,7 @@ bool CMOXCLIDblock::Parse(const CZQStringList& list) {
         }
         return true;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
+    switch (RunOptionTable(list, 3, options, word, Help())) {
         case kLoopHelp: return false;
         case kLoopFailed: return FailParse(kUsage, true);
         case kLoopDone: break;

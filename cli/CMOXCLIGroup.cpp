@@ -299,39 +299,26 @@ bool CMOXCLIGroupChange::ParseGroupChange(const CZQStringList& list, const char*
         return FailParse(usage, false);
     }
     if (!PU::ParseString(*first, "group name", m_groupName, m_message)) return FailParse(usage, false);
-    const OptionHandler option = [&](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'd':
-                ok = PU::ParseString(value, descriptionName, m_description, m_message);
-                break;
-            case 'n':
-                ok = PU::ParseString(value, noteName, m_note, m_message);
-                break;
-            case 's':
-                ok = PU::ParseAddDelCmd(value, m_commandsToGrant, m_commandsToRevoke, m_message);
-                break;
-            case 'u':
-                ok = PU::ParseAddDelUser(value, m_usersToAdd, m_usersToRemove, m_message);
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
-    };
+
     const WordHandler word = [this](const CZQString&) {
         m_message.Append(kTooManyGroupNames);
         return false;
     };
-    switch (RunOptionLoop(list, 4, option, word, help)) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(usage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(
+        list, 4,
+        {
+            OptText('d', descriptionName, m_description),
+            OptText('n', noteName, m_note),
+            OptCall('s',
+                    [&](const CZQString& value) {
+                        return PU::ParseAddDelCmd(value, m_commandsToGrant, m_commandsToRevoke, m_message);
+                    }),
+            OptCall('u',
+                    [&](const CZQString& value) {
+                        return PU::ParseAddDelUser(value, m_usersToAdd, m_usersToRemove, m_message);
+                    }),
+        },
+        word, help, usage);
 }
 
 bool CMOXCLIGroupChange::SendGroupChange(bool isNew) {
@@ -370,30 +357,7 @@ bool CMOXCLILsgroup::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;  // every group, names only
     BeginParse("lsgroup");
     bool haveName = false;
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'd':
-                ok = PU::ParseBoolOption(value, "description", m_showDescription, m_message);
-                break;
-            case 'f':
-                ok = PU::ParseBranchRepositoryList(value, m_branches, m_repositories, m_message);
-                break;
-            case 'n':
-                ok = PU::ParseBoolOption(value, "note", m_showNote, m_message);
-                break;
-            case 'u':
-                ok = PU::ParseBoolOption(value, "user", m_showUsers, m_message);
-                break;
-            case 's':
-                m_showCommands = true;
-                if (!value.IsEmpty()) ok = PU::ParseCmdGroup(value, m_categories, m_message);
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
-    };
+
     const WordHandler word = [this, &haveName](const CZQString& w) {
         if (haveName) {
             m_message.Append(kTooManyGroupNames);
@@ -402,15 +366,26 @@ bool CMOXCLILsgroup::Parse(const CZQStringList& list) {
         haveName = true;
         return PU::ParseString(w, "security group", m_groupName, m_message);
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(list, 3,
+                            {
+                                OptYesNo('d', "description", m_showDescription),
+                                OptCall('f',
+                                        [&](const CZQString& value) {
+                                            return PU::ParseBranchRepositoryList(value, m_branches,
+                                                                                 m_repositories, m_message);
+                                        }),
+                                OptYesNo('n', "note", m_showNote),
+                                OptYesNo('u', "user", m_showUsers),
+                                OptCall('s',
+                                        [&](const CZQString& value) {
+                                            bool ok = true;
+                                            m_showCommands = true;
+                                            if (!value.IsEmpty())
+                                                ok = PU::ParseCmdGroup(value, m_categories, m_message);
+                                            return ok;
+                                        }),
+                            },
+                            word, Help(), kUsage);
 }
 
 void CMOXCLILsgroup::AppendKeywordPairs(const CZQStringList& keywords, CZQString& out) {
@@ -738,20 +713,11 @@ bool CMOXCLIRmgroup::Parse(const CZQStringList& list) {
         return FailParse(kUsage, false);
     }
     if (!PU::ParseString(*first, "group name", m_groupName, m_message)) return FailParse(kUsage, false);
-    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
     const WordHandler word = [this](const CZQString&) {
         m_message.Append(kTooManyGroupNames);
         return false;
     };
-    switch (RunOptionLoop(list, 4, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(list, 4, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLIRmgroup::ProcessCommand() {

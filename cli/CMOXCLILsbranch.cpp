@@ -17,12 +17,6 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbranch);
 
 namespace {
 
-using PU = CMOXCLIParseUtils;
-
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 const CMOXBranch* FindById(const CMOXBranchList& list, uint32_t id) {
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         const CMOXBranch* b = list.FetchMOXBranchAt(i);
@@ -56,36 +50,17 @@ bool CMOXCLILsbranch::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;
     BeginParse("lsbranch");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'a':
-                    m_all = true;
-                    return kOptionParsed;
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
-                case 'd':
-                    m_includeRemoved = true;
-                    return kOptionParsed;
-                case 'f':
-                    return Result(PU::ParseString(value, "File", m_file, m_message));
-                case 'o':
-                    m_withPaths = true;
-                    return kOptionParsed;
-                case 'p':
-                    return Result(PU::ParseRepository(value, "Repository", m_repository, m_message));
-                case 'w':
-                    m_includeWorkspaces = true;
-                    return kOptionParsed;
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        WordHandler(), help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
-    return true;
+    return ParseOptionTable(list, 3,
+                            {
+                                OptFlag('a', m_all),
+                                OptBranch('b', m_branch),
+                                OptFlag('d', m_includeRemoved),
+                                OptText('f', "File", m_file),
+                                OptFlag('o', m_withPaths),
+                                OptRepository('p', "Repository", m_repository),
+                                OptFlag('w', m_includeWorkspaces),
+                            },
+                            WordHandler(), help, kUsage);
 }
 
 bool CMOXCLILsbranch::ProcessCommand() {
