@@ -85,6 +85,7 @@ class CMOXRequestBundledRequests;
 class CMOXRequestGetFile;
 class CMOXRequestDoDuplicateChanges;
 class CMOXRequestGetDuplicateChangesList;
+class CMOXZQProEventWithDisplayInfo;
 class CMOXRequestDoDuplicateChangesResp;
 class CMOXRequestGetFileResp;
 class CMOXRequestCheckoutFile;
@@ -1058,6 +1059,13 @@ public:
                                     const CMOXZQDatabaseConfiguration& connection, int32_t recordID, uint8_t& flag,
                                     CVRDate& firstDate, CVRDate& secondDate, CListOfFieldDropdownList*& values,
                                     CZQString& errorText);
+    // The workflow event the attach dialog offers for the connection's
+    // defects, with its display information (the caller owns it; null when
+    // the server sends none), and the reply's flag and value.
+    uint8_t FetchMOXZQProEventWithDisplayInfo(const CZQString& user, const CZQString& password,
+                                              const CMOXZQDatabaseConfiguration& connection,
+                                              CMOXZQProEventWithDisplayInfo*& event, CZQString& errorText,
+                                              uint8_t& flag, uint32_t& value);
     // The whole reply (null for another class).
     uint8_t GetMOXViewZQDefectDlg(uint32_t itemID, const CZQString& user, const CZQString& password,
                                   const CMOXZQDatabaseConfiguration& connection,

@@ -375,6 +375,24 @@ uint8_t CMOXComms::FetchDefectSpecificData(const CZQString& user, const CZQStrin
                                CMOXCommsStatus::kOK));
 }
 
+uint8_t CMOXComms::FetchMOXZQProEventWithDisplayInfo(const CZQString& user, const CZQString& password,
+                                                     const CMOXZQDatabaseConfiguration& connection,
+                                                     CMOXZQProEventWithDisplayInfo*& event, CZQString& errorText,
+                                                     uint8_t& flag, uint32_t& value) {
+    event = nullptr;
+    CMOXRequestFetchDefectEventForVUDurIntegration request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_connection = connection;
+    return ExchangeTracker(request, &errorText,
+                           Typed<CMOXRequestFetchDefectEventForVUDurIntegrationResp>([&](auto& reply) -> uint8_t {
+                               flag = reply.m_flag;
+                               value = reply.m_value;
+                               Hand(reply.m_event, event);
+                               return CMOXCommsStatus::kOK;
+                           }));
+}
+
 uint8_t CMOXComms::GetMOXViewZQDefectDlg(uint32_t itemID, const CZQString& user, const CZQString& password,
                                          const CMOXZQDatabaseConfiguration& connection,
                                          CMOXRequestFetchZQDefectViewByDefectIdResp*& reply) {

@@ -652,6 +652,42 @@ void HandleFixRules(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The Fix event: its notes, resulting state and one custom field, the
+// resulting state defaulting to Resolved.
+void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
+    auto* ask = dynamic_cast<CMOXRequestFetchDefectEventForVUDurIntegration*>(&request);
+    if (!ask) return (void)c.ReplyError(request, 11, "Malformed event request.");
+    if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp response;
+    auto* info = response.m_event.Adopt(new CMOXZQProEventWithDisplayInfo());
+    info->m_eventID = 4;
+    info->m_eventName = "Fix";
+    info->m_event.m_eventTypeID = 4;
+    info->m_event.m_resultingState = 2;
+    struct Field {
+        uint32_t recordID;
+        int16_t id;
+        const char* name;
+        bool required;
+    };
+    for (const Field& f : {Field{21, 3, "Notes", false}, Field{22, 5, "Resulting State", true},
+                           Field{23, 300, "Root Cause", false}}) {
+        CItemWithDBRecordId* made = new CMOXZQProFieldDefinition();
+        auto* field = static_cast<CMOXZQProFieldDefinition*>(made);
+        field->SetDBRecordID(f.recordID);
+        field->m_fieldID = f.id;
+        field->m_shortName = f.name;
+        field->m_required = f.required;
+        field->m_position = f.recordID - 20;
+        info->m_fieldDefinitions.AddItem(&made);
+    }
+    info->m_stateChoices.AddEntry(1, "Open");
+    info->m_stateChoices.AddEntry(2, "Resolved");
+    response.m_flag = 1;
+    response.m_value = 3;
+    c.Reply(request, response);
+}
+
 // A one-field view form and the defect's summary as its data.
 void HandleDefectView(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQDefectViewByDefectId*>(&request);
@@ -750,6 +786,7 @@ void RegisterTrackerHandlers(DevServer& server) {
     server.Register(CMOXRequestGetZQFieldDisplayNameList::kType, true, HandleTermNames);
     server.Register(CMOXRequestGetRepoVUDurIntegrationSettings::kType, true, HandleIntegrationSettings);
     server.Register(CMOXRequestFetchDefectSpecificDataForVUDurIntegration::kType, true, HandleFixRules);
+    server.Register(CMOXRequestFetchDefectEventForVUDurIntegration::kType, true, HandleDefectEvent);
     server.Register(CMOXRequestFetchZQDefectViewByDefectId::kType, true, HandleDefectView);
     server.Register(CMOXRequestExternalIssueGetPluginList::kType, true, HandleExternalPlugins);
     server.Register(CMOXRequestGetExternalIssueFilterList::kType, true, HandleExternalFilters);

@@ -15,6 +15,9 @@ TMOX_REGISTER_RESPONSE(CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp
                        CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestFetchZQCoreItemSecurity, CMOXRequestFetchZQCoreItemSecurity::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestFetchZQCoreItemSecurityResp, CMOXRequestFetchZQCoreItemSecurity::kType);
+TMOX_REGISTER_REQUEST(CMOXRequestFetchDefectEventForVUDurIntegration, CMOXRequestFetchDefectEventForVUDurIntegration::kType);
+TMOX_REGISTER_RESPONSE(CMOXRequestFetchDefectEventForVUDurIntegrationResp,
+                       CMOXRequestFetchDefectEventForVUDurIntegration::kType);
 TMOX_REGISTER_REQUEST(CMOXRequestFetchDefectSpecificDataForVUDurIntegration,
                       CMOXRequestFetchDefectSpecificDataForVUDurIntegration::kType);
 TMOX_REGISTER_RESPONSE(CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp,
@@ -39,6 +42,11 @@ struct SecurityForm {
 struct FieldValuesForm {
     static void Write(const CListOfFieldDropdownList& o, CZQReqBuffer& b) { o.WriteToReqBuffer(b); }
     static bool Read(CListOfFieldDropdownList& o, CZQReqBuffer& b) { return o.ReadMembersFromReqBuffer(b); }
+};
+// The event description is always written in its full form.
+struct EventForm {
+    static void Write(const CMOXZQProEventWithDisplayInfo& o, CZQReqBuffer& b) { o.WriteMembersToReqBuffer(b, false); }
+    static bool Read(CMOXZQProEventWithDisplayInfo& o, CZQReqBuffer& b) { return o.ReadMembersFromReqBuffer(b); }
 };
 void WriteDate(const CVRDateTime& value, CZQReqBuffer& buffer) { buffer += static_cast<const CVRBaseDateTime&>(value); }
 }  // namespace
@@ -233,6 +241,50 @@ int CMOXRequestFetchZQCoreItemSecurityResp::GetRequestDetailsFromBuffer(CZQReqBu
     CZQServerRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_signatureRequired = ZQReadU8(buffer);
     Get<SecurityForm>(m_security, Marker::kWord, buffer);
+    return 0;
+}
+
+// ------------------------------------------------------------------ 1648
+
+CMOXRequestFetchDefectEventForVUDurIntegration::CMOXRequestFetchDefectEventForVUDurIntegration() : CZQRequest(kType) {}
+bool CMOXRequestFetchDefectEventForVUDurIntegration::ClearRequestDetails() {
+    m_login.Clear();
+    m_connection = CMOXZQDatabaseConfiguration();
+    return true;
+}
+int CMOXRequestFetchDefectEventForVUDurIntegration::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    m_login.Write(buffer);
+    m_connection.WriteMembersToReqBuffer(buffer);
+    return 0;
+}
+int CMOXRequestFetchDefectEventForVUDurIntegration::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    m_login.Read(buffer);
+    m_connection.ReadMembersFromReqBuffer(buffer);
+    return 0;
+}
+
+CMOXRequestFetchDefectEventForVUDurIntegrationResp::CMOXRequestFetchDefectEventForVUDurIntegrationResp()
+    : CZQServerRequestResponse(CMOXRequestFetchDefectEventForVUDurIntegration::kType) {}
+bool CMOXRequestFetchDefectEventForVUDurIntegrationResp::ClearRequestDetails() {
+    CZQServerRequestResponse::ClearRequestDetails();
+    m_event.Reset();
+    m_flag = 0;
+    m_value = 0;
+    return true;
+}
+int CMOXRequestFetchDefectEventForVUDurIntegrationResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
+    CZQServerRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+    Put<EventForm>(m_event.Get(), Marker::kWord, buffer);
+    buffer += static_cast<unsigned char>(m_flag);
+    buffer += static_cast<unsigned int>(m_value);
+    return 0;
+}
+int CMOXRequestFetchDefectEventForVUDurIntegrationResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    CZQServerRequestResponse::GetRequestDetailsFromBuffer(buffer);
+    // A description cut short is dropped with what follows it.
+    if (!Get<EventForm>(m_event, Marker::kWord, buffer)) return 0;
+    m_flag = ZQReadU8(buffer);
+    m_value = ZQReadU32(buffer, 0);
     return 0;
 }
 

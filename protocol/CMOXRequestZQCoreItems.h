@@ -24,6 +24,7 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQDefectColumns.h"
+#include "records/CMOXZQProEvent.h"
 #include "records/CRepositoryObj.h"
 
 // Type 1658: branch, the repository paths.
@@ -105,6 +106,26 @@ public:
     TMOX_GEN_MESSAGE_OPS;
     uint8_t m_signatureRequired = 0;
     CZQOptionalRecord<CZQSecurityInfoList> m_security;
+};
+
+// Type 1648: login, the connection.
+class CMOXRequestFetchDefectEventForVUDurIntegration : public CZQRequest {
+public:
+    static constexpr uint16_t kType = 1648;
+    CMOXRequestFetchDefectEventForVUDurIntegration();
+    TMOX_GEN_MESSAGE_OPS;
+    CMOXTrackerLogin m_login;
+    CMOXZQDatabaseConfiguration m_connection;
+};
+// Reply (with the server cookie): i16 presence and the workflow event with
+// its display information (the full form), u8 flag, u32 value.
+class CMOXRequestFetchDefectEventForVUDurIntegrationResp : public CZQServerRequestResponse {
+public:
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp();
+    TMOX_GEN_MESSAGE_OPS;
+    CZQOptionalRecord<CMOXZQProEventWithDisplayInfo> m_event;
+    uint8_t m_flag = 0;
+    uint32_t m_value = 0;
 };
 
 // Type 1649: login, the connection, i32 item number.

@@ -23,6 +23,7 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 #include "records/CMOXZQDefectColumns.h"
+#include "records/CMOXZQProEvent.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
@@ -203,6 +204,29 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
                                                  error));
     EXPECT_EQ(1, flag);
     EXPECT_EQ(nullptr, values);
+
+    // The workflow event the attach dialog offers, with its fields.
+    CMOXZQProEventWithDisplayInfo* event = nullptr;
+    uint32_t value = 0;
+    flag = 0;
+    ASSERT_EQ(0, m_comms.FetchMOXZQProEventWithDisplayInfo("ann.tracker", "t-ann", m_tracker, event, error, flag,
+                                                           value));
+    std::unique_ptr<CMOXZQProEventWithDisplayInfo> ownedEvent(event);
+    ASSERT_NE(nullptr, event);
+    EXPECT_EQ("Fix", Text(event->m_eventName));
+    EXPECT_EQ(2u, event->m_event.m_resultingState);
+    ASSERT_EQ(3u, event->m_fieldDefinitions.GetCount());
+    EXPECT_TRUE(event->m_fieldDefinitions.FetchFieldDefinitionByFieldID(5)->m_required);
+    EXPECT_EQ(1u, event->m_fieldDefinitions.GetCustomFieldsCount());
+    EXPECT_EQ(2u, event->m_stateChoices.GetCount());
+    EXPECT_EQ(1, flag);
+    EXPECT_EQ(3u, value);
+    CMOXZQDatabaseConfiguration unknown;
+    unknown.SetConnectionName("Nowhere");
+    EXPECT_EQ(16, m_comms.FetchMOXZQProEventWithDisplayInfo("ann.tracker", "t-ann", unknown, event, error, flag,
+                                                            value));
+    EXPECT_EQ(nullptr, event);
+    EXPECT_EQ("Unknown tracker connection.", Text(error));
 
     CMOXRequestFetchZQDefectViewByDefectIdResp* view = nullptr;
     ASSERT_EQ(0, m_comms.GetMOXViewZQDefectDlg(1, "ann.tracker", "t-ann", m_tracker, view));

@@ -363,11 +363,52 @@ TEST(IssueTrackerItemMessages, ItemFamilyBytes) {
     EXPECT_EQ(view.m_formPackage, CZQString("<ui/>"));
 }
 
+TEST(IssueTrackerItemMessages, DefectEventBytes) {
+    // The request: the login, then the connection's members.
+    CMOXRequestFetchDefectEventForVUDurIntegration ask;
+    ask.m_login.m_user = "ann";
+    ask.m_login.m_password = "s3cret-pw";
+    ask.m_connection.SetConnectionName("Main Tracker");
+    CMOXRequestFetchDefectSpecificDataForVUDurIntegration rules;
+    rules.m_login = ask.m_login;
+    rules.m_connection = ask.m_connection;
+    // The scrambled password differs from one writing to the next; the rest
+    // is 1649's without its item number.
+    const std::string askBytes = Written(ask), rulesBytes = Written(rules);
+    ASSERT_EQ(askBytes.size() + 4, rulesBytes.size());
+    EXPECT_EQ(askBytes.substr(0, 7), U32(3) + "ann");
+    const size_t connection = askBytes.find(Str("Main Tracker")) - 6;
+    EXPECT_EQ(askBytes.substr(connection) + U32(0), rulesBytes.substr(connection));
+    EXPECT_EQ(askBytes.find("s3cret-pw"), std::string::npos);
+
+    // The reply: a 16-bit presence word, the description, the flag and the value.
+    const std::string head = ReplyHead(0, kNoSession) + U32(0xFFFFFFFFu);
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp none;
+    none.m_flag = 1;
+    none.m_value = 3;
+    EXPECT_EQ(Written(none), head + U16(0) + U8(1) + U32(3));
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp with;
+    with.m_event.Adopt(new CMOXZQProEventWithDisplayInfo())->m_eventName = "Fix";
+    CZQReqBuffer info;
+    with.m_event.Get()->WriteMembersToReqBuffer(info, false);
+    const std::string infoBytes = Details(info);
+    EXPECT_EQ(Written(with), head + U16(1) + infoBytes + U8(0) + U32(0));
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp read;
+    EXPECT_TRUE(ReadAll(head + U16(1) + infoBytes + U8(1) + U32(7), read));
+    ASSERT_NE(read.m_event.Get(), nullptr);
+    EXPECT_EQ(read.m_event.Get()->m_eventName, CZQString("Fix"));
+    EXPECT_EQ(read.m_value, 7u);
+    // A description cut short is dropped.
+    CMOXRequestFetchDefectEventForVUDurIntegrationResp cut;
+    ReadAll(head + U16(1) + infoBytes.substr(0, infoBytes.size() - 1), cut);
+    EXPECT_EQ(cut.m_event.Get(), nullptr);
+}
+
 TEST(IssueTrackerItemMessages, TheFactoryBuildsEachRegisteredType) {
-    for (uint16_t type : {1638, 1649, 1657, 1658, 1706, 1713, 1765, 1769, 1770, 1776, 1778, 1779, 1780, 1781, 1782,
+    for (uint16_t type : {1638, 1648, 1649, 1657, 1658, 1706, 1713, 1765, 1769, 1770, 1776, 1778, 1779, 1780, 1781, 1782,
                           1783, 1784, 1818})
         EXPECT_NE(CZQRequestFactory::Find(CZQRequestFactory::kRequest, type), nullptr) << type;
-    for (uint16_t type : {1638, 1649, 1658, 1706, 1765, 1769, 1770, 1776, 1778, 1779, 1780, 1781, 1782, 1783, 1784,
+    for (uint16_t type : {1638, 1648, 1649, 1658, 1706, 1765, 1769, 1770, 1776, 1778, 1779, 1780, 1781, 1782, 1783, 1784,
                           1818})
         EXPECT_NE(CZQRequestFactory::Find(CZQRequestFactory::kResponse, type), nullptr) << type;
     // Replies of 1657 and 1713 are plain responses.
