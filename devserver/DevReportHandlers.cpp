@@ -20,7 +20,9 @@
 //          [users=1] [current | BRANCHID REPO]
 //     KIND history, trend, list, workflow, external, security, coverage or
 //     audit; BRANCHID 0 is the mainline, 4294967294 all branches; columns
-//     are those of list, coverage and audit reports; users=1 lists the users
+//     are those of list, coverage and audit reports; list reports also take
+//     sort=P[-][,S[-]] (primary and secondary sort columns, "-" descending)
+//     and group=1|2 (group by the primary column, or by both); users=1 lists the users
 //     of each group in a security report; trend reports also take groupby=N
 //     (0 user, 1 day, 2 week, 3 month) and perfile=0|1 (count an action once
 //     per file and key).
@@ -61,6 +63,7 @@
 #include "records/CMOXSecurity.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "records/CTrendReportEventProcessor.h"
 #include "records/CWorkflowReportLineList.h"
@@ -130,6 +133,32 @@ bool ApplyTrendSetting(CMOXReport& report, const std::string& setting, std::stri
     return true;
 }
 
+// A list report's sort=P[-][,S[-]] (the primary and secondary sort columns,
+// "-" descending) or group=1|2 (group by the primary column, or by both);
+// false for another setting, true with the error set for one on another
+// report kind.
+bool ApplyListSetting(CMOXReport& report, const std::string& setting, std::string& error) {
+    const bool sort = setting.rfind("sort=", 0) == 0, group = setting.rfind("group=", 0) == 0;
+    if (!sort && !group) return false;
+    auto* list = dynamic_cast<CMOXListReport*>(&report);
+    if (!list) return error = "report: sort and group are for list reports", true;
+    if (group) {
+        list->m_bGroupByPrimary = setting.substr(6) != "0";
+        list->m_bGroupBySecondary = setting.substr(6) == "2";
+        return true;
+    }
+    std::istringstream columns(setting.substr(5));
+    std::string column;
+    const auto read = [&](uint32_t& field, bool& ascending) {
+        if (!std::getline(columns, column, ',') || column.empty()) return;
+        ascending = column.back() != '-';
+        field = static_cast<uint32_t>(std::stoul(column));
+    };
+    read(list->m_nPrimarySortField, list->m_bPrimaryAscending);
+    read(list->m_nSecondarySortField, list->m_bSecondaryAscending);
+    return true;
+}
+
 bool ApplyReport(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     std::string kind, owner, visibility, name, where, repo;
@@ -147,7 +176,7 @@ bool ApplyReport(const std::string& rest, std::string& error) {
             report->m_eReportFormat = std::stoi(where.substr(7));
         } else if (where.rfind("style=", 0) == 0) {
             report->m_strStylesheet = DevStr(where.substr(6));
-        } else if (ApplyTrendSetting(*report, where, error)) {
+        } else if (ApplyTrendSetting(*report, where, error) || ApplyListSetting(*report, where, error)) {
             if (!error.empty()) return false;
         } else if (where.rfind("columns=", 0) == 0) {
             CAdvDynamicArray* fields = ColumnsOf(*report);
@@ -472,11 +501,19 @@ CMOXAuditLogReportLineList* AuditLines(const ReportScope& scope, const std::stri
     return lines.release();
 }
 
-CListReportLineList* ListLines(const ReportScope& scope) {
-    auto lines = std::make_unique<CListReportLineList>();
+// A list report's lines in the order of its sort columns, as the server
+// sorts them (the client keeps the order it receives).
+CListReportLineList* ListLines(const CMOXListReport& report, const ReportScope& scope) {
+    const std::unique_ptr<CMOXCustomFieldList> customFields = DevCustomFieldDefinitions();
+    const std::unique_ptr<CMOXStateList> states = DevWorkflowStates();
+    CListReportLineList sorted(report.m_nPrimarySortField, report.m_bPrimaryAscending, report.m_nSecondarySortField,
+                               report.m_bSecondaryAscending, customFields.get(), states.get());
     ForEachLatestFile(scope, [&](const DevRepo& repo, const DevFile& file, const DevFileVersion& latest) {
-        lines->AddLine(new CListReportLine(DevStr(scope.branch), LatestItem(repo, file, latest, scope.branch)));
+        sorted.InsertLine(new CListReportLine(DevStr(scope.branch), LatestItem(repo, file, latest, scope.branch)));
     });
+    // The reply's list has no definitions or states to outlive.
+    auto lines = std::make_unique<CListReportLineList>();
+    lines->StealLinesFrom(sorted);
     return lines.release();
 }
 
@@ -524,7 +561,7 @@ CHistoryReportLineList* SavedHistoryLines(const CMOXHistoryReport& report, const
 // The lines of the report by its type; null with the error for a type this
 // server does not run.
 CReportLineList* LinesOf(const CMOXReport& report, const ReportScope& scope, DevConnection& c, std::string& error) {
-    if (report.GetReportType() == kReportTypeList) return ListLines(scope);
+    if (auto* list = dynamic_cast<const CMOXListReport*>(&report)) return ListLines(*list, scope);
     if (auto* history = dynamic_cast<const CMOXHistoryReport*>(&report)) return SavedHistoryLines(*history, scope);
     if (auto* workflow = dynamic_cast<const CMOXWorkflowReport*>(&report)) return WorkflowLines(*workflow, scope);
     if (auto* security = dynamic_cast<const CMOXSecurityGroupReport*>(&report)) return SecurityLines(*security, c);

@@ -101,6 +101,13 @@ void CListReportLineList::AddLine(CListReportLine* line) {
 
 void CListReportLineList::InsertLine(CListReportLine* line) { Insert(line); }
 
+void CListReportLineList::StealLinesFrom(CListReportLineList& other) {
+    if (&other == this) return;
+    EnsureSpaceForAdditionalItems(other.GetCount());
+    for (uint32_t i = 1; i <= other.GetCount(); ++i) AddLine(static_cast<CListReportLine*>(other.At(i)));
+    other.Clear();
+}
+
 CompareResult CListReportLineList::Compare(void* a, void* b) const {
     const auto* la = static_cast<const CListReportLine*>(a);
     const auto* lb = static_cast<const CListReportLine*>(b);

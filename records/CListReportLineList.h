@@ -68,6 +68,8 @@ public:
     // Take the line: at the end, or at its sorted place.
     void AddLine(CListReportLine* line);
     void InsertLine(CListReportLine* line);
+    // Appends other's lines in its order and leaves other empty.
+    void StealLinesFrom(CListReportLineList& other);
 
     // One column's order of two items (0 for a missing item).
     CompareResult CompareItemsBy(uint32_t column, const CMOXFileListObj* a, const CMOXFileListObj* b,

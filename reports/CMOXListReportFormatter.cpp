@@ -255,6 +255,8 @@ struct CMOXListReportFormatter::Grouping {
         uint32_t secondary;
     };
 
+    explicit Grouping(bool second) : secondLevel(second) {}
+
     bool secondLevel;
     std::vector<Row> rows;
     size_t primaryHeader = 0, secondaryHeader = 0;
@@ -322,7 +324,7 @@ void CMOXListReportFormatter::FormatReportUsingGroupedHTML(bool secondLevel) {
     table.Append("</thead>");
     Write(table);
 
-    Grouping groups{secondLevel};
+    Grouping groups(secondLevel);
     for (uint32_t i = 1; i <= m_lines->GetCount(); ++i) {
         const CListReportLine* line = m_lines->GetListReportLineAt(i);
         const CZQString primary = GroupValue(primaryColumn, line);

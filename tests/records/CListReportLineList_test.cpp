@@ -170,8 +170,14 @@ TEST(CListReportLineList, ReadKeepsTheBufferOrder) {
     EXPECT_EQ("z", Text(read.GetListReportLineAt(1)->m_item->m_name));
     EXPECT_EQ("m", Text(read.GetListReportLineAt(3)->m_item->m_name));
     EXPECT_EQ(nullptr, read.GetListReportLineAt(4));
-    read.EmptyListAndDeleteContents();
+    // Lines handed over keep their order.
+    CListReportLineList taken;
+    taken.StealLinesFrom(read);
     EXPECT_EQ(0u, read.GetCount());
+    ASSERT_EQ(3u, taken.GetCount());
+    EXPECT_EQ("a", Text(taken.GetListReportLineAt(2)->m_item->m_name));
+    taken.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, taken.GetCount());
 }
 
 }  // namespace

@@ -27,10 +27,15 @@ const char* const kTabs =
 
 class ReportRun : public ::testing::Test {
 protected:
-    void Start(const std::vector<std::string>& reports) {
+    // More seed lines (files) come after the two files of Main/src.
+    void Start(const std::vector<std::string>& reports, const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
                                          "file Main/src/a.c text 1 1000 one\\n", "--line",
                                          "file Main/src/b&<c>.c text 2 1000 two2\\n"};
+        for (const std::string& line : more) {
+            args.push_back("--line");
+            args.push_back(line);
+        }
         for (const std::string& report : reports) {
             args.push_back("--line");
             args.push_back("report " + report);
@@ -259,6 +264,42 @@ TEST(ReportOutput, HistoryReportsInTheirStyle) {
     EXPECT_FALSE(MOXGenerateFormattedReportOutput(nullptr, &other, &lines, CZQString(), error, file, ""));
     EXPECT_EQ("Error displaying report: Unknown report type.", tmoxtest::Text(error));
     EXPECT_EQ(nullptr, file);
+}
+
+// A list report the server sorts by its sort columns and the client groups
+// by them: the groups and the rows inside them in the server's order.
+TEST_F(ReportRun, AListReportSortedAndGroupedByItsColumns) {
+    Start({"list ann public Grouped format=2 columns=9,0,1 sort=9,0- group=2 0 Main",
+           "list ann public ByName format=1 columns=0 sort=0- 0 Main", "list ann public OneLevel columns=9,0 sort=9 group=1 0 Main"},
+          {"file Main/doc/r.txt text 1 1000 r\\n", "file Main/src/C.c text 1 1000 c\\n"});
+    tmoxtest::ProgramResult r = Run({"runreport", "1"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string html = r.out;
+    // Repositories, and inside them names descending (ignoring case), each
+    // name a secondary group.
+    const char* inOrder[] = {
+        "></span>Main/doc (1 Items)</td>", "></span>r.txt (1 Items)</td>", "></span>Main/src (3 Items)</td>",
+        "></span>C.c (1 Items)</td>", "></span>b&amp;&lt;c&gt;.c (1 Items)</td>", "></span>a.c (1 Items)</td>",
+        "</table>4 Items",
+        // The chart of the repositories, and per repository its files.
+        "[[1,\"Main/doc\"],[3,\"Main/src\"]]", "series_0 = new TMChart.PieSeries([[1,\"r.txt \"]]);",
+        "series_1 = new TMChart.PieSeries([[1,\"C.c \"],[1,\"b&amp;&lt;c&gt;.c \"],[1,\"a.c \"]]);"};
+    size_t at = 0;
+    for (const char* part : inOrder) {
+        const size_t found = html.find(part, at);
+        EXPECT_NE(std::string::npos, found) << part << "\n" << html.substr(html.find("<table id='table'>"));
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_TRUE(Has(html, "<tr class=\"P2_S1\"  style=\"display:none\" ><td></td><td> </td><td>2</td></tr>"));
+
+    r = Run({"runreport", "2"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Filename\t\nr.txt\t\nC.c\t\nb&<c>.c\t\na.c\t\n", r.out);
+
+    r = Run({"runreport", "3"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "<tr class=\"P2\"  style=\"display:none\" ><td></td><td>a.c</td></tr>")) << r.out;
+    EXPECT_FALSE(Has(r.out, "Chart_DoubleClick"));
 }
 
 }  // namespace
