@@ -1,5 +1,8 @@
 #include "reports/CMOXWorkflowReportFormatter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "records/CMOXReport.h"
 #include "records/CWorkflowReportLineList.h"
 #include "reports/CMOXBaseReportFormatter.h"
@@ -54,14 +57,22 @@ const CZQString& CMOXWorkflowReportFormatter::StateName(uint32_t k) const {
 }
 
 // Spaces: the date column 12 characters wide, each state column as wide as
-// its name and one blank. Tabs: a tab before every column but the date's.
+// its name or its widest count, and one blank. Tabs: a tab before every column but the date's.
 void CMOXWorkflowReportFormatter::FormatReportUsingText(bool spaces) {
     const uint32_t states = m_lines->m_stateNames.GetCount();
+    // A column widens to its widest count, so counts never run together.
+    std::vector<uint32_t> widths(states + 1, 0);
+    for (uint32_t k = 1; k <= states; ++k) widths[k] = CMOXBaseReportFormatter::CharacterLength(StateName(k)) + 1;
+    for (uint32_t i = 1; spaces && i <= m_lines->GetCount(); ++i) {
+        const CWorkflowReportByDateLine* line = m_lines->GetWorkflowReportLineAt(i);
+        for (uint32_t k = 1; line && k <= line->GetCountCount() && k <= states; ++k)
+            widths[k] = std::max(widths[k], CMOXBaseReportFormatter::CharacterLength(Number(line->GetCountAt(k))) + 1);
+    }
     const auto cell = [&](CZQString& text, const CZQString& value, uint32_t k) {
         if (!IsVisible(k)) return;
         if (!spaces) text.Append("\t");
         text.Append(value);
-        const uint32_t width = k <= states ? CMOXBaseReportFormatter::CharacterLength(StateName(k)) + 1 : 0;
+        const uint32_t width = k <= states ? widths[k] : 0;
         if (spaces) CMOXBaseReportFormatter::AppendBlanks(text, CMOXBaseReportFormatter::CharacterLength(value), width);
     };
     CZQString text;
