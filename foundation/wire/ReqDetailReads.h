@@ -15,7 +15,6 @@ inline uint8_t ZQReadU8(CZQReqBuffer& buffer) {
 
 // The next 32-bit detail, or fallback when none can be read.
 inline uint32_t ZQReadU32(CZQReqBuffer& buffer, uint32_t fallback) {
-    unsigned int v = fallback;
-    buffer.GetDetail(&v);
-    return v;
+    unsigned int v = 0;
+    return buffer.GetDetail(&v) ? v : fallback;
 }

@@ -76,6 +76,12 @@ TEST(LabelQueryBytes, PagedRepliesAndTheirTotals) {
     EXPECT_EQ(100u, files.m_nextPosition);
     EXPECT_EQ(250u, files.m_total);
 
+    // A page without its total: none is given.
+    CMOXRequestGetLabelFilesResp noTotal;
+    ReadAll(Head(202) + U8(0) + U32(100), noTotal);
+    EXPECT_EQ(100u, noTotal.m_nextPosition);
+    EXPECT_EQ(kMOXNoTotal, noTotal.m_total);
+
     CMOXRequestDiffLabelResp none;
     EXPECT_TRUE(ReadAll(Head(0) + U8(0) + U32(0) + U32(0xFFFFFFFFu), none));
     EXPECT_EQ(nullptr, none.m_differences.Get());
