@@ -180,3 +180,13 @@ CMOXExpandedZQRecordWithConfig* CMOXExpandedZQRecordWithConfigList::FindZQRecord
 CMOXExpandedZQRecordWithConfig* CMOXExpandedZQRecordWithConfigList::GetZQRecordWithConfig(uint32_t index) const {
     return index >= 1 && index <= m_records.size() ? m_records[index - 1].get() : nullptr;
 }
+
+void CMOXExpandedZQRecordWithConfigList::StealZQRecordsFromList(CMOXExpandedZQRecordWithConfigList& other) {
+    if (&other == this) return;
+    for (size_t i = other.m_records.size(); i-- > 0;) {
+        std::unique_ptr<CMOXExpandedZQRecordWithConfig>& record = other.m_records[i];
+        if (!record || FindZQRecord(record->m_connection, record->m_itemType, record->m_recordId)) continue;
+        m_records.push_back(std::move(record));
+        other.m_records.erase(other.m_records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}

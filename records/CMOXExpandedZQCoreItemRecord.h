@@ -107,6 +107,10 @@ public:
                                                  uint32_t recordID) const;
     // Null outside the list.
     CMOXExpandedZQRecordWithConfig* GetZQRecordWithConfig(uint32_t index) const;
+    // Takes over other's records, from its last to its first: one this list
+    // already holds (same connection, item type and record id) stays in
+    // other, every other one moves here (appended).
+    void StealZQRecordsFromList(CMOXExpandedZQRecordWithConfigList& other);
 
 private:
     std::vector<std::unique_ptr<CMOXExpandedZQRecordWithConfig>> m_records;

@@ -66,3 +66,15 @@ bool CMOXZQDbConfigSecurityMappingList::IsElectronicSignatureRequired(uint32_t c
 void CMOXZQDbConfigSecurityMappingList::SetElectronicSignatureRequired(uint32_t connectionID, bool required) {
     GetSecurityMappingForID(connectionID, true)->SetElectronicSignatureRequired(required);
 }
+
+void CMOXZQDbConfigSecurityMapping::TakeListsFrom(CMOXZQDbConfigSecurityMapping& other) {
+    if (&other == this) return;
+    for (int i = 0; i < 3; ++i)
+        if (other.m_lists[i]) m_lists[i] = std::move(other.m_lists[i]);
+}
+
+void CMOXZQDbConfigSecurityMappingList::StealCachedSecurity(CMOXZQDbConfigSecurityMappingList& other) {
+    if (&other == this) return;
+    for (auto& m : other.m_mappings)
+        if (m) GetSecurityMappingForID(m->GetConnectionID(), true)->TakeListsFrom(*m);
+}

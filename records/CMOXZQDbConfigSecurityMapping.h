@@ -27,6 +27,10 @@ public:
     bool SetSecurityForType(uint32_t itemType, CZQSecurityInfoList* security);
     bool IsElectronicSignatureRequired() const { return m_signatureRequired; }
     void SetElectronicSignatureRequired(bool required) { m_signatureRequired = required; }
+    // Moves each list other holds here (deleting the one held for that
+    // type); other keeps its flag and the types it had not cached, and so
+    // does this mapping.
+    void TakeListsFrom(CMOXZQDbConfigSecurityMapping& other);
 
 private:
     // The list's position for an item type; -1 for another code.
@@ -51,6 +55,10 @@ public:
     bool IsElectronicSignatureRequired(uint32_t connectionID) const;
     void SetElectronicSignatureRequired(uint32_t connectionID, bool required);
     uint32_t GetCount() const { return static_cast<uint32_t>(m_mappings.size()); }
+    // Takes over other's cached lists, mapping by mapping in other's order
+    // (a mapping appended here for a connection id this list lacks starts
+    // with the flag clear); other keeps its mappings without those lists.
+    void StealCachedSecurity(CMOXZQDbConfigSecurityMappingList& other);
 
 private:
     const CMOXZQDbConfigSecurityMapping* Find(uint32_t connectionID) const;

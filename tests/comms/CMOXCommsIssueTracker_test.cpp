@@ -430,4 +430,30 @@ TEST(CommsIssueTrackerConversion, AttachActionsBecomeRecordsOnePerConnection) {
     size_t requests = 0;
     for (size_t at = all.find("1554 "); at != std::string::npos; at = all.find("\n1554 ", at + 1)) ++requests;
     EXPECT_EQ(2u, requests);
+
+    // A second pick of A's defects 101 and 102, taken over as the attach
+    // dialog takes the browser's: the item already held stays with the pick,
+    // the other moves; the rights move and the held flag stays.
+    CMOXAttachActionList again;
+    for (uint32_t recordID : {101u, 102u}) {
+        auto* action = new CMOXAttachAction(CZQString("Main::/src/b.txt"), static_cast<int32_t>(recordID));
+        action->m_itemKind = kDefect;
+        action->m_trackerDatabase = a;
+        again.AddAttachActionToList(action);
+    }
+    CMOXExpandedZQRecordWithConfigList picked;
+    CMOXZQDbConfigSecurityMappingList pickedRights;
+    ASSERT_EQ(0, comms.ConvertAttachActionListToExpandedZQCoreItemRecordList("ann.tracker", "t-ann", again, picked,
+                                                                            pickedRights));
+    ASSERT_EQ(2u, picked.GetCount());
+    records.StealZQRecordsFromList(picked);
+    ASSERT_EQ(4u, records.GetCount());
+    EXPECT_EQ(102u, records.GetZQRecordWithConfig(4)->m_recordId);
+    ASSERT_EQ(1u, picked.GetCount());
+    EXPECT_EQ(101u, picked.GetZQRecordWithConfig(1)->m_recordId);
+    rights.SetElectronicSignatureRequired(7, true);
+    rights.StealCachedSecurity(pickedRights);
+    EXPECT_TRUE(rights.IsSecuritySetForType(7, kDefect));
+    EXPECT_TRUE(rights.IsElectronicSignatureRequired(7));
+    EXPECT_FALSE(pickedRights.IsSecuritySetForType(7, kDefect));
 }

@@ -51,3 +51,30 @@ TEST(ZQDbConfigSecurityMapping, ThreeItemTypesPerConnection) {
     EXPECT_TRUE(cache.IsElectronicSignatureRequired(9));
     EXPECT_EQ(3u, cache.GetCount());
 }
+
+TEST(ZQDbConfigSecurityMapping, StealingMovesTheCachedListsAndKeepsTheFlags) {
+    CMOXZQDbConfigSecurityMappingList source, target;
+    source.SetSecurityForType(7, kDefect, Rights(true));
+    source.SetSecurityForType(9, kTestCase, Rights(true));
+    source.SetElectronicSignatureRequired(9, true);
+    target.SetSecurityForType(7, kDefect, Rights(false));
+    target.SetSecurityForType(7, kRequirement, Rights(false));
+    target.SetElectronicSignatureRequired(7, true);
+    target.StealCachedSecurity(source);
+
+    // 7: the defect list replaced, the requirement list and the flag kept.
+    EXPECT_TRUE(target.IsActionAllowed(7, kDefect, 1));
+    EXPECT_TRUE(target.IsSecuritySetForType(7, kRequirement));
+    EXPECT_TRUE(target.IsElectronicSignatureRequired(7));
+    // 9: a new mapping with the list and the flag clear.
+    EXPECT_TRUE(target.IsSecuritySetForType(9, kTestCase));
+    EXPECT_FALSE(target.IsElectronicSignatureRequired(9));
+    EXPECT_EQ(2u, target.GetCount());
+    // The source keeps its mappings and flags without the moved lists.
+    EXPECT_EQ(2u, source.GetCount());
+    EXPECT_FALSE(source.IsSecuritySetForType(7, kDefect));
+    EXPECT_FALSE(source.IsSecuritySetForType(9, kTestCase));
+    EXPECT_TRUE(source.IsElectronicSignatureRequired(9));
+    target.StealCachedSecurity(target);
+    EXPECT_TRUE(target.IsSecuritySetForType(9, kTestCase));
+}
