@@ -142,9 +142,7 @@ int CMOXRequestUpdateLabelResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
 
 int CMOXRequestUpdateLabelResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
-    // A reply without the id names no label (an underrun reads as 0).
-    unsigned int id = 0;
-    m_labelId = buffer.GetDetail(&id) ? id : kMOXNoLabelID;
+    m_labelId = ZQReadU32(buffer, kMOXNoLabelID);
     return 0;
 }
 
