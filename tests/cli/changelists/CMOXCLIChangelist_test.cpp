@@ -202,6 +202,25 @@ protected:
         ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     }
     std::string Meta() const { return tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")); }
+    // Changelist 1 "Work": the check-in of an edited a.txt, then the add of n.txt.
+    void CheckInThenAdd() {
+        CheckInTo("a.txt", "Work", "one\ntwo\n", "revised");
+        m_src.write("n.txt", "new file\n");
+        auto r = Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+    }
+    // Nothing of CheckInThenAdd's changelist is committed; the user's edit
+    // and the changelist stay.
+    void ExpectNothingCommitted() {
+        auto r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+        EXPECT_NE(0, Run("get", {"n.txt", "-pMain", "-bMain"}, "bob").exitCode);
+        EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+        EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
+        r = Run("lcl", {"-pMain"});
+        EXPECT_TRUE(Has(r.out, "Work")) << r.out;
+    }
 
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_work;
@@ -216,6 +235,16 @@ class ChangelistServerActionRun : public ChangelistRun {};
 class ChangelistRecordedRun : public ChangelistRun {
 protected:
     std::vector<std::string> Extra() const override { return m_record.ServerArgs(); }
+    tmoxtest::RequestRecord m_record;
+};
+// The server refuses every add upload (1556), as in the middle of a commit.
+class ChangelistRefusedMidwayRun : public ChangelistRun {
+protected:
+    std::vector<std::string> Extra() const override {
+        std::vector<std::string> args = m_record.ServerArgs();
+        args.insert(args.end(), {"--fault", "error-type=1556", "--fault", "error-status=29"});
+        return args;
+    }
     tmoxtest::RequestRecord m_record;
 };
 class ChangelistRefusedAtEndRun : public ChangelistRun {
@@ -552,25 +581,26 @@ TEST_F(ChangelistSignatureRun, ASignedStateAsksForASignatureBeforeTheQueueOpens)
 }  // namespace
 
 TEST_F(ChangelistRefusedAtEndRun, AnUploadRefusedAtTheEndLeavesTheEarlierOnesUndone) {
-    CheckInTo("a.txt", "Work", "one\ntwo\n", "revised");
-    m_src.write("n.txt", "new file\n");
-    auto r = Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    r = Run("ccl", {"1", "-pMain"});
+    CheckInThenAdd();
+    auto r = Run("ccl", {"1", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_EQ("", r.out);
     EXPECT_EQ("The file cannot be committed: Main/n.txt.\n", r.err);
     // The check-in queued before the refused add was not made.
-    r = Run("get", {"a.txt", "-pMain", "-bMain"}, "bob");
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
-    r = Run("get", {"n.txt", "-pMain", "-bMain"}, "bob");
-    EXPECT_NE(0, r.exitCode);
-    // The user's edit and the changelist stay.
-    EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
-    EXPECT_FALSE(IsReadOnly(m_work.file("a.txt")));
-    r = Run("lcl", {"-pMain"});
-    EXPECT_TRUE(Has(r.out, "Work")) << r.out;
+    ExpectNothingCommitted();
+}
+
+TEST_F(ChangelistRefusedMidwayRun, AnUploadRefusedBeforeTheEndCommitsNothingAndSaysWhatTheServerSaid) {
+    CheckInThenAdd();
+    auto r = Run("ccl", {"1", "-pMain"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("Fault switch: error reply for request type 1556.\n", r.err);
+    // The queue was opened and the check-in sent; no end followed.
+    EXPECT_NE("", m_record.Last(1655));
+    EXPECT_NE("", m_record.Last(1577));
+    EXPECT_EQ("", m_record.Last(1656));
+    ExpectNothingCommitted();
 }
 
 // What each command puts in its requests, against literal bytes.
