@@ -51,6 +51,12 @@ public:
     bool CopyFrom(const CMOXReport& other);
 
     int32_t GetReportType() const { return m_eType; }
+    // Whether a rule refers to a custom field marked for deletion among the
+    // definitions (the columns are not examined); false without definitions.
+    bool GetDoesReportContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const {
+        return customFields && m_listRules.GetCount() > 0 &&
+               m_listRules.GetDoesRuleListContainDeletedCustomFields(customFields);
+    }
 
     CZQString m_strName;
     bool m_bPublic = true;

@@ -796,6 +796,16 @@ CZQString CMOXRecordIDListRule::GetSummaryText(const CZQString& fieldText, bool)
     return Z(out + "]");
 }
 
+bool CMOXRuleList::GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const {
+    if (!customFields || customFields->GetCount() == 0) return false;
+    for (const auto& rule : m_rules) {
+        if (rule->m_fieldID < CMOXRule::kFirstCustomFieldID) continue;
+        const CMOXCustomField* definition = customFields->FindCustomFieldWithFieldID(rule->m_fieldID);
+        if (definition && definition->IsMarkedForDeletion()) return true;
+    }
+    return false;
+}
+
 bool CMOXRuleList::CompareRuleLists(const CMOXRuleList* other) const {
     if (!other || other->GetCount() != GetCount()) return false;
     for (const auto& rule : m_rules) {

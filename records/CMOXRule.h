@@ -19,6 +19,7 @@
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXCustomFieldList;
 class CMOXFileListObj;
 
 class CMOXRule : public CItemWithDBRecordId {
@@ -357,6 +358,10 @@ public:
     // Same number of rules, and every rule matches the first rule of the
     // other list with its category and field id.
     bool CompareRuleLists(const CMOXRuleList* other) const;
+    // Whether a rule restricts a custom field whose definition is marked for
+    // deletion; a definition missing altogether does not count. False
+    // without definitions.
+    bool GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const;
     // Fills current-user rules with the user, weighs every rule and orders
     // the list cheapest first (equal weights keep their order).
     void PreCalculateData(const CZQString& userName, uint32_t userID);

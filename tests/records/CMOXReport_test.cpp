@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXReport.h"
 #include "records/CVRReportPluginInfo.h"
 #include "support/TestSupport.h"
@@ -125,6 +127,36 @@ TEST(CMOXReport, CopyReplacesRulesAndRefusesAnotherKind) {
     CMOXTrendReport other;
     EXPECT_FALSE(other.CopyFrom(source));
     EXPECT_EQ("", Text(other.m_strName));
+}
+
+TEST(CMOXReport, DeletedCustomFieldsOnlyThroughItsRules) {
+    CMOXCustomFieldList definitions;
+    definitions.AddCustomField(new CMOXCustomField(1005, kMOXCustomFieldTypeText, "Kept"));
+    definitions.AddCustomField(new CMOXCustomField(1006, kMOXCustomFieldTypeText, "Deleted"));
+    definitions.FindCustomFieldWithFieldID(1006)->SetMarkedForDeletion(true);
+    const CMOXCustomFieldList none;
+    struct Row {
+        const char* what;
+        std::vector<uint32_t> ruleFields;
+        std::vector<uint32_t> columns;
+        const CMOXCustomFieldList* definitions;
+        bool contains;
+    } rows[] = {
+        {"a rule on a deleted field", {4, 1006}, {}, &definitions, true},
+        {"no definitions", {1006}, {}, nullptr, false},
+        {"empty definitions", {1006}, {}, &none, false},
+        {"a field kept", {1005}, {}, &definitions, false},
+        {"a definition missing altogether", {1007}, {}, &definitions, false},
+        {"no rules: the columns are not examined", {}, {1006}, &definitions, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CMOXListReport report;
+        for (uint32_t field : row.ruleFields) report.m_listRules.AddRule(new CMOXTextRule(field));
+        for (uint32_t column : row.columns) report.m_arrayFields.AddUInt32(column);
+        EXPECT_EQ(row.contains, report.GetDoesReportContainDeletedCustomFields(row.definitions));
+        EXPECT_EQ(row.contains, report.m_listRules.GetDoesRuleListContainDeletedCustomFields(row.definitions));
+    }
 }
 
 TEST(CMOXReportList, TypedListFindAndNextRecordIds) {
