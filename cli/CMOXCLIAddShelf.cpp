@@ -221,14 +221,8 @@ bool CMOXCLIAddShelf::ProcessCommand() {
         for (uint32_t i = 1; i <= m_sharedUsers.GetCount(); ++i)
             ask.m_shareWithUsers.AddStringToList(*m_sharedUsers.GetStringAt(i));
     }
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndCheckStatus(&ask, errorText, &status)) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    return true;
+    auto answer = Exchange<CZQRequestResponse>(ask);
+    return answer ? true : FailExchange(answer.Error());
 }
 
 // ================================================================= rmshelf
@@ -289,14 +283,8 @@ bool CMOXCLIRmShelf::ProcessCommand() {
     CMOXComms::PrepareDeleteShelf(ask, m_mainline, 0xFFFFFFFFu);
     ask.m_shelfName = m_shelfName;
     ask.m_ownerName = m_owner;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndCheckStatus(&ask, errorText, &status)) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    return true;
+    auto answer = Exchange<CZQRequestResponse>(ask);
+    return answer ? true : FailExchange(answer.Error());
 }
 
 // ================================================================= lsshelf
