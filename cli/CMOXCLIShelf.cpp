@@ -253,16 +253,13 @@ bool CMOXCLIShelf::ProcessCommand() {
     {
         CMOXRequestGetShelfList ask;
         CMOXComms::PrepareGetShelfList(ask, mainline, m_usedBranch, false, false);
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        if (!theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status)) {
-            m_lastCommandStatus = status;
+        auto answer = Exchange<CMOXRequestGetShelfListResp>(ask);
+        // A reply of another class is a list without shelves.
+        if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
+            m_lastCommandStatus = answer.Error().status;
             m_message.Append("shelf error: Unable to retrieve shelf list.\n");
             return false;
         }
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
         const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
         m_shelfId = 0xFFFFFFFFu;
         if (shelves) {
@@ -274,8 +271,9 @@ bool CMOXCLIShelf::ProcessCommand() {
                     created.m_name = m_shelfName;
                     CMOXRequestAddEditShelf create;
                     CMOXComms::PrepareAddEditShelf(create, mainline, &created);
-                    if (!theCLIapp.SendRequestAndCheckStatus(&create, errorText, &status)) {
-                        m_lastCommandStatus = status;
+                    auto made = Exchange<CZQRequestResponse>(create);
+                    if (!made) {
+                        m_lastCommandStatus = made.Error().status;
                         m_message.Append("shelf error: Unable to create new shelf.\n");
                         return false;
                     }
