@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <new>
 
 #include "foundation/files/CZQFile.h"
 
@@ -26,7 +27,11 @@ void CMOXReportFormatterFrame::Fail() {
 }
 
 bool CMOXReportFormatterFrame::RunFrame(const std::function<void()>& writer) {
-    m_file = new CZQFile();
+    m_file = new (std::nothrow) CZQFile();
+    if (!m_file) {
+        m_errorText = "Memory allocation failure.";
+        return false;
+    }
     try {
         m_madeFile = true;
         if (!m_outputPath.IsEmpty()) {

@@ -1,7 +1,8 @@
 // What every report formatter shares: the output file (a given path, whose
 // old file is removed first, or a new temporary file), the line end, the
 // writer chosen by the report format, and the failure path that closes and
-// removes a partly written file and empties the caller's slot. Every write
+// removes a partly written file and empties the caller's slot ("Memory
+// allocation failure." when no file object can be made). Every write
 // is checked: a report that could not be written whole fails with
 // "Failed to write file." and leaves no file. An output path naming a
 // device, pipe or socket is written into as it is: it is never removed.
