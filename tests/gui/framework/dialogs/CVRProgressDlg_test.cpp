@@ -1,0 +1,174 @@
+// The progress dialogs: transport messages turned into bar and label changes,
+// labels shortened in the middle, Cancel withdrawn and offered again, and
+// Stop cancelling a slowed download through the devserver.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+QPushButton* ButtonOf(const QProgressDialog& dialog) { return dialog.findChild<QPushButton*>(); }
+
+}  // namespace
+
+class CVRProgressDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void transferMessages_data() {
+        QTest::addColumn<bool>("fileProgress");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("label");
+        const QString start = "start";
+        QTest::newRow("bytes of a file") << true << 0 << "120 of 2048 KB  a/b.txt" << 2050 << 120 << start;
+        QTest::newRow("staging 45") << true << 0 << "Staging files 45" << 100 << 45 << "Staging files";
+        QTest::newRow("staging 100") << true << 0 << "Staging files 100" << 10 << 0 << start;
+        QTest::newRow("staging 0") << true << 0 << "Staging files 0" << 10 << 0 << start;
+        QTest::newRow("file mode, free text") << true << 0 << "Preparing" << 10 << 0 << "Preparing";
+        QTest::newRow("file mode, empty") << true << 0 << "" << 10 << 0 << start;
+        QTest::newRow("file mode, negative total") << true << 0 << "5 of -3 KB  x" << 10 << 0 << start;
+        QTest::newRow("sending, small total") << false << 1 << "95 of 400 KB  x" << 10 << 0 << start;
+        QTest::newRow("sending, at 500 KB") << false << 1 << "95 of 500 KB  x" << 10 << 0 << start;
+        QTest::newRow("sending, 501 KB") << false << 1 << "95 of 501 KB  x" << 10 << 0 << "Sending: 95 of 501 KB  x";
+        QTest::newRow("sending, 90 done") << false << 1 << "90 of 600 KB  x" << 10 << 0 << start;
+        QTest::newRow("sending, no numbers") << false << 1 << "Checking in" << 10 << 0 << "Checking in";
+        QTest::newRow("receiving") << false << 2 << "95 of 600 KB  x" << 10 << 0 << "Receiving: 95 of 600 KB  x";
+        QTest::newRow("no direction") << false << 0 << "95 of 400 KB  x" << 10 << 0 << "95 of 400 KB  x";
+    }
+    void transferMessages() {
+        QFETCH(bool, fileProgress);
+        QFETCH(int, direction);
+        QFETCH(QString, message);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        QFETCH(QString, label);
+        CVRProgressDlg dialog(nullptr, CZQString("Get"), CZQString("start"), true, nullptr, nullptr, true);
+        dialog.setRange(0, 10);
+        dialog.m_showByteCounts = fileProgress;
+        dialog.m_transferDirection = direction;
+        dialog.show();
+        dialog.setFileTransferProgress(CZQString(message.toUtf8().constData()));
+        QCOMPARE(dialog.maximum(), maximum);
+        QCOMPARE(qMax(dialog.value(), 0), value);
+        QCOMPARE(dialog.labelText(), label);
+    }
+
+    void longLabelsAreShortenedInTheMiddle() {
+        CVRProgressDlg dialog(nullptr, CZQString("Get"), CZQString(), true, nullptr, nullptr, true);
+        QCOMPARE(dialog.labelText(), QString("Working..."));
+        QCOMPARE(dialog.minimumDuration(), 0);
+        dialog.show();
+        QLabel* label = dialog.findChild<QLabel*>();
+        QString longText;
+        for (int i = 0; longText.length() < 400; ++i) longText += QString("folder%1/").arg(i);
+        CVRProgressDlg hidden(nullptr, CZQString("Get"), CZQString(), true, nullptr, nullptr, true);
+        hidden.setLabelText(longText);
+        QCOMPARE(hidden.labelText(), longText);
+        const QString shortText = "a/b/c.txt";
+        dialog.setLabelText(shortText);
+        QCOMPARE(dialog.minimumDuration(), 1);
+        QCOMPARE(dialog.labelText(), shortText);
+        dialog.setLabelText(longText);
+        const QString shown = dialog.labelText();
+        QVERIFY(shown.startsWith(longText.left(13) + " ... "));
+        QVERIFY(longText.endsWith(shown.mid(18)));
+        QVERIFY(shown.length() < longText.length());
+        QVERIFY(QFontMetrics(label->font()).boundingRect(shown).width() <= label->frameRect().width());
+        dialog.m_elideLabel = false;
+        dialog.setLabelText(longText);
+        QCOMPARE(dialog.labelText(), longText);
+    }
+
+    void withoutCancelItCannotBeClosedUntilDone() {
+        CMOXProgressDlg dialog(nullptr, CZQString("Label"), false);
+        QCOMPARE(ButtonOf(dialog), nullptr);
+        QCOMPARE(dialog.labelText(), QString("Working..."));
+        dialog.show();
+        dialog.setValue(50);
+        dialog.close();
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        dialog.setCancelEnabled(true);
+        QVERIFY(ButtonOf(dialog));
+        QCOMPARE(ButtonOf(dialog)->text(), QString("Cancel"));
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void stopButtonIsWithdrawnAndOfferedAgain() {
+        CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+        QPushButton* stop = ButtonOf(dialog);
+        QVERIFY(stop);
+        QCOMPARE(stop->text(), QString("Stop"));
+        CMOXProgressDlg labelOnly(nullptr, CZQString("Get"), true, nullptr, true);
+        QVERIFY(labelOnly.findChild<QProgressBar*>()->isHidden());
+        QCOMPARE(dialog.windowIcon().isNull(), false);
+        dialog.setCancelEnabled(false);
+        QVERIFY(!stop->isEnabled());
+        QVERIFY(!dialog.m_cancellable);
+        dialog.setCancelEnabled(true);
+        QVERIFY(stop->isEnabled());
+        QCOMPARE(ButtonOf(dialog), stop);
+        dialog.show();
+        dialog.UpdateProgressDisplay(30, CZQString("Receiving: 1200 of 4096 KB  .../Demo/sources/main.cpp"));
+        QCOMPARE(dialog.value(), 30);
+        QVERIFY(dialog.grab().save(tmoxqtest::TestOutputPath("progress-dialog.png")));
+    }
+
+    // Stop clicked while a slowed download runs: the request ends cancelled
+    // and no partial file is left; the connection goes on.
+    void stopCancelsASlowedDownload() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:secret", "--fault", "delay=100", "--line", "mainline Demo", "--line",
+                               "big Demo big.bin 64000000"}),
+                 server.error().c_str());
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(20);
+        QCOMPARE(int(comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false)),
+                 0);
+        QCOMPARE(int(comms.ServerConnect(false)), 0);
+        tmoxtest::TempDir folder;
+        const std::string target = folder.path() + "/big.bin";
+
+        CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+        dialog.m_transferDirection = 2;
+        dialog.show();
+        int clicks = 0;
+        QTimer::singleShot(0, [&]() {
+            ++clicks;
+            QTest::mouseClick(ButtonOf(dialog), Qt::LeftButton);
+        });
+        CMOXRequestGetFileResp* reply = nullptr;
+        const uint8_t status = comms.GetFile(CZQString("Demo"), CZQString("Demo/big.bin"), kEOLUnix, CZQString(),
+                                             CZQString(target.c_str()), kFileDateCurrent, reply, &dialog);
+        std::unique_ptr<CMOXRequestGetFileResp> owned(reply);
+        QCOMPARE(clicks, 1);
+        QVERIFY(dialog.wasCanceled());
+        QCOMPARE(int(status), 76);
+        QCOMPARE(dialog.m_cancelSocket, nullptr);
+        QCOMPARE(tmoxtest::Names(folder.path()), std::vector<std::string>());
+        QVERIFY(comms.IsConnected());
+    }
+};
+
+TMOX_QTEST_CLASS(CVRProgressDlgTest)
+#include "CVRProgressDlg_test.moc"
