@@ -37,7 +37,10 @@ CListReportLine::~CListReportLine() = default;
 
 bool CListReportLine::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_branch;
-    return !m_item || m_item->WriteMembersToReqBuffer(buffer);
+    if (m_item) return m_item->WriteMembersToReqBuffer(buffer);
+    // A reader always reads an item: a line without one travels with an empty one.
+    const CMOXFileListObj empty;
+    return empty.WriteMembersToReqBuffer(buffer);
 }
 
 bool CListReportLine::ReadLineItemsFromReqBuffer(CZQReqBuffer& buffer) {

@@ -32,7 +32,7 @@ public:
     CListReportLine(const CZQString& branch, CMOXFileListObj* item);
     ~CListReportLine();
 
-    // The branch, then the item's members when there is an item.
+    // The branch, then the item's members (an empty item's without one).
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadLineItemsFromReqBuffer(CZQReqBuffer& buffer);
 

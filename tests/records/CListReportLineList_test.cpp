@@ -160,21 +160,26 @@ TEST(CListReportLineList, CustomDatesPrimaryCheckInAndMissingItems) {
 TEST(CListReportLineList, ReadKeepsTheBufferOrder) {
     CListReportLineList written;
     for (const char* name : {"z", "a", "m"}) written.AddLine(Line(Item{name}));
+    // A line without an item still reads back as a line.
+    written.AddLine(new CListReportLine());
     CZQReqBuffer buffer;
     ASSERT_TRUE(written.WriteToReqBuffer(buffer));
     EXPECT_EQ(10192u, buffer.GetBlockSize());
     buffer.SetCursor(11);
     CListReportLineList read;
     ASSERT_TRUE(read.ReadLineItemsFromReqBuffer(buffer));
-    ASSERT_EQ(3u, read.GetCount());
+    ASSERT_EQ(4u, read.GetCount());
+    EXPECT_EQ(0u, buffer.GetRemaining());
     EXPECT_EQ("z", Text(read.GetListReportLineAt(1)->m_item->m_name));
     EXPECT_EQ("m", Text(read.GetListReportLineAt(3)->m_item->m_name));
-    EXPECT_EQ(nullptr, read.GetListReportLineAt(4));
+    ASSERT_NE(nullptr, read.GetListReportLineAt(4)->m_item);
+    EXPECT_EQ("", Text(read.GetListReportLineAt(4)->m_item->m_name));
+    EXPECT_EQ(nullptr, read.GetListReportLineAt(5));
     // Lines handed over keep their order.
     CListReportLineList taken;
     taken.StealLinesFrom(read);
     EXPECT_EQ(0u, read.GetCount());
-    ASSERT_EQ(3u, taken.GetCount());
+    ASSERT_EQ(4u, taken.GetCount());
     EXPECT_EQ("a", Text(taken.GetListReportLineAt(2)->m_item->m_name));
     taken.EmptyListAndDeleteContents();
     EXPECT_EQ(0u, taken.GetCount());
