@@ -257,13 +257,8 @@ bool CMOXCLIDuplicateChanges::FetchChangeList() {
 
 bool CMOXCLIDuplicateChanges::Duplicate() {
     CMOXRequestDoDuplicateChanges request;
-    request.SetChanges(m_changes.get());
-    request.m_mainline = m_repository;
-    request.m_sourceBranch = m_branchFrom;
-    request.m_destinationBranch = m_branchTo;
-    request.m_comment = m_comment;
-    request.m_labelToApply = m_labelToApply;
-    request.m_preview = m_preview;
+    CMOXComms::PrepareDoDuplicateChanges(request, m_changes.get(), m_repository, m_branchFrom, m_branchTo, m_comment,
+                                         m_labelToApply, m_preview);
     std::unique_ptr<CZQRequestResponse> owned;
     auto* reply = SendFor<CMOXRequestDoDuplicateChangesResp>(request, owned, m_repository);
     if (!reply) return false;

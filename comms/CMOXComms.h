@@ -1124,6 +1124,13 @@ public:
     static void PrepareDuplicateChangesList(CMOXRequestGetDuplicateChangesList& request, const CZQString& mainline,
                                             const CZQString& branch, const CZQString& sourceText,
                                             int16_t sourceKind, uint32_t sourceID);
+    // The duplication request as its callers fill it: the changes (they stay
+    // the caller's), the mainline, both branches, the comment, the label to
+    // apply and whether it is a preview.
+    static void PrepareDoDuplicateChanges(CMOXRequestDoDuplicateChanges& request, const CMOXChangeObjectList* changes,
+                                          const CZQString& mainline, const CZQString& sourceBranch,
+                                          const CZQString& destinationBranch, const CZQString& comment,
+                                          const CZQString& labelToApply, bool preview);
     // The request is the caller's; reply is the server's whole reply of the
     // class (the caller frees it), else null.
     uint8_t DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request, CMOXRequestDoDuplicateChangesResp*& reply,

@@ -696,6 +696,19 @@ void CMOXComms::PrepareDuplicateChangesList(CMOXRequestGetDuplicateChangesList& 
     request.m_setId = sourceID;
 }
 
+void CMOXComms::PrepareDoDuplicateChanges(CMOXRequestDoDuplicateChanges& request, const CMOXChangeObjectList* changes,
+                                          const CZQString& mainline, const CZQString& sourceBranch,
+                                          const CZQString& destinationBranch, const CZQString& comment,
+                                          const CZQString& labelToApply, bool preview) {
+    request.SetChanges(changes);
+    request.m_mainline = mainline;
+    request.m_sourceBranch = sourceBranch;
+    request.m_destinationBranch = destinationBranch;
+    request.m_comment = comment;
+    request.m_labelToApply = labelToApply;
+    request.m_preview = preview;
+}
+
 uint8_t CMOXComms::DoDuplicateChanges(CMOXRequestDoDuplicateChanges& request,
                                       CMOXRequestDoDuplicateChangesResp*& reply, CMOXProgressTarget* progress) {
     reply = nullptr;

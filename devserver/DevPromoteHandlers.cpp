@@ -16,6 +16,7 @@
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevTracker.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
@@ -31,6 +32,7 @@ constexpr int32_t kReasonModified = 0, kReasonMergeRequired = 4, kReasonAutoMerg
                   kReasonCheckedOut = 17, kReasonRemovedConflict = 24, kReasonError = 28, kReasonNameConflict = 30, kReasonIdentical = 34;
 constexpr int kMaxDepth = DevRepository::kMaxBranchDepth;
 // The source kind of a duplicate changes list that names a label by record id.
+constexpr int16_t kSourceIssue = 1;
 constexpr int16_t kSourceLabel = 2;
 
 using F = std::string (*)(const std::string&);
@@ -427,9 +429,27 @@ std::unique_ptr<CMOXChangeObjectList> LabelChanges(const std::string& mainline, 
     return changes;
 }
 
-// Labels are answered from the label model (kind 2, by record id); the sets
-// this server keeps no record of (committed changelists, issue attachments)
-// are refused or answered empty.
+// The file versions linked to a tracker item through the connection in the
+// source branch (the mainline's name for the mainline), one change each up
+// to the linked version.
+std::unique_ptr<CMOXChangeObjectList> IssueChanges(const std::string& mainline, const std::string& branch,
+                                                   const std::string& connection, uint32_t itemNumber) {
+    std::unique_ptr<CMOXChangeObjectList> changes;
+    const std::string source = Fold(branch.empty() ? mainline : branch) + "::";
+    for (const auto& linked : DevTrackerLinkedFiles(connection, itemNumber)) {
+        if (Fold(linked.first).compare(0, source.size(), source) != 0) continue;
+        if (!changes) changes.reset(new CMOXChangeObjectList());
+        changes->AddChangeObject(new CMOXChangeObject(Str(mainline), Str(branch), CMOXChangeObject::kNoID,
+                                                      Str(linked.first.substr(source.size())), 0,
+                                                      static_cast<uint32_t>(linked.second), kMOXFileTypeUnknown,
+                                                      nullptr));
+    }
+    return changes;
+}
+
+// Labels are answered from the label model (kind 2, by record id) and
+// tracker items from the links the tracker keeps (kind 1, by item number);
+// committed changelists, of which this server keeps no record, are refused.
 void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetDuplicateChangesList*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
@@ -440,6 +460,8 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetDuplicateChangesListResp response;
     if (ask->m_setKind == kSourceLabel)
         response.m_changes = LabelChanges(mainline, Text(ask->m_sourceBranch), ask->m_setId);
+    if (ask->m_setKind == kSourceIssue)
+        response.m_changes = IssueChanges(mainline, Text(ask->m_sourceBranch), Text(ask->m_connection), ask->m_setId);
     c.Reply(request, response);
 }
 

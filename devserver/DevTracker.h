@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CMOXAttachActionList;
 
@@ -14,3 +16,7 @@ void DevTrackerQueueAttach(uint32_t session, const CMOXAttachActionList& actions
                            int32_t version);
 // The session's queued actions become links (each once).
 void DevTrackerCommitAttach(uint32_t session);
+// The file versions linked to the item of that number (any kind) through
+// the connection (any case): "branch::repository/name" and the version, in
+// the order the links were made.
+std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::string& connection, uint32_t itemNumber);

@@ -762,6 +762,20 @@ void DevTrackerCommitAttach(uint32_t session) {
     PendingLinks().erase(it);
 }
 
+std::vector<std::pair<std::string, int32_t>> DevTrackerLinkedFiles(const std::string& connection, uint32_t itemNumber) {
+    std::vector<std::pair<std::string, int32_t>> files;
+    TrackerStore& store = Store();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (const TrackerLink& link : store.links) {
+        const TrackerItem* item = ItemByRecordID(link.itemKind, link.itemRecordID);
+        if (!item || link.file.empty() || static_cast<uint32_t>(item->number) != itemNumber ||
+            DevRepository::Fold(link.connection) != DevRepository::Fold(connection))
+            continue;
+        files.emplace_back(link.file, link.version);
+    }
+    return files;
+}
+
 DEV_REGISTER_HANDLERS(RegisterTrackerHandlers);
 
 void RegisterTrackerHandlers(DevServer& server) {

@@ -9,7 +9,10 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXChangeObject.h"
+#include "records/CMOXFixDefectActionList.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXFileListObj.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
@@ -85,16 +88,52 @@ TEST_F(CommsDuplicateChangesTest, LabelListsItsVersionsInTheSourceBranch) {
         EXPECT_EQ(1u, change->m_endVersion);
 
         CMOXRequestDoDuplicateChanges request;
-        request.SetChanges(changes);
-        request.m_mainline = "Main";
-        request.m_sourceBranch = "Main";
-        request.m_destinationBranch = "Dev";
-        request.m_preview = true;
+        CMOXComms::PrepareDoDuplicateChanges(request, changes, "Main", "Main", "Dev", "", "", true);
         CMOXRequestDoDuplicateChangesResp* reply = nullptr;
         ASSERT_EQ(0, m_comms.DoDuplicateChanges(request, reply, nullptr));
         std::unique_ptr<CMOXRequestDoDuplicateChangesResp> result(reply);
         ASSERT_TRUE(reply && reply->m_actions);
         EXPECT_EQ(7u, reply->m_actions->GetUInt32At(1));  // would duplicate: Dev's version differs
+    }
+}
+
+// A tracker item's list holds the file versions linked to it through the
+// named connection in the source branch.
+TEST_F(CommsDuplicateChangesTest, TrackerItemListsItsLinkedVersionsInTheSourceBranch) {
+    constexpr int16_t kIssue = 1;
+    CMOXZQDatabaseConfiguration tracker;
+    tracker.SetConnectionName("Main Tracker");
+    CMOXAttachActionList attach;
+    for (const char* file : {"Dev::Main/a.txt", "Main::Main/a.txt"}) {
+        auto* action = new CMOXAttachAction(CZQString(file), 101);
+        action->m_version = 2;
+        action->m_mainline = "Main";
+        action->m_trackerDatabase = tracker;
+        attach.AddAttachActionToList(action);
+    }
+    uint8_t attachStatus = 0;
+    CZQString attachError;
+    ASSERT_EQ(0, m_comms.AttachToBrindel(attach, CMOXFixDefectActionList(), attachStatus, attachError, 0));
+    const struct {
+        const char* branch;
+        const char* connection;
+        uint32_t item;
+        bool listed;
+    } rows[] = {
+        {"Dev", "main tracker", 1, true},
+        {"Dev", "Other", 1, false},         // another connection
+        {"Dev", "Main Tracker", 2, false},  // an item without links
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.branch) + " " + row.connection + " " + std::to_string(row.item));
+        CMOXChangeObjectList* changes = nullptr;
+        ASSERT_EQ(0, m_comms.GetDuplicateChangesList("Main", row.branch, row.connection, kIssue, row.item, changes));
+        std::unique_ptr<CMOXChangeObjectList> owned(changes);
+        ASSERT_EQ(row.listed, changes != nullptr);
+        if (!row.listed) continue;
+        ASSERT_EQ(1u, changes->GetCount());
+        EXPECT_EQ("Main/a.txt", tmoxtest::Text(changes->FetchChangeObjectAt(1)->m_filePath));
+        EXPECT_EQ(2u, changes->FetchChangeObjectAt(1)->m_endVersion);
     }
 }
 
