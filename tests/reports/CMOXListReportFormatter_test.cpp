@@ -139,6 +139,7 @@ TEST_F(GroupedListReportTest, GroupedFormsMatchTheirExpectedFiles) {
     }
     // The text forms do not group.
     EXPECT_EQ(Expected("list-grouped-tabs.txt"), Format(1, m_dir.file("out")));
+    EXPECT_EQ(Expected("list-grouped-spaces.txt"), Format(0, m_dir.file("out")));
 }
 
 TEST_F(GroupedListReportTest, GroupsAsTheLinesCome) {
