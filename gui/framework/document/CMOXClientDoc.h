@@ -1,11 +1,12 @@
 // The client document: what one connection's dialogs and windows share. So
-// far it holds the dialogs settings store (one per document) and the user's
-// client options, opens help and addresses, and gives windows their screen
-// area.
+// far it holds the dialogs settings store and the external process manager (one
+// each per document) and the user's client options, opens help and addresses, and
+// gives windows their screen area.
 #pragma once
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "records/CMOXBaseUserOptions.h"
 
 class CVRMDIWindow;
@@ -20,6 +21,8 @@ public:
     CMOXClientDoc& operator=(const CMOXClientDoc&) = delete;
 
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
+    // The external programs started on temporary copies (one per document).
+    CMOXProcessManager& GetProcessManager() { return m_processManager; }
     // The user's client options (the built-in defaults until loaded).
     CMOXBaseUserOptions& GetUserOptions() { return m_userOptions; }
     const CMOXBaseUserOptions& GetUserOptions() const { return m_userOptions; }
@@ -36,5 +39,6 @@ public:
 
 private:
     CMOXDialogConfigurationManager m_dialogConfigurations;
+    CMOXProcessManager m_processManager;
     CMOXBaseUserOptions m_userOptions{true};
 };
