@@ -744,20 +744,16 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
     ask.m_branch = mainline;
     // Lent, not handed over.
     ask.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(&attachments));
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto reply = CMOXCLICommand::Exchange<CMOXRequestExternalIssueProcessAttachmentsResp>(ask);
     CZQGrowString& out = command.HelpOutBuffer();
-    auto* answer = dynamic_cast<CMOXRequestExternalIssueProcessAttachmentsResp*>(raw);
-    if (!sent || !answer) {
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
-        out.Append(errorText);
+    if (!reply) {
+        CZQString text = reply.Error().text;
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(reply.Error().status, text);
+        out.Append(text);
         out.Append("\n");
         return;
     }
-    const CMOXExternalIssueFailedAttachmentList* failed = answer->m_failed.Get();
+    const CMOXExternalIssueFailedAttachmentList* failed = reply->m_failed.Get();
     for (uint32_t i = 1; failed && i <= failed->GetCount(); ++i) {
         const CMOXExternalIssueFailedAttachment* f = failed->FetchFailedAttachmentAt(i);
         out.Append("Failed to attach \"");

@@ -857,4 +857,17 @@ TEST_F(CheckinTrackerTest, ExternalIssuesTakeTheCheckedInFilesAndRefusalsArePrin
     EXPECT_EQ("Failed to attach \"J-1\" on connection \"Jira Cloud\". No file to attach.\n", r.out);
 }
 
+TEST_F(CheckinTrackerTest, ARefusedExternalAttachmentIsPrintedAndTheCheckinStands) {
+    Start({"--fault", "error-type=1782"});
+    CheckOut("a.txt");
+    Edit("a.txt", "external\n");
+    auto r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-sJira Cloud", "-eJ-1"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const std::string checkedIn = "check in to Main:\n  " + Work("a.txt") + " (version 2)\n";
+    ASSERT_EQ(0u, r.out.find(checkedIn)) << r.out;
+    const std::string refusal = r.out.substr(checkedIn.size());
+    EXPECT_TRUE(refusal.size() > 1 && refusal.back() == '\n' && refusal.find("1782") != std::string::npos) << refusal;
+    EXPECT_TRUE(IsReadOnly(Work("a.txt")));
+}
+
 }  // namespace
