@@ -1,10 +1,33 @@
-// The application object: the process-wide pointer and the Shift and
-// Control state it sees pass.
+// The application object: the process-wide pointer, the Shift and Control
+// state it sees pass, its folders, the link among the arguments, and the
+// links later starts hand over through the link socket.
+#include <sys/stat.h>
+
 #include <QLineEdit>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QtTest>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "platform/qt/QtLinkEvents.h"
+#include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
+
+namespace {
+
+// Sends bytes as one connection to the link socket.
+bool SendRaw(const QByteArray& bytes) {
+    QLocalSocket socket;
+    socket.connectToServer(QtLinkEventServer::SocketPath());
+    if (!socket.waitForConnected(2000)) return false;
+    socket.write(bytes);
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+}  // namespace
 
 class CMOXApplicationTest : public QObject {
     Q_OBJECT
@@ -28,6 +51,113 @@ private slots:
         QTest::keyPress(&field, Qt::Key_Shift);
         moxApp->ResetKeyState();
         QVERIFY(!moxApp->IsShiftKeyHeld() && !moxApp->IsControlKeyHeld());
+    }
+
+    void applicationFolderLeavesTheBundle() {
+        const struct {
+            const char* path;
+            const char* folder;
+        } rows[] = {
+            {"/opt/tavrin/bin", "/opt/tavrin/bin"},
+            {"/Applications/Tavrin MOX/Tavrin MOX Client.app/Contents/MacOS", "/Applications/Tavrin MOX"},
+            {".app/Contents/MacOS", ".app/Contents/MacOS"},
+            {"X.app/Contents", ""},
+        };
+        for (const auto& row : rows)
+            QCOMPARE(CMOXApplication::FolderOutsideBundle(QString::fromUtf8(row.path)), QString::fromUtf8(row.folder));
+    }
+
+    void installFolderComesFromSystemSettings() {
+        tmoxtest::TempDir dir;
+        const std::string file = dir.file("vrmox.conf");
+        CMOXApplication::SetSystemSettingsPath(CZQString(file.c_str()));
+        CZQString folder;
+        CMOXApplication::GetInstallDirectory(folder);
+        QCOMPARE(ToQString(folder), QCoreApplication::applicationDirPath());
+        dir.write("vrmox.conf", "ApplicationDirectory:/no/such/folder\n");
+        CMOXApplication::GetInstallDirectory(folder);
+        QCOMPARE(ToQString(folder), QStringLiteral("/no/such/folder"));
+        CMOXApplication::SetPluginLibraryPaths(true);
+        QCOMPARE(QCoreApplication::libraryPaths(), QStringList{QStringLiteral("/no/such/folder")});
+        CMOXApplication::SetPluginLibraryPaths(false);
+        QCOMPARE(QCoreApplication::libraryPaths(), QStringList{QCoreApplication::applicationDirPath()});
+        CMOXApplication::SetSystemSettingsPath(CZQString());
+        QCOMPARE(ToQString(CMOXApplication::GetSystemSettingsPath()), QStringLiteral("/etc/vrmox.conf"));
+    }
+
+    void firstTmoxArgumentIsTheLink() {
+        const struct {
+            QStringList args;
+            bool found;
+            const char* link;
+        } rows[] = {
+            {{"client"}, false, "kept"},
+            {{"client", "-x", "http://a"}, false, "kept"},
+            {{"tmox://program-name-is-skipped"}, false, "kept"},
+            {{"client", "TMOX://upper", "Tmox://mixed"}, false, "kept"},
+            {{"client", "x", "tmox://first", "tmox://second"}, true, "tmox://first"},
+        };
+        for (const auto& row : rows) {
+            CZQString link("kept");
+            QCOMPARE(CMOXApplication::FindHyperlinkArgument(row.args, link), row.found);
+            QCOMPARE(ToQString(link), QString::fromUtf8(row.link));
+        }
+        CZQString own("kept");
+        QVERIFY(!moxApp->GetHyperlinkCommandLineParameter(own));
+        QCOMPARE(ToQString(own), QStringLiteral("kept"));
+    }
+
+    void handedOverLinksReachTheMainWindowSignal() {
+        QVERIFY(moxApp->RegisterURLEventHandler());
+        QSignalSpy spy(moxApp, &CMOXApplication::sendURLToDocWindow);
+        QVERIFY(QtLinkEventServer::HandOver(QStringLiteral("tmox://host:1/one"), 2000));
+        QTRY_COMPARE(spy.count(), 1);
+        // Two links of one event arrive in order; other text never reaches the window.
+        QVERIFY(SendRaw("tmox://host:1/two\nhttp://elsewhere\nTMOX://upper\n\ntmox://host:1/three"));
+        QTRY_COMPARE(spy.count(), 3);
+        QCOMPARE(spy[0][0].toString(), QStringLiteral("tmox://host:1/one"));
+        QCOMPARE(spy[1][0].toString(), QStringLiteral("tmox://host:1/two"));
+        QCOMPARE(spy[2][0].toString(), QStringLiteral("tmox://host:1/three"));
+        moxApp->ApplicationCalledWithURL(QStringLiteral("anything"));
+        QCOMPARE(spy.count(), 4);
+        moxApp->UnregisterURLEventHandler();
+        QVERIFY(!QtLinkEventServer::HandOver(QStringLiteral("tmox://host:1/late"), 500));
+    }
+
+    void aConnectionSendsAtMostTheLimit() {
+        QVERIFY(moxApp->RegisterURLEventHandler());
+        QSignalSpy spy(moxApp, &CMOXApplication::sendURLToDocWindow);
+        const QByteArray head("tmox://h/");
+        const QByteArray atLimit = head + QByteArray(QtLinkEventServer::kMaxLinkBytes - head.size() - 1, 'a') + '\n';
+        QCOMPARE(atLimit.size(), QtLinkEventServer::kMaxLinkBytes);
+        QVERIFY(SendRaw(atLimit));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toString().size(), atLimit.size() - 1);
+        QVERIFY(SendRaw(atLimit + "tmox://h/past\n"));
+        QVERIFY(SendRaw("tmox://h/after\n"));
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy[1][0].toString(), QStringLiteral("tmox://h/after"));
+        QVERIFY(!QtLinkEventServer::HandOver(QString::fromLatin1(atLimit + "x"), 500));
+        moxApp->UnregisterURLEventHandler();
+    }
+
+    void aFolderOthersCanReachIsRefused() {
+        const QString folder = QtLinkEventServer::SocketPath().section(QLatin1Char('/'), 0, -2);
+        const QByteArray path = QFile::encodeName(folder);
+        struct stat st;
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QCOMPARE(static_cast<int>(st.st_mode & 0777), 0700);
+        QCOMPARE(::chmod(path.constData(), 0755), 0);
+        QtLinkEventServer server;
+        QVERIFY(!server.Listen());
+        QVERIFY(server.ErrorText().contains(QStringLiteral("not a private folder")));
+        QVERIFY(!moxApp->RegisterURLEventHandler());
+        QCOMPARE(::chmod(path.constData(), 0700), 0);
+        QVERIFY(server.Listen());
+        // A second server while one answers keeps the first.
+        QtLinkEventServer second;
+        QVERIFY(!second.Listen());
+        QVERIFY(QtLinkEventServer::HandOver(QStringLiteral("tmox://still/first"), 2000));
     }
 };
 TMOX_QTEST_CLASS(CMOXApplicationTest)

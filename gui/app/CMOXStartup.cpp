@@ -1,0 +1,146 @@
+#include "gui/app/CMOXStartup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWebSettings>
+
+#include <clocale>
+
+#include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/text/StringUtils.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/views/QFreeImageHandler.h"
+#include "platform/qt/QtLinkEvents.h"
+
+namespace {
+
+const char kLastVersionRun[] = "LastVersionRun";
+// How long a second start waits for the running client to take its link.
+constexpr int kHandOverTimeoutMs = 2000;
+
+void ReadKey(CZQRegistry& settings, const char* key, CZQString& value) {
+    settings.Init();
+    if (!settings.GetProperty(key, value, 0)) value = "";
+}
+
+void ShowStartupError(const char* text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tavrin MOX"), QString::fromUtf8(text), QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+void CMOXStartupFlags::Read() {
+    const CZQString systemPath = CMOXApplication::GetSystemSettingsPath();
+    CZQRegistry system(CZQRegistryInd::kSystemSettings, CZQRegistryInd::kLocationSystem,
+                       systemPath.GetSafeStringPtr());
+    ReadKey(system, "PossibleUpgrade", possibleUpgrade);
+    CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    ReadKey(user, kLastVersionRun, lastVersionRun);
+    ReadKey(user, "ShowNewsOnLogin", showNewsOnLogin);
+}
+
+bool CMOXStartupFlags::ShowNewsOnLogin() const { return showNewsOnLogin.IsEmpty() || showNewsOnLogin == "true"; }
+
+bool CMOXStartupFlags::WhatsNewVersion(CZQString& version) const {
+    if (!(possibleUpgrade == "1")) return false;
+    MOXWhatsNewClientVersion(version);
+    return lastVersionRun.IsEmpty() || lastVersionRun.Compare(version, false) < 0;
+}
+
+void MOXWhatsNewClientVersion(CZQString& version) {
+    NVersionInfo::GetACUVersion(version);
+    version.TruncateAfterByte(6);
+}
+
+bool MOXStoreLastVersionRun(const CZQString& version) {
+    CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    user.Init();
+    return user.SetProperty(kLastVersionRun, version.GetSafeStringPtr(), 0);
+}
+
+void MOXAddStartupLibraryPaths() {
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationFilePath());
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    QDir parent(QCoreApplication::applicationDirPath());
+    parent.cdUp();
+    QCoreApplication::addLibraryPath(parent.absolutePath() + QStringLiteral("/plugins"));
+}
+
+void MOXShowWhatsNew(const CZQString& folder, QWidget* parent) {
+    const QString path = ToQString(folder) + QStringLiteral("/whatsnew.htm");
+    if (!QFileInfo(path).isFile()) {
+        QMessageBox::warning(parent, QStringLiteral("Tavrin MOX"),
+                             QStringLiteral("Unable to display What's New. Missing whatsnew.htm file."));
+        return;
+    }
+    auto* page = new QTextBrowser(parent);
+    page->setWindowFlags(Qt::Window);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setWindowTitle(QStringLiteral("What's New"));
+    page->setSource(QUrl::fromLocalFile(path));
+    page->resize(700, 500);
+    page->show();
+}
+
+int MOXRunDesktopClient(CMOXApplication& app) {
+    // Qt sets the C library's locale from the environment; the core's texts
+    // and numbers expect the C locale, and take the user's conventions from Qt.
+    std::setlocale(LC_ALL, "C");
+    ZQInstallQtLocaleNumberHooks();
+    CZQString link;
+    // A client already running takes the link in this start's place.
+    if (app.GetHyperlinkCommandLineParameter(link) && QtLinkEventServer::HandOver(ToQString(link), kHandOverTimeoutMs))
+        return 0;
+    MOXAddStartupLibraryPaths();
+    if (!MOXLoadAllResources())
+        ShowStartupError("There was an error loading the resources.  It is possible that your executable has become "
+                         "corrupt.");
+    if (!FIQT_Register(true))
+        ShowStartupError("There was an error loading the image processing library.  Viewing of images and "
+                         "thumbnails may not work correctly.");
+    CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();
+    CMOXStartupFlags flags;
+    flags.Read();
+    VRQtCommonOverrideMessageHandler();
+    CZQString folder;
+    CMOXApplication::GetApplicationDirectory(folder);
+    QCoreApplication::addLibraryPath(ToQString(folder));
+
+    // Until the document window exists: the program's name and version.
+    QPointer<QMainWindow> window = new QMainWindow;
+    auto* label = new QLabel(QApplication::applicationName() + QStringLiteral(" ") +
+                             QApplication::applicationVersion());
+    label->setAlignment(Qt::AlignCenter);
+    window->setCentralWidget(label);
+    app.RegisterURLEventHandler();
+    window->setWindowTitle(QStringLiteral("Tavrin MOX"));
+    window->setMinimumSize(500, 375);
+    window->show();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+
+    CZQString version;
+    if (flags.WhatsNewVersion(version)) {
+        CMOXApplication::GetApplicationDirectory(folder);
+        MOXShowWhatsNew(folder, window);
+        MOXStoreLastVersionRun(version);
+    }
+    const int status = app.exec();
+    delete window;
+    app.UnregisterURLEventHandler();
+    MOXUnloadAllResources();
+    QWebSettings::clearMemoryCaches();
+    return status;
+}
