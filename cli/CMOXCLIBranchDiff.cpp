@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXBranchDiffResultsObj.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "records/CMOXBranchDiffResultsObj.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/MOX_Constants.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchDiff);
 
@@ -219,21 +218,17 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
         ask.m_itemsDone = done;
         ask.m_itemsTotal = total;
         const bool firstPage = done == 0;
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        status = kCmdStatusOK;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        if (!sent) {
+        auto page = Exchange<CMOXRequestGetBranchDiffResp>(ask);
+        status = page ? static_cast<uint8_t>(kCmdStatusOK) : page.Error().status;
+        if (!page && !page.Error().WrongClass()) {
             m_lastCommandStatus = status;
             if (status == kCmdStatusInvalidBranch)
-                m_message.Append(errorText);
+                m_message.Append(page.Error().text);
             else
-                AddCommunicationMessage(status, errorText, m_repository, m_firstBranch, CZQString());
+                AddCommunicationMessage(status, page.Error().text, m_repository, m_firstBranch, CZQString());
             failed = true;
             break;
         }
-        auto* page = dynamic_cast<CMOXRequestGetBranchDiffResp*>(reply.get());
         if (!page) {
             m_message = "branchdiff error: server failed to return a response.";
             failed = true;
@@ -385,14 +380,8 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
     ask.m_ignoreBlankLines = m_ignoreBlankLines ? 1 : 0;
     ask.m_contextLines = m_contextLines;
     ask.m_unified = m_unified ? 1 : 0;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent =
-        theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(reply.get());
-    if (sent && answer && answer->GetCommandStatus() == kCmdStatusOK) {
+    auto answer = Exchange<CMOXRequestGetFileVersionDiffResp>(ask, CMOXCLIExchangeMode::kQuiet);
+    if (answer && answer->GetCommandStatus() == kCmdStatusOK) {
         CZQString text;
         if (!answer->GetLocalFilename().IsEmpty())
             text.LoadFromFile(answer->GetLocalFilename(), nullptr, nullptr);
@@ -401,8 +390,9 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
         m_helpOut.Append(text);
         return;
     }
-    if (sent && !answer) status = kCmdStatusGeneralError;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    // A reply that carries a status of its own has the status's text.
+    CZQString errorText = answer.Error().text;
+    if (answer) MOXGetDefaultErrorTextForCmdStatus(answer->GetCommandStatus(), errorText);
     m_message.Append("  Error generating file difference report: ");
     m_message.Append(errorText);
 }

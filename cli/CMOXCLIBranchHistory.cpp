@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXEventKinds.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchHistory);
 
@@ -190,17 +189,13 @@ bool CMOXCLIBranchHistory::ProcessCommand() {
     CMOXRequestBranchHistory ask;
     ask.m_branch = m_branch;
     ask.m_mainline = m_baseRepository;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent) {
-        m_lastCommandStatus = status;
-        AddCommunicationMessage(status, errorText, m_baseRepository, m_branch, CZQString());
+    auto history = Exchange<CMOXRequestBranchHistoryResp>(ask);
+    if (!history && !history.Error().WrongClass()) {
+        m_lastCommandStatus = history.Error().status;
+        AddCommunicationMessage(history.Error().status, history.Error().text, m_baseRepository, m_branch,
+                                CZQString());
         return false;
     }
-    auto* history = dynamic_cast<CMOXRequestBranchHistoryResp*>(reply.get());
     if (!history) {
         m_message = "branchhistory error: server failed to return a response.";
         return false;
@@ -222,8 +217,8 @@ bool CMOXCLIBranchHistory::ProcessCommand() {
     if (!m_user.IsEmpty()) {
         CMOXRequestGetUserSummaryList usersAsk;
         usersAsk.m_userName = m_user;
-        users = ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(usersAsk, errorText, &status);
-        if (users && !users->IsComplete()) users.reset();
+        auto found = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
+        if (found.Complete(found && found->IsComplete())) users = found.Take();
     }
     FilterEventList(events, users && !users->m_users.empty() ? &users->m_users.front() : nullptr);
     if (events->GetCount() == 0) {

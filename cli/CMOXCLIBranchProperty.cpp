@@ -6,15 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXBranch.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXWorkingDirList.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchProperty);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIChangeBranchAttrib);
@@ -42,11 +41,10 @@ void AppendDateTime(CZQString& out, const CVRDateTime& when) {
 
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    errorText = CZQString();
-    status = kCmdStatusOK;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-    return false;
+    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
+    status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
+    errorText = reply.Error().text;
+    return static_cast<bool>(reply);
 }
 
 }  // namespace
@@ -217,17 +215,12 @@ bool CMOXCLIBranchProperty::ProcessCommand() {
     ask.m_mainline = mainline;
     ask.m_branch = branch;
     ask.m_indexDetails = 1;
-    std::unique_ptr<CMOXRequestGetBranchPropertiesResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBranchPropertiesResp>(ask, errorText, &status);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        AddCommunicationMessage(status, errorText, mainline, branch, CZQString());
+    auto reply = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+    if (!reply.Complete(reply && reply->IsComplete())) {
+        AddCommunicationMessage(reply.Error().status, reply.Error().text, mainline, branch, CZQString());
         return false;
     }
-    ProcessResult(reply.get());
+    ProcessResult(reply.Get());
     return true;
 }
 
@@ -529,14 +522,9 @@ bool CMOXCLIChangeBranchAttrib::ProcessCommand() {
     CMOXRequestGetBranchProperties ask;
     ask.m_mainline = mainline;
     ask.m_branch = m_branch;
-    std::unique_ptr<CMOXRequestGetBranchPropertiesResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBranchPropertiesResp>(ask, errorText, &status);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        AddCommunicationMessage(status, errorText, mainline, m_branch, CZQString());
+    auto reply = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+    if (!reply.Complete(reply && reply->IsComplete())) {
+        AddCommunicationMessage(reply.Error().status, reply.Error().text, mainline, m_branch, CZQString());
         return false;
     }
     if (reply->m_branch) AppendAttributes(*reply->m_branch, m_helpOut);

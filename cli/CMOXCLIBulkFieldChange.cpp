@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
-#include "records/CMOXBulkCustomFieldValue.h"
-#include "records/CMOXCustomFieldDefinition.h"
-#include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "records/CMOXBulkCustomFieldValue.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/MOX_Constants.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBulkFieldChange);
 
@@ -287,12 +286,6 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
         return false;
     }
     request.SetBulkValues(&values);
-    uint8_t status = 0;
-    errorText = CZQString();
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    m_lastCommandStatus = status ? status : 16;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
-    m_message.Append("Error setting custom field values: ");
-    m_message.Append(errorText);
-    return false;
+    auto done = Exchange<CZQRequestResponse>(request);
+    return done || FailExchange(done.Error(), "Error setting custom field values: ");
 }

@@ -501,13 +501,9 @@ bool CMOXCLICommand::AddEventToChangelist(const CMOXChangelistEvent& event, uint
     add.SetEvents(events);
     add.m_changelistId = changelistId;
     add.m_mainline = mainline;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
-    m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-    m_message.Append("Error adding event to changelist: ");
-    m_message.Append(errorText.GetSafeStringPtr());
+    auto done = Exchange<CZQRequestResponse>(add);
+    if (done) return true;
+    FailExchange(done.Error(), "Error adding event to changelist: ");
     m_message.Append("\n");
     return false;
 }

@@ -33,24 +33,28 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
         validate.ValidateRequest();
         password.Empty(0);
         errorText.Empty(0);
-        CZQRequestResponse* raw = nullptr;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&validate, &raw, errorText, &status, nullptr, true);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
+        auto answer = Exchange<CMOXRequestValidateSignatureResp>(validate);
+        // A refusal counts the failed attempts too.
+        const auto* refused =
+            dynamic_cast<const CMOXRequestValidateSignatureResp*>(answer.Error().reply.get());
         if (answer) failedAttempts = answer->m_failedAttempts;
-        if (sent && answer && answer->GetSignature()) {
+        if (refused) failedAttempts = refused->m_failedAttempts;
+        if (answer && answer->GetSignature()) {
             signature.reset(answer->ReleaseSignature());
             return true;
         }
-        if (sent && !answer) status = kCmdStatusGeneralError;
-        if (sent || status != kCmdStatusInvalidSignature) break;
+        status = answer ? static_cast<uint8_t>(kCmdStatusGeneralError) : answer.Error().status;
+        errorText = answer.Error().text;
+        if (answer.Error().failure != CMOXCLIExchangeFailure::kServerError ||
+            status != kCmdStatusInvalidSignature)
+            break;
         user.Empty(0);
         reason.Empty(0);
         prompted = CMOXCLIParseUtils::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason,
                                                                    errorText);
     }
     if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
-    m_lastCommandStatus = status ? status : 16;
+    m_lastCommandStatus = MOXFailureStatus(status);
     m_message.Append(errorText.GetSafeStringPtr());
     return false;
 }

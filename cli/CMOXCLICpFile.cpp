@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestCopyFile.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -13,10 +16,6 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
-#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
-#include "protocol/CMOXRequestCopyFile.h"
-#include "protocol/CMOXRequestProperty.h"
-#include "protocol/CMOXRequestSession.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLICpFile);
 
@@ -236,16 +235,10 @@ bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttach
     ask.m_location = Z(dir.empty() ? "/" : dir);
     ask.m_itemName = Z(last);
     ask.m_branch = m_destinationBranch;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (!sent || !property) {
-        if (sent) status = kCmdStatusGeneralError;
-        m_lastCommandStatus = status;
-        AddCommunicationMessage(status, errorText, Z(dir), m_destinationBranch, CZQString());
+    auto property = Exchange<CMOXRequestPropertyResp>(ask);
+    if (!property) {
+        AddCommunicationMessage(property.Error().status, property.Error().text, Z(dir), m_destinationBranch,
+                                CZQString());
         return false;
     }
     CMOXZQProRepositoryIntegration settings;
@@ -340,13 +333,8 @@ bool CMOXCLICpFile::ProcessCommand() {
         ask.m_branch = m_destinationBranch;
         ask.m_location = Z(dir);
         ask.m_itemName = Z(last);
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        if (!(sent && property && property->GetRepository())) {
+        auto property = Exchange<CMOXRequestPropertyResp>(ask);
+        if (!(property && property->GetRepository())) {
             destRepository = dir;
             destName = last;
         }
@@ -373,28 +361,23 @@ bool CMOXCLICpFile::ProcessCommand() {
         action->m_qualifiedFileName = Z(qualified);
         copy.m_event.m_attachActions.AddAttachActionToList(action);
     }
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&copy, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent) {
-        m_lastCommandStatus = status;
+    auto copied = Exchange<CZQRequestResponse>(copy);
+    if (!copied) {
         CZQString route = m_sourceBranch;
         route.Append(" --> ");
         route.Append(m_destinationBranch);
-        AddCommunicationMessage(status, errorText, m_sourceRepository, route, CZQString());
+        AddCommunicationMessage(copied.Error().status, copied.Error().text, m_sourceRepository, route,
+                                CZQString());
         return false;
     }
-    CZQString ignored;
-    uint8_t ignoredStatus = 0;
+    // The closing requests' own failures do not undo the copy.
     if (copy.m_event.m_attachActions.GetCount() > 0) {
         CMOXRequestAttachMOXFileToDefect attach;
-        theCLIapp.SendRequestAndCheckStatus(&attach, ignored, &ignoredStatus);
+        Exchange<CZQRequestResponse>(attach);
     }
     CMOXRequestDoneWithMultipleTransactions done;
-    theCLIapp.SendRequestAndCheckStatus(&done, ignored, &ignoredStatus);
-    auto* result = dynamic_cast<CMOXRequestCopyFileResp*>(reply.get());
+    Exchange<CZQRequestResponse>(done);
+    auto* result = dynamic_cast<CMOXRequestCopyFileResp*>(copied.Get());
     m_helpOut.Append("copied to: ");
     if (result && result->m_file) {
         m_helpOut.Append(result->m_file->m_repositoryPath);

@@ -4,16 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-#include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLICruiseControl);
 
@@ -271,19 +270,12 @@ bool CMOXCLICruiseControl::ProcessCommand() {
     request.m_end = m_end;
     request.m_resultLimit = static_cast<uint32_t>(m_resultLimit & 0xFFFFFFFFu);
 
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto result = Exchange<CMOXRequestGetFileListByEventTimeStampRangeResp>(request);
     EmptyBuffers();
-    auto* result = dynamic_cast<CMOXRequestGetFileListByEventTimeStampRangeResp*>(reply.get());
-    if (!sent || !result || !result->IsComplete()) {
-        // A reply of another kind, or one that was cut, is an invalid reply.
-        if (sent) status = kCmdStatusGeneralError;
-        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        m_lastCommandStatus = status;
-        m_message = errorText;
+    // A reply of another kind, or one that was cut, is an invalid reply.
+    if (!result.Complete(result && result->IsComplete())) {
+        m_lastCommandStatus = result.Error().status;
+        m_message = result.Error().text;
         FlushOutput();
         return false;
     }

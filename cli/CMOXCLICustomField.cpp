@@ -1,24 +1,23 @@
 #include "cli/CMOXCLICustomField.h"
 
 #include <cinttypes>
-#include <cstdarg>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-#include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 
 static const bool gRegisterAddCustomField = RegisterCLICommand(
     "CMOXCLIAddEditCustomField (add)", []() -> CMOXCLICommand* { return new CMOXCLIAddEditCustomField(true); });
@@ -780,14 +779,12 @@ bool CMOXCLISetCustomField::ProcessCommand() {
     request.m_items.AddStringToList(path);
     request.SetValues(m_values.get());
     EmptyBuffers();
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    m_lastCommandStatus = status;
+    auto done = Exchange<CZQRequestResponse>(request);
+    if (done) return true;
+    if (done.Error().status != kCmdStatusUnknownUser)
+        return FailExchange(done.Error(), "setcustomfield error: ");
+    m_lastCommandStatus = done.Error().status;
     m_message.Append("setcustomfield error: ");
-    if (status == kCmdStatusUnknownUser) {
-        m_message.Append("Custom fields of type MOX User can only be set to valid user ids.");
-    } else {
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
-        m_message.Append(errorText);
-    }
+    m_message.Append("Custom fields of type MOX User can only be set to valid user ids.");
     return false;
 }

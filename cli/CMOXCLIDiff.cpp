@@ -7,16 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CVRGuiffy.h"
 #include "cli/vr_outstream.h"
-#include "records/CMOXFileListObj.h"
-#include "records/CMOXOptions.h"
-#include "records/CMOXWorkingDirList.h"
-#include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/CZQFile.h"
@@ -24,6 +19,10 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
 
 const char* const CMOXCLIDiff::kDefaultDiffUtility = "diff %1 %2";
 
@@ -242,14 +241,9 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
     request.m_branch = branch;
     request.m_repository = repository;
     request.m_fileName = name;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer) {
-        m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
+    auto answer = Exchange<CMOXRequestGetFileListResp>(request);
+    if (!answer) {
+        m_lastCommandStatus = answer.Error().status;
         m_message.Append("Check againt local version error... Response or transmition failed");
         return false;
     }
@@ -296,14 +290,9 @@ bool CMOXCLIDiff::ProcessCommand() {
         property.m_location = repoPath;
         property.m_branch = branch;
         property.m_itemName = "/";
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&property, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        if (!sent || !answer) {
-            m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
+        auto answer = Exchange<CMOXRequestPropertyResp>(property);
+        if (!answer) {
+            m_lastCommandStatus = answer.Error().status;
             m_message.Append("That repository doesn't exist.");
             return false;
         }
@@ -375,21 +364,15 @@ bool CMOXCLIDiff::ProcessCommand() {
         request.m_branch = f.branch;
         request.m_version = f.version;
         request.m_eolFormat = static_cast<uint8_t>(m_eolFormat);
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent =
-            theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-        f.reply.reset(raw);
-        f.file = dynamic_cast<CMOXRequestGetFileResp*>(f.reply.get());
-        if (sent && f.file && !f.file->GetLocalFilename().IsEmpty()) return true;
-        if (sent) {
-            // A reply without the contents (or of another class) is invalid.
-            status = kCmdStatusGeneralError;
-            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+        auto got = Exchange<CMOXRequestGetFileResp>(request, CMOXCLIExchangeMode::kQuiet);
+        // A reply without the contents is invalid.
+        if (!got.Complete(got && !got->GetLocalFilename().IsEmpty())) {
+            AddCommunicationMessage(got.Error().status, got.Error().text, repoPath, f.branch, CZQString());
+            return false;
         }
-        AddCommunicationMessage(status, errorText, repoPath, f.branch, CZQString());
-        return false;
+        f.file = got.Get();
+        f.reply = got.Take();
+        return true;
     };
     if (!fetch(first)) return false;
     if (!withWorkingFile && !fetch(second)) return false;

@@ -6,19 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXWorkingDirList.h"
-#include "records/MOX_Constants.h"
-#include "records/structDiffReportOptions.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
+#include "records/structDiffReportOptions.h"
 
 const char* const CMOXCLIDiffReport::kUsage =
     "tmox diffreport File [-a] [-bBranch] [-c] [-d] [-h] [-i] [-k] \n"
@@ -224,18 +223,9 @@ bool CMOXCLIDiffReport::ProcessCommand() {
     history.m_repositoryPath = repoPath;
     history.m_fileName = fileName;
     history.m_historyOption = 0;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&history, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* events = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-    if (!sent || !events) {
-        if (sent) {
-            status = kCmdStatusGeneralError;
-            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        }
-        AddCommunicationMessage(status, errorText, repoPath, branch, CZQString());
+    auto events = Exchange<CMOXRequestHistoryResp>(history);
+    if (!events) {
+        AddCommunicationMessage(events.Error().status, events.Error().text, repoPath, branch, CZQString());
         return false;
     }
     CZQStringList versions, deleted;
@@ -365,18 +355,10 @@ bool CMOXCLIDiffReport::AddDiffInfoIntoReport(const CZQString& firstVersion, con
     request.m_secondVersion = secondVersion;
     request.m_eolFormat = static_cast<uint8_t>(m_eolFormat);
     request.SetReportOptions(options);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status,
-                                                              StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileVersionDiffResp*>(reply.get());
-    if (!sent || !answer) {
-        if (sent) status = kCmdStatusGeneralError;
-        m_lastCommandStatus = status;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        m_message = errorText;
+    auto answer = Exchange<CMOXRequestGetFileVersionDiffResp>(request, CMOXCLIExchangeMode::kQuiet);
+    if (!answer) {
+        m_lastCommandStatus = answer.Error().status;
+        m_message = answer.Error().text;
         return false;
     }
     CZQString text;

@@ -47,6 +47,8 @@ struct CMOXCLIExchangeError {
     std::unique_ptr<CZQRequestResponse> reply;
 
     bool Failed() const { return failure != CMOXCLIExchangeFailure::kNone; }
+    // The exchange itself went through, but not with the reply asked for.
+    bool WrongClass() const { return failure == CMOXCLIExchangeFailure::kWrongClass; }
     // Becomes kWrongClass: status 16 and its default text.
     void SetWrongClass();
 };

@@ -6,18 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/vr_outstream.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "protocol/CMOXRequestFindInFiles.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
 #include "records/CMOXFindInFilesUnprocessedMatch.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestFindInFiles.h"
 
 const char* const CMOXCLIFindInFiles::kUsage =
     "tmox findinfiles [SearchText] [-bBranch] [-h] [-pRepository] [-r] [-c] [-e]\n"
@@ -241,18 +240,14 @@ bool CMOXCLIFindInFiles::ProcessQuery(CMOXFindInFilesFileMatchList*& page, bool&
         request.m_continue = 1;
         request.SetUnprocessedMatches(m_unprocessed.get());
     }
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
+    auto answer = Exchange<CMOXRequestFindInFilesResp>(request);
     request.SetUnprocessedMatches(nullptr);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestFindInFilesResp*>(reply.get());
-    if (!sent || !answer) {
-        if (sent && errorText.IsEmpty()) errorText = "Invalid reply from the server.";
-        m_lastCommandStatus = sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
+    if (!answer) {
+        m_lastCommandStatus = answer.Error().status;
         message = "findinfiles error: ";
-        message += errorText;
+        // A reply of another class has this command's own text.
+        message +=
+            answer.Error().WrongClass() ? CZQString("Invalid reply from the server.") : answer.Error().text;
         return false;
     }
     delete page;

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-#include "protocol/CMOXRequestHistory.h"
 
 const char* const CMOXCLIHistory::kUsage =
     "tmox history Item [-aAction] [-bBranch] [-c|-c-] \n"
@@ -323,28 +322,21 @@ bool CMOXCLIHistory::ProcessCommand() {
         GetMainlineBranchFromFullRepoPath(request.m_repositoryPath, request.m_branch);
     request.m_historyOption = 0;
 
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto history = Exchange<CMOXRequestHistoryResp>(request);
 
     // Former user names would come from the server's user summary of the -u
     // user; without that lookup only the name itself is compared.
     m_userFormerNames = nullptr;
 
     EmptyBuffers();
-    auto* history = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
     bool ok = false;
-    if (sent && history) {
+    if (history) {
         CZQStringList visited;
-        ProcessHistoryResponse(history, visited);
+        ProcessHistoryResponse(history.Get(), visited);
         ok = true;
     } else {
-        // A reply of another class is an invalid reply.
-        if (sent) status = kCmdStatusGeneralError;
-        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        AddCommunicationMessage(status, errorText, request.m_repositoryPath, request.m_branch, CZQString());
+        AddCommunicationMessage(history.Error().status, history.Error().text, request.m_repositoryPath,
+                                request.m_branch, CZQString());
     }
     m_userFormerNames = nullptr;
     // Notes of failed expansions are in the message buffer; a successful run
@@ -603,25 +595,21 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
     request.m_expandVersion = event->GetVersion();
     request.m_historyOption = 0;
 
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> answer(raw);
-    auto* history = dynamic_cast<CMOXRequestHistoryResp*>(answer.get());
-    if (sent && history) {
+    auto history = Exchange<CMOXRequestHistoryResp>(request);
+    if (history) {
         visited.AddStringToList(request.m_branch);
         if (const CMOXEventList* events = history->GetEventList()) {
             for (uint32_t i = 1; i <= events->GetCount(); ++i) {
                 const CMOXEvent* inner = events->FetchMOXEventAt(i);
                 if (inner && IsFilteredUser(inner->GetUserName(), m_userFormerNames))
-                    FilterAndFormatEventForOuputWithExpand(inner, static_cast<int16_t>(level + 1), history,
-                                                           visited);
+                    FilterAndFormatEventForOuputWithExpand(inner, static_cast<int16_t>(level + 1),
+                                                           history.Get(), visited);
             }
         }
         if (level == 0) visited.EmptyListAndDeleteContents();
         return;
     }
+    const uint8_t status = history.Error().status;
     std::string note(static_cast<size_t>(2 * level + 2), ' ');
     const std::string branch = Std(otherBranch);
     if (status == kCmdStatusRecordNotFound) {
@@ -631,8 +619,7 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
                 "> is not accessible. The branch is removed or inactive. ";
     } else {
         note += "Unable to expand history because error fetching file history from branch <" + branch + ">. ";
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        note += Std(errorText);
+        note += Std(history.Error().text);
     }
     m_lastCommandStatus = status;
     m_message.Append(Z(note + "\n"));
@@ -664,22 +651,14 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     uint8_t status = 0;
     CZQString errorText;
     for (;;) {
-        CZQRequestResponse* raw = nullptr;
-        errorText = CZQString();
-        status = kCmdStatusOK;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* page = dynamic_cast<CMOXRequestRepositoryHistoryResp*>(reply.get());
-        if (sent && !page) {
-            status = kCmdStatusGeneralError;
-            MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        }
-        if (!sent || !page) break;
+        auto page = Exchange<CMOXRequestRepositoryHistoryResp>(request);
+        status = page ? static_cast<uint8_t>(kCmdStatusOK) : page.Error().status;
+        errorText = page.Error().text;
+        if (!page) break;
         const bool more = page->m_more;
         const uint32_t cursor = m_lastPrintedEventID, second = m_lastPrintedSecondNumber;
-        ProcessRepositoryHistoryResponse(page);
+        ProcessRepositoryHistoryResponse(page.Get());
         FlushOutput();
-        reply.reset();
         processed = true;
         // A page that moves the cursors no further would be asked for again
         // and again.

@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXNamedFilter.h"
-#include "records/CMOXState.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXState.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsState);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsFilter);
@@ -112,18 +111,12 @@ bool CMOXCLILsState::Parse(const CZQStringList& list) {
 
 bool CMOXCLILsState::ProcessCommand() {
     CMOXRequestGetWorkflow request;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto workflow = Exchange<CMOXRequestGetWorkflowResp>(request);
     EmptyBuffers();
-    auto* workflow = dynamic_cast<CMOXRequestGetWorkflowResp*>(reply.get());
-    if (!sent || !workflow || !workflow->IsComplete()) {
-        // A reply of another kind, or one that was cut, is an invalid reply.
-        if (sent) status = kCmdStatusGeneralError;
-        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+    // A reply of another kind, or one that was cut, is an invalid reply.
+    if (!workflow.Complete(workflow && workflow->IsComplete())) {
+        AddCommunicationMessage(workflow.Error().status, workflow.Error().text, CZQString(), CZQString(),
+                                CZQString());
         return false;
     }
     CMOXStateList* states = workflow->TakeStates();
@@ -212,17 +205,12 @@ bool CMOXCLILsFilter::Parse(const CZQStringList& list) {
 
 bool CMOXCLILsFilter::ProcessCommand() {
     CMOXRequestGetNamedFilterList request;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto filters = Exchange<CMOXRequestGetNamedFilterListResp>(request);
     EmptyBuffers();
-    auto* filters = dynamic_cast<CMOXRequestGetNamedFilterListResp*>(reply.get());
-    if (!sent || !filters || !filters->IsComplete()) {
-        if (sent) status = kCmdStatusGeneralError;
-        if (sent && errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-        AddCommunicationMessage(status, errorText, CZQString(), CZQString(), CZQString());
+    // A reply of another kind, or one that was cut, is an invalid reply.
+    if (!filters.Complete(filters && filters->IsComplete())) {
+        AddCommunicationMessage(filters.Error().status, filters.Error().text, CZQString(), CZQString(),
+                                CZQString());
         return false;
     }
     if (filters->m_filters) {
