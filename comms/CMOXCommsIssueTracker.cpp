@@ -245,11 +245,12 @@ uint8_t CMOXComms::ConvertAttachActionListToExpandedZQCoreItemRecordListForZQCon
         request.m_items.AppendIdentifier(action->m_itemKind, action->m_itemRecordID);
     }
     if (request.m_items.GetCount() == 0) return CMOXCommsStatus::kOK;
-    static constexpr uint32_t kTypes[] = {CMOXAttachAction::kItemKindDefect, CMOXAttachAction::kItemKindTestCase,
-                                          CMOXAttachAction::kItemKindRequirement};
     return ExchangeTracker(request, nullptr,
                            Typed<CMOXRequestFetchZQCoreItemDataForAttachResp>(
                                [&](auto& reply) -> uint8_t {
+                                   const uint32_t kTypes[] = {CMOXAttachAction::kItemKindDefect,
+                                                              CMOXAttachAction::kItemKindTestCase,
+                                                              CMOXAttachAction::kItemKindRequirement};
                                    if (!reply.IsValidResponseFor(request) || !reply.IsComplete() || !reply.m_items)
                                        return CMOXCommsStatus::kNoPayload;
                                    for (uint32_t i = 1; i <= reply.m_items->GetCount(); ++i)

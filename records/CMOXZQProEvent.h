@@ -157,3 +157,20 @@ public:
     CZQString m_text;
     bool m_versionsTyped = false;
 };
+
+// A workflow event with the two values the server sends with it: the
+// version number (0x80000 or more: dates are shown with a time) and whether
+// the event keeps its preset date. Owns its event. Memory only.
+class CMOXZQProEventWithDisplayInfoPlus {
+public:
+    CMOXZQProEventWithDisplayInfoPlus() = default;
+    CMOXZQProEventWithDisplayInfoPlus(CMOXZQProEventWithDisplayInfo* event, uint32_t versionNumber, bool keepEventDate)
+        : m_event(event), m_versionNumber(versionNumber), m_keepEventDate(keepEventDate) {}
+    CMOXZQProEventWithDisplayInfoPlus(const CMOXZQProEventWithDisplayInfoPlus&) = delete;
+    CMOXZQProEventWithDisplayInfoPlus& operator=(const CMOXZQProEventWithDisplayInfoPlus&) = delete;
+    virtual ~CMOXZQProEventWithDisplayInfoPlus() = default;
+
+    std::unique_ptr<CMOXZQProEventWithDisplayInfo> m_event;
+    uint32_t m_versionNumber = 0;
+    bool m_keepEventDate = false;
+};

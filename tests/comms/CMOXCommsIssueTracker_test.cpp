@@ -221,6 +221,11 @@ TEST_F(CommsIssueTrackerTest, ItemsFiltersRulesAndViews) {
     EXPECT_EQ(2u, event->m_stateChoices.GetCount());
     EXPECT_EQ(1, flag);
     EXPECT_EQ(3u, value);
+    // The attach dialog keeps it with the two values; destroying that deletes it.
+    CMOXZQProEventWithDisplayInfoPlus kept(ownedEvent.release(), value, flag != 0);
+    EXPECT_EQ(event, kept.m_event.get());
+    EXPECT_TRUE(kept.m_keepEventDate);
+    EXPECT_EQ(nullptr, CMOXZQProEventWithDisplayInfoPlus().m_event);
     CMOXZQDatabaseConfiguration unknown;
     unknown.SetConnectionName("Nowhere");
     EXPECT_EQ(16, m_comms.FetchMOXZQProEventWithDisplayInfo("ann.tracker", "t-ann", unknown, event, error, flag,
