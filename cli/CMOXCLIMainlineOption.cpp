@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -33,20 +32,18 @@ std::unique_ptr<CMOXMainlineOptions> FetchMainlineOptions(const CZQString& mainl
     ask.m_mainline = mainline;
     ask.m_branch = mainline;
     ask.m_wantMainlineOptions = 1;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status, nullptr, true);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* props = dynamic_cast<CMOXRequestGetBranchPropertiesResp*>(reply.get());
-    if (sent && props && props->m_options) return std::unique_ptr<CMOXMainlineOptions>(props->TakeMainlineOptions());
-    if (status == kCmdStatusInvalidRepository) {
+    auto props = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
+    if (props.Complete(props && props->m_options))
+        return std::unique_ptr<CMOXMainlineOptions>(props->TakeMainlineOptions());
+    const CMOXCLIExchangeError& error = props.Error();
+    if (error.status == kCmdStatusInvalidRepository) {
         message = "Unable to find mainline ";
         message.Append(mainline);
         message.Append(".");
         return nullptr;
     }
-    if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
+    CZQString errorText = error.text;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(error.status, errorText);
     if (replaceOnError) message = errorText;
     else message.Append(errorText);
     return nullptr;
@@ -175,14 +172,7 @@ bool CMOXCLIMainlineOptionCommand<Base>::ChangeMainlineOptionsAndShow(
     // The record goes to the server alone.
     options->SetGlobalServerOptions(nullptr, false);
     set.SetOptions(options.get());
-    CZQString errorText;
-    uint8_t status = 0;
-    if (!theCLIapp.SendRequestAndCheckStatus(&set, errorText, &status)) {
-        this->m_lastCommandStatus = status ? status : 16;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(this->m_lastCommandStatus, errorText);
-        this->m_message.Append(errorText);
-        return false;
-    }
+    if (!this->SendAndCheckStatus(set)) return false;
     const bool ok = CMOXCLIMainlineoption::GetAndShowMainlineOptions(m_mainline, output, this->m_message);
     this->m_helpOut.Append(output);
     return ok;

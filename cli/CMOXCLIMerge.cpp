@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -83,8 +82,7 @@ using CMOXCLIPathUtils::Z;
 
 // One server version fetched into a temporary file that the reply owns.
 struct Fetched {
-    std::unique_ptr<CZQRequestResponse> reply;
-    CMOXRequestGetFileResp* file = nullptr;
+    std::unique_ptr<CMOXRequestGetFileResp> file;
     uint8_t status = 0;
     CZQString errorText;
 };
@@ -95,17 +93,13 @@ Fetched FetchVersion(const CZQString& path, const CZQString& branch, const CZQSt
     request.m_branch = branch;
     request.m_version = version;
     Fetched f;
-    CZQRequestResponse* raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, f.errorText, &f.status,
-                                                              StatusCallbackFuncAuthOnly);
-    f.reply.reset(raw);
-    f.file = dynamic_cast<CMOXRequestGetFileResp*>(raw);
-    if (sent && (!f.file || f.file->GetLocalFilename().IsEmpty())) {
-        f.file = nullptr;
-        f.status = 16;
-        if (f.errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(f.status, f.errorText);
+    auto answer = CMOXCLICommand::Exchange<CMOXRequestGetFileResp>(request, CMOXCLIExchangeMode::kQuiet);
+    if (answer.Complete(answer && !answer->GetLocalFilename().IsEmpty())) {
+        f.file = answer.Take();
+        return f;
     }
-    if (!sent) f.file = nullptr;
+    f.status = answer.Error().status;
+    f.errorText = answer.Error().text;
     return f;
 }
 
@@ -317,17 +311,11 @@ bool CMOXCLIMerge::ProcessCommand() {
         property.m_location = repo;
         property.m_branch = branch;
         property.m_itemName = name;
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&property, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(raw);
-        if (sent && answer)
+        auto answer = Exchange<CMOXRequestPropertyResp>(property);
+        if (answer)
             workDir = answer->m_workingDirectory;
         else
-            AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText,
-                                    repo, branch, CZQString());
+            AddCommunicationMessage(answer.Error().status, answer.Error().text, repo, branch, CZQString());
     }
     if (workDir.IsEmpty()) {
         m_message.Append("merge error: no working directory defined.\n");
@@ -370,12 +358,7 @@ bool CMOXCLIMerge::ProcessCommand() {
         ask.m_secondFile = sourcePath;
         ask.m_secondBranch = sourceBranch;
         ask.m_secondVersion = m_version;
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        if (auto* found = sent ? dynamic_cast<CMOXRequestGetCommonAncestorResp*>(raw) : nullptr) {
+        if (auto found = Exchange<CMOXRequestGetCommonAncestorResp>(ask)) {
             ancestorPath = found->m_ancestorFile;
             ancestorBranch = found->m_ancestorBranch;
             ancestorVersion = found->m_ancestorVersion;

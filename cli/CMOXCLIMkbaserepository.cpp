@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbranch.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -29,11 +28,7 @@ using PU = CMOXCLIParseUtils;
 // Sends a request whose reply carries only a status.
 bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     errorText = CZQString();
-    status = kCmdStatusOK;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
-    return false;
+    return CMOXCLIAdminCommand::ExchangeRequest(request, errorText, &status) != nullptr;
 }
 
 // The first character of standard input that is not blank; 0 at its end.

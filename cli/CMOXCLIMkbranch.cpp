@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIBranchProperty.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -38,11 +37,9 @@ using CMOXCLIPathUtils::Z;
 // Sends a request whose reply carries only a status; a failure goes into
 // command's message text as a communication message about path and branch.
 bool SendForStatus(CMOXCLICommand& command, CZQRequest& request, const CZQString& path, const CZQString& branch) {
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-    command.AddCommunicationMessage(status, errorText, path, branch, CZQString());
+    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
+    if (reply) return true;
+    command.AddCommunicationMessage(reply.Error().status, reply.Error().text, path, branch, CZQString());
     return false;
 }
 
@@ -728,11 +725,12 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
         CMOXRequestConflictingStatesAndWorkflows ask;
         ask.m_locationGiven = 0;
         ask.m_mainline = m_mainline;
-        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(ask, errorText, &status);
-        auto* states = dynamic_cast<CMOXRequestConflictingStatesAndWorkflowsResp*>(reply.get());
-        if (reply && (!states || !states->IsComplete()))
-            return fail(16, CZQString("Unable to determine state and workflow conflicts for mainline."));
-        if (!reply) return fail(status, errorText);
+        auto states = Exchange<CMOXRequestConflictingStatesAndWorkflowsResp>(ask);
+        if (!states && states.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
+            return fail(states.Error().status, states.Error().text);
+        if (!states.Complete(states && states->IsComplete()))
+            return fail(kCmdStatusGeneralError,
+                        CZQString("Unable to determine state and workflow conflicts for mainline."));
         if (states->m_states && states->m_states->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting states with the server. Use the "
                              "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
@@ -752,11 +750,11 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
         CMOXRequestConflictingCustomFields ask;
         ask.m_locationGiven = 0;
         ask.m_mainline = m_mainline;
-        std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(ask, errorText, &status);
-        auto* fields = dynamic_cast<CMOXRequestConflictingCustomFieldsResp*>(reply.get());
-        if (reply && (!fields || !fields->IsComplete()))
-            return fail(16, CZQString("Unable to determine custom field conflicts for mainline."));
-        if (!reply) return fail(status, errorText);
+        auto fields = Exchange<CMOXRequestConflictingCustomFieldsResp>(ask);
+        if (!fields && fields.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
+            return fail(fields.Error().status, fields.Error().text);
+        if (!fields.Complete(fields && fields->IsComplete()))
+            return fail(kCmdStatusGeneralError, CZQString("Unable to determine custom field conflicts for mainline."));
         if (fields->m_fields && fields->m_fields->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting custom fields with the server. Use "
                              "the Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));

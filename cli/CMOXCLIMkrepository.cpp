@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -219,12 +218,10 @@ bool CMOXCLIMkrepository::ProcessCommand() {
         if (!ResolveChangelist(mainline, branch)) return false;
         changelist = m_changelistId;
     }
-    CZQString errorText;
-    uint8_t status = 0;
     if (changelist == 0xFFFFFFFFu) {
-        if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-        m_lastCommandStatus = status;
-        AddCommunicationMessage(status, errorText, parent, branch, CZQString());
+        auto added = Exchange<CZQRequestResponse>(request);
+        if (added) return true;
+        AddCommunicationMessage(added.Error().status, added.Error().text, parent, branch, CZQString());
         return false;
     }
     CMOXChangelistCreateRepositoryEvent event;

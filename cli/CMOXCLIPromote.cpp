@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -384,7 +383,7 @@ Request* CMOXCLIPromoteRebase::FillFileRequest(Request* r, std::unique_ptr<CZQRe
 }
 
 bool CMOXCLIPromoteRebase::Send(const CZQString& branch, const CZQString& repository,
-                                CMOXPromoteRebaseResp*& reply) {
+                                std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
     std::unique_ptr<CZQRequest> request;
     switch (m_kind) {
         case kPromote: {
@@ -407,26 +406,17 @@ bool CMOXCLIPromoteRebase::Send(const CZQString& branch, const CZQString& reposi
         }
         case kRebaseFile: FillFileRequest(new CMOXRequestRebaseFile(), request, branch, repository); break;
     }
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(request.get(), &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> owned(raw);
-    reply = dynamic_cast<CMOXPromoteRebaseResp*>(raw);
-    if (!sent || !reply || reply->GetRequestType() != request->GetRequestType()) {
-        if (sent && status == kCmdStatusOK) status = kCmdStatusGeneralError;
-        if (sent && errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-        reply = nullptr;
-        m_lastCommandStatus = status;
-        if (status == kCmdStatusInvalidRepository) {
-            m_message.Append(repository);
-            m_message.Append(" - ");
-        }
-        m_message.Append(errorText);
-        return false;
+    auto answer = Exchange<CMOXPromoteRebaseResp>(*request);
+    if (answer.Complete(answer && answer->GetRequestType() == request->GetRequestType())) {
+        reply = answer.Take();
+        return true;
     }
-    owned.release();
-    return true;
+    const char* prefix = nullptr;
+    if (answer.Error().status == kCmdStatusInvalidRepository) {
+        m_message.Append(repository);
+        prefix = " - ";
+    }
+    return FailExchange(answer.Error(), prefix);
 }
 
 bool CMOXCLIPromoteRebase::ProcessCommand() {
@@ -436,9 +426,8 @@ bool CMOXCLIPromoteRebase::ProcessCommand() {
         return false;
     CZQString branch, repository;
     if (!ResolveBranchAndRepository(branch, repository)) return false;
-    CMOXPromoteRebaseResp* raw = nullptr;
-    if (!Send(branch, repository, raw)) return false;
-    std::unique_ptr<CMOXPromoteRebaseResp> reply(raw);
+    std::unique_ptr<CMOXPromoteRebaseResp> reply;
+    if (!Send(branch, repository, reply)) return false;
     m_message.Empty(0);
     m_helpOut.Empty(0);
     if (IsEmptyList(reply->m_files.get()) || IsEmptyList(reply->m_resultingFiles.get())) {

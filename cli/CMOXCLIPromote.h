@@ -74,7 +74,7 @@ protected:
 private:
     bool ParseOption(const CZQString& arg, char letter, int& selectors, bool& commentGiven, CZQString& error);
     bool ResolveBranchAndRepository(CZQString& branch, CZQString& repository);
-    bool Send(const CZQString& branch, const CZQString& repository, CMOXPromoteRebaseResp*& reply);
+    bool Send(const CZQString& branch, const CZQString& repository, std::unique_ptr<CMOXPromoteRebaseResp>& reply);
     template <class Request>
     Request* FillRequest(Request* r, std::unique_ptr<CZQRequest>& request) const;
     template <class Request>

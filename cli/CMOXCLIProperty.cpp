@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -304,23 +303,18 @@ bool CMOXCLIProperty::ProcessCommand() {
 
     CMOXRequestProperty request;
     BuildRequest(repository, branch, fileName, request);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto found = Exchange<CMOXRequestPropertyResp>(request);
     m_message = CZQGrowString();
     m_helpOut = CZQGrowString();
-    auto* answer = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (!sent || !answer || !answer->IsComplete() || (!answer->GetFile() && !answer->GetRepository())) {
-        if (sent) {
-            status = kCmdStatusGeneralError;
-            if (errorText.IsEmpty()) errorText = CZQString("The server's property reply could not be read.");
-        }
-        m_lastCommandStatus = status;
-        AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+    if (!found.Complete(found && found->IsComplete() && (found->GetFile() || found->GetRepository()))) {
+        const CMOXCLIExchangeError& error = found.Error();
+        const CZQString errorText = error.failure == CMOXCLIExchangeFailure::kWrongClass
+                                        ? CZQString("The server's property reply could not be read.")
+                                        : error.text;
+        AddCommunicationMessage(error.status, errorText, repository, branch, CZQString());
         return false;
     }
+    CMOXRequestPropertyResp* answer = found.Get();
     if (CRepositoryFile* file = answer->GetFile()) {
         if (file->m_stateID != kCLINoStateID && !RetrieveStates()) return false;
         ProcessFileResult(answer);

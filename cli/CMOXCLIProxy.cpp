@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
@@ -220,11 +219,10 @@ bool CMOXCLIProxyCommand::SendChange(CMOXProxyServerItem& item, bool isNew) {
     request.m_item.Set(&item);
     CZQString errorText;
     uint8_t status = 0;
-    const bool ok = theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status);
+    const bool ok = ExchangeRequest(request, errorText, &status) != nullptr;
     request.m_item.Set(nullptr);
     if (ok) return true;
     m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
     FormatOutput(errorText, m_message);
     return false;
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
@@ -219,20 +218,19 @@ bool CMOXCLIRename::ProcessCommand() {
         return false;
     if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(rename.m_event, changelist, mainline);
 
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&rename, errorText, &status)) return true;
-    if (status == kCmdStatusSharedRenameInChangelist) {
+    auto renamed = Exchange<CZQRequestResponse>(rename);
+    if (renamed) return true;
+    if (renamed.Error().status == kCmdStatusSharedRenameInChangelist) {
         if (!m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kSharedQuestion)) {
-            m_lastCommandStatus = status;
+            m_lastCommandStatus = renamed.Error().status;
             m_message = "Rename aborted.";
             return false;
         }
         rename.m_event.m_firstFlag = false;
-        errorText.Empty(0);
-        if (theCLIapp.SendRequestAndCheckStatus(&rename, errorText, &status)) return true;
+        renamed = Exchange<CZQRequestResponse>(rename);
+        if (renamed) return true;
     }
-    AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
+    AddCommunicationMessage(renamed.Error().status, renamed.Error().text, m_repository, m_branch, CZQString());
     return false;
 }
 
@@ -368,12 +366,8 @@ bool CMOXCLIMove::ProcessCommand() {
         if (!FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist)) return false;
         return AddEventToChangelist(event, changelist, mainline);
     }
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent =
-        theCLIapp.SendRequestAndReceiveResponse(&move, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-    delete raw;
-    if (!sent) AddCommunicationMessage(status, errorText, m_sourceRepository, m_branch, CZQString());
-    return sent;
+    auto moved = Exchange<CZQRequestResponse>(move, CMOXCLIExchangeMode::kQuiet);
+    if (!moved) AddCommunicationMessage(moved.Error().status, moved.Error().text, m_sourceRepository, m_branch,
+                                        CZQString());
+    return static_cast<bool>(moved);
 }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
@@ -159,10 +158,9 @@ bool CMOXCLIFileOpCommand::ParseCommonOption(const CZQString& arg, const std::st
 
 bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& path,
                                          const CZQString& branch) {
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    AddCommunicationMessage(status, errorText, path, branch, CZQString());
+    auto done = Exchange<CZQRequestResponse>(request);
+    if (done) return true;
+    AddCommunicationMessage(done.Error().status, done.Error().text, path, branch, CZQString());
     return false;
 }
 
@@ -204,15 +202,14 @@ bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQ
     ask.m_recursive = recursive ? 1 : 0;
     ask.m_eighthFlag = 1;
     if (restoring) ask.m_ninthFlag = 1;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer || !answer->GetFileList()) {
-        command.AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status,
-                                        errorText, repository, branch, CZQString());
+    auto answer = CMOXCLICommand::Exchange<CMOXRequestGetFileListResp>(ask);
+    if (!answer.Complete(answer && answer->GetFileList())) {
+        // A reply without the list has no text of its own: the status's is shown.
+        const CMOXCLIExchangeError& error = answer.Error();
+        command.AddCommunicationMessage(error.status,
+                                        error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString()
+                                                                                               : error.text,
+                                        repository, branch, CZQString());
         return false;
     }
     const CMOXFileList* list = answer->GetFileList();

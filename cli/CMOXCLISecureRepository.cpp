@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIBranchProperty.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGroup.h"
@@ -270,8 +269,7 @@ bool CMOXCLISecureRepository::SetRepositorySecurity(const CZQString& mainline, c
     change.m_info = record.get();
     CZQString errorText;
     uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&change, errorText, &status)) return true;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
+    if (ExchangeRequest(change, errorText, &status)) return true;
     AddCommunicationMessage(status, errorText, repository, branch, CZQString());
     return false;
 }

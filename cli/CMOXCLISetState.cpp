@@ -1,6 +1,5 @@
 #include "cli/CMOXCLISetState.h"
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXFileListObj.h"
@@ -121,11 +120,10 @@ bool CMOXCLISetState::SendSetState(const CZQString& branch, const CZQString& pat
     request.AttachSignature(signature);
     CZQString errorText;
     uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status);
+    const bool sent = ExchangeRequest(request, errorText, &status) != nullptr;
     EmptyBuffers();
     if (sent) return true;
-    m_lastCommandStatus = status ? status : 16;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
+    m_lastCommandStatus = status;
     m_message.Append(errorText);
     return false;
 }

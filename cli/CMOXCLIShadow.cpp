@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
@@ -94,9 +93,10 @@ bool TakeBranch(bool found, const CZQString& hiddenBranch, const char* noFile, c
 
 // Sends a request whose reply is only a status.
 bool SendStatusOnly(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    status = kCmdStatusOK;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
+    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
+    status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
+    if (reply) return true;
+    errorText = reply.Error().text;
     return false;
 }
 
@@ -387,14 +387,11 @@ bool CMOXCLILsShadow::ProcessCommand() {
         get.m_repository = m_repository;
         get.m_branch = m_branch;
     }
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CZQRequestResponse> reply = ExchangeRequest(get, errorText, &status);
-    if (!reply) {
-        AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
+    auto typed = Exchange<CMOXRequestGetShadowFolderStubListResp>(get);
+    if (!typed && typed.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
+        AddCommunicationMessage(typed.Error().status, typed.Error().text, m_repository, m_branch, CZQString());
         return false;
     }
-    auto* typed = dynamic_cast<CMOXRequestGetShadowFolderStubListResp*>(reply.get());
     if (!typed) {
         m_message.Append("ERROR: Server failed to return response.\n");
         return false;

@@ -391,12 +391,10 @@ bool CMOXCLIVoidcheckout::SendVoids(std::vector<std::unique_ptr<CMOXRequestVoidc
         AddCommunicationMessage(status, text, repository, request.m_branch, CZQString());
         ok = false;
     };
-    CZQString errorText;
-    uint8_t status = 0;
     if (!bundled) {
         for (auto& request : requests)
-            if (!theCLIapp.SendRequestAndCheckStatus(request.get(), errorText, &status))
-                report(status, errorText, *request);
+            if (auto voided = Exchange<CZQRequestResponse>(*request); !voided)
+                report(voided.Error().status, voided.Error().text, *request);
         requests.clear();
         return ok;
     }
@@ -410,19 +408,16 @@ bool CMOXCLIVoidcheckout::SendVoids(std::vector<std::unique_ptr<CMOXRequestVoidc
         bundle.AddRequest(request.release());
     }
     requests.clear();
-    CZQRequestResponse* raw = nullptr;
-    theCLIapp.SendRequestAndReceiveResponse(&bundle, &raw, errorText, &status, StatusCallbackFuncAuthOnly);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    auto answer = Exchange<CMOXRequestBundledRequestsResp>(bundle, CMOXCLIExchangeMode::kQuiet);
     if (!answer) {
-        AddCommunicationMessage(status, errorText, CZQString(), m_branch, CZQString());
+        AddCommunicationMessage(answer.Error().status, answer.Error().text, CZQString(), m_branch, CZQString());
         return false;
     }
     // Each member's own status counts, not only the bundle's.
     for (uint32_t i = 1; i <= members.size(); ++i) {
         CZQRequestResponse* member = answer->GetResponseAt(i);
         if (!member)
-            report(16, CZQString("No reply for the file."), *members[i - 1]);
+            report(kCmdStatusGeneralError, CZQString("No reply for the file."), *members[i - 1]);
         else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
             report(member->GetCommandStatus(), member->GetErrorTextRef(), *members[i - 1]);
     }
@@ -450,14 +445,12 @@ bool CMOXCLIVoidcheckout::ProcessCommand() {
         ask.m_repository = serverRepo;
         ask.m_fileName = fileName;
         ask.m_branch = branch;
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-        if (!sent || !answer || !answer->GetFileList()) {
-            AddCommunicationMessage(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText,
+        auto answer = Exchange<CMOXRequestGetFileListResp>(ask);
+        if (!answer.Complete(answer && answer->GetFileList())) {
+            // A reply without the list has no text of its own: the status's is shown.
+            const CMOXCLIExchangeError& error = answer.Error();
+            AddCommunicationMessage(error.status,
+                                    error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString() : error.text,
                                     serverRepo, branch, CZQString());
             ok = false;
             continue;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXSecurityGroup.h"
@@ -587,19 +586,15 @@ void CMOXCLILsuser::AppendSecurityGroups(const CMOXUserDetail& user) {
 bool CMOXCLILsuser::ListMOXUsers() {
     CMOXRequestGetUserList ask;
     ask.m_userName = m_userName;
-    CZQString errorText;
-    CZQRequestResponse* raw = nullptr;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    auto list = Exchange<CMOXRequestGetUserListResp>(ask);
     EmptyBuffers();
-    if (!sent) {
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(MOXFailureStatus(status), errorText);
+    if (!list && list.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
+        CZQString errorText = list.Error().text;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(list.Error().status, errorText);
         m_message.Append(errorText);
         return false;
     }
-    auto* list = dynamic_cast<CMOXRequestGetUserListResp*>(reply.get());
-    if (!list || !list->IsComplete()) {
+    if (!list.Complete(list && list->IsComplete())) {
         m_message.Append("lsuser error: No data returned by server.\n");
         return false;
     }

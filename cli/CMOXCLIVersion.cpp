@@ -85,24 +85,17 @@ bool CMOXCLIVersion::ProcessCommand() {
     m_helpOut.Append(CMOXCLIApp::GetClientVersionText());
     m_helpOut.Append("\n");
     CZQRequestGetAboutText ask;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* about = dynamic_cast<CZQRequestGetAboutTextResp*>(reply.get());
-    if (sent && about) {
+    auto about = Exchange<CZQRequestGetAboutTextResp>(ask);
+    if (about) {
         m_helpOut.Append("Tavrin MOX server version:  ");
         m_helpOut.Append(about->m_aboutText);
         m_helpOut.Append("\n");
         return true;
     }
-    m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) {
-        // An exchange that failed without a text still says why.
-        MOXGetDefaultErrorTextForCmdStatus(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status,
-                                           errorText);
-    }
+    m_lastCommandStatus = about.Error().status;
+    CZQString errorText = about.Error().text;
+    // An exchange that failed without a text still says why.
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(about.Error().status, errorText);
     m_message.Append(errorText);
     return false;
 }

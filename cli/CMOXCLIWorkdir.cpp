@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGet.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -227,20 +226,14 @@ bool CMOXCLIWorkdir::ProcessCommand() {
 
     CMOXRequestSetWorkDirectory request;
     CMOXComms::PrepareSetWorkDirectory(request, branch, m_repository, directory, m_recursive, m_override ? 1 : 0);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestSetWorkDirectoryResp*>(reply.get());
-    if (!answer && (sent || status == kCmdStatusOK)) {
-        sent = false;
-        status = kCmdStatusGeneralError;
-    }
-    if (!sent) {
-        if (status == kCmdStatusDataValidationError)
+    auto answer = Exchange<CMOXRequestSetWorkDirectoryResp>(request);
+    if (!answer) {
+        // A reply of another kind has no text of its own: the status's is shown.
+        const CMOXCLIExchangeError& error = answer.Error();
+        CZQString errorText = error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString() : error.text;
+        if (error.status == kCmdStatusDataValidationError)
             errorText.Append("\nUse -o to override conflicting assignment.");
-        AddCommunicationMessage(status, errorText, m_repository, branch, CZQString());
+        AddCommunicationMessage(error.status, errorText, m_repository, branch, CZQString());
         return false;
     }
 
@@ -394,13 +387,11 @@ bool CMOXCLIRmWorkDir::ProcessCommand() {
     request.m_repository = m_repository;
     if (m_useBranchId == 1) request.m_mappingId = m_branchId;
     else request.m_third = m_branch;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-    m_lastCommandStatus = status;
+    auto removed = Exchange<CZQRequestResponse>(request);
+    if (removed) return true;
+    m_lastCommandStatus = removed.Error().status;
     m_message = "rmworkdir error: ";
-    m_message.Append(ErrorTextOrDefault(errorText, status));
+    m_message.Append(ErrorTextOrDefault(removed.Error().text, m_lastCommandStatus));
     return false;
 }
 
@@ -454,19 +445,13 @@ bool CMOXCLIShowWorkDirs::ProcessCommand() {
     CMOXRequestGetWorkingDirectories request;
     if (m_computerMode == kNamedComputer) request.m_machine = m_computer;
     else if (m_computerMode == kThisComputer) request.m_machine = GetOperatingSystemComputerName();
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent) {
-        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-        m_lastCommandStatus = status;
+    auto answer = Exchange<CMOXRequestGetWorkingDirectoriesResp>(request);
+    if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
+        m_lastCommandStatus = answer.Error().status;
         m_message.Append("showworkdirs error: ");
-        m_message.Append(ErrorTextOrDefault(errorText, status));
+        m_message.Append(ErrorTextOrDefault(answer.Error().text, answer.Error().status));
         return false;
     }
-    auto* answer = dynamic_cast<CMOXRequestGetWorkingDirectoriesResp*>(reply.get());
     if (!answer) {
         m_message.Append("ERROR: Server failed to return response.\n");
         return false;
