@@ -55,6 +55,12 @@ public:
                     bool compression, bool singleSignOn, bool externalAuth, const CZQString& externalAuthDir,
                     CZQString& errorText);
     void DisconnectAndCloseSocket();
+    // Ends the session of cookie: when connected, sends the logoff with it
+    // and waits for the reply (whatever it holds); the session cookie is
+    // then none, connected or not.
+    void LogoutFromServer(uint32_t cookie);
+    // The client kind the connect requests carry (kCLIClientKind unless set).
+    void SetClientKind(uint16_t kind) { m_clientKind = kind; }
 
     // Sends a request with the session cookie and waits for its reply. True
     // when the request succeeded; the caller then owns *reply. On failure the
@@ -121,6 +127,7 @@ private:
 
     std::unique_ptr<CZQSocket> m_socket;
     uint32_t m_sessionCookie = 0xFFFFFFFF;
+    uint16_t m_clientKind = kCLIClientKind;
     CZQString m_logonUserName;
     CZQString m_commandName;
     bool m_allowInsecureDowngrade = false;

@@ -161,7 +161,7 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
         ZQConnectOptions options;
         options.host = address;
         options.port = static_cast<uint32_t>(port);
-        options.clientKind = kCLIClientKind;
+        options.clientKind = m_clientKind;
         options.serverPublicKey = publicKey;
         options.allowInsecureDowngrade = m_allowInsecureDowngrade;
         options.replyTimeout = m_replyTimeout;
@@ -272,6 +272,23 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
         return 148;
     }
     return 0;
+}
+
+void CMOXCLIApp::LogoutFromServer(uint32_t cookie) {
+    if (m_socket && m_socket->IsConnected()) {
+        CMOXRequestLogoff logoff;
+        logoff.SetSessionId(cookie);
+        logoff.SetRequestId(CZQRequest::GenerateRequestId());
+        logoff.ValidateRequest();
+        if (m_socket->SendRequest(&logoff, nullptr)) {
+            CZQRequestResponse* reply = nullptr;
+            CZQString ignored;
+            uint8_t status = 0;
+            ReceiveResponseForRequest(&logoff, &reply, ignored, &status, StatusCallbackFuncAuthOnly);
+            delete reply;
+        }
+    }
+    m_sessionCookie = 0xFFFFFFFF;
 }
 
 void CMOXCLIApp::DisconnectAndCloseSocket() {

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
@@ -106,18 +105,6 @@ using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 using CMOXCLIPathUtils::TrimSlashes;
 using CMOXCLIPathUtils::Exists;
-
-// One answer line from standard input, blanks stripped and lower-cased;
-// false at the end of input.
-bool ReadAnswer(std::string& answer) {
-    std::string line;
-    if (!std::getline(std::cin, line)) return false;
-    answer.clear();
-    for (char c : line)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            answer += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return true;
-}
 
 }  // namespace
 
@@ -319,33 +306,31 @@ bool CMOXCLICheckin::ProcessCommand() {
 char CMOXCLICheckin::AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
                                           const CZQString& workDir) {
     FlushOutput();
+    const std::string question = "The file " + Std(serverPath) + " is checked out to " + Std(checkoutDir) +
+                                 ", \nbut you are checking in from " + Std(workDir) +
+                                 ". \n\nContinue with Check In? ( Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
     for (;;) {
-        std::printf(
-            "The file %s is checked out to %s, \nbut you are checking in from %s. \n\nContinue with Check In? ( "
-            "Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))",
-            serverPath.GetSafeStringPtr(), checkoutDir.GetSafeStringPtr(), workDir.GetSafeStringPtr());
-        std::fflush(stdout);
         std::string answer;
         // The end of input refuses this file and the ones after it.
-        if (!ReadAnswer(answer)) return 'N';
+        if (!AskConsoleLine(Z(question), answer)) return 'N';
         if (answer == "ya") return 'Y';
         if (answer == "na") return 'N';
         if (answer == "y" || answer == "n" || answer == "c") return answer[0];
-        std::fprintf(stderr, "*** incorrect input ***\n");
+        TellIncorrectInput();
     }
 }
 
 bool CMOXCLICheckin::AskOverwriteSinceMerge(const CZQString& fileName) {
     FlushOutput();
+    const std::string question = "check in message: " + Std(fileName) +
+                                 " has been checked in since last merge. check-in will overwrite those changes. "
+                                 "Still want to check in? (y/n): ";
     for (;;) {
-        std::printf("check in message: %s has been checked in since last merge. ", fileName.GetSafeStringPtr());
-        std::printf("check-in will overwrite those changes. Still want to check in? (y/n): ");
-        std::fflush(stdout);
         std::string answer;
         // The end of input refuses.
-        if (!ReadAnswer(answer) || answer == "n") return false;
+        if (!AskConsoleLine(Z(question), answer) || answer == "n") return false;
         if (answer == "y") return true;
-        std::fprintf(stderr, "*** incorrect input ***\n");
+        TellIncorrectInput();
     }
 }
 
@@ -429,6 +414,7 @@ bool CMOXCLICheckin::RunEngine() {
     options.stateId = m_stateId;
     options.codeReviewId = m_codeReviewId;
     options.signature = m_signature.get();
+    options.metadataFiles = !IsInterfaceBuild();
     if (m_runChangelist != 0xFFFFFFFFu)
         options.addToChangelist = [this](CMOXChangelistCheckInEvent& event) {
             return AddEventToChangelist(event, m_runChangelist, m_mainline);

@@ -62,7 +62,8 @@ protected:
     void Report(const CMOXTransferEvent& event);
     // Asks the check-out directory question: 'y', 'Y' (yes to all), 'n',
     // 'N' (no to all) or 'c' (cancel).
-    char AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir, const CZQString& workDir);
+    virtual char AskCheckoutDirectory(const CZQString& serverPath, const CZQString& checkoutDir,
+                                      const CZQString& workDir);
     bool AskOverwriteSinceMerge(const CZQString& fileName);
 
     CZQStringList m_items;

@@ -155,6 +155,7 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.cloaks = &m_cloakedRepos;
     options.comment = m_comment;
     options.exclusive = m_exclusive;
+    options.metadataFiles = !IsInterfaceBuild();
 
     CMOXTransferContext context;
     bool changelistFailed = false;

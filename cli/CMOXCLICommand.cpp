@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,7 +47,22 @@ CMOXCLICommand::~CMOXCLICommand() = default;
 
 const char* const kCLIReplyTimeoutKey = "MOXReplyTimeout";
 
+namespace {
+CZQString& InterfaceComputerName() {
+    static CZQString name;
+    return name;
+}
+}  // namespace
+
+void CMOXCLICommand::SetInterfaceComputerName(const CZQString& computer) { InterfaceComputerName() = computer; }
+
+bool CMOXCLICommand::IsInterfaceBuild() { return !InterfaceComputerName().IsEmpty(); }
+
 void CMOXCLICommand::RetrieveClientOptions() {
+    if (!InterfaceComputerName().IsEmpty()) {
+        m_machineName = InterfaceComputerName();
+        return;
+    }
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
     CZQString value;
@@ -460,6 +476,20 @@ bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
     std::string prompt = std::string("Comment for ") + words + ": ";
     return CMOXCLIParseUtils::PromptForInput(prompt.c_str(), comment, m_message, true);
 }
+
+bool CMOXCLICommand::AskConsoleLine(const CZQString& question, std::string& answer) {
+    VRWriteConsoleSafe(vrcout, question);
+    vrcout.flush();
+    std::string line;
+    if (!CMOXCLIParseUtils::ReadConsoleLine(line)) return false;
+    answer.clear();
+    for (char c : line)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            answer += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return true;
+}
+
+void CMOXCLICommand::TellIncorrectInput() { vrcerr << "*** incorrect input ***" << vr_endl; }
 
 void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const CMOXFileList* /*otherFiles*/,
                                                const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,

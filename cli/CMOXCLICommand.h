@@ -137,8 +137,16 @@ public:
     bool FailExchange(const CMOXCLIExchangeError& error, const char* prefix = nullptr);
 
     // Reads the client settings into the fields; every command class calls it
-    // last in its constructor.
+    // last in its constructor. In the programming interface it reads no
+    // settings and only sets the computer name the interface logs on with.
     void RetrieveClientOptions();
+    // The programming interface's commands: every command made afterwards
+    // reads no client settings and logs on as computer (not empty).
+    static void SetInterfaceComputerName(const CZQString& computer);
+    // True in the programming interface: its builds of the commands ask no
+    // electronic signature and leave working folders' metadata files as they
+    // are.
+    static bool IsInterfaceBuild();
 
     // The buffers after the user-option substitution (which changes them).
     const CZQString& GetMessage();
@@ -382,6 +390,12 @@ protected:
     bool ParseServerOption(const CZQString& value);
     // Asks "Comment for " + words + ": " (an empty answer is allowed).
     bool PromptForComment(const char* words, CZQString& comment);
+    // Writes question to the console's standard output (control characters
+    // made safe) and reads one answer line from the console input, blanks
+    // removed and lower-cased; false at the end of input.
+    bool AskConsoleLine(const CZQString& question, std::string& answer);
+    // "*** incorrect input ***" and a line end on standard error.
+    static void TellIncorrectInput();
     // The id of the caller's pending changelist `name` on mainline/branch
     // (names compare without case). When none is found it asks whether to
     // create it (unless skipPrompt) and creates it. A server failure sets the

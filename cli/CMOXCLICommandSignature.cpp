@@ -13,6 +13,11 @@ const CZQString& CMOXCLICommand::LoggedOnUserName() const {
 
 bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
                                                std::unique_ptr<CElectronicSignature>& signature) {
+    // The programming interface asks nobody: no signature is attached.
+    if (IsInterfaceBuild()) {
+        signature.reset();
+        return true;
+    }
     signature.reset();
     CMOXMainlineOptions* options = GetMainlineOptions(mainline);
     const CZQString meaning = options ? options->GetESignatureCertAndTestimony() : CZQString();

@@ -3,6 +3,8 @@
 // bad input), the console prompts, and the texts of promote/rebase results.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "records/MOXOptionEnums.h"
@@ -192,6 +194,9 @@ public:
     static void SetConsoleInput(int fd);
     // True once a question found the end of the console input.
     static bool ConsoleInputEnded();
+    // One line of the console input, without its line end; false when the
+    // input ended before any byte of it.
+    static bool ReadConsoleLine(std::string& line);
     static bool PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty);
     static bool PromptForPasswd(const char* prompt, CZQString& answer);
     static bool RepeatPasswdInput(const char* prompt, const char* confirmPrompt, const char* mismatch,

@@ -100,6 +100,8 @@ void CMOXCLIParseUtils::SetConsoleInput(int fd) {
 
 bool CMOXCLIParseUtils::ConsoleInputEnded() { return gInputEnded; }
 
+bool CMOXCLIParseUtils::ReadConsoleLine(std::string& line) { return ReadLine(line); }
+
 bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty) {
     answer = CZQString();
     for (int attempt = 1; attempt <= 3; ++attempt) {

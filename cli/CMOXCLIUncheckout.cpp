@@ -229,6 +229,7 @@ bool CMOXCLIUncheckout::ProcessCommand() {
     options.userName = LoggedOnUserName();
     options.cloaks = &m_cloakedRepos;
     options.localFiles = m_localFileHandling;
+    options.metadataFiles = !IsInterfaceBuild();
     options.makeWritable = m_makeWritable;
     options.removeFromChangelist = m_forceRemoveFromChangelist;
     options.skipPrompts = m_skipPrompts;

@@ -14,7 +14,10 @@ vr_outstream vrcerr(vr_outstream::vrstream_stderr);
 namespace {
 int g_deferDepth = 0;
 bool g_holding = false;  // standard output is held back
+bool g_silent = false;
 }  // namespace
+
+void vr_outstream::SetSilent(bool silent) { g_silent = silent; }
 
 VRDeferredStdout::VRDeferredStdout() {
     if (g_deferDepth++ == 0) g_holding = ::isatty(STDOUT_FILENO) != 1;
@@ -27,7 +30,7 @@ VRDeferredStdout::~VRDeferredStdout() {
 }
 
 void vr_outstream::WriteBytes(const char* bytes, unsigned long count) {
-    if (count == 0) return;
+    if (count == 0 || g_silent) return;
     if (m_type == vrstream_stderr && g_holding) std::fflush(stdout);
     std::fwrite(bytes, 1, count, m_type == vrstream_stderr ? stderr : stdout);
 }
@@ -65,6 +68,7 @@ vr_outstream& vr_outstream::operator<<(vr_outconst c) {
 vr_outstream& vr_outstream::operator<<(vr_outstream&) { return *this; }
 
 vr_outstream& vr_outstream::flush() {
+    if (g_silent) return *this;
     std::fflush(m_type == vrstream_stderr ? stderr : stdout);
     return *this;
 }

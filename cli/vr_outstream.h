@@ -26,6 +26,9 @@ public:
     vr_outstream& flushUnlessDeferred();
 
     vrstream_type GetType() const { return m_type; }
+    // A silent console (the programming interface) drops every byte written
+    // to either stream.
+    static void SetSilent(bool silent);
 
 private:
     void WriteBytes(const char* bytes, unsigned long count);

@@ -169,7 +169,7 @@ bool CMOXTransferEngine::Stopping() {
 }
 
 CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
-    if (folder.IsEmpty()) return nullptr;
+    if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     FlushMetadata();
     m_metadata.reset(new CMOXHiddenFileBatch(folder));

@@ -150,6 +150,11 @@ struct CMOXGetOptions {
     CZQString proxyName;
     CZQString userName;  // the logged-on user (check-outs, cloaks)
     const CMOXCloakedRepoList* cloaks = nullptr;
+    // False (the programming interface): check-ins, check-outs and undos
+    // leave the working folders' metadata files as they are: none is made,
+    // switched or written, and a check-in reads none (every file counts as
+    // changed, with no merge question).
+    bool metadataFiles = true;
 };
 
 // A version the server sent back for one working file, and how it is kept.

@@ -207,6 +207,11 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
         return false;
     }
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
+    if (!m_options.metadataFiles) {
+        // An undo still reads which version was checked out.
+        if (m_undoRun && CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) m_local.SwitchCache(workDir);
+        return true;
+    }
     if (CMOXClientHiddenFile(workDir).DoesHiddenFileExist()) {
         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
         if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,
@@ -345,6 +350,7 @@ bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CZQStri
     unchanged = false;
     storedVersion.Empty(0);
     mergeText.Empty(0);
+    if (!m_options.metadataFiles) return true;
     CMOXCachedClientHiddenFile* cache = m_local.Cache();
     CMOXClientHiddenFile own(workDir);
     CMOXClientHiddenFile* meta =
@@ -740,7 +746,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
         }
         if (!link) file->ClearLocalFilename();
         CMOXClientHiddenFile own(dir);
-        if (!own.DoesHiddenFileExist()) own.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
+        if (m_options.metadataFiles && !own.DoesHiddenFileExist())
+            own.CreateHiddenFile(m_workingBranch, repository, CZQString(), 0xFFFFFFFFu);
         CMOXHiddenFileBatch* meta = Metadata(dir);
         CVRDateTime modified;
         CMOXFileListObj::GetModifiedTimestampForLocalFile(localPath, modified,

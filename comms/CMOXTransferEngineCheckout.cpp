@@ -175,6 +175,10 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
     CMOXClientHiddenFile meta(workDir);
     bool made = true;
+    if (!m_options.metadataFiles) {
+        m_bundleMetadataDir = CZQString();
+        return true;
+    }
     if (meta.DoesHiddenFileExist()) {
         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(workDir);
         if (!cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row.m_repositoryPath, resultText,

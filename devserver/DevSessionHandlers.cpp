@@ -288,6 +288,17 @@ void HandleDisconnect(DevConnection& c, CZQRequest&) {
     c.m_closing = true;
 }
 
+// A logoff ends the session it names (the connection stays open); a stale
+// cookie is answered all the same.
+void HandleLogoff(DevConnection& c, CZQRequest& request) {
+    if (request.GetSessionId() == c.m_session && c.m_session != 0xFFFFFFFFu) {
+        c.Server().Model().EndSession(c.m_session);
+        c.m_session = 0xFFFFFFFFu;
+    }
+    CZQRequestResponse response(request.GetRequestType());
+    c.Reply(request, response);
+}
+
 // Cancel and authentication data get no reply of their own; nothing here
 // runs long enough to be cancelled.
 void HandleNoReply(DevConnection&, CZQRequest&) {}
@@ -385,6 +396,7 @@ void RegisterSessionHandlers(DevServer& server) {
     server.Register(CMOXRequestBeginLogon::kType, false, HandleBeginLogon);
     server.Register(CMOXRequestCompleteLogon::kType, false, HandleCompleteLogon);
     server.Register(CZQRequestDisconnect::kType, false, HandleDisconnect);
+    server.Register(CMOXRequestLogoff::kType, false, HandleLogoff);
     server.Register(CZQRequestHandshake::kType, false, HandleHandshake);
     server.Register(CZQRequestGetAboutText::kType, false, HandleAboutText);
     server.Register(CZQRequestServerOSType::kType, false, HandleServerOSType);

@@ -1,0 +1,47 @@
+// The shape every exported call follows: empty the detail, check the
+// context and its cookie, check the parameters (the text of the last failing
+// check remains), run one interface command, turn its failure into the
+// command's status and detail, and bring the context's cookie up to date.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "api/tmoxapi.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXCLICommand;
+
+namespace MOXAPICall {
+
+// A C string argument (null reads as empty).
+CZQString Text(const char* text);
+// Steps 1 to 3: 0, -101 or -104 (with the detail).
+int ValidateContext(const TMOXContext* context);
+// One parameter check: sets the detail to failText when value is empty and
+// notes the failure.
+class Checks {
+public:
+    void Require(const CZQString& value, const char* failText);
+    void Require(const void* pointer, const char* failText);
+    bool Failed() const { return m_failed; }
+    // -100 when a check failed, else 0.
+    int Code() const { return m_failed ? -100 : 0; }
+
+private:
+    bool m_failed = false;
+};
+// Repository, file and branch: the common checks.
+void CheckCommon(Checks& checks, const CZQString& repository, const CZQString* file, const CZQString& branch);
+// The common checks, then (when they passed) the local folder.
+void CheckCommonGetCheckInOut(Checks& checks, const CZQString& repository, const CZQString& file,
+                              const CZQString& branch, const CZQString& folder);
+// Runs the command; on failure the detail becomes its message text and the
+// result its status byte.
+int Run(CMOXCLICommand& command);
+// Writes the session cookie into the context when it differs.
+void UpdateCookie(TMOXContext* context);
+// The context's branch, or its mainline when the branch is empty.
+CZQString BranchOrMainline(const TMOXContext& context);
+
+}  // namespace MOXAPICall

@@ -1,0 +1,183 @@
+#include "api/CMOXAPICommands.h"
+
+#include "cli/CMOXCLIApp.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "records/CMOXBranch.h"
+#include "records/MOX_Constants.h"
+
+namespace MOXAPICommandOutput {
+
+void Flush(CMOXCLICommand& command, const TMOXContext* context) {
+    CZQGrowString& out = command.HelpOutBuffer();
+    CMOXCLICommand::SubstituteUserOptionHelp(out);
+    const CZQString copy(out);
+    out = CZQString();
+    if (!copy.IsEmpty() && context && context->outputCallback)
+        context->outputCallback(copy.GetSafeStringPtr(), context->outputCallbackData);
+}
+
+bool AppendFailure(CMOXCLIMessageBuffer& message, uint8_t status, const CZQString& errorText,
+                   const CZQString& path, const CZQString& branch, const CZQString& prefix) {
+    if (status == kCmdStatusInvalidRepository) {
+        unsigned int pos = 0;
+        const bool inside = path.InStr("\\", &pos) || path.InStr("/", &pos);
+        message.Append(prefix);
+        message.Append(inside ? "Unable to find repository " : "Unable to find mainline ");
+        message.Append(path);
+        message.Append(inside ? " in the branch " : " with branch ");
+        message.Append(branch);
+        message.Append(".");
+        return true;
+    }
+    if (status == kCmdStatusOK || status == kCmdStatusInvalidBranch || !errorText.IsEmpty()) return false;
+    // A lost connection was told once, by the exchange that lost it.
+    if (theCLIapp.ConnectionLost()) return true;
+    CZQString text;
+    MOXGetDefaultErrorTextForCmdStatus(status, text);
+    message.Append(prefix);
+    message.Append(text);
+    return true;
+}
+
+}  // namespace MOXAPICommandOutput
+
+void CMOXAPIGet::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
+                         const CZQString& repository, bool recursive, FileDate fileDate, const CZQString& label,
+                         const CZQString& localDirectory, bool makeWritable, bool includeRemoved,
+                         const CZQString& version, int selector) {
+    m_context = context;
+    m_items.AddStringToList(item);
+    m_get.branch = branch;
+    m_get.repository = repository;
+    m_get.recursive = recursive;
+    m_get.fileDate = fileDate;
+    if (!label.IsEmpty()) m_get.label = label;
+    m_get.localDirectory = localDirectory;
+    m_get.editable = makeWritable;
+    m_get.includeRemoved = includeRemoved;
+    m_get.version = version;
+    m_get.selector = selector;
+    // A writable local copy is kept: nobody is there to be asked.
+    m_get.writable = kWritableFileSkip;
+}
+
+void CMOXAPICheckout::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                              const CZQString& file, const CZQString& comment, bool exclusive, FileDate fileDate,
+                              uint32_t version, uint32_t changelistId) {
+    m_context = context;
+    m_branch = branch;
+    m_repository = repository;
+    m_items.AddStringToList(file);
+    m_comment = comment;
+    m_commentGiven = true;
+    m_exclusive = exclusive;
+    m_fileDate = fileDate;
+    if (version != 0) m_version = CZQString(std::to_string(version).c_str());
+    m_changelistId = changelistId;
+    // An edited or writable local copy is kept (the questions are answered no).
+    m_skipPrompts = false;
+}
+
+void CMOXAPICheckin::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                             const CZQString& file, const CZQString& comment, bool force, bool keepCheckedOut,
+                             bool updateVersionIfUnchanged, const CZQString& label, uint32_t changelistId,
+                             const CZQString& stateName) {
+    m_context = context;
+    m_branch = branch;
+    m_repository = repository;
+    m_items.AddStringToList(file);
+    m_comment = comment;
+    m_commentGiven = true;
+    m_force = force;
+    m_keepCheckedOut = keepCheckedOut;
+    if (keepCheckedOut) m_makeWritable = true;
+    m_updateVersionIfNoChanges = updateVersionIfUnchanged;
+    m_label = label;
+    m_changelistId = changelistId;
+    m_stateName = stateName;
+    m_skipPrompts = true;
+    m_skipResults = false;
+}
+
+void CMOXAPIUncheckout::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
+                                const CZQString& repository, bool removeFromChangelistIfNeeded) {
+    m_context = context;
+    m_items.AddStringToList(item);
+    m_branch = branch;
+    m_repository = repository;
+    m_forceRemoveFromChangelist = removeFromChangelistIfNeeded;
+    // The other-folder question is answered yes; the local file gets the
+    // version that was checked out.
+    m_skipPrompts = true;
+}
+
+void CMOXAPIRenameBranch::SetArgs(TMOXContext* context, const CZQString& baseRepository,
+                                  const CZQString& currentName, const CZQString& newName, const CZQString& comment) {
+    m_context = context;
+    m_baseRepository = baseRepository;
+    m_currentName = currentName;
+    m_newName = newName;
+    m_comment = comment;
+}
+
+bool CMOXAPIRenameBranch::ProcessCommand() {
+    m_renamingMainline = false;
+    CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment, 0);
+    CZQString errorText;
+    uint8_t status = 0;
+    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
+    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
+    AddCommunicationMessage(status, errorText, m_baseRepository, m_currentName, CZQString());
+    return false;
+}
+
+void CMOXAPICommitChangelist::SetArgs(TMOXContext* context, const CZQString& mainline, uint32_t changelistId) {
+    m_context = context;
+    m_mainlineArg = mainline;
+    m_mainlineGiven = true;
+    m_changelistId = changelistId;
+    m_idGiven = true;
+}
+
+void CMOXAPIAddChangelist::SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& name) {
+    m_context = context;
+    m_mainline = mainline;
+    m_name = name;
+}
+
+bool CMOXAPIAddChangelist::ProcessCommand() {
+    CMOXRequestNewNameChangelist request;
+    request.m_mainline = m_mainline;
+    request.m_name = m_name;
+    auto reply = Exchange<CMOXRequestNewNameChangelistResp>(request, CMOXCLIExchangeMode::kQuiet);
+    if (reply && reply->m_changelistId != 0xFFFFFFFFu) {
+        m_changelistId = reply->m_changelistId;
+        return true;
+    }
+    const CMOXCLIExchangeError& error = reply.Error();
+    m_lastCommandStatus = error.status;
+    m_message.Append("Error adding new changelist: ");
+    if (!error.text.IsEmpty()) {
+        m_message.Append(error.text);
+    } else {
+        CZQString text;
+        MOXGetDefaultErrorTextForCmdStatus(error.status, text);
+        m_message.Append(text);
+    }
+    return false;
+}
+
+CMOXAPIBranchProperty::CMOXAPIBranchProperty() = default;
+CMOXAPIBranchProperty::~CMOXAPIBranchProperty() = default;
+
+void CMOXAPIBranchProperty::SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& branch) {
+    m_context = context;
+    m_mainline = mainline;
+    m_branch = branch;
+}
+
+void CMOXAPIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* reply) {
+    if (reply) m_kept.reset(reply->TakeBranch());
+}

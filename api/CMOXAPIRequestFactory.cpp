@@ -1,0 +1,22 @@
+#include "api/CMOXAPIRequestFactory.h"
+
+#include "cli/CMOXCLIReplyFactory.h"
+#include "protocol/CZQRequestFactory.h"
+
+namespace {
+// The request the interface knows beyond the command line's.
+constexpr uint16_t kEnhancedLabelListType = 1754;
+}  // namespace
+
+bool MOXAPIIsRemovedRequestType(bool response, uint16_t type) {
+    if (!response && type == kEnhancedLabelListType) return false;
+    return MOXCLIIsRemovedReplyType(response, type);
+}
+
+void MOXAPIRestrictRequestFactory() {
+    for (uint32_t type = 0; type <= 0xFFFF; ++type) {
+        const uint16_t t = static_cast<uint16_t>(type);
+        if (MOXAPIIsRemovedRequestType(false, t)) CZQRequestFactory::Unregister(CZQRequestFactory::kRequest, t);
+        if (MOXAPIIsRemovedRequestType(true, t)) CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, t);
+    }
+}

@@ -1,0 +1,163 @@
+/* tmoxapi.h: the C interface of libtmoxapi, the programming interface of the
+ * Tavrin MOX client.
+ *
+ * Every operation takes the caller's session context (TMOXContext) and
+ * returns an int status: 0 for success, the command's one-byte status (1 to
+ * 255; the texts of the status table), or one of the interface's own codes
+ * below (-100 to -108). A failed call leaves a detail text behind;
+ * tmox_get_last_error combines it with the text of a status code.
+ *
+ * Strings go in and out as NUL-terminated UTF-8. Input strings and records
+ * stay the caller's: the library copies what it needs during the call and
+ * keeps no pointer to them afterwards (the context is used only during the
+ * call, to reach its output callback). Every string the library hands out is
+ * allocated with malloc and released by the caller with tmox_free_string.
+ *
+ * The library never reads standard input and never writes to standard
+ * output or standard error. What a command prints goes to the context's
+ * outputCallback, block by block; questions a command would ask at a console
+ * are answered "no" (or, where an interface call decides, as that call says).
+ *
+ * Thread safety: the library keeps one connection per process. Every
+ * connect, disconnect and command run holds the library's one recursive
+ * mutex for its whole length, so calls from several threads are carried out
+ * one after another, each whole; none of them races with another. The cookie
+ * check of a call and its command run are two separate holds of the mutex:
+ * another thread may disconnect or connect between them. The detail text is
+ * one per process, guarded by its own lock: it holds what the most recent
+ * call in the process left, whichever thread made it, so a program that
+ * needs the detail of its own call serialises its calls. A context may be
+ * shared by threads only when the caller guards it (calls write its cookie).
+ */
+#ifndef TMOXAPI_H
+#define TMOXAPI_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define TMOX_API __attribute__((visibility("default")))
+#else
+#define TMOX_API
+#endif
+
+/* Status codes of the interface itself (command statuses are 1 to 255). */
+enum TMOXStatus {
+    TMOX_SUCCESS = 0,
+    TMOX_INVALID_PARAMETER = -100,           /* "Invalid parameter." */
+    TMOX_CONTEXT_NOT_INITIALIZED = -101,     /* "Context not intialized." */
+    TMOX_PROMOTE_ERROR = -102,               /* "Promote error." */
+    TMOX_REBASE_ERROR = -103,                /* "Rebase error." */
+    TMOX_COOKIE_MISMATCH = -104,             /* the context's cookie is not the session's */
+    TMOX_MALLOC_FAILED = -105,               /* a result could not be allocated */
+    TMOX_SOCKET_ERROR = -106,                /* reserved: no call returns it */
+    TMOX_ALREADY_CONNECTED = -107,           /* connect while a session exists */
+    TMOX_CUSTOMFIELD_TYPE_MISMATCH = -108    /* "Custom Field type mismatch." */
+};
+
+/* Receives each block of a command's normal output. */
+typedef void (*TMOXOutputCallback)(const char* text, void* data);
+
+/* The caller's session context (40 bytes). The library reads it on every
+ * call and writes back only cookie; the connect functions also clear the two
+ * callback fields. */
+typedef struct TMOXContext {
+    int size;                            /* 40; not checked */
+    int cookie;                          /* the session cookie; -1 without a session */
+    char* mainline;                      /* mainline name; null reads as empty */
+    char* branch;                        /* branch name; null or empty: the mainline in the calls that say so */
+    TMOXOutputCallback outputCallback;   /* null drops the output */
+    void* outputCallbackData;            /* handed back to outputCallback */
+} TMOXContext;
+
+/* The arguments of tmox_connect_ext (56 bytes); only read during the call. */
+typedef struct TMOXConnectOptions {
+    int size;                 /* not checked */
+    char* host;
+    int port;                 /* 1 to 65535 */
+    char* RSAKey;             /* path of the server's public key file; null: none */
+    char* username;           /* "+" asks for single sign-on */
+    char* password;
+    int bUseSSO;              /* nonzero: log on by single sign-on */
+    int bUseFileCompression;  /* nonzero: compressed transfers */
+} TMOXConnectOptions;
+
+/* How local files are dated: the current time, the file's modification
+ * time or its check-in time. */
+typedef enum TMOXTimestampType {
+    TMOX_TIMESTAMP_CURRENT = 0,
+    TMOX_TIMESTAMP_MODIFICATION = 1,
+    TMOX_TIMESTAMP_CHECKIN = 2
+} TMOXTimestampType;
+
+/* Check-in options (32 bytes; the older form of 24 bytes has no state). */
+typedef struct CheckinOptions {
+    int recordSize;
+    int bForceWithoutMerge;
+    int bKeepCheckedOut;
+    int bUpdateVersionIfNoChanges;
+    char* label;
+    char* state;  /* read only when recordSize is 32 */
+} CheckinOptions;
+
+/* Check-out options (16 bytes). */
+typedef struct CheckoutOptions {
+    int recordSize;     /* not read */
+    int bExclusive;
+    int timestampType;  /* TMOXTimestampType */
+    int version;        /* 0: the latest */
+} CheckoutOptions;
+
+/* Undo check-out options (8 bytes). */
+typedef struct UndoCheckoutOptions {
+    int recordSize;  /* not read */
+    int bRemoveFromChangelistIfNeeded;
+} UndoCheckoutOptions;
+
+/* ---- connection ---- */
+TMOX_API int tmox_connect(const char* host, int port, const char* username, const char* password,
+                          TMOXContext* context);
+/* rsaKeyFile: the file holding the server's public key text. */
+TMOX_API int tmox_connect_rsa(const char* host, int port, const char* rsaKeyFile, const char* username,
+                              const char* password, TMOXContext* context);
+TMOX_API int tmox_connect_ext(const TMOXConnectOptions* options, TMOXContext* context);
+/* Ends the session when the context's cookie is the session's; the
+ * context's cookie becomes -1. */
+TMOX_API void tmox_disconnect(TMOXContext* context);
+
+/* ---- errors and results ---- */
+/* The text of code followed by " : [" detail "]" when the detail of the last
+ * call is not empty and differs from it; null when the whole is empty. Free
+ * it with tmox_free_string. */
+TMOX_API char* tmox_get_last_error(int code);
+TMOX_API void tmox_free_string(char* text);
+
+/* ---- files ---- */
+/* version: in, the version to get (null or 0: the latest); out, the version
+ * got. */
+TMOX_API int tmox_get_file(TMOXContext* context, const char* repository, const char* fileName,
+                           const char* localDirectory, TMOXTimestampType timestampType, unsigned int* version,
+                           int makeWritable);
+TMOX_API int tmox_checkout(TMOXContext* context, const char* repository, const char* fileName,
+                           const char* localDirectory, const char* comment, const CheckoutOptions* options,
+                           unsigned int changelistId);
+/* localFilePath: the local folder and the file's name, joined by "/". */
+TMOX_API int tmox_checkin(TMOXContext* context, const char* repository, const char* localFilePath,
+                          const char* comment, const CheckinOptions* options, unsigned int changelistId);
+TMOX_API int tmox_undo_checkout(TMOXContext* context, const char* repository, const char* fileName,
+                                const UndoCheckoutOptions* options);
+TMOX_API int tmox_set_state(TMOXContext* context, const char* repository, const char* fileName,
+                            const char* comment, const char* state);
+
+/* ---- branches and changelists ---- */
+/* Renames the context's branch. */
+TMOX_API int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const char* comment);
+TMOX_API int tmox_create_changelist(TMOXContext* context, const char* changelistName, unsigned int* changelistId);
+TMOX_API int tmox_commit_changelist(TMOXContext* context, unsigned int changelistId);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TMOXAPI_H */

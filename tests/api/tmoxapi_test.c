@@ -1,0 +1,506 @@
+/* The C interface of libtmoxapi, compiled as C (so the header must be
+ * C-clean) and run against the devserver ($TMOX_DEVSERVER). Standard input
+ * is closed and standard output goes to a file that must stay empty: the
+ * library neither reads the one nor writes the other. Failures are told on
+ * standard error; the exit code is the number of failed checks. */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tmoxapi.h"
+
+static int g_failures = 0;
+
+#define CHECK(cond)                                                              \
+    do {                                                                         \
+        if (!(cond)) {                                                           \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            ++g_failures;                                                        \
+        }                                                                        \
+    } while (0)
+
+/* The last-error text of code equals expected (null: no text). */
+static void CheckLastError(int line, int code, const char* expected) {
+    char* text = tmox_get_last_error(code);
+    int same = (text == NULL && expected == NULL) ||
+               (text != NULL && expected != NULL && strcmp(text, expected) == 0);
+    if (!same) {
+        fprintf(stderr, "%s:%d: last error of %d: got \"%s\", expected \"%s\"\n", __FILE__, line, code,
+                text ? text : "(null)", expected ? expected : "(null)");
+        ++g_failures;
+    }
+    tmox_free_string(text);
+}
+#define CHECK_LAST_ERROR(code, expected) CheckLastError(__LINE__, (code), (expected))
+
+/* ---- the devserver ---- */
+
+static pid_t g_server = -1;
+static int g_port = 0;
+
+static int StartServer(const char* work) {
+    const char* program = getenv("TMOX_DEVSERVER");
+    if (!program || !*program) {
+        fprintf(stderr, "TMOX_DEVSERVER is not set\n");
+        return 0;
+    }
+    char workdir[4200], checkout[4200];
+    snprintf(workdir, sizeof workdir, "workdir ann Demo Demo %s", work);
+    snprintf(checkout, sizeof checkout, "checkout bob Demo Demo/other.txt exclusive %s", work);
+    const char* args[] = {program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw",
+                          "--line", "mainline Demo",
+                          "--line", "file Demo/a.txt text 1 0 one\\n",
+                          "--line", "file Demo/b.txt text 1 0 bee\\n",
+                          "--line", "file Demo/other.txt text 1 0 other\\n",
+                          "--line", "branch Dev Demo",
+                          "--line", workdir,
+                          "--line", checkout,
+                          NULL};
+    int out[2];
+    if (pipe(out) != 0) return 0;
+    g_server = fork();
+    if (g_server == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execv(program, (char* const*)args);
+        _exit(127);
+    }
+    close(out[1]);
+    char line[64];
+    size_t used = 0;
+    while (used + 1 < sizeof line) {
+        ssize_t n = read(out[0], line + used, 1);
+        if (n <= 0) break;
+        if (line[used] == '\n') break;
+        ++used;
+    }
+    line[used] = '\0';
+    close(out[0]);
+    if (sscanf(line, "port %d", &g_port) != 1) {
+        fprintf(stderr, "no port line from the devserver: \"%s\"\n", line);
+        return 0;
+    }
+    return 1;
+}
+
+static void StopServer(void) {
+    if (g_server <= 0) return;
+    kill(g_server, SIGTERM);
+    waitpid(g_server, NULL, 0);
+}
+
+/* ---- helpers ---- */
+
+static TMOXContext NewContext(const char* branch) {
+    TMOXContext context;
+    memset(&context, 0, sizeof context);
+    context.size = (int)sizeof context;
+    context.cookie = -1;
+    context.mainline = (char*)"Demo";
+    context.branch = (char*)branch;
+    return context;
+}
+
+static int ReadFile(const char* path, char* buffer, size_t size) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return 0;
+    size_t n = fread(buffer, 1, size - 1, f);
+    buffer[n] = '\0';
+    fclose(f);
+    return 1;
+}
+
+static int WriteFile(const char* path, const char* text) {
+    FILE* f = fopen(path, "wb");
+    if (!f) return 0;
+    fputs(text, f);
+    return fclose(f) == 0;
+}
+
+static int IsWritable(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && (info.st_mode & S_IWUSR) != 0;
+}
+
+struct Collected {
+    char text[8192];
+    size_t used;
+};
+
+static void Collect(const char* text, void* data) {
+    struct Collected* c = (struct Collected*)data;
+    size_t n = strlen(text);
+    if (c->used + n + 1 > sizeof c->text) n = sizeof c->text - c->used - 1;
+    memcpy(c->text + c->used, text, n);
+    c->used += n;
+    c->text[c->used] = '\0';
+}
+
+static int RemoveEntry(const char* path, const struct stat* info, int flag, struct FTW* ftw) {
+    (void)info;
+    (void)flag;
+    (void)ftw;
+    return remove(path);
+}
+
+/* ---- the cases ---- */
+
+/* The codes' own texts, the detail rule and calls without a context. */
+static void TestStatusTexts(void) {
+    static const struct {
+        int code;
+        const char* text;
+    } kRows[] = {
+        {-100, "Invalid parameter."},
+        {-101, "Context not intialized."},
+        {-102, "Promote error."},
+        {-103, "Rebase error."},
+        {-104, "Cookie value in context does not match session cookie for login."},
+        {-105, "API was unable to malloc memory for result."},
+        {-106, "Socket error."},
+        {-107, "Connecting failed because previous session was still connected."},
+        {-108, "Custom Field type mismatch."},
+        {0, NULL},
+    };
+    size_t i;
+    TMOXContext context = NewContext("Demo");
+    /* A disconnect without a context leaves no detail behind. */
+    tmox_disconnect(NULL);
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) CHECK_LAST_ERROR(kRows[i].code, kRows[i].text);
+    /* A call without a context leaves exactly the code's text. */
+    CHECK(tmox_get_file(NULL, "Demo", "a.txt", "/tmp", TMOX_TIMESTAMP_CURRENT, NULL, 0) == -101);
+    CHECK_LAST_ERROR(-101, "Context not intialized.");
+    CHECK(tmox_connect("localhost", 1, "ann", "pw", NULL) == -101);
+    CHECK_LAST_ERROR(-101, "Context not intialized.");
+    /* Code 0 with a detail gives only the bracketed detail. */
+    CHECK(tmox_commit_changelist(&context, 0) == -100);
+    CHECK_LAST_ERROR(0, " : [Changelist ID not defined.]");
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Changelist ID not defined.]");
+    /* The id's limits: 0xFFFFFFFF fails; 1 and 0xFFFFFFFE pass the check (and
+     * fail for want of a session). */
+    CHECK(tmox_commit_changelist(&context, 0xFFFFFFFFu) == -100);
+    CHECK(tmox_commit_changelist(&context, 1) == 1);
+    CHECK(tmox_commit_changelist(&context, 0xFFFFFFFEu) == 1);
+    /* Two missing parameters name only the last check. */
+    context.mainline = NULL;
+    CHECK(tmox_commit_changelist(&context, 0) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Changelist ID not defined.]");
+    CHECK(tmox_commit_changelist(&context, 5) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Mainline parameter not defined.]");
+}
+
+/* Any other negative code is a command status by its low 8 bits. */
+static void TestNegativeCodeText(void) {
+    char* low = tmox_get_last_error(-99);
+    char* byte = tmox_get_last_error(157);
+    CHECK(low != NULL && byte != NULL && strcmp(low, byte) == 0);
+    tmox_free_string(low);
+    tmox_free_string(byte);
+}
+
+/* The connect's parameter checks at their limits and just past them. */
+static void TestConnectChecks(void) {
+    static const struct {
+        const char* host;
+        int port;
+        const char* user;
+        int code;
+        const char* detail;
+    } kRows[] = {
+        {"127.0.0.1", 0, "ann", -100, "Invalid parameter. : [Invalid port.]"},
+        {"127.0.0.1", 65536, "ann", -100, "Invalid parameter. : [Invalid port.]"},
+        {"", 1, "ann", -100, "Invalid parameter. : [Invalid hostname.]"},
+        {NULL, 1, "ann", -100, "Invalid parameter. : [Invalid hostname.]"},
+        {"127.0.0.1", 1, "", -100, "Invalid parameter. : [Invalid username.]"},
+        /* Two failing checks: the last one's text remains. */
+        {"", 0, "", -100, "Invalid parameter. : [Invalid port.]"},
+    };
+    size_t i;
+    TMOXConnectOptions options;
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        TMOXContext context = NewContext("Demo");
+        int code = tmox_connect(kRows[i].host, kRows[i].port, kRows[i].user, "pw", &context);
+        if (code != kRows[i].code) {
+            fprintf(stderr, "connect row %u: code %d\n", (unsigned)i, code);
+            ++g_failures;
+        }
+        CHECK_LAST_ERROR(code, kRows[i].detail);
+        CHECK(context.cookie == -1);
+    }
+    {
+        TMOXContext context = NewContext("Demo");
+        CHECK(tmox_connect_ext(NULL, &context) == -100);
+        CHECK_LAST_ERROR(0, NULL);
+        memset(&options, 0, sizeof options);
+        options.host = (char*)"127.0.0.1";
+        options.port = g_port;
+        options.username = (char*)"ann";
+        options.password = (char*)"pw";
+        options.RSAKey = (char*)"/nonexistent/key/file";
+        CHECK(tmox_connect_ext(&options, &context) == -100);
+        CHECK(context.cookie == -1);
+    }
+}
+
+/* Nobody listening: status 10 and its default text, no session. */
+static void TestConnectRefused(void) {
+    TMOXContext context = NewContext("Demo");
+    int code;
+    /* Port 1 on the loopback address has no server in the test machine. */
+    code = tmox_connect("127.0.0.1", 1, "ann", "pw", &context);
+    CHECK(code == 10);
+    CHECK(context.cookie == -1);
+    CHECK_LAST_ERROR(0, NULL);
+}
+
+static void TestWrongPassword(void) {
+    TMOXContext context = NewContext("Demo");
+    int code = tmox_connect("127.0.0.1", g_port, "ann", "wrong", &context);
+    CHECK(code > 0 && code < 256);
+    CHECK(context.cookie == -1);
+}
+
+struct ThreadArgs {
+    TMOXContext* context;
+    char folder[4200];
+    int code;
+    char text[64];
+};
+
+static void* GetInThread(void* data) {
+    struct ThreadArgs* args = (struct ThreadArgs*)data;
+    char path[4300];
+    unsigned int version = 0;
+    mkdir(args->folder, 0700);
+    args->code = tmox_get_file(args->context, "Demo", "b.txt", args->folder, TMOX_TIMESTAMP_CURRENT, &version, 0);
+    snprintf(path, sizeof path, "%s/b.txt", args->folder);
+    if (!ReadFile(path, args->text, sizeof args->text)) args->text[0] = '\0';
+    return NULL;
+}
+
+/* The operations of a session, end to end. */
+static void TestSession(const char* work) {
+    TMOXContext context = NewContext("Demo");
+    TMOXContext stale;
+    struct Collected output;
+    char path[4300], text[4096], folder[4200], metadataPath[4300], metadata[4096];
+    unsigned int version = 0;
+    unsigned int changelist = 0;
+    int code, i;
+    CheckoutOptions checkoutOptions;
+    CheckinOptions checkinOptions;
+    UndoCheckoutOptions undoOptions;
+
+    /* Connect: the cookie is set and the callback fields cleared. */
+    context.outputCallback = Collect;
+    context.outputCallbackData = &output;
+    CHECK(tmox_connect("127.0.0.1", g_port, "ann", "pw", &context) == 0);
+    CHECK(context.cookie != -1);
+    CHECK(context.outputCallback == NULL && context.outputCallbackData == NULL);
+    CHECK_LAST_ERROR(0, NULL);
+
+    /* A second connect leaves the first session as it is. */
+    {
+        TMOXContext second = NewContext("Demo");
+        CHECK(tmox_connect("127.0.0.1", g_port, "ann", "pw", &second) == -107);
+        CHECK(second.cookie == -1);
+        CHECK_LAST_ERROR(-107, "Connecting failed because previous session was still connected.");
+    }
+
+    /* A stale cookie: -104, the context untouched. */
+    stale = context;
+    stale.cookie = context.cookie + 1;
+    CHECK(tmox_get_file(&stale, "Demo", "a.txt", work, TMOX_TIMESTAMP_CURRENT, NULL, 0) == -104);
+    CHECK(stale.cookie == context.cookie + 1);
+    CHECK_LAST_ERROR(-104, "Cookie value in context does not match session cookie for login.");
+    /* ... and does not end the session. */
+    tmox_disconnect(&stale);
+    CHECK(stale.cookie == context.cookie + 1);
+
+    /* Parameter checks of the file calls. */
+    CHECK(tmox_get_file(&context, "Demo", "a.txt", "", TMOX_TIMESTAMP_CURRENT, NULL, 0) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Local file path not defined.]");
+    CHECK(tmox_get_file(&context, "", "", "", TMOX_TIMESTAMP_CURRENT, NULL, 0) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [File name not defined.]");
+    CHECK(tmox_checkin(&context, "Demo", "a.txt", "c", NULL, 0) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [File name not defined.]");
+    CHECK(tmox_checkin(&context, "Demo", "/a.txt", "c", NULL, 0) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Local file path not defined.]");
+    CHECK(tmox_create_changelist(&context, "cl", NULL) == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [Changelist ID out parameter cannot be NULL.]");
+
+    /* Get: the file arrives, its version comes back, the output reaches the
+     * callback. */
+    memset(&output, 0, sizeof output);
+    context.outputCallback = Collect;
+    context.outputCallbackData = &output;
+    code = tmox_get_file(&context, "Demo", "a.txt", work, TMOX_TIMESTAMP_CURRENT, &version, 0);
+    CHECK(code == 0);
+    snprintf(path, sizeof path, "%s/a.txt", work);
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "one\n") == 0);
+    CHECK(version == 1);
+    CHECK(strstr(output.text, "a.txt") != NULL);
+    /* A file the server does not have. */
+    code = tmox_get_file(&context, "Demo", "missing.txt", work, TMOX_TIMESTAMP_CURRENT, NULL, 0);
+    CHECK(code != 0);
+    {
+        char* detail = tmox_get_last_error(code);
+        CHECK(detail != NULL && strstr(detail, "missing.txt") != NULL);
+        tmox_free_string(detail);
+    }
+
+    /* The library's check-outs, check-ins and undos leave the folder's
+     * metadata file byte for byte as the get left it. */
+    snprintf(metadataPath, sizeof metadataPath, "%s/.MyMOXServerInfo", work);
+    CHECK(ReadFile(metadataPath, metadata, sizeof metadata) && metadata[0] != '\0');
+
+    /* Check out, change, check in: the server has version 2. */
+    memset(&checkoutOptions, 0, sizeof checkoutOptions);
+    checkoutOptions.recordSize = (int)sizeof checkoutOptions;
+    CHECK(tmox_checkout(&context, "Demo", "a.txt", work, "for the test", &checkoutOptions, 0) == 0);
+    CHECK(IsWritable(path));
+    CHECK(WriteFile(path, "two\n"));
+    memset(&checkinOptions, 0, sizeof checkinOptions);
+    checkinOptions.recordSize = (int)sizeof checkinOptions;
+    snprintf(text, sizeof text, "%s/a.txt", work);
+    memset(&output, 0, sizeof output);
+    code = tmox_checkin(&context, "Demo", text, "changed", &checkinOptions, 0);
+    CHECK(code == 0);
+    CHECK(strstr(output.text, "(version 2)") != NULL);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    snprintf(folder, sizeof folder, "%s/again", work);
+    mkdir(folder, 0700);
+    version = 0;
+    CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 0) == 0);
+    CHECK(version == 2);
+    snprintf(path, sizeof path, "%s/a.txt", folder);
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "two\n") == 0);
+    /* An older version on request. */
+    version = 1;
+    CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 1) == 0);
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "one\n") == 0);
+
+    /* Check out and undo: the local file is the server's again. */
+    snprintf(path, sizeof path, "%s/b.txt", work);
+    CHECK(tmox_checkout(&context, "Demo", "b.txt", work, "", NULL, 0) == 0);
+    CHECK(WriteFile(path, "edited\n"));
+    memset(&undoOptions, 0, sizeof undoOptions);
+    undoOptions.recordSize = (int)sizeof undoOptions;
+    code = tmox_undo_checkout(&context, "Demo", "b.txt", &undoOptions);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    /* Checking out a file another user holds exclusively fails the call. */
+    code = tmox_checkout(&context, "Demo", "other.txt", work, "", NULL, 0);
+    CHECK(code > 0 && code < 256);
+
+    CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, metadata) == 0);
+
+    /* Changelists: a new one takes a check-in, its commit sends it. */
+    CHECK(tmox_create_changelist(&context, "api changes", &changelist) == 0);
+    CHECK(changelist != 0 && changelist != 0xFFFFFFFFu);
+    snprintf(path, sizeof path, "%s/a.txt", work);
+    CHECK(tmox_checkout(&context, "Demo", "a.txt", work, "", NULL, 0) == 0);
+    CHECK(WriteFile(path, "three\n"));
+    code = tmox_checkin(&context, "Demo", path, "in a changelist", &checkinOptions, changelist);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    code = tmox_commit_changelist(&context, changelist);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    version = 0;
+    CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 0) == 0);
+    CHECK(version == 3);
+
+    /* Renaming a branch; the old name is gone. */
+    {
+        TMOXContext dev = context;
+        dev.branch = (char*)"Dev";
+        CHECK(tmox_rename_branch(&dev, "", "c") == -100);
+        CHECK_LAST_ERROR(-100, "Invalid parameter. : [New branch name not defined.]");
+        code = tmox_rename_branch(&dev, "Dev2", "renamed");
+        CHECK(code == 0);
+        if (code != 0) CHECK_LAST_ERROR(code, "");
+        code = tmox_rename_branch(&dev, "Dev3", "again");
+        CHECK(code != 0);
+    }
+
+    /* Eight threads at once: each call runs whole. */
+    {
+        pthread_t threads[8];
+        struct ThreadArgs args[8];
+        for (i = 0; i < 8; ++i) {
+            args[i].context = &context;
+            snprintf(args[i].folder, sizeof args[i].folder, "%s/thread%d", work, i);
+            pthread_create(&threads[i], NULL, GetInThread, &args[i]);
+        }
+        for (i = 0; i < 8; ++i) {
+            pthread_join(threads[i], NULL);
+            CHECK(args[i].code == 0);
+            CHECK(strcmp(args[i].text, "bee\n") == 0);
+        }
+    }
+
+    /* Disconnect: the cookie is -1; a call afterwards passes the cookie check
+     * and fails for want of a session, without a detail. */
+    tmox_disconnect(&context);
+    CHECK(context.cookie == -1);
+    code = tmox_get_file(&context, "Demo", "a.txt", work, TMOX_TIMESTAMP_CURRENT, NULL, 0);
+    CHECK(code == 1);
+    {
+        char* only = tmox_get_last_error(1);
+        char* plain;
+        CHECK(only != NULL && strchr(only, '[') == NULL);
+        plain = tmox_get_last_error(0);
+        CHECK(plain == NULL);
+        tmox_free_string(only);
+        tmox_free_string(plain);
+    }
+    /* A new session after the old one ended. */
+    CHECK(tmox_connect("127.0.0.1", g_port, "ann", "pw", &context) == 0);
+    tmox_disconnect(&context);
+}
+
+int main(void) {
+    char work[] = "/tmp/tmoxapi-test-XXXXXX";
+    char outPath[4200];
+    int savedOut;
+    struct stat info;
+    if (!mkdtemp(work)) return 1;
+    if (!StartServer(work)) return 1;
+    /* Standard input closed; standard output to a file that must stay empty. */
+    close(STDIN_FILENO);
+    snprintf(outPath, sizeof outPath, "%s/stdout", work);
+    fflush(stdout);
+    savedOut = dup(STDOUT_FILENO);
+    {
+        int fd = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+
+    TestStatusTexts();
+    TestNegativeCodeText();
+    TestConnectChecks();
+    TestConnectRefused();
+    TestWrongPassword();
+    TestSession(work);
+
+    fflush(stdout);
+    dup2(savedOut, STDOUT_FILENO);
+    CHECK(stat(outPath, &info) == 0 && info.st_size == 0);
+    StopServer();
+    if (g_failures == 0) nftw(work, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    fprintf(stderr, "%d failed checks\n", g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
