@@ -3,10 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
@@ -18,7 +20,9 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRDialog.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -351,3 +355,34 @@ void CMOXDialog::PopulateStringListToEditor(const CZQStringList& strings, QLineE
 bool CMOXDialog::DoesStringFitInEditor(QString& text, QLineEdit* edit, bool appendSeparator) {
     return edit && CVRDialog::MeasureStringFit(edit, text, appendSeparator);
 }
+
+// ---------------------------------------------------------------------------
+// Disclosure sections
+
+void CMOXDialog::UpdateLayoutRecursivelyForControl(QWidget* control) {
+    for (QWidget* widget = control; widget && widget != this; widget = widget->parentWidget()) {
+        QLayout* layout = VRQtFindLayoutForWidget(widget);
+        if (!layout) continue;
+        layout->update();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void CMOXDialog::ResizeForDisclosure(int sign) {
+    auto* control = qobject_cast<CMOXProgressiveDisclosureControl*>(sender());
+    if (!m_disclosureResize || !control) return;
+    UpdateLayoutRecursivelyForControl(control);
+    int newHeight = height() + sign * control->ExpandedCollapsedHeightDifferential();
+    if (m_fixedHeight) {
+        setFixedHeight(newHeight);
+        return;
+    }
+    int newWidth = width();
+    AdjustGeometryBeforeResize(&newWidth, &newHeight);
+    QDialog::resize(newWidth, newHeight);
+}
+
+void CMOXDialog::slotProgressiveDisclosureAboutToExpand() { ResizeForDisclosure(1); }
+
+void CMOXDialog::slotProgressiveDisclosureCollapsed() { ResizeForDisclosure(-1); }

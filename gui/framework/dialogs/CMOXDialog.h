@@ -75,9 +75,21 @@ public:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Updates the layouts that hold a disclosure control and its parents up
+    // to the dialog, delivering the events that follows.
+    void UpdateLayoutRecursivelyForControl(QWidget* control);
+
 public slots:
     // Runs the dialog; 0 at once when the do-not-show flag is set.
     int exec() override;
+
+    // A disclosure control of the dialog opening or closing: the dialog
+    // grows or shrinks by the control's height difference (with the
+    // disclosure-resize flag; a fixed height stays fixed at the new value).
+    void slotProgressiveDisclosureAboutToExpand();
+    void slotProgressiveDisclosureAboutToCollapse() {}
+    void slotProgressiveDisclosureExpanded() {}
+    void slotProgressiveDisclosureCollapsed();
 
 protected:
     virtual CZQString GetF1HelpAlias();
@@ -97,6 +109,8 @@ protected:
     bool m_doNotShow = false;
 
 private:
+    void ResizeForDisclosure(int sign);
+
     CMOXDialogConfiguration* m_configuration = nullptr;
     CMOXClientDoc* m_doc;
     MOXDialogType m_dialogType;
