@@ -38,15 +38,7 @@ bool CMOXCLIResetBaseRepoSecurity::Parse(const CZQStringList& list) {
     if (!CMOXCLIParseUtils::ParseRepository(*first, "Mainline", m_mainline, m_message))
         return FailParse(kUsage, false);
     m_mainline.StripWhiteSpace();
-    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
-    switch (RunOptionLoop(list, 4, option, nullptr, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
+    if (!ParseOptionTable(list, 4, {}, nullptr, Help(), kUsage)) return false;
     EmptyBuffers();
     const std::string question = std::string("This will reset security for the \"") + m_mainline.GetSafeStringPtr() +
                                  "\" mainline.\nAre you sure you want to continue? [Y/N]";

@@ -79,51 +79,32 @@ CMOXCLISecureRepository::~CMOXCLISecureRepository() = default;
 bool CMOXCLISecureRepository::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;  // list the current directory's repository
     BeginParse("securerepository");
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'a':
-                m_addOrRemoveGiven = true;
-                ok = PU::ParseBoolOption2(value, "add/delete group", m_add, m_message);
-                break;
-            case 'b':
-                ok = PU::ParseBranch(value, m_branch, nullptr, m_message);
-                break;
-            case 'f':
-                m_permissionsGiven = true;
-                ok = PU::PopulateAddDelFilesCmd(value, m_grant, &m_revoke, m_message);
-                break;
-            case 'g':
-                ok = PU::ParseString(value, "group name", m_groupName, m_message);
-                break;
-            case 'o':
-                ok = PU::ParseBoolOption(value, "overall security", m_overall, m_message);
-                break;
-            case 'p':
-                ok = PU::ParseRepository(value, "repository", m_repository, m_message);
-                break;
-            case 'r':
-                ok = PU::ParseBoolOption(value, "recursively inherit by child", m_recursive, m_message);
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
-    };
     const WordHandler word = [this](const CZQString& w) {
         m_message.Append("unknown argument - ");
         m_message.Append(w);
         m_message.Append(".\n");
         return false;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
+    if (!ParseOptionTable(list, 3,
+                          {
+                              OptCall('a',
+                                      [this](const CZQString& value) {
+                                          m_addOrRemoveGiven = true;
+                                          return PU::ParseBoolOption2(value, "add/delete group", m_add, m_message);
+                                      }),
+                              OptBranch('b', m_branch),
+                              OptCall('f',
+                                      [this](const CZQString& value) {
+                                          m_permissionsGiven = true;
+                                          return PU::PopulateAddDelFilesCmd(value, m_grant, &m_revoke, m_message);
+                                      }),
+                              OptText('g', "group name", m_groupName),
+                              OptYesNo('o', "overall security", m_overall),
+                              OptRepository('p', "repository", m_repository),
+                              OptYesNo('r', "recursively inherit by child", m_recursive),
+                          },
+                          word, Help(), kUsage))
+        return false;
     const char* cross = nullptr;
     if (m_overall && !m_branch.IsEmpty())
         cross = "cannot specify -b and -o options simultaneously.\n";

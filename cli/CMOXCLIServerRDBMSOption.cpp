@@ -70,42 +70,55 @@ CMOXCLIServerRDBMSOption::CMOXCLIServerRDBMSOption() { RetrieveClientOptions(); 
 bool CMOXCLIServerRDBMSOption::Parse(const CZQStringList& list) {
     BeginParse("serverrdbmsoption");
     if (list.GetCount() < 3) return true;
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'd': m_delete = true; return kOptionParsed;
-            case 't': ok = PU::ParseRDBMSConnectionType(value, m_connectionType, m_message); break;
-            case 's': ok = PU::ParseString(value, "Data source", m_dataSource, m_message); break;
-            case 'c': {
-                uint32_t port = 0;
-                ok = PU::ParseRDBMSLocation(value, m_host, port, m_message);
-                if (ok) m_port = CZQString(Decimal(port).c_str());
-                break;
-            }
-            case 'u':
-                ok = PU::ParseRDBMSUser(value, m_userName, m_password, m_message);
-                if (ok && m_password.IsEmpty() && isatty(STDIN_FILENO) == 1)
-                    PU::PromptForPasswd("Password: ", m_password);
-                break;
-            case 'm':
-                ok = PU::ParseRDBMSMinMax(value, m_minConnections, m_maxConnections, m_message);
-                m_minMaxGiven = m_minMaxGiven || ok;
-                break;
-            default: return kOptionUnknown;
-        }
-        m_edit = true;
-        return ok ? kOptionParsed : kOptionFailed;
+    // Every option but -d edits the connection, given well or not.
+    auto editing = [this](char letter, std::function<bool(const CZQString&)> parse) {
+        return OptCall(letter, [this, parse](const CZQString& value) {
+            const bool ok = parse(value);
+            m_edit = true;
+            return ok;
+        });
     };
     const WordHandler word = [this](const CZQString& w) {
         if (PU::ParseString(w, "ConnectionID", m_connectionId, m_message)) return true;
         m_message.Append(kTooManyArguments);
         return false;
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
+    if (!ParseOptionTable(
+            list, 3,
+            {
+                OptFlag('d', m_delete),
+                editing('t',
+                        [this](const CZQString& value) {
+                            return PU::ParseRDBMSConnectionType(value, m_connectionType, m_message);
+                        }),
+                editing('s',
+                        [this](const CZQString& value) {
+                            return PU::ParseString(value, "Data source", m_dataSource, m_message);
+                        }),
+                editing('c',
+                        [this](const CZQString& value) {
+                            uint32_t port = 0;
+                            if (!PU::ParseRDBMSLocation(value, m_host, port, m_message)) return false;
+                            m_port = CZQString(Decimal(port).c_str());
+                            return true;
+                        }),
+                editing('u',
+                        [this](const CZQString& value) {
+                            if (!PU::ParseRDBMSUser(value, m_userName, m_password, m_message)) return false;
+                            if (m_password.IsEmpty() && isatty(STDIN_FILENO) == 1)
+                                PU::PromptForPasswd("Password: ", m_password);
+                            return true;
+                        }),
+                editing('m',
+                        [this](const CZQString& value) {
+                            const bool ok = PU::ParseRDBMSMinMax(value, m_minConnections, m_maxConnections,
+                                                                 m_message);
+                            m_minMaxGiven = m_minMaxGiven || ok;
+                            return ok;
+                        }),
+            },
+            word, Help(), kUsage))
+        return false;
     if (!PerformExtensiveChecks()) return FailParse(kUsage, false);
     m_message.Empty(0);
     return true;

@@ -70,42 +70,28 @@ bool CMOXCLISetState::Parse(const CZQStringList& list) {
         }
         return true;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'b':
-                ok = PU::ParseString(value, "branch name", m_branch, m_message);
-                m_branchGiven = ok;
-                break;
-            case 'p':
-                ok = PU::ParseString(value, "repo path", m_repository, m_message);
-                m_repositoryGiven = ok;
-                break;
-            case 'r':
-                ok = PU::ParseBoolOption(value, "recursive", m_recursive, m_message);
-                break;
-            case 'v':
-                ok = PU::ParseVersion(value, m_version, nullptr, m_message);
-                m_versionGiven = ok;
-                break;
-            case 'c':
-                ok = PU::ParseComment(value, m_comment, m_message);
-                m_commentGiven = ok;
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
-    };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(kUsage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
+    return ParseOptionTable(
+        list, 3,
+        {
+            OptCall('b',
+                    [this](const CZQString& value) {
+                        return m_branchGiven = PU::ParseString(value, "branch name", m_branch, m_message);
+                    }),
+            OptCall('p',
+                    [this](const CZQString& value) {
+                        return m_repositoryGiven = PU::ParseString(value, "repo path", m_repository, m_message);
+                    }),
+            OptYesNo('r', "recursive", m_recursive),
+            OptCall('v',
+                    [this](const CZQString& value) {
+                        return m_versionGiven = PU::ParseVersion(value, m_version, nullptr, m_message);
+                    }),
+            OptCall('c',
+                    [this](const CZQString& value) {
+                        return m_commentGiven = PU::ParseComment(value, m_comment, m_message);
+                    }),
+        },
+        word, Help(), kUsage);
 }
 
 bool CMOXCLISetState::SendSetState(const CZQString& branch, const CZQString& path,
