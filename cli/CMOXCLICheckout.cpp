@@ -156,6 +156,7 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.comment = m_comment;
     options.exclusive = m_exclusive;
     options.metadataFiles = !IsInterfaceBuild();
+    options.everyRefusalFails = IsInterfaceBuild();
 
     CMOXTransferContext context;
     bool changelistFailed = false;

@@ -230,6 +230,9 @@ bool CMOXCLIUncheckout::ProcessCommand() {
     options.cloaks = &m_cloakedRepos;
     options.localFiles = m_localFileHandling;
     options.metadataFiles = !IsInterfaceBuild();
+    if (IsInterfaceBuild())
+        options.inChangelistHint =
+            "Set the RemoveFromChangelistIfNeeded option to true to force removal from a pending changelist.";
     options.makeWritable = m_makeWritable;
     options.removeFromChangelist = m_forceRemoveFromChangelist;
     options.skipPrompts = m_skipPrompts;

@@ -220,6 +220,9 @@ struct CMOXUncheckoutOptions : CMOXGetOptions {
     bool makeWritable = false;
     bool removeFromChangelist = false;
     bool skipPrompts = false;  // the other-folder question is answered yes
+    // Follows "The PATH file is already in a pending changelist. " when the
+    // server refuses an undo with 214.
+    CZQString inChangelistHint = "Use the -d option to force removal from a pending changelist.";
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
 };
 
@@ -230,6 +233,9 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     CZQString comment;
     bool exclusive = false;
     uint8_t checkoutType = 0;
+    // Set (the programming interface): a member refused with 52 or 214 fails
+    // the run like any other refusal, and the local file stays as it is.
+    bool everyRefusalFails = false;
 };
 
 // ---- the local work after an add (CMOXTransferEngineAdd.cpp) ----

@@ -640,8 +640,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
             if (memberStatus == 214) {
                 text = "The ";
                 text += request->m_filePath;
-                text += " file is already in a pending changelist. Use the -d option to force removal from a "
-                        "pending changelist.";
+                text += " file is already in a pending changelist. ";
+                text += m_uncheckout.inChangelistHint;
             } else {
                 text = answered ? member->GetErrorTextRef() : CZQString("The server's reply is missing a file.");
             }

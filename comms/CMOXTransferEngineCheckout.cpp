@@ -288,8 +288,11 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             text += "\n";
             ServerError(member->GetCommandStatus(), text, repository, request->m_branch);
             // 52: this user has it checked out already; it stays writable.
-            if (member->GetCommandStatus() == 52) MakeWritable(p.localPath);
-            else if (member->GetCommandStatus() != 214) ok = false;
+            // Where every refusal fails the run, the local file stays as it is.
+            const uint8_t status = member->GetCommandStatus();
+            if (m_checkout.everyRefusalFails) ok = false;
+            else if (status == 52) MakeWritable(p.localPath);
+            else if (status != 214) ok = false;
             continue;
         }
         CMOXTransferEvent event;

@@ -370,6 +370,9 @@ static void TestSession(const char* work) {
     checkoutOptions.recordSize = (int)sizeof checkoutOptions;
     CHECK(tmox_checkout(&context, "Demo", "a.txt", work, "for the test", &checkoutOptions, 0) == 0);
     CHECK(IsWritable(path));
+    /* Checked out already: the call fails (the command line only makes the
+     * file writable). */
+    CHECK(tmox_checkout(&context, "Demo", "a.txt", work, "", &checkoutOptions, 0) == 52);
     CHECK(WriteFile(path, "two\n"));
     memset(&checkinOptions, 0, sizeof checkinOptions);
     checkinOptions.recordSize = (int)sizeof checkinOptions;
@@ -415,6 +418,18 @@ static void TestSession(const char* work) {
     code = tmox_checkin(&context, "Demo", path, "in a changelist", &checkinOptions, changelist);
     CHECK(code == 0);
     if (code != 0) CHECK_LAST_ERROR(code, "");
+    /* The file is in the pending changelist: its undo is refused with the
+     * interface's hint. */
+    code = tmox_undo_checkout(&context, "Demo", "a.txt", &undoOptions);
+    CHECK(code == 214);
+    {
+        char* detail = tmox_get_last_error(code);
+        CHECK(detail != NULL &&
+              strstr(detail, "The Demo/a.txt file is already in a pending changelist. Set the "
+                             "RemoveFromChangelistIfNeeded option to true to force removal from a pending "
+                             "changelist.") != NULL);
+        tmox_free_string(detail);
+    }
     code = tmox_commit_changelist(&context, changelist);
     CHECK(code == 0);
     if (code != 0) CHECK_LAST_ERROR(code, "");
