@@ -1,0 +1,236 @@
+// The printing helpers, printed to PDF files and looked at page by page as
+// pictures (pdftoppm): margins, page numbers, page ranges, documents with their own page size, image tiles with blank
+// ones left out, the blank-pixel rule, and printers that cannot start.
+#include <QDir>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest>
+
+#include "gui/framework/dialogs/VRQtPrintUtils.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+void ToPdf(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+// The PDF's pages as pictures at 40 dots per inch.
+QList<QImage> Pages(const QString& pdf) {
+    QTemporaryDir dir;
+    QProcess run;
+    run.start("pdftoppm", {"-r", "40", "-png", pdf, dir.filePath("page")});
+    if (!run.waitForFinished(30000) || run.exitCode() != 0) return {};
+    QList<QImage> pages;
+    const QStringList names = QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    for (const QString& name : names) pages << QImage(dir.filePath(name));
+    return pages;
+}
+
+// Dark pixels (ink) inside a rectangle of the page given in fractions.
+int Ink(const QImage& page, QRectF fraction) {
+    const QRect r(int(fraction.left() * page.width()), int(fraction.top() * page.height()),
+                  int(fraction.width() * page.width()), int(fraction.height() * page.height()));
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) ++count;
+    return count;
+}
+
+QColor Average(const QImage& page, QRect r) {
+    long red = 0, green = 0, blue = 0, n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x, ++n) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red();
+            green += c.green();
+            blue += c.blue();
+        }
+    return n ? QColor(int(red / n), int(green / n), int(blue / n)) : QColor();
+}
+
+QString LongText(int lines) {
+    QString text;
+    for (int i = 1; i <= lines; ++i) text += QString("Line %1 of the server log, long enough to show.\n").arg(i);
+    return text;
+}
+
+}  // namespace
+
+class VRQtPrintUtilsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textPagesWithMarginsAndNumbers_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("lastFirst");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all pages") << 0 << 0 << false << 3;
+        QTest::newRow("pages 2 to 3") << 2 << 3 << false << 2;
+        QTest::newRow("past the end") << 2 << 9 << false << 2;
+        QTest::newRow("last page first") << 0 << 0 << true << 3;
+    }
+    void textPagesWithMarginsAndNumbers() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, lastFirst);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, dir.filePath("text.pdf"));
+        printer.setFullPage(true);
+        if (from || to) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        if (lastFirst) printer.setPageOrder(QPrinter::LastPageFirst);
+        QTextDocument document;
+        document.setPlainText(LongText(150));
+        QVERIFY(VRQt_PrintTextDocument(&printer, &document));
+        const QList<QImage> images = Pages(dir.filePath("text.pdf"));
+        if (from == 0 && !lastFirst) QVERIFY(images[0].save(tmoxqtest::TestOutputPath("printed-text-page.png")));
+        QCOMPARE(images.size(), pages);
+        // 2 cm of an A4 page's 21 cm: nothing printed in the outer band,
+        // text inside it, and a page number in the bottom right corner.
+        for (const QImage& page : images) {
+            QCOMPARE(Ink(page, QRectF(0, 0, 0.08, 1)), 0);
+            QCOMPARE(Ink(page, QRectF(0, 0, 1, 0.06)), 0);
+            QVERIFY(Ink(page, QRectF(0.1, 0.07, 0.5, 0.1)) > 0);
+            QVERIFY(Ink(page, QRectF(0.75, 0.93, 0.16, 0.05)) > 0);
+        }
+        // Page 1 reads "Line 1", page 3 ends the text: the order shows in
+        // the amount of ink on the last page.
+        if (lastFirst) QVERIFY(Ink(images[0], QRectF(0, 0.5, 1, 0.4)) < Ink(images[2], QRectF(0, 0.5, 1, 0.4)));
+    }
+
+    void ownPageSizePrintsWithoutNumbers() {
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        ToPdf(printer, dir.filePath("sized.pdf"));
+        QTextDocument document;
+        document.setPlainText(LongText(10));
+        document.setPageSize(QSizeF(600, 800));
+        const QFont before = document.defaultFont();
+        QVERIFY(VRQt_PrintTextDocument(&printer, &document));
+        QCOMPARE(document.defaultFont(), before);
+        const QList<QImage> images = Pages(dir.filePath("sized.pdf"));
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(Ink(images[0], QRectF(0.6, 0.9, 0.4, 0.1)), 0);
+        QVERIFY(Ink(images[0], QRectF(0, 0, 1, 0.3)) > 0);
+    }
+
+    void nothingToPrintOn() {
+        QTextDocument document("x");
+        QVERIFY(!VRQt_PrintTextDocument(static_cast<QPrinter*>(nullptr), &document));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName("/nonexistent-folder/out.pdf");
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!VRQt_PrintTextDocument(&printer, &document));
+        QVERIFY(!VRQt_PrintTextDocument(&printer, nullptr));
+        QVERIFY(!VRQt_PrintMultiPageImage(nullptr, QImage(4, 4, QImage::Format_RGB32), nullptr));
+        QVERIFY(!VRQt_PrintMultiPageImage(&printer, QImage(), nullptr));
+    }
+
+    void aCancelledPrintDialogPrintsNothing() {
+        QTextDocument document("x");
+        QTimer::singleShot(0, []() {
+            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+        });
+        QVERIFY(!VRQt_PrintTextDocument(nullptr, &document, true));
+    }
+
+    void imageTiles_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("smaller than a page") << 0 << 1;
+        QTest::newRow("all white: only the page the painter opened") << 1 << 1;
+        QTest::newRow("blank first tile skipped") << 2 << 1;
+        QTest::newRow("two by two tiles") << 3 << 4;
+        QTest::newRow("a header shortens the rows") << 4 << 4;
+    }
+    void imageTiles() {
+        QFETCH(int, kind);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::ScreenResolution);
+        ToPdf(printer, dir.filePath("image.pdf"));
+        printer.setFullPage(true);
+        const QSize page = printer.pageRect().size();
+        QImage image;
+        QImage header;
+        if (kind == 0) {
+            image = QImage(100, 80, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+        } else if (kind == 1) {
+            image = QImage(page.width() * 2, page.height(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+        } else if (kind == 2) {
+            // The left tile white, the right one red.
+            // Neighbouring tiles share a pixel column: two tiles span 2 * width - 2.
+            image = QImage(page.width() * 2 - 2, page.height() - 1, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter(&image).fillRect(QRect(page.width(), 0, page.width() - 2, page.height() - 1), Qt::red);
+        } else {
+            image = QImage(page.width() * 2 - 2, page.height() * 2 - 2, QImage::Format_RGB32);
+            image.fill(Qt::green);
+        }
+        if (kind == 4) {
+            header = QImage(page.width(), page.height() / 4, QImage::Format_RGB32);
+            header.fill(Qt::black);
+            // Rows shortened by the header's height: two of them.
+            const int row = page.height() - 1 - page.height() / 4;
+            image = QImage(page.width() * 2 - 2, 2 * row, QImage::Format_RGB32);
+            image.fill(Qt::green);
+        }
+        QVERIFY(VRQt_PrintMultiPageImage(&printer, image, kind == 4 ? &header : nullptr));
+        const QList<QImage> images = Pages(dir.filePath("image.pdf"));
+        QCOMPARE(images.size(), pages);
+        const QImage& first = images[0];
+        const QRect corner(2, 2, 10, 10);
+        if (kind == 1) QCOMPARE(Ink(first, QRectF(0, 0, 1, 1)), 0);
+        if (kind == 2) {
+            const QColor c = Average(first, corner);
+            QVERIFY2(c.red() > 200 && c.green() < 60, qPrintable(c.name()));
+        }
+        if (kind == 4) {
+            QVERIFY(qGray(Average(first, corner).rgb()) < 40);  // the header on the first page
+            QVERIFY(Average(images[1], corner).green() > 200);  // no header beside it
+            QVERIFY(Average(images[2], corner).green() > 200);  // later rows are drawn from the top
+        }
+    }
+
+    void blankPixels_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("white") << QColor(255, 255, 255) << true;
+        QTest::newRow("white, half transparent") << QColor(255, 255, 255, 128) << true;
+        QTest::newRow("transparent black") << QColor(0, 0, 0, 0) << true;
+        QTest::newRow("almost white") << QColor(254, 255, 255) << false;
+        QTest::newRow("black") << QColor(0, 0, 0) << false;
+    }
+    void blankPixels() {
+        QFETCH(QColor, colour);
+        QFETCH(bool, blank);
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        image.setPixelColor(5, 6, colour);
+        QCOMPARE(VRQt_IsQRectBlank(QRect(QPoint(5, 6), QPoint(5, 6)), image), blank);
+        QCOMPARE(VRQt_IsQRectBlank(QRect(0, 0, 8, 8), image), blank);
+        QVERIFY(VRQt_IsQRectBlank(QRect(0, 0, 5, 6), image));
+        QVERIFY(VRQt_IsQRectBlank(QRect(), image));
+        QVERIFY(VRQt_IsQRectBlank(QRect(8, 8, 20, 20), image));
+    }
+};
+
+TMOX_QTEST_CLASS(VRQtPrintUtilsTest)
+#include "VRQtPrintUtils_test.moc"
