@@ -151,51 +151,56 @@ bool CMOXCLIProxyCommand::ParseFiniteDouble(const CZQString& value, const char* 
     return true;
 }
 
-CMOXCLIAdminCommand::OptionResult CMOXCLIProxyCommand::ParseSettingOption(char letter, const CZQString& value,
-                                                                          bool editing) {
-    auto result = [](bool ok) { return ok ? kOptionParsed : kOptionFailed; };
-    auto number = [&](const char* name, CMOXGivenValue<double>& member) {
-        double v = 0;
-        if (!ParseFiniteDouble(value, name, v)) return kOptionFailed;
-        member.Set(v);
-        return kOptionParsed;
+std::vector<CMOXCLIOption> CMOXCLIProxyCommand::SettingOptions(bool editing) {
+    auto number = [this](char letter, const char* name, CMOXGivenValue<double>& member) {
+        return OptCall(letter, [this, name, &member](const CZQString& value) {
+            double v = 0;
+            if (!ParseFiniteDouble(value, name, v)) return false;
+            member.Set(v);
+            return true;
+        });
     };
-    auto flag = [&](const char* name, CMOXGivenValue<bool>& member) {
-        bool on = false;
-        const bool ok = editing ? PU::ParseBoolOption2(value, name, on, m_message)
-                                : PU::ParseBoolOption(value, name, on, m_message);
-        if (!ok) return kOptionFailed;
-        member.Set(on);
-        return kOptionParsed;
+    auto flag = [this, editing](char letter, const char* name, CMOXGivenValue<bool>& member) {
+        return OptCall(letter, [this, editing, name, &member](const CZQString& value) {
+            bool on = false;
+            const bool ok = editing ? PU::ParseBoolOption2(value, name, on, m_message)
+                                    : PU::ParseBoolOption(value, name, on, m_message);
+            if (!ok) return false;
+            member.Set(on);
+            return true;
+        });
     };
-    switch (letter) {
-        case 'i': return number("Refresh internal", m_refreshInterval);
-        case 'm': return number("Minimum file size for cache", m_minFileSize);
-        case 's': return number("Maximum cache disk space", m_maxCacheDiskSpace);
-        case 'a': return number("Age limit", m_ageLimit);
-        case 'c':
-            if (value == "-") {
-                m_autoPreCache = false;
-            } else {
-                int16_t frequency = 0;
-                if (!PU::ParseProxyAutoPreCacheFrequency(value, frequency, m_message)) return kOptionFailed;
-                m_autoPreCache = true;
-                m_preCacheFrequency = frequency;
-            }
-            m_preCacheGiven = true;
-            return kOptionParsed;
-        case 't':
-            if (!PU::ParseTimeOnly(value, m_preCacheTime, m_message)) return kOptionFailed;
-            m_preCacheTimeGiven = true;
-            return kOptionParsed;
-        case 'n': return flag("Encrypt transactions between master server and proxy", m_encryptMaster);
-        case 'r': return flag("Encrypt transactions between proxy and clients", m_encryptClients);
-        case 'o': return flag("Compress transactions between proxy and master server", m_compressMaster);
-        case 'u':
-            m_usersGiven = true;
-            return result(PU::ParseAddDelUser(value, m_addUsers, m_deleteUsers, m_message));
-        default: return kOptionUnknown;
-    }
+    return {
+        number('i', "Refresh internal", m_refreshInterval),
+        number('m', "Minimum file size for cache", m_minFileSize),
+        number('s', "Maximum cache disk space", m_maxCacheDiskSpace),
+        number('a', "Age limit", m_ageLimit),
+        OptCall('c',
+                [this](const CZQString& value) {
+                    if (value == "-") {
+                        m_autoPreCache = false;
+                    } else {
+                        int16_t frequency = 0;
+                        if (!PU::ParseProxyAutoPreCacheFrequency(value, frequency, m_message)) return false;
+                        m_autoPreCache = true;
+                        m_preCacheFrequency = frequency;
+                    }
+                    m_preCacheGiven = true;
+                    return true;
+                }),
+        OptCall('t',
+                [this](const CZQString& value) {
+                    return m_preCacheTimeGiven = PU::ParseTimeOnly(value, m_preCacheTime, m_message);
+                }),
+        flag('n', "Encrypt transactions between master server and proxy", m_encryptMaster),
+        flag('r', "Encrypt transactions between proxy and clients", m_encryptClients),
+        flag('o', "Compress transactions between proxy and master server", m_compressMaster),
+        OptCall('u',
+                [this](const CZQString& value) {
+                    m_usersGiven = true;
+                    return PU::ParseAddDelUser(value, m_addUsers, m_deleteUsers, m_message);
+                }),
+    };
 }
 
 bool CMOXCLIProxyCommand::AskPassword(bool allowBlank) {
@@ -299,20 +304,14 @@ bool CMOXCLIAddProxy::Parse(const CZQStringList& list) {
     }
     m_address.Set(address);
     m_port.Set(static_cast<uint16_t>(port));
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        if (letter == 'p') {
-            CZQString password;
-            if (!PU::ParseString(value, "password", password, m_message)) return kOptionFailed;
-            m_password.Set(password);
-            return kOptionParsed;
-        }
-        return ParseSettingOption(letter, value, false);
-    };
-    switch (RunOptionLoop(list, 5, option, nullptr, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
+    std::vector<CMOXCLIOption> options = SettingOptions(false);
+    options.push_back(OptCall('p', [this](const CZQString& value) {
+        CZQString password;
+        if (!PU::ParseString(value, "password", password, m_message)) return false;
+        m_password.Set(password);
+        return true;
+    }));
+    if (!ParseOptionTable(list, 5, options, nullptr, Help(), kUsage)) return false;
     if (!m_password.given && !AskPassword(false)) return FailParse(kUsage, false);
     if (m_autoPreCache && m_preCacheFrequency == 1 && !m_preCacheTimeGiven) {
         m_message.Append(kEveryDayNeedsTime);
@@ -398,42 +397,34 @@ bool CMOXCLIEditProxy::Parse(const CZQStringList& list) {
         return FailParse(kUsage, false);
     }
     if (!PU::ParseString(*first, "Proxy server name", m_proxyName, m_message)) return FailParse(kUsage, false);
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'p': {
-                if (value.IsEmpty()) return AskPassword(true) ? kOptionParsed : kOptionFailed;
-                CZQString password;
-                if (!PU::ParseString(value, "password", password, m_message)) return kOptionFailed;
-                m_password.Set(password);
-                return kOptionParsed;
-            }
-            case 'd': {
-                CZQString address;
-                if (!PU::ParseString(value, "Proxy server address", address, m_message)) return kOptionFailed;
-                m_address.Set(address);
-                return kOptionParsed;
-            }
-            case 'l': {
-                int16_t port16 = 0;
-                if (!PU::ParseShortNumber(value, "Proxy server port", port16, m_message)) return kOptionFailed;
-                // Ports above 32767 come through the 16-bit parse as negative
-                // numbers; the number itself must still be a port.
-                const long port = std::atol(value.GetSafeStringPtr());
-                if (port < 1 || port > 65535) {
-                    m_message.Append("Proxy server port expects a valid number.\n");
-                    return kOptionFailed;
-                }
-                m_port.Set(static_cast<uint16_t>(port));
-                return kOptionParsed;
-            }
-            default: return ParseSettingOption(letter, value, true);
+    std::vector<CMOXCLIOption> options = SettingOptions(true);
+    options.push_back(OptCall('p', [this](const CZQString& value) {
+        if (value.IsEmpty()) return AskPassword(true);
+        CZQString password;
+        if (!PU::ParseString(value, "password", password, m_message)) return false;
+        m_password.Set(password);
+        return true;
+    }));
+    options.push_back(OptCall('d', [this](const CZQString& value) {
+        CZQString address;
+        if (!PU::ParseString(value, "Proxy server address", address, m_message)) return false;
+        m_address.Set(address);
+        return true;
+    }));
+    options.push_back(OptCall('l', [this](const CZQString& value) {
+        int16_t port16 = 0;
+        if (!PU::ParseShortNumber(value, "Proxy server port", port16, m_message)) return false;
+        // Ports above 32767 come through the 16-bit parse as negative
+        // numbers; the number itself must still be a port.
+        const long port = std::atol(value.GetSafeStringPtr());
+        if (port < 1 || port > 65535) {
+            m_message.Append("Proxy server port expects a valid number.\n");
+            return false;
         }
-    };
-    switch (RunOptionLoop(list, 4, option, nullptr, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
+        m_port.Set(static_cast<uint16_t>(port));
+        return true;
+    }));
+    if (!ParseOptionTable(list, 4, options, nullptr, Help(), kUsage)) return false;
     if (m_preCacheGiven && m_autoPreCache && m_preCacheFrequency == 1 && !m_preCacheTimeGiven) {
         m_message.Append(kEveryDayNeedsTime);
         return FailParse(kUsage, false);
@@ -533,13 +524,7 @@ bool CMOXCLILsProxy::Parse(const CZQStringList& list) {
         named = true;
         return PU::ParseString(w, "proxy server name", m_proxyName, m_message, true);
     };
-    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, word,
-                          Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
-    return true;
+    return ParseOptionTable(list, 3, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLILsProxy::ProcessCommand() {
@@ -609,13 +594,7 @@ bool CMOXCLIRmProxy::Parse(const CZQStringList& list) {
         named = true;
         return PU::ParseString(w, "Proxy server name", m_proxyName, m_message);
     };
-    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, word,
-                          Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
-    return true;
+    return ParseOptionTable(list, 3, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLIRmProxy::ProcessCommand() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIAdminCommand.h"
 #include "foundation/containers/CZQStringList.h"
@@ -36,9 +37,9 @@ public:
 
 protected:
     CMOXCLIProxyCommand();
-    // The options both commands know (i, m, s, a, c, t, n, r, o, u); editing
-    // selects the editproxy forms of -n, -r, -o.
-    OptionResult ParseSettingOption(char letter, const CZQString& value, bool editing);
+    // The option table entries both commands know (i, m, s, a, c, t, n, r,
+    // o, u); editing selects the editproxy forms of -n, -r, -o.
+    std::vector<CMOXCLIOption> SettingOptions(bool editing);
     // A number option that must be finite.
     bool ParseFiniteDouble(const CZQString& value, const char* name, double& out);
     // Asks for the password twice without echo; a blank one is refused

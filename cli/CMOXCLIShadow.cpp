@@ -36,10 +36,6 @@ bool IsHelp(const CZQString* arg) {
     return s[0] == '-' && (s[1] == 'h' || s[1] == 'H');
 }
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 void Quoted(CZQString& out, const CZQString& text) {
     out.Append("\"");
     out.Append(text);
@@ -191,6 +187,36 @@ bool CMOXCLIShadowCommand::ParseFileDateOption(const CZQString& value) {
     return true;
 }
 
+CMOXCLIOption CMOXCLIShadowCommand::BranchOption() {
+    return OptCall('b', [this](const CZQString& value) { return ParseBranchOption(value); });
+}
+
+CMOXCLIOption CMOXCLIShadowCommand::EOLOption() {
+    return OptCall('w', [this](const CZQString& value) { return ParseEOLOption(value); });
+}
+
+CMOXCLIOption CMOXCLIShadowCommand::FileDateOption() {
+    return OptCall('t', [this](const CZQString& value) { return ParseFileDateOption(value); });
+}
+
+CMOXCLIOption CMOXCLIShadowCommand::RepositoryOption() {
+    return OptCall('p', [this](const CZQString& value) {
+        return m_repositoryGiven = PU::ParseRepository(value, "repository path", m_repository, m_message);
+    });
+}
+
+CMOXCLIOption CMOXCLIShadowCommand::ServerPathOption() {
+    return OptCall('l', [this](const CZQString& value) {
+        return m_shadowPathGiven = PU::ParseString(value, "ServerFilePath", m_shadowPath, m_message);
+    });
+}
+
+CMOXCLIOption CMOXCLIShadowCommand::RecursiveOption() {
+    return OptCall('r', [this](const CZQString& value) {
+        return m_recursiveGiven = PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message);
+    });
+}
+
 bool CMOXCLIShadowCommand::RefuseWord(const CZQString& word) {
     m_message.Append("Expected option but found ");
     Quoted(m_message, word);
@@ -248,27 +274,10 @@ bool CMOXCLIMkShadow::Parse(const CZQStringList& list) {
         m_shadowPathGiven = true;
         return true;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'p':
-                if (!PU::ParseRepository(value, "repository path", m_repository, m_message)) return kOptionFailed;
-                m_repositoryGiven = true;
-                return kOptionParsed;
-            case 'b': return Result(ParseBranchOption(value));
-            case 'r':
-                if (!PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message)) return kOptionFailed;
-                m_recursiveGiven = true;
-                return kOptionParsed;
-            case 't': return Result(ParseFileDateOption(value));
-            case 'w': return Result(ParseEOLOption(value));
-            default: return kOptionUnknown;
-        }
-    };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, true);
-        case kLoopDone: break;
-    }
+    if (!ParseOptionTable(list, 3,
+                          {RepositoryOption(), BranchOption(), RecursiveOption(), FileDateOption(), EOLOption()},
+                          word, Help(), kUsage, true))
+        return false;
     if (!PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;
 }
@@ -336,22 +345,9 @@ bool CMOXCLILsShadow::Parse(const CZQStringList& list) {
         m_message.Append(" argument is not recognized.\n");
         return false;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'p':
-                if (!PU::ParseRepository(value, "repository path", m_repository, m_message)) return kOptionFailed;
-                m_repositoryGiven = true;
-                return kOptionParsed;
-            case 'b': return Result(ParseBranchOption(value));
-            case 'a': m_all = true; return kOptionParsed;
-            default: return kOptionUnknown;
-        }
-    };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, true);
-        case kLoopDone: break;
-    }
+    if (!ParseOptionTable(list, 3, {RepositoryOption(), BranchOption(), OptFlag('a', m_all)}, word, Help(), kUsage,
+                          true))
+        return false;
     if (!PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;
 }
@@ -473,9 +469,7 @@ bool CMOXCLIRmShadow::Parse(const CZQStringList& list) {
             m_message.Append("The first input parameter must be a repository path.\n");
             return FailParse(kUsage, true);
         }
-        if (!PU::ParseString(OptionValue(*first), "ServerFilePath", m_shadowPath, m_message))
-            return FailParse(kUsage, true);
-        m_shadowPathGiven = true;
+        if (!ServerPathOption().parse(OptionValue(*first))) return FailParse(kUsage, true);
         start = 4;
     }
     const WordHandler word = [this, first](const CZQString& w) {
@@ -484,22 +478,9 @@ bool CMOXCLIRmShadow::Parse(const CZQStringList& list) {
         m_repositoryGiven = true;
         return true;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b': return Result(ParseBranchOption(value));
-            case 'l':
-                if (!PU::ParseString(value, "ServerFilePath", m_shadowPath, m_message)) return kOptionFailed;
-                m_shadowPathGiven = true;
-                return kOptionParsed;
-            case 'a': m_all = true; return kOptionParsed;
-            default: return kOptionUnknown;
-        }
-    };
-    switch (RunOptionLoop(list, start, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, true);
-        case kLoopDone: break;
-    }
+    if (!ParseOptionTable(list, start, {BranchOption(), ServerPathOption(), OptFlag('a', m_all)}, word, Help(),
+                          kUsage, true))
+        return false;
     if (!PerformExtensiveChecks()) return FailParse(kUsage, true);
     CZQString sentence;
     if (m_shadowPathGiven) {
@@ -622,9 +603,7 @@ bool CMOXCLIUpdateShadow::Parse(const CZQStringList& list) {
         return false;
     }
     if (OptionLetter(*first) == 'l') {
-        if (!PU::ParseString(OptionValue(*first), "ServerFilePath", m_shadowPath, m_message))
-            return FailParse(kUsage, true);
-        m_shadowPathGiven = true;
+        if (!ServerPathOption().parse(OptionValue(*first))) return FailParse(kUsage, true);
         start = 4;
     }
     const WordHandler word = [this, first](const CZQString& w) {
@@ -633,28 +612,11 @@ bool CMOXCLIUpdateShadow::Parse(const CZQStringList& list) {
         m_repositoryGiven = true;
         return true;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b': return Result(ParseBranchOption(value));
-            case 'l':
-                if (!PU::ParseString(value, "ServerFilePath", m_shadowPath, m_message)) return kOptionFailed;
-                m_shadowPathGiven = true;
-                return kOptionParsed;
-            case 'f': m_forceUpdate = true; return kOptionParsed;
-            case 'r':
-                if (!PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message)) return kOptionFailed;
-                m_recursiveGiven = true;
-                return kOptionParsed;
-            case 't': return Result(ParseFileDateOption(value));
-            case 'w': return Result(ParseEOLOption(value));
-            default: return kOptionUnknown;
-        }
-    };
-    switch (RunOptionLoop(list, start, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, true);
-        case kLoopDone: break;
-    }
+    if (!ParseOptionTable(list, start,
+                          {BranchOption(), ServerPathOption(), OptFlag('f', m_forceUpdate), RecursiveOption(),
+                           FileDateOption(), EOLOption()},
+                          word, Help(), kUsage, true))
+        return false;
     if (!PerformExtensiveChecks()) return FailParse(kUsage, true);
     return true;
 }

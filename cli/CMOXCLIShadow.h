@@ -32,6 +32,14 @@ protected:
     bool ParseBranchOption(const CZQString& value);
     bool ParseEOLOption(const CZQString& value);
     bool ParseFileDateOption(const CZQString& value);
+    // Their table entries: -b, -w and -t; -p (the repository), -l (the
+    // server path) and -r (recursive), each marking its value given.
+    CMOXCLIOption BranchOption();
+    CMOXCLIOption EOLOption();
+    CMOXCLIOption FileDateOption();
+    CMOXCLIOption RepositoryOption();
+    CMOXCLIOption ServerPathOption();
+    CMOXCLIOption RecursiveOption();
     // "Expected option but found \"word\".\n"
     bool RefuseWord(const CZQString& word);
 
