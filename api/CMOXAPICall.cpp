@@ -50,6 +50,10 @@ void CheckCommonGetCheckInOut(Checks& checks, const CZQString& repository, const
 
 int Run(CMOXCLICommand& command) {
     if (CMOXAPIApp::Instance().ProcessCommand(command) == 0) return 0;
+    return Fail(command);
+}
+
+int Fail(CMOXCLICommand& command) {
     CMOXAPIApp::Instance().SetLastError(command.GetMessage().GetSafeStringPtr());
     return command.GetLastCommandStatus();
 }

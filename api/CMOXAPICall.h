@@ -39,6 +39,9 @@ void CheckCommonGetCheckInOut(Checks& checks, const CZQString& repository, const
 // Runs the command; on failure the detail becomes its message text and the
 // result its status byte.
 int Run(CMOXCLICommand& command);
+// A command that failed before its run: the detail becomes its message
+// text and the result its status byte.
+int Fail(CMOXCLICommand& command);
 // Writes the session cookie into the context when it differs.
 void UpdateCookie(TMOXContext* context);
 // The context's branch, or its mainline when the branch is empty.

@@ -5,6 +5,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXState.h"
 #include "records/MOX_Constants.h"
 
 namespace MOXAPICommandOutput {
@@ -111,6 +112,32 @@ void CMOXAPIUncheckout::SetArgs(TMOXContext* context, const CZQString& item, con
     // The other-folder question is answered yes; the local file gets the
     // version that was checked out.
     m_skipPrompts = true;
+}
+
+bool CMOXAPISetState::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                              const CZQString& item, const CZQString& stateName, const CZQString& comment) {
+    m_context = context;
+    m_branch = branch;
+    m_branchGiven = true;
+    m_repository = repository;
+    m_repositoryGiven = true;
+    m_item = item;
+    m_itemGiven = true;
+    if (!comment.IsEmpty()) {
+        m_comment = comment;
+        m_commentGiven = true;
+    }
+    if (!RetrieveStates()) return false;
+    const CMOXState* state = GetStates()->FindStateWithStateName(stateName);
+    if (!state) {
+        m_lastCommandStatus = kCmdStatusRecordNotFound;
+        m_message.Append("Could not find state with name ");
+        m_message.Append(stateName);
+        return false;
+    }
+    m_stateId = state->GetStateID();
+    m_stateIdGiven = true;
+    return true;
 }
 
 void CMOXAPIRenameBranch::SetArgs(TMOXContext* context, const CZQString& baseRepository,

@@ -16,6 +16,7 @@
 #include "cli/CMOXCLICheckout.h"
 #include "cli/CMOXCLIGet.h"
 #include "cli/CMOXCLIMkbranch.h"
+#include "cli/CMOXCLISetState.h"
 #include "cli/CMOXCLIUncheckout.h"
 
 class CMOXBranch;
@@ -88,6 +89,16 @@ class CMOXAPIUncheckout : public CMOXAPICommand<CMOXCLIUncheckout> {
 public:
     void SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch, const CZQString& repository,
                  bool removeFromChangelistIfNeeded);
+};
+
+class CMOXAPISetState : public CMOXAPICommand<CMOXCLISetState> {
+public:
+    // Fetches the workflow states and looks stateName up (the caller holds
+    // the application mutex, so the fetch and the run are one hold). False,
+    // with the status and the message, when the states cannot be fetched or
+    // none has that name.
+    bool SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& item,
+                 const CZQString& stateName, const CZQString& comment);
 };
 
 class CMOXAPIRenameBranch : public CMOXAPICommand<CMOXCLIRenameBranch> {

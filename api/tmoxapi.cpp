@@ -234,6 +234,30 @@ int tmox_undo_checkout(TMOXContext* context, const char* repository, const char*
     return code;
 }
 
+int tmox_set_state(TMOXContext* context, const char* repository, const char* fileName, const char* comment,
+                   const char* state) {
+    App().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString repo = Text(repository), file = Text(fileName), stateName = Text(state);
+    const CZQString branch = MOXAPICall::BranchOrMainline(*context);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, repo, &file, branch);
+    if (!checks.Failed()) checks.Require(stateName, "State parameter not defined.");
+    int code = checks.Code();
+    if (code == 0) {
+        // The states are fetched and the command run in one hold of the mutex.
+        CMOXAPIApp::Lock lock;
+        CMOXAPISetState command;
+        // Without a session the run fails as every command's does.
+        const bool session = App().SessionCookie() != 0xFFFFFFFFu;
+        code = !session || command.SetArgs(context, branch, repo, file, stateName, Text(comment))
+                   ? MOXAPICall::Run(command)
+                   : MOXAPICall::Fail(command);
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
 int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const char* comment) {
     App().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;

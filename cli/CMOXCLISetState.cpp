@@ -166,8 +166,8 @@ bool CMOXCLISetState::ProcessCommand() {
     }
 
     // Without the states no signature is asked for; the server refuses a
-    // change that needs one.
-    RetrieveStates();
+    // change that needs one. The programming interface asks for none.
+    if (!IsInterfaceBuild()) RetrieveStates();
     std::unique_ptr<CElectronicSignature> signature;
     if (paths.GetCount() > 0) {
         CZQString mainline;

@@ -28,7 +28,7 @@ public:
     const CZQString& GetVersion() const { return m_version; }
     const CZQString& GetComment() const { return m_comment; }
 
-private:
+protected:
     // Sends one set-state request; false keeps its status and error text.
     bool SendSetState(const CZQString& branch, const CZQString& path, const CElectronicSignature* signature);
 

@@ -409,6 +409,19 @@ static void TestSession(const char* work) {
 
     CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, metadata) == 0);
 
+    /* Workflow states by name. */
+    CHECK(tmox_set_state(&context, "Demo", "b.txt", "reviewing", "") == -100);
+    CHECK_LAST_ERROR(-100, "Invalid parameter. : [State parameter not defined.]");
+    code = tmox_set_state(&context, "Demo", "b.txt", "reviewing", "In Review");
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    CHECK(tmox_set_state(&context, "Demo", "b.txt", "", "Nope") == 6);
+    {
+        char* detail = tmox_get_last_error(6);
+        CHECK(detail != NULL && strstr(detail, "[Could not find state with name Nope]") != NULL);
+        tmox_free_string(detail);
+    }
+
     /* Changelists: a new one takes a check-in, its commit sends it. */
     CHECK(tmox_create_changelist(&context, "api changes", &changelist) == 0);
     CHECK(changelist != 0 && changelist != 0xFFFFFFFFu);
@@ -472,6 +485,7 @@ static void TestSession(const char* work) {
     CHECK(context.cookie == -1);
     code = tmox_get_file(&context, "Demo", "a.txt", work, TMOX_TIMESTAMP_CURRENT, NULL, 0);
     CHECK(code == 1);
+    CHECK(tmox_set_state(&context, "Demo", "b.txt", "", "Done") == 1);
     {
         char* only = tmox_get_last_error(1);
         char* plain;
