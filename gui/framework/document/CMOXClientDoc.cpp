@@ -7,9 +7,93 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "gui/framework/coreqt/CZQStringQt.h"
+#include <unistd.h>
 
+#include <QDir>
+
+#include "comms/VRExternalAuth.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "protocol/CZQRequestFileTransfer.h"
+
+CMOXClientDoc::CMOXClientDoc() {
+    InitializeHostName();
+    m_browsePaths.LoadPathsFromRegistry(true);
+}
+
+CMOXClientDoc::~CMOXClientDoc() {
+    while (m_externalToolUses > 0) KillExternalProcess();
+    m_browsePaths.SavePathsToRegistry(false);
+}
+
+eEOLFormat CMOXClientDoc::GetEOLFormatWithoutAppendOption() const {
+    const eEOLFormat format = GetEOLFormat();
+    switch (format) {
+        case kEOLWindowsExtra: return kEOLWindows;
+        case kEOLUnixExtra: return kEOLUnix;
+        case kEOLMacExtra: return kEOLMac;
+        default: return format;
+    }
+}
+
+void CMOXClientDoc::AddActivityLogLine(const CZQString& line) {
+    m_activityLog.Append(line);
+    m_activityLog.Append("\n");
+    m_lastLogLineBlank = false;
+}
+
+void CMOXClientDoc::AddActivityLogLine(const char* line) { AddActivityLogLine(CZQString(line ? line : "")); }
+
+void CMOXClientDoc::AddActivityLogBlankLine() {
+    if (!m_lastLogLineBlank) m_activityLog.Append("\n");
+    m_lastLogLineBlank = true;
+}
+
+void CMOXClientDoc::KeepExternalToolTransfers(CZQRequestFileTransferResponse* first,
+                                              CZQRequestFileTransferResponse* second) {
+    ++m_externalToolUses;
+    for (CZQRequestFileTransferResponse* transfer : {first, second})
+        if (transfer) m_keptTransfers.emplace_back(transfer);
+}
+
+void CMOXClientDoc::KillExternalProcess() {
+    if (m_externalToolUses-- > 1) return;
+    m_externalToolUses = 0;
+    for (auto& transfer : m_keptTransfers) {
+        if (!transfer->GetLocalFilename().IsEmpty()) zq_chmod_readwrite(transfer->GetLocalFilename());
+        transfer.reset();
+    }
+    m_keptTransfers.clear();
+}
+
+void CMOXClientDoc::InitializeHostName() {
+    char name[256] = {};
+    m_hostName = ::gethostname(name, 255) == 0 ? CZQString::fromUTF8(name) : CZQString();
+}
+
+bool CMOXClientDoc::isExAuthAvailable() {
+    if (!m_exAuthAvailable) m_exAuthAvailable = moxApp && moxApp->GetExternalAuthPlugin();
+    return m_exAuthAvailable;
+}
+
+const CZQString& CMOXClientDoc::externalAuthLabel() {
+    if (m_exAuthLabel.IsEmpty() && isExAuthAvailable() && moxApp && moxApp->GetExternalAuthPlugin())
+        m_exAuthLabel = moxApp->GetExternalAuthPlugin()->AuthenticationLabel();
+    return m_exAuthLabel;
+}
+
+void CMOXClientDoc::GetApplicationDirectory(CZQString& folder) {
+    folder = "";
+    if (moxApp) CMOXApplication::GetApplicationDirectory(folder);
+    else if (QCoreApplication::instance())
+        Assign(folder, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+}
+
+void CMOXClientDoc::GetAppDirForDoc(CZQString& folder) {
+    if (moxApp) CMOXApplication::GetApplicationDirectory(folder);
+}
 
 bool CMOXClientDoc::OnF1HelpByAlias(const CZQString&, const CZQString&, QWidget*) { return false; }
 

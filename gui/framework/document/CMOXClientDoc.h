@@ -1,22 +1,45 @@
 // The client document: what one connection's dialogs and windows share. So
 // far it holds the dialogs settings store and the external process manager (one
-// each per document) and the user's client options, opens help and addresses, and
-// gives windows their screen area.
+// each per document), the user's client options, the browse folders of the file
+// dialogs (read at construction, written at destruction when one changed), the
+// activity log, and the temporary files handed to external tools, kept until
+// the last of those tools has ended. It opens help and addresses, gives
+// windows their screen area, and tells how a local file compares with what
+// its working folder's metadata file recorded.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "records/CMOXBaseUserOptions.h"
 
+class CMOXClientHiddenFile;
 class CVRMDIWindow;
+class CZQRequestFileTransferResponse;
 class QRect;
 class QWidget;
 
+// How a local file compares with its metadata line (and the server version).
+enum MOXLocalDifference : int32_t {
+    kLocalDiffUnknown = 0,
+    kLocalDiffCurrent = 1,
+    kLocalDiffModifiedByTime = 3,
+    kLocalDiffModifiedByCRC = 4,
+    kLocalDiffOld = 5,
+    kLocalDiffMissing = 6,
+    kLocalDiffOldAndModified = 8,
+};
+
 class CMOXClientDoc {
 public:
-    CMOXClientDoc() = default;
-    virtual ~CMOXClientDoc() = default;
+    CMOXClientDoc();
+    virtual ~CMOXClientDoc();
     CMOXClientDoc(const CMOXClientDoc&) = delete;
     CMOXClientDoc& operator=(const CMOXClientDoc&) = delete;
 
@@ -26,6 +49,65 @@ public:
     // The user's client options (the built-in defaults until loaded).
     CMOXBaseUserOptions& GetUserOptions() { return m_userOptions; }
     const CMOXBaseUserOptions& GetUserOptions() const { return m_userOptions; }
+
+    CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
+
+    // The user options' end-of-line format, and the same with the append
+    // variants folded onto their plain forms (3 to 0, 4 to 1, 5 to 2).
+    eEOLFormat GetEOLFormat() const { return m_userOptions.GetEOLFormat(); }
+    eEOLFormat GetEOLFormatWithoutAppendOption() const;
+    eDoubleClickUserOption GetDoubleClickOption() const { return m_userOptions.GetDoubleClickOption(); }
+    bool CompressTransactions() const { return m_userOptions.GetCompressTransactions(); }
+
+    // The text and one line end; the log is no longer at a blank line.
+    void AddActivityLogLine(const CZQString& line);
+    void AddActivityLogLine(const char* line);
+    // One line end, unless the log is already at a blank line (as it is
+    // when empty): no two blank lines follow each other.
+    void AddActivityLogBlankLine();
+    const CZQGrowString& GetActivityLog() const { return m_activityLog; }
+
+    // One more external tool reads the temporary files of these transfers
+    // (either may be null); the document owns them from now on.
+    void KeepExternalToolTransfers(CZQRequestFileTransferResponse* first, CZQRequestFileTransferResponse* second);
+    // One external tool has ended; after the last one every kept transfer is
+    // deleted, its temporary file made writable and removed.
+    virtual void KillExternalProcess();
+    int32_t GetExternalToolUseCount() const { return m_externalToolUses; }
+    size_t GetKeptTransferCount() const { return m_keptTransfers.size(); }
+
+    // This computer's name (empty when it cannot be found).
+    void InitializeHostName();
+    const CZQString& GetLocalHostName() const { return m_hostName; }
+    // Whether the application object holds a loaded external authentication
+    // library (asked again until it does), and the library's label.
+    bool isExAuthAvailable();
+    const CZQString& externalAuthLabel();
+    // The application object's folder, else Qt's application folder, else empty.
+    static void GetApplicationDirectory(CZQString& folder);
+    // The application object's folder; folder unchanged without one.
+    virtual void GetAppDirForDoc(CZQString& folder);
+
+    // A local file against its metadata line: method 0 compares the
+    // modification time, 1 also the CRC-32 when the time differs (files of
+    // 300 MiB or more only when forced); forceCRC checks the CRC-32 always.
+    static int32_t GetLocalFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& localPath,
+                                           MOXComparisonMethod method, bool forceCRC);
+    // The same against the server's version too (see MOXLocalDifference);
+    // modified, when given, says whether the file itself changed; the ids,
+    // when both given and equal to the recorded ones, stand in for versions
+    // that cannot be compared.
+    static int32_t GetFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& localPath,
+                                      const CZQString& serverVersion, MOXComparisonMethod method, bool forceCRC,
+                                      bool* modified = nullptr, const uint32_t* id1 = nullptr,
+                                      const uint32_t* id2 = nullptr);
+    static int32_t GetFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& fileName,
+                                      const CZQString& localPath, const CZQString& serverVersion,
+                                      MOXComparisonMethod method, bool forceCRC, bool* modified,
+                                      const uint32_t* id1, const uint32_t* id2);
+    static int32_t GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
+                                                  bool forceCRC, const CVRDateTime& recordedTime,
+                                                  uint32_t recordedCRC);
 
     // Help at the alias within the tab; false when there is no help to show.
     virtual bool OnF1HelpByAlias(const CZQString& alias, const CZQString& tabName, QWidget* parent);
@@ -41,4 +123,12 @@ private:
     CMOXDialogConfigurationManager m_dialogConfigurations;
     CMOXProcessManager m_processManager;
     CMOXBaseUserOptions m_userOptions{true};
+    CMOXBrowsePathMgr m_browsePaths;
+    CZQGrowString m_activityLog;
+    bool m_lastLogLineBlank = true;
+    std::vector<std::unique_ptr<CZQRequestFileTransferResponse>> m_keptTransfers;
+    int32_t m_externalToolUses = 0;
+    CZQString m_hostName;
+    bool m_exAuthAvailable = false;
+    CZQString m_exAuthLabel;
 };

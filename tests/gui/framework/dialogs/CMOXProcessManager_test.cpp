@@ -12,6 +12,7 @@
 
 #include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "protocol/CZQRequestFileTransfer.h"
+#include "support/TemporaryTransfer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -22,14 +23,8 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// A response owning a temporary file of the folder, read-only when asked.
 CZQRequestFileTransferResponse* TempResponse(const tmoxtest::TempDir& dir, const std::string& name, bool readOnly) {
-    const std::string path = dir.write(name, "version text");
-    if (readOnly) ::chmod(path.c_str(), 0444);
-    auto* response = new CZQRequestFileTransferResponse;
-    response->SetLocalFilename(CZQString(path.c_str()));
-    response->SetLocalFileIsTemporary(true);
-    return response;
+    return tmoxtest::TemporaryTransfer(dir, name, readOnly);
 }
 
 std::unique_ptr<CZQStringList> Arguments(std::initializer_list<std::string> items) {

@@ -1,0 +1,95 @@
+// The client document's comparison of local files with their working
+// folder's metadata file.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXClientHiddenFile.h"
+
+namespace {
+
+// Files this long or longer are read for their CRC-32 only when forced.
+constexpr int64_t kLargestFileForCRC = 314572799;
+
+CZQString WithForwardSlashes(const CZQString& path) {
+    std::string bytes(path.GetSafeStringPtr(), path.GetLength());
+    for (char& c : bytes)
+        if (c == '\\') c = '/';
+    return CZQString::fromUTF8(bytes.c_str());
+}
+
+CZQString LastComponent(const CZQString& path) {
+    const std::string bytes(path.GetSafeStringPtr(), path.GetLength());
+    const size_t slash = bytes.find_last_of("/\\");
+    return CZQString::fromUTF8((slash == std::string::npos ? bytes : bytes.substr(slash + 1)).c_str());
+}
+
+bool IsModifiedCode(int32_t code) { return code == 2 || code == kLocalDiffModifiedByTime || code == kLocalDiffModifiedByCRC; }
+
+}  // namespace
+
+int32_t CMOXClientDoc::GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
+                                                      bool forceCRC, const CVRDateTime& recordedTime,
+                                                      uint32_t recordedCRC) {
+    CVRDateTime modified;
+    if (!zq_lstat_getmodifiedtime(localPath, modified)) return kLocalDiffUnknown;
+    int32_t code = modified.GetSecondsSince1970GMT() == recordedTime.GetSecondsSince1970GMT()
+                       ? kLocalDiffCurrent
+                       : kLocalDiffModifiedByTime;
+    if (!forceCRC && !(code == kLocalDiffModifiedByTime && method == kCompareByTimestampAndCRC)) return code;
+    struct stat st;
+    if (!forceCRC && (zq_lstat(localPath, &st) != 0 || st.st_size > kLargestFileForCRC)) return code;
+    CZQFile file(localPath);
+    const unsigned int crc = file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0xFFFFFFFFu;
+    return crc == recordedCRC ? kLocalDiffCurrent : kLocalDiffModifiedByCRC;
+}
+
+int32_t CMOXClientDoc::GetLocalFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& localPath,
+                                               MOXComparisonMethod method, bool forceCRC) {
+    const CZQString path = WithForwardSlashes(localPath);
+    uint64_t crc = 0;
+    CVRDateTime recorded;
+    if (!metadata || !metadata->GetMOXFileInfo(LastComponent(path), crc, &recorded)) return kLocalDiffUnknown;
+    return GetLocalFileDifferencesPrivate(path, method, forceCRC, recorded, static_cast<uint32_t>(crc));
+}
+
+int32_t CMOXClientDoc::GetFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& localPath,
+                                          const CZQString& serverVersion, MOXComparisonMethod method, bool forceCRC,
+                                          bool* modified, const uint32_t* id1, const uint32_t* id2) {
+    return GetFileDifferences(metadata, LastComponent(localPath), localPath, serverVersion, method, forceCRC,
+                              modified, id1, id2);
+}
+
+int32_t CMOXClientDoc::GetFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& fileName,
+                                          const CZQString& localPath, const CZQString& serverVersion,
+                                          MOXComparisonMethod method, bool forceCRC, bool* modified,
+                                          const uint32_t* id1, const uint32_t* id2) {
+    if (localPath.IsEmpty()) return kLocalDiffUnknown;
+    if (!zq_issymlink(localPath) && !zq_access(localPath, 'f')) return kLocalDiffMissing;
+    uint64_t crc = 0;
+    CVRDateTime recorded;
+    CZQString version;
+    uint32_t recordedId1 = 0, recordedId2 = 0;
+    if (!metadata || !metadata->DoesHiddenFileExist() ||
+        !metadata->GetMOXFileInfo(fileName, crc, &recorded, &version, nullptr, &recordedId1, &recordedId2))
+        return kLocalDiffUnknown;
+    const bool idsMatch = id1 && id2 && *id1 == recordedId1 && *id2 == recordedId2;
+    auto compare = [&] {
+        return GetLocalFileDifferencesPrivate(localPath, method, forceCRC, recorded, static_cast<uint32_t>(crc));
+    };
+    if (version.IsEmpty() || serverVersion.IsEmpty()) return idsMatch ? compare() : kLocalDiffUnknown;
+    const bool same = version == serverVersion;
+    const bool newer = serverVersion.CompareNumeric(version) > 0;
+    if (!same && !newer) {
+        if (idsMatch) return compare();
+        if (!modified) return kLocalDiffUnknown;
+    }
+    const int32_t code = compare();
+    if (modified) *modified = IsModifiedCode(code);
+    if (same) return IsModifiedCode(code) ? code : kLocalDiffCurrent;
+    if (newer) return IsModifiedCode(code) ? kLocalDiffOldAndModified : kLocalDiffOld;
+    return kLocalDiffUnknown;
+}
