@@ -82,7 +82,7 @@ public:
 protected:
     // No question about a file checked out to another folder: it is checked
     // in as after the answer Yes.
-    char AskCheckoutDirectory(const CZQString&, const CZQString&, const CZQString&) { return 'y'; }
+    char AskCheckoutDirectory(const CZQString&, const CZQString&, const CZQString&) override { return 'y'; }
 };
 
 class CMOXAPIUncheckout : public CMOXAPICommand<CMOXCLIUncheckout> {

@@ -54,17 +54,20 @@ static int StartServer(const char* work) {
         fprintf(stderr, "TMOX_DEVSERVER is not set\n");
         return 0;
     }
-    char workdir[4200], checkout[4200];
+    char workdir[4200], checkout[4200], elsewhere[4200];
     snprintf(workdir, sizeof workdir, "workdir ann Demo Demo %s", work);
     snprintf(checkout, sizeof checkout, "checkout bob Demo Demo/other.txt exclusive %s", work);
+    snprintf(elsewhere, sizeof elsewhere, "checkout ann Demo Demo/far.txt exclusive %s/elsewhere", work);
     const char* args[] = {program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw",
                           "--line", "mainline Demo",
                           "--line", "file Demo/a.txt text 1 0 one\\n",
                           "--line", "file Demo/b.txt text 1 0 bee\\n",
                           "--line", "file Demo/other.txt text 1 0 other\\n",
+                          "--line", "file Demo/far.txt text 1 0 far\\n",
                           "--line", "branch Dev Demo",
                           "--line", workdir,
                           "--line", checkout,
+                          "--line", elsewhere,
                           NULL};
     int out[2];
     if (pipe(out) != 0) return 0;
@@ -408,6 +411,16 @@ static void TestSession(const char* work) {
     CHECK(code > 0 && code < 256);
 
     CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, metadata) == 0);
+
+    /* A file checked out to another folder is checked in from this one
+     * without a question. */
+    snprintf(path, sizeof path, "%s/far.txt", work);
+    CHECK(WriteFile(path, "nearer\n"));
+    memset(&output, 0, sizeof output);
+    code = tmox_checkin(&context, "Demo", path, "from here", &checkinOptions, 0);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    CHECK(strstr(output.text, "far.txt (version 2)") != NULL);
 
     /* Workflow states by name. */
     CHECK(tmox_set_state(&context, "Demo", "b.txt", "reviewing", "") == -100);
