@@ -254,18 +254,6 @@ const CZQString* CMOXCLIUserCommand::FirstUserName(const CZQStringList& list, co
     return first;
 }
 
-bool CMOXCLIUserCommand::LoopDone(LoopResult result, const char* usage) {
-    switch (result) {
-        case kLoopHelp:
-            return false;
-        case kLoopFailed:
-            return FailParse(usage, false);
-        case kLoopDone:
-            break;
-    }
-    return true;
-}
-
 bool CMOXCLIUserCommand::RefuseSecondUserName(const CZQString& word) {
     CZQString second;
     if (ParseUserNameArgument(word, second, m_message)) m_message.Append(kTooManyUserNames);
@@ -282,95 +270,85 @@ bool CMOXCLIUserInfoCommand::ParseUserInfo(const CZQStringList& list, bool edit)
     if (!first) return false;
     if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(usage, false);
 
-    const OptionHandler option = [&](char letter, const CZQString& value, const CZQString&) {
-        bool ok = true;
-        switch (letter) {
-            case 'c': {
-                ok = PU::ParseCompanyInfo(value, m_companyName, m_companyAddress, m_message);
-                if (ok) {
+    std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [this](const CZQString& value) {
+                    if (!PU::ParseCompanyInfo(value, m_companyName, m_companyAddress, m_message)) return false;
                     m_companyGiven = true;
                     m_addressGiven = !m_companyAddress.IsEmpty();
-                }
-                break;
-            }
-            case 'e':
-                ok = PU::ParseEmail(value, m_emailType, m_emailAddress, m_message);
-                if (ok) m_emailGiven = true;
-                break;
-            case 'f':
-                ok = PU::ParseString(value, edit ? "first name" : "First name", m_firstName, m_message);
-                break;
-            case 'l':
-                ok = PU::ParseString(value, edit ? "last name" : "Last name", m_lastName, m_message);
-                break;
-            case 'm':
-                ok = PU::ParseString(value, "Initials", m_middleInitials, m_message);
-                if (ok && m_middleInitials.GetLength() > kMaxInitialsBytes) {
+                    return true;
+                }),
+        OptCall('e',
+                [this](const CZQString& value) {
+                    return m_emailGiven = PU::ParseEmail(value, m_emailType, m_emailAddress, m_message);
+                }),
+        OptText('f', edit ? "first name" : "First name", m_firstName),
+        OptText('l', edit ? "last name" : "Last name", m_lastName),
+        OptCall('m',
+                [this](const CZQString& value) {
+                    if (!PU::ParseString(value, "Initials", m_middleInitials, m_message)) return false;
+                    if (m_middleInitials.GetLength() <= kMaxInitialsBytes) return true;
                     m_message.Append("The length of Initials cannot be larger than 8.");
-                    ok = false;
-                }
-                break;
-            case 'n':
-                ok = PU::ParseString(value, edit ? "note" : "Note", m_note, m_message);
-                break;
-            case 'p': {
-                CZQString second;
-                ok = PU::Parse2Phones(value, m_firstPhoneType, m_firstPhoneNumber, m_secondPhoneType, second,
-                                      m_message);
-                if (ok) {
+                    return false;
+                }),
+        OptText('n', edit ? "note" : "Note", m_note),
+        OptCall('p',
+                [this](const CZQString& value) {
+                    CZQString second;
+                    if (!PU::Parse2Phones(value, m_firstPhoneType, m_firstPhoneNumber, m_secondPhoneType, second,
+                                          m_message))
+                        return false;
                     m_firstPhoneGiven = true;
                     m_secondPhoneNumber = second;
                     m_secondPhoneGiven = !second.IsEmpty();
-                }
-                break;
-            }
-            case 't':
-                if (edit && value.Compare("-", false) == 0) {
-                    m_trackerUser = CZQString();
-                    m_trackerPassword = CZQString();
-                } else {
-                    bool sso = false, external = false;
-                    CZQString folder;
-                    ok = PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder,
-                                       m_message);
-                    if (ok && (sso || external)) {
-                        // "+" and "=" name no tracker log-in.
-                        m_message.Append("Incorrect input format of username/password.\n");
-                        ok = false;
+                    return true;
+                }),
+        OptCall('t',
+                [this, edit](const CZQString& value) {
+                    if (edit && value.Compare("-", false) == 0) {
+                        m_trackerUser = CZQString();
+                        m_trackerPassword = CZQString();
+                    } else {
+                        bool sso = false, external = false;
+                        CZQString folder;
+                        if (!PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder,
+                                           m_message))
+                            return false;
+                        if (sso || external) {
+                            // "+" and "=" name no tracker log-in.
+                            m_message.Append("Incorrect input format of username/password.\n");
+                            return false;
+                        }
                     }
-                }
-                if (ok) m_trackerUserGiven = m_trackerPasswordGiven = true;
-                break;
-            case 'u':
-                if (!edit) return kOptionUnknown;
-                ok = PU::ParseString(value, "new username", m_newUserName, m_message);
-                if (ok) m_newUserNameGiven = true;
-                break;
-            case 'w':
-                m_passwordGiven = true;
-                if (value.IsEmpty()) {
-                    ok = PU::RepeatPasswdInput(
-                        "Enter user's password: ", edit ? "Confirm user's Password: " : "Confirm user's password: ",
-                        "User's password does not match the confirmation password.  Please try again.",
-                        m_password, m_message);
-                } else if (value.Compare("-", false) == 0) {
-                    m_password = CZQString();
-                } else {
-                    ok = PU::ParseString(value, "password", m_password, m_message);
-                    if (ok && HasColon(m_password)) {
+                    m_trackerUserGiven = m_trackerPasswordGiven = true;
+                    return true;
+                }),
+        OptCall('w',
+                [this, edit](const CZQString& value) {
+                    m_passwordGiven = true;
+                    if (value.IsEmpty())
+                        return PU::RepeatPasswdInput(
+                            "Enter user's password: ",
+                            edit ? "Confirm user's Password: " : "Confirm user's password: ",
+                            "User's password does not match the confirmation password.  Please try again.",
+                            m_password, m_message);
+                    if (value.Compare("-", false) == 0) {
                         m_password = CZQString();
-                        m_message.Append("colon character not allowed in password.\n");
-                        ok = false;
+                        return true;
                     }
-                }
-                break;
-            default:
-                return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
+                    if (!PU::ParseString(value, "password", m_password, m_message)) return false;
+                    if (!HasColon(m_password)) return true;
+                    m_password = CZQString();
+                    m_message.Append("colon character not allowed in password.\n");
+                    return false;
+                }),
     };
+    if (edit)
+        options.push_back(OptCall('u', [this](const CZQString& value) {
+            return m_newUserNameGiven = PU::ParseString(value, "new username", m_newUserName, m_message);
+        }));
     const WordHandler word = [this](const CZQString& w) { return RefuseSecondUserName(w); };
-    if (!LoopDone(RunOptionLoop(list, 4, option, word, help), usage)) return false;
+    if (!ParseOptionTable(list, 4, options, word, help, usage)) return false;
     if (!edit && m_firstName.IsEmpty() && m_lastName.IsEmpty()) {
         m_message.Append("At least one of first name and last name is required.\n");
         return FailParse(usage, false);
@@ -463,30 +441,19 @@ bool CMOXCLILsuser::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;  // every server user, names only
     BeginParse("lsuser");
     bool haveName = false;
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        struct Flag {
-            char letter;
-            const char* name;
-            bool* flag;
-        };
-        const Flag flags[] = {
-            {'a', "activated", &m_activated},
-            {'c', "company info", &m_company},
-            {'d', "Deprecated (old) usernames", &m_oldNames},
-            {'e', "email address", &m_email},
-            {'f', "full name", &m_fullName},
-            {'g', "global user", &m_global},
-            {'n', "note", &m_note},
-            {'o', "overall information", &m_overall},
-            {'p', "phone numbers", &m_phones},
-            {'s', "security group", &m_securityGroups},
-            {'t', "Pelcor ALM username", &m_trackerUser},
-            {'w', "working directories", &m_workingDirs},
-        };
-        for (const Flag& f : flags)
-            if (f.letter == letter)
-                return PU::ParseBoolOption(value, f.name, *f.flag, m_message) ? kOptionParsed : kOptionFailed;
-        return kOptionUnknown;
+    const std::vector<CMOXCLIOption> options = {
+        OptYesNo('a', "activated", m_activated),
+        OptYesNo('c', "company info", m_company),
+        OptYesNo('d', "Deprecated (old) usernames", m_oldNames),
+        OptYesNo('e', "email address", m_email),
+        OptYesNo('f', "full name", m_fullName),
+        OptYesNo('g', "global user", m_global),
+        OptYesNo('n', "note", m_note),
+        OptYesNo('o', "overall information", m_overall),
+        OptYesNo('p', "phone numbers", m_phones),
+        OptYesNo('s', "security group", m_securityGroups),
+        OptYesNo('t', "Pelcor ALM username", m_trackerUser),
+        OptYesNo('w', "working directories", m_workingDirs),
     };
     const WordHandler word = [this, &haveName](const CZQString& w) {
         if (!haveName) {
@@ -495,7 +462,7 @@ bool CMOXCLILsuser::Parse(const CZQStringList& list) {
         }
         return RefuseSecondUserName(w);
     };
-    if (!LoopDone(RunOptionLoop(list, 3, option, word, Help()), kUsage)) return false;
+    if (!ParseOptionTable(list, 3, options, word, Help(), kUsage)) return false;
     if (m_global && (m_securityGroups || m_trackerUser || m_workingDirs)) {
         m_message.Append(
             "Option -g cannot be specified with any of -s, -t and -w options \nbecause these are conflicting "
@@ -709,10 +676,8 @@ bool CMOXCLIRmuser::Parse(const CZQStringList& list) {
     const CZQString* first = FirstUserName(list, Help(), kUsage, kFirstMustBeUserName);
     if (!first) return false;
     if (!ParseUserNameArgument(*first, m_userName, m_message)) return FailParse(kUsage, false);
-    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
     const WordHandler word = [this](const CZQString& w) { return RefuseSecondUserName(w); };
-    if (!LoopDone(RunOptionLoop(list, 4, option, word, Help()), kUsage)) return false;
-    return true;
+    return ParseOptionTable(list, 4, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLIRmuser::ProcessCommand() {
@@ -730,15 +695,13 @@ bool CMOXCLIRetrieveuser::Parse(const CZQStringList& list) {
     BeginParse("retrieveuser");
     const CZQString* first = FirstUserName(list, Help(), kUsage, "The first input parameter must be a username.\n");
     if (!first) return false;
-    const OptionHandler option = [](char, const CZQString&, const CZQString&) { return kOptionUnknown; };
     const WordHandler word = [this](const CZQString& w) {
         CZQString name;
         if (!ParseUserNameArgument(w, name, m_message)) return false;
         m_userNames.AddStringToList(name);
         return true;
     };
-    if (!LoopDone(RunOptionLoop(list, 3, option, word, Help()), kUsage)) return false;
-    return true;
+    return ParseOptionTable(list, 3, {}, word, Help(), kUsage);
 }
 
 bool CMOXCLIRetrieveuser::ProcessCommand() {

@@ -23,9 +23,6 @@ protected:
     // block of usage follows a failure.
     const CZQString* FirstUserName(const CZQStringList& list, const std::string& help, const char* usage,
                                    const char* notAName);
-    // The end of the option loop: false after help, or after a failure with
-    // the syntax block of usage.
-    bool LoopDone(LoopResult result, const char* usage);
     // A word after the user name: "Too many user names.\n" (when it is a
     // user name at all); always false.
     bool RefuseSecondUserName(const CZQString& word);
