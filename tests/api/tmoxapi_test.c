@@ -46,6 +46,8 @@ static void CheckLastError(int line, int code, const char* expected) {
 /* ---- the devserver ---- */
 
 static pid_t g_server = -1;
+/* Every request the server read, one line each: its type, a space, its details. */
+static char g_recordPath[4200];
 static int g_port = 0;
 
 static int StartServer(const char* work) {
@@ -54,10 +56,19 @@ static int StartServer(const char* work) {
         fprintf(stderr, "TMOX_DEVSERVER is not set\n");
         return 0;
     }
-    char workdir[4200], checkout[4200], elsewhere[4200];
+    char workdir[4300], checkout[4300], elsewhere[4300], states[4300], record[4300];
+    FILE* f;
     snprintf(workdir, sizeof workdir, "workdir ann Demo Demo %s", work);
     snprintf(checkout, sizeof checkout, "checkout bob Demo Demo/other.txt exclusive %s", work);
     snprintf(elsewhere, sizeof elsewhere, "checkout ann Demo Demo/far.txt exclusive %s/elsewhere", work);
+    /* The states: "Signed" needs an electronic signature. */
+    snprintf(states, sizeof states, "%s/states", work);
+    f = fopen(states, "w");
+    if (!f) return 0;
+    fputs("state 1 - New\nstate 2 - In Review\nstate 3 - Done\nstate 4 signature Signed\n", f);
+    fclose(f);
+    setenv("TMOX_DEVSERVER_STATES", states, 1);
+    snprintf(record, sizeof record, "record=%s", g_recordPath);
     const char* args[] = {program, "--port", "0", "--user", "ann:pw", "--user", "bob:pw",
                           "--line", "mainline Demo",
                           "--line", "file Demo/a.txt text 1 0 one\\n",
@@ -68,6 +79,7 @@ static int StartServer(const char* work) {
                           "--line", workdir,
                           "--line", checkout,
                           "--line", elsewhere,
+                          "--fault", record,
                           NULL};
     int out[2];
     if (pipe(out) != 0) return 0;
@@ -134,6 +146,17 @@ static int WriteFile(const char* path, const char* text) {
 static int IsWritable(const char* path) {
     struct stat info;
     return stat(path, &info) == 0 && (info.st_mode & S_IWUSR) != 0;
+}
+
+/* Whether the server read a request of the type. */
+static int RecordedType(int type) {
+    char line[65536];
+    int found = 0;
+    FILE* f = fopen(g_recordPath, "r");
+    if (!f) return 0;
+    while (!found && fgets(line, sizeof line, f)) found = atoi(line) == type && strchr(line, ' ') != NULL;
+    fclose(f);
+    return found;
 }
 
 struct Collected {
@@ -435,6 +458,35 @@ static void TestSession(const char* work) {
         tmox_free_string(detail);
     }
 
+    /* A state that needs a signature: nobody is asked and no signature is
+     * validated; the server refuses the change. */
+    code = tmox_set_state(&context, "Demo", "b.txt", "", "Signed");
+    CHECK(code != 0);
+    {
+        char* detail = tmox_get_last_error(code);
+        CHECK(detail != NULL && strstr(detail, "requires a valid electronic signature") != NULL);
+        tmox_free_string(detail);
+    }
+    CHECK(RecordedType(1702) && !RecordedType(1840));
+    /* The check-in options' state is read only from the 32-byte form; a
+     * check-in into "Signed" asks nobody either. */
+    {
+        CheckinOptions stateOptions = checkinOptions;
+        snprintf(path, sizeof path, "%s/b.txt", work);
+        stateOptions.state = (char*)"Signed";
+        stateOptions.recordSize = 24;
+        CHECK(tmox_checkout(&context, "Demo", "b.txt", work, "", NULL, 0) == 0);
+        CHECK(WriteFile(path, "bee 2\n"));
+        CHECK(tmox_checkin(&context, "Demo", path, "older options", &stateOptions, 0) == 0);
+        stateOptions.recordSize = 32;
+        CHECK(tmox_checkout(&context, "Demo", "b.txt", work, "", NULL, 0) == 0);
+        CHECK(WriteFile(path, "bee 3\n"));
+        code = tmox_checkin(&context, "Demo", path, "into Signed", &stateOptions, 0);
+        CHECK(code != 0);
+        CHECK(!RecordedType(1840));
+        CHECK(tmox_undo_checkout(&context, "Demo", "b.txt", NULL) == 0);
+    }
+
     /* Changelists: a new one takes a check-in, its commit sends it. */
     CHECK(tmox_create_changelist(&context, "api changes", &changelist) == 0);
     CHECK(changelist != 0 && changelist != 0xFFFFFFFFu);
@@ -488,7 +540,7 @@ static void TestSession(const char* work) {
         for (i = 0; i < 8; ++i) {
             pthread_join(threads[i], NULL);
             CHECK(args[i].code == 0);
-            CHECK(strcmp(args[i].text, "bee\n") == 0);
+            CHECK(strcmp(args[i].text, "bee 2\n") == 0);
         }
     }
 
@@ -519,6 +571,7 @@ int main(void) {
     int savedOut;
     struct stat info;
     if (!mkdtemp(work)) return 1;
+    snprintf(g_recordPath, sizeof g_recordPath, "%s/requests", work);
     if (!StartServer(work)) return 1;
     /* Standard input closed; standard output to a file that must stay empty. */
     close(STDIN_FILENO);
