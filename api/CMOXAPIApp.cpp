@@ -54,6 +54,10 @@ CMOXAPIApp::CMOXAPIApp() : m_mutex("CMOXCLIApp::m_Mutex") {
     MOXAPIRestrictRequestFactory();
 }
 
+CMOXAPIApp::~CMOXAPIApp() {
+    if (theCLIapp.GetSessionCookie() != kNoSession) Disconnect(theCLIapp.GetSessionCookie());
+}
+
 CMOXAPIApp::Lock::Lock() : m_held(Instance().m_mutex.Lock(kZQWaitForever)) {}
 
 CMOXAPIApp::Lock::~Lock() {

@@ -68,6 +68,8 @@ public:
 
 private:
     CMOXAPIApp();
+    // At unload: the session is logged out and the connection closed.
+    ~CMOXAPIApp();
     CZQMutex m_mutex;
     mutable std::mutex m_stateLock;  // the detail and the connect parameters
     std::string m_lastError;

@@ -64,11 +64,13 @@ volatile sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
 // Ctrl-C during a get lets the file in hand be placed and recorded; the run
-// then stops. A second Ctrl-C ends the program at once.
+// then stops. A second Ctrl-C ends the program at once. The programming
+// interface leaves the host's signal handling alone.
 class InterruptGuard {
 public:
     InterruptGuard() {
         g_interrupted = 0;
+        if (CMOXCLICommand::IsInterfaceBuild()) return;
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
