@@ -129,25 +129,26 @@ bool CMOXCLILsserverlog::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;
     BeginParse("lsserverlog");
     const WordHandler word = [this](const CZQString& w) { return UnknownArgument(m_message, w); };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool ok = false;
-        switch (letter) {
-            case 'a': ok = PU::ParseBoolOption(value, "sort ascending", m_ascending, m_message); break;
-            case 'f': ok = PU::ParseShortNumber(value, "Sort field", m_sortField, m_message); break;
-            case 'l': ok = PU::ParseShortNumber(value, "Log level to server", m_logLevel, m_message); break;
-            case 'p': ok = PU::ParseLongNumber(value, "Page number", m_pageNumber, m_message); break;
-            case 's': ok = PU::ParseLongNumber(value, "Page size", m_pageSize, m_message); break;
-            case 't': ok = PU::ParseShortNumber(value, "Filter type", m_filterType, m_message); break;
-            default: return kOptionUnknown;
-        }
-        return ok ? kOptionParsed : kOptionFailed;
+    auto shortNumber = [this](char letter, const char* name, int16_t& target) {
+        return OptCall(letter, [this, name, &target](const CZQString& value) {
+            return PU::ParseShortNumber(value, name, target, m_message);
+        });
     };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
-    return true;
+    auto longNumber = [this](char letter, const char* name, long& target) {
+        return OptCall(letter, [this, name, &target](const CZQString& value) {
+            return PU::ParseLongNumber(value, name, target, m_message);
+        });
+    };
+    return ParseOptionTable(list, 3,
+                            {
+                                OptYesNo('a', "sort ascending", m_ascending),
+                                shortNumber('f', "Sort field", m_sortField),
+                                shortNumber('l', "Log level to server", m_logLevel),
+                                longNumber('p', "Page number", m_pageNumber),
+                                longNumber('s', "Page size", m_pageSize),
+                                shortNumber('t', "Filter type", m_filterType),
+                            },
+                            word, Help(), kUsage);
 }
 
 void CMOXCLILsserverlog::AppendLogEntry(const CZQLogMessage& entry, CZQString& out) {
@@ -239,21 +240,22 @@ bool CMOXCLIRmserverlog::Parse(const CZQStringList& list) {
     }
     int count = 0;
     const WordHandler word = [this](const CZQString& w) { return UnknownArgument(m_message, w); };
-    const OptionHandler option = [this, &count](char letter, const CZQString& value, const CZQString&) {
-        bool ok = false;
-        switch (letter) {
-            case 'a': ok = PU::ParseBoolOption(value, "delete all", m_deleteAll, m_message); break;
-            case 't': ok = PU::ParseTimeStamp(value, m_timestamp, m_message); break;
-            default: return kOptionUnknown;
-        }
-        ++count;
-        return ok ? kOptionParsed : kOptionFailed;
-    };
-    switch (RunOptionLoop(list, 3, option, word, Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
+    // -a and -t are counted: exactly one of them is wanted.
+    if (!ParseOptionTable(list, 3,
+                          {
+                              OptCall('a',
+                                      [this, &count](const CZQString& value) {
+                                          ++count;
+                                          return PU::ParseBoolOption(value, "delete all", m_deleteAll, m_message);
+                                      }),
+                              OptCall('t',
+                                      [this, &count](const CZQString& value) {
+                                          ++count;
+                                          return PU::ParseTimeStamp(value, m_timestamp, m_message);
+                                      }),
+                          },
+                          word, Help(), kUsage))
+        return false;
     if (count == 0) {
         m_message.Append(kNeedOne);
         return FailParse(kUsage, false);
@@ -291,13 +293,7 @@ CMOXCLILsmailqueue::CMOXCLILsmailqueue() { RetrieveClientOptions(); }
 bool CMOXCLILsmailqueue::Parse(const CZQStringList& list) {
     BeginParse("lsmailqueue");
     if (list.GetCount() < 3) return true;
-    switch (RunOptionLoop(list, 3, [](char, const CZQString&, const CZQString&) { return kOptionUnknown; }, nullptr,
-                          Help())) {
-        case kLoopHelp: return false;
-        case kLoopFailed: return FailParse(kUsage, false);
-        case kLoopDone: break;
-    }
-    return true;
+    return ParseOptionTable(list, 3, {}, nullptr, Help(), kUsage);
 }
 
 void CMOXCLILsmailqueue::AppendMailQueue(const std::vector<CMOXCLIQueuedMail>& messages, CZQString& out) {
@@ -390,28 +386,31 @@ bool CMOXCLIEditmailqueue::Parse(const CZQStringList& list) {
         m_message.Append(kTooManyArguments);
         return false;
     };
-    const OptionHandler option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool flag = false;
-        switch (letter) {
-            case 'a':
-                if (!PU::ParseBoolOption(value, "all message ids", flag, m_message)) return kOptionFailed;
-                m_all = true;
-                m_targetGiven = true;
-                m_messageId = 0;
-                return kOptionParsed;
-            case 'd':
-                if (!PU::ParseBoolOption(value, "delete", m_delete, m_message)) return kOptionFailed;
-                m_actionGiven = true;
-                return kOptionParsed;
-            case 'r':
-                if (!PU::ParseBoolOption(value, "reattempt", m_delete, m_message)) return kOptionFailed;
-                m_delete = !m_delete;
-                m_actionGiven = true;
-                return kOptionParsed;
-            default: return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('a',
+                [this](const CZQString& value) {
+                    bool flag = false;
+                    if (!PU::ParseBoolOption(value, "all message ids", flag, m_message)) return false;
+                    m_all = true;
+                    m_targetGiven = true;
+                    m_messageId = 0;
+                    return true;
+                }),
+        OptCall('d',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBoolOption(value, "delete", m_delete, m_message)) return false;
+                    m_actionGiven = true;
+                    return true;
+                }),
+        OptCall('r',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBoolOption(value, "reattempt", m_delete, m_message)) return false;
+                    m_delete = !m_delete;
+                    m_actionGiven = true;
+                    return true;
+                }),
     };
-    const LoopResult result = RunOptionLoop(list, 3, option, word, Help());
+    const LoopResult result = RunOptionTable(list, 3, options, word, Help());
     if (result == kLoopHelp) return false;
     if (!m_actionGiven || !m_targetGiven) {
         m_message.Append("Required argument not supplied.\n");
