@@ -1,8 +1,8 @@
 /* The C interface of libtmoxapi, compiled as C (so the header must be
  * C-clean) and run against the devserver ($TMOX_DEVSERVER). Standard input
- * is closed and standard output goes to a file that must stay empty: the
- * library neither reads the one nor writes the other. Failures are told on
- * standard error; the exit code is the number of failed checks. */
+ * is closed and standard output and standard error go to files that must
+ * stay empty: the library neither reads the one nor writes the others.
+ * Failures are told on the original standard error. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -20,11 +20,13 @@
 #include "tmoxapi.h"
 
 static int g_failures = 0;
+/* Where the test tells its findings: standard error as it was at the start. */
+static FILE* g_diag;
 
 #define CHECK(cond)                                                              \
     do {                                                                         \
         if (!(cond)) {                                                           \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            fprintf(g_diag, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
             ++g_failures;                                                        \
         }                                                                        \
     } while (0)
@@ -35,7 +37,7 @@ static void CheckLastError(int line, int code, const char* expected) {
     int same = (text == NULL && expected == NULL) ||
                (text != NULL && expected != NULL && strcmp(text, expected) == 0);
     if (!same) {
-        fprintf(stderr, "%s:%d: last error of %d: got \"%s\", expected \"%s\"\n", __FILE__, line, code,
+        fprintf(g_diag, "%s:%d: last error of %d: got \"%s\", expected \"%s\"\n", __FILE__, line, code,
                 text ? text : "(null)", expected ? expected : "(null)");
         ++g_failures;
     }
@@ -53,7 +55,7 @@ static int g_port = 0;
 static int StartServer(const char* work) {
     const char* program = getenv("TMOX_DEVSERVER");
     if (!program || !*program) {
-        fprintf(stderr, "TMOX_DEVSERVER is not set\n");
+        fprintf(g_diag, "TMOX_DEVSERVER is not set\n");
         return 0;
     }
     char workdir[4300], checkout[4300], elsewhere[4300], states[4300], record[4300];
@@ -103,7 +105,7 @@ static int StartServer(const char* work) {
     line[used] = '\0';
     close(out[0]);
     if (sscanf(line, "port %d", &g_port) != 1) {
-        fprintf(stderr, "no port line from the devserver: \"%s\"\n", line);
+        fprintf(g_diag, "no port line from the devserver: \"%s\"\n", line);
         return 0;
     }
     return 1;
@@ -249,6 +251,8 @@ static void TestConnectChecks(void) {
         {"", 1, "ann", -100, "Invalid parameter. : [Invalid hostname.]"},
         {NULL, 1, "ann", -100, "Invalid parameter. : [Invalid hostname.]"},
         {"127.0.0.1", 1, "", -100, "Invalid parameter. : [Invalid username.]"},
+        /* "+" asks for single sign-on: no user name needed (nobody listens). */
+        {"127.0.0.1", 1, "+", 10, "Communication error"},
         /* Two failing checks: the last one's text remains. */
         {"", 0, "", -100, "Invalid parameter. : [Invalid port.]"},
     };
@@ -258,7 +262,7 @@ static void TestConnectChecks(void) {
         TMOXContext context = NewContext("Demo");
         int code = tmox_connect(kRows[i].host, kRows[i].port, kRows[i].user, "pw", &context);
         if (code != kRows[i].code) {
-            fprintf(stderr, "connect row %u: code %d\n", (unsigned)i, code);
+            fprintf(g_diag, "connect row %u: code %d\n", (unsigned)i, code);
             ++g_failures;
         }
         CHECK_LAST_ERROR(code, kRows[i].detail);
@@ -565,24 +569,38 @@ static void TestSession(const char* work) {
     tmox_disconnect(&context);
 }
 
+/* Points fd at a new file path (which must stay empty). */
+static void RedirectToFile(int fd, const char* path) {
+    int file = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, fd);
+    close(file);
+}
+
+static int IsEmptyFile(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && info.st_size == 0;
+}
+
 int main(void) {
     char work[] = "/tmp/tmoxapi-test-XXXXXX";
-    char outPath[4200];
-    int savedOut;
-    struct stat info;
+    char outPath[4200], errPath[4200];
+    int savedOut, savedErr;
+    g_diag = stderr;
     if (!mkdtemp(work)) return 1;
     snprintf(g_recordPath, sizeof g_recordPath, "%s/requests", work);
     if (!StartServer(work)) return 1;
-    /* Standard input closed; standard output to a file that must stay empty. */
+    /* Standard input closed; standard output and error to files. */
     close(STDIN_FILENO);
     snprintf(outPath, sizeof outPath, "%s/stdout", work);
+    snprintf(errPath, sizeof errPath, "%s/stderr", work);
     fflush(stdout);
+    fflush(stderr);
     savedOut = dup(STDOUT_FILENO);
-    {
-        int fd = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDOUT_FILENO);
-        close(fd);
-    }
+    savedErr = dup(STDERR_FILENO);
+    g_diag = fdopen(dup(savedErr), "w");
+    setvbuf(g_diag, NULL, _IONBF, 0);
+    RedirectToFile(STDOUT_FILENO, outPath);
+    RedirectToFile(STDERR_FILENO, errPath);
 
     TestStatusTexts();
     TestNegativeCodeText();
@@ -592,10 +610,14 @@ int main(void) {
     TestSession(work);
 
     fflush(stdout);
+    fflush(stderr);
     dup2(savedOut, STDOUT_FILENO);
-    CHECK(stat(outPath, &info) == 0 && info.st_size == 0);
+    dup2(savedErr, STDERR_FILENO);
+    CHECK(IsEmptyFile(outPath));
+    CHECK(IsEmptyFile(errPath));
     StopServer();
     if (g_failures == 0) nftw(work, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    fprintf(stderr, "%d failed checks\n", g_failures);
+    fprintf(g_diag, "%d failed checks\n", g_failures);
+    fclose(g_diag);
     return g_failures == 0 ? 0 : 1;
 }
