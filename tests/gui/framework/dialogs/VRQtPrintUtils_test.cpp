@@ -111,6 +111,34 @@ private slots:
         if (lastFirst) QVERIFY(Ink(images[0], QRectF(0, 0.5, 1, 0.4)) < Ink(images[2], QRectF(0, 0.5, 1, 0.4)));
     }
 
+    // Two copies: collated, each page twice in a row; otherwise the whole
+    // range twice. The short last page shows where each copy stands.
+    void copies_data() {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QList<int>>("lastPages");
+        QTest::newRow("collated") << true << QList<int>({4, 5});
+        QTest::newRow("not collated") << false << QList<int>({2, 5});
+    }
+    void copies() {
+        QFETCH(bool, collate);
+        QFETCH(QList<int>, lastPages);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::ScreenResolution);
+        ToPdf(printer, dir.filePath("copies.pdf"));
+        if (printer.supportsMultipleCopies()) QSKIP("the printer makes the copies itself");
+        printer.setCopyCount(2);
+        printer.setCollateCopies(collate);
+        QTextDocument document;
+        document.setPlainText(LongText(150));
+        QVERIFY(VRQt_PrintTextDocument(&printer, &document));
+        const QList<QImage> images = Pages(dir.filePath("copies.pdf"));
+        QCOMPARE(images.size(), 6);
+        QList<int> shortPages;
+        for (int i = 0; i < images.size(); ++i)
+            if (Ink(images[i], QRectF(0, 0.8, 0.7, 0.1)) == 0) shortPages << i;
+        QCOMPARE(shortPages, lastPages);
+    }
+
     void ownPageSizePrintsWithoutNumbers() {
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);

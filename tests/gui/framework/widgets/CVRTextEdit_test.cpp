@@ -2,6 +2,7 @@
 // limit and one past, rich text counted by its HTML, deleting over the
 // limit, line ends of pasted text, the jumps of Up and Down, and zooming.
 #include <QMimeData>
+#include <QTextList>
 #include <QtTest>
 
 #include "gui/framework/widgets/CVRTextEdit.h"
@@ -122,6 +123,23 @@ private slots:
         edit.SetMaxLength(-1);
         edit.insertFromMimeData(data.data());
         QCOMPARE(edit.toPlainText(), QString("xabcdefghijklmnop"));
+    }
+
+    // List items pasted into a list go one level deeper.
+    void pastedListItemsAreNested() {
+        CVRTextEdit edit;
+        edit.setAcceptRichText(true);
+        edit.setHtml("<ul><li>outer</li></ul>");
+        edit.moveCursor(QTextCursor::End);
+        QVERIFY(edit.textCursor().currentList());
+        const int outer = edit.textCursor().currentList()->format().indent();
+        QScopedPointer<QMimeData> data(new QMimeData);
+        data->setHtml("<ul><li>inner</li></ul>");
+        edit.insertFromMimeData(data.data());
+        QVERIFY(edit.toPlainText().contains("inner"));
+        QTextCursor cursor = edit.document()->find("inner");
+        QVERIFY(cursor.currentList());
+        QCOMPARE(cursor.currentList()->format().indent(), outer + 1);
     }
 
     void richReturnKeepsTheParagraphFormat() {
