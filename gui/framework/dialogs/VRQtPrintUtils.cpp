@@ -150,7 +150,7 @@ bool VRQt_PrintTextDocument(QPrinter* printer, QTextDocument* document) {
 
 bool VRQt_PrintMultiPageImage(QPrinter* printer, const QImage& image, const QImage* header) {
     if (!printer || image.isNull()) return false;
-    const QRect page = printer->pageRect();
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     const int pageWidth = page.width(), pageHeight = page.height();
     QPainter painter(printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -193,7 +193,7 @@ private slots:
         QPrinter printer(QPrinter::ScreenResolution);
         ToPdf(printer, dir.filePath("image.pdf"));
         printer.setFullPage(true);
-        const QSize page = printer.pageRect().size();
+        const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
         QImage image;
         QImage header;
         if (kind == 0) {
