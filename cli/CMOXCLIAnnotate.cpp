@@ -47,10 +47,8 @@ const char* const CMOXCLIAnnotate::kDescription =
     "-o:   Outputs all the columns instead of just the default ones.\n"
     "      (default is: User, Version, Content)\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+    "\n"
     "Examples:\n"
     "      tmox annotate Filename -av:6 -cv:2\n"
     "      tmox annotate Filename -av:4 -cl:examplelabel\n"

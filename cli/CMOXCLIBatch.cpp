@@ -25,13 +25,7 @@ const char* const CMOXCLIBatch::kDescription =
     "-h:   Display online help for this command.\n"
     "-o:   File to send output to.\n"
     "      All output is written to the file instead of displayed on the screen.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 namespace {
 

@@ -71,10 +71,8 @@ const std::string& CMOXCLIBulkFieldChange::Help() {
         "-p:   Full path to the repository, including parent repositories.\n"
         "-r:   Recursively set custom fields values. Only valid when specifying a\n"
         "      repository in -p.\n"
-        "USEROPTIONHELP\n"
-        "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-        "      to use RSA key exchange, enter the full path to a file that contains the\n"
-        "      server connection information instead.\n"
+        "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+        "\n"
         "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
         "      a file. If Unicode output is enabled for all commands, enter +u- to\n"
         "      disable for this command.\n";

@@ -46,13 +46,7 @@ const char* const CMOXCLICheckout::kDescription =
     "-w:   How to treat writable or modified working directory files:\n"
     "      prompt, replace or skip.\n"
     "-x:   Changelist to add the files to.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 using CMOXCLIPathUtils::TrimSlashes;
 

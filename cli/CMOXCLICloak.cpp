@@ -30,13 +30,7 @@ const char* const CMOXCLICloak::kDescription =
     "-h:   Display online help for this command.\n"
     "-p:   Full repository path, including parent repositories. If not specified,\n"
     "      the default repository for the current directory is used.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIUncloak::kUsage =
     "tmox uncloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
@@ -54,13 +48,7 @@ const char* const CMOXCLIUncloak::kDescription =
     "-h:   Display online help for this command.\n"
     "-p:   Full repository path, including parent repositories. If not specified,\n"
     "      the default repository for the current directory is used.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLILsCloak::kUsage =
     "tmox lscloak [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
@@ -73,13 +61,7 @@ const char* const CMOXCLILsCloak::kDescription =
     "Display a list of all cloaked repositories.\n"
     "\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 namespace {
 

@@ -31,14 +31,8 @@ const char* const kCLIUserOptionHelpText =
     "      Use = to specify directory for external authentication plugin.";
 const char* const kCLIUserOptionParameterText = "[-y[Username:Password|+|=]]";
 const char* const kCLIHelpOptionLine = "-h:   Display online help for this command.";
-const char* const kCLIServerOptionLines =
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.";
-const char* const kCLIUnicodeOptionLines =
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.";
+const char* const kCLIServerOptionLines = TMOX_CLI_HELP_SERVER_OPTION;
+const char* const kCLIUnicodeOptionLines = TMOX_CLI_HELP_UNICODE_OPTION;
 const char* const kCLIUsageLineEnd = "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]";
 
 CMOXCLICommand::CMOXCLICommand() = default;

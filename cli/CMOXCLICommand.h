@@ -55,6 +55,24 @@ constexpr int32_t kCLISettingsPasswordKey = 1931;
 // Client setting: seconds to wait for a server reply.
 extern const char* const kCLIReplyTimeoutKey;  // "MOXReplyTimeout"
 
+// The shared help entries as literals, so that a command's fixed help text
+// joins them where it is written (each without its last line feed).
+#define TMOX_CLI_HELP_SERVER_OPTION                                                    \
+    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"   \
+    "      to use RSA key exchange, enter the full path to a file that contains the\n" \
+    "      server connection information instead."
+#define TMOX_CLI_HELP_UNICODE_OPTION                                                 \
+    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n" \
+    "      a file. If output is enabled for all commands, enter +u- to\n"            \
+    "      disable for this command."
+// The -c entry of the commands that take a comment or a comment file (the
+// examples that follow it differ).
+#define TMOX_CLI_HELP_COMMENT_OPTION                                                  \
+    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"     \
+    "      a comment. For CommentPath, enter the full path of a local text file,\n"   \
+    "      partial path if the file is in a subdirectory of the current directory,\n" \
+    "      or the file name if the file is in the current directory."
+
 // Shared help lines of every command.
 extern const char* const kCLIUserOptionHelpToken;       // "USEROPTIONHELP"
 extern const char* const kCLIUserOptionParameterToken;  // "USEROPTIONPARAMETER"

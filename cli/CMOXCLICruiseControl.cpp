@@ -40,10 +40,7 @@ const char* const CMOXCLICruiseControl::kDescription =
     "-x:   Interpret file pattern as a regular expression.\n"
     "      Enter -x- for a normal search (default).\n"
     "-n:   Limit the number of returned results.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n";
 
 namespace {
 

@@ -56,13 +56,7 @@ const char* const CMOXCLIDiff::kDescription =
     "       tmox diff file.c -u`'usr/bin/diff' %1 %2`\n"
     "       tmox diff file.c u`'C:\\Program Files\\WinDiff.exe' %1 %2`\n"
     "-v:   Version to compare differences for.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIDiff::kExamples =
     "Examples:\n"

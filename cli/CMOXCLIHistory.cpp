@@ -52,13 +52,7 @@ const char* const CMOXCLIHistory::kDescription =
     "-v:   File versions to view the history for.\n"
     "-w:   Display workflow state change history (default). Enter -w- if you do not\n"
     "      want to view the workflow history. Cannot be used with -r.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIHistory::kColumnHeader =
     "Action:                               User:         Version:              Date:\n";

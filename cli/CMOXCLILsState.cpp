@@ -23,13 +23,7 @@ const char* const CMOXCLILsState::kDescription =
     "\n"
     "-r:   Show removed states.\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
-    "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
-    "      a file. If output is enabled for all commands, enter +u- to\n"
-    "      disable for this command.\n";
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLILsFilter::kUsage =
     "tmox lsfilter [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
@@ -40,10 +34,8 @@ const char* const CMOXCLILsFilter::kDescription =
     "Display a list of filters\n"
     "\n"
     "-h:   Display online help for this command\n"
-    "USEROPTIONHELP\n"
-    "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
-    "      to use RSA key exchange, enter the full path to a file that contains the\n"
-    "      server connection information instead.\n"
+    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+    "\n"
     "+u:   Display output in Unicode(Windows only).  The output cannot be sent to\n"
     "      a file.  If output is enabled for all commands, enter +u- to\n"
     "      disable for this command.\n";
