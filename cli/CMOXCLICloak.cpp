@@ -84,40 +84,23 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCloak);
 
 bool CMOXCLICloakCommand::ParseCloakOptions(const CZQStringList& list, const char* name, const char* usage,
                                             const char* description, bool withItem) {
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
+    if (list.GetCount() < 3) return true;
     BeginParse(name);
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (arg.GetSafeStringPtr()[0] != '-') continue;
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        if (letter == 'h') {
-            CZQString help("\nSyntax:\n");
-            help.Append(usage);
-            help.Append(description);
-            SetHelp(help.GetSafeStringPtr());
-            return false;
-        } else if (letter == 'y') {
-            ok = ParseUserOption(value);
-        } else if (letter == 'z') {
-            // The parser may replace the error text, so it gets its own.
-            ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey,
-                                                    error);
-        } else if (withItem && letter == 'b') {
-            ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-        } else if (withItem && letter == 'p') {
-            ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-        } else {
-            AppendUnsupportedOption(arg);
-            ok = false;
-        }
-        if (!ok) m_message.Append(error);
+    std::vector<CMOXCLIOption> options = {OptOwnText('z', [this](const CZQString& value, CZQString& error) {
+        return CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey,
+                                                  error);
+    })};
+    if (withItem) {
+        options.push_back(OptOwnText('b', [this](const CZQString& value, CZQString& error) {
+            return CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+        }));
+        options.push_back(OptOwnText('p', [this](const CZQString& value, CZQString& error) {
+            return CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
+        }));
     }
-    if (!ok) AppendSyntaxBlock(usage);
-    return ok;
+    // Words are no arguments of these commands.
+    return ParseOptionTable(
+        list, 3, options, [](const CZQString&) { return true; }, UsageHelp(usage, description), usage);
 }
 
 bool CMOXCLICloakCommand::ResolveBranchAndRepository() {

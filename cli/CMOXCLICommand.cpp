@@ -351,8 +351,8 @@ CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQSt
             exclusive};
 }
 
-CMOXCLICommand::WordHandler CMOXCLICommand::IgnoreWords() {
-    return [](const CZQString&) { return true; };
+std::string CMOXCLICommand::UsageHelp(const char* usage, const char* description) {
+    return std::string("\nSyntax:\n") + usage + description;
 }
 
 CMOXCLICommand::OptionHandler CMOXCLICommand::NotRecognizedOption() {
@@ -384,7 +384,8 @@ CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& l
         if (!argument) continue;
         const CZQString& arg = *argument;
         const char letter = OptionLetter(arg);
-        if (letter == 0) {
+        // Every argument that begins with "-" is an option, a lone "-" too.
+        if (arg.GetSafeStringPtr()[0] != '-') {
             if (!word) {
                 m_message.Append("Too many arguments.\n");
                 return kLoopFailed;
@@ -395,6 +396,10 @@ CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& l
         if (letter == 'h') {
             SetHelp(help.c_str());
             return kLoopHelp;
+        }
+        if (letter == 0) {
+            AppendUnsupportedOption(arg);
+            return kLoopFailed;
         }
         const CZQString value = OptionValue(arg);
         const CMOXCLIOption* option = nullptr;

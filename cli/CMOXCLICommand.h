@@ -356,9 +356,25 @@ protected:
                       "an option's parser answers true or false");
         return {letter, std::move(parse), exclusive};
     }
+    // A parser that writes its text into a buffer of its own (one may
+    // replace what the buffer holds), appended to the message when it
+    // refuses: parse(value, error).
+    template <class Parser>
+    CMOXCLIOption OptOwnText(char letter, Parser parse, const char* exclusive = nullptr) {
+        return OptCall(
+            letter,
+            [this, parse](const CZQString& value) {
+                CZQString error;
+                const bool ok = parse(value, error);
+                if (!ok) m_message.Append(error);
+                return ok;
+            },
+            exclusive);
+    }
     // The one option loop. Takes list's arguments from first on, left to
     // right: "-h" puts help into the help-out buffer (kLoopHelp, whatever came
-    // before); a letter of the table parses its value; "-y" and "-z" (unless
+    // before); a lone "-" is not supported; a letter of the table parses its
+    // value; "-y" and "-z" (unless
     // the table has them) set the logon and the server; other letters go to
     // other, and a letter nobody takes gets "The entered -x option is not
     // supported.\n"; words go to word (without one: "Too many arguments.\n").
@@ -373,8 +389,9 @@ protected:
     bool ParseOptionTable(const CZQStringList& list, uint32_t first,
                           const std::vector<CMOXCLIOption>& options, const WordHandler& word,
                           const std::string& help, const char* usage, bool rewrap = false);
-    // A word handler that takes every word and does nothing with it.
-    static WordHandler IgnoreWords();
+    // The help of the commands whose description follows their usage lines:
+    // "\nSyntax:\n", usage, description.
+    static std::string UsageHelp(const char* usage, const char* description);
     // The texts some commands give instead: "The -x option is not
     // recognized.\n" for a letter nobody takes, "Expected option but found
     // \"WORD\".\n" for a word.

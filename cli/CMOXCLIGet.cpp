@@ -130,74 +130,101 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
-            if (!ok) m_message.Append(error.GetSafeStringPtr());
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        auto selector = [&](int kind) {
-            if (m_get.selector != 0) {
-                m_message.Append("only one of the -a, -l, -s, or -v options may be specified.");
-                return false;
-            }
-            m_get.selector = kind;
-            return true;
-        };
-        switch (letter) {
-            case 'a': {
+    using PU = CMOXCLIParseUtils;
+    static const char* const kOneSelector = "only one of the -a, -l, -s, or -v options may be specified.";
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText(
+            'a',
+            [this](const CZQString& value, CZQString& error) {
                 long state = 0;
-                ok = selector(4) && CMOXCLIParseUtils::ParseLongNumber(value, "state", state, error);
+                const bool parsed = PU::ParseLongNumber(value, "state", state, error);
+                m_get.selector = 4;
                 m_get.stateId = static_cast<uint64_t>(state);
-                break;
-            }
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_get.branch, nullptr, error); break;
-            case 'd': ok = CMOXCLIParseUtils::ParseDir(value, "Local directory", m_get.localDirectory, error); break;
-            case 'e': ok = CMOXCLIParseUtils::ParseBoolOption(value, "file editable", m_get.editable, error); break;
-            case 'f':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "force retrieval from server", m_get.force, error);
-                break;
-            case 'g':
-                ok = CMOXCLIParseUtils::ParseEOLFormatType(value, m_eolFormat, error);
-                m_get.eolGiven = ok;
-                break;
-            case 'h':
-                SetHelp((std::string("\nSyntax:\n") + kUsage + kDescription).c_str());
-                return false;
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "include removed files", m_get.includeRemoved, error);
-                break;
-            case 'j':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "display file version", m_displayVersion, error);
-                break;
-            case 'l': ok = selector(2) && CMOXCLIParseUtils::ParseString(value, "label", m_get.label, error); break;
-            case 'o':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "get with historic name", m_historicName, error);
-                break;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_get.repository, error); break;
-            case 'q': ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_get.quiet, error); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_get.recursive, error); break;
-            case 's': ok = selector(3) && CMOXCLIParseUtils::ParseTimeStamp(value, m_get.timestamp, error); break;
-            case 't': ok = CMOXCLIParseUtils::ParseFileDate(value, m_get.fileDate, error); break;
-            case 'v': ok = selector(1) && CMOXCLIParseUtils::ParseVersion(value, m_get.version, nullptr, error); break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseWritablFileOperation(value, m_get.writable, error);
-                m_writableGiven = ok;
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
+                return parsed;
+            },
+            kOneSelector),
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBranch(value, m_get.branch, nullptr, error);
+                   }),
+        OptOwnText('d',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseDir(value, "Local directory", m_get.localDirectory, error);
+                   }),
+        OptOwnText('e',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "file editable", m_get.editable, error);
+                   }),
+        OptOwnText('f',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "force retrieval from server", m_get.force, error);
+                   }),
+        OptOwnText('g',
+                   [this](const CZQString& value, CZQString& error) {
+                       return m_get.eolGiven = PU::ParseEOLFormatType(value, m_eolFormat, error);
+                   }),
+        OptOwnText('i',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "include removed files", m_get.includeRemoved,
+                                                   error);
+                   }),
+        OptOwnText('j',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "display file version", m_displayVersion, error);
+                   }),
+        OptOwnText(
+            'l',
+            [this](const CZQString& value, CZQString& error) {
+                m_get.selector = 2;
+                return PU::ParseString(value, "label", m_get.label, error);
+            },
+            kOneSelector),
+        OptOwnText('o',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "get with historic name", m_historicName, error);
+                   }),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseRepository(value, "repository", m_get.repository, error);
+                   }),
+        OptOwnText('q',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "quiet mode", m_get.quiet, error);
+                   }),
+        OptOwnText('r',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "recursive", m_get.recursive, error);
+                   }),
+        OptOwnText(
+            's',
+            [this](const CZQString& value, CZQString& error) {
+                m_get.selector = 3;
+                return PU::ParseTimeStamp(value, m_get.timestamp, error);
+            },
+            kOneSelector),
+        OptOwnText('t', [this](const CZQString& value,
+                               CZQString& error) { return PU::ParseFileDate(value, m_get.fileDate, error); }),
+        OptOwnText(
+            'v',
+            [this](const CZQString& value, CZQString& error) {
+                m_get.selector = 1;
+                return PU::ParseVersion(value, m_get.version, nullptr, error);
+            },
+            kOneSelector),
+        OptOwnText('w',
+                   [this](const CZQString& value, CZQString& error) {
+                       return m_writableGiven = PU::ParseWritablFileOperation(value, m_get.writable, error);
+                   }),
+    };
+    const WordHandler item = [this](const CZQString& arg) {
+        CZQString error;
+        if (PU::ParseFileOrRepositoryItem(arg, m_items, error)) return true;
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    };
+    const LoopResult result = RunOptionTable(list, 3, options, item, UsageHelp(kUsage, kDescription));
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && m_items.GetCount() == 0) {
         m_message.Append("At least 1 input parameter expected for this command.\n");
         ok = false;

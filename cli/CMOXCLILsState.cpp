@@ -61,44 +61,9 @@ CMOXCLILsState::CMOXCLILsState() { RetrieveClientOptions(); }
 
 bool CMOXCLILsState::Parse(const CZQStringList& list) {
     BeginParse("lsstate");
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            m_message.Append("Too many arguments.\n");
-            ok = false;
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'h': {
-                CZQString text("\nSyntax:\n");
-                text += kUsage;
-                text += kDescription;
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "show deleted", m_showDeleted, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    if (list.GetCount() < 3) return true;
+    return ParseOptionTable(list, 3, {OptYesNo('r', "show deleted", m_showDeleted)}, WordHandler(),
+                            UsageHelp(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLILsState::ProcessCommand() {
@@ -160,39 +125,8 @@ CMOXCLILsFilter::CMOXCLILsFilter() { RetrieveClientOptions(); }
 
 bool CMOXCLILsFilter::Parse(const CZQStringList& list) {
     BeginParse("lsfilter");
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            m_message.Append("Too many arguments.\n");
-            ok = false;
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'h': {
-                CZQString text("\nSyntax:\n");
-                text += kUsage;
-                text += kDescription;
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    if (list.GetCount() < 3) return true;
+    return ParseOptionTable(list, 3, {}, WordHandler(), UsageHelp(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLILsFilter::ProcessCommand() {

@@ -687,6 +687,8 @@ TEST(CommandOptionTable, EachOptionOnceAndTheLoopsOwnErrors) {
          "table error: only one of the -s or -v options may be specified." + syntax,
          "v1"},
         {{"-q"}, false, "table error: The entered -q option is not supported.\n" + syntax, ""},
+        // A lone "-" is an option without a letter, not a word.
+        {{"-"}, false, "table error: The entered - option is not supported.\n" + syntax, ""},
         {{"-n"}, false, "table error: name expected.\n" + syntax, ""},
         {{"one", "two"}, false, "table error: Too many items.\n" + syntax, ""},
         // The loop stops at the first failure: help after it is not reached.
