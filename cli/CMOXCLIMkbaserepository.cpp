@@ -31,6 +31,14 @@ bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
     return CMOXCLIAdminCommand::ExchangeRequest(request, errorText, &status) != nullptr;
 }
 
+// -c: the comment, marked given (a bad one too).
+CMOXCLIOption CommentOption(CZQString& comment, bool& given, CZQString& message) {
+    return {'c', [&comment, &given, &message](const CZQString& value) {
+                given = true;
+                return PU::ParseComment(value, comment, message);
+            }};
+}
+
 // The first character of standard input that is not blank; 0 at its end.
 char ReadAnswerFromInput() {
     char c = 0;
@@ -61,22 +69,19 @@ bool CMOXCLILsbaserepository::Parse(const CZQStringList& list) {
     if (list.GetCount() < 3) return true;
     BeginParse("lsmainline");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            if (letter == 'i') return Result(PU::ParseBoolOption2(value, "include inactive", m_includeInactive, m_message));
-            return kOptionUnknown;
-        },
-        [&](const CZQString& word) {
-            m_message.Append("Unknown argument: ");
-            m_message.Append(word);
-            m_message.Append(".\n");
-            return false;
-        },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
-    return true;
+    return ParseOptionTable(list, 3,
+                            {OptCall('i',
+                                     [this](const CZQString& value) {
+                                         return PU::ParseBoolOption2(value, "include inactive", m_includeInactive,
+                                                                     m_message);
+                                     })},
+                            [this](const CZQString& word) {
+                                m_message.Append("Unknown argument: ");
+                                m_message.Append(word);
+                                m_message.Append(".\n");
+                                return false;
+                            },
+                            help, kUsage);
 }
 
 bool CMOXCLILsbaserepository::ProcessCommand() {
@@ -131,27 +136,25 @@ bool CMOXCLIMkbaserepository::Parse(const CZQStringList& list) {
     if (!first) return false;
     if (!PU::ParseRepository(*first, "mainline branch", m_mainline, m_message)) return FailParse(kUsage, false);
     bool commentGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 4,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            long number = 0;
-            switch (letter) {
-                case 'c':
-                    commentGiven = true;
-                    return Result(PU::ParseComment(value, m_comment, m_message));
-                case 'l':
-                    if (!PU::ParseLongNumber(value, "RDBMS connection ID", number, m_message)) return kOptionFailed;
-                    m_connectionId = static_cast<uint32_t>(number);
-                    return kOptionParsed;
-                case 's':
-                    return Result(PU::ParseBoolOption2(value, "case-sensitive", m_caseSensitive, m_message));
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        WordHandler(), help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (!ParseOptionTable(list, 4,
+                          {
+                              CommentOption(m_comment, commentGiven, m_message),
+                              OptCall('l',
+                                      [this](const CZQString& value) {
+                                          long number = 0;
+                                          if (!PU::ParseLongNumber(value, "RDBMS connection ID", number, m_message))
+                                              return false;
+                                          m_connectionId = static_cast<uint32_t>(number);
+                                          return true;
+                                      }),
+                              OptCall('s',
+                                      [this](const CZQString& value) {
+                                          return PU::ParseBoolOption2(value, "case-sensitive", m_caseSensitive,
+                                                                      m_message);
+                                      }),
+                          },
+                          WordHandler(), help, kUsage))
+        return false;
     if (!commentGiven && !PromptForComment("mkmainline", m_comment)) return false;
     return true;
 }
@@ -217,23 +220,16 @@ bool CMOXCLIRmbaserepository::Parse(const CZQStringList& list) {
                                        "The first input parameter must be an existing mainline branch.\n");
     if (!first) return false;
     bool commentGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            if (letter != 'c') return kOptionUnknown;
-            commentGiven = true;
-            return Result(PU::ParseComment(value, m_comment, m_message));
-        },
-        [&](const CZQString& word) {
-            if (!m_mainline.IsEmpty()) {
-                m_message.Append("Too many mainline branches.\n");
-                return false;
-            }
-            return PU::ParseRepository(word, "mainline branch", m_mainline, m_message);
-        },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (!ParseOptionTable(list, 3, {CommentOption(m_comment, commentGiven, m_message)},
+                          [this](const CZQString& word) {
+                              if (!m_mainline.IsEmpty()) {
+                                  m_message.Append("Too many mainline branches.\n");
+                                  return false;
+                              }
+                              return PU::ParseRepository(word, "mainline branch", m_mainline, m_message);
+                          },
+                          help, kUsage))
+        return false;
     if (!commentGiven && !PromptForComment("rmmainline", m_comment)) return false;
     std::string question = "This will remove the ";
     question += std::string(m_mainline.GetSafeStringPtr(), m_mainline.GetLength());
@@ -282,23 +278,15 @@ CMOXCLIAddBaseRepository::~CMOXCLIAddBaseRepository() = default;
 bool CMOXCLIAddBaseRepository::Parse(const CZQStringList& list) {
     BeginParse("addexistingmainline");
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            if (letter != 'd') return kOptionUnknown;
-            return Result(PU::ParseRepository(value, "existing mainline branch location", m_directory, m_message,
-                                              false));
-        },
-        [&](const CZQString& word) {
+    return ParseOptionTable(
+        list, 3, {OptRepository('d', "existing mainline branch location", m_directory, false)},
+        [this](const CZQString& word) {
             if (m_connectionName.IsEmpty()) return PU::ParseString(word, "ConnectionName", m_connectionName, m_message);
             if (m_mainline.IsEmpty()) return PU::ParseString(word, "MainlineName", m_mainline, m_message);
             m_message.Append(kTooManyArguments);
             return false;
         },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
-    return true;
+        help, kUsage);
 }
 
 bool CMOXCLIAddBaseRepository::SendAdd(const CZQString& mainline, const CZQString& directory,
@@ -425,34 +413,29 @@ bool CMOXCLIExportRepository::Parse(const CZQStringList& list) {
         return FailParse(kUsage, false);
     }
     bool connectionGiven = false, destinationGiven = false, commentGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 4,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            long number = 0;
-            switch (letter) {
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_sourceBranch, nullptr, m_message));
-                case 'c':
-                    commentGiven = true;
-                    return Result(PU::ParseComment(value, m_comment, m_message));
-                case 'd':
-                    destinationGiven = true;
-                    return Result(PU::ParseRepository(value, "Destination Repository", m_destinationRepository,
-                                                      m_message));
-                case 'l':
-                    if (!PU::ParseLongNumber(value, "RDBMS Connection ID", number, m_message)) return kOptionFailed;
-                    connectionGiven = true;
-                    m_connectionId = static_cast<uint32_t>(number);
-                    return kOptionParsed;
-                case 'p':
-                    return Result(PU::ParseRepository(value, "Source Repository", m_sourceRepository, m_message));
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        WordHandler(), help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
+    if (!ParseOptionTable(list, 4,
+                          {
+                              OptBranch('b', m_sourceBranch),
+                              CommentOption(m_comment, commentGiven, m_message),
+                              OptCall('d',
+                                      [&](const CZQString& value) {
+                                          destinationGiven = true;
+                                          return PU::ParseRepository(value, "Destination Repository",
+                                                                     m_destinationRepository, m_message);
+                                      }),
+                              OptCall('l',
+                                      [&](const CZQString& value) {
+                                          long number = 0;
+                                          if (!PU::ParseLongNumber(value, "RDBMS Connection ID", number, m_message))
+                                              return false;
+                                          connectionGiven = true;
+                                          m_connectionId = static_cast<uint32_t>(number);
+                                          return true;
+                                      }),
+                              OptRepository('p', "Source Repository", m_sourceRepository),
+                          },
+                          WordHandler(), help, kUsage))
+        return false;
     if (connectionGiven && destinationGiven) {
         m_message.Append("Not allowed to specify both -l and -d options.\n");
         return false;
