@@ -2,3 +2,5 @@
 # command library (every message class registered).
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRequestFactory.cpp")
 target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
+# The connect tests call the exported functions of the built library.
+target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxapi)

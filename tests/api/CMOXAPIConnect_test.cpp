@@ -1,0 +1,68 @@
+// tmox_connect_rsa reads the server key file and negotiates with the key
+// text it holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "api/tmoxapi.h"
+#include "protocol/CVRPublicKeyCrypt.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string PublicKeyText(CVRRSAKeyExchangeServer& key) {
+    CZQString text;
+    key.GetPublicKeyString(text);
+    return tmoxtest::Text(text);
+}
+
+std::string LastError(int code) {
+    char* text = tmox_get_last_error(code);
+    std::string out = text ? text : "";
+    tmox_free_string(text);
+    return out;
+}
+
+TEST(InterfaceConnect, ReadsTheServerKeyFile) {
+    CVRRSAKeyExchangeServer key, other;
+    ASSERT_TRUE(key.GenerateKeyPair());
+    ASSERT_TRUE(other.GenerateKeyPair());
+    CZQString privateText;
+    key.GetPrivateKeyString(privateText);
+    tmoxtest::TempDir temp;
+    const std::string serverKey = temp.write("server.key", tmoxtest::Text(privateText));
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--rsa-key", serverKey, "--user", "ann:pw"})) << server.error();
+
+    struct Case {
+        const char* name;
+        std::string fileText;  // empty: no file at that path
+        bool connects;
+    };
+    const Case cases[] = {
+        {"the server's key", PublicKeyText(key), true},
+        {"the key with a line end", PublicKeyText(key) + "\n", true},
+        {"another key", PublicKeyText(other), false},
+        {"no key file", std::string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.fileText.empty() ? temp.file("missing.key") : temp.write("client.key", c.fileText);
+        TMOXContext context = {};
+        context.cookie = -1;
+        const int code = tmox_connect_rsa("127.0.0.1", server.port(), path.c_str(), "ann", "pw", &context);
+        if (c.connects) {
+            EXPECT_EQ(0, code) << LastError(code);
+            EXPECT_NE(-1, context.cookie);
+            tmox_disconnect(&context);
+            EXPECT_EQ(-1, context.cookie);
+        } else {
+            EXPECT_NE(0, code);
+            EXPECT_EQ(-1, context.cookie);
+        }
+    }
+}
+
+}  // namespace
