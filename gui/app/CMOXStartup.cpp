@@ -15,7 +15,9 @@
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/StringUtils.h"
+#include "records/CMOXUserOptions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -65,6 +67,8 @@ void MOXWhatsNewClientVersion(CZQString& version) {
 
 bool MOXStoreLastVersionRun(const CZQString& version) {
     CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    CZQString malformed;
+    if (user.InitRegState() && !CMOXUserOptions::CheckSettingsFile(user.GetFilePath(), malformed)) return false;
     user.Init();
     return user.SetProperty(kLastVersionRun, version.GetSafeStringPtr(), 0);
 }
@@ -93,11 +97,20 @@ void MOXShowWhatsNew(const CZQString& folder, QWidget* parent) {
     page->show();
 }
 
+bool MOXWarnOfMalformedSettings() {
+    CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    CZQString error;
+    if (!user.InitRegState() || CMOXUserOptions::CheckSettingsFile(user.GetFilePath(), error)) return false;
+    QMessageBox::warning(nullptr, QStringLiteral("Tavrin MOX"), ToQString(error));
+    return true;
+}
+
 int MOXRunDesktopClient(CMOXApplication& app) {
     // Qt sets the C library's locale from the environment; the core's texts
     // and numbers expect the C locale, and take the user's conventions from Qt.
     std::setlocale(LC_ALL, "C");
     ZQInstallQtLocaleNumberHooks();
+    ZQInstallQtViewerEditorFontDefault();
     CZQString link;
     // A client already running takes the link in this start's place.
     if (app.GetHyperlinkCommandLineParameter(link) && QtLinkEventServer::HandOver(ToQString(link), kHandOverTimeoutMs))
@@ -112,6 +125,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CVRBaseDateTime::SetLinuxDateFormatStrsFromCurrentLocale();
     CMOXStartupFlags flags;
     flags.Read();
+    MOXWarnOfMalformedSettings();
     VRQtCommonOverrideMessageHandler();
     CZQString folder;
     CMOXApplication::GetApplicationDirectory(folder);

@@ -33,5 +33,9 @@ void MOXAddStartupLibraryPaths();
 // Shows "whatsnew.htm" of the folder, or warns that it is missing.
 void MOXShowWhatsNew(const CZQString& folder, QWidget* parent);
 
+// Warns, once per start, when the user's client settings file is malformed
+// (it is then left as it is); true when it warned.
+bool MOXWarnOfMalformedSettings();
+
 // Runs the client after the application object exists; the exit code.
 int MOXRunDesktopClient(CMOXApplication& app);

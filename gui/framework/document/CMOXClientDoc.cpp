@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include "comms/VRExternalAuth.h"
+#include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -21,6 +22,23 @@
 CMOXClientDoc::CMOXClientDoc() {
     InitializeHostName();
     m_browsePaths.LoadPathsFromRegistry(true);
+    LoadUserOptions();
+}
+
+void CMOXClientDoc::LoadUserOptions() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    if (!CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), m_userOptionsError)) {
+        m_userOptions.PopulateDefaultValues();
+        return;
+    }
+    m_userOptions.ReadFromRegistry(settings);
+}
+
+bool CMOXClientDoc::SaveUserOptions() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    return m_userOptions.WriteToRegistry(settings, false);
 }
 
 CMOXClientDoc::~CMOXClientDoc() {

@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
-#include "records/CMOXBaseUserOptions.h"
+#include "records/CMOXUserOptions.h"
 
 class CMOXClientHiddenFile;
 class CVRMDIWindow;
@@ -46,9 +46,17 @@ public:
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
     // The external programs started on temporary copies (one per document).
     CMOXProcessManager& GetProcessManager() { return m_processManager; }
-    // The user's client options (the built-in defaults until loaded).
-    CMOXBaseUserOptions& GetUserOptions() { return m_userOptions; }
-    const CMOXBaseUserOptions& GetUserOptions() const { return m_userOptions; }
+    // The user's client options, read from the client settings file when
+    // the document is made.
+    CMOXUserOptions& GetUserOptions() { return m_userOptions; }
+    const CMOXUserOptions& GetUserOptions() const { return m_userOptions; }
+    // Reads the options again; a malformed settings file leaves the built-in
+    // defaults and its reason in GetUserOptionsError.
+    void LoadUserOptions();
+    // Writes the options the user may change (required groups stay out);
+    // false when the file is malformed or a key could not be stored.
+    bool SaveUserOptions();
+    const CZQString& GetUserOptionsError() const { return m_userOptionsError; }
 
     CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
 
@@ -122,7 +130,8 @@ public:
 private:
     CMOXDialogConfigurationManager m_dialogConfigurations;
     CMOXProcessManager m_processManager;
-    CMOXBaseUserOptions m_userOptions{true};
+    CMOXUserOptions m_userOptions{true};
+    CZQString m_userOptionsError;
     CMOXBrowsePathMgr m_browsePaths;
     CZQGrowString m_activityLog;
     bool m_lastLogLineBlank = true;

@@ -101,6 +101,15 @@ private slots:
         CMOXApplication::SetSystemSettingsPath(CZQString());
     }
 
+    void aMalformedSettingsFileIsNotWrittenOver() {
+        const std::string text = "ShowNewsOnLogin:false\nno separator here\n";
+        WriteUserSettings(text);
+        QVERIFY(!MOXStoreLastVersionRun(CZQString("201802")));
+        QCOMPARE(tmoxtest::TempDir::read(UserSettingsPath()), text);
+        WriteUserSettings("");
+        QVERIFY(!MOXWarnOfMalformedSettings());
+    }
+
     void aSecondStartHandsItsLinkToTheRunningClient() {
         QVERIFY(moxApp->RegisterURLEventHandler());
         QSignalSpy spy(moxApp, &CMOXApplication::sendURLToDocWindow);

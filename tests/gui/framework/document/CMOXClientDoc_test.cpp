@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include "foundation/files/CZQFile.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -128,6 +130,42 @@ private slots:
         }
         CMOXClientDoc next;
         QCOMPARE(next.GetBrowsePathMgr().GetPathForBrowse(CMOXBrowsePathMgr::kReportSaveAs), QStringLiteral("/reports"));
+    }
+
+    void userOptionsReadWhenTheDocumentIsMade() {
+        const QString folder = QDir::homePath() + QStringLiteral("/.corvane");
+        const QString path = folder + QStringLiteral("/vrmoxclient.conf");
+        QDir().mkpath(folder);
+        QFile::remove(path);
+        ZQInstallQtViewerEditorFontDefault();
+        {
+            CMOXClientDoc doc;
+            QCOMPARE(ToQString(doc.GetUserOptions().GetViewerEditorQFont()), MOXDefaultViewerEditorFont().toString());
+            QCOMPARE(MOXDefaultViewerEditorFont().family(), QStringLiteral("Courier"));
+            QCOMPARE(MOXDefaultViewerEditorFont().pointSize(), 10);
+            QCOMPARE(MOXDefaultViewerEditorFont().styleHint(), QFont::TypeWriter);
+            doc.GetUserOptions().SetViewerEditorUseSyntaxHighlighting(false);
+            doc.GetUserOptions().SetViewerEditorSyntaxHighlightingFileSizeCheck(false);
+            doc.GetUserOptions().SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(77);
+            QVERIFY(doc.SaveUserOptions());
+        }
+        CMOXClientDoc again;
+        QVERIFY(again.GetUserOptionsError().IsEmpty());
+        QVERIFY(!again.GetUserOptions().GetViewerEditorUseSyntaxHighlighting());
+        QVERIFY(!again.GetUserOptions().GetViewerEditorSyntaxHighlightingFileSizeCheck());
+        QCOMPARE(again.GetUserOptions().GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), int64_t(77));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("a line without its separator\n");
+        file.close();
+        const std::string before = tmoxtest::TempDir::read(path.toStdString());
+        CMOXClientDoc malformed;
+        QVERIFY(tmoxtest::Has(tmoxtest::Text(malformed.GetUserOptionsError()), "is malformed"));
+        QVERIFY(malformed.GetUserOptions().GetViewerEditorUseSyntaxHighlighting());
+        QVERIFY(!malformed.SaveUserOptions());
+        QCOMPARE(tmoxtest::TempDir::read(path.toStdString()), before);
+        QFile::remove(path);
     }
 
     void localFileAgainstItsMetadataLine() {

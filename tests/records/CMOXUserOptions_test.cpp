@@ -1,0 +1,317 @@
+// The user's options in the client settings file: defaults of an empty file,
+// the texts the keys take, a round trip, the server's default and required
+// groups (imposed without losing the user's values, which return when the
+// requirement is lifted), and a malformed file left as it is.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/files/CZQRegistry.h"
+#include "records/CMOXUserOptions.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::Has;
+using G = CMOXDefaultUserOptions;
+
+namespace {
+
+class UserOptionsFile : public ::testing::Test {
+protected:
+    tmoxtest::TempHome home;
+    std::string path = home.path() + "/.corvane/vrmoxclient.conf";
+
+    void Write(const std::string& text) {
+        ::mkdir((home.path() + "/.corvane").c_str(), 0700);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::string Text() const { return tmoxtest::TempDir::read(path); }
+    // A fresh store over the file, read.
+    std::unique_ptr<CZQRegistry> Store() const {
+        auto store = std::make_unique<CZQRegistry>(CZQRegistryInd::kClientSettings,
+                                                   CZQRegistryInd::kLocationByClientID, nullptr);
+        store->Init();
+        return store;
+    }
+    void Read(CMOXUserOptions& options) const { options.ReadFromRegistry(*Store()); }
+    bool Save(CMOXUserOptions& options, bool writeRequired) const {
+        return options.WriteToRegistry(*Store(), writeRequired);
+    }
+};
+
+}  // namespace
+
+TEST_F(UserOptionsFile, AnEmptyFileGivesTheDefaults) {
+    Write("");
+    CMOXUserOptions options(true);
+    options.SetAutoRefreshMin(77);
+    Read(options);
+    EXPECT_FALSE(options.GetCompressTransactions());
+    EXPECT_EQ(options.GetAutoRefreshMin(), 5);
+    EXPECT_EQ(options.GetEOLFormat(), kEOLUnix);
+    EXPECT_EQ(options.GetFileComparison(), kCompareByTimestamp);
+    EXPECT_EQ(options.GetClientGuiffyHeapSize(), 128);
+    EXPECT_TRUE(options.GetResetGuiffyToolbars());
+    EXPECT_TRUE(options.GetUndoListRecursively());
+    EXPECT_EQ(options.GetViewerEditorTabWidth(), 8);
+    EXPECT_TRUE(options.GetViewerEditorUseSyntaxHighlighting());
+    EXPECT_TRUE(options.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    EXPECT_EQ(options.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), 1024);
+    EXPECT_EQ(options.GetDoubleClickOption(), kDoubleClickEditIfCheckedOut);
+    EXPECT_EQ(options.GetDragAndDropSourceViewOption(), kDragAndDropAsk);
+    EXPECT_FALSE(options.GetReceivedDefaultUserOptions());
+    EXPECT_FALSE(options.GetRequiredOptions().ExistAnyRequiredOptions());
+}
+
+TEST_F(UserOptionsFile, KeyTexts) {
+    struct Row {
+        const char* file;
+        bool (*check)(const CMOXUserOptions&);
+    } rows[] = {
+        {"AutoRefresh:True\n", [](const CMOXUserOptions& o) { return !o.GetAutoRefresh(); }},
+        {"AutoRefresh:true\n", [](const CMOXUserOptions& o) { return o.GetAutoRefresh(); }},
+        {"Compression:true\n", [](const CMOXUserOptions& o) { return !o.GetCompressTransactions(); }},
+        {"Compression:on\n", [](const CMOXUserOptions& o) { return o.GetCompressTransactions(); }},
+        {"EOLFormat:5\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLMacExtra; }},
+        {"EOLFormat:6\nWindowsTextFormat:true\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLUnix; }},
+        {"EOLFormat:7\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLUnix; }},
+        {"EOLFormat:0\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLWindows; }},
+        {"EOLFormat:-1\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLUnix; }},
+        {"WindowsTextFormat:TRUE\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLWindows; }},
+        {"WindowsTextFormat:yes\n", [](const CMOXUserOptions& o) { return o.GetEOLFormat() == kEOLUnix; }},
+        {"GuiffyClientHeapSize:65537\n", [](const CMOXUserOptions& o) { return o.GetClientGuiffyHeapSize() == 1; }},
+        {"ViewerEditorDoNotUseSyntaxHighlightingMaxFileSize:8589934592\n",
+         [](const CMOXUserOptions& o) { return o.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize() == 8589934592LL; }},
+        {"ViewerEditorUseSyntaxHighlighting:false\nViewerEditorSyntaxHighlightingFileSizeCheck:no\n",
+         [](const CMOXUserOptions& o) {
+             return !o.GetViewerEditorUseSyntaxHighlighting() && !o.GetViewerEditorSyntaxHighlightingFileSizeCheck();
+         }},
+        {"ReceivedDefaultUserOptions:true\n", [](const CMOXUserOptions& o) { return o.GetReceivedDefaultUserOptions(); }},
+        {"ReceivedDefaultUserOptions:yes\n", [](const CMOXUserOptions& o) { return !o.GetReceivedDefaultUserOptions(); }},
+    };
+    for (const Row& row : rows) {
+        Write(row.file);
+        CMOXUserOptions options(true);
+        Read(options);
+        EXPECT_TRUE(row.check(options)) << row.file;
+    }
+}
+
+TEST_F(UserOptionsFile, KeyedOptionsRoundTrip) {
+    Write("Unrelated:kept\n");
+    CMOXUserOptions written(true);
+    written.SetCompressTransactions(true);
+    written.SetViewHTMLReportsInExternalBrowser(true);
+    written.SetOverrideHostname("builder-7");
+    written.SetAutoRefresh(true);
+    written.SetAutoRefreshMin(12);
+    written.SetEOLFormat(kEOLWindowsExtra);
+    written.SetFileComparison(kCompareByTimestampAndCRC);
+    written.SetIntegratedJavaRuntimePath("/opt/java/bin/java");
+    written.SetIntegratedGuiffyPath("/opt/guiffy");
+    written.SetClientGuiffyHeapSize(512);
+    written.SetGuiffyLanguage("de");
+    written.SetResetGuiffyToolbars(false);
+    written.SetHideSnapshotBranches(true);
+    written.SetShowHiddenBranches(true);
+    written.SetUndoListRecursively(false);
+    written.SetUndoListRecursivelyRepo(true);
+    written.SetAlwaysCreateLocalDir(true);
+    written.SetViewerEditorQFont("Monospace,11,-1,5,50,0,0,0,0,0");
+    written.SetViewerEditorTabWidth(4);
+    written.SetViewerEditorUseSyntaxHighlighting(false);
+    written.SetViewerEditorSyntaxHighlightingFileSizeCheck(false);
+    written.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(4096);
+    written.SetDoubleClickOption(kDoubleClickCheckOutEdit);
+    written.SetDragAndDropSourceViewOption(kDragAndDropMove);
+    written.SetProxyServerUserOption(kProxyUseNamed);
+    written.SetSpecificProxyName("proxy-east");
+    written.SetCompressProxyFileTransfers(true);
+    written.SetCodeReviewerDiffAlgorithmOption(kDiffAlgorithmFast);
+    written.SetCodeReviewerDiffIgnoreCaseOption(true);
+    written.SetCodeReviewerDiffIgnoreWhitespaceOption(true);
+    written.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(true);
+    written.SetOpenHyperlinksInExistingWindow(true);
+    written.SetReceivedDefaultUserOptions(true);
+    written.SetBrowser("/usr/bin/firefox");
+    written.SetMSWordSideBySide(true);
+    written.SetFileManagerCommand("nautilus");
+    ASSERT_TRUE(Save(written, false));
+    EXPECT_TRUE(Has(Text(), "Unrelated:kept\n"));
+    EXPECT_TRUE(Has(Text(), "Compression:on\n"));
+    EXPECT_TRUE(Has(Text(), "EOLFormat:3\n"));
+    EXPECT_TRUE(Has(Text(), "ViewerEditorUseSyntaxHighlighting:false\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    CMOXUserOptions read(true);
+    Read(read);
+    EXPECT_TRUE(read.GetCompressTransactions() && read.GetViewHTMLReportsInExternalBrowser());
+    EXPECT_EQ(tmoxtest::Text(read.GetOverrideHostname()), "builder-7");
+    EXPECT_TRUE(read.GetAutoRefresh());
+    EXPECT_EQ(read.GetAutoRefreshMin(), 12);
+    EXPECT_EQ(read.GetEOLFormat(), kEOLWindowsExtra);
+    EXPECT_EQ(read.GetFileComparison(), kCompareByTimestampAndCRC);
+    EXPECT_EQ(tmoxtest::Text(read.GetIntegratedJavaRuntimePath()), "/opt/java/bin/java");
+    EXPECT_EQ(tmoxtest::Text(read.GetIntegratedGuiffyPath()), "/opt/guiffy");
+    EXPECT_EQ(read.GetClientGuiffyHeapSize(), 512);
+    EXPECT_EQ(tmoxtest::Text(read.GetGuiffyLanguage()), "de");
+    EXPECT_FALSE(read.GetResetGuiffyToolbars());
+    EXPECT_TRUE(read.GetHideSnapshotBranches() && read.GetShowHiddenBranches());
+    EXPECT_FALSE(read.GetUndoListRecursively());
+    EXPECT_TRUE(read.GetUndoListRecursivelyRepo() && read.GetAlwaysCreateLocalDir());
+    EXPECT_EQ(tmoxtest::Text(read.GetViewerEditorQFont()), "Monospace,11,-1,5,50,0,0,0,0,0");
+    EXPECT_EQ(read.GetViewerEditorTabWidth(), 4);
+    EXPECT_FALSE(read.GetViewerEditorUseSyntaxHighlighting());
+    EXPECT_FALSE(read.GetViewerEditorSyntaxHighlightingFileSizeCheck());
+    EXPECT_EQ(read.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(), 4096);
+    EXPECT_EQ(read.GetDoubleClickOption(), kDoubleClickCheckOutEdit);
+    EXPECT_EQ(read.GetDragAndDropSourceViewOption(), kDragAndDropMove);
+    EXPECT_EQ(read.GetProxyServerUserOption(), kProxyUseNamed);
+    EXPECT_EQ(tmoxtest::Text(read.GetSpecificProxyName()), "proxy-east");
+    EXPECT_TRUE(read.GetCompressProxyFileTransfers());
+    EXPECT_EQ(read.GetCodeReviewerDiffAlgorithmOption(), kDiffAlgorithmFast);
+    EXPECT_TRUE(read.GetCodeReviewerDiffIgnoreCaseOption() && read.GetCodeReviewerDiffIgnoreWhitespaceOption() &&
+                read.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
+    EXPECT_TRUE(read.GetOpenHyperlinksInExistingWindow());
+    EXPECT_TRUE(read.GetReceivedDefaultUserOptions());
+    // No keys of their own: back at their defaults.
+    EXPECT_TRUE(read.GetBrowser().IsEmpty());
+    EXPECT_FALSE(read.GetMSWordSideBySide());
+    EXPECT_TRUE(read.GetFileManagerCommand().IsEmpty());
+}
+
+TEST_F(UserOptionsFile, FirstLogonSeedsDefaultsAndImposesRequiredGroups) {
+    Write("DoubleClickFileView:0\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    CMOXDefaultUserOptions defaults(true);
+    defaults.SetEOLFormat(kEOLWindows);
+    defaults.SetPolicy(G::kTextFileFormat, kUserOptionDefault);
+    defaults.SetDoubleClickOption(kDoubleClickCheckOutEdit);
+    defaults.SetPolicy(G::kDoubleClickAction, kUserOptionRequired);
+    defaults.SetAutoRefreshMin(99);  // no policy: not applied
+    ASSERT_FALSE(options.GetReceivedDefaultUserOptions());
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionDefault);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    options.SetReceivedDefaultUserOptions(true);
+    ASSERT_TRUE(Save(options, true));
+    EXPECT_EQ(options.GetEOLFormat(), kEOLWindows);
+    EXPECT_EQ(options.GetDoubleClickOption(), kDoubleClickCheckOutEdit);
+    EXPECT_EQ(options.GetAutoRefreshMin(), 5);
+    for (int group = 0; group < G::kGroupCount; ++group)
+        EXPECT_EQ(options.IsRequired(group), group == G::kDoubleClickAction) << group;
+    EXPECT_TRUE(Has(Text(), "EOLFormat:0\n"));
+    EXPECT_TRUE(Has(Text(), "DoubleClickFileView:2\n"));
+    EXPECT_TRUE(Has(Text(), "ReceivedDefaultUserOptions:true\n"));
+    options.SetDoubleClickOption(kDoubleClickView);
+    EXPECT_EQ(options.GetDoubleClickOption(), kDoubleClickCheckOutEdit);
+
+    // A later logon: only the required groups; the user's own format stays.
+    options.SetEOLFormat(kEOLMac);
+    ASSERT_TRUE(Save(options, false));
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    EXPECT_EQ(options.GetEOLFormat(), kEOLMac);
+    EXPECT_TRUE(options.IsRequired(G::kDoubleClickAction));
+    options.ApplyDefaultUserOptions(nullptr, kUserOptionRequired);
+    EXPECT_EQ(options.GetEOLFormat(), kEOLMac);
+}
+
+TEST_F(UserOptionsFile, RequiredGroupKeepsTheUsersValuesInTheFile) {
+    Write("AutoRefreshMin:7\nAutoRefresh:false\nEOLFormat:1\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    CMOXDefaultUserOptions defaults(true);
+    defaults.SetAutoRefresh(true);
+    defaults.SetAutoRefreshMin(30);
+    defaults.SetEOLFormat(kEOLWindows);
+    defaults.SetPolicy(G::kGeneral, kUserOptionRequired);
+    defaults.SetPolicy(G::kTextFileFormat, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    EXPECT_EQ(options.GetAutoRefreshMin(), 30);
+    options.SetAutoRefreshMin(10);
+    EXPECT_EQ(options.GetAutoRefreshMin(), 30);
+    options.SetOverrideHostname("mine");  // no group: always the user's
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "AutoRefreshMin:7\n"));
+    EXPECT_TRUE(Has(Text(), "AutoRefresh:false\n"));
+    EXPECT_TRUE(Has(Text(), "EOLFormat:1\n"));
+    EXPECT_TRUE(Has(Text(), "OverrideHostname:mine\n"));
+    // Re-reading while required keeps the imposed values.
+    Read(options);
+    EXPECT_EQ(options.GetAutoRefreshMin(), 30);
+    EXPECT_EQ(options.GetEOLFormat(), kEOLWindows);
+    // The requirement lifted at the next logon: the user's values return.
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    EXPECT_EQ(options.GetAutoRefreshMin(), 7);
+    EXPECT_FALSE(options.GetAutoRefresh());
+    EXPECT_EQ(options.GetEOLFormat(), kEOLUnix);
+    // Saved with the required values on purpose.
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    ASSERT_TRUE(Save(options, true));
+    EXPECT_TRUE(Has(Text(), "AutoRefreshMin:30\n"));
+    EXPECT_TRUE(Has(Text(), "EOLFormat:0\n"));
+}
+
+TEST_F(UserOptionsFile, RequiredToolTipsAndDialogDefaults) {
+    CMOXUserOptions options(true);
+    CMOXDefaultUserOptions defaults(true);
+    CMOXToolTipShowOptions tips;
+    tips.Set(CMOXToolTipShowOptions::kShow, false);
+    tips.Set(CMOXToolTipShowOptions::kSize, true);
+    defaults.SetToolTipSettings(tips);
+    defaults.SetPolicy(G::kShowPopUpFileInformation, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const bool shown = options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kShow);
+    CMOXToolTipShowOptions mine = options.GetToolTipSettings();
+    mine.Set(CMOXToolTipShowOptions::kShow, !shown);
+    mine.Set(CMOXToolTipShowOptions::kLockedBy, !mine.Get(CMOXToolTipShowOptions::kLockedBy));
+    options.SetToolTipSettings(mine);
+    EXPECT_EQ(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kShow), shown);
+    EXPECT_EQ(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kLockedBy),
+              mine.Get(CMOXToolTipShowOptions::kLockedBy));
+
+    CMOXDialogDefaults dialogs = options.GetDialogDefaults();
+    dialogs.SetValue(CMOXDialogDefaults::kChangelistUse, 1);
+    dialogs.SetValue(CMOXDialogDefaults::kShelveRecursive, 1);
+    CMOXDialogDefaults required = options.GetDialogDefaults();
+    required.SetValue(CMOXDialogDefaults::kChangelistUse, 0);
+    defaults.SetDialogDefaults(required);
+    defaults.SetPolicy(G::kChangelistDefaults, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    options.SetDialogDefaults(dialogs);
+    EXPECT_EQ(options.GetDialogDefaults().GetValue(CMOXDialogDefaults::kChangelistUse), 0);
+    EXPECT_EQ(options.GetDialogDefaults().GetValue(CMOXDialogDefaults::kShelveRecursive), 1);
+}
+
+TEST_F(UserOptionsFile, MalformedFileIsReportedAndLeftAsItIs) {
+    struct Row {
+        std::string text;
+        const char* reason;
+    } rows[] = {
+        {"AutoRefresh:true\nthis line has no separator\n", "line 2 has no \":\""},
+        {std::string("AutoRefresh:true\nOther:a\0b\n", 27), "line 2 holds a NUL byte"},
+    };
+    for (const Row& row : rows) {
+        Write(row.text);
+        CZQString error;
+        EXPECT_FALSE(CMOXUserOptions::CheckSettingsFile(CZQString(path.c_str()), error));
+        EXPECT_TRUE(Has(tmoxtest::Text(error), row.reason)) << tmoxtest::Text(error);
+        EXPECT_TRUE(Has(tmoxtest::Text(error), path));
+        CMOXUserOptions options(true);
+        Read(options);
+        options.SetAutoRefreshMin(44);
+        EXPECT_FALSE(Save(options, false));
+        EXPECT_EQ(Text(), row.text);
+    }
+    Write("AutoRefresh:true\n\n   \nLast:1");
+    CZQString error;
+    EXPECT_TRUE(CMOXUserOptions::CheckSettingsFile(CZQString(path.c_str()), error));
+    EXPECT_TRUE(CMOXUserOptions::CheckSettingsFile(CZQString((path + ".missing").c_str()), error));
+}
