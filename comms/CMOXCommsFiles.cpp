@@ -158,6 +158,8 @@ uint8_t CMOXComms::GetFileToTemp(const CZQString& branch, const CZQString& fileP
 uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
                            const CZQString& version, const CZQString& localPath, FileDate fileDate,
                            CMOXRequestGetFileResp*& reply, CMOXProgressTarget* dialog) {
+    // Receiving: the display's Cancel interrupts the download.
+    if (dialog) dialog->m_transferDirection = 2;
     CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
     // The contents arrive beside the working file, so that placing is a rename.
     const CZQString folder = MOXPathUtils::FolderOf(localPath);

@@ -180,6 +180,7 @@ uint8_t CMOXComms::GetACUInstaller(CZQString& path, CMOXProgressTarget* dialog) 
     CZQRequestResponse* received = nullptr;
     uint8_t status;
     {
+        if (dialog) dialog->m_transferDirection = 2;
         CMOXProgressScope scope(m_progress.fileAddOrGet, dialog, m_socket.get(), m_sessionId);
         status = ProcessRequestWithResponse(&request, received, true);
     }

@@ -149,8 +149,8 @@ private slots:
         tmoxtest::TempDir folder;
         const std::string target = folder.path() + "/big.bin";
 
+        // GetFile itself marks the display as receiving.
         CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
-        dialog.m_transferDirection = 2;
         dialog.show();
         int clicks = 0;
         QTimer::singleShot(0, [&]() {
