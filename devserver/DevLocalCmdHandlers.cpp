@@ -1,6 +1,17 @@
 // Handlers for the properties of a file or repository (read, and a file's
 // type set) and the list of mainline names.
+//
+// Seed directive of this file:
+//   integration REPO override|fixed ISSUE REQUIREMENT TESTCASE [CONNECTION]
+//     the issue-tracker settings of the repository REPO: whether its default
+//     connection CONNECTION (the rest of the line, may be empty) may be
+//     overridden, and the attach mode per item kind (1 enabled, 2 disabled,
+//     3 required); repositories below it without settings of their own
+//     inherit them
+#include <map>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +28,64 @@
 
 namespace {
 
+// ---------------------------------------------------------------- integration
+
+struct IntegrationStore {
+    std::mutex lock;
+    std::map<std::string, CMOXZQProRepositoryIntegration> settings;  // folded repository path
+};
+
+IntegrationStore& Integrations() {
+    static auto* store = new IntegrationStore();
+    return *store;
+}
+
+bool ApplyIntegration(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string repo, override;
+    uint32_t modes[3] = {0, 0, 0};
+    if (!(in >> repo >> override >> modes[0] >> modes[1] >> modes[2]) ||
+        (override != "override" && override != "fixed"))
+        return error = "integration needs REPO override|fixed ISSUE REQUIREMENT TESTCASE [CONNECTION]", false;
+    std::string connection;
+    std::getline(in >> std::ws, connection);
+    while (!connection.empty() &&
+           (connection.back() == ' ' || connection.back() == '\t' || connection.back() == '\r'))
+        connection.pop_back();
+    CMOXZQProRepositoryIntegration settings;
+    settings.m_canOverrideDefaultConnection = override == "override";
+    settings.m_defaultConnectionName = DevStr(DevUnescape(connection));
+    settings.m_defectMode = modes[0];
+    settings.m_requirementMode = modes[1];
+    settings.m_testCaseMode = modes[2];
+    while (repo.size() > 1 && repo.back() == '/') repo.pop_back();
+    IntegrationStore& store = Integrations();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.settings[DevRepository::Fold(repo)] = settings;
+    return true;
+}
+
+const bool gIntegrationDirective = DevRepository::AddDirective("integration", ApplyIntegration);
+
+// The repository's settings, its nearest ancestor's when it has none of its
+// own (inherited), the defaults when no ancestor has any.
+void SetIntegration(const std::string& repo, CRepositoryObjStub& record) {
+    IntegrationStore& store = Integrations();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (std::string path = DevRepository::Fold(repo);;) {
+        const auto found = store.settings.find(path);
+        if (found != store.settings.end()) {
+            record.m_inheritIntegrationSettings = path != DevRepository::Fold(repo);
+            record.m_integrationSettings = found->second;
+            return;
+        }
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return;
+        path.erase(slash);
+    }
+}
+
+// ---------------------------------------------------------------- handlers
 
 void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBaseRepositoryListResp response;
@@ -71,6 +140,7 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_inheritCodeReviewSettings = review.inherit;
         record->m_codeReviewSettings.m_onCheckin = review.onCheckin;
         record->m_codeReviewSettings.m_onAddFiles = review.onAdd;
+        SetIntegration(spelled, *record);
         // Its files (removed ones marked) and its direct subrepositories.
         for (const DevFile& held : repos.front()->files) {
             auto* file = new CRepositoryFile();

@@ -63,6 +63,14 @@ public:
     std::vector<std::string> ServerArgs() const { return {"--fault", "record=" + m_path}; }
     // The details of the last recorded request of that type, in hex.
     std::string Last(uint16_t type) const { return LastRecordedOfType(m_path, type); }
+    // How many requests of that type were recorded (bundle members included).
+    size_t Count(uint16_t type) const {
+        const std::string all = "\n" + TempDir::read(m_path);
+        const std::string prefix = "\n" + std::to_string(type) + " ";
+        size_t count = 0;
+        for (size_t at = all.find(prefix); at != std::string::npos; at = all.find(prefix, at + 1)) ++count;
+        return count;
+    }
 
 private:
     TempDir m_dir;
