@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+#include <string>
+
 #include "records/MOXWireLists.h"
+#include "foundation/files/CZQRegistry.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 template <int N>
@@ -18,6 +21,21 @@ bool MOXFlagRecord<N>::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     return ok;
 }
 
+template <int N>
+bool MOXFlagRecord<N>::ReadFlagsFromRegistry(const CZQRegistry& registry, const char* const (&keys)[N]) {
+    CZQString value;
+    for (int i = 0; i < N; ++i)
+        if (registry.GetProperty(keys[i], value, 0)) m_flags[i] = value == "true";
+    return true;
+}
+
+template <int N>
+bool MOXFlagRecord<N>::WriteFlagsToRegistry(CZQRegistry& registry, const char* const (&keys)[N]) const {
+    bool stored = true;
+    for (int i = 0; i < N; ++i) stored = registry.SetProperty(keys[i], m_flags[i] ? "true" : "false", 0) && stored;
+    return stored;
+}
+
 template class MOXFlagRecord<11>;
 template class MOXFlagRecord<12>;
 
@@ -27,11 +45,39 @@ CMOXToolTipShowOptions::CMOXToolTipShowOptions() {
 
 CMOXToolTipShowOptions::~CMOXToolTipShowOptions() = default;
 
+const char* const CMOXToolTipShowOptions::kKeys[11] = {
+    "ToolTipsShow",          "ToolTipsShowFilename",  "ToolTipsShowRepository",       "ToolTipsShowVersion",
+    "ToolTipsShowStatus",    "ToolTipsShowSize",      "ToolTipsShowType",             "ToolTipsShowLastCheckIn",
+    "ToolTipsShowLockedBy",  "ToolTipsShowCheckOutLocation", "ToolTipsShowLastModified"};
+
+bool CMOXToolTipShowOptions::ReadFromRegistry(const CZQRegistry& registry) {
+    *this = CMOXToolTipShowOptions();
+    return ReadFlagsFromRegistry(registry, kKeys);
+}
+
 CMOXThumbnailTextShowOptions::CMOXThumbnailTextShowOptions() {
     for (int i : {kIcon, kFilename, kDimensions, kVersion, kStatus}) m_flags[i] = true;
 }
 
 CMOXThumbnailTextShowOptions::~CMOXThumbnailTextShowOptions() = default;
+
+const char* const CMOXThumbnailTextShowOptions::kKeys[12] = {
+    "ThumbnailTextShowIcon",      "ThumbnailTextShowFilename",        "ThumbnailTextShowRepository",
+    "ThumbnailTextShowDimensions", "ThumbnailTextShowVersion",        "ThumbnailTextShowStatus",
+    "ThumbnailTextShowSize",      "ThumbnailTextShowType",            "ThumbnailTextShowLastCheckIn",
+    "ThumbnailTextShowLockedBy",  "ThumbnailTextShowCheckOutLocation", "ThumbnailTextShowLastModified"};
+
+bool CMOXThumbnailTextShowOptions::ReadFromRegistry(const CZQRegistry& registry) {
+    *this = CMOXThumbnailTextShowOptions();
+    return ReadFlagsFromRegistry(registry, kKeys);
+}
+
+int CMOXThumbnailTextShowOptions::NumberOfTextLines() const {
+    int lines = 0;
+    for (int i = kFilename; i < kCount; ++i)
+        if (m_flags[i]) ++lines;
+    return lines;
+}
 
 CMOXPluginDirectory::~CMOXPluginDirectory() = default;
 
@@ -72,4 +118,26 @@ bool CMOXPluginDirectoryList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXPluginDirectoryList::CopyFrom(const CMOXPluginDirectoryList& other) {
     CopyRowsFrom(other);
+}
+
+bool CMOXPluginDirectoryList::ReadFromRegistry(const CZQRegistry& registry) {
+    DeleteRows();
+    CZQString value;
+    if (!registry.GetProperty("PluginDirectories", value, 0)) return true;
+    const std::string text(value.GetSafeStringPtr(), value.GetLength());
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) AppendRow(new CMOXPluginDirectory(CZQString::fromUTF8(text.substr(start, end - start).c_str())));
+        start = end + 1;
+    }
+    return true;
+}
+
+bool CMOXPluginDirectoryList::WriteToRegistry(CZQRegistry& registry) const {
+    std::string text;
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXPluginDirectory* d = RowAt(i)) text += std::string(d->m_path.GetSafeStringPtr(), d->m_path.GetLength()) + ";";
+    return registry.SetProperty("PluginDirectories", text.c_str(), 0);
 }

@@ -7,6 +7,7 @@
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
 
+class CZQRegistry;
 class CZQReqBuffer;
 
 // A fixed row of flags written as one bool each, in order.
@@ -21,6 +22,10 @@ public:
     }
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // Each flag under its key: "true" or "false", read true only for "true";
+    // a missing key leaves the flag as it is.
+    bool ReadFlagsFromRegistry(const CZQRegistry& registry, const char* const (&keys)[N]);
+    bool WriteFlagsToRegistry(CZQRegistry& registry, const char* const (&keys)[N]) const;
     bool operator==(const MOXFlagRecord& other) const {
         for (int i = 0; i < N; ++i)
             if (m_flags[i] != other.m_flags[i]) return false;
@@ -35,16 +40,26 @@ class CMOXToolTipShowOptions : public MOXFlagRecord<11> {
 public:
     enum : int { kShow, kFilename, kRepository, kVersion, kStatus, kSize, kType, kLastCheckIn, kLockedBy,
                  kCheckOutLocation, kLastModified };
+    static const char* const kKeys[11];  // "ToolTipsShow", "ToolTipsShowFilename", ...
     CMOXToolTipShowOptions();
     ~CMOXToolTipShowOptions() override;
+    // The defaults, then the keys present; true.
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    // Every flag; true when every key was set.
+    bool WriteToRegistry(CZQRegistry& registry) const { return WriteFlagsToRegistry(registry, kKeys); }
 };
 
 class CMOXThumbnailTextShowOptions : public MOXFlagRecord<12> {
 public:
     enum : int { kIcon, kFilename, kRepository, kDimensions, kVersion, kStatus, kSize, kType, kLastCheckIn,
                  kLockedBy, kCheckOutLocation, kLastModified };
+    static const char* const kKeys[12];  // "ThumbnailTextShowIcon", ...
     CMOXThumbnailTextShowOptions();
     ~CMOXThumbnailTextShowOptions() override;
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    bool WriteToRegistry(CZQRegistry& registry) const { return WriteFlagsToRegistry(registry, kKeys); }
+    // The text lines under a thumbnail: the flags set but the icon's.
+    int NumberOfTextLines() const;
 };
 
 class CMOXPluginDirectory {
@@ -70,4 +85,8 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXPluginDirectoryList& other);
+    // "PluginDirectories": every path followed by ";". Reading replaces the
+    // list with the non-empty pieces (none when the key is missing).
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    bool WriteToRegistry(CZQRegistry& registry) const;
 };

@@ -315,6 +315,15 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     PopulateDefaultValues();
+    CMOXToolTipShowOptions tips;
+    tips.ReadFromRegistry(registry);
+    SetToolTipSettings(tips);
+    CMOXThumbnailTextShowOptions thumbnails;
+    thumbnails.ReadFromRegistry(registry);
+    SetThumbnailTextSettings(thumbnails);
+    CMOXPluginDirectoryList folders;
+    folders.ReadFromRegistry(registry);
+    SetPluginDirectories(folders);
     CZQString value;
     for (const Key& key : kKeys) {
         if (registry.GetProperty(key.name, value, 0)) key.read(*this, value);
@@ -344,6 +353,10 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(name, value.GetSafeStringPtr(), 0) && stored;
     };
+    if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))
+        m_toolTips.WriteToRegistry(registry);
+    if (writeRequired || !IsRequired(G::kThumbnailFileDetails)) m_thumbnailText.WriteToRegistry(registry);
+    m_pluginDirectories.WriteToRegistry(registry);
     for (const Key& key : kKeys)
         if (key.alwaysWritten || key.group < 0 || writeRequired || !IsRequired(key.group)) set(key.name, key.write(*this));
     if (writeRequired || !IsRequired(G::kTextFileFormat)) set("EOLFormat", Decimal(GetEOLFormat()));

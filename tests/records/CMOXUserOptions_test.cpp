@@ -315,3 +315,41 @@ TEST_F(UserOptionsFile, MalformedFileIsReportedAndLeftAsItIs) {
     EXPECT_TRUE(CMOXUserOptions::CheckSettingsFile(CZQString(path.c_str()), error));
     EXPECT_TRUE(CMOXUserOptions::CheckSettingsFile(CZQString((path + ".missing").c_str()), error));
 }
+
+TEST_F(UserOptionsFile, ToolTipThumbnailAndPluginFolderKeys) {
+    Write("PluginDirectories:;;/a;/b;\nToolTipsShow:TRUE\nToolTipsShowSize:true\nThumbnailTextShowIcon:false\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    EXPECT_FALSE(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kShow));
+    EXPECT_TRUE(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kSize));
+    EXPECT_TRUE(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kFilename));
+    EXPECT_FALSE(options.GetThumbnailTextSettings().Get(CMOXThumbnailTextShowOptions::kIcon));
+    ASSERT_EQ(options.GetPluginDirectories().GetCount(), 2u);
+    EXPECT_EQ(tmoxtest::Text(options.GetPluginDirectories().FetchPluginDirAtNonConst(1)->m_path), "/a");
+    EXPECT_EQ(tmoxtest::Text(options.GetPluginDirectories().FetchPluginDirAtNonConst(2)->m_path), "/b");
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "PluginDirectories:/a;/b;\n"));
+    EXPECT_TRUE(Has(Text(), "ToolTipsShow:false\n"));
+    EXPECT_TRUE(Has(Text(), "ThumbnailTextShowLastModified:false\n"));
+    options.SetPluginDirectories(CMOXPluginDirectoryList());
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "PluginDirectories:\n"));
+
+    CMOXThumbnailTextShowOptions thumbnails;
+    EXPECT_EQ(thumbnails.NumberOfTextLines(), 4);
+    for (int i = 0; i < CMOXThumbnailTextShowOptions::kCount; ++i) thumbnails.Set(i, true);
+    EXPECT_EQ(thumbnails.NumberOfTextLines(), 11);
+
+    // Required tooltips stay out of an ordinary save.
+    CMOXDefaultUserOptions defaults(true);
+    CMOXToolTipShowOptions all;
+    all.Set(CMOXToolTipShowOptions::kType, true);
+    defaults.SetToolTipSettings(all);
+    defaults.SetPolicy(G::kPopUpFileDetails, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    EXPECT_TRUE(options.GetToolTipSettings().Get(CMOXToolTipShowOptions::kType));
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "ToolTipsShowType:false\n"));
+    ASSERT_TRUE(Save(options, true));
+    EXPECT_TRUE(Has(Text(), "ToolTipsShowType:true\n"));
+}
