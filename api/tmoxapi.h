@@ -32,6 +32,8 @@
 #ifndef TMOXAPI_H
 #define TMOXAPI_H
 
+#include "tmoxapi_records.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
