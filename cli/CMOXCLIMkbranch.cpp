@@ -205,55 +205,55 @@ bool CMOXCLIMkbranch::Parse(const CZQStringList& list) {
     }
 
     bool commentGiven = false, labelGiven = false, timestampGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 5,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            long number = 0;
-            switch (letter) {
-                case 'a':
-                    if (!PU::ParseLongNumber(value, "state", number, m_message)) return kOptionFailed;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('a',
+                [this](const CZQString& value) {
+                    long number = 0;
+                    if (!PU::ParseLongNumber(value, "state", number, m_message)) return false;
                     m_stateId = static_cast<uint32_t>(number);
-                    return kOptionParsed;
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_parentBranch, nullptr, m_message));
-                case 'c':
+                    return true;
+                }),
+        OptBranch('b', m_parentBranch),
+        OptCall('c',
+                [&](const CZQString& value) {
                     commentGiven = true;
-                    return Result(PU::ParseComment(value, m_comment, m_message));
-                case 'f': {
+                    return PU::ParseComment(value, m_comment, m_message);
+                }),
+        OptCall('f',
+                [this](const CZQString& value) {
                     BranchCFOption option = static_cast<BranchCFOption>(0);
-                    if (!PU::ParseBranchCFOption(value, option, m_message)) return kOptionFailed;
+                    if (!PU::ParseBranchCFOption(value, option, m_message)) return false;
                     m_customFieldOption = static_cast<int32_t>(option);
-                    return kOptionParsed;
-                }
-                case 'i':
-                    return Result(PU::ParseBoolOption(value, " not include removed files", m_excludeRemovedFiles,
-                                                      m_message));
-                case 'l':
+                    return true;
+                }),
+        OptYesNo('i', " not include removed files", m_excludeRemovedFiles),
+        OptCall('l',
+                [&](const CZQString& value) {
                     labelGiven = true;
-                    return Result(PU::ParseString(value, "label", m_label, m_message));
-                case 's': {
+                    return PU::ParseString(value, "label", m_label, m_message);
+                }),
+        OptCall('s',
+                [this](const CZQString& value) {
                     BranchType type = static_cast<BranchType>(0);
-                    if (!PU::ParseBranchType(value, type, m_message)) return kOptionFailed;
+                    if (!PU::ParseBranchType(value, type, m_message)) return false;
                     m_branchType = static_cast<int32_t>(type);
-                    return kOptionParsed;
-                }
-                case 't':
+                    return true;
+                }),
+        OptCall('t',
+                [&](const CZQString& value) {
                     timestampGiven = true;
-                    return Result(PU::ParseTimeStamp(value, m_timestamp, m_message));
-                case 'x': {
+                    return PU::ParseTimeStamp(value, m_timestamp, m_message);
+                }),
+        OptCall('x',
+                [this](const CZQString& value) {
                     CMOXBranchTemplate& t = Template();
-                    if (!PU::ParseTemplateInformation(value, &t, m_message)) return kOptionFailed;
+                    if (!PU::ParseTemplateInformation(value, &t, m_message)) return false;
                     if (t.m_name.IsEmpty() && !m_repository.IsEmpty() && !t.IsPathInIncludedList(m_repository))
                         t.AddIncludedPath(m_repository, 0);
-                    return kOptionParsed;
-                }
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        WordHandler(), help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
+                    return true;
+                }),
+    };
+    if (!ParseOptionTable(list, 5, options, WordHandler(), help, kUsage)) return false;
     if (timestampGiven && labelGiven) {
         m_message.Append("Not allowed to specify both -t and -l options.\n");
         return false;
@@ -336,45 +336,39 @@ bool CMOXCLIRmbranch::Parse(const CZQStringList& list) {
     const CZQString* first = FirstWord(list, help, kUsage,
                                        "The first input parameter must be a branch name.\n");
     if (!first) return false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            long number = 0;
-            bool sso = false, external = false;
-            CZQString folder;
-            switch (letter) {
-                case 'c':
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [this](const CZQString& value) {
                     m_commentNeeded = false;
-                    return Result(PU::ParseComment(value, m_comment, m_message));
-                case 'd':
-                    m_destroy = true;
-                    return kOptionParsed;
-                case 'i':
-                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return kOptionFailed;
+                    return PU::ParseComment(value, m_comment, m_message);
+                }),
+        OptFlag('d', m_destroy),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    long number = 0;
+                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return false;
                     m_ownerId = static_cast<int32_t>(number);
                     m_ownerIdGiven = true;
-                    return kOptionParsed;
-                case 'p':
-                    return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
-                case 'q':
-                    return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
-                case 'u':
+                    return true;
+                }),
+        OptRepository('p', "repository", m_repository),
+        OptYesNo('q', "quiet mode", m_quiet),
+        OptCall('u',
+                [this](const CZQString& value) {
+                    bool sso = false, external = false;
+                    CZQString folder;
                     m_ownerNameGiven = true;
-                    return Result(PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message));
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        [&](const CZQString& word) {
-            if (!m_branch.IsEmpty()) {
-                m_message.Append("Too many branches.\n");
-                return false;
-            }
-            return PU::ParseString(word, "branch", m_branch, m_message);
-        },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
+                    return PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message);
+                }),
+    };
+    const WordHandler word = [this](const CZQString& w) {
+        if (!m_branch.IsEmpty()) {
+            m_message.Append("Too many branches.\n");
+            return false;
+        }
+        return PU::ParseString(w, "branch", m_branch, m_message);
+    };
+    if (!ParseOptionTable(list, 3, options, word, help, kUsage)) return false;
     if (m_ownerNameGiven && m_ownerIdGiven) {
         m_message.Append("the -u and -i options cannot be used together.\n");
         return FailParse(kUsage, false);
@@ -463,32 +457,27 @@ bool CMOXCLIRenameBranch::Parse(const CZQStringList& list) {
     }
     const CZQString* second = list.GetStringAt(4);
     bool commentGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'c':
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [&](const CZQString& value) {
                     commentGiven = true;
-                    if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
+                    if (!PU::ParseComment(value, m_comment, m_message)) return false;
                     m_comment = Trimmed(m_comment);
-                    return kOptionParsed;
-                case 'p':
-                    if (!PU::ParseRepository(value, "Base repository", m_baseRepository, m_message))
-                        return kOptionFailed;
+                    return true;
+                }),
+        OptCall('p',
+                [this](const CZQString& value) {
+                    if (!PU::ParseRepository(value, "Base repository", m_baseRepository, m_message)) return false;
                     m_baseRepository = Trimmed(m_baseRepository);
-                    return kOptionParsed;
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        [&](const CZQString& word) {
-            if (&word == first) return PU::ParseString(word, "CurrentName", m_currentName, m_message);
-            if (&word == second) return PU::ParseString(word, "NewName", m_newName, m_message);
-            return ExpectedOption(word);
-        },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, true);
+                    return true;
+                }),
+    };
+    const WordHandler word = [&](const CZQString& w) {
+        if (&w == first) return PU::ParseString(w, "CurrentName", m_currentName, m_message);
+        if (&w == second) return PU::ParseString(w, "NewName", m_newName, m_message);
+        return ExpectedOption(w);
+    };
+    if (!ParseOptionTable(list, 3, options, word, help, kUsage, true)) return false;
     const char* problem = nullptr;
     if (m_baseRepository.IsEmpty())
         problem = "A base repository was not found in a hidden file or not specified on the command line.\n";
@@ -557,46 +546,42 @@ bool CMOXCLIRestoreBranch::Parse(const CZQStringList& list) {
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries, false);
     const CZQString* first = list.GetStringAt(3);
     bool commentGiven = false, baseGiven = false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString& arg) {
-            long number = 0;
-            bool sso = false, external = false;
-            CZQString folder;
-            switch (letter) {
-                case 'c':
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [&](const CZQString& value) {
                     commentGiven = true;
-                    return Result(PU::ParseComment(value, m_comment, m_message));
-                case 'i':
-                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return kOptionFailed;
+                    return PU::ParseComment(value, m_comment, m_message);
+                }),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    long number = 0;
+                    if (!PU::ParseLongNumber(value, "user id", number, m_message)) return false;
                     m_ownerId = static_cast<int32_t>(number);
                     m_ownerIdGiven = true;
-                    return kOptionParsed;
-                case 'p':
+                    return true;
+                }),
+        OptCall('p',
+                [&](const CZQString& value) {
                     baseGiven = true;
-                    if (!PU::ParseRepository(value, "base repository", m_baseRepository, m_message))
-                        return kOptionFailed;
+                    if (!PU::ParseRepository(value, "base repository", m_baseRepository, m_message)) return false;
                     m_baseRepository = RootOf(m_baseRepository, false);
-                    return kOptionParsed;
-                case 'u':
+                    return true;
+                }),
+        OptCall('u',
+                [this](const CZQString& value) {
+                    bool sso = false, external = false;
+                    CZQString folder;
                     m_ownerNameGiven = true;
-                    return Result(PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message));
-                default: {
-                    const std::string typed = Std(arg);
-                    m_message.Append("The -");
-                    m_message.Append(Z(typed.size() > 1 ? typed.substr(1, 1) : std::string()));
-                    m_message.Append(" option is not recognized.\n");
-                    return kOptionFailed;
-                }
-            }
-        },
-        [&](const CZQString& word) {
-            if (&word != first) return ExpectedOption(word);
-            if (!PU::ParseBranch(word, m_branch, nullptr, m_message)) return false;
-            m_branch = Trimmed(m_branch);
-            return true;
-        },
-        help);
+                    return PU::ParseUser(value, m_ownerName, nullptr, sso, external, folder, m_message);
+                }),
+    };
+    const WordHandler word = [&](const CZQString& w) {
+        if (&w != first) return ExpectedOption(w);
+        if (!PU::ParseBranch(w, m_branch, nullptr, m_message)) return false;
+        m_branch = Trimmed(m_branch);
+        return true;
+    };
+    const LoopResult result = RunOptionTable(list, 3, options, word, help, NotRecognizedOption());
     if (result == kLoopHelp) return false;
     if (result == kLoopFailed) return FailParse(kUsage, true);
     const char* problem = nullptr;
@@ -681,29 +666,19 @@ bool CMOXCLIUpgradeMainlineBranch::Parse(const CZQStringList& list) {
                                        "The first input parameter must be a mainline branch name or \".\" if upgrading all mainlines at the "
             "connection specified with the -e option.\n");
     if (!first) return false;
-    const LoopResult result = RunOptionLoop(
-        list, 3,
-        [&](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'e':
-                    return Result(PU::ParseString(value, "RDBMS connection name", m_connectionName, m_message));
-                case 'i':
-                    return Result(PU::ParseBoolOption(value, "ignore errors", m_ignoreErrors, m_message));
-                default:
-                    return kOptionUnknown;
-            }
-        },
-        [&](const CZQString& word) {
-            if (!m_mainline.IsEmpty()) {
-                m_message.Append("Too many MainlineBranch arguments.\n");
-                return false;
-            }
-            return PU::ParseString(word, "MainlineBranch", m_mainline, m_message);
-        },
-        help);
-    if (result == kLoopHelp) return false;
-    if (result == kLoopFailed) return FailParse(kUsage, false);
-    return true;
+    return ParseOptionTable(list, 3,
+                            {
+                                OptText('e', "RDBMS connection name", m_connectionName),
+                                OptYesNo('i', "ignore errors", m_ignoreErrors),
+                            },
+                            [this](const CZQString& word) {
+                                if (!m_mainline.IsEmpty()) {
+                                    m_message.Append("Too many MainlineBranch arguments.\n");
+                                    return false;
+                                }
+                                return PU::ParseString(word, "MainlineBranch", m_mainline, m_message);
+                            },
+                            help, kUsage);
 }
 
 bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
