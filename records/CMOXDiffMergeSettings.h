@@ -7,6 +7,7 @@
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
 
+class CZQRegistry;
 class CZQReqBuffer;
 
 class CMOXDiffMergeSettings {
@@ -27,6 +28,17 @@ public:
     virtual ~CMOXDiffMergeSettings();
 
     bool HasTypeConfigured() const { return m_twoWayType != kNotSet; }
+    // One of "All other text files", "All other binary files", "All other
+    // graphic files" (any case).
+    bool IsCatchAll(const char* name) const;
+    bool IsAnyCatchAll() const;
+
+    // The keys of row n: "DiffMerge_Files", "DiffMerge_Diff" ("true" only),
+    // "DiffMerge_2WayType", "DiffMerge_2WayApp", "DiffMerge_3WayType",
+    // "DiffMerge_3WayApp", each followed by n. A missing key leaves its
+    // field; true when all six were there.
+    bool ReadFromRegistry(const CZQRegistry& registry, int n);
+    bool WriteToRegistry(CZQRegistry& registry, int n) const;
 
     // File types, diff flag, i16 two-way type, two-way command, i16
     // three-way type, three-way command.
@@ -62,4 +74,15 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer, bool onlyConfigured) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXDiffMergeSettingsList& other);
+
+    // The rows under "DiffMerge_Count", then the missing catch-all rows.
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    // The rows numbered from 1, then "DiffMerge_Count".
+    bool WriteToRegistry(CZQRegistry& registry) const;
+    // The row for a file: the first extension row (of the purpose) whose
+    // extension ends the name after a "." (case ignored), else the last
+    // catch-all row that applies (text, graphic, or binary for a non-text
+    // file); null when none.
+    const CMOXDiffMergeSettings* GetDiffMergeForFile(const CZQString& fileName, bool isDiff, bool isText,
+                                                     bool isGraphic) const;
 };

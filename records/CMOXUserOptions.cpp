@@ -324,6 +324,9 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     CMOXPluginDirectoryList folders;
     folders.ReadFromRegistry(registry);
     SetPluginDirectories(folders);
+    CMOXDiffMergeSettingsList tools;
+    tools.ReadFromRegistry(registry);
+    SetDiffMergeSettings(tools);
     CZQString value;
     for (const Key& key : kKeys) {
         if (registry.GetProperty(key.name, value, 0)) key.read(*this, value);
@@ -357,6 +360,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
         m_toolTips.WriteToRegistry(registry);
     if (writeRequired || !IsRequired(G::kThumbnailFileDetails)) m_thumbnailText.WriteToRegistry(registry);
     m_pluginDirectories.WriteToRegistry(registry);
+    m_diffMerge.WriteToRegistry(registry);
     for (const Key& key : kKeys)
         if (key.alwaysWritten || key.group < 0 || writeRequired || !IsRequired(key.group)) set(key.name, key.write(*this));
     if (writeRequired || !IsRequired(G::kTextFileFormat)) set("EOLFormat", Decimal(GetEOLFormat()));

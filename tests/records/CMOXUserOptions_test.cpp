@@ -353,3 +353,57 @@ TEST_F(UserOptionsFile, ToolTipThumbnailAndPluginFolderKeys) {
     ASSERT_TRUE(Save(options, true));
     EXPECT_TRUE(Has(Text(), "ToolTipsShowType:true\n"));
 }
+
+TEST_F(UserOptionsFile, DiffMergeToolPerFileType) {
+    Write("DiffMerge_Count:3\n"
+          "DiffMerge_Files1:*.htm; *.html\nDiffMerge_Diff1:true\nDiffMerge_2WayType1:5\nDiffMerge_2WayApp1:meld %1 %2\n"
+          "DiffMerge_3WayType1:1\nDiffMerge_3WayApp1:\n"
+          "DiffMerge_Files2:*.psd\nDiffMerge_Diff2:True\nDiffMerge_2WayType2:2\n"
+          "DiffMerge_Files3:*.c\nDiffMerge_Diff3:false\nDiffMerge_2WayType3:3\nDiffMerge_3WayType3:5\n"
+          "DiffMerge_3WayApp3:kdiff3 %1 %2 %3\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    const CMOXDiffMergeSettingsList& tools = options.GetDiffMergeSettings();
+    ASSERT_EQ(tools.GetCount(), 3u + 6u);  // the file's rows, then the six catch-all rows
+    EXPECT_FALSE(tools.FetchSettingsAt(2)->m_isDiff);  // "True" is not "true"
+    const struct {
+        const char* file;
+        bool isDiff, isText, isGraphic;
+        const char* rowFiles;
+        int twoWay;
+    } rows[] = {
+        {"index.HTML", true, true, false, "*.htm; *.html", 5},
+        {"page.htm", true, true, false, "*.htm; *.html", 5},
+        {"xhtml", true, true, false, "All other text files", 3},
+        {"notes.txt", true, true, false, "All other text files", 3},
+        {"notes.txt", false, true, false, "All other text files", 3},
+        {"logo.png", true, true, true, "All other graphic files", 4},
+        {"logo.png", true, false, true, "All other graphic files", 4},
+        {"tool.bin", true, false, false, "All other binary files", 2},
+        {"main.c", false, true, false, "*.c", 3},
+        {"main.c", true, true, false, "All other text files", 3},
+        {"art.psd", false, false, false, "*.psd", 2},
+    };
+    for (const auto& row : rows) {
+        const CMOXDiffMergeSettings* found = tools.GetDiffMergeForFile(row.file, row.isDiff, row.isText, row.isGraphic);
+        ASSERT_NE(found, nullptr) << row.file;
+        EXPECT_EQ(tmoxtest::Text(found->m_fileExtensions), row.rowFiles) << row.file;
+        EXPECT_EQ(found->m_twoWayType, row.twoWay) << row.file;
+    }
+    EXPECT_EQ(CMOXDiffMergeSettingsList().GetDiffMergeForFile("a.c", true, true, false), nullptr);
+
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_Count:9\n"));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_2WayApp1:meld %1 %2\n"));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_Files9:All other graphic files\n"));
+    CMOXUserOptions again(true);
+    Read(again);
+    ASSERT_EQ(again.GetDiffMergeSettings().GetCount(), 9u);
+    EXPECT_EQ(tmoxtest::Text(again.GetDiffMergeSettings().FetchSettingsAt(3)->m_threeWayApp), "kdiff3 %1 %2 %3");
+
+    // A count past the rows the file holds reads what is there.
+    Write("DiffMerge_Count:2000000000\nDiffMerge_Files1:*.c\nDiffMerge_Diff1:true\n");
+    CMOXUserOptions bounded(true);
+    Read(bounded);
+    EXPECT_EQ(bounded.GetDiffMergeSettings().GetCount(), 1u + 6u);
+}
