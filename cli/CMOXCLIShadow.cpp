@@ -21,9 +21,6 @@ namespace {
 
 using PU = CMOXCLIParseUtils;
 
-// Status of a request that matches several shadow folders.
-constexpr uint8_t kStatusSeveralShadowFolders = 118;
-
 const char* const kMultipleRm =
     "Multiple shadow folders exist for this repository path and branch name.  Please try again specifying the -l "
     "option with one of the following shadow folders specified for this repository and branch:\n";
@@ -543,7 +540,7 @@ bool CMOXCLIRmShadow::ProcessCommand() {
     if (status == kCmdStatusInvalidRepository || status == kCmdStatusInvalidBranch) {
         m_message = CZQString();
         AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
-    } else if (status == kStatusSeveralShadowFolders) {
+    } else if (status == kCmdStatusMultipleShadowFolders) {
         m_lastCommandStatus = status;
         m_message.Append(kMultipleRm);
         DisplayShadowFoldersForRepoAndPath();
@@ -675,7 +672,7 @@ bool CMOXCLIUpdateShadow::ProcessCommand() {
     uint8_t status = 0;
     if (SendStatusOnly(update, errorText, status)) return true;
     m_message = "ERROR: ";
-    if (status == kStatusSeveralShadowFolders) {
+    if (status == kCmdStatusMultipleShadowFolders) {
         m_lastCommandStatus = status;
         m_message.Append(kMultipleEdit);
         DisplayShadowFoldersForRepoAndPath();
