@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "records/CMOXEvent.h"
+#include "records/CMOXEventKinds.h"
+#include "records/CMOXVersionInfo.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
@@ -38,6 +40,33 @@ std::unique_ptr<CMOXEventList> Events(const std::vector<EventRow>& rows) {
 
 std::unique_ptr<CMOXEventList> FiveVersions() {
     return Events({{1, "1", 100}, {4, "2", 200}, {8, "2", 250}, {4, "3", 300}, {4, "4", 400}, {4, "5", 500}});
+}
+
+// A rollback of changes at version, carrying an event of the inner type
+// (0: none).
+CMOXEvent* Rollback(int16_t inner, const char* version) {
+    auto* rollback = static_cast<CMOXEventRollbackChanges*>(CMOXEvent::ConstructEventOfType(39));
+    rollback->SetVersion(CZQString(version));
+    if (inner) {
+        std::unique_ptr<CMOXEvent> carried(CMOXEvent::ConstructEventOfType(inner));
+        carried->SetVersion(CZQString(version));
+        rollback->SetResolutionEvent(carried.get());
+    }
+    return rollback;
+}
+
+std::vector<std::string> Versions(const CMOXEventList& events) {
+    std::vector<std::string> out;
+    for (uint32_t i = 1; i <= events.GetCount(); ++i)
+        out.push_back(std::to_string(events.FetchMOXEventAt(i)->GetEventType()) + "@" +
+                      Text(events.FetchMOXEventAt(i)->GetVersion()));
+    return out;
+}
+
+CVRDateTime At(long seconds) {
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(seconds);
+    return when;
 }
 
 }  // namespace
@@ -170,4 +199,150 @@ TEST(CMOXAnnotationParameters, FilteringResolvesAndChecksTheRange) {
     upTo = 3;
     EXPECT_EQ(0, given.FilterMOXEventListByParameters(five.get(), nullptr, since, upTo, error));
     EXPECT_EQ(3u, upTo);
+}
+
+TEST(CMOXAnnotationParameters, OneEndResolvesToAVersion) {
+    const std::string resolve = "CMOXAnnotationParameters::ParameterDataToVersionNumber - ";
+    const CVRDateTime at50 = At(50), at250 = At(250), at300 = At(300), at350 = At(350);
+    // Version 4 is the latest in state 3, version 2 in state 1.
+    CMOXVersionInfoList versions;
+    for (uint32_t v = 1; v <= 5; ++v) {
+        auto* info = new CMOXVersionInfo();
+        info->m_localVersion = v;
+        info->m_internalVersion = CZQString::fromInt(static_cast<int>(v));
+        info->m_stateID = v == 4 ? 3 : (v == 2 ? 1 : 2);
+        versions.AddMOXVersionInfoToList(info);
+    }
+    enum List { kNone, kEmpty, kFive, kZeros };
+    struct Row {
+        const char* name;
+        List events;
+        CMOXAnnotationParameterData* data;
+        int32_t result;
+        std::string error;
+    } rows[] = {
+        {"no event list", kNone, new CMOXAnnotationParameterData_HistoricVersion(2), -2,
+         resolve + "An error occurred accessing the history event list."},
+        {"empty event list", kEmpty, new CMOXAnnotationParameterData_HistoricVersion(2), -2,
+         resolve + "The event list is empty"},
+        {"no data", kFive, nullptr, -3, ""},
+        {"latest", kFive, new CMOXAnnotationParameterData(), 5, ""},
+        {"latest of version 0 only", kZeros, new CMOXAnnotationParameterData(), -2,
+         resolve + "Failed to determine latest version"},
+        {"version, unchecked", kFive, new CMOXAnnotationParameterData_HistoricVersion(9), 9, ""},
+        {"unset time", kFive, new CMOXAnnotationParameterData_Timestamp(nullptr), -2,
+         resolve + "No date/time was specified in the request."},
+        {"time of a check-in", kFive, new CMOXAnnotationParameterData_Timestamp(&at300), 3, ""},
+        {"time between check-ins", kFive, new CMOXAnnotationParameterData_Timestamp(&at350), 3, ""},
+        {"time of a label only", kFive, new CMOXAnnotationParameterData_Timestamp(&at250), 2, ""},
+        {"time before every event", kFive, new CMOXAnnotationParameterData_Timestamp(&at50), 0, ""},
+        {"label", kFive, new CMOXAnnotationParameterData_Label(CZQString("REL")), -1,
+         "The label was not found on this file."},
+        {"state with versions", kFive, new CMOXAnnotationParameterData_State(3), 4, ""},
+        {"state without versions", kFive, new CMOXAnnotationParameterData_State(9), -1,
+         "No versions are in the selected state."},
+        {"unknown kind", kFive, new CMOXAnnotationParameterData(7), -2,
+         resolve + "An unsupported criterion type was used in specifying the starting version."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CMOXAnnotationParameterData> data(row.data);
+        std::unique_ptr<CMOXEventList> events;
+        if (row.events == kEmpty) events.reset(new CMOXEventList());
+        if (row.events == kFive) events = FiveVersions();
+        if (row.events == kZeros) events = Events({{1, "0", 100}, {4, "0", 200}});
+        CZQString error;
+        EXPECT_EQ(row.result,
+                  CMOXAnnotationParameters::ParameterDataToVersionNumber(events.get(), &versions, data.get(), error));
+        EXPECT_EQ(row.error, Text(error));
+    }
+}
+
+TEST(CMOXAnnotationParameters, EndsAndEventsAfterFiltering) {
+    const CVRDateTime at50 = At(50);
+    const std::vector<std::string> all = {"1@1", "4@2", "4@3", "4@4", "4@5"};
+    struct Row {
+        const char* name;
+        uint8_t mode;
+        CMOXAnnotationParameterData* annotated;
+        CMOXAnnotationParameterData* starting;
+        uint32_t sinceIn, upToIn;
+        int32_t result;
+        uint32_t since, upTo;
+        const char* error;
+        std::vector<std::string> left;  // empty: the list is untouched
+    } rows[] = {
+        {"equal ends", 1, new CMOXAnnotationParameterData_HistoricVersion(3),
+         new CMOXAnnotationParameterData_HistoricVersion(3), 0, 0, -1, 3, 3,
+         "The annotation cannot be performed because the version to annotate is the same as the show changes "
+         "since version. Please select a range.",
+         {}},
+        {"reversed in mode 0, ends written back", 0, new CMOXAnnotationParameterData_HistoricVersion(2),
+         new CMOXAnnotationParameterData_HistoricVersion(4), 0, 0, -1, 4, 2,
+         "The annotation cannot be performed because the show changes since version is greater than the version "
+         "to annotate.",
+         {}},
+        {"since given on entry beats a label", 1, nullptr, new CMOXAnnotationParameterData_Label(CZQString("X")), 2,
+         0, 0, 2, 5, "", {"4@2", "4@3", "4@4", "4@5"}},
+        {"annotated given on entry beats version 7", 1, new CMOXAnnotationParameterData_HistoricVersion(7), nullptr,
+         0, 4, 0, 0, 4, "", {"1@1", "4@2", "4@3", "4@4"}},
+        {"since before every event", 1, nullptr, new CMOXAnnotationParameterData_Timestamp(&at50), 0, 0, 0, 0, 5, "",
+         all},
+        {"label refused before the ends are written", 1, nullptr,
+         new CMOXAnnotationParameterData_Label(CZQString("X")), 0, 4, -1, 0, 4,
+         "The label was not found on this file.", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto events = FiveVersions();
+        const std::vector<std::string> before = Versions(*events);
+        CMOXAnnotationParameters p(row.mode, row.annotated, row.starting);
+        uint32_t since = row.sinceIn, upTo = row.upToIn;
+        CZQString error;
+        EXPECT_EQ(row.result, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error));
+        EXPECT_EQ(row.error, Text(error));
+        EXPECT_EQ(row.since, since);
+        EXPECT_EQ(row.upTo, upTo);
+        EXPECT_EQ(row.left.empty() ? before : row.left, Versions(*events));
+    }
+
+    // No list or an empty one fails before either end is touched.
+    for (bool empty : {false, true}) {
+        std::unique_ptr<CMOXEventList> events(empty ? new CMOXEventList() : nullptr);
+        CMOXAnnotationParameters p(1, new CMOXAnnotationParameterData_HistoricVersion(4));
+        uint32_t since = 9, upTo = 0;
+        CZQString error;
+        EXPECT_EQ(-2, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error));
+        EXPECT_EQ("CMOXAnnotationParameters::FilterMOXEventListByParameters - The history event list is empty.",
+                  Text(error));
+        EXPECT_EQ(9u, since);
+        EXPECT_EQ(0u, upTo);
+    }
+}
+
+TEST(CMOXAnnotationParameters, RollbackOfChangesCountsByItsInnerEvent) {
+    struct Row {
+        int16_t inner;
+        bool counts;
+    } rows[] = {{4, true}, {29, true}, {8, false}, {0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.inner);
+        std::unique_ptr<CMOXEvent> rollback(Rollback(row.inner, "3"));
+        EXPECT_EQ(row.counts, CMOXAnnotationParameters::IsEventAVersionIncEvent(rollback.get()));
+
+        auto events = Events({{1, "1", 100}, {4, "2", 200}});
+        events->AddMOXEventToList(Rollback(row.inner, "3"), false);
+        CMOXEvent* checkin = CMOXEvent::ConstructEventOfType(4);
+        checkin->SetVersion(CZQString("4"));
+        events->AddMOXEventToList(checkin, false);
+        CMOXAnnotationParameters p;
+        uint32_t since = 0, upTo = 0;
+        CZQString error;
+        EXPECT_EQ(0, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error)) << Text(error);
+        const std::vector<std::string> kept =
+            row.counts ? std::vector<std::string>{"1@1", "4@2", "39@3", "4@4"}
+                       : std::vector<std::string>{"1@1", "4@2", "4@4"};
+        EXPECT_EQ(kept, Versions(*events));
+    }
+    EXPECT_FALSE(CMOXAnnotationParameters::IsEventAVersionIncEvent(nullptr));
 }
