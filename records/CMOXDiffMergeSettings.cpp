@@ -1,11 +1,7 @@
 #include "records/CMOXDiffMergeSettings.h"
 
-#include <cstdlib>
-#include <string>
-
-#include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
-#include "records/CMOXOptions.h"
+#include "records/MOXSettingsRows.h"
 
 #include "records/MOXWireLists.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -92,28 +88,6 @@ const char kTextFiles[] = "All other text files";
 const char kBinaryFiles[] = "All other binary files";
 const char kGraphicFiles[] = "All other graphic files";
 
-CZQString RowKey(const char* name, int n) {
-    CZQString key(name);
-    key.Append(CZQString::fromInt64(n));
-    return key;
-}
-
-long long Number(const CZQString& text) { return std::strtoll(text.GetSafeStringPtr(), nullptr, 10); }
-
-// The name ends, after a ".", with one of the text's extensions (case ignored).
-bool MOXFileNameHasExtension(const std::string& name, const CZQString& extensions) {
-    CZQStringList list;
-    ConvertFileExtensionStringToFileExtensionList(extensions, list);
-    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
-        const CZQString* ext = list.GetStringAt(i);
-        if (!ext || ext->IsEmpty() || ext->GetLength() >= name.size()) continue;
-        const size_t start = name.size() - ext->GetLength();
-        if (name[start - 1] == '.' && CZQString::fromUTF8(name.substr(start).c_str()).Compare(*ext, true) == 0)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool CMOXDiffMergeSettings::IsCatchAll(const char* name) const { return m_fileExtensions.Compare(name, true) == 0; }
@@ -126,15 +100,15 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
     CZQString value;
     int found = 0;
     auto read = [&](const char* name) {
-        const bool present = registry.GetProperty(RowKey(name, n).GetSafeStringPtr(), value, 0);
+        const bool present = registry.GetProperty(MOXRowKey(name, n).GetSafeStringPtr(), value, 0);
         found += present ? 1 : 0;
         return present;
     };
     if (read("DiffMerge_Files")) m_fileExtensions = value;
     if (read("DiffMerge_Diff")) m_isDiff = value == "true";
-    if (read("DiffMerge_2WayType")) m_twoWayType = static_cast<int32_t>(Number(value));
+    if (read("DiffMerge_2WayType")) m_twoWayType = static_cast<int32_t>(MOXDecimal(value));
     if (read("DiffMerge_2WayApp")) m_twoWayApp = value;
-    if (read("DiffMerge_3WayType")) m_threeWayType = static_cast<int32_t>(Number(value));
+    if (read("DiffMerge_3WayType")) m_threeWayType = static_cast<int32_t>(MOXDecimal(value));
     if (read("DiffMerge_3WayApp")) m_threeWayApp = value;
     return found == 6;
 }
@@ -142,7 +116,7 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
 bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n) const {
     bool stored = true;
     auto set = [&](const char* name, const CZQString& value) {
-        stored = registry.SetProperty(RowKey(name, n).GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
+        stored = registry.SetProperty(MOXRowKey(name, n).GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
     };
     set("DiffMerge_Files", m_fileExtensions);
     set("DiffMerge_Diff", CZQString(m_isDiff ? "true" : "false"));
@@ -156,7 +130,7 @@ bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n) const 
 bool CMOXDiffMergeSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
     DeleteRows();
     CZQString value;
-    const long long count = registry.GetProperty("DiffMerge_Count", value, 0) ? Number(value) : 0;
+    const long long count = registry.GetProperty("DiffMerge_Count", value, 0) ? MOXDecimal(value) : 0;
     for (long long n = 1; n <= count && n <= 0x7FFFFFFF; ++n) {
         auto* row = new CMOXDiffMergeSettings;
         const bool present = row->ReadFromRegistry(registry, static_cast<int>(n));
@@ -181,7 +155,6 @@ bool CMOXDiffMergeSettingsList::WriteToRegistry(CZQRegistry& registry) const {
 const CMOXDiffMergeSettings* CMOXDiffMergeSettingsList::GetDiffMergeForFile(const CZQString& fileName, bool isDiff,
                                                                           bool isText, bool isGraphic) const {
     const CMOXDiffMergeSettings* fallback = nullptr;
-    const std::string name(fileName.GetSafeStringPtr(), fileName.GetLength());
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         const CMOXDiffMergeSettings* row = RowAt(i);
         if (!row || row->m_isDiff != isDiff) continue;
@@ -191,7 +164,7 @@ const CMOXDiffMergeSettings* CMOXDiffMergeSettingsList::GetDiffMergeForFile(cons
             continue;
         }
         if (row->IsAnyCatchAll()) continue;
-        if (MOXFileNameHasExtension(name, row->m_fileExtensions)) return row;
+        if (MOXFileNameHasExtension(fileName, row->m_fileExtensions)) return row;
     }
     return fallback;
 }

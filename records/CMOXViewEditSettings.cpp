@@ -1,5 +1,8 @@
 #include "records/CMOXViewEditSettings.h"
 
+#include "foundation/files/CZQRegistry.h"
+#include "records/MOXSettingsRows.h"
+
 #include "records/MOXWireLists.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -70,4 +73,98 @@ bool CMOXViewEditSettingsList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXViewEditSettingsList::CopyFrom(const CMOXViewEditSettingsList& other) {
     CopyRowsFrom(other);
+}
+
+namespace {
+
+const char kTextFiles[] = "All other text files";
+const char kBinaryFiles[] = "All other binary files";
+const char kGraphicFiles[] = "All other graphic files";
+
+// The rows older settings files keep under single keys.
+struct OlderRow {
+    const char* name;
+    bool viewer;
+    const char* choiceKey;
+    const char* selectedKey;
+};
+const OlderRow kOlderRows[] = {
+    {kTextFiles, true, "UtilViewerText", "UtilSelectedViewerText"},
+    {kTextFiles, false, "UtilEditorText", "UtilSelectedEditorText"},
+    {kBinaryFiles, true, "UtilViewerBinary", "UtilSelectedViewerBinary"},
+    {kBinaryFiles, false, "UtilEditorBinary", "UtilSelectedEditorBinary"},
+};
+
+}  // namespace
+
+bool CMOXViewEditSettings::ReadFromRegistry(const CZQRegistry& registry, int n) {
+    CZQString value;
+    int found = 0;
+    if (MOXRowValue(registry, "ViewEdit_Files", n, value)) ++found, m_fileTypes = value;
+    if (MOXRowValue(registry, "ViewEdit_Viewer", n, value)) ++found, m_viewer = value == "true";
+    if (MOXRowValue(registry, "ViewEdit_With", n, value)) ++found, m_choice = static_cast<int32_t>(MOXDecimal(value));
+    if (MOXRowValue(registry, "ViewEdit_Selected", n, value)) ++found, m_selected = value;
+    return found == 4;
+}
+
+bool CMOXViewEditSettings::WriteToRegistry(CZQRegistry& registry, int n) const {
+    bool stored = registry.SetProperty(MOXRowKey("ViewEdit_Files", n).GetSafeStringPtr(), m_fileTypes.GetSafeStringPtr(), 0);
+    stored = registry.SetProperty(MOXRowKey("ViewEdit_Viewer", n).GetSafeStringPtr(), m_viewer ? "true" : "false", 0) &&
+             stored;
+    stored = registry.SetProperty(MOXRowKey("ViewEdit_With", n).GetSafeStringPtr(),
+                                  CZQString::fromInt64(m_choice).GetSafeStringPtr(), 0) &&
+             stored;
+    return registry.SetProperty(MOXRowKey("ViewEdit_Selected", n).GetSafeStringPtr(), m_selected.GetSafeStringPtr(), 0) &&
+           stored;
+}
+
+bool CMOXViewEditSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
+    DeleteRows();
+    CZQString value;
+    const long long count = registry.GetProperty("ViewEdit_Count", value, 0) ? MOXDecimal(value) : 0;
+    for (long long n = 1; n <= count && n <= 0x7FFFFFFF; ++n) {
+        if (!MOXRowValue(registry, "ViewEdit_Files", static_cast<int>(n), value) &&
+            !MOXRowValue(registry, "ViewEdit_Viewer", static_cast<int>(n), value))
+            break;  // past the rows the file holds
+        auto* row = new CMOXViewEditSettings;
+        row->ReadFromRegistry(registry, static_cast<int>(n));
+        AppendRow(row);
+    }
+    for (const OlderRow& older : kOlderRows) {
+        if (FindIndexOfSettingsByFileTypeAndViewEditSetting(CZQString(older.name), older.viewer, true) != 0) continue;
+        if (!registry.GetProperty(older.choiceKey, value, 0)) continue;
+        auto* row = new CMOXViewEditSettings(CZQString(older.name), older.viewer, static_cast<int32_t>(MOXDecimal(value)));
+        if (registry.GetProperty(older.selectedKey, value, 0)) row->m_selected = value;
+        AppendRow(row);
+    }
+    PopulateDefaultValues();
+    return true;
+}
+
+bool CMOXViewEditSettingsList::WriteToRegistry(CZQRegistry& registry) const {
+    bool stored = true;
+    int number = 0;
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (const CMOXViewEditSettings* row = RowAt(i)) stored = row->WriteToRegistry(registry, ++number) && stored;
+    return registry.SetProperty("ViewEdit_Count", CZQString::fromInt64(number).GetSafeStringPtr(), 0) && stored;
+}
+
+const CMOXViewEditSettings* CMOXViewEditSettingsList::GetViewEditForFile(const CZQString& fileName, bool viewer,
+                                                                        bool isText, bool isGraphic) const {
+    const CMOXViewEditSettings* fallback = nullptr;
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        const CMOXViewEditSettings* row = RowAt(i);
+        if (!row || row->m_viewer != viewer) continue;
+        if ((isText && row->IsCatchAll(kTextFiles)) || (isGraphic && row->IsCatchAll(kGraphicFiles))) {
+            fallback = row;
+            continue;
+        }
+        if (row->IsCatchAll(kBinaryFiles)) {
+            if (!fallback) fallback = row;
+            continue;
+        }
+        if (row->IsCatchAll(kTextFiles) || row->IsCatchAll(kGraphicFiles)) continue;
+        if (MOXFileNameHasExtension(fileName, row->m_fileTypes)) return row;
+    }
+    return fallback;
 }

@@ -7,6 +7,7 @@
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
 
+class CZQRegistry;
 class CZQReqBuffer;
 
 class CMOXViewEditSettings {
@@ -23,6 +24,11 @@ public:
     // File types (string), viewer (bool), choice (i16), selected application.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // "ViewEdit_Files", "ViewEdit_Viewer" ("true": a viewer), "ViewEdit_With"
+    // and "ViewEdit_Selected", each followed by n; true when all four were there.
+    bool ReadFromRegistry(const CZQRegistry& registry, int n);
+    bool WriteToRegistry(CZQRegistry& registry, int n) const;
+    bool IsCatchAll(const char* name) const { return m_fileTypes.Compare(name, true) == 0; }
 
     CZQString m_fileTypes;
     bool m_viewer = true;
@@ -54,4 +60,15 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     // Replaces the rows with copies of the other list's rows.
     void CopyFrom(const CMOXViewEditSettingsList& other);
+
+    // The rows under "ViewEdit_Count" (a row past those the file holds ends
+    // them), the older single keys of the four text and binary rows that are
+    // missing, then the missing catch-all rows.
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    bool WriteToRegistry(CZQRegistry& registry) const;
+    // The first extension row of the purpose matching the name, else the
+    // text or graphic catch-all row that applies (the last one), else the
+    // first binary row; null when none.
+    const CMOXViewEditSettings* GetViewEditForFile(const CZQString& fileName, bool viewer, bool isText,
+                                                   bool isGraphic) const;
 };

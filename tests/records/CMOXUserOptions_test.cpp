@@ -407,3 +407,48 @@ TEST_F(UserOptionsFile, DiffMergeToolPerFileType) {
     Read(bounded);
     EXPECT_EQ(bounded.GetDiffMergeSettings().GetCount(), 1u + 6u);
 }
+
+TEST_F(UserOptionsFile, ViewerAndEditorPerFileType) {
+    Write("ViewEdit_Count:0\nUtilViewerText:2\nUtilSelectedViewerText:/usr/bin/gedit\n");
+    CMOXUserOptions older(true);
+    Read(older);
+    ASSERT_EQ(older.GetViewEditSettings().GetCount(), 5u);
+    const CMOXViewEditSettings* first = older.GetViewEditSettings().FetchSettingAt(1);
+    EXPECT_EQ(tmoxtest::Text(first->m_fileTypes), "All other text files");
+    EXPECT_TRUE(first->m_viewer);
+    EXPECT_EQ(first->m_choice, 2);
+    EXPECT_EQ(tmoxtest::Text(first->m_selected), "/usr/bin/gedit");
+
+    Write("ViewEdit_Count:3\nViewEdit_Files1:All other binary files\nViewEdit_Viewer1:true\nViewEdit_With1:2\n"
+          "ViewEdit_Files2:cpp h\nViewEdit_Viewer2:true\nViewEdit_With2:2\nViewEdit_Selected2:/opt/ide\n"
+          "ViewEdit_Files3:All other text files\nViewEdit_Viewer3:true\nViewEdit_With3:1\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    const CMOXViewEditSettingsList& rows = options.GetViewEditSettings();
+    const struct {
+        const char* file;
+        bool viewer, isText, isGraphic;
+        const char* rowFiles;
+    } cases[] = {
+        {"main.CPP", true, true, false, "cpp h"},
+        {"maincpp", true, true, false, "All other text files"},
+        {"x.files", true, false, false, "All other binary files"},
+        {"notes.txt", true, true, false, "All other text files"},
+        {"tool.bin", true, false, false, "All other binary files"},
+        {"logo.png", true, false, true, "All other graphic files"},
+        {"main.cpp", false, true, false, "All other text files"},
+        {"logo.png", false, false, true, "All other binary files"},
+    };
+    for (const auto& row : cases) {
+        const CMOXViewEditSettings* found = rows.GetViewEditForFile(row.file, row.viewer, row.isText, row.isGraphic);
+        ASSERT_NE(found, nullptr) << row.file;
+        EXPECT_EQ(tmoxtest::Text(found->m_fileTypes), row.rowFiles) << row.file;
+    }
+    EXPECT_EQ(CMOXViewEditSettingsList().GetViewEditForFile("a.txt", true, true, false), nullptr);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "ViewEdit_Count:" + std::to_string(rows.GetCount()) + "\n"));
+    EXPECT_TRUE(Has(Text(), "ViewEdit_Selected2:/opt/ide\n"));
+    CMOXUserOptions again(true);
+    Read(again);
+    EXPECT_EQ(again.GetViewEditSettings().GetCount(), rows.GetCount());
+}
