@@ -322,8 +322,8 @@ public:
     // Attaches the promoted or rebased files (content changed or new) to the
     // given tracker items. In preview (the check before the operation) every
     // problem stops it (false) and nothing is sent; in the real run problems
-    // are reported and skipped. External issue ids are not supported yet: they
-    // are reported (and stop a preview).
+    // are reported and skipped. After the real run the files are attached to
+    // the external issues too; their failures are lines of the message.
     bool PerformAttachesForPromoteRebaseResults(CMOXFileList& results, const CMOXFileList& files,
                                                 const CAdvDynamicArray& actions, const CAdvDynamicArray& reasons,
                                                 bool promote, bool preview, const CZQString& branch,

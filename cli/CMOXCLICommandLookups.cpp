@@ -6,15 +6,18 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOXCloakedRepoList.h"
@@ -685,10 +688,24 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
             if (!attached) FailExchange(attached.Error());
         }
     }
-    // 4. External issues: not supported by this client yet.
-    if (externalIds.GetCount() > 0 && !skip) {
-        m_message.Append("Attaching to external issues is not supported by this client.\n");
-        if (preview) return false;
+    // 4. External issues, after the real run: one attachment per id on the
+    // named connection, each with every selected file in its new version.
+    if (!preview && externalIds.GetCount() > 0) {
+        CMOXExternalIssueAttachmentList attachments;
+        CMOXCLIMakeExternalAttachments(externalIds, connectionName, attachments);
+        for (uint32_t i = 1; i <= attachments.GetCount(); ++i)
+            for (const CMOXFileListObj* file : selected) {
+                auto* attached = new CMOXExternalIssueFileAttachment();
+                attached->m_branch = branch;
+                attached->m_repository = file->m_repositoryPath;
+                attached->m_fileName = file->m_name;
+                attached->m_version = static_cast<uint32_t>(file->m_version.AtoI());
+                attachments.FetchIssueAttachmentAtNonConst(i)->m_files.AddFileAttachmentToList(attached);
+            }
+        CZQString mainline;
+        GetMainlineBranchFromFullRepoPath(selected.front()->m_repositoryPath, mainline);
+        CMOXCLIProcessExternalAttachments(*this, loginUser, loginPassword, 0xFFFFFFFFu, mainline, attachments,
+                                          true);
     }
     return true;
 }

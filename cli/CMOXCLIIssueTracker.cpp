@@ -734,9 +734,10 @@ void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& c
     }
 }
 
-void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user, const CZQString& password,
-                                       uint32_t changelist, const CZQString& mainline,
-                                       const CMOXExternalIssueAttachmentList& attachments) {
+void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
+                                       const CZQString& password, uint32_t changelist,
+                                       const CZQString& mainline,
+                                       const CMOXExternalIssueAttachmentList& attachments, bool toMessage) {
     CMOXRequestExternalIssueProcessAttachments ask;
     ask.m_login.m_user = user;
     ask.m_login.m_password = password;
@@ -745,15 +746,13 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
     // Lent, not handed over.
     ask.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(&attachments));
     auto reply = CMOXCLICommand::Exchange<CMOXRequestExternalIssueProcessAttachmentsResp>(ask);
-    CZQGrowString& out = command.HelpOutBuffer();
+    CZQString out;
     if (!reply) {
-        CZQString text = reply.Error().text;
-        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(reply.Error().status, text);
-        out.Append(text);
+        out = reply.Error().text;
+        if (out.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(reply.Error().status, out);
         out.Append("\n");
-        return;
     }
-    const CMOXExternalIssueFailedAttachmentList* failed = reply->m_failed.Get();
+    const CMOXExternalIssueFailedAttachmentList* failed = reply ? reply->m_failed.Get() : nullptr;
     for (uint32_t i = 1; failed && i <= failed->GetCount(); ++i) {
         const CMOXExternalIssueFailedAttachment* f = failed->FetchFailedAttachmentAt(i);
         out.Append("Failed to attach \"");
@@ -764,4 +763,9 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
         out.Append(f->m_errorText);
         out.Append("\n");
     }
+    if (out.IsEmpty()) return;
+    if (toMessage)
+        command.MessageBuffer().Append(out);
+    else
+        command.HelpOutBuffer().Append(out);
 }

@@ -171,9 +171,11 @@ private:
 // The external issue attachments of a run: one per -e id on the -s
 // connection; each added or checked-in file joins every one, and the
 // server is handed them at the end. Failures are lines of the help-out
-// buffer and change no result.
+// buffer (the message buffer with toMessage) and change no result.
 void CMOXCLIMakeExternalAttachments(const CZQStringList& ids, const CZQString& connection,
                                     CMOXExternalIssueAttachmentList& out);
-void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user, const CZQString& password,
-                                       uint32_t changelist, const CZQString& mainline,
-                                       const CMOXExternalIssueAttachmentList& attachments);
+void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString& user,
+                                       const CZQString& password, uint32_t changelist,
+                                       const CZQString& mainline,
+                                       const CMOXExternalIssueAttachmentList& attachments,
+                                       bool toMessage = false);

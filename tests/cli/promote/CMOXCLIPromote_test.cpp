@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -13,10 +14,14 @@
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestExternalIssues.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -387,4 +392,72 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToIssueTrackerItems) {
         << r.out;
     EXPECT_EQ("", r.err);
     EXPECT_EQ("one\nDEV\n", MainlineFile("a.txt"));
+}
+
+TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    const std::vector<std::string> external = {"-eJ-1:J-2", "-qJira Cloud", "-iann.tracker:t"};
+    // A preview attaches nothing.
+    std::vector<std::string> args = {"promote", "Dev", "-pMain", "-v"};
+    args.insert(args.end(), external.begin(), external.end());
+    auto r = Run(args);
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Will promote", "Modified file") +
+                  Row("Main/new.txt", "Will promote", "New file") +
+                  Row("Main/sub/c.txt", "Will promote", "Modified file"),
+              r.out);
+    EXPECT_EQ(0u, record.Count(CMOXRequestExternalIssueProcessAttachments::kType));
+    // The real run hands both issues every promoted file in its new version;
+    // J-2 takes none, which is a warning after the table.
+    args = {"promote", "Dev", "-pMain", "-ccbugs"};
+    args.insert(args.end(), external.begin(), external.end());
+    r = Run(args);
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_EQ(std::string(kHeader) + Row("Main/a.txt", "Promoted", "Modified file") +
+                  Row("Main/new.txt", "Promoted", "New file") +
+                  Row("Main/sub/c.txt", "Promoted", "Modified file") +
+                  "\nWarning: Files were promoted, but attach failed because - Failed to attach \"J-2\" on "
+                  "connection \"Jira Cloud\". Not allowed to attach to external issue ID.\n",
+              r.out);
+    EXPECT_EQ("", r.err);
+    CMOXRequestExternalIssueProcessAttachments expected;
+    expected.m_login.m_user = "ann.tracker";
+    expected.m_login.m_password = "t";
+    expected.m_branch = "Main";
+    auto* attachments = expected.m_attachments.Adopt(new CMOXExternalIssueAttachmentList());
+    for (const char* id : {"J-1", "J-2"}) {
+        auto* attachment = new CMOXExternalIssueAttachment();
+        attachment->m_connectionName = "Jira Cloud";
+        attachment->m_issueID = id;
+        const struct {
+            const char* repository;
+            const char* name;
+            uint32_t version;
+        } files[] = {{"Main", "a.txt", 2}, {"Main", "new.txt", 1}, {"Main/sub", "c.txt", 2}};
+        for (const auto& f : files) {
+            auto* file = new CMOXExternalIssueFileAttachment();
+            file->m_branch = "Main";
+            file->m_repository = f.repository;
+            file->m_fileName = f.name;
+            file->m_version = f.version;
+            attachment->m_files.AddFileAttachmentToList(file);
+        }
+        attachments->AddIssueAttachmentToList(attachment);
+    }
+    // The request's hex after the login's user name and its scrambled (so
+    // each time different) password.
+    auto afterLogin = [](const std::string& hex) {
+        size_t at = 0;
+        for (int field = 0; field < 2 && at + 8 <= hex.size(); ++field) {
+            uint32_t length = 0;
+            for (int b = 3; b >= 0; --b)
+                length = length * 256 + std::stoul(hex.substr(at + 2 * b, 2), nullptr, 16);
+            at += 8 + 2 * static_cast<size_t>(length);
+        }
+        return hex.substr(std::min(at, hex.size()));
+    };
+    const std::string sent = record.Last(CMOXRequestExternalIssueProcessAttachments::kType);
+    EXPECT_EQ(0u, sent.find(tmoxtest::BytesHex(tmoxtest::Str("ann.tracker")))) << sent;
+    EXPECT_EQ(afterLogin(tmoxtest::RequestHex(expected)), afterLogin(sent));
 }
