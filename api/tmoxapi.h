@@ -153,6 +153,27 @@ TMOX_API int tmox_set_state(TMOXContext* context, const char* repository, const 
                             const char* comment, const char* state);
 
 /* ---- branches and changelists ---- */
+/* The root repository of the context's branch (the mainline when the branch
+ * is empty) as a new text for tmox_free_string; left untouched when the
+ * server names none. */
+TMOX_API int tmox_list_root_repo(TMOXContext* context, char** rootRepository);
+/* With a null context branch: the mainline branch alone; else the branches
+ * whose parent is the context's branch. allBranches: hidden ones too. An
+ * array of 64-byte records for tmox_free_branchlist. */
+TMOX_API int tmox_get_branches(TMOXContext* context, int allBranches, TMOXBranch*** branches, int* count);
+/* Creates newBranchName below the context's branch (its mainline when the
+ * branch pointer is null): from the branch's current state, from its state
+ * at a time (seconds since 1970 UTC) or from a label. branchType:
+ * TMOX_BRANCH_WORKSPACE, _BASELINE or _SNAPSHOT; copyCustomFields takes the
+ * parent's custom field values. */
+TMOX_API int tmox_create_branch(TMOXContext* context, const char* repository, const char* newBranchName,
+                                const char* comment, int branchType, int copyCustomFields);
+TMOX_API int tmox_create_branch_from_timestamp(TMOXContext* context, const char* repository,
+                                               const char* newBranchName, int64_t timestamp, int includeRemoved,
+                                               const char* comment, int branchType, int copyCustomFields);
+TMOX_API int tmox_create_branch_from_label(TMOXContext* context, const char* repository, const char* newBranchName,
+                                           const char* label, int includeRemoved, const char* comment,
+                                           int branchType, int copyCustomFields);
 /* Renames the context's branch. */
 TMOX_API int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const char* comment);
 TMOX_API int tmox_create_changelist(TMOXContext* context, const char* changelistName, unsigned int* changelistId);

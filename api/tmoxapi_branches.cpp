@@ -1,0 +1,145 @@
+// The exported branch lookups of libtmoxapi: the root repository of the
+// context's branch and the branch list (see tmoxapi.h).
+#include <cstdlib>
+
+#include "api/CMOXAPIApp.h"
+#include "api/CMOXAPIBranchCommands.h"
+#include "api/CMOXAPICall.h"
+#include "api/CMOXAPICommands.h"
+#include "api/CMOXAPIRecords.h"
+#include "api/CMOXAPIRootRepository.h"
+#include "api/tmoxapi.h"
+
+using MOXAPICall::Text;
+
+namespace {
+
+// The shape of the three branch creations: the parent is the context's
+// branch when that pointer is set, else its mainline; a label (when the
+// call takes one) is checked after the others; the cookie is renewed after
+// a run. setArgs(command, parent, repository, newName) fills the command.
+template <class SetArgs>
+int CreateBranch(TMOXContext* context, const char* repository, const char* newBranchName, const char* label,
+                 SetArgs setArgs) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString parent = context->branch ? Text(context->branch) : Text(context->mainline);
+    const CZQString repo = Text(repository), newName = Text(newBranchName);
+    MOXAPICall::Checks checks;
+    checks.Require(repo, "Repository name not defined.");
+    checks.Require(parent, "Branch in context not defined.");
+    checks.Require(newName, "New branch name not defined.");
+    if (label && !checks.Failed()) checks.Require(Text(label), "Label parameter not defined.");
+    if (checks.Failed()) return checks.Code();
+    CMOXAPIMkbranch command;
+    setArgs(command, parent, repo, newName);
+    const int code = MOXAPICall::Run(command);
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+}  // namespace
+
+extern "C" {
+
+int tmox_list_root_repo_with_id(TMOXContext* context, char** rootRepository, unsigned int* branchId) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString mainline = Text(context->mainline);
+    const CZQString branch = MOXAPICall::BranchOrMainline(*context);
+    MOXAPICall::Checks checks;
+    checks.Require(mainline, "Mainline in context not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    checks.Require(rootRepository, "Root repository pointer cannot be NULL.");
+    int code = checks.Code();
+    if (code == 0) {
+        CMOXAPIBranchProperty command;
+        command.SetArgs(context, mainline, branch);
+        code = MOXAPICall::Run(command);
+        const CMOXBranch* record = command.Branch();
+        CZQString root = record ? record->m_rootRepositoryPath : CZQString();
+        uint32_t id = record ? record->GetDBRecordID() : 0xFFFFFFFFu;
+        if (root.IsEmpty() && branch == mainline) {
+            root = mainline;
+            id = 0;
+        }
+        if (code == 0 && branchId) *branchId = id;
+        if (code == 0 && !root.IsEmpty()) {
+            *rootRepository = MOXAPIRecords::CopyText(root);
+            if (!*rootRepository) code = MOXAPIRecords::kMallocFailed;
+        }
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+int tmox_list_root_repo(TMOXContext* context, char** rootRepository) {
+    unsigned int id = 0;
+    return tmox_list_root_repo_with_id(context, rootRepository, &id);
+}
+
+int tmox_get_branches(TMOXContext* context, int allBranches, TMOXBranch*** branches, int* count) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    if (!branches || !count) {
+        CMOXAPIApp::Instance().SetLastError(kAPIInvalidParameterText);
+        MOXAPICall::UpdateCookie(context);
+        return -100;
+    }
+    char* root = nullptr;
+    unsigned int id = 0xFFFFFFFFu;
+    int code = tmox_list_root_repo_with_id(context, &root, &id);
+    const CZQString repository = Text(root);
+    std::free(root);
+    if (code != 0) return code;
+    if (!context->branch) id = CMOXAPILsbranch::kNoFilter;
+    CMOXAPILsbranch command;
+    command.SetArgs(context, repository, allBranches != 0, id);
+    code = MOXAPICall::Run(command);
+    if (code == 0) {
+        const auto& kept = command.Branches();
+        code = MOXAPIRecords::FillResultList(
+            static_cast<uint32_t>(kept.size()), branches, count, [&](uint32_t i, TMOXBranch** record) {
+                return SetBranchProperties(kept[i].get(), command.Owners()[i], record);
+            });
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+int tmox_create_branch(TMOXContext* context, const char* repository, const char* newBranchName,
+                       const char* comment, int branchType, int copyCustomFields) {
+    return CreateBranch(context, repository, newBranchName, nullptr,
+                        [&](CMOXAPIMkbranch& command, const CZQString& parent, const CZQString& repo,
+                            const CZQString& newName) {
+                            command.SetArgs(context, parent, repo, newName, Text(comment), branchType,
+                                            copyCustomFields != 0);
+                        });
+}
+
+int tmox_create_branch_from_timestamp(TMOXContext* context, const char* repository, const char* newBranchName,
+                                      int64_t timestamp, int includeRemoved, const char* comment,
+                                      int branchType, int copyCustomFields) {
+    return CreateBranch(context, repository, newBranchName, nullptr,
+                        [&](CMOXAPIMkbranch& command, const CZQString& parent, const CZQString& repo,
+                            const CZQString& newName) {
+                            CVRDateTime time;
+                            time.SetDateTimeFromSeconds(static_cast<long>(timestamp));
+                            command.SetArgs(context, parent, repo, newName, time, includeRemoved != 0,
+                                            Text(comment), branchType, copyCustomFields != 0);
+                        });
+}
+
+int tmox_create_branch_from_label(TMOXContext* context, const char* repository, const char* newBranchName,
+                                  const char* label, int includeRemoved, const char* comment, int branchType,
+                                  int copyCustomFields) {
+    // A null label is checked as an empty one.
+    return CreateBranch(context, repository, newBranchName, label ? label : "",
+                        [&](CMOXAPIMkbranch& command, const CZQString& parent, const CZQString& repo,
+                            const CZQString& newName) {
+                            command.SetArgs(context, parent, repo, newName, Text(label), includeRemoved != 0,
+                                            Text(comment), branchType, copyCustomFields != 0);
+                        });
+}
+
+}  // extern "C"

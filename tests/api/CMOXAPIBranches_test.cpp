@@ -1,0 +1,157 @@
+// The branch calls of the C interface against the devserver: the root
+// repository of the context's branch, branch creation with its checks, and
+// the branch lists under each kind of context branch, every result given
+// back through its release function.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/tmoxapi.h"
+#include "support/DevServer.h"
+
+namespace {
+
+std::string LastError(int code) {
+    char* text = tmox_get_last_error(code);
+    std::string out = text ? text : "";
+    tmox_free_string(text);
+    return out;
+}
+
+class InterfaceBranches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            m_server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "branch Dev Demo",
+                            "--line", "branch Other Demo", "--line", "childbranch Sub Dev"}))
+            << m_server.error();
+        m_context.cookie = -1;
+        ASSERT_EQ(0, tmox_connect("127.0.0.1", m_server.port(), "ann", "pw", &m_context)) << LastError(-1);
+    }
+    void TearDown() override { tmox_disconnect(&m_context); }
+    // Sets the context's mainline and branch (null: no branch pointer).
+    void At(const char* mainline, const char* branch) {
+        m_mainline = mainline;
+        m_branch = branch ? branch : "";
+        m_context.mainline = &m_mainline[0];
+        m_context.branch = branch ? &m_branch[0] : nullptr;
+    }
+
+    tmoxtest::DevServer m_server;
+    TMOXContext m_context = {};
+    std::string m_mainline, m_branch;
+};
+
+TEST_F(InterfaceBranches, RootRepositoryAndItsChecks) {
+    struct Case {
+        const char *mainline, *branch;
+        bool out;
+        int code;
+        const char* root;   // expected text (null: untouched)
+        const char* error;  // last-error text
+    } cases[] = {
+        {"Demo", "", true, 0, "Demo", ""},
+        {"Demo", nullptr, true, 0, "Demo", ""},
+        {"Demo", "Demo", true, 0, "Demo", ""},
+        {"", "Dev", true, -100, nullptr, "Invalid parameter. : [Mainline in context not defined.]"},
+        {"Demo", "", false, -100, nullptr, "Invalid parameter. : [Root repository pointer cannot be NULL.]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mainline) + "/" + (c.branch ? c.branch : "(null)"));
+        At(c.mainline, c.branch);
+        char* root = nullptr;
+        EXPECT_EQ(c.code, tmox_list_root_repo(&m_context, c.out ? &root : nullptr));
+        EXPECT_EQ(c.error, LastError(c.code));
+        EXPECT_EQ(c.root ? c.root : "(null)", std::string(root ? root : "(null)"));
+        tmox_free_string(root);
+    }
+    // A branch of the mainline has a root repository of its own.
+    At("Demo", "Dev");
+    char* root = nullptr;
+    ASSERT_EQ(0, tmox_list_root_repo(&m_context, &root)) << LastError(0);
+    EXPECT_NE(nullptr, root);
+    tmox_free_string(root);
+}
+
+TEST_F(InterfaceBranches, CreateThenList) {
+    At("Demo", nullptr);
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Base", "a baseline", TMOX_BRANCH_BASELINE, 0))
+        << LastError(1);
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Mine", "", TMOX_BRANCH_WORKSPACE, 1))
+        << LastError(1);
+    ASSERT_EQ(0, tmox_create_branch_from_timestamp(&m_context, "Demo", "Then", 1700000000, 1, "",
+                                                   TMOX_BRANCH_BASELINE, 0))
+        << LastError(1);
+
+    struct Expected {
+        const char* name;
+        int mainline, type;
+        const char *owner, *comment;
+    };
+    struct Case {
+        const char* branch;  // null: no branch pointer
+        std::vector<Expected> branches;
+    } cases[] = {
+        {nullptr, {{"Demo", 1, 3, nullptr, ""}}},
+        {"Demo",
+         {{"Base", 0, 1, nullptr, "a baseline"}, {"Mine", 0, 0, "ann", ""}, {"Then", 0, 1, nullptr, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.branch ? c.branch : "(null)");
+        At("Demo", c.branch);
+        TMOXBranch** branches = nullptr;
+        int count = -1;
+        ASSERT_EQ(0, tmox_get_branches(&m_context, 0, &branches, &count)) << LastError(1);
+        EXPECT_EQ(static_cast<int>(c.branches.size()), count);
+        for (int i = 0; i < count && i < static_cast<int>(c.branches.size()); ++i) {
+            const TMOXBranch& b = *branches[i];
+            const Expected& e = c.branches[i];
+            EXPECT_EQ(64, b.recordSize);
+            EXPECT_EQ(e.name, std::string(b.name));
+            EXPECT_EQ(e.mainline, b.bIsMainline);
+            EXPECT_EQ(e.type, b.branchType);
+            EXPECT_EQ(1, b.bActive);
+            EXPECT_EQ(0, b.bIsRemoved);
+            EXPECT_EQ(e.owner ? e.owner : "(null)", std::string(b.owner ? b.owner : "(null)"));
+            EXPECT_EQ(e.comment, std::string(b.comment ? b.comment : "(null)"));
+        }
+        tmox_free_branchlist(branches, count);
+    }
+}
+
+TEST_F(InterfaceBranches, ParameterChecks) {
+    At("Demo", "");
+    int count = 0;
+    TMOXBranch** branches = nullptr;
+    EXPECT_EQ(-100, tmox_get_branches(&m_context, 0, nullptr, &count));
+    EXPECT_EQ("Invalid parameter.", LastError(-100));
+    EXPECT_EQ(-101, tmox_get_branches(nullptr, 0, &branches, &count));
+    At("", "Dev");
+    EXPECT_EQ(-100, tmox_get_branches(&m_context, 0, &branches, &count));
+    EXPECT_EQ("Invalid parameter. : [Mainline in context not defined.]", LastError(-100));
+
+    struct Case {
+        const char *branch, *repository, *newName, *label;  // label null: the plain creation
+        const char* detail;
+    } cases[] = {
+        {"Demo", "", "B", nullptr, "Repository name not defined."},
+        {"", "Demo", "B", nullptr, "Branch in context not defined."},
+        {"Demo", "Demo", "", nullptr, "New branch name not defined."},
+        {"Demo", "", "", nullptr, "New branch name not defined."},
+        {"Demo", "", "B", "", "Repository name not defined."},
+        {"Demo", "Demo", "B", "", "Label parameter not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At("Demo", c.branch);
+        const int code =
+            c.label ? tmox_create_branch_from_label(&m_context, c.repository, c.newName, c.label, 0, "",
+                                                    TMOX_BRANCH_BASELINE, 0)
+                    : tmox_create_branch(&m_context, c.repository, c.newName, "", TMOX_BRANCH_BASELINE, 0);
+        EXPECT_EQ(-100, code);
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(code));
+    }
+}
+
+}  // namespace
