@@ -461,3 +461,16 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
     EXPECT_EQ(0u, sent.find(tmoxtest::BytesHex(tmoxtest::Str("ann.tracker")))) << sent;
     EXPECT_EQ(afterLogin(tmoxtest::RequestHex(expected)), afterLogin(sent));
 }
+
+TEST_F(PromoteTest, ARefusedExternalAttachmentIsAWarningAndThePromoteStands) {
+    Start({"--fault", "error-type=1782"});
+    auto r = Run({"promote", "Dev", "-pMain", "-ccbugs", "-eJ-1", "-qJira Cloud"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    const std::string warning = "\nWarning: Files were promoted, but attach failed because - ";
+    const size_t at = r.out.find(warning);
+    ASSERT_NE(std::string::npos, at) << r.out;
+    EXPECT_EQ(0u, r.out.find(std::string(kHeader) + Row("Main/a.txt", "Promoted", "Modified file"))) << r.out;
+    const std::string refusal = r.out.substr(at + warning.size());
+    EXPECT_TRUE(Has(refusal, "1782") && refusal.back() == '\n') << refusal;
+    EXPECT_EQ("one\nDEV\n", MainlineFile("a.txt"));
+}
