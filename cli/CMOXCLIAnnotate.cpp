@@ -105,69 +105,46 @@ CMOXCLIAnnotate::CMOXCLIAnnotate() {
 
 CMOXCLIAnnotate::~CMOXCLIAnnotate() = default;
 
-void CMOXCLIAnnotate::SetHelpText() {
-    std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+std::string CMOXCLIAnnotate::HelpText() {
+    std::string help = UsageHelp(kUsage, kDescription);
     for (char& c : help)
         if (c == '`') c = '"';
-    SetHelp(help.c_str());
+    return help;
 }
 
 bool CMOXCLIAnnotate::Parse(const CZQStringList& list) {
-    if (!BeginFileFirstParse(list, "annotate", kUsage, [this] { SetHelpText(); })) return false;
-    const uint32_t count = list.GetCount();
-    bool haveFile = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveFile) {
-                error.Append("Too many files.\n");
-                ok = false;
-            } else {
-                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "File", m_file, error, true);
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'a':
-                ok = CMOXCLIParseUtils::ParseVersionByParameter(value, "VersionToAnnotate", m_annotateVersion,
-                                                                m_annotateLabel, m_annotateState, m_annotateTime,
-                                                                error);
-                break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseVersionByParameter(value, "ShowChangesSince", m_sinceVersion,
-                                                                m_sinceLabel, m_sinceState, m_sinceTime, error);
-                break;
-            case 'h':
-                SetHelpText();
-                return false;
-            case 'o':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "output all columns", m_allColumns, error);
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    const std::string help = HelpText();
+    if (!BeginFileFirstParse(list, "annotate", kUsage, [&] { SetHelp(help.c_str()); })) return false;
+    using PU = CMOXCLIParseUtils;
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('a',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseVersionByParameter(value, "VersionToAnnotate", m_annotateVersion,
+                                                          m_annotateLabel, m_annotateState, m_annotateTime,
+                                                          error);
+                   }),
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBranch(value, m_branch, nullptr, error);
+                   }),
+        OptOwnText('c',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseVersionByParameter(value, "ShowChangesSince", m_sinceVersion,
+                                                          m_sinceLabel, m_sinceState, m_sinceTime, error);
+                   }),
+        OptOwnText('o',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "output all columns", m_allColumns, error);
+                   }),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseRepository(value, "Repository", m_repository, error, true);
+                   }),
+    };
+    const WordHandler file = OneItemWord("Too many files.\n", [this](const CZQString& arg, CZQString& error) {
+        return PU::ParseRepository(arg, "File", m_file, error, true);
+    });
+    return ParseOptionTable(list, 3, options, file, help, kUsage);
 }
 
 CMOXAnnotationParameterData* CMOXCLIAnnotate::MakeParameterData(const CZQString& version, const CZQString& label,

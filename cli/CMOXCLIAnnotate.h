@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -60,7 +61,8 @@ public:
     void SetOutputAllColumns(bool on) { m_allColumns = on; }
 
 private:
-    void SetHelpText();
+    // The syntax and description, backquotes shown as double quotes.
+    static std::string HelpText();
 
     CZQString m_file;
     CZQString m_branch;

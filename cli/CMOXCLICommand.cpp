@@ -351,6 +351,21 @@ CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQSt
             exclusive};
 }
 
+CMOXCLICommand::WordHandler CMOXCLICommand::OneItemWord(
+    const char* tooMany, std::function<bool(const CZQString& word, CZQString& error)> parse) {
+    auto taken = std::make_shared<bool>(false);
+    return [this, tooMany, parse, taken](const CZQString& word) {
+        if (*taken) {
+            m_message.Append(tooMany);
+            return false;
+        }
+        CZQString error;
+        *taken = parse(word, error);
+        if (!*taken) m_message.Append(error);
+        return *taken;
+    };
+}
+
 std::string CMOXCLICommand::UsageHelp(const char* usage, const char* description) {
     return std::string("\nSyntax:\n") + usage + description;
 }

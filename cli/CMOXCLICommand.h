@@ -389,6 +389,11 @@ protected:
     bool ParseOptionTable(const CZQStringList& list, uint32_t first,
                           const std::vector<CMOXCLIOption>& options, const WordHandler& word,
                           const std::string& help, const char* usage, bool rewrap = false);
+    // The word handler of a command that takes one item: parse(word, error)
+    // takes the first word (its text, when it refuses, appended to the
+    // message); a word after it fails with tooMany.
+    WordHandler OneItemWord(const char* tooMany,
+                            std::function<bool(const CZQString& word, CZQString& error)> parse);
     // The help of the commands whose description follows their usage lines:
     // "\nSyntax:\n", usage, description.
     static std::string UsageHelp(const char* usage, const char* description);

@@ -23,7 +23,7 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
     const CZQString meaning = options ? options->GetESignatureCertAndTestimony() : CZQString();
     const bool askUser = options && options->GetESignatureUsernameRequired();
     CZQString user, password, reason, errorText;
-    uint8_t status = 185;
+    uint8_t status = kCmdStatusInvalidSignature;
     bool prompted =
         CMOXCLIParseUtils::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
     uint32_t failedAttempts = 0;

@@ -78,89 +78,57 @@ CMOXCLICruiseControl::CMOXCLICruiseControl() {
 }
 
 bool CMOXCLICruiseControl::Parse(const CZQStringList& list) {
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
+    if (list.GetCount() < 3) return true;
     BeginParse("cruisecontrol");
-    bool haveItem = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveItem) {
-                error.Append("Too many files or repositories.\n");
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error, false);
-                haveItem = ok;
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'd': {
-                const std::string v = Std(value);
-                const size_t colon = v.find(':');
-                m_start.UnsetDateTime();
-                m_end.UnsetDateTime();
-                if (colon != std::string::npos && colon > 0) {
-                    ConvertToUsableDateTime(v.substr(0, colon), m_start);
-                    ConvertToUsableDateTime(v.substr(colon + 1), m_end);
-                }
-                if (!m_start.IsDateTimeSet()) {
-                    error.Append("Error with start date format.\n");
-                    ok = false;
-                }
-                if (!m_end.IsDateTimeSet()) {
-                    error.Append("Error with end date format.\n");
-                    ok = false;
-                }
-                break;
-            }
-            case 'h': {
-                CZQString text("\nSyntax:\n");
-                text += kUsage;
-                text += kDescription;
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'm':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "MatchCase", m_matchCase, error);
-                break;
-            case 'n': {
-                long limit = 0;
-                ok = CMOXCLIParseUtils::ParseLongNumber(value, "ResultLimit", limit, error);
-                if (ok) m_resultLimit = static_cast<uint64_t>(limit);
-                break;
-            }
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "recursive", m_recursive, error);
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "ParseAsRegularExp", m_regularExpression, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    using PU = CMOXCLIParseUtils;
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBranch(value, m_branch, nullptr, error);
+                   }),
+        OptOwnText('d',
+                   [this](const CZQString& value, CZQString& error) {
+                       const std::string v = Std(value);
+                       const size_t colon = v.find(':');
+                       m_start.UnsetDateTime();
+                       m_end.UnsetDateTime();
+                       if (colon != std::string::npos && colon > 0) {
+                           ConvertToUsableDateTime(v.substr(0, colon), m_start);
+                           ConvertToUsableDateTime(v.substr(colon + 1), m_end);
+                       }
+                       if (!m_start.IsDateTimeSet()) error.Append("Error with start date format.\n");
+                       if (!m_end.IsDateTimeSet()) error.Append("Error with end date format.\n");
+                       return m_start.IsDateTimeSet() && m_end.IsDateTimeSet();
+                   }),
+        OptOwnText('m',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "MatchCase", m_matchCase, error);
+                   }),
+        OptOwnText('n',
+                   [this](const CZQString& value, CZQString& error) {
+                       long limit = 0;
+                       if (!PU::ParseLongNumber(value, "ResultLimit", limit, error)) return false;
+                       m_resultLimit = static_cast<uint64_t>(limit);
+                       return true;
+                   }),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseRepository(value, "repository", m_repository, error, true);
+                   }),
+        OptOwnText('r',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "recursive", m_recursive, error);
+                   }),
+        OptOwnText('x',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "ParseAsRegularExp", m_regularExpression, error);
+                   }),
+    };
+    const WordHandler item =
+        OneItemWord("Too many files or repositories.\n", [this](const CZQString& arg, CZQString& error) {
+            return PU::ParseRepository(arg, "file/repository", m_item, error, false);
+        });
+    return ParseOptionTable(list, 3, options, item, UsageHelp(kUsage, kDescription), kUsage);
 }
 
 CZQString CMOXCLICruiseControl::PreparePattern(const CZQString& item, bool regularExpression) {
