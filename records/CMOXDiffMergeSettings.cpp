@@ -130,14 +130,11 @@ bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n) const 
 bool CMOXDiffMergeSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
     DeleteRows();
     CZQString value;
-    const long long count = registry.GetProperty("DiffMerge_Count", value, 0) ? MOXDecimal(value) : 0;
-    for (long long n = 1; n <= count && n <= 0x7FFFFFFF; ++n) {
+    const uint32_t count =
+        MOXRowCountToRead(registry, registry.GetProperty("DiffMerge_Count", value, 0) ? MOXDecimal(value) : 0);
+    for (uint32_t n = 1; n <= count; ++n) {
         auto* row = new CMOXDiffMergeSettings;
-        const bool present = row->ReadFromRegistry(registry, static_cast<int>(n));
-        if (!present && row->m_fileExtensions.IsEmpty()) {
-            delete row;  // past the rows the file holds
-            break;
-        }
+        row->ReadFromRegistry(registry, static_cast<int>(n));
         AppendRow(row);
     }
     PopulateDefaultValues();
@@ -145,11 +142,7 @@ bool CMOXDiffMergeSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
 }
 
 bool CMOXDiffMergeSettingsList::WriteToRegistry(CZQRegistry& registry) const {
-    bool stored = true;
-    int number = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (const CMOXDiffMergeSettings* row = RowAt(i)) stored = row->WriteToRegistry(registry, ++number) && stored;
-    return registry.SetProperty("DiffMerge_Count", CZQString::fromInt64(number).GetSafeStringPtr(), 0) && stored;
+    return MOXWriteRowsToRegistry(*this, registry, "DiffMerge_Count");
 }
 
 const CMOXDiffMergeSettings* CMOXDiffMergeSettingsList::GetDiffMergeForFile(const CZQString& fileName, bool isDiff,

@@ -75,7 +75,8 @@ public:
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXDiffMergeSettingsList& other);
 
-    // The rows under "DiffMerge_Count", then the missing catch-all rows.
+    // The rows under "DiffMerge_Count" (at most one per pair of the file),
+    // then the missing catch-all rows.
     bool ReadFromRegistry(const CZQRegistry& registry);
     // The rows numbered from 1, then "DiffMerge_Count".
     bool WriteToRegistry(CZQRegistry& registry) const;

@@ -1,5 +1,8 @@
 #include "records/CMOXExtensionFilter.h"
 
+#include "foundation/files/CZQRegistry.h"
+#include "records/MOXSettingsRows.h"
+
 #include "records/MOXWireLists.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
@@ -87,4 +90,41 @@ bool CMOXExtensionFilterList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
 
 void CMOXExtensionFilterList::CopyFrom(const CMOXExtensionFilterList& other) {
     CopyRowsFrom(other);
+}
+
+bool CMOXExtensionFilter::ReadFromRegistry(const CZQRegistry& registry, int n) {
+    CZQString value;
+    int found = 0;
+    if (MOXRowValue(registry, "AddFileExtensions_Desc", n, value)) ++found, m_description = value;
+    if (MOXRowValue(registry, "AddFileExtensions_Ext", n, value)) ++found, m_fileExtensions = value;
+    return found == 2;
+}
+
+bool CMOXExtensionFilter::WriteToRegistry(CZQRegistry& registry, int n) const {
+    const bool description = registry.SetProperty(MOXRowKey("AddFileExtensions_Desc", n).GetSafeStringPtr(),
+                                                  m_description.GetSafeStringPtr(), 0);
+    return registry.SetProperty(MOXRowKey("AddFileExtensions_Ext", n).GetSafeStringPtr(),
+                                m_fileExtensions.GetSafeStringPtr(), 0) &&
+           description;
+}
+
+bool CMOXExtensionFilterList::ReadFromRegistry(const CZQRegistry& registry) {
+    DeleteRows();
+    CZQString value;
+    const long long count = registry.GetProperty("AddFileExtensions_Count", value, 0) ? MOXDecimal(value) : 0;
+    if (count == 0) {
+        PopulateDefaultValues();
+        return true;
+    }
+    const uint32_t rows = MOXRowCountToRead(registry, count);
+    for (uint32_t n = 1; n <= rows; ++n) {
+        auto* filter = new CMOXExtensionFilter;
+        filter->ReadFromRegistry(registry, static_cast<int>(n));
+        AppendRow(filter);
+    }
+    return true;
+}
+
+bool CMOXExtensionFilterList::WriteToRegistry(CZQRegistry& registry) const {
+    return MOXWriteRowsToRegistry(*this, registry, "AddFileExtensions_Count");
 }

@@ -6,6 +6,7 @@
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
 
+class CZQRegistry;
 class CZQReqBuffer;
 
 class CMOXExtensionFilter {
@@ -18,6 +19,10 @@ public:
     // Description, then the patterns.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // "AddFileExtensions_Desc" and "AddFileExtensions_Ext" followed by n; a
+    // missing key leaves its field; true when both were there.
+    bool ReadFromRegistry(const CZQRegistry& registry, int n);
+    bool WriteToRegistry(CZQRegistry& registry, int n) const;
 
     CZQString m_description;
     CZQString m_fileExtensions;
@@ -50,4 +55,11 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     void CopyFrom(const CMOXExtensionFilterList& other);
+
+    // The filters under "AddFileExtensions_Count" in their order (each
+    // number up to the count, at most one per pair of the file), or the
+    // built-in filters when the count is missing or 0; always true.
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    // The filters numbered from 1, then "AddFileExtensions_Count".
+    bool WriteToRegistry(CZQRegistry& registry) const;
 };

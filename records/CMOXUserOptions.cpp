@@ -324,6 +324,9 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     CMOXPluginDirectoryList folders;
     folders.ReadFromRegistry(registry);
     SetPluginDirectories(folders);
+    CMOXExtensionFilterList filters;
+    filters.ReadFromRegistry(registry);
+    SetExtensionFilters(filters);
     CMOXViewEditSettingsList viewers;
     viewers.ReadFromRegistry(registry);
     SetViewEditSettings(viewers);
@@ -364,6 +367,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     if (writeRequired || !IsRequired(G::kThumbnailFileDetails)) m_thumbnailText.WriteToRegistry(registry);
     m_pluginDirectories.WriteToRegistry(registry);
     m_viewEdit.WriteToRegistry(registry);
+    m_extensionFilters.WriteToRegistry(registry);
     m_diffMerge.WriteToRegistry(registry);
     for (const Key& key : kKeys)
         if (key.alwaysWritten || key.group < 0 || writeRequired || !IsRequired(key.group)) set(key.name, key.write(*this));

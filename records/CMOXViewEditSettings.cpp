@@ -121,11 +121,9 @@ bool CMOXViewEditSettings::WriteToRegistry(CZQRegistry& registry, int n) const {
 bool CMOXViewEditSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
     DeleteRows();
     CZQString value;
-    const long long count = registry.GetProperty("ViewEdit_Count", value, 0) ? MOXDecimal(value) : 0;
-    for (long long n = 1; n <= count && n <= 0x7FFFFFFF; ++n) {
-        if (!MOXRowValue(registry, "ViewEdit_Files", static_cast<int>(n), value) &&
-            !MOXRowValue(registry, "ViewEdit_Viewer", static_cast<int>(n), value))
-            break;  // past the rows the file holds
+    const uint32_t count =
+        MOXRowCountToRead(registry, registry.GetProperty("ViewEdit_Count", value, 0) ? MOXDecimal(value) : 0);
+    for (uint32_t n = 1; n <= count; ++n) {
         auto* row = new CMOXViewEditSettings;
         row->ReadFromRegistry(registry, static_cast<int>(n));
         AppendRow(row);
@@ -142,11 +140,7 @@ bool CMOXViewEditSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
 }
 
 bool CMOXViewEditSettingsList::WriteToRegistry(CZQRegistry& registry) const {
-    bool stored = true;
-    int number = 0;
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (const CMOXViewEditSettings* row = RowAt(i)) stored = row->WriteToRegistry(registry, ++number) && stored;
-    return registry.SetProperty("ViewEdit_Count", CZQString::fromInt64(number).GetSafeStringPtr(), 0) && stored;
+    return MOXWriteRowsToRegistry(*this, registry, "ViewEdit_Count");
 }
 
 const CMOXViewEditSettings* CMOXViewEditSettingsList::GetViewEditForFile(const CZQString& fileName, bool viewer,

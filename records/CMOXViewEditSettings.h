@@ -61,8 +61,7 @@ public:
     // Replaces the rows with copies of the other list's rows.
     void CopyFrom(const CMOXViewEditSettingsList& other);
 
-    // The rows under "ViewEdit_Count" (a row past those the file holds ends
-    // them), the older single keys of the four text and binary rows that are
+    // The rows under "ViewEdit_Count" (at most one per pair of the file), the older single keys of the four text and binary rows that are
     // missing, then the missing catch-all rows.
     bool ReadFromRegistry(const CZQRegistry& registry);
     bool WriteToRegistry(CZQRegistry& registry) const;

@@ -15,6 +15,12 @@ CZQString MOXRowKey(const char* name, int n) {
 
 long long MOXDecimal(const CZQString& text) { return std::strtoll(text.GetSafeStringPtr(), nullptr, 10); }
 
+uint32_t MOXRowCountToRead(const CZQRegistry& registry, long long count) {
+    if (count < 1) return 0;
+    const long long pairs = registry.GetCache().GetCount();
+    return static_cast<uint32_t>(count < pairs ? count : pairs);
+}
+
 bool MOXRowValue(const CZQRegistry& registry, const char* name, int n, CZQString& value) {
     return registry.GetProperty(MOXRowKey(name, n).GetSafeStringPtr(), value, 0);
 }

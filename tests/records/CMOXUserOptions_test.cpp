@@ -401,11 +401,11 @@ TEST_F(UserOptionsFile, DiffMergeToolPerFileType) {
     ASSERT_EQ(again.GetDiffMergeSettings().GetCount(), 9u);
     EXPECT_EQ(tmoxtest::Text(again.GetDiffMergeSettings().FetchSettingsAt(3)->m_threeWayApp), "kdiff3 %1 %2 %3");
 
-    // A count past the rows the file holds reads what is there.
+    // A count reads at most one row per pair the file holds.
     Write("DiffMerge_Count:2000000000\nDiffMerge_Files1:*.c\nDiffMerge_Diff1:true\n");
     CMOXUserOptions bounded(true);
     Read(bounded);
-    EXPECT_EQ(bounded.GetDiffMergeSettings().GetCount(), 1u + 6u);
+    EXPECT_EQ(bounded.GetDiffMergeSettings().GetCount(), 3u + 6u);
 }
 
 TEST_F(UserOptionsFile, ViewerAndEditorPerFileType) {
@@ -451,4 +451,42 @@ TEST_F(UserOptionsFile, ViewerAndEditorPerFileType) {
     CMOXUserOptions again(true);
     Read(again);
     EXPECT_EQ(again.GetViewEditSettings().GetCount(), rows.GetCount());
+}
+
+TEST_F(UserOptionsFile, ExtensionFiltersKeepTheirOrder) {
+    for (const char* file : {"", "AddFileExtensions_Count:0\n", "AddFileExtensions_Count:abc\n"}) {
+        Write(file);
+        CMOXUserOptions options(true);
+        Read(options);
+        const CMOXExtensionFilterList& filters = options.GetExtensionFilters();
+        ASSERT_EQ(filters.GetCount(), 17u) << file;
+        EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(1)->m_description), "All Files");
+        EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(1)->m_fileExtensions), "*");
+        EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(17)->m_description), "Library Files");
+    }
+    Write("AddFileExtensions_Count:3\nAddFileExtensions_Desc1:Zeta\nAddFileExtensions_Ext1:*.z\n"
+          "AddFileExtensions_Desc3:Alpha\nAddFileExtensions_Ext3:*.a; *.b\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    CMOXExtensionFilterList& filters = options.GetExtensionFiltersNonConst();
+    ASSERT_EQ(filters.GetCount(), 3u);
+    EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(1)->m_description), "Zeta");
+    EXPECT_TRUE(filters.FetchFilterAt(2)->m_description.IsEmpty() && filters.FetchFilterAt(2)->m_fileExtensions.IsEmpty());
+    EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(3)->m_description), "Alpha");
+    filters.MoveToBottom(1);
+    ASSERT_TRUE(Save(options, false));
+    CMOXUserOptions reordered(true);
+    Read(reordered);
+    ASSERT_EQ(reordered.GetExtensionFilters().GetCount(), 3u);
+    EXPECT_EQ(tmoxtest::Text(reordered.GetExtensionFilters().FetchFilterAt(2)->m_description), "Alpha");
+    EXPECT_EQ(tmoxtest::Text(reordered.GetExtensionFilters().FetchFilterAt(3)->m_description), "Zeta");
+
+    Write("AddFileExtensions_Count:-2\n");
+    CMOXUserOptions negative(true);
+    Read(negative);
+    EXPECT_EQ(negative.GetExtensionFilters().GetCount(), 0u);
+    Write("AddFileExtensions_Count:2000000000\nAddFileExtensions_Desc1:Only\n");
+    CMOXUserOptions bounded(true);
+    Read(bounded);
+    EXPECT_EQ(bounded.GetExtensionFilters().GetCount(), 2u);  // one per pair of the file
 }
