@@ -53,3 +53,29 @@ void CMOXAPIMkbranch::SetArgs(TMOXContext* context, const CZQString& parent, con
     m_label = label;
     m_excludeRemovedFiles = !includeRemoved;
 }
+
+void CMOXAPIRmbranch::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                              const CZQString& comment, bool destroy, const CZQString& owner) {
+    m_context = context;
+    m_branch = branch;
+    m_repository = repository;
+    m_comment = comment;
+    m_destroy = destroy;
+    m_ownerNameGiven = !owner.IsEmpty();
+    m_ownerName = owner;
+    m_ownerIdGiven = false;
+    m_noConfirmation = true;
+}
+
+void CMOXAPIRestoreBranch::SetArgs(TMOXContext* context, const CZQString& branch,
+                                   const CZQString& baseRepository, const CZQString& comment,
+                                   const CZQString& owner) {
+    m_context = context;
+    m_branch = branch;
+    m_baseRepository = baseRepository;
+    m_comment = comment;
+    m_ownerNameGiven = !owner.IsEmpty();
+    m_ownerName = owner;
+    m_ownerIdGiven = false;
+    m_ownerId = 0;
+}

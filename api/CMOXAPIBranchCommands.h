@@ -1,6 +1,7 @@
 // The interface's branch commands: lsbranch keeps copies of the branches a
 // filter selects, with their owners' names, instead of describing them in
-// the output; mkbranch takes its three forms as typed arguments.
+// the output; mkbranch takes its three forms as typed arguments; rmbranch
+// and restorebranch take the owner by name only.
 #pragma once
 
 #include <cstdint>
@@ -48,4 +49,18 @@ public:
     void SetArgs(TMOXContext* context, const CZQString& parent, const CZQString& repository,
                  const CZQString& newName, const CZQString& label, bool includeRemoved,
                  const CZQString& comment, int32_t type, bool copyCustomFields);
+};
+
+class CMOXAPIRmbranch : public CMOXAPICommand<CMOXCLIRmbranch> {
+public:
+    // A destroy asks no confirmation. owner: the owner of a workspace
+    // branch (empty: none given).
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                 const CZQString& comment, bool destroy, const CZQString& owner);
+};
+
+class CMOXAPIRestoreBranch : public CMOXAPICommand<CMOXCLIRestoreBranch> {
+public:
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& baseRepository,
+                 const CZQString& comment, const CZQString& owner);
 };

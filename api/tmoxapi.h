@@ -174,6 +174,11 @@ TMOX_API int tmox_create_branch_from_timestamp(TMOXContext* context, const char*
 TMOX_API int tmox_create_branch_from_label(TMOXContext* context, const char* repository, const char* newBranchName,
                                            const char* label, int includeRemoved, const char* comment,
                                            int branchType, int copyCustomFields);
+/* Removes the context's branch (destroy: for good); ownerUserName names
+ * the owner of a workspace branch (null or empty: none). */
+TMOX_API int tmox_remove_branch(TMOXContext* context, const char* comment, int destroy, const char* ownerUserName);
+/* Restores the context's removed branch. */
+TMOX_API int tmox_restore_branch(TMOXContext* context, const char* comment, const char* ownerUserName);
 /* Renames the context's branch. */
 TMOX_API int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const char* comment);
 TMOX_API int tmox_create_changelist(TMOXContext* context, const char* changelistName, unsigned int* changelistId);

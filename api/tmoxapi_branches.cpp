@@ -38,6 +38,22 @@ int CreateBranch(TMOXContext* context, const char* repository, const char* newBr
     return code;
 }
 
+// The calls on the context's branch: repository and branch checked, then
+// setArgs(command, branch) and the run; the cookie is renewed after a run.
+template <class Command, class SetArgs>
+int RunOnContextBranch(TMOXContext* context, const CZQString& repository, SetArgs setArgs) {
+    const CZQString branch = Text(context->branch);
+    MOXAPICall::Checks checks;
+    checks.Require(repository, "Repository name not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    if (checks.Failed()) return checks.Code();
+    Command command;
+    setArgs(command, branch);
+    const int code = MOXAPICall::Run(command);
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
 }  // namespace
 
 extern "C" {
@@ -140,6 +156,37 @@ int tmox_create_branch_from_label(TMOXContext* context, const char* repository, 
                             command.SetArgs(context, parent, repo, newName, Text(label), includeRemoved != 0,
                                             Text(comment), branchType, copyCustomFields != 0);
                         });
+}
+
+int tmox_remove_branch(TMOXContext* context, const char* comment, int destroy, const char* ownerUserName) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    // The mainline stands in for a root repository the lookup does not give.
+    CZQString repository = Text(context->mainline);
+    char* root = nullptr;
+    tmox_list_root_repo_with_id(context, &root, nullptr);
+    if (root)
+        repository = Text(root);
+    else
+        CMOXAPIApp::Instance().ClearLastError();
+    std::free(root);
+    return RunOnContextBranch<CMOXAPIRmbranch>(
+        context, repository, [&](CMOXAPIRmbranch& command, const CZQString& branch) {
+            command.SetArgs(context, branch, repository, Text(comment), destroy != 0, Text(ownerUserName));
+        });
+}
+
+int tmox_restore_branch(TMOXContext* context, const char* comment, const char* ownerUserName) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    char* root = nullptr;
+    if (int code = tmox_list_root_repo_with_id(context, &root, nullptr)) return code;
+    const CZQString repository = Text(root);
+    std::free(root);
+    return RunOnContextBranch<CMOXAPIRestoreBranch>(
+        context, repository, [&](CMOXAPIRestoreBranch& command, const CZQString& branch) {
+            command.SetArgs(context, branch, repository, Text(comment), Text(ownerUserName));
+        });
 }
 
 }  // extern "C"

@@ -68,12 +68,32 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
     return record;
 }
 
+// A removed branch keeps its record (marked for deletion) until it is
+// restored or destroyed; null when the mainline holds no such record.
+CMOXBranch* RemovedBranch(const std::string& mainline, const std::string& branch, const std::string& user) {
+    const std::string root = DevRepository::Instance().MainlineOf(mainline);
+    if (root.empty()) return nullptr;
+    CMOXBranchList list;
+    DevAppendCreatedBranches(root, user, true, true, list);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXBranch* b = list.FetchMOXBranchAt(i);
+        if (b && b->IsMarkedForDeletion() && DevRepository::Fold(DevText(b->m_name)) == DevRepository::Fold(branch))
+            return b->Clone();
+    }
+    return nullptr;
+}
+
 void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchProperties*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch properties request.");
     const std::string mainline = MainlineOfBranch(DevText(ask->m_mainline), DevText(ask->m_branch));
-    if (mainline.empty()) return (void)c.ReplyError(request, 45, "Branch not found.");
     CMOXRequestGetBranchPropertiesResp response;
+    if (mainline.empty()) {
+        CMOXBranch* removed = RemovedBranch(DevText(ask->m_mainline), DevText(ask->m_branch), c.m_user);
+        if (!removed) return (void)c.ReplyError(request, 45, "Branch not found.");
+        response.m_branch.reset(removed);
+        return (void)c.Reply(request, response);
+    }
     response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
     if (ask->m_wantMainlineOptions) response.m_options = DevMainlineOptionsFor(mainline);
     c.Reply(request, response);

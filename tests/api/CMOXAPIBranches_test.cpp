@@ -120,6 +120,49 @@ TEST_F(InterfaceBranches, CreateThenList) {
     }
 }
 
+// Names of the branches listed below the mainline.
+std::vector<std::string> MainlineChildren(TMOXContext* context) {
+    TMOXBranch** branches = nullptr;
+    int count = 0;
+    std::vector<std::string> names;
+    if (tmox_get_branches(context, 0, &branches, &count) != 0) return {"(failed)"};
+    for (int i = 0; i < count; ++i) names.push_back(branches[i]->name);
+    tmox_free_branchlist(branches, count);
+    return names;
+}
+
+TEST_F(InterfaceBranches, RemoveAndRestore) {
+    At("Demo", nullptr);
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Gone", "", TMOX_BRANCH_BASELINE, 0)) << LastError(1);
+    At("Demo", "Gone");
+    ASSERT_EQ(0, tmox_remove_branch(&m_context, "not needed", 0, nullptr)) << LastError(1);
+    At("Demo", "Demo");
+    EXPECT_EQ(std::vector<std::string>{}, MainlineChildren(&m_context));
+    At("Demo", "Gone");
+    ASSERT_EQ(0, tmox_restore_branch(&m_context, "needed after all", "")) << LastError(1);
+    At("Demo", "Demo");
+    EXPECT_EQ(std::vector<std::string>{"Gone"}, MainlineChildren(&m_context));
+
+    struct Case {
+        const char *mainline, *branch;
+        bool restore;
+        const char* detail;
+    } cases[] = {
+        {"Demo", "", false, "Branch in context not defined."},
+        {"", "Gone", false, "Repository name not defined."},
+        {"Demo", "", true, "Branch in context not defined."},
+        {"", "Gone", true, "Mainline in context not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At(c.mainline, c.branch);
+        const int code = c.restore ? tmox_restore_branch(&m_context, "", nullptr)
+                                   : tmox_remove_branch(&m_context, "", 1, nullptr);
+        EXPECT_EQ(-100, code);
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(code));
+    }
+}
+
 TEST_F(InterfaceBranches, ParameterChecks) {
     At("Demo", "");
     int count = 0;
