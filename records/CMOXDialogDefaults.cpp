@@ -1,5 +1,7 @@
 #include "records/CMOXDialogDefaults.h"
 
+#include "foundation/files/CZQRegistry.h"
+
 #include "foundation/wire/CZQReqBuffer.h"
 
 CMOXDialogDefaults::CMOXDialogDefaults() { PopulateDefaultValues(); }
@@ -74,4 +76,89 @@ bool CMOXDialogDefaults::operator==(const CMOXDialogDefaults& other) const {
     for (int f = 1; f <= kFieldCount; ++f)
         if (m_values[f] != other.m_values[f]) return false;
     return m_handleLocal == other.m_handleLocal;
+}
+
+namespace {
+
+// Keys by field number (1-based); null: no key.
+const char* const kFieldKeys[] = {
+    nullptr,
+    "ChangelistDefault_Use", "ChangelistDefault_ViewPending", "ChangelistDefault_RememberLast",
+    "DifferencesDefault_DisplayAdvanced", "CodeReviewDefault_RememberLast",
+    "GetFileDefault_Recursive", "GetFileDefault_MakeWritable", "GetFileDefault_ForceFetch",
+    "GetFileDefault_AutoMergeFirst", "GetFileDefault_DisplayAsAdvanced", "GetFileDefault_ReplaceWritable",
+    "GetFileDefault_FileTimestamp",
+    "CheckInFileDefault_Recursive", "CheckInFileDefault_ApplyToAll", "CheckInFileDefault_CodeReview",
+    "CheckInFileDefault_DisplayAsAdvanced", nullptr, "CheckInFileDefault_AllowNull",
+    "CheckInFileDefault_MakeWritable", "CheckInFileDefault_PromptFromZazoForLink",
+    "CheckInFileDefault_WarnForDiffCheckout", "CheckInFileDefault_HandleLocal",
+    "CheckOutFileDefault_Recursive", "CheckOutFileDefault_Exclusive", "CheckOutFileDefault_ForceFetch",
+    "CheckOutFileDefault_DisplayAsAdvanced", "CheckOutFileDefault_ReplaceWritable",
+    "CheckOutFileDefault_FileTimestamp",
+    "UndoCheckOutFileDefault_Recursive", "UndoCheckOutFileDefault_MakeWritable",
+    "UndoCheckOutFileDefault_LocalFileOpt",
+    "AddFilesDefault_Recursive", "AddFilesDefault_GetAfterAdd", "AddFilesDefault_MakeWritable",
+    "AddFilesDefault_CheckoutAfterAdd", "AddFilesDefault_ExclusiveCheckout", "AddFilesDefault_DisplayAdvanced",
+    "AddFilesDefault_Overwrite", "AddFilesDefault_CodeReview", "AddFilesDefault_ShowAllFiles",
+    "AddFilesDefault_ShowSymLinks", "AddFilesDefault_ShowHiddenFiles",
+    "ShelveFileDefault_Recursive", "ShelveFileDefault_MakeWritable", "ShelveFileDefault_ViewShelvesAfter",
+    "ShelveFileDefault_LocalFileOpt",
+};
+
+const char* const kWritableTexts[] = {"Prompt", "Replace", "Skip"};
+const char* const kFileDateTexts[] = {"Current", "Modified", "Check In"};
+const char* const kLocalFileTexts[] = {"Get original version", "Get latest version", "Leave local file"};
+
+const char* const* ChoiceTexts(int field) {
+    switch (field) {
+        case CMOXDialogDefaults::kGetReplaceWritable:
+        case CMOXDialogDefaults::kCheckOutReplaceWritable: return kWritableTexts;
+        case CMOXDialogDefaults::kGetFileTimestamp:
+        case CMOXDialogDefaults::kCheckOutFileTimestamp: return kFileDateTexts;
+        default: return kLocalFileTexts;
+    }
+}
+
+}  // namespace
+
+const char* CMOXDialogDefaults::KeyOfField(int field) {
+    return field >= 1 && field <= kFieldCount ? kFieldKeys[field] : nullptr;
+}
+
+bool CMOXDialogDefaults::ReadFromRegistry(const CZQRegistry& registry) {
+    PopulateDefaultValues();
+    CZQString value;
+    for (int field = 1; field <= kFieldCount; ++field) {
+        const char* key = KeyOfField(field);
+        if (!key || !registry.GetProperty(key, value, 0)) continue;
+        if (field == kCheckInHandleLocal) {
+            m_handleLocal = value;
+        } else if (!IsNumberField(field)) {
+            SetValue(field, value == "true" ? 1 : 0);
+        } else {
+            const char* const* texts = ChoiceTexts(field);
+            for (int choice = 0; choice < 3; ++choice)
+                if (value == texts[choice]) SetValue(field, choice);
+        }
+    }
+    return true;
+}
+
+bool CMOXDialogDefaults::WriteToRegistry(CZQRegistry& registry) const {
+    bool stored = true;
+    for (int field = 1; field <= kFieldCount; ++field) {
+        const char* key = KeyOfField(field);
+        if (!key) continue;
+        const char* text = nullptr;
+        if (field == kCheckInHandleLocal) {
+            text = m_handleLocal.GetSafeStringPtr();
+        } else if (!IsNumberField(field)) {
+            text = GetValue(field) ? "true" : "false";
+        } else {
+            const int32_t choice = GetValue(field);
+            text = ChoiceTexts(field)[choice == 1 || choice == 2 ? choice : 0];
+        }
+        stored = registry.SetProperty(key, text, 0) && stored;
+    }
+    return stored;
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/text/CZQString.h"
 
+class CZQRegistry;
 class CZQReqBuffer;
 
 class CMOXDialogDefaults {
@@ -75,6 +76,16 @@ public:
     // field order.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+
+    // The defaults, then each keyed field present: flags true only for
+    // "true", choices by their texts ("Prompt", "Current", "Get original
+    // version", ...; an unknown text keeps the default); always true.
+    bool ReadFromRegistry(const CZQRegistry& registry);
+    // Every keyed field (the skip-auto-merge flag has no key); true when
+    // every key was set.
+    bool WriteToRegistry(CZQRegistry& registry) const;
+    // The settings key of a field; null for field 17 and out of range.
+    static const char* KeyOfField(int field);
 
     static bool IsNumberField(int field);
     // A flag or number field (0 for the text field or out of range).

@@ -219,7 +219,7 @@ TMOX_GUARDED_SETTER(SetCodeReviewerDiffIgnoreWhitespaceAmountOption, bool, kCode
 
 void CMOXUserOptions::SetDialogDefaults(const CMOXDialogDefaults& v) {
     for (const DialogGroup& row : kDialogGroups)
-        if (!IsRequired(row.group)) CopyDialogDefaultsGroup(v, row.group);
+        if (!IsRequired(row.group)) CopyDialogDefaultsGroup(m_dialogDefaults, v, row.group);
 }
 
 void CMOXUserOptions::SetToolTipSettings(const CMOXToolTipShowOptions& v) {
@@ -240,12 +240,12 @@ bool CMOXUserOptions::DialogDefaultsFieldsOfGroup(int group, int& first, int& la
     return false;
 }
 
-void CMOXUserOptions::CopyDialogDefaultsGroup(const CMOXDialogDefaults& from, int group) {
+void CMOXUserOptions::CopyDialogDefaultsGroup(CMOXDialogDefaults& to, const CMOXDialogDefaults& from, int group) {
     int first = 0, last = 0;
     if (!DialogDefaultsFieldsOfGroup(group, first, last)) return;
     for (int field = first; field <= last; ++field) {
-        if (field == CMOXDialogDefaults::kCheckInHandleLocal) m_dialogDefaults.SetCheckInHandleLocal(from.GetCheckInHandleLocal());
-        else m_dialogDefaults.SetValue(field, from.GetValue(field));
+        if (field == CMOXDialogDefaults::kCheckInHandleLocal) to.SetCheckInHandleLocal(from.GetCheckInHandleLocal());
+        else to.SetValue(field, from.GetValue(field));
     }
 }
 
@@ -293,7 +293,7 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             break;
         case G::kCompressProxyTransfers: m_compressProxyTransfers = from.GetCompressProxyFileTransfers(); break;
         case G::kFileManagerSettings: m_fileManagerCommand = from.GetFileManagerCommand(); break;
-        default: CopyDialogDefaultsGroup(from.GetDialogDefaults(), group); break;
+        default: CopyDialogDefaultsGroup(m_dialogDefaults, from.GetDialogDefaults(), group); break;
     }
 }
 
@@ -315,6 +315,9 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     PopulateDefaultValues();
+    CMOXDialogDefaults dialogs;
+    dialogs.ReadFromRegistry(registry);
+    SetDialogDefaults(dialogs);
     CMOXToolTipShowOptions tips;
     tips.ReadFromRegistry(registry);
     SetToolTipSettings(tips);
@@ -362,6 +365,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(name, value.GetSafeStringPtr(), 0) && stored;
     };
+    WriteDialogDefaultsToRegistry(registry, writeRequired);
     if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))
         m_toolTips.WriteToRegistry(registry);
     if (writeRequired || !IsRequired(G::kThumbnailFileDetails)) m_thumbnailText.WriteToRegistry(registry);
@@ -375,6 +379,14 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     set("ReceivedDefaultUserOptions", CZQString(Bool(m_receivedDefaults)));
     registry.SetOnlyWriteSettingsToCache(deferred);
     return registry.SaveProperties() && stored;
+}
+
+bool CMOXUserOptions::WriteDialogDefaultsToRegistry(CZQRegistry& registry, bool writeRequired) const {
+    CMOXDialogDefaults merged;
+    merged.ReadFromRegistry(registry);
+    for (const DialogGroup& row : kDialogGroups)
+        if (writeRequired || !IsRequired(row.group)) CopyDialogDefaultsGroup(merged, m_dialogDefaults, row.group);
+    return merged.WriteToRegistry(registry);
 }
 
 bool CMOXUserOptions::CheckSettingsFile(const CZQString& path, CZQString& error) {

@@ -93,6 +93,10 @@ public:
     // malformed (it is then left as it is).
     bool WriteToRegistry(CZQRegistry& registry, bool writeRequired);
 
+    // The dialog defaults the file holds, with this record's groups that
+    // are not required (all with writeRequired) put over them.
+    bool WriteDialogDefaultsToRegistry(CZQRegistry& registry, bool writeRequired) const;
+
     // False, with the file and line in error, when the store could not read
     // the file back whole. A missing file is fine.
     static bool CheckSettingsFile(const CZQString& path, CZQString& error);
@@ -109,7 +113,7 @@ public:
 private:
     // Copies the group's members from the record into this one directly.
     void CopyGroupFrom(const CMOXBaseUserOptions& from, int group);
-    void CopyDialogDefaultsGroup(const CMOXDialogDefaults& from, int group);
+    static void CopyDialogDefaultsGroup(CMOXDialogDefaults& to, const CMOXDialogDefaults& from, int group);
 
     CMOXRequiredOptionsBools m_required;
     bool m_receivedDefaults = false;

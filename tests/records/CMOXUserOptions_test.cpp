@@ -490,3 +490,49 @@ TEST_F(UserOptionsFile, ExtensionFiltersKeepTheirOrder) {
     Read(bounded);
     EXPECT_EQ(bounded.GetExtensionFilters().GetCount(), 2u);  // one per pair of the file
 }
+
+TEST_F(UserOptionsFile, DialogDefaultsByTheirTextsAndGroups) {
+    Write("ChangelistDefault_Use:true\nGetFileDefault_AutoMergeFirst:True\nGetFileDefault_ReplaceWritable:Skip\n"
+          "CheckOutFileDefault_FileTimestamp:Check In\nShelveFileDefault_LocalFileOpt:leave local file\n"
+          "CheckInFileDefault_HandleLocal:Keep checked out\nUndoCheckOutFileDefault_LocalFileOpt:Get latest version\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    const CMOXDialogDefaults& dialogs = options.GetDialogDefaults();
+    const struct {
+        int field;
+        int32_t value;
+    } rows[] = {
+        {CMOXDialogDefaults::kChangelistUse, 1},         {CMOXDialogDefaults::kGetAutoMergeFirst, 0},
+        {CMOXDialogDefaults::kGetReplaceWritable, 2},    {CMOXDialogDefaults::kCheckOutFileTimestamp, 2},
+        {CMOXDialogDefaults::kShelveLocalFileOpt, 2},    {CMOXDialogDefaults::kUndoCheckOutLocalFileOpt, 1},
+        {CMOXDialogDefaults::kCheckInApplyToAll, 1},     {CMOXDialogDefaults::kAddShowHiddenFiles, 1},
+    };
+    for (const auto& row : rows) EXPECT_EQ(dialogs.GetValue(row.field), row.value) << row.field;
+    EXPECT_EQ(tmoxtest::Text(dialogs.GetCheckInHandleLocal()), "Keep checked out");
+    EXPECT_EQ(CMOXDialogDefaults::KeyOfField(CMOXDialogDefaults::kCheckInSkipAutoMerge), nullptr);
+
+    CMOXDialogDefaults changed = dialogs;
+    changed.SetValue(CMOXDialogDefaults::kGetFileTimestamp, 7);  // no text: written as the first
+    changed.SetValue(CMOXDialogDefaults::kShelveRecursive, 1);
+    options.SetDialogDefaults(changed);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "GetFileDefault_FileTimestamp:Current\n"));
+    EXPECT_TRUE(Has(Text(), "GetFileDefault_ReplaceWritable:Skip\n"));
+    EXPECT_TRUE(Has(Text(), "ShelveFileDefault_Recursive:true\n"));
+    EXPECT_FALSE(Has(Text(), "SkipAutoMerge"));
+
+    // A required group keeps the file's values in an ordinary save.
+    CMOXDefaultUserOptions defaults(true);
+    CMOXDialogDefaults imposed;
+    imposed.SetValue(CMOXDialogDefaults::kShelveRecursive, 0);
+    imposed.SetValue(CMOXDialogDefaults::kShelveViewShelvesAfter, 1);
+    defaults.SetDialogDefaults(imposed);
+    defaults.SetPolicy(G::kShelveFiles, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    EXPECT_EQ(options.GetDialogDefaults().GetValue(CMOXDialogDefaults::kShelveViewShelvesAfter), 1);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "ShelveFileDefault_Recursive:true\n"));
+    EXPECT_TRUE(Has(Text(), "ShelveFileDefault_ViewShelvesAfter:false\n"));
+    ASSERT_TRUE(Save(options, true));
+    EXPECT_TRUE(Has(Text(), "ShelveFileDefault_ViewShelvesAfter:true\n"));
+}
