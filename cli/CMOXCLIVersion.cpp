@@ -37,47 +37,33 @@ CMOXCLIVersion::CMOXCLIVersion() { RetrieveClientOptions(); }
 
 CMOXCLIVersion::~CMOXCLIVersion() = default;
 
+namespace {
+
+// The help of version and appleconv: the syntax block and the description.
+std::string VersionHelp(const char* usage, const char* description) {
+    return std::string("\nSyntax:\n") + usage + description;
+}
+
+}  // namespace
+
 bool CMOXCLIVersion::Parse(const CZQStringList& list) {
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
+    if (list.GetCount() < 3) return true;
     BeginParse("version");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        switch (OptionLetter(arg)) {
-            case 0:
-                m_message.Append("Unknown argument: ");
-                m_message.Append(arg);
-                m_message.Append(".\n");
-                ok = false;
-                break;
-            case 'h': {
-                CZQString help("\nSyntax:\n");
-                help.Append(kUsage);
-                help.Append(kDescription);
-                SetHelp(help.GetSafeStringPtr());
-                return false;
-            }
-            case 'y':
-                ok = ParseUserOption(OptionValue(arg));
-                break;
-            case 'z': {
-                // The parser may replace the error text, so it gets its own.
-                const CZQString value = OptionValue(arg);
-                CZQString error;
-                ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort,
-                                                        m_serverPublicKey, error);
-                m_message.Append(error);
-                break;
-            }
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    const WordHandler word = [this](const CZQString& w) {
+        m_message.Append("Unknown argument: ");
+        m_message.Append(w);
+        m_message.Append(".\n");
+        return false;
+    };
+    // The parser may replace the error text, so -z gets its own.
+    const CMOXCLIOption server = OptCall('z', [this](const CZQString& value) {
+        CZQString error;
+        const bool ok =
+            CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey, error);
+        m_message.Append(error);
+        return ok;
+    });
+    return ParseOptionTable(list, 3, {server}, word, VersionHelp(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLIVersion::ProcessCommand() {
@@ -136,13 +122,9 @@ bool CMOXCLIAppleConv::Parse(const CZQStringList& list) {
                 case 'e':
                     m_encode = true;
                     break;
-                case 'h': {
-                    CZQString help("\nSyntax:\n");
-                    help.Append(kUsage);
-                    help.Append(kDescription);
-                    SetHelp(help.GetSafeStringPtr());
+                case 'h':
+                    SetHelp(VersionHelp(kUsage, kDescription).c_str());
                     return false;
-                }
                 default:
                     m_message.Append("The entered option is not supported.\n");
                     ok = false;
