@@ -136,6 +136,24 @@ TMOX_API char* tmox_get_last_error(int code);
 TMOX_API void tmox_free_string(char* text);
 
 /* ---- files ---- */
+/* The settings of tmox_add_file (32 bytes); without it a file gets its type
+ * detected, no label and the default state. */
+typedef struct AddOptions {
+    int recordSize;  /* 32; not checked */
+    char* state;     /* workflow state; null or empty: the default */
+    char* label;     /* null or empty: none */
+    int fileType;    /* TMOXFileType; TMOX_FILETYPE_AUTODETECT detects it */
+} AddOptions;
+
+/* localFile: the local file's path; it is added to repository on the
+ * context's branch (the mainline when the branch is empty). changelistId 0:
+ * no changelist. */
+TMOX_API int tmox_add_file(TMOXContext* context, const char* repository, const char* localFile,
+                           const char* comment, const AddOptions* options, unsigned int changelistId);
+/* Adds a local folder (with its subfolders when recursive is nonzero) on the
+ * context's branch, which must be given. */
+TMOX_API int tmox_add_directory(TMOXContext* context, const char* repository, const char* localDirectory,
+                                const char* comment, int recursive, unsigned int changelistId);
 /* version: in, the version to get (null or 0: the latest); out, the version
  * got. */
 TMOX_API int tmox_get_file(TMOXContext* context, const char* repository, const char* fileName,

@@ -1,4 +1,4 @@
-// The branch calls of the C interface against the devserver: the root
+// The branch and add calls of the C interface against the devserver: the root
 // repository of the context's branch, branch creation with its checks, and
 // the branch lists under each kind of context branch, every result given
 // back through its release function.
@@ -9,6 +9,7 @@
 
 #include "api/tmoxapi.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -192,6 +193,57 @@ TEST_F(InterfaceBranches, ParameterChecks) {
             c.label ? tmox_create_branch_from_label(&m_context, c.repository, c.newName, c.label, 0, "",
                                                     TMOX_BRANCH_BASELINE, 0)
                     : tmox_create_branch(&m_context, c.repository, c.newName, "", TMOX_BRANCH_BASELINE, 0);
+        EXPECT_EQ(-100, code);
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(code));
+    }
+}
+
+// The adds run in the same session shape.
+class InterfaceAdd : public InterfaceBranches {};
+
+TEST_F(InterfaceAdd, FilesAndFolders) {
+    tmoxtest::TempDir local, fetched;
+    const std::string file = local.write("new.txt", "fresh\n");
+    local.write("tree/one.txt", "1\n");
+    local.write("tree/sub/two.txt", "2\n");
+    At("Demo", "");
+    ASSERT_EQ(0, tmox_add_file(&m_context, "Demo", file.c_str(), "first", nullptr, 0)) << LastError(1);
+    unsigned int version = 0;
+    ASSERT_EQ(0, tmox_get_file(&m_context, "Demo", "new.txt", fetched.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                               &version, 0))
+        << LastError(1);
+    EXPECT_EQ(1u, version);
+    EXPECT_EQ("fresh\n", tmoxtest::TempDir::read(fetched.file("new.txt")));
+
+    AddOptions options = {32, nullptr, nullptr, TMOX_FILETYPE_BINARY};
+    const std::string binary = local.write("data.bin", std::string("\0\1\2", 3));
+    EXPECT_EQ(0, tmox_add_file(&m_context, "Demo", binary.c_str(), "", &options, 0)) << LastError(1);
+
+    At("Demo", "Demo");
+    EXPECT_EQ(0, tmox_add_directory(&m_context, "Demo", (local.path() + "/tree").c_str(), "", 1, 0))
+        << LastError(1);
+    // Recursively: the file of the subfolder is there.
+    tmoxtest::TempDir fetchedTree;
+    ASSERT_EQ(0, tmox_get_file(&m_context, "Demo/tree/sub", "two.txt", fetchedTree.path().c_str(),
+                               TMOX_TIMESTAMP_CURRENT, nullptr, 0))
+        << LastError(1);
+    EXPECT_EQ("2\n", tmoxtest::TempDir::read(fetchedTree.file("two.txt")));
+
+    struct Case {
+        const char *branch, *repository, *item;
+        bool directory;
+        const char* detail;
+    } cases[] = {
+        {"Demo", "", "x", false, "Repository name not defined."},
+        {"Demo", "Demo", "", false, "File name not defined."},
+        {"", "Demo", "x", true, "Branch in context not defined."},
+        {"Demo", "Demo", "", true, "File name not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At("Demo", c.branch);
+        const int code = c.directory ? tmox_add_directory(&m_context, c.repository, c.item, "", 0, 0)
+                                     : tmox_add_file(&m_context, c.repository, c.item, "", nullptr, 0);
         EXPECT_EQ(-100, code);
         EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(code));
     }

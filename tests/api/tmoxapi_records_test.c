@@ -119,6 +119,11 @@ LAYOUT(ShareInfo, baseShare, 8);
 LAYOUT(ShareInfo, sharedFiles, 16);
 LAYOUT(ShareInfo, numOfSharedFiles, 24);
 
+SIZE(AddOptions, 32);
+LAYOUT(AddOptions, state, 8);
+LAYOUT(AddOptions, label, 16);
+LAYOUT(AddOptions, fileType, 24);
+
 _Static_assert(TMOX_FILETYPE_AUTODETECT == 1 && TMOX_FILETYPE_UTF8_TEXT_LF == 11, "file types");
 _Static_assert(TMOX_BRANCH_MAINLINE == 3, "branch types");
 _Static_assert(TMOX_CUSTOMFIELD_CHECKBOX == 7, "custom field types");
