@@ -2,10 +2,10 @@
 // far it holds the dialogs settings store and the external process manager (one
 // each per document), the user's client options, the browse folders of the file
 // dialogs (read at construction, written at destruction when one changed), the
-// activity log, and the temporary files handed to external tools, kept until
-// the last of those tools has ended. It opens help and addresses, gives
-// windows their screen area, and tells how a local file compares with what
-// its working folder's metadata file recorded.
+// saved server connections, the activity log, and the temporary files handed
+// to external tools, kept until the last of those tools has ended. It opens
+// help and addresses, gives windows their screen area, and tells how a local
+// file compares with what its working folder's metadata file recorded.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
+#include "protocol/VRConnectionInfo.h"
 #include "records/CMOXUserOptions.h"
 
 class CMOXClientHiddenFile;
@@ -59,6 +60,10 @@ public:
     const CZQString& GetUserOptionsError() const { return m_userOptionsError; }
 
     CMOXBrowsePathMgr& GetBrowsePathMgr() { return m_browsePaths; }
+
+    // The user's saved server connections, loaded from the settings when the
+    // document is made; each change of the list is stored at once.
+    CVRConnectionInfoList* GetConnectionInfoList() { return &m_connectionInfoList; }
 
     // The user options' end-of-line format, and the same with the append
     // variants folded onto their plain forms (3 to 0, 4 to 1, 5 to 2).
@@ -133,6 +138,7 @@ private:
     CMOXUserOptions m_userOptions{true};
     CZQString m_userOptionsError;
     CMOXBrowsePathMgr m_browsePaths;
+    CVRConnectionInfoList m_connectionInfoList;
     CZQGrowString m_activityLog;
     bool m_lastLogLineBlank = true;
     std::vector<std::unique_ptr<CZQRequestFileTransferResponse>> m_keptTransfers;
