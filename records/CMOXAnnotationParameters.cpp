@@ -1,10 +1,12 @@
 #include "records/CMOXAnnotationParameters.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
+#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXVersionInfo.h"
-#include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
 
@@ -17,6 +19,12 @@ void SetError(CZQString& errorText, const char* prefix, const char* text) {
 }
 
 int32_t VersionOf(const CMOXEvent* event) { return event->GetVersion().AtoI(); }
+
+// A version number as a working value: one past the signed range would read
+// as a status, so it stays the highest number (a version that never exists).
+int32_t AsWorkingVersion(uint32_t version) {
+    return static_cast<int32_t>(std::min<uint32_t>(version, std::numeric_limits<int32_t>::max()));
+}
 
 int64_t Seconds(const CVRDateTime& t) { return t.GetSecondsSince1970GMT(); }
 
@@ -219,7 +227,7 @@ int32_t CMOXAnnotationParameters::ParameterDataToVersionNumber(const CMOXEventLi
         }
         case CMOXAnnotationParameterData::kHistoricVersion: {
             auto* v = dynamic_cast<const CMOXAnnotationParameterData_HistoricVersion*>(data);
-            return v ? static_cast<int32_t>(v->m_version) : kInternalError;
+            return v ? AsWorkingVersion(v->m_version) : kInternalError;
         }
         case CMOXAnnotationParameterData::kTimestamp: {
             auto* t = dynamic_cast<const CMOXAnnotationParameterData_Timestamp*>(data);
@@ -277,12 +285,12 @@ int32_t CMOXAnnotationParameters::FilterMOXEventListByParameters(CMOXEventList* 
         return kInternalError;
     }
     int32_t status = 0;
-    int32_t s = static_cast<int32_t>(since);
+    int32_t s = AsWorkingVersion(since);
     if (s == 0) {
         s = ParameterDataToVersionNumber(events, versions, m_starting, errorText);
         if (s == kRefused || s == kInternalError) return s;
     }
-    int32_t a = static_cast<int32_t>(annotated);
+    int32_t a = AsWorkingVersion(annotated);
     if (a == 0) {
         a = ParameterDataToVersionNumber(events, versions, m_annotated, errorText);
         if (a == kRefused || a == kInternalError) return a;
@@ -292,7 +300,8 @@ int32_t CMOXAnnotationParameters::FilterMOXEventListByParameters(CMOXEventList* 
             std::swap(s, a);
         } else {
             errorText =
-                "The annotation cannot be performed because the show changes since version is greater than the "
+                "The annotation cannot be performed because the show changes since version is greater than "
+                "the "
                 "version to annotate.";
             status = kRefused;
         }
@@ -323,7 +332,8 @@ int32_t CMOXAnnotationParameters::FilterMOXEventListByParameters(CMOXEventList* 
     }
     if (status == 0 && (s == a || (a == 1 && s == 0))) {
         errorText =
-            "The annotation cannot be performed because the version to annotate is the same as the show changes "
+            "The annotation cannot be performed because the version to annotate is the same as the show "
+            "changes "
             "since version. Please select a range.";
         status = kRefused;
     }
@@ -340,7 +350,8 @@ int32_t CMOXAnnotationParameters::FilterMOXEventListByParameters(CMOXEventList* 
         for (uint32_t i = 1; i <= events->GetCount();) {
             CMOXEvent* e = events->FetchMOXEventAt(i);
             if (!e) {
-                SetError(errorText, kFilter, "An error occurred while scanning through the file history events.");
+                SetError(errorText, kFilter,
+                         "An error occurred while scanning through the file history events.");
                 return kInternalError;
             }
             const int32_t v = VersionOf(e);
@@ -354,7 +365,8 @@ int32_t CMOXAnnotationParameters::FilterMOXEventListByParameters(CMOXEventList* 
         }
     }
     if (events->GetCount() < 2) {
-        SetError(errorText, kFilter, "Less than 2 events in the filtered event list. At least 2 are expected.");
+        SetError(errorText, kFilter,
+                 "Less than 2 events in the filtered event list. At least 2 are expected.");
         return kInternalError;
     }
     return 0;

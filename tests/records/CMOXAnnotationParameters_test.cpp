@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXVersionInfo.h"
-#include "foundation/datetime/CVRDateTime.h"
-#include "foundation/wire/CZQReqBuffer.h"
-#include "support/WireRoundTrip.h"
 #include "support/TestSupport.h"
+#include "support/WireRoundTrip.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ TEST(CMOXAnnotationParameters, WireFormOfEachKindRoundTrips) {
     CVRDateTime when;
     when.SetDateTimeFromSeconds(86400);
     const tmoxtest::RoundTripRow rows[] = {
-        {"empty",
-         [](CZQReqBuffer& b) { CMOXAnnotationParameters(1).WriteMembersToReqBuffer(b); },
+        {"empty", [](CZQReqBuffer& b) { CMOXAnnotationParameters(1).WriteMembersToReqBuffer(b); },
          [](CZQReqBuffer& in, CZQReqBuffer& out) {
              CMOXAnnotationParameters p(0);
              EXPECT_TRUE(p.ReadMembersFromReqBuffer(in));
@@ -116,8 +115,10 @@ TEST(CMOXAnnotationParameters, WireFormOfEachKindRoundTrips) {
     EXPECT_EQ(std::string("\x01\x00\x00", 3), tmoxtest::Details(empty));
     // Version 6: presence, i16 kind 1, i32 kind 1, u32 6.
     CZQReqBuffer six;
-    CMOXAnnotationParameters(1, new CMOXAnnotationParameterData_HistoricVersion(6)).WriteMembersToReqBuffer(six);
-    EXPECT_EQ(std::string("\x01\x01\x01\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00", 13), tmoxtest::Details(six));
+    CMOXAnnotationParameters(1, new CMOXAnnotationParameterData_HistoricVersion(6))
+        .WriteMembersToReqBuffer(six);
+    EXPECT_EQ(std::string("\x01\x01\x01\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00", 13),
+              tmoxtest::Details(six));
 }
 
 TEST(CMOXAnnotationParameters, UnknownKindOrShortBufferIsRefused) {
@@ -155,14 +156,16 @@ TEST(CMOXAnnotationParameters, FilteringResolvesAndChecksTheRange) {
         {"reversed, swapped", 1, new CMOXAnnotationParameterData_HistoricVersion(2),
          new CMOXAnnotationParameterData_HistoricVersion(4), 0, 2, 4, ""},
         {"reversed, refused", 0, new CMOXAnnotationParameterData_HistoricVersion(2),
-         new CMOXAnnotationParameterData_HistoricVersion(4), -1, 4, 2, "is greater than the version to annotate."},
+         new CMOXAnnotationParameterData_HistoricVersion(4), -1, 4, 2,
+         "is greater than the version to annotate."},
         {"annotate version 1", 1, new CMOXAnnotationParameterData_HistoricVersion(1), nullptr, -1, 0, 1,
          "is the same as the show changes since version. Please select a range."},
         {"beyond the newest", 1, new CMOXAnnotationParameterData_HistoricVersion(7), nullptr, -1, 0, 7,
          "the selected version does not exist."},
         {"label", 1, new CMOXAnnotationParameterData_Label(CZQString("X")), nullptr, -1, 0, 0,
          "The label was not found on this file."},
-        {"timestamp of a check-in", 1, new CMOXAnnotationParameterData_Timestamp(&at300), nullptr, 0, 0, 3, ""},
+        {"timestamp of a check-in", 1, new CMOXAnnotationParameterData_Timestamp(&at300), nullptr, 0, 0, 3,
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -252,8 +255,8 @@ TEST(CMOXAnnotationParameters, OneEndResolvesToAVersion) {
         if (row.events == kFive) events = FiveVersions();
         if (row.events == kZeros) events = Events({{1, "0", 100}, {4, "0", 200}});
         CZQString error;
-        EXPECT_EQ(row.result,
-                  CMOXAnnotationParameters::ParameterDataToVersionNumber(events.get(), &versions, data.get(), error));
+        EXPECT_EQ(row.result, CMOXAnnotationParameters::ParameterDataToVersionNumber(events.get(), &versions,
+                                                                                     data.get(), error));
         EXPECT_EQ(row.error, Text(error));
     }
 }
@@ -272,25 +275,99 @@ TEST(CMOXAnnotationParameters, EndsAndEventsAfterFiltering) {
         const char* error;
         std::vector<std::string> left;  // empty: the list is untouched
     } rows[] = {
-        {"equal ends", 1, new CMOXAnnotationParameterData_HistoricVersion(3),
-         new CMOXAnnotationParameterData_HistoricVersion(3), 0, 0, -1, 3, 3,
+        {"equal ends",
+         1,
+         new CMOXAnnotationParameterData_HistoricVersion(3),
+         new CMOXAnnotationParameterData_HistoricVersion(3),
+         0,
+         0,
+         -1,
+         3,
+         3,
          "The annotation cannot be performed because the version to annotate is the same as the show changes "
          "since version. Please select a range.",
          {}},
-        {"reversed in mode 0, ends written back", 0, new CMOXAnnotationParameterData_HistoricVersion(2),
-         new CMOXAnnotationParameterData_HistoricVersion(4), 0, 0, -1, 4, 2,
-         "The annotation cannot be performed because the show changes since version is greater than the version "
+        {"reversed in mode 0, ends written back",
+         0,
+         new CMOXAnnotationParameterData_HistoricVersion(2),
+         new CMOXAnnotationParameterData_HistoricVersion(4),
+         0,
+         0,
+         -1,
+         4,
+         2,
+         "The annotation cannot be performed because the show changes since version is greater than the "
+         "version "
          "to annotate.",
          {}},
-        {"since given on entry beats a label", 1, nullptr, new CMOXAnnotationParameterData_Label(CZQString("X")), 2,
-         0, 0, 2, 5, "", {"4@2", "4@3", "4@4", "4@5"}},
-        {"annotated given on entry beats version 7", 1, new CMOXAnnotationParameterData_HistoricVersion(7), nullptr,
-         0, 4, 0, 0, 4, "", {"1@1", "4@2", "4@3", "4@4"}},
-        {"since before every event", 1, nullptr, new CMOXAnnotationParameterData_Timestamp(&at50), 0, 0, 0, 0, 5, "",
-         all},
-        {"label refused before the ends are written", 1, nullptr,
-         new CMOXAnnotationParameterData_Label(CZQString("X")), 0, 4, -1, 0, 4,
-         "The label was not found on this file.", {}},
+        {"since given on entry beats a label",
+         1,
+         nullptr,
+         new CMOXAnnotationParameterData_Label(CZQString("X")),
+         2,
+         0,
+         0,
+         2,
+         5,
+         "",
+         {"4@2", "4@3", "4@4", "4@5"}},
+        {"annotated given on entry beats version 7",
+         1,
+         new CMOXAnnotationParameterData_HistoricVersion(7),
+         nullptr,
+         0,
+         4,
+         0,
+         0,
+         4,
+         "",
+         {"1@1", "4@2", "4@3", "4@4"}},
+        {"since before every event", 1, nullptr, new CMOXAnnotationParameterData_Timestamp(&at50), 0, 0, 0, 0,
+         5, "", all},
+        {"largest signed version",
+         1,
+         new CMOXAnnotationParameterData_HistoricVersion(0x7FFFFFFF),
+         nullptr,
+         0,
+         0,
+         -1,
+         0,
+         0x7FFFFFFF,
+         "The annotation cannot be performed because the selected version does not exist.",
+         {}},
+        {"version past the signed range",
+         1,
+         new CMOXAnnotationParameterData_HistoricVersion(0xFFFFFFFF),
+         nullptr,
+         0,
+         0,
+         -1,
+         0,
+         0x7FFFFFFF,
+         "The annotation cannot be performed because the selected version does not exist.",
+         {}},
+        {"since past the signed range on entry",
+         1,
+         nullptr,
+         nullptr,
+         0xFFFFFFFE,
+         0,
+         -1,
+         0x7FFFFFFF,
+         5,
+         "The annotation cannot be performed because the selected version does not exist.",
+         {}},
+        {"label refused before the ends are written",
+         1,
+         nullptr,
+         new CMOXAnnotationParameterData_Label(CZQString("X")),
+         0,
+         4,
+         -1,
+         0,
+         4,
+         "The label was not found on this file.",
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -313,8 +390,9 @@ TEST(CMOXAnnotationParameters, EndsAndEventsAfterFiltering) {
         uint32_t since = 9, upTo = 0;
         CZQString error;
         EXPECT_EQ(-2, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error));
-        EXPECT_EQ("CMOXAnnotationParameters::FilterMOXEventListByParameters - The history event list is empty.",
-                  Text(error));
+        EXPECT_EQ(
+            "CMOXAnnotationParameters::FilterMOXEventListByParameters - The history event list is empty.",
+            Text(error));
         EXPECT_EQ(9u, since);
         EXPECT_EQ(0u, upTo);
     }
@@ -338,10 +416,11 @@ TEST(CMOXAnnotationParameters, RollbackOfChangesCountsByItsInnerEvent) {
         CMOXAnnotationParameters p;
         uint32_t since = 0, upTo = 0;
         CZQString error;
-        EXPECT_EQ(0, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error)) << Text(error);
-        const std::vector<std::string> kept =
-            row.counts ? std::vector<std::string>{"1@1", "4@2", "39@3", "4@4"}
-                       : std::vector<std::string>{"1@1", "4@2", "4@4"};
+        EXPECT_EQ(0, p.FilterMOXEventListByParameters(events.get(), nullptr, since, upTo, error))
+            << Text(error);
+        const std::vector<std::string> kept = row.counts
+                                                  ? std::vector<std::string>{"1@1", "4@2", "39@3", "4@4"}
+                                                  : std::vector<std::string>{"1@1", "4@2", "4@4"};
         EXPECT_EQ(kept, Versions(*events));
     }
     EXPECT_FALSE(CMOXAnnotationParameters::IsEventAVersionIncEvent(nullptr));
