@@ -15,6 +15,21 @@
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXState.h"
 #include "records/CRepositoryFile.h"
+#include "records/MOX_Constants.h"
+
+// The C enumerations pass the core's numbers through unchanged.
+static_assert(TMOX_FILETYPE_AUTODETECT == kMOXFileTypeAutoDetect &&
+                  TMOX_FILETYPE_SYMLINK == kMOXFileTypeSymlink &&
+                  TMOX_FILETYPE_UTF8_TEXT_LF == kMOXFileTypeUTF8TextLF,
+              "file types");
+static_assert(TMOX_CUSTOMFIELD_USER == kMOXCustomFieldTypeMOXUser &&
+                  TMOX_CUSTOMFIELD_CHECKBOX == kMOXCustomFieldTypeCheckBox,
+              "custom field types");
+static_assert(TMOX_ACTION_ADD_TO_BRANCH == kMOXEventAddedToBranch &&
+                  TMOX_ACTION_ROLLBACK_FILE == kMOXEventRollbackFile &&
+                  TMOX_ACTION_STATE_CHANGED == kMOXEventStateChanged &&
+                  TMOX_ACTION_SHARE_REMOVED == kMOXEventRemoveSharedFile,
+              "history event types");
 
 using MOXAPIRecords::CopyText;
 using MOXAPIRecords::kMallocFailed;
