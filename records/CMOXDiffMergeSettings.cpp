@@ -113,7 +113,8 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
     return found == 6;
 }
 
-bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n) const {
+bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
+    written = true;
     bool stored = true;
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(MOXRowKey(name, n).GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;

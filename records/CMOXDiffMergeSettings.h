@@ -38,7 +38,8 @@ public:
     // "DiffMerge_3WayApp", each followed by n. A missing key leaves its
     // field; true when all six were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
-    bool WriteToRegistry(CZQRegistry& registry, int n) const;
+    // Always written (written true).
+    bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
 
     // File types, diff flag, i16 two-way type, two-way command, i16
     // three-way type, three-way command.

@@ -8,6 +8,44 @@
 
 CMOXExtensionFilter::~CMOXExtensionFilter() = default;
 
+CMOXExtensionFilter::CMOXExtensionFilter(const CMOXExtensionFilter& other)
+    : m_description(other.m_description),
+      m_fileExtensions(other.m_fileExtensions),
+      m_required(other.m_required),
+      m_attached(other.m_attached ? std::make_unique<CMOXExtensionFilter>(*other.m_attached) : nullptr) {}
+
+CMOXExtensionFilter& CMOXExtensionFilter::operator=(const CMOXExtensionFilter& other) {
+    if (&other == this) return *this;
+    m_description = other.m_description;
+    m_fileExtensions = other.m_fileExtensions;
+    m_required = other.m_required;
+    m_attached.reset(other.m_attached ? new CMOXExtensionFilter(*other.m_attached) : nullptr);
+    return *this;
+}
+
+bool CMOXExtensionFilter::BackupOurDataToAttachedObject() {
+    if (m_attached || m_required) return false;
+    m_attached = std::make_unique<CMOXExtensionFilter>(*this);
+    return true;
+}
+
+bool CMOXExtensionFilter::ForceBackupOurDataToAttachedObject() {
+    m_attached.reset();
+    auto copy = std::make_unique<CMOXExtensionFilter>(*this);
+    copy->m_required = false;
+    m_attached = std::move(copy);
+    return true;
+}
+
+bool CMOXExtensionFilter::RestoreOurDataOverRequiredFromAttachedObject() {
+    if (!m_attached) return false;
+    m_description = m_attached->m_description;
+    m_fileExtensions = m_attached->m_fileExtensions;
+    m_required = false;
+    m_attached.reset();
+    return true;
+}
+
 bool CMOXExtensionFilter::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_description;
     buffer += m_fileExtensions;
@@ -100,12 +138,55 @@ bool CMOXExtensionFilter::ReadFromRegistry(const CZQRegistry& registry, int n) {
     return found == 2;
 }
 
-bool CMOXExtensionFilter::WriteToRegistry(CZQRegistry& registry, int n) const {
+bool CMOXExtensionFilter::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
+    written = false;
+    if (m_required && !m_attached) return true;
+    written = true;
+    const CMOXExtensionFilter& own = m_required ? *m_attached : *this;
     const bool description = registry.SetProperty(MOXRowKey("AddFileExtensions_Desc", n).GetSafeStringPtr(),
-                                                  m_description.GetSafeStringPtr(), 0);
+                                                  own.m_description.GetSafeStringPtr(), 0);
     return registry.SetProperty(MOXRowKey("AddFileExtensions_Ext", n).GetSafeStringPtr(),
-                                m_fileExtensions.GetSafeStringPtr(), 0) &&
+                                own.m_fileExtensions.GetSafeStringPtr(), 0) &&
            description;
+}
+
+CMOXExtensionFilterList* CMOXExtensionFilterList::ExtractRequiredOptionsFromList() {
+    if (GetCount() == 0) return nullptr;
+    auto* required = new CMOXExtensionFilterList;
+    for (uint32_t i = 1; i <= GetCount();) {
+        CMOXExtensionFilter* filter = RowAt(i);
+        if (filter && filter->m_required) {
+            RemoveItemsAt(1, i);
+            required->AppendRow(filter);
+        } else {
+            ++i;
+        }
+    }
+    return required;
+}
+
+void CMOXExtensionFilterList::ApplyDefaultSettingsList(const CMOXExtensionFilterList* defaults, bool required) {
+    for (uint32_t d = 1; defaults && d <= defaults->GetCount(); ++d) {
+        const CMOXExtensionFilter* given = defaults->RowAt(d);
+        if (!given || given->m_fileExtensions.IsEmpty()) continue;
+        CMOXExtensionFilter* found = nullptr;
+        for (uint32_t i = 1; i <= GetCount() && !found; ++i)
+            if (RowAt(i) && RowAt(i)->m_description.Compare(given->m_description, false) == 0) found = RowAt(i);
+        if (!found) {
+            auto* copy = new CMOXExtensionFilter(*given);
+            if (required) copy->m_required = true;
+            AppendRow(copy);
+            continue;
+        }
+        if (required) found->BackupOurDataToAttachedObject();
+        found->m_fileExtensions = given->m_fileExtensions;
+        found->m_required = required;
+    }
+}
+
+void CMOXExtensionFilterList::ForceBackupRequiredOptions() {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXExtensionFilter* filter = RowAt(i); filter && filter->m_required) filter->ForceBackupOurDataToAttachedObject();
 }
 
 bool CMOXExtensionFilterList::ReadFromRegistry(const CZQRegistry& registry) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
@@ -14,7 +15,20 @@ public:
     CMOXExtensionFilter() = default;
     CMOXExtensionFilter(const CZQString& description, const CZQString& fileExtensions)
         : m_description(description), m_fileExtensions(fileExtensions) {}
+    // Copies the data, the required flag and the kept filter (deeply).
+    CMOXExtensionFilter(const CMOXExtensionFilter& other);
+    CMOXExtensionFilter& operator=(const CMOXExtensionFilter& other);
     virtual ~CMOXExtensionFilter();
+
+    // The server's values stand in this filter (Required); the user's own
+    // filter is kept beside it (the attached filter) so that saves write it.
+    // Keeps a copy only of a free filter without one; true when it did.
+    bool BackupOurDataToAttachedObject();
+    // A fresh copy of the current values (not required) is kept.
+    bool ForceBackupOurDataToAttachedObject();
+    // The kept filter's data comes back and the filter is free again.
+    bool RestoreOurDataOverRequiredFromAttachedObject();
+    const CMOXExtensionFilter* GetAttachedObject() const { return m_attached.get(); }
 
     // Description, then the patterns.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
@@ -22,10 +36,16 @@ public:
     // "AddFileExtensions_Desc" and "AddFileExtensions_Ext" followed by n; a
     // missing key leaves its field; true when both were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
-    bool WriteToRegistry(CZQRegistry& registry, int n) const;
+    // A required filter writes its kept filter's data, or nothing without
+    // one (written false).
+    bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
 
     CZQString m_description;
     CZQString m_fileExtensions;
+    bool m_required = false;
+
+private:
+    std::unique_ptr<CMOXExtensionFilter> m_attached;
 };
 
 class CMOXExtensionFilterList : public MOXOwnedRowArray<CMOXExtensionFilter> {
@@ -62,4 +82,13 @@ public:
     bool ReadFromRegistry(const CZQRegistry& registry);
     // The filters numbered from 1, then "AddFileExtensions_Count".
     bool WriteToRegistry(CZQRegistry& registry) const;
+
+    // Moves the required filters, in order, into a new list (null for an
+    // empty list); the caller owns it.
+    CMOXExtensionFilterList* ExtractRequiredOptionsFromList();
+    // Each default filter with patterns goes over the user's filter of the
+    // same description (case counts; its own kept first when required), or
+    // is appended; required marks them.
+    void ApplyDefaultSettingsList(const CMOXExtensionFilterList* defaults, bool required);
+    void ForceBackupRequiredOptions();
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
@@ -293,6 +294,9 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             break;
         case G::kCompressProxyTransfers: m_compressProxyTransfers = from.GetCompressProxyFileTransfers(); break;
         case G::kFileManagerSettings: m_fileManagerCommand = from.GetFileManagerCommand(); break;
+        case G::kAddFilesExtensions:
+            m_extensionFilters.ApplyDefaultSettingsList(&from.GetExtensionFilters(), m_applyingRequired);
+            break;
         default: CopyDialogDefaultsGroup(m_dialogDefaults, from.GetDialogDefaults(), group); break;
     }
 }
@@ -301,6 +305,7 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
                                               eDefaultUserOptionsDefaultness level) {
     if (!defaults) return;
     const bool required = level == kUserOptionRequired;
+    m_applyingRequired = required;
     auto apply = [&](int group) {
         if (defaults->GetPolicy(group) != level) return;
         CopyGroupFrom(*defaults, group);
@@ -314,6 +319,7 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 }
 
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
+    std::unique_ptr<CMOXExtensionFilterList> requiredFilters(m_extensionFilters.ExtractRequiredOptionsFromList());
     PopulateDefaultValues();
     CMOXDialogDefaults dialogs;
     dialogs.ReadFromRegistry(registry);
@@ -329,6 +335,7 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     SetPluginDirectories(folders);
     CMOXExtensionFilterList filters;
     filters.ReadFromRegistry(registry);
+    filters.ApplyDefaultSettingsList(requiredFilters.get(), true);
     SetExtensionFilters(filters);
     CMOXViewEditSettingsList viewers;
     viewers.ReadFromRegistry(registry);
@@ -353,6 +360,10 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
 
 bool CMOXUserOptions::DeleteRequiredsAndReadFromRegistry(const CZQRegistry& registry) {
     m_required.Reset();
+    m_diffMerge.EmptyListAndDeleteContents();
+    m_viewEdit.EmptyListAndDeleteContents();
+    m_extensionFilters.EmptyListAndDeleteContents();
+    m_pluginDirectories.EmptyListAndDeleteContents();
     return ReadFromRegistry(registry);
 }
 
@@ -365,6 +376,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(name, value.GetSafeStringPtr(), 0) && stored;
     };
+    if (writeRequired) m_extensionFilters.ForceBackupRequiredOptions();
     WriteDialogDefaultsToRegistry(registry, writeRequired);
     if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))
         m_toolTips.WriteToRegistry(registry);

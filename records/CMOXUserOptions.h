@@ -117,4 +117,5 @@ private:
 
     CMOXRequiredOptionsBools m_required;
     bool m_receivedDefaults = false;
+    bool m_applyingRequired = false;  // the level ApplyDefaultUserOptions applies
 };

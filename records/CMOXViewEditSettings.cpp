@@ -107,7 +107,8 @@ bool CMOXViewEditSettings::ReadFromRegistry(const CZQRegistry& registry, int n) 
     return found == 4;
 }
 
-bool CMOXViewEditSettings::WriteToRegistry(CZQRegistry& registry, int n) const {
+bool CMOXViewEditSettings::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
+    written = true;
     bool stored = registry.SetProperty(MOXRowKey("ViewEdit_Files", n).GetSafeStringPtr(), m_fileTypes.GetSafeStringPtr(), 0);
     stored = registry.SetProperty(MOXRowKey("ViewEdit_Viewer", n).GetSafeStringPtr(), m_viewer ? "true" : "false", 0) &&
              stored;

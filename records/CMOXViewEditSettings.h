@@ -27,7 +27,8 @@ public:
     // "ViewEdit_Files", "ViewEdit_Viewer" ("true": a viewer), "ViewEdit_With"
     // and "ViewEdit_Selected", each followed by n; true when all four were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
-    bool WriteToRegistry(CZQRegistry& registry, int n) const;
+    // Always written (written true).
+    bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
     bool IsCatchAll(const char* name) const { return m_fileTypes.Compare(name, true) == 0; }
 
     CZQString m_fileTypes;

@@ -23,8 +23,9 @@ bool MOXRowValue(const CZQRegistry& registry, const char* name, int n, CZQString
 // never matches it.
 bool MOXFileNameHasExtension(const CZQString& fileName, const CZQString& extensions);
 
-// Writes every row of the list under the next number from 1, then the number
-// written under the count key; true when every key was set.
+// Writes every row of the list under the next number from 1 (a row that
+// writes nothing takes no number), then the number written under the count
+// key; true when every key was set.
 template <class List>
 bool MOXWriteRowsToRegistry(const List& list, CZQRegistry& registry, const char* countKey);
 
@@ -32,7 +33,11 @@ template <class List>
 bool MOXWriteRowsToRegistry(const List& list, CZQRegistry& registry, const char* countKey) {
     bool stored = true;
     int number = 0;
-    for (uint32_t i = 1; i <= list.GetCount(); ++i)
-        if (const auto* row = list.RowAt(i)) stored = row->WriteToRegistry(registry, ++number) && stored;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const auto* row = list.RowAt(i);
+        bool written = false;
+        if (row) stored = row->WriteToRegistry(registry, number + 1, written) && stored;
+        if (written) ++number;
+    }
     return registry.SetProperty(countKey, CZQString::fromInt64(number).GetSafeStringPtr(), 0) && stored;
 }

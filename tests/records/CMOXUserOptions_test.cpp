@@ -536,3 +536,58 @@ TEST_F(UserOptionsFile, DialogDefaultsByTheirTextsAndGroups) {
     ASSERT_TRUE(Save(options, true));
     EXPECT_TRUE(Has(Text(), "ShelveFileDefault_ViewShelvesAfter:true\n"));
 }
+
+TEST_F(UserOptionsFile, RequiredExtensionFiltersKeepTheUsersOwn) {
+    Write("AddFileExtensions_Count:2\nAddFileExtensions_Desc1:Web Files\nAddFileExtensions_Ext1:*.html\n"
+          "AddFileExtensions_Desc2:Text Files\nAddFileExtensions_Ext2:*.txt\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    CMOXDefaultUserOptions defaults(false);
+    CMOXExtensionFilterList imposed;
+    imposed.AddFilter(new CMOXExtensionFilter("Web Files", "*.htm"));
+    imposed.AddFilter(new CMOXExtensionFilter("web files", "*.php"));
+    imposed.AddFilter(new CMOXExtensionFilter("Server Files", "*.srv"));
+    imposed.AddFilter(new CMOXExtensionFilter("Empty", ""));
+    defaults.SetExtensionFilters(imposed);
+    defaults.SetPolicy(G::kAddFilesExtensions, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const CMOXExtensionFilterList& filters = options.GetExtensionFilters();
+    ASSERT_EQ(filters.GetCount(), 4u);
+    const CMOXExtensionFilter* web = filters.FetchFilterAt(1);
+    EXPECT_EQ(tmoxtest::Text(web->m_fileExtensions), "*.htm");
+    EXPECT_TRUE(web->m_required);
+    ASSERT_NE(web->GetAttachedObject(), nullptr);
+    EXPECT_EQ(tmoxtest::Text(web->GetAttachedObject()->m_fileExtensions), "*.html");
+    EXPECT_FALSE(filters.FetchFilterAt(2)->m_required);
+    EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(3)->m_description), "web files");  // case counts: appended
+    EXPECT_EQ(tmoxtest::Text(filters.FetchFilterAt(4)->m_description), "Server Files");
+
+    // An ordinary save writes the user's own filters only.
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "AddFileExtensions_Count:2\n"));
+    EXPECT_TRUE(Has(Text(), "AddFileExtensions_Ext1:*.html\n"));
+    // Reading again while required keeps the imposed filters.
+    Read(options);
+    ASSERT_EQ(options.GetExtensionFilters().GetCount(), 4u);
+    EXPECT_EQ(tmoxtest::Text(options.GetExtensionFilters().FetchFilterAt(1)->m_fileExtensions), "*.htm");
+    // The requirement lifted: the user's filters return, the imposed ones go.
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    ASSERT_EQ(options.GetExtensionFilters().GetCount(), 2u);
+    EXPECT_EQ(tmoxtest::Text(options.GetExtensionFilters().FetchFilterAt(1)->m_fileExtensions), "*.html");
+    EXPECT_FALSE(options.GetExtensionFilters().FetchFilterAt(1)->m_required);
+    // A save with the required values writes them as the user's.
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    ASSERT_TRUE(Save(options, true));
+    EXPECT_TRUE(Has(Text(), "AddFileExtensions_Count:4\n"));
+    EXPECT_TRUE(Has(Text(), "AddFileExtensions_Ext1:*.htm\n"));
+    EXPECT_TRUE(Has(Text(), "AddFileExtensions_Desc4:Server Files\n"));
+
+    CMOXExtensionFilterList empty;
+    EXPECT_EQ(empty.ExtractRequiredOptionsFromList(), nullptr);
+    CMOXExtensionFilterList free;
+    free.PopulateDefaultValues();
+    std::unique_ptr<CMOXExtensionFilterList> none(free.ExtractRequiredOptionsFromList());
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetCount(), 0u);
+    EXPECT_EQ(free.GetCount(), 17u);
+}
