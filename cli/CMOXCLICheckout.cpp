@@ -76,49 +76,36 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
     }
     const CMOXCLIFileOptions shared{m_branch, m_comment, m_commentGiven, m_repository, "repository",
                                     m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
-        } else {
-            const CZQString value = OptionValue(arg);
-            if (!shared.Parse(letter, value, ok, error)) switch (letter) {
-                case 'e':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "exclusive lock", m_exclusive, error);
-                    break;
-                case 'f':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force retrieval from server", m_force,
-                                                            error);
-                    break;
-                case 'h':
-                    SetHelp(help.c_str());
-                    return false;
-                case 't':
-                    ok = CMOXCLIParseUtils::ParseFileDate(value, m_fileDate, error);
-                    break;
-                case 'v':
-                    ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
-                    break;
-                case 'w':
-                    ok = CMOXCLIParseUtils::ParseWritablFileOperation(value, m_writableOperation, error);
-                    break;
-                case 'y':
-                    ok = ParseUserOption(value);
-                    break;
-                case 'z':
-                    ok = ParseServerOption(value);
-                    break;
-                default:
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                    break;
-            }
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
+    using PU = CMOXCLIParseUtils;
+    std::vector<CMOXCLIOption> options = {
+        OptOwnText('e',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "exclusive lock", m_exclusive, error);
+                   }),
+        OptOwnText('f',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "force retrieval from server", m_force, error);
+                   }),
+        OptOwnText('t', [this](const CZQString& value,
+                               CZQString& error) { return PU::ParseFileDate(value, m_fileDate, error); }),
+        OptOwnText('v',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseVersion(value, m_version, nullptr, error);
+                   }),
+        OptOwnText('w',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseWritablFileOperation(value, m_writableOperation, error);
+                   }),
+    };
+    for (const char* letter = CMOXCLIFileOptions::kLetters; *letter; ++letter)
+        options.push_back(OptOwnText(*letter, [&shared, letter](const CZQString& value, CZQString& error) {
+            bool ok = true;
+            shared.Parse(*letter, value, ok, error);
+            return ok;
+        }));
+    const LoopResult result = RunOptionTable(list, 3, options, FileOrRepositoryItems(m_items), help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && !m_commentGiven) {
         if (m_skipPrompts)
             m_comment.Empty(0);

@@ -366,6 +366,15 @@ CMOXCLICommand::WordHandler CMOXCLICommand::OneItemWord(
     };
 }
 
+CMOXCLICommand::WordHandler CMOXCLICommand::FileOrRepositoryItems(CZQStringList& items) {
+    return [this, &items](const CZQString& word) {
+        CZQString error;
+        if (CMOXCLIParseUtils::ParseFileOrRepositoryItem(word, items, error)) return true;
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    };
+}
+
 std::string CMOXCLICommand::UsageHelp(const char* usage, const char* description) {
     return std::string("\nSyntax:\n") + usage + description;
 }

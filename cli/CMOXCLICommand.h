@@ -394,6 +394,9 @@ protected:
     // message); a word after it fails with tooMany.
     WordHandler OneItemWord(const char* tooMany,
                             std::function<bool(const CZQString& word, CZQString& error)> parse);
+    // The word handler of the file commands: each word is a file or
+    // repository item (ParseFileOrRepositoryItem) added to items.
+    WordHandler FileOrRepositoryItems(CZQStringList& items);
     // The help of the commands whose description follows their usage lines:
     // "\nSyntax:\n", usage, description.
     static std::string UsageHelp(const char* usage, const char* description);

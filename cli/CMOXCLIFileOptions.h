@@ -20,6 +20,9 @@ public:
     bool& recursive;
     CZQString& changelist;
 
+    // The shared letters.
+    static constexpr const char* kLetters = "bcpqrx";
+
     // Parses the option letter with its value into the targets and sets ok;
     // false (ok untouched) when the letter is none of the shared ones.
     bool Parse(char letter, const CZQString& value, bool& ok, CZQString& error) const;

@@ -216,13 +216,8 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
                        return m_writableGiven = PU::ParseWritablFileOperation(value, m_get.writable, error);
                    }),
     };
-    const WordHandler item = [this](const CZQString& arg) {
-        CZQString error;
-        if (PU::ParseFileOrRepositoryItem(arg, m_items, error)) return true;
-        m_message.Append(error.GetSafeStringPtr());
-        return false;
-    };
-    const LoopResult result = RunOptionTable(list, 3, options, item, UsageHelp(kUsage, kDescription));
+    const LoopResult result =
+        RunOptionTable(list, 3, options, FileOrRepositoryItems(m_items), UsageHelp(kUsage, kDescription));
     if (result == kLoopHelp) return false;
     bool ok = result == kLoopDone;
     if (ok && m_items.GetCount() == 0) {
