@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -103,116 +105,97 @@ CMOXCLISetclient::CMOXCLISetclient() { RetrieveClientOptions(); }
 CMOXCLISetclient::~CMOXCLISetclient() = default;
 
 bool CMOXCLISetclient::Parse(const CZQStringList& list) {
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
+    if (list.GetCount() < 3) return true;
     BeginParse("setclient");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            m_message.Append("Unknown argument: ");
-            m_message.Append(arg);
-            m_message.Append(".\n");
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        switch (letter) {
-            case 'a':
-                ok = CMOXCLIParseUtils::ParseShortNumber(value, "Guiffy RAM", m_guiffyMaxSize, error);
-                m_givenA = true;
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Compression enabled", m_compression, error);
-                m_givenC = true;
-                break;
-            case 'd':
-                ok = CMOXCLIParseUtils::ParseDiffUtility(value, m_diffUtility, error);
-                m_givenD = true;
-                break;
-            case 'g':
-                ok = CMOXCLIParseUtils::ParseGuiffyPath(value, m_guiffyPath, error);
-                m_givenG = true;
-                break;
-            case 'h': {
-                CZQString help("\nSyntax:\n");
-                help.Append(kUsage);
-                help.Append(kDescription1);
-                help.Append(kDescription2);
-                help.ReplaceChar('`', '"');
-                SetHelp(help.GetSafeStringPtr());
-                return false;
-            }
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge",
-                                                         m_useIntegratedDiffMerge, error);
-                m_givenI = true;
-                break;
-            case 'j':
-                ok = CMOXCLIParseUtils::ParseJavaRuntimePath(value, m_javaRuntimePath, error);
-                m_givenJ = true;
-                break;
-            case 'm':
-                ok = CMOXCLIParseUtils::ParseMergeUtility(value, m_mergeUtility, error);
-                m_givenM = true;
-                break;
-            case 'o':
-                ok = CMOXCLIParseUtils::ParseOverrideComputerName(value, m_overrideOn, m_overrideName, error);
-                if (ok) {
+    using PU = CMOXCLIParseUtils;
+    // Each parser writes a text of its own, which a refusal appends; the
+    // option counts as given either way.
+    auto setting = [this](char letter, bool& given, std::function<bool(const CZQString&, CZQString&)> parse) {
+        return OptCall(letter, [this, &given, parse](const CZQString& value) {
+            CZQString error;
+            const bool ok = parse(value, error);
+            given = true;
+            if (!ok) m_message.Append(error);
+            return ok;
+        });
+    };
+    auto yesNo = [this, setting](char letter, const char* name, bool& target, bool& given) {
+        return setting(letter, given, [name, &target](const CZQString& value, CZQString& error) {
+            return PU::ParseBoolOption2(value, name, target, error);
+        });
+    };
+    const std::vector<CMOXCLIOption> options = {
+        setting('a', m_givenA,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseShortNumber(value, "Guiffy RAM", m_guiffyMaxSize, error);
+                }),
+        yesNo('c', "Compression enabled", m_compression, m_givenC),
+        setting('d', m_givenD,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseDiffUtility(value, m_diffUtility, error);
+                }),
+        setting('g', m_givenG,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseGuiffyPath(value, m_guiffyPath, error);
+                }),
+        yesNo('i', "Use integrated diff/merge", m_useIntegratedDiffMerge, m_givenI),
+        setting('j', m_givenJ,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseJavaRuntimePath(value, m_javaRuntimePath, error);
+                }),
+        setting('m', m_givenM,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseMergeUtility(value, m_mergeUtility, error);
+                }),
+        // -o counts as given only when it parses.
+        OptCall('o',
+                [this](const CZQString& value) {
+                    CZQString error;
+                    if (!PU::ParseOverrideComputerName(value, m_overrideOn, m_overrideName, error)) {
+                        m_message.Append(error);
+                        return false;
+                    }
                     m_givenO = true;
                     if (!m_overrideOn) m_overrideName = CZQString();
-                }
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseProxyServerUsage(value, m_proxyUsage, m_proxyName, error);
-                m_givenP = true;
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Delete local file on Check In",
-                                                         m_deleteLocalFileOnCheckin, error);
-                m_givenR = true;
-                break;
-            case 's':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Compress file transfer from proxy server",
-                                                         m_proxyCompress, error);
-                m_givenS = true;
-                break;
-            case 'u':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Update version if no changes",
-                                                         m_updateVersionIfNoChanges, error);
-                m_givenU = true;
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseEOLFormatType(value, m_eolFormat, error);
-                m_givenW = true;
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Support Unicode output",
-                                                         m_supportUnicodeOutput, error);
-                m_givenX = true;
-                break;
-            case 'y':
-                // A bare -y stores the logon settings read from the file again.
-                if (!value.IsEmpty()) ok = ParseUserOption(value);
-                m_givenY = true;
-                break;
-            case 'z':
-                // The parser may replace the error text, so it gets its own.
-                ok = CMOXCLIParseUtils::ParseConnectEnd(value, m_serverAddress, m_serverPort,
-                                                        m_serverPublicKey, error);
-                m_givenZ = true;
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+                    return true;
+                }),
+        setting('p', m_givenP,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseProxyServerUsage(value, m_proxyUsage, m_proxyName, error);
+                }),
+        yesNo('r', "Delete local file on Check In", m_deleteLocalFileOnCheckin, m_givenR),
+        yesNo('s', "Compress file transfer from proxy server", m_proxyCompress, m_givenS),
+        yesNo('u', "Update version if no changes", m_updateVersionIfNoChanges, m_givenU),
+        setting('w', m_givenW,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseEOLFormatType(value, m_eolFormat, error);
+                }),
+        yesNo('x', "Support Unicode output", m_supportUnicodeOutput, m_givenX),
+        // A bare -y stores the logon settings read from the file again.
+        OptCall('y',
+                [this](const CZQString& value) {
+                    const bool ok = value.IsEmpty() || ParseUserOption(value);
+                    m_givenY = true;
+                    return ok;
+                }),
+        // The parser may replace the error text, so it gets its own.
+        setting('z', m_givenZ,
+                [this](const CZQString& value, CZQString& error) {
+                    return PU::ParseConnectEnd(value, m_serverAddress, m_serverPort, m_serverPublicKey, error);
+                }),
+    };
+    const WordHandler word = [this](const CZQString& w) {
+        m_message.Append("Unknown argument: ");
+        m_message.Append(w);
+        m_message.Append(".\n");
+        return false;
+    };
+    CZQString help("\nSyntax:\n");
+    help.Append(kUsage);
+    help.Append(kDescription1);
+    help.Append(kDescription2);
+    help.ReplaceChar('`', '"');
+    return ParseOptionTable(list, 3, options, word, help.GetSafeStringPtr(), kUsage);
 }
 
 bool CMOXCLISetclient::Write(CZQRegistry& store, const char* key, const char* value, const char* errorText) {
