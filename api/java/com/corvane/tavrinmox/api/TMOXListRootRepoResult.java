@@ -1,0 +1,5 @@
+package com.corvane.tavrinmox.api;
+
+public class TMOXListRootRepoResult extends TMOXResult {
+    public String rootRepo;
+}
