@@ -1,6 +1,7 @@
 #include "records/CMOXExtensionFilter.h"
 
 #include "foundation/files/CZQRegistry.h"
+#include "records/MOXRequiredRows.h"
 #include "records/MOXSettingsRows.h"
 
 #include "records/MOXWireLists.h"
@@ -23,27 +24,15 @@ CMOXExtensionFilter& CMOXExtensionFilter::operator=(const CMOXExtensionFilter& o
     return *this;
 }
 
-bool CMOXExtensionFilter::BackupOurDataToAttachedObject() {
-    if (m_attached || m_required) return false;
-    m_attached = std::make_unique<CMOXExtensionFilter>(*this);
-    return true;
-}
+bool CMOXExtensionFilter::BackupOurDataToAttachedObject() { return MOXBackupRow(*this); }
 
-bool CMOXExtensionFilter::ForceBackupOurDataToAttachedObject() {
-    m_attached.reset();
-    auto copy = std::make_unique<CMOXExtensionFilter>(*this);
-    copy->m_required = false;
-    m_attached = std::move(copy);
-    return true;
-}
+bool CMOXExtensionFilter::ForceBackupOurDataToAttachedObject() { return MOXForceBackupRow(*this); }
 
-bool CMOXExtensionFilter::RestoreOurDataOverRequiredFromAttachedObject() {
-    if (!m_attached) return false;
-    m_description = m_attached->m_description;
-    m_fileExtensions = m_attached->m_fileExtensions;
-    m_required = false;
-    m_attached.reset();
-    return true;
+bool CMOXExtensionFilter::RestoreOurDataOverRequiredFromAttachedObject() { return MOXRestoreRow(*this); }
+
+void CMOXExtensionFilter::CopyDataFrom(const CMOXExtensionFilter& other) {
+    m_description = other.m_description;
+    m_fileExtensions = other.m_fileExtensions;
 }
 
 bool CMOXExtensionFilter::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
@@ -139,10 +128,10 @@ bool CMOXExtensionFilter::ReadFromRegistry(const CZQRegistry& registry, int n) {
 }
 
 bool CMOXExtensionFilter::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
-    written = false;
-    if (m_required && !m_attached) return true;
-    written = true;
-    const CMOXExtensionFilter& own = m_required ? *m_attached : *this;
+    const CMOXExtensionFilter* saved = MOXRowToSave(*this);
+    written = saved != nullptr;
+    if (!saved) return true;
+    const CMOXExtensionFilter& own = *saved;
     const bool description = registry.SetProperty(MOXRowKey("AddFileExtensions_Desc", n).GetSafeStringPtr(),
                                                   own.m_description.GetSafeStringPtr(), 0);
     return registry.SetProperty(MOXRowKey("AddFileExtensions_Ext", n).GetSafeStringPtr(),
@@ -151,18 +140,7 @@ bool CMOXExtensionFilter::WriteToRegistry(CZQRegistry& registry, int n, bool& wr
 }
 
 CMOXExtensionFilterList* CMOXExtensionFilterList::ExtractRequiredOptionsFromList() {
-    if (GetCount() == 0) return nullptr;
-    auto* required = new CMOXExtensionFilterList;
-    for (uint32_t i = 1; i <= GetCount();) {
-        CMOXExtensionFilter* filter = RowAt(i);
-        if (filter && filter->m_required) {
-            RemoveItemsAt(1, i);
-            required->AppendRow(filter);
-        } else {
-            ++i;
-        }
-    }
-    return required;
+    return MOXExtractRequiredRows(*this);
 }
 
 void CMOXExtensionFilterList::ApplyDefaultSettingsList(const CMOXExtensionFilterList* defaults, bool required) {
@@ -184,10 +162,7 @@ void CMOXExtensionFilterList::ApplyDefaultSettingsList(const CMOXExtensionFilter
     }
 }
 
-void CMOXExtensionFilterList::ForceBackupRequiredOptions() {
-    for (uint32_t i = 1; i <= GetCount(); ++i)
-        if (CMOXExtensionFilter* filter = RowAt(i); filter && filter->m_required) filter->ForceBackupOurDataToAttachedObject();
-}
+void CMOXExtensionFilterList::ForceBackupRequiredOptions() { MOXForceBackupRequiredRows(*this); }
 
 bool CMOXExtensionFilterList::ReadFromRegistry(const CZQRegistry& registry) {
     DeleteRows();

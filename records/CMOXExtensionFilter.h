@@ -29,6 +29,8 @@ public:
     // The kept filter's data comes back and the filter is free again.
     bool RestoreOurDataOverRequiredFromAttachedObject();
     const CMOXExtensionFilter* GetAttachedObject() const { return m_attached.get(); }
+    // The description and patterns only.
+    void CopyDataFrom(const CMOXExtensionFilter& other);
 
     // Description, then the patterns.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
@@ -43,9 +45,7 @@ public:
     CZQString m_description;
     CZQString m_fileExtensions;
     bool m_required = false;
-
-private:
-    std::unique_ptr<CMOXExtensionFilter> m_attached;
+    std::unique_ptr<CMOXExtensionFilter> m_attached;  // the user's own while required
 };
 
 class CMOXExtensionFilterList : public MOXOwnedRowArray<CMOXExtensionFilter> {

@@ -294,6 +294,9 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             break;
         case G::kCompressProxyTransfers: m_compressProxyTransfers = from.GetCompressProxyFileTransfers(); break;
         case G::kFileManagerSettings: m_fileManagerCommand = from.GetFileManagerCommand(); break;
+        case G::kViewEditFile:
+            m_viewEdit.ApplyDefaultSettingsList(&from.GetViewEditSettings(), m_applyingRequired);
+            break;
         case G::kAddFilesExtensions:
             m_extensionFilters.ApplyDefaultSettingsList(&from.GetExtensionFilters(), m_applyingRequired);
             break;
@@ -320,6 +323,7 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     std::unique_ptr<CMOXExtensionFilterList> requiredFilters(m_extensionFilters.ExtractRequiredOptionsFromList());
+    std::unique_ptr<CMOXViewEditSettingsList> requiredViewers(m_viewEdit.ExtractRequiredOptionsFromList());
     PopulateDefaultValues();
     CMOXDialogDefaults dialogs;
     dialogs.ReadFromRegistry(registry);
@@ -339,6 +343,7 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     SetExtensionFilters(filters);
     CMOXViewEditSettingsList viewers;
     viewers.ReadFromRegistry(registry);
+    viewers.ApplyDefaultSettingsList(requiredViewers.get(), true);
     SetViewEditSettings(viewers);
     CMOXDiffMergeSettingsList tools;
     tools.ReadFromRegistry(registry);
@@ -376,7 +381,10 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(name, value.GetSafeStringPtr(), 0) && stored;
     };
-    if (writeRequired) m_extensionFilters.ForceBackupRequiredOptions();
+    if (writeRequired) {
+        m_extensionFilters.ForceBackupRequiredOptions();
+        m_viewEdit.ForceBackupRequiredOptions();
+    }
     WriteDialogDefaultsToRegistry(registry, writeRequired);
     if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))
         m_toolTips.WriteToRegistry(registry);

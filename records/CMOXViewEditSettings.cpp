@@ -1,6 +1,7 @@
 #include "records/CMOXViewEditSettings.h"
 
 #include "foundation/files/CZQRegistry.h"
+#include "records/MOXRequiredRows.h"
 #include "records/MOXSettingsRows.h"
 
 #include "records/MOXWireLists.h"
@@ -108,15 +109,74 @@ bool CMOXViewEditSettings::ReadFromRegistry(const CZQRegistry& registry, int n) 
 }
 
 bool CMOXViewEditSettings::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
-    written = true;
-    bool stored = registry.SetProperty(MOXRowKey("ViewEdit_Files", n).GetSafeStringPtr(), m_fileTypes.GetSafeStringPtr(), 0);
-    stored = registry.SetProperty(MOXRowKey("ViewEdit_Viewer", n).GetSafeStringPtr(), m_viewer ? "true" : "false", 0) &&
+    const CMOXViewEditSettings* saved = MOXRowToSave(*this);
+    written = saved != nullptr;
+    if (!saved) return true;
+    bool stored =
+        registry.SetProperty(MOXRowKey("ViewEdit_Files", n).GetSafeStringPtr(), saved->m_fileTypes.GetSafeStringPtr(), 0);
+    stored = registry.SetProperty(MOXRowKey("ViewEdit_Viewer", n).GetSafeStringPtr(),
+                                  saved->m_viewer ? "true" : "false", 0) &&
              stored;
     stored = registry.SetProperty(MOXRowKey("ViewEdit_With", n).GetSafeStringPtr(),
-                                  CZQString::fromInt64(m_choice).GetSafeStringPtr(), 0) &&
+                                  CZQString::fromInt64(saved->m_choice).GetSafeStringPtr(), 0) &&
              stored;
-    return registry.SetProperty(MOXRowKey("ViewEdit_Selected", n).GetSafeStringPtr(), m_selected.GetSafeStringPtr(), 0) &&
+    return registry.SetProperty(MOXRowKey("ViewEdit_Selected", n).GetSafeStringPtr(),
+                                saved->m_selected.GetSafeStringPtr(), 0) &&
            stored;
+}
+
+CMOXViewEditSettings::CMOXViewEditSettings(const CMOXViewEditSettings& other)
+    : m_fileTypes(other.m_fileTypes),
+      m_viewer(other.m_viewer),
+      m_choice(other.m_choice),
+      m_selected(other.m_selected),
+      m_required(other.m_required),
+      m_attached(other.m_attached ? std::make_unique<CMOXViewEditSettings>(*other.m_attached) : nullptr) {}
+
+CMOXViewEditSettings& CMOXViewEditSettings::operator=(const CMOXViewEditSettings& other) {
+    if (&other == this) return *this;
+    CopyDataFrom(other);
+    m_required = other.m_required;
+    m_attached.reset(other.m_attached ? new CMOXViewEditSettings(*other.m_attached) : nullptr);
+    return *this;
+}
+
+void CMOXViewEditSettings::CopyDataFrom(const CMOXViewEditSettings& other) {
+    m_fileTypes = other.m_fileTypes;
+    m_viewer = other.m_viewer;
+    m_choice = other.m_choice;
+    m_selected = other.m_selected;
+}
+
+bool CMOXViewEditSettings::BackupOurDataToAttachedObject() { return MOXBackupRow(*this); }
+
+bool CMOXViewEditSettings::ForceBackupOurDataToAttachedObject() { return MOXForceBackupRow(*this); }
+
+bool CMOXViewEditSettings::RestoreOurDataOverRequiredFromAttachedObject() { return MOXRestoreRow(*this); }
+
+CMOXViewEditSettingsList* CMOXViewEditSettingsList::ExtractRequiredOptionsFromList() {
+    return MOXExtractRequiredRows(*this);
+}
+
+void CMOXViewEditSettingsList::ForceBackupRequiredOptions() { MOXForceBackupRequiredRows(*this); }
+
+void CMOXViewEditSettingsList::ApplyDefaultSettingsList(const CMOXViewEditSettingsList* defaults, bool required) {
+    for (uint32_t d = 1; defaults && d <= defaults->GetCount(); ++d) {
+        const CMOXViewEditSettings* given = defaults->RowAt(d);
+        if (!given || given->m_choice == CMOXViewEditSettings::kNoDefault) continue;
+        const uint32_t index = FindIndexOfSettingsByFileTypeAndViewEditSetting(given->m_fileTypes, given->m_viewer, false);
+        if (index == 0) {
+            auto* copy = new CMOXViewEditSettings(*given);
+            if (required) copy->m_required = true;
+            AppendRow(copy);
+            continue;
+        }
+        CMOXViewEditSettings* found = RowAt(index);
+        if (required) found->BackupOurDataToAttachedObject();
+        found->m_choice = given->m_choice;
+        found->m_selected = given->m_selected;
+        found->m_required = required;
+    }
 }
 
 bool CMOXViewEditSettingsList::ReadFromRegistry(const CZQRegistry& registry) {

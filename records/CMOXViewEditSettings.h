@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
@@ -19,7 +20,15 @@ public:
     CMOXViewEditSettings(const CZQString& fileTypes, bool viewer, int32_t choice,
                          const CZQString& selected = CZQString())
         : m_fileTypes(fileTypes), m_viewer(viewer), m_choice(choice), m_selected(selected) {}
+    // Copies the data, the required flag and the kept row (deeply).
+    CMOXViewEditSettings(const CMOXViewEditSettings& other);
+    CMOXViewEditSettings& operator=(const CMOXViewEditSettings& other);
     virtual ~CMOXViewEditSettings();
+    // The file types, purpose, choice and selected application only.
+    void CopyDataFrom(const CMOXViewEditSettings& other);
+    bool BackupOurDataToAttachedObject();
+    bool ForceBackupOurDataToAttachedObject();
+    bool RestoreOurDataOverRequiredFromAttachedObject();
 
     // File types (string), viewer (bool), choice (i16), selected application.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
@@ -27,7 +36,8 @@ public:
     // "ViewEdit_Files", "ViewEdit_Viewer" ("true": a viewer), "ViewEdit_With"
     // and "ViewEdit_Selected", each followed by n; true when all four were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
-    // Always written (written true).
+    // A required row writes its kept row's data, or nothing without one
+    // (written false).
     bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
     bool IsCatchAll(const char* name) const { return m_fileTypes.Compare(name, true) == 0; }
 
@@ -35,6 +45,8 @@ public:
     bool m_viewer = true;
     int32_t m_choice = kInternal;
     CZQString m_selected;
+    bool m_required = false;
+    std::unique_ptr<CMOXViewEditSettings> m_attached;  // the user's own while required
 };
 
 class CMOXViewEditSettingsList : public MOXOwnedRowArray<CMOXViewEditSettings> {
@@ -71,4 +83,13 @@ public:
     // first binary row; null when none.
     const CMOXViewEditSettings* GetViewEditForFile(const CZQString& fileName, bool viewer, bool isText,
                                                    bool isGraphic) const;
+
+    // Moves the required rows, in order, into a new list (null for an empty
+    // list); the caller owns it.
+    CMOXViewEditSettingsList* ExtractRequiredOptionsFromList();
+    // Each default row with a choice (not 4) goes over the row of the same
+    // file types (case counts) and purpose (its own kept first when
+    // required), or is appended; required marks them.
+    void ApplyDefaultSettingsList(const CMOXViewEditSettingsList* defaults, bool required);
+    void ForceBackupRequiredOptions();
 };

@@ -591,3 +591,46 @@ TEST_F(UserOptionsFile, RequiredExtensionFiltersKeepTheUsersOwn) {
     EXPECT_EQ(none->GetCount(), 0u);
     EXPECT_EQ(free.GetCount(), 17u);
 }
+
+TEST_F(UserOptionsFile, RequiredViewerRowsKeepTheUsersOwn) {
+    Write("ViewEdit_Count:1\nViewEdit_Files1:cpp h\nViewEdit_Viewer1:true\nViewEdit_With1:2\n"
+          "ViewEdit_Selected1:/opt/ide\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    const uint32_t userRows = options.GetViewEditSettings().GetCount();
+    CMOXDefaultUserOptions defaults(false);
+    CMOXViewEditSettingsList imposed;
+    imposed.AddSetting(new CMOXViewEditSettings("cpp h", true, CMOXViewEditSettings::kAssociated));
+    imposed.AddSetting(new CMOXViewEditSettings("md", false, CMOXViewEditSettings::kInternal));
+    imposed.AddSetting(new CMOXViewEditSettings("log", true, CMOXViewEditSettings::kNoDefault));
+    defaults.SetViewEditSettings(imposed);
+    defaults.SetPolicy(G::kViewEditFile, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const CMOXViewEditSettingsList& rows = options.GetViewEditSettings();
+    ASSERT_EQ(rows.GetCount(), userRows + 1);  // "md" appended, "log" (no default) skipped
+    EXPECT_EQ(rows.FetchSettingAt(1)->m_choice, CMOXViewEditSettings::kAssociated);
+    EXPECT_TRUE(rows.FetchSettingAt(1)->m_required);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "ViewEdit_With1:2\n"));
+    EXPECT_TRUE(Has(Text(), "ViewEdit_Selected1:/opt/ide\n"));
+    EXPECT_TRUE(Has(Text(), "ViewEdit_Count:" + std::to_string(userRows) + "\n"));
+    Read(options);
+    EXPECT_EQ(options.GetViewEditSettings().FetchSettingAt(1)->m_choice, CMOXViewEditSettings::kAssociated);
+    EXPECT_EQ(options.GetViewEditSettings().GetCount(), userRows + 1);
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    EXPECT_EQ(options.GetViewEditSettings().GetCount(), userRows);
+    EXPECT_EQ(options.GetViewEditSettings().FetchSettingAt(1)->m_choice, CMOXViewEditSettings::kSelected);
+    EXPECT_FALSE(options.GetViewEditSettings().FetchSettingAt(1)->m_required);
+
+    CMOXViewEditSettings row("x", true, CMOXViewEditSettings::kSelected, "/a");
+    EXPECT_TRUE(row.BackupOurDataToAttachedObject());
+    EXPECT_FALSE(row.BackupOurDataToAttachedObject());
+    row.m_choice = CMOXViewEditSettings::kInternal;
+    row.m_required = true;
+    const CMOXViewEditSettings copy = row;
+    EXPECT_TRUE(copy.m_required && copy.m_attached && copy.m_attached->m_choice == CMOXViewEditSettings::kSelected);
+    EXPECT_TRUE(row.RestoreOurDataOverRequiredFromAttachedObject());
+    EXPECT_EQ(row.m_choice, CMOXViewEditSettings::kSelected);
+    EXPECT_FALSE(row.m_required || row.m_attached);
+    EXPECT_FALSE(row.RestoreOurDataOverRequiredFromAttachedObject());
+}
