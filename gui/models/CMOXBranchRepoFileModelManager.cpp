@@ -1,0 +1,145 @@
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+
+#include <type_traits>
+
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+void DeleteFileObjs(CMOXBranchFileObjHash* objs) {
+    if (!objs) return;
+    const QList<uint32_t> keys = objs->keys();
+    for (uint32_t key : keys) delete objs->take(key);
+    delete objs;
+}
+
+// Takes a branch's inner hash out of a store, dropping the mainline's entry
+// once it holds no branch.
+template <typename Store>
+typename std::remove_pointer_t<typename Store::mapped_type>::mapped_type TakeBranch(Store& store, const QString& mainline,
+                                                                  uint32_t branchID) {
+    auto found = store.find(mainline);
+    if (found == store.end()) return nullptr;
+    auto inner = found.value()->take(branchID);
+    if (found.value()->isEmpty()) {
+        delete found.value();
+        store.erase(found);
+    }
+    return inner;
+}
+
+}  // namespace
+
+CMOXBranchModelDestroyTask::CMOXBranchModelDestroyTask(CMOXBranchFileObjHash* fileObjs,
+                                                       CMOXBranchFileStatusHash* fileStatus)
+    : m_fileObjs(fileObjs), m_fileStatus(fileStatus) {
+    setAutoDelete(true);
+}
+
+CMOXBranchModelDestroyTask::~CMOXBranchModelDestroyTask() {
+    DestroyBranchFileObjData();
+    DestroyBranchFileStatusData();
+}
+
+void CMOXBranchModelDestroyTask::run() {
+    DestroyBranchFileObjData();
+    DestroyBranchFileStatusData();
+}
+
+void CMOXBranchModelDestroyTask::DestroyBranchFileObjData() {
+    DeleteFileObjs(m_fileObjs);
+    m_fileObjs = nullptr;
+}
+
+void CMOXBranchModelDestroyTask::DestroyBranchFileStatusData() {
+    delete m_fileStatus;
+    m_fileStatus = nullptr;
+}
+
+CMOXBranchRepoFileModelManager::CMOXBranchRepoFileModelManager(CMOXClientDoc* document, QObject* parent)
+    : QObject(parent), m_document(document), m_numberLocale(QLocale::system()) {
+    m_numberLocale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+}
+
+CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() { DestroyAllFileDataStores(); }
+
+CMOXFileListObj* CMOXBranchRepoFileModelManager::GetFileListObjFromDataStore_Raw(const QString& mainline,
+                                                                                 uint32_t branchID,
+                                                                                 uint32_t itemID) const {
+    const auto branches = m_fileObjStore.value(mainline);
+    if (!branches) return nullptr;
+    const CMOXBranchFileObjHash* objs = branches->value(branchID);
+    return objs ? objs->value(itemID) : nullptr;
+}
+
+CMOXFileListObj* CMOXBranchRepoFileModelManager::GetFileListObjFromDataStore_Safe(const QString& mainline,
+                                                                                  uint32_t branchID,
+                                                                                  uint32_t itemID) const {
+    const CMOXFileListObj* obj = GetFileListObjFromDataStore_Raw(mainline, branchID, itemID);
+    return obj ? obj->Clone() : nullptr;
+}
+
+void CMOXBranchRepoFileModelManager::StoreFileListObjInDataStore(const QString& mainline, uint32_t branchID,
+                                                                 const CMOXFileListObj* obj) {
+    if (!obj) return;
+    auto*& branches = m_fileObjStore[mainline];
+    if (!branches) branches = new QHash<uint32_t, CMOXBranchFileObjHash*>;
+    CMOXBranchFileObjHash*& objs = (*branches)[branchID];
+    if (!objs) objs = new CMOXBranchFileObjHash;
+    CMOXFileListObj*& stored = (*objs)[obj->m_recordID];
+    if (stored) {
+        if (stored != obj) stored->CopyFrom(*obj);
+    } else {
+        stored = obj->Clone();
+    }
+}
+
+int64_t CMOXBranchRepoFileModelManager::GetFileStatusFromDataStore(const QString& mainline, uint32_t branchID,
+                                                                   uint32_t itemID) const {
+    const auto branches = m_fileStatusStore.value(mainline);
+    if (!branches) return -1;
+    const CMOXBranchFileStatusHash* statuses = branches->value(branchID);
+    if (!statuses) return -1;
+    return statuses->value(itemID, 0);
+}
+
+void CMOXBranchRepoFileModelManager::StoreFileStatusInDataStore(const QString& mainline, uint32_t branchID,
+                                                                uint32_t itemID, int64_t status) {
+    auto*& branches = m_fileStatusStore[mainline];
+    if (!branches) branches = new QHash<uint32_t, CMOXBranchFileStatusHash*>;
+    CMOXBranchFileStatusHash*& statuses = (*branches)[branchID];
+    if (!statuses) statuses = new CMOXBranchFileStatusHash;
+    statuses->insert(itemID, status);
+}
+
+CMOXBranchFileObjHash* CMOXBranchRepoFileModelManager::TakeBranchFileObjDataStore(const QString& mainline,
+                                                                                   uint32_t branchID) {
+    return TakeBranch(m_fileObjStore, mainline, branchID);
+}
+
+CMOXBranchFileStatusHash* CMOXBranchRepoFileModelManager::TakeBranchFileStatusDataStore(const QString& mainline,
+                                                                                         uint32_t branchID) {
+    return TakeBranch(m_fileStatusStore, mainline, branchID);
+}
+
+void CMOXBranchRepoFileModelManager::DestroyFileDataStoreForBranch(const QString& mainline, uint32_t branchID) {
+    if (branchID == 0xFFFFFFFFu && mainline.isEmpty()) {
+        DestroyAllFileDataStores();
+        return;
+    }
+    DeleteFileObjs(TakeBranchFileObjDataStore(mainline, branchID));
+    delete TakeBranchFileStatusDataStore(mainline, branchID);
+}
+
+void CMOXBranchRepoFileModelManager::DestroyAllFileDataStores() {
+    for (auto* branches : m_fileObjStore) {
+        for (CMOXBranchFileObjHash* objs : *branches) DeleteFileObjs(objs);
+        delete branches;
+    }
+    m_fileObjStore.clear();
+    for (auto* branches : m_fileStatusStore) {
+        qDeleteAll(*branches);
+        delete branches;
+    }
+    m_fileStatusStore.clear();
+}
