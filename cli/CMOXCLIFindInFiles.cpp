@@ -85,98 +85,66 @@ bool CMOXCLIFindInFiles::Parse(const CZQStringList& list) {
     const uint32_t count = list.GetCount();
     if (count < 3) return true;
     if (!m_options) m_options.reset(new CMOXFindInFilesSearchOptions());
-    bool haveText = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveText) {
-                error.Append("SearchText already specified.\n");
-                ok = false;
-            } else {
-                ok = haveText =
-                    CMOXCLIParseUtils::ParseString(arg, "SearchText", m_options->m_searchText, error, false);
+    using PU = CMOXCLIParseUtils;
+    // A search switch: any form the flag parser takes turns it on.
+    auto on = [this](char letter, const char* name, uint8_t CMOXFindInFilesSearchOptions::*field) {
+        return OptOwnText(letter, [this, name, field](const CZQString& value, CZQString& error) {
+            bool flag = false;
+            if (!PU::ParseBoolOption(value, name, flag, error)) return false;
+            (*m_options).*field = 1;
+            return true;
+        });
+    };
+    auto extensions = [this](char letter, const char* name, CZQStringList& target) {
+        return OptOwnText(letter, [name, &target](const CZQString& value, CZQString& error) {
+            CZQStringList given;
+            if (!PU::ParseFileExtensionList(value, name, given, error)) return false;
+            if (given.GetCount() > 0) {
+                target.EmptyListAndDeleteContents();
+                for (uint32_t k = 1; k <= given.GetCount(); ++k)
+                    target.AddStringToList(*given.GetStringAt(k));
             }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        bool flag = false;
-        switch (OptionLetter(arg)) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                if (ok) m_branch.StripWhiteSpace();
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "cloaked", flag, error);
-                if (ok) m_options->m_searchCloaked = 1;
-                break;
-            case 'e': {
-                CZQStringList extensions;
-                ok = CMOXCLIParseUtils::ParseFileExtensionList(value, "excluded extensions", extensions, error);
-                if (ok && extensions.GetCount() > 0) {
-                    m_options->m_excludedExtensions.EmptyListAndDeleteContents();
-                    for (uint32_t k = 1; k <= extensions.GetCount(); ++k)
-                        m_options->m_excludedExtensions.AddStringToList(*extensions.GetStringAt(k));
-                }
-                break;
-            }
-            case 'f': {
-                CZQStringList extensions;
-                ok = CMOXCLIParseUtils::ParseFileExtensionList(value, "included extensions", extensions, error);
-                if (ok && extensions.GetCount() > 0) {
-                    m_options->m_includedExtensions.EmptyListAndDeleteContents();
-                    for (uint32_t k = 1; k <= extensions.GetCount(); ++k)
-                        m_options->m_includedExtensions.AddStringToList(*extensions.GetStringAt(k));
-                }
-                break;
-            }
-            case 'h': {
-                std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
-                SetHelp(help.c_str());
-                // A help request leaves only the help text.
-                m_message.Empty(0);
-                return false;
-            }
-            case 'l': {
-                long limit = 0;
-                ok = CMOXCLIParseUtils::ParseLongNumber(value, "result limit", limit, error);
-                if (ok) m_options->SetSearchLimit(limit > 0xFFFFFFFFL ? 0xFFFFFFFFu : static_cast<uint32_t>(limit));
-                break;
-            }
-            case 'm':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "case sensitive", flag, error);
-                if (ok) m_options->m_matchCase = 1;
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", flag, error);
-                if (ok) m_options->m_recursive = 1;
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "wildcard", flag, error);
-                if (ok) m_options->m_wildcards = 1;
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "regular expression", flag, error);
-                if (ok) m_options->m_regularExpression = 1;
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
+            return true;
+        });
+    };
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseBranch(value, m_branch, nullptr, error)) return false;
+                       m_branch.StripWhiteSpace();
+                       return true;
+                   }),
+        on('c', "cloaked", &CMOXFindInFilesSearchOptions::m_searchCloaked),
+        extensions('e', "excluded extensions", m_options->m_excludedExtensions),
+        extensions('f', "included extensions", m_options->m_includedExtensions),
+        OptOwnText('l',
+                   [this](const CZQString& value, CZQString& error) {
+                       long limit = 0;
+                       if (!PU::ParseLongNumber(value, "result limit", limit, error)) return false;
+                       m_options->SetSearchLimit(limit > 0xFFFFFFFFL ? 0xFFFFFFFFu
+                                                                     : static_cast<uint32_t>(limit));
+                       return true;
+                   }),
+        on('m', "case sensitive", &CMOXFindInFilesSearchOptions::m_matchCase),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseRepository(value, "Repository", m_repository, error, true);
+                   }),
+        on('r', "recursive", &CMOXFindInFilesSearchOptions::m_recursive),
+        on('w', "wildcard", &CMOXFindInFilesSearchOptions::m_wildcards),
+        on('x', "regular expression", &CMOXFindInFilesSearchOptions::m_regularExpression),
+    };
+    const WordHandler text =
+        OneItemWord("SearchText already specified.\n", [this](const CZQString& word, CZQString& error) {
+            return PU::ParseString(word, "SearchText", m_options->m_searchText, error, false);
+        });
+    const LoopResult result = RunOptionTable(list, 3, options, text, UsageHelp(kUsage, kDescription));
+    if (result == kLoopHelp) {
+        // A help request leaves only the help text.
+        m_message.Empty(0);
+        return false;
     }
+    const bool ok = result == kLoopDone;
     if (m_options->m_wildcards && m_options->m_regularExpression) {
         m_message.Append("-w parameter cannot be specified with the -x parameter.\n");
         AppendSyntaxBlock(kUsage);
