@@ -1,0 +1,247 @@
+// Local-network discovery against a loopback responder (never the real
+// network): replies "4900", "abc", "70000", 2,000 bytes, repeated answers,
+// an empty datagram, IPv4 and IPv6 loopback, silence; and the scan that
+// hands its rows back by a queued signal while the caller's loop runs.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/admin/login/CLSBroadcastHandler.h"
+#include "gui/admin/login/CLSDiscoveryScan.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+// Answers each "gREQ" datagram with its replies, in order, from its own
+// loopback address.
+class LoopbackResponder {
+public:
+    LoopbackResponder(bool ipv6, std::vector<std::string> replies, uint16_t port = 0) : m_replies(std::move(replies)) {
+        m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, 0);
+        sockaddr_storage address{};
+        socklen_t length;
+        if (ipv6) {
+            auto* a6 = reinterpret_cast<sockaddr_in6*>(&address);
+            a6->sin6_family = AF_INET6;
+            a6->sin6_addr = in6addr_loopback;
+            a6->sin6_port = htons(port);
+            length = sizeof(sockaddr_in6);
+        } else {
+            auto* a4 = reinterpret_cast<sockaddr_in*>(&address);
+            a4->sin_family = AF_INET;
+            inet_pton(AF_INET, "127.0.0.2", &a4->sin_addr);
+            a4->sin_port = htons(port);
+            length = sizeof(sockaddr_in);
+        }
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0) return;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                            : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        m_thread = std::thread([this]() { Serve(); });
+    }
+    ~LoopbackResponder() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        if (m_socket >= 0) ::close(m_socket);
+    }
+    uint16_t port() const { return m_port; }
+    int requests() const { return m_requests; }
+    std::string lastRequest() const { return m_lastRequest; }
+
+private:
+    void Serve() {
+        while (!m_stop) {
+            pollfd wait{m_socket, POLLIN, 0};
+            if (::poll(&wait, 1, 20) <= 0) continue;
+            char buffer[64];
+            sockaddr_storage from{};
+            socklen_t length = sizeof(from);
+            const ssize_t n = ::recvfrom(m_socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from),
+                                         &length);
+            if (n <= 0) continue;
+            m_lastRequest.assign(buffer, static_cast<size_t>(n));
+            ++m_requests;
+            for (const std::string& reply : m_replies)
+                ::sendto(m_socket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+        }
+    }
+
+    std::vector<std::string> m_replies;
+    int m_socket = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    std::string m_lastRequest;
+    std::thread m_thread;
+};
+
+CLSDiscoveryTarget LoopbackTarget(uint16_t port) {
+    CLSDiscoveryTarget target;
+    target.ipv4Address = CZQString("127.0.0.2");
+    target.ipv6Address = CZQString("::1");
+    target.port = port;
+    target.waitMilliseconds = 200;
+    target.passMilliseconds = 1500;
+    target.idleMilliseconds = 300;
+    return target;
+}
+
+QStringList Found(const CLSRespondingServerList& list) {
+    QStringList out;
+    for (uint32_t i = 1; i <= list.GetCount(); ++i)
+        out << QString("%1:%2").arg(list.FetchServerAt(i)->m_address.GetSafeStringPtr()).arg(list.FetchServerAt(i)->m_port);
+    return out;
+}
+
+}  // namespace
+
+class CLSBroadcastHandlerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void repliesAreTakenOnlyAsPortNumbers_data() {
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<int>("requests");
+        const QString v4 = "127.0.0.2:%1";
+        QTest::newRow("4900") << false << QStringList{"4900"} << QStringList{v4.arg(4900)} << 1;
+        QTest::newRow("65535") << false << QStringList{"65535"} << QStringList{v4.arg(65535)} << 1;
+        QTest::newRow("port and line end") << false << QStringList{"4901\r\n"} << QStringList{v4.arg(4901)} << 1;
+        // Dropped answers: a second attempt asks again.
+        QTest::newRow("abc") << false << QStringList{"abc"} << QStringList{} << 2;
+        QTest::newRow("70000") << false << QStringList{"70000"} << QStringList{} << 2;
+        QTest::newRow("65536") << false << QStringList{"65536"} << QStringList{} << 2;
+        QTest::newRow("0") << false << QStringList{"0"} << QStringList{} << 2;
+        QTest::newRow("4900abc") << false << QStringList{"4900abc"} << QStringList{} << 2;
+        QTest::newRow("2,000 bytes of digits") << false << QStringList{QString(2000, '7')} << QStringList{} << 2;
+        QTest::newRow("2,000 bytes, a port and blanks")
+            << false << QStringList{"4902" + QString(1996, ' ')} << QStringList{v4.arg(4902)} << 1;
+        QTest::newRow("repeated answers") << false << QStringList{"4900", "4900", "4903"}
+                                          << QStringList{v4.arg(4900)} << 1;
+        QTest::newRow("a bad answer, then a good one") << false << QStringList{"abc", "4904"}
+                                                       << QStringList{v4.arg(4904)} << 1;
+        QTest::newRow("an empty datagram first") << false << QStringList{"", "4905"} << QStringList{v4.arg(4905)}
+                                                 << 1;
+        QTest::newRow("silence") << false << QStringList{} << QStringList{} << 2;
+        QTest::newRow("IPv6 loopback") << true << QStringList{"4906"} << QStringList{"::1:4906"} << 1;
+    }
+    void repliesAreTakenOnlyAsPortNumbers() {
+        QFETCH(bool, ipv6);
+        QFETCH(QStringList, replies);
+        QFETCH(QStringList, found);
+        QFETCH(int, requests);
+        std::vector<std::string> bytes;
+        for (const QString& reply : replies) bytes.push_back(reply.toStdString());
+        LoopbackResponder responder(ipv6, bytes);
+        if (ipv6 && responder.port() == 0) QSKIP("no IPv6 loopback here");
+        QVERIFY(responder.port() != 0);
+        CLSBroadcastHandler handler(ipv6 ? 6 : 4, LoopbackTarget(responder.port()));
+        CLSRespondingServerList list;
+        handler.FindServers(list, 2);
+        QCOMPARE(Found(list), found);
+        QCOMPARE(responder.requests(), requests);
+        QCOMPARE(responder.lastRequest(), std::string("gREQ"));
+        QCOMPARE(handler.GetIPv4Socket(), -1);
+        QCOMPARE(handler.GetIPv6Socket(), -1);
+    }
+
+    void bothFamiliesAreAskedInOneAttempt() {
+        LoopbackResponder v4(false, {"4900"});
+        LoopbackResponder v6(true, {"4910"}, v4.port());
+        if (v6.port() == 0) QSKIP("no IPv6 loopback here");
+        CLSBroadcastHandler handler(0, LoopbackTarget(v4.port()));
+        CLSRespondingServerList list;
+        handler.FindServers(list, 2);
+        // A server answering over both families is listed once per address.
+        QCOMPARE(Found(list), (QStringList{"127.0.0.2:4900", "::1:4910"}));
+        QCOMPARE(v4.requests(), 1);
+        QCOMPARE(v6.requests(), 1);
+        QCOMPARE(handler.GetFamily(), short(0));
+    }
+
+    void noAttemptSendsNothing() {
+        LoopbackResponder responder(false, {"4900"});
+        CLSBroadcastHandler handler(4, LoopbackTarget(responder.port()));
+        CLSRespondingServerList list;
+        handler.FindServers(list, 0);
+        QCOMPARE(list.GetCount(), uint32_t(0));
+        QCOMPARE(responder.requests(), 0);
+    }
+
+    void localAndUnspecifiedSendersDoNotCount() {
+        QVERIFY(!CLSBroadcastHandler::IsValidIPAddress(CZQString("127.0.0.1")));
+        QVERIFY(!CLSBroadcastHandler::IsValidIPAddress(CZQString("0.0.0.0")));
+        QVERIFY(CLSBroadcastHandler::IsValidIPAddress(CZQString("127.0.0.2")));
+        QVERIFY(CLSBroadcastHandler::IsValidIPAddress(CZQString("::1")));
+    }
+
+    void theListGoesThroughARequestBuffer() {
+        CLSRespondingServerList list;
+        list.Append(std::make_unique<CLSRespondingServer>(CZQString("10.0.0.1"), CZQString("4900")));
+        list.Append(std::make_unique<CLSRespondingServer>(CZQString("fe80::1"), CZQString("5000")));
+        CZQReqBuffer buffer;
+        QVERIFY(list.WriteToReqBuffer(buffer));
+        buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+        CLSRespondingServerList read;
+        QVERIFY(read.ReadFromReqBuffer(buffer));
+        QCOMPARE(Found(read), Found(list));
+
+        // A count the bytes cannot hold reserves nothing and reads nothing.
+        CZQReqBuffer lying;
+        lying += int(0x7FFFFFFF);
+        lying.SetCursor(CZQReqBuffer::kHeaderSize);
+        CLSRespondingServerList none;
+        QVERIFY(!none.ReadFromReqBuffer(lying));
+        QCOMPARE(none.GetCount(), uint32_t(0));
+    }
+
+    void aScanReportsByQueuedSignal() {
+        LoopbackResponder responder(false, {"4920"});
+        CLSDiscoveryScan scan;
+        CLSDiscoveryTarget target = LoopbackTarget(responder.port());
+        target.idleMilliseconds = 600;
+        scan.SetTarget(target);
+        scan.SetLookupBudget(0);
+        QSignalSpy spy(&scan, &CLSDiscoveryScan::finished);
+        const auto start = std::chrono::steady_clock::now();
+        scan.Start(4, 2);
+        // The caller's thread is free while the scan runs.
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300));
+        QVERIFY(scan.IsRunning());
+        QVERIFY(spy.wait(5000));
+        const auto rows = spy.takeFirst().at(0).value<QVector<CLSFoundServerRow>>();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].address, QString("127.0.0.2"));
+        QCOMPARE(rows[0].port, 4920);
+        QVERIFY(rows[0].name.isEmpty());
+        QVERIFY(!scan.IsRunning());
+    }
+
+    void onlyTheLatestScanReports() {
+        LoopbackResponder responder(false, {"4930"});
+        CLSDiscoveryScan scan;
+        scan.SetTarget(LoopbackTarget(responder.port()));
+        scan.SetLookupBudget(0);
+        QSignalSpy spy(&scan, &CLSDiscoveryScan::finished);
+        scan.Start(4, 1);
+        scan.Start(4, 1);
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(700);
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CLSBroadcastHandlerTest)
+#include "CLSBroadcastHandler_test.moc"
