@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "records/MOXRequiredRows.h"
 #include "records/MOXWireLists.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -140,4 +141,18 @@ bool CMOXPluginDirectoryList::WriteToRegistry(CZQRegistry& registry) const {
     for (uint32_t i = 1; i <= GetCount(); ++i)
         if (const CMOXPluginDirectory* d = RowAt(i)) text += std::string(d->m_path.GetSafeStringPtr(), d->m_path.GetLength()) + ";";
     return registry.SetProperty("PluginDirectories", text.c_str(), 0);
+}
+
+CMOXPluginDirectoryList* CMOXPluginDirectoryList::ExtractRequiredOptionsFromList() {
+    return MOXExtractRequiredRows(*this);
+}
+
+void CMOXPluginDirectoryList::ApplyDefaultSettingsList(const CMOXPluginDirectoryList* defaults, bool required) {
+    for (uint32_t d = 1; defaults && d <= defaults->GetCount(); ++d) {
+        const CMOXPluginDirectory* given = defaults->RowAt(d);
+        if (!given) continue;
+        CMOXPluginDirectory* found = FindPluginDirectoryNonConst(given->m_path);
+        if (!found) AppendRow(found = new CMOXPluginDirectory(given->m_path));
+        found->m_required = required;
+    }
 }

@@ -68,6 +68,7 @@ public:
     explicit CMOXPluginDirectory(const CZQString& path) : m_path(path) {}
     virtual ~CMOXPluginDirectory();
     CZQString m_path;
+    bool m_required = false;  // imposed by the server; saved like the user's own
 };
 
 class CMOXPluginDirectoryList : public MOXOwnedRowArray<CMOXPluginDirectory> {
@@ -89,4 +90,9 @@ public:
     // list with the non-empty pieces (none when the key is missing).
     bool ReadFromRegistry(const CZQRegistry& registry);
     bool WriteToRegistry(CZQRegistry& registry) const;
+    // Moves the required folders into a new list (null for an empty list).
+    CMOXPluginDirectoryList* ExtractRequiredOptionsFromList();
+    // A default folder marks the user's folder of the same path (case
+    // counts) or is appended; required sets the mark.
+    void ApplyDefaultSettingsList(const CMOXPluginDirectoryList* defaults, bool required);
 };

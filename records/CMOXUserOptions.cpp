@@ -297,6 +297,9 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
         case G::kViewEditFile:
             m_viewEdit.ApplyDefaultSettingsList(&from.GetViewEditSettings(), m_applyingRequired);
             break;
+        case G::kPluginDirectories:
+            m_pluginDirectories.ApplyDefaultSettingsList(&from.GetPluginDirectories(), m_applyingRequired);
+            break;
         case G::kAddFilesExtensions:
             m_extensionFilters.ApplyDefaultSettingsList(&from.GetExtensionFilters(), m_applyingRequired);
             break;
@@ -324,6 +327,7 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     std::unique_ptr<CMOXExtensionFilterList> requiredFilters(m_extensionFilters.ExtractRequiredOptionsFromList());
     std::unique_ptr<CMOXViewEditSettingsList> requiredViewers(m_viewEdit.ExtractRequiredOptionsFromList());
+    std::unique_ptr<CMOXPluginDirectoryList> requiredFolders(m_pluginDirectories.ExtractRequiredOptionsFromList());
     PopulateDefaultValues();
     CMOXDialogDefaults dialogs;
     dialogs.ReadFromRegistry(registry);
@@ -336,6 +340,7 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     SetThumbnailTextSettings(thumbnails);
     CMOXPluginDirectoryList folders;
     folders.ReadFromRegistry(registry);
+    folders.ApplyDefaultSettingsList(requiredFolders.get(), true);
     SetPluginDirectories(folders);
     CMOXExtensionFilterList filters;
     filters.ReadFromRegistry(registry);

@@ -634,3 +634,28 @@ TEST_F(UserOptionsFile, RequiredViewerRowsKeepTheUsersOwn) {
     EXPECT_FALSE(row.m_required || row.m_attached);
     EXPECT_FALSE(row.RestoreOurDataOverRequiredFromAttachedObject());
 }
+
+TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
+    Write("PluginDirectories:/mine;/shared;\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    CMOXDefaultUserOptions defaults(false);
+    CMOXPluginDirectoryList imposed;
+    imposed.AddPluginDir(new CMOXPluginDirectory("/shared"));
+    imposed.AddPluginDir(new CMOXPluginDirectory("/site"));
+    defaults.SetPluginDirectories(imposed);
+    defaults.SetPolicy(G::kPluginDirectories, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const CMOXPluginDirectoryList& folders = options.GetPluginDirectories();
+    ASSERT_EQ(folders.GetCount(), 3u);
+    EXPECT_FALSE(folders.FetchPluginDirAtNonConst(1)->m_required);
+    EXPECT_TRUE(folders.FetchPluginDirAtNonConst(2)->m_required);
+    EXPECT_TRUE(folders.FetchPluginDirAtNonConst(3)->m_required);
+    Read(options);
+    EXPECT_EQ(options.GetPluginDirectories().GetCount(), 3u);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "PluginDirectories:/mine;/shared;/site;\n"));
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    ASSERT_EQ(options.GetPluginDirectories().GetCount(), 3u);  // kept as ordinary folders
+    EXPECT_FALSE(options.GetPluginDirectories().FetchPluginDirAtNonConst(3)->m_required);
+}
