@@ -65,12 +65,13 @@ void CMOXAPIGet::SetArgs(TMOXContext* context, const CZQString& item, const CZQS
 }
 
 void CMOXAPICheckout::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
-                              const CZQString& file, const CZQString& comment, bool exclusive, FileDate fileDate,
-                              uint32_t version, uint32_t changelistId) {
+                              const CZQString& file, const CZQString& localDirectory, const CZQString& comment,
+                              bool exclusive, FileDate fileDate, uint32_t version, uint32_t changelistId) {
     m_context = context;
     m_branch = branch;
     m_repository = repository;
     m_items.AddStringToList(file);
+    m_localDirectory = localDirectory;
     m_comment = comment;
     m_commentGiven = true;
     m_exclusive = exclusive;
@@ -82,13 +83,14 @@ void CMOXAPICheckout::SetArgs(TMOXContext* context, const CZQString& branch, con
 }
 
 void CMOXAPICheckin::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
-                             const CZQString& file, const CZQString& comment, bool force, bool keepCheckedOut,
-                             bool updateVersionIfUnchanged, const CZQString& label, uint32_t changelistId,
-                             const CZQString& stateName) {
+                             const CZQString& file, const CZQString& localDirectory, const CZQString& comment,
+                             bool force, bool keepCheckedOut, bool updateVersionIfUnchanged, const CZQString& label,
+                             uint32_t changelistId, const CZQString& stateName) {
     m_context = context;
     m_branch = branch;
     m_repository = repository;
     m_items.AddStringToList(file);
+    m_localDirectory = localDirectory;
     m_comment = comment;
     m_commentGiven = true;
     m_force = force;

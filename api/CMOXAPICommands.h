@@ -68,16 +68,19 @@ private:
 class CMOXAPICheckout : public CMOXAPICommand<CMOXCLICheckout> {
 public:
     // version 0: the latest.
+    // The file goes into localDirectory (created when missing).
     void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& file,
-                 const CZQString& comment, bool exclusive, FileDate fileDate, uint32_t version,
-                 uint32_t changelistId);
+                 const CZQString& localDirectory, const CZQString& comment, bool exclusive, FileDate fileDate,
+                 uint32_t version, uint32_t changelistId);
 };
 
 class CMOXAPICheckin : public CMOXAPICommand<CMOXCLICheckin> {
 public:
+    // The file is taken from localDirectory, which must exist.
     void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& file,
-                 const CZQString& comment, bool force, bool keepCheckedOut, bool updateVersionIfUnchanged,
-                 const CZQString& label, uint32_t changelistId, const CZQString& stateName);
+                 const CZQString& localDirectory, const CZQString& comment, bool force, bool keepCheckedOut,
+                 bool updateVersionIfUnchanged, const CZQString& label, uint32_t changelistId,
+                 const CZQString& stateName);
 
 protected:
     // No question about a file checked out to another folder: it is checked

@@ -185,7 +185,7 @@ int tmox_checkout(TMOXContext* context, const char* repository, const char* file
     if (code == -101 || code == -104) return code;
     if (code == 0) {
         CMOXAPICheckout command;
-        command.SetArgs(context, branch, repo, file, Text(comment), options && options->bExclusive != 0,
+        command.SetArgs(context, branch, repo, file, folder, Text(comment), options && options->bExclusive != 0,
                         ToFileDate(options ? options->timestampType : 0),
                         options ? static_cast<uint32_t>(options->version) : 0, changelistId);
         code = MOXAPICall::Run(command);
@@ -206,7 +206,8 @@ int tmox_checkin(TMOXContext* context, const char* repository, const char* local
     int code = checks.Code();
     if (code == 0) {
         CMOXAPICheckin command;
-        command.SetArgs(context, branch, repo, file, Text(comment), options && options->bForceWithoutMerge != 0,
+        command.SetArgs(context, branch, repo, file, folder, Text(comment),
+                        options && options->bForceWithoutMerge != 0,
                         options && options->bKeepCheckedOut != 0, options && options->bUpdateVersionIfNoChanges != 0,
                         options ? Text(options->label) : CZQString(), changelistId,
                         options && options->recordSize == 32 ? Text(options->state) : CZQString());

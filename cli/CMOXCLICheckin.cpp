@@ -396,6 +396,7 @@ bool CMOXCLICheckin::RunEngine() {
     options.branch = m_branch;
     options.repository = m_repository;
     options.recursive = m_recursive;
+    options.localDirectory = m_localDirectory;
     options.force = m_force;
     options.eolFormat = m_eolFormat;
     options.userName = LoggedOnUserName();

@@ -87,6 +87,9 @@ protected:
     uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
     uint32_t m_stateId = 0;
     CZQString m_stateName;  // set by callers without a command line
+    // Set by callers without a command line: the folder the files are taken
+    // from; empty: the working directories the server records.
+    CZQString m_localDirectory;
     CZQStringList m_externalIssueIds;
     uint32_t m_codeReviewId = kNoCodeReview;
 

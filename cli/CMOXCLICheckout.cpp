@@ -127,6 +127,7 @@ bool CMOXCLICheckout::ProcessCommand() {
     options.recursive = m_recursive;
     options.fileDate = m_fileDate;
     options.version = m_version;
+    options.localDirectory = m_localDirectory;
     options.writable = m_writableOperation;
     options.force = m_force;
     options.eolFormat = m_eolFormat;

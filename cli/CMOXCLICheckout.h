@@ -57,6 +57,9 @@ protected:
     bool m_force = false;
     CZQString m_changelistName;
     uint32_t m_changelistId = 0;  // set by callers without a command line; 0 = none
+    // Set by callers without a command line: the folder the files go to;
+    // empty: the working directories the server records.
+    CZQString m_localDirectory;
 
     // Finds or creates the -x changelist; false with a message (none when the
     // user declined to create it).

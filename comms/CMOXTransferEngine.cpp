@@ -163,6 +163,17 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder) const {
     return CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked, false);
 }
 
+bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
+                                               CZQString& folder) {
+    if (!MapFullRepositoryIntoClientFullDirectory(repositoryPath, serverRepo, m_options.localDirectory, folder)) {
+        Error("Cannot map into client directory from repository" + Std(repositoryPath) + ".");
+        return false;
+    }
+    folder = TrimSlashes(folder);
+    m_targetRoot = TrimSlashes(m_options.localDirectory);
+    return true;
+}
+
 bool CMOXTransferEngine::Stopping() {
     if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
     return m_cancelled || m_cannotWrite || m_exchangeFailed;
@@ -302,12 +313,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             haveTarget = false;
             targetFd.Close();
             if (!o.localDirectory.IsEmpty()) {
-                if (!MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, o.localDirectory,
-                                                              target)) {
-                    Error("Cannot map into client directory from repository" + Std(row->m_repositoryPath) + ".");
-                    return false;
-                }
-                m_targetRoot = TrimSlashes(o.localDirectory);
+                if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) return false;
             } else {
                 if (workDir.IsEmpty()) {
                     if (o.recursive) {

@@ -133,6 +133,9 @@ struct CMOXGetOptions {
     bool recursive = false;
     FileDate fileDate = kFileDateCurrent;
     CZQString version;
+    // Set: the item's files go to (a check-in takes them from) this folder
+    // and the folders below it, mapped as the item's repository, instead of
+    // the working directories the server records.
     CZQString localDirectory;
     WritableFileOperation writable = kWritableFilePrompt;
     bool force = false;
@@ -515,6 +518,10 @@ private:
     // Places an added file's returned copy and queues its metadata line.
     bool PlaceAndRecordAdd(const CMOXRequestAddFile& request, CMOXRequestAddFileResp& reply);
     bool IsInsideTargetRoot(const CZQString& folder) const;
+    // The folder of a listed repository under the run's local directory,
+    // which becomes the root placed files stay inside; false (reported) when
+    // the repository does not lie below the item's.
+    bool MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo, CZQString& folder);
     bool Stopping();
     bool Decide(CMOXTransferAsk question, const CZQString& path);
 

@@ -199,7 +199,7 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
         Notify(event);
         return false;
     }
-    if (mustExist && !zq_access(workDir, 'r')) {
+    if (mustExist && !zq_isdir(workDir, 'r')) {
         CMOXTransferEvent event;
         event.kind = CMOXTransferEvent::kFolderMissing;
         event.path = workDir;
@@ -276,6 +276,11 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             seenRepository = true;
             if (!usingRepository) continue;
             workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (!m_options.localDirectory.IsEmpty() &&
+                !MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, workDir)) {
+                ok = false;
+                continue;
+            }
             if (!OpenReturnFolder(workDir, *row, answer->m_resultText, !m_undoRun)) ok = false;
             if (ok && !m_undoRun && m_checkin.repositoryCheck &&
                 !m_checkin.repositoryCheck(row->m_repositoryPath, m_workingBranch))

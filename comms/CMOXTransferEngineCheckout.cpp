@@ -121,6 +121,11 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
             seenRepository = true;
             if (failed || !usingRepository) continue;
             workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (!m_options.localDirectory.IsEmpty() &&
+                !MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, workDir)) {
+                failed = true;
+                continue;
+            }
             if (workDir.IsEmpty()) {
                 CMOXTransferEvent event;
                 event.kind = CMOXTransferEvent::kNoWorkingDirectory;
@@ -168,7 +173,7 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
 
 bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row,
                                             const CZQString& resultText) {
-    if (!zq_access(workDir, 'r') && !zq_mkdir(workDir, true)) {
+    if (!zq_isdir(workDir, 'r') && !zq_mkdir(workDir, true)) {
         Error("Cannot create directory " + Std(workDir) + ".");
         return false;
     }

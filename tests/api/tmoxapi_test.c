@@ -77,6 +77,7 @@ static int StartServer(const char* work) {
                           "--line", "file Demo/b.txt text 1 0 bee\\n",
                           "--line", "file Demo/other.txt text 1 0 other\\n",
                           "--line", "file Demo/far.txt text 1 0 far\\n",
+                          "--line", "file Demo/sea.txt text 1 0 sea\\n",
                           "--line", "branch Dev Demo",
                           "--line", workdir,
                           "--line", checkout,
@@ -183,6 +184,86 @@ static int RemoveEntry(const char* path, const struct stat* info, int flag, stru
 }
 
 /* ---- the cases ---- */
+
+/* The detail of code holds the text. */
+static void CheckDetailHolds(int line, int code, const char* text) {
+    char* detail = tmox_get_last_error(code);
+    if (!detail || !strstr(detail, text)) {
+        fprintf(g_diag, "%s:%d: last error of %d: got \"%s\", expected it to hold \"%s\"\n", __FILE__, line, code,
+                detail ? detail : "(null)", text);
+        ++g_failures;
+    }
+    tmox_free_string(detail);
+}
+#define CHECK_DETAIL_HOLDS(code, text) CheckDetailHolds(__LINE__, (code), (text))
+
+/* Check-out and check-in with a local folder that is not the working
+ * directory: the file goes there and comes from there, and only there. */
+static void TestLocalFolder(TMOXContext* context, const char* work, const char* metadataPath, const char* metadata) {
+    char outside[4300], notFolder[4300], missing[4300], path[4400], text[4096], expected[4800];
+    unsigned int version = 0;
+    int code;
+    size_t i;
+    CheckinOptions options;
+    struct stat info;
+    snprintf(outside, sizeof outside, "%s/outside", work);
+    snprintf(notFolder, sizeof notFolder, "%s/plain-file", work);
+    snprintf(missing, sizeof missing, "%s/missing", work);
+    CHECK(WriteFile(notFolder, "not a folder\n"));
+
+    /* A file where the folder should be: nothing is checked out. */
+    code = tmox_checkout(context, "Demo", "sea.txt", notFolder, "", NULL, 0);
+    CHECK(code == 1);
+    snprintf(expected, sizeof expected, "check out error: Cannot create directory %s.", notFolder);
+    CHECK_DETAIL_HOLDS(code, expected);
+    CHECK(ReadFile(notFolder, text, sizeof text) && strcmp(text, "not a folder\n") == 0);
+
+    /* A folder that does not exist yet is made; the file lands there and
+     * nowhere else, and the new folder gets no metadata file. */
+    code = tmox_checkout(context, "Demo", "sea.txt", outside, "", NULL, 0);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    snprintf(path, sizeof path, "%s/sea.txt", outside);
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "sea\n") == 0);
+    CHECK(IsWritable(path));
+    snprintf(path, sizeof path, "%s/sea.txt", work);
+    CHECK(lstat(path, &info) != 0 && errno == ENOENT);
+    snprintf(path, sizeof path, "%s/.MyMOXServerInfo", outside);
+    CHECK(lstat(path, &info) != 0 && errno == ENOENT);
+
+    /* Check-in from a folder that does not exist or is a file: the
+     * command's failure, nothing sent. */
+    memset(&options, 0, sizeof options);
+    options.recordSize = (int)sizeof options;
+    {
+        const char* folders[] = {missing, notFolder};
+        for (i = 0; i < sizeof folders / sizeof folders[0]; ++i) {
+            snprintf(path, sizeof path, "%s/sea.txt", folders[i]);
+            code = tmox_checkin(context, "Demo", path, "from nowhere", &options, 0);
+            CHECK(code == 1);
+            snprintf(expected, sizeof expected, "check-in error: Local directory %s does not exist.", folders[i]);
+            CHECK_DETAIL_HOLDS(code, expected);
+        }
+    }
+
+    /* Check-in from the folder sends its file: the server's latest version
+     * holds those contents. */
+    snprintf(path, sizeof path, "%s/sea.txt", outside);
+    CHECK(WriteFile(path, "sea from outside\n"));
+    code = tmox_checkin(context, "Demo", path, "from outside", &options, 0);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    snprintf(path, sizeof path, "%s/sea-latest", work);
+    mkdir(path, 0700);
+    CHECK(tmox_get_file(context, "Demo", "sea.txt", path, TMOX_TIMESTAMP_CURRENT, &version, 0) == 0);
+    CHECK(version == 2);
+    snprintf(path, sizeof path, "%s/sea-latest/sea.txt", work);
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "sea from outside\n") == 0);
+    snprintf(path, sizeof path, "%s/sea.txt", work);
+    CHECK(lstat(path, &info) != 0 && errno == ENOENT);
+
+    CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, metadata) == 0);
+}
 
 /* The codes' own texts, the detail rule and calls without a context. */
 static void TestStatusTexts(void) {
@@ -448,6 +529,8 @@ static void TestSession(const char* work) {
     CHECK(code == 0);
     if (code != 0) CHECK_LAST_ERROR(code, "");
     CHECK(strstr(output.text, "far.txt (version 2)") != NULL);
+
+    TestLocalFolder(&context, work, metadataPath, metadata);
 
     /* Workflow states by name. */
     CHECK(tmox_set_state(&context, "Demo", "b.txt", "reviewing", "") == -100);
