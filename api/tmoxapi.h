@@ -202,6 +202,28 @@ TMOX_API int tmox_rename_branch(TMOXContext* context, const char* newBranchName,
 TMOX_API int tmox_create_changelist(TMOXContext* context, const char* changelistName, unsigned int* changelistId);
 TMOX_API int tmox_commit_changelist(TMOXContext* context, unsigned int changelistId);
 
+/* ---- queries ----
+ * The branch is the context's branch (for tmox_file_properties its mainline
+ * when the branch is empty). */
+/* The file's check-outs as an array for tmox_free_checkoutinfo_list; set
+ * *infos to null and *count to 0 first: without a file they stay, without
+ * check-outs only the count is written. */
+TMOX_API int tmox_file_checkout_info(TMOXContext* context, const char* repository, const char* fileName,
+                                     CheckoutInfo*** infos, int* count);
+/* Fills the caller's record in the form of its recordSize (88, 96 or 112);
+ * release its members with tmox_free_file_props. */
+TMOX_API int tmox_file_properties(TMOXContext* context, const char* repository, const char* fileName,
+                                  TMOXFile* file);
+/* Clears the caller's record and fills it for a shared file (recordSize
+ * 32); an unshared file leaves it all zero. Release with
+ * tmox_free_share_info. */
+TMOX_API int tmox_file_share_info(TMOXContext* context, const char* repository, const char* fileName,
+                                  ShareInfo* info);
+/* Fills the caller's 48-byte record: the counts of files and
+ * subrepositories and of the removed ones, and the repository's notes.
+ * Release its members with tmox_free_repo_props. */
+TMOX_API int tmox_repo_properties(TMOXContext* context, const char* repository, TMOXRepo* repo);
+
 #ifdef __cplusplus
 }
 #endif

@@ -8,40 +8,19 @@
 #include <vector>
 
 #include "api/tmoxapi.h"
+#include "InterfaceSession.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-std::string LastError(int code) {
-    char* text = tmox_get_last_error(code);
-    std::string out = text ? text : "";
-    tmox_free_string(text);
-    return out;
-}
+using tmoxtest::LastError;
 
-class InterfaceBranches : public ::testing::Test {
+class InterfaceBranches : public tmoxtest::InterfaceSession {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            m_server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "branch Dev Demo",
-                            "--line", "branch Other Demo", "--line", "childbranch Sub Dev"}))
-            << m_server.error();
-        m_context.cookie = -1;
-        ASSERT_EQ(0, tmox_connect("127.0.0.1", m_server.port(), "ann", "pw", &m_context)) << LastError(-1);
+        StartSession({"mainline Demo", "branch Dev Demo", "branch Other Demo", "childbranch Sub Dev"});
     }
-    void TearDown() override { tmox_disconnect(&m_context); }
-    // Sets the context's mainline and branch (null: no branch pointer).
-    void At(const char* mainline, const char* branch) {
-        m_mainline = mainline;
-        m_branch = branch ? branch : "";
-        m_context.mainline = &m_mainline[0];
-        m_context.branch = branch ? &m_branch[0] : nullptr;
-    }
-
-    tmoxtest::DevServer m_server;
-    TMOXContext m_context = {};
-    std::string m_mainline, m_branch;
 };
 
 TEST_F(InterfaceBranches, RootRepositoryAndItsChecks) {

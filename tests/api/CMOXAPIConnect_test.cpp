@@ -6,6 +6,7 @@
 
 #include "api/tmoxapi.h"
 #include "protocol/CVRPublicKeyCrypt.h"
+#include "InterfaceSession.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -17,12 +18,7 @@ std::string PublicKeyText(CVRRSAKeyExchangeServer& key) {
     return tmoxtest::Text(text);
 }
 
-std::string LastError(int code) {
-    char* text = tmox_get_last_error(code);
-    std::string out = text ? text : "";
-    tmox_free_string(text);
-    return out;
-}
+using tmoxtest::LastError;
 
 TEST(InterfaceConnect, ReadsTheServerKeyFile) {
     CVRRSAKeyExchangeServer key, other;
