@@ -1,4 +1,10 @@
 import com.corvane.tavrinmox.api.TMOXAPI;
+import com.corvane.tavrinmox.api.TMOXBranch;
+import com.corvane.tavrinmox.api.TMOXCheckinOptions;
+import com.corvane.tavrinmox.api.TMOXCheckoutOptions;
+import com.corvane.tavrinmox.api.TMOXCreateChangelistResult;
+import com.corvane.tavrinmox.api.TMOXGetBranchesResult;
+import com.corvane.tavrinmox.api.TMOXUndoCheckoutOptions;
 import com.corvane.tavrinmox.api.TMOXConnectOptions;
 import com.corvane.tavrinmox.api.TMOXContext;
 import com.corvane.tavrinmox.api.TMOXGetFileResult;
@@ -12,6 +18,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Date;
 import java.util.List;
 import java.util.Objects;
 
@@ -171,6 +178,131 @@ public final class TMOXAPIJavaTest {
         checkEquals(threads * rounds, ok, "concurrent gets that succeeded");
     }
 
+    private static TMOXContext at(int cookie, String mainline, String branch) {
+        TMOXContext context = new TMOXContext(mainline, branch);
+        context.cookie = cookie;
+        return context;
+    }
+
+    // Check out, change and check in, undo a check-out, and a changelist
+    // that takes a check-in; the options objects cross field by field.
+    private static void checkoutAndCheckin(int cookie, Path work) throws Exception {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        String dir = work.toString();
+        TMOXCheckoutOptions exclusive = new TMOXCheckoutOptions();
+        exclusive.bExclusive = true;
+        checkEquals(0, TMOXAPI.checkout(context, "Demo", "a.txt", dir, "for the test", exclusive, 0).result,
+                    "checkout a.txt");
+        checkEquals(52, TMOXAPI.checkout(context, "Demo", "a.txt", dir, "", exclusive, 0).result,
+                    "checkout a.txt again");
+        Files.writeString(work.resolve("a.txt"), "two\n");
+        TMOXCheckinOptions keep = new TMOXCheckinOptions();
+        TMOXResult r = TMOXAPI.checkin(context, "Demo", dir + "/a.txt", "changed", keep, 0);
+        checkEquals(0, r.result, "checkin a.txt: " + TMOXAPI.getLastError(r.result));
+        Path again = work.resolve("again");
+        again.toFile().mkdirs();
+        TMOXGetFileResult got = TMOXAPI.getFile(context, "Demo", "a.txt", again.toString(),
+                                                TMOXAPI.eTimestampType.CURRENT, 0, false);
+        checkEquals(2, got.version, "the checked-in version");
+        checkEquals("two\n", Files.readString(again.resolve("a.txt")), "the checked-in text");
+        got = TMOXAPI.getFile(context, "Demo", "a.txt", again.toString(), TMOXAPI.eTimestampType.CURRENT, 1, true);
+        checkEquals(0, got.result, "getFile version 1");
+        checkEquals("one\n", Files.readString(again.resolve("a.txt")), "getFile version 1: text");
+
+        // A check-out without options, undone: the server's text is back.
+        checkEquals(0, TMOXAPI.checkout(context, "Demo", "b.txt", dir, "", null, 0).result, "checkout b.txt");
+        Files.writeString(work.resolve("b.txt"), "edited\n");
+        checkEquals(0, TMOXAPI.undoCheckout(context, "Demo", "b.txt", new TMOXUndoCheckoutOptions()).result,
+                    "undoCheckout b.txt");
+        checkEquals("bee\n", Files.readString(work.resolve("b.txt")), "undoCheckout b.txt: text");
+
+        TMOXCreateChangelistResult cl = TMOXAPI.createChangelist(context, "java changes");
+        checkEquals(0, cl.result, "createChangelist");
+        check(cl.changeListID != 0 && cl.changeListID != -1, "changelist id " + cl.changeListID);
+        checkEquals(0, TMOXAPI.checkout(context, "Demo", "a.txt", dir, "", null, 0).result, "checkout for the changelist");
+        Files.writeString(work.resolve("a.txt"), "three\n");
+        checkEquals(0, TMOXAPI.checkin(context, "Demo", dir + "/a.txt", "in a changelist", null, cl.changeListID).result,
+                    "checkin into the changelist");
+        TMOXUndoCheckoutOptions remove = new TMOXUndoCheckoutOptions();
+        checkEquals(214, TMOXAPI.undoCheckout(context, "Demo", "a.txt", remove).result, "undo of a pending file");
+        checkEquals(0, TMOXAPI.commitChangelist(context, cl.changeListID).result,
+                    "commitChangelist: " + TMOXAPI.getLastError(1));
+        checkEquals(-100, TMOXAPI.createChangelist(context, null).result, "createChangelist without a name");
+    }
+
+    private static void checkBranch(TMOXBranch b, String name, boolean mainline, TMOXAPI.eTMOXBranchType type,
+                                    String owner, String comment) {
+        check(b != null, "branch " + name + " present");
+        if (b == null) return;
+        checkEquals(name, b.name, "branch name");
+        checkEquals(mainline, b.bIsMainline, name + ": mainline flag");
+        checkEquals(type, b.branchType, name + ": type");
+        checkEquals(owner, b.owner, name + ": owner");
+        checkEquals(comment, b.comment, name + ": comment");
+        check(b.bActive && !b.bIsRemoved, name + ": active, not removed");
+    }
+
+    // Branch types and dates cross as ordinals and seconds; the branches
+    // come back as objects with their enumeration constants; a long list
+    // crosses whole.
+    private static void branches(int cookie) {
+        TMOXContext mainline = at(cookie, "Demo", null);
+        TMOXGetBranchesResult list = TMOXAPI.getBranches(mainline, false);
+        checkEquals(0, list.result, "getBranches of the mainline");
+        checkEquals(1, list.numOfBranches, "getBranches of the mainline: count");
+        if (list.branches != null && list.branches.length == 1)
+            checkBranch(list.branches[0], "Demo", true, TMOXAPI.eTMOXBranchType.MAINLINE, null, "");
+
+        checkEquals(-100, TMOXAPI.createBranch(mainline, "Demo", "X", "", null, false).result,
+                    "createBranch, null branch type");
+        checkEquals(-100, TMOXAPI.createBranchFromTimestamp(mainline, "Demo", "X", null, false, "",
+                                                            TMOXAPI.eTMOXBranchType.BASELINE, false).result,
+                    "createBranchFromTimestamp, null date");
+        checkEquals(0, TMOXAPI.createBranch(mainline, "Demo", "Base", "a baseline", TMOXAPI.eTMOXBranchType.BASELINE,
+                                            false).result, "createBranch Base: " + TMOXAPI.getLastError(1));
+        String mine = "Mine \ud83d\ude00 \u00e9";
+        checkEquals(0, TMOXAPI.createBranch(mainline, "Demo", mine, "", TMOXAPI.eTMOXBranchType.WORKSPACE, true).result,
+                    "createBranch " + mine + ": " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.createBranchFromTimestamp(mainline, "Demo", "Then", new Date(1700000000999L), true, "",
+                                                         TMOXAPI.eTMOXBranchType.BASELINE, false).result,
+                    "createBranchFromTimestamp: " + TMOXAPI.getLastError(1));
+
+        TMOXContext below = at(cookie, "Demo", "Demo");
+        list = TMOXAPI.getBranches(below, false);
+        checkEquals(0, list.result, "getBranches below Demo");
+        List<String> names = new ArrayList<>();
+        if (list.branches != null) for (TMOXBranch b : list.branches) names.add(b == null ? null : b.name);
+        checkEquals(List.of("Base", mine, "Then"), names, "branches below Demo");
+        checkEquals(names.size(), list.numOfBranches, "getBranches below Demo: count");
+        if (names.size() == 3) {
+            checkBranch(list.branches[0], "Base", false, TMOXAPI.eTMOXBranchType.BASELINE, null, "a baseline");
+            checkBranch(list.branches[1], mine, false, TMOXAPI.eTMOXBranchType.WORKSPACE, "ann", "");
+        }
+
+        // A list far past the JNI's default local-reference capacity.
+        final int many = 120;
+        int created = 0;
+        for (int i = 0; i < many; ++i)
+            if (TMOXAPI.createBranch(mainline, "Demo", "B" + i, "", TMOXAPI.eTMOXBranchType.SNAPSHOT, false).result == 0)
+                ++created;
+        checkEquals(many, created, "branches created");
+        list = TMOXAPI.getBranches(below, false);
+        checkEquals(0, list.result, "getBranches of many");
+        checkEquals(many + 3, list.numOfBranches, "getBranches of many: count");
+        int snapshots = 0;
+        if (list.branches != null)
+            for (TMOXBranch b : list.branches)
+                if (b != null && b.branchType == TMOXAPI.eTMOXBranchType.SNAPSHOT) ++snapshots;
+        checkEquals(many, snapshots, "snapshot branches listed");
+
+        // A failed list: the code, an empty array and count 0.
+        list = TMOXAPI.getBranches(at(cookie + 1, "Demo", "Demo"), false);
+        checkEquals(-104, list.result, "getBranches, stale cookie");
+        checkEquals(0, list.numOfBranches, "getBranches, stale cookie: count");
+        check(list.branches != null && list.branches.length == 0, "getBranches, stale cookie: empty array");
+        checkEquals(-101, TMOXAPI.getBranches(null, false).result, "getBranches, null context");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -190,6 +322,8 @@ public final class TMOXAPIJavaTest {
             getFile(context, work);
             namesRoundTrip(context.cookie);
             concurrentThreads(context.cookie, work);
+            checkoutAndCheckin(context.cookie, work);
+            branches(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");

@@ -59,4 +59,50 @@ public final class TMOXAPI {
                                                    int version, boolean makeWritable);
 
     public static native TMOXListRootRepoResult listRootRepo(TMOXContext context);
+
+    public static native TMOXGetBranchesResult getBranches(TMOXContext context, boolean allBranches);
+
+    public static native TMOXResult addFile(TMOXContext context, String repository, String localFile, String comment,
+                                            TMOXAddOptions options, int changelistId);
+
+    public static native TMOXResult addDirectory(TMOXContext context, String repository, String localDirectory,
+                                                 String comment, boolean recursive, int changelistId);
+
+    public static native TMOXResult checkin(TMOXContext context, String repository, String localFilePath,
+                                            String comment, TMOXCheckinOptions options, int changelistId);
+
+    public static native TMOXResult checkout(TMOXContext context, String repository, String fileName,
+                                             String localDirectory, String comment, TMOXCheckoutOptions options,
+                                             int changelistId);
+
+    public static native TMOXResult undoCheckout(TMOXContext context, String repository, String fileName,
+                                                 TMOXUndoCheckoutOptions options);
+
+    public static native TMOXResult setState(TMOXContext context, String repository, String fileName,
+                                             String comment, String state);
+
+    public static native TMOXResult createBranch(TMOXContext context, String repository, String newBranchName,
+                                                 String comment, eTMOXBranchType branchType,
+                                                 boolean copyCustomFields);
+
+    public static native TMOXResult createBranchFromTimestamp(TMOXContext context, String repository,
+                                                              String newBranchName, Date timestamp,
+                                                              boolean includeRemoved, String comment,
+                                                              eTMOXBranchType branchType, boolean copyCustomFields);
+
+    public static native TMOXResult createBranchFromLabel(TMOXContext context, String repository,
+                                                          String newBranchName, String label, boolean includeRemoved,
+                                                          String comment, eTMOXBranchType branchType,
+                                                          boolean copyCustomFields);
+
+    public static native TMOXResult renameBranch(TMOXContext context, String newBranchName, String comment);
+
+    public static native TMOXResult removeBranch(TMOXContext context, String comment, boolean destroy,
+                                                 String ownerUserName);
+
+    public static native TMOXResult restoreBranch(TMOXContext context, String comment, String ownerUserName);
+
+    public static native TMOXCreateChangelistResult createChangelist(TMOXContext context, String changelistName);
+
+    public static native TMOXResult commitChangelist(TMOXContext context, int changelistId);
 }
