@@ -151,16 +151,29 @@ static int IsWritable(const char* path) {
     return stat(path, &info) == 0 && (info.st_mode & S_IWUSR) != 0;
 }
 
-/* Whether the server read a request of the type. */
-static int RecordedType(int type) {
+/* How many bytes of requests the server has recorded. */
+static long RecordSize(void) {
+    struct stat info;
+    return stat(g_recordPath, &info) == 0 ? (long)info.st_size : 0;
+}
+
+/* Whether the server read a request of the type after the first `from`
+ * bytes of the record. */
+static int RecordedTypeSince(long from, int type) {
     char line[65536];
     int found = 0;
     FILE* f = fopen(g_recordPath, "r");
     if (!f) return 0;
+    if (fseek(f, from, SEEK_SET) != 0) {
+        fclose(f);
+        return 0;
+    }
     while (!found && fgets(line, sizeof line, f)) found = atoi(line) == type && strchr(line, ' ') != NULL;
     fclose(f);
     return found;
 }
+
+static int RecordedType(int type) { return RecordedTypeSince(0, type); }
 
 struct Collected {
     char text[8192];
@@ -200,9 +213,10 @@ static void CheckDetailHolds(int line, int code, const char* text) {
 /* Check-out and check-in with a local folder that is not the working
  * directory: the file goes there and comes from there, and only there. */
 static void TestLocalFolder(TMOXContext* context, const char* work, const char* metadataPath, const char* metadata) {
-    char outside[4300], notFolder[4300], missing[4300], path[4400], text[4096], expected[4800];
+    char outside[4300], notFolder[4300], missing[4300], path[4400], text[4096], recorded[4096], expected[4800];
     unsigned int version = 0;
     int code;
+    long from;
     size_t i;
     CheckinOptions options;
     struct stat info;
@@ -263,6 +277,24 @@ static void TestLocalFolder(TMOXContext* context, const char* work, const char* 
     CHECK(lstat(path, &info) != 0 && errno == ENOENT);
 
     CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, metadata) == 0);
+
+    /* An unchanged file is checked in like any other, though the working
+     * directory's metadata file records it as current: its check-in request
+     * goes, no undo of its check-out, and the check-out ends. */
+    CHECK(tmox_get_file(context, "Demo", "sea.txt", work, TMOX_TIMESTAMP_CURRENT, NULL, 0) == 0);
+    CHECK(ReadFile(metadataPath, recorded, sizeof recorded) && strstr(recorded, "sea.txt") != NULL);
+    CHECK(tmox_checkout(context, "Demo", "sea.txt", work, "", NULL, 0) == 0);
+    from = RecordSize();
+    snprintf(path, sizeof path, "%s/sea.txt", work);
+    code = tmox_checkin(context, "Demo", path, "unchanged", &options, 0);
+    CHECK(code == 0);
+    if (code != 0) CHECK_LAST_ERROR(code, "");
+    CHECK(RecordedTypeSince(from, 1577));
+    CHECK(!RecordedTypeSince(from, 1578));
+    CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "sea from outside\n") == 0);
+    CHECK(tmox_checkout(context, "Demo", "sea.txt", work, "", NULL, 0) == 0);
+    CHECK(tmox_undo_checkout(context, "Demo", "sea.txt", NULL) == 0);
+    CHECK(ReadFile(metadataPath, text, sizeof text) && strcmp(text, recorded) == 0);
 }
 
 /* The codes' own texts, the detail rule and calls without a context. */
