@@ -152,42 +152,26 @@ bool CMOXCLIBranchTree::ProcessCommand() {
     ask.m_branch = branch;
     ask.m_includeRemoved = 1;
     ask.m_includeWorkspaces = 1;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetBranchListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBranchListResp>(ask, errorText, &status);
+    auto reply = Exchange<CMOXRequestGetBranchListResp>(ask);
     EmptyBuffers();
-    if (reply && (!reply->IsComplete() || !reply->m_branches)) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        m_lastCommandStatus = status;
-        if (status == kCmdStatusInvalidRepository) {
-            const bool path = std::string(mainline.GetSafeStringPtr()).find('/') != std::string::npos;
-            m_message.Append("Unable to find");
-            m_message.Append(path ? " repository " : " mainline ");
-            m_message.Append(mainline);
-            m_message.Append(path ? " in the branch " : " with branch ");
-            m_message.Append(branch);
-            m_message.Append(".");
-        } else {
-            m_message.Append("branchtree error: ");
-            m_message.Append(errorText);
-        }
+    if (!reply.Complete(reply && reply->IsComplete() && reply->m_branches)) {
+        if (reply.Error().status != kCmdStatusInvalidRepository)
+            return FailExchange(reply.Error(), "branchtree error: ");
+        m_lastCommandStatus = reply.Error().status;
+        const bool path = std::string(mainline.GetSafeStringPtr()).find('/') != std::string::npos;
+        m_message.Append("Unable to find");
+        m_message.Append(path ? " repository " : " mainline ");
+        m_message.Append(mainline);
+        m_message.Append(path ? " in the branch " : " with branch ");
+        m_message.Append(branch);
+        m_message.Append(".");
         return false;
     }
     std::vector<CMOXUserSummaryEntry> users;
     if (m_allProperties) {
         CMOXRequestGetUserSummaryList usersAsk;
-        std::unique_ptr<CMOXRequestGetUserSummaryListResp> usersReply =
-            ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(usersAsk, errorText, &status);
-        if (!usersReply) {
-            m_lastCommandStatus = status;
-            m_message.Append("branchtree error: ");
-            m_message.Append(errorText);
-            return false;
-        }
+        auto usersReply = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
+        if (!usersReply) return FailExchange(usersReply.Error(), "branchtree error: ");
         if (!usersReply->IsComplete()) return true;
         users = std::move(usersReply->m_users);
     }

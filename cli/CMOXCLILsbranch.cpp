@@ -86,22 +86,15 @@ bool CMOXCLILsbranch::ProcessCommand() {
     ask.m_includeRemoved = (m_includeRemoved || m_all) ? 1 : 0;
     ask.m_includeWorkspaces = (m_includeWorkspaces || m_all) ? 1 : 0;
     EmptyBuffers();
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetBranchListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBranchListResp>(ask, errorText, &status);
-    if (reply && (!reply->IsComplete() || !reply->m_branches)) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        m_lastCommandStatus = status;
+    auto reply = Exchange<CMOXRequestGetBranchListResp>(ask);
+    if (!reply.Complete(reply && reply->IsComplete() && reply->m_branches)) {
+        const uint8_t status = reply.Error().status;
         m_message.Append("lsbranch error: ");
         if (status == kCmdStatusInvalidRepository) {
             m_message.Append(repository);
             m_message.Append(" - ");
         }
-        m_message.Append(errorText);
+        FailExchange(reply.Error());
         if (status != kCmdStatusOldDatabaseFormat && m_file.IsEmpty()) {
             m_message.Append("\n");
             AppendSyntaxBlock(kUsage);
@@ -112,18 +105,9 @@ bool CMOXCLILsbranch::ProcessCommand() {
     const bool withOwners = m_includeWorkspaces || m_all;
     if (withOwners) {
         CMOXRequestGetUserSummaryList usersAsk;
-        std::unique_ptr<CMOXRequestGetUserSummaryListResp> usersReply =
-            ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(usersAsk, errorText, &status);
-        if (usersReply && !usersReply->IsComplete()) {
-            usersReply.reset();
-            SetUnexpectedReplyText(errorText, &status);
-        }
-        if (!usersReply) {
-            m_lastCommandStatus = status;
-            m_message.Append("lsbranch error: ");
-            m_message.Append(errorText);
-            return false;
-        }
+        auto usersReply = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
+        if (!usersReply.Complete(usersReply && usersReply->IsComplete()))
+            return FailExchange(usersReply.Error(), "lsbranch error: ");
         users = std::move(usersReply->m_users);
     }
     ListBranches(*reply->m_branches, withOwners ? &users : nullptr);
