@@ -114,18 +114,135 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
 }
 
 bool CMOXDiffMergeSettings::WriteToRegistry(CZQRegistry& registry, int n, bool& written) const {
+    written = false;
+    const bool wholly = m_isDiff ? m_twoWayRequired : (m_twoWayRequired && m_threeWayRequired);
+    if (!m_attached && wholly) return true;
     written = true;
+    if (m_twoWayRequired && !m_attached) {
+        written = false;
+        return false;
+    }
     bool stored = true;
     auto set = [&](const char* name, const CZQString& value) {
         stored = registry.SetProperty(MOXRowKey(name, n).GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
     };
-    set("DiffMerge_Files", m_fileExtensions);
-    set("DiffMerge_Diff", CZQString(m_isDiff ? "true" : "false"));
-    set("DiffMerge_2WayType", CZQString::fromInt64(m_twoWayType));
-    set("DiffMerge_2WayApp", m_twoWayApp);
-    set("DiffMerge_3WayType", CZQString::fromInt64(m_threeWayType));
-    set("DiffMerge_3WayApp", m_threeWayApp);
+    const CMOXDiffMergeSettings& twoWay = m_twoWayRequired ? *m_attached : *this;
+    set("DiffMerge_Files", twoWay.m_fileExtensions);
+    set("DiffMerge_Diff", CZQString(twoWay.m_isDiff ? "true" : "false"));
+    set("DiffMerge_2WayType", CZQString::fromInt64(twoWay.m_twoWayType));
+    set("DiffMerge_2WayApp", twoWay.m_twoWayApp);
+    const CMOXDiffMergeSettings* threeWay = m_threeWayRequired ? m_attached.get() : this;
+    set("DiffMerge_3WayType", CZQString::fromInt64(threeWay ? threeWay->m_threeWayType : kNotSet));
+    set("DiffMerge_3WayApp", threeWay ? threeWay->m_threeWayApp : CZQString());
     return stored;
+}
+
+CMOXDiffMergeSettings::CMOXDiffMergeSettings(const CMOXDiffMergeSettings& other) { *this = other; }
+
+CMOXDiffMergeSettings& CMOXDiffMergeSettings::operator=(const CMOXDiffMergeSettings& other) {
+    if (&other == this) return *this;
+    m_fileExtensions = other.m_fileExtensions;
+    m_isDiff = other.m_isDiff;
+    m_twoWayType = other.m_twoWayType;
+    m_twoWayApp = other.m_twoWayApp;
+    m_threeWayType = other.m_threeWayType;
+    m_threeWayApp = other.m_threeWayApp;
+    m_twoWayRequired = other.m_twoWayRequired;
+    m_threeWayRequired = other.m_threeWayRequired;
+    m_attached.reset(other.m_attached ? new CMOXDiffMergeSettings(*other.m_attached) : nullptr);
+    return *this;
+}
+
+bool CMOXDiffMergeSettings::BackupOurDataToAttachedObject() {
+    if (m_attached || IsRequired()) return false;
+    m_attached = std::make_unique<CMOXDiffMergeSettings>(*this);
+    return true;
+}
+
+bool CMOXDiffMergeSettings::ForceBackupOurDataToAttachedObject() {
+    m_attached.reset();
+    auto copy = std::make_unique<CMOXDiffMergeSettings>(*this);
+    copy->m_twoWayRequired = copy->m_threeWayRequired = false;
+    m_attached = std::move(copy);
+    return true;
+}
+
+bool CMOXDiffMergeSettings::RestoreOurDataOverRequiredFromAttachedObject() {
+    if (!m_attached) return false;
+    std::unique_ptr<CMOXDiffMergeSettings> kept = std::move(m_attached);
+    m_fileExtensions = kept->m_fileExtensions;
+    m_isDiff = kept->m_isDiff;
+    if (m_twoWayRequired) {
+        m_twoWayType = kept->m_twoWayType;
+        m_twoWayApp = kept->m_twoWayApp;
+    }
+    if (m_threeWayRequired) {
+        m_threeWayType = kept->m_threeWayType;
+        m_threeWayApp = kept->m_threeWayApp;
+    }
+    m_twoWayRequired = m_threeWayRequired = false;
+    return true;
+}
+
+CMOXDiffMergeSettingsList* CMOXDiffMergeSettingsList::ExtractRequiredOptionsFromList() {
+    if (GetCount() == 0) return nullptr;
+    auto* required = new CMOXDiffMergeSettingsList;
+    for (uint32_t i = 1; i <= GetCount();) {
+        CMOXDiffMergeSettings* row = RowAt(i);
+        if (!row || !row->IsRequired()) {
+            ++i;
+            continue;
+        }
+        RemoveItemsAt(1, i);
+        if (!row->m_threeWayRequired) {
+            row->m_threeWayType = CMOXDiffMergeSettings::kNotSet;
+            row->m_threeWayApp = CZQString();
+        }
+        if (!row->m_twoWayRequired) {
+            row->m_twoWayType = CMOXDiffMergeSettings::kNotSet;
+            row->m_twoWayApp = CZQString();
+        }
+        required->AppendRow(row);
+    }
+    return required;
+}
+
+void CMOXDiffMergeSettingsList::ApplyDefaultSettingsList(const CMOXDiffMergeSettingsList* defaults, bool required) {
+    for (uint32_t d = 1; defaults && d <= defaults->GetCount(); ++d) {
+        const CMOXDiffMergeSettings* given = defaults->RowAt(d);
+        if (!given || (given->m_twoWayType == CMOXDiffMergeSettings::kNotSet &&
+                       given->m_threeWayType == CMOXDiffMergeSettings::kNotSet))
+            continue;
+        const bool twoWay = given->m_twoWayType != CMOXDiffMergeSettings::kNotSet;
+        const bool threeWay = !given->m_isDiff && given->m_threeWayType != CMOXDiffMergeSettings::kNotSet;
+        const uint32_t index = FindIndexOfSettingsByFileTypeAndDiffMerge(given->m_fileExtensions, given->m_isDiff, false);
+        if (index == 0) {
+            auto* copy = new CMOXDiffMergeSettings(*given);
+            if (required) {
+                copy->m_twoWayRequired = twoWay;
+                copy->m_threeWayRequired = threeWay;
+            }
+            AppendRow(copy);
+            continue;
+        }
+        CMOXDiffMergeSettings* found = RowAt(index);
+        if (required) found->BackupOurDataToAttachedObject();
+        if (twoWay) {
+            found->m_twoWayType = given->m_twoWayType;
+            found->m_twoWayApp = given->m_twoWayApp;
+            found->m_twoWayRequired = required;
+        }
+        if (threeWay) {
+            found->m_threeWayType = given->m_threeWayType;
+            found->m_threeWayApp = given->m_threeWayApp;
+            found->m_threeWayRequired = required;
+        }
+    }
+}
+
+void CMOXDiffMergeSettingsList::ForceBackupRequiredOptions() {
+    for (uint32_t i = 1; i <= GetCount(); ++i)
+        if (CMOXDiffMergeSettings* row = RowAt(i); row && row->IsRequired()) row->ForceBackupOurDataToAttachedObject();
 }
 
 bool CMOXDiffMergeSettingsList::ReadFromRegistry(const CZQRegistry& registry) {

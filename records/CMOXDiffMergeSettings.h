@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "records/MOXOwnedRowArray.h"
 #include "foundation/text/CZQString.h"
@@ -25,7 +26,20 @@ public:
     CMOXDiffMergeSettings() = default;
     CMOXDiffMergeSettings(const CZQString& fileExtensions, bool isDiff, int32_t twoWayType, int32_t threeWayType)
         : m_fileExtensions(fileExtensions), m_isDiff(isDiff), m_twoWayType(twoWayType), m_threeWayType(threeWayType) {}
+    // Copies the data, the required flags and the kept row (deeply).
+    CMOXDiffMergeSettings(const CMOXDiffMergeSettings& other);
+    CMOXDiffMergeSettings& operator=(const CMOXDiffMergeSettings& other);
     virtual ~CMOXDiffMergeSettings();
+
+    // Either half imposed by the server.
+    bool IsRequired() const { return m_twoWayRequired || m_threeWayRequired; }
+    // Keeps a copy of a free row without one; true when it did.
+    bool BackupOurDataToAttachedObject();
+    // Keeps a fresh copy of the current values, its required flags clear.
+    bool ForceBackupOurDataToAttachedObject();
+    // The file types, purpose and the imposed halves come back from the kept
+    // row; the row is free again.
+    bool RestoreOurDataOverRequiredFromAttachedObject();
 
     bool HasTypeConfigured() const { return m_twoWayType != kNotSet; }
     // One of "All other text files", "All other binary files", "All other
@@ -38,7 +52,9 @@ public:
     // "DiffMerge_3WayApp", each followed by n. A missing key leaves its
     // field; true when all six were there.
     bool ReadFromRegistry(const CZQRegistry& registry, int n);
-    // Always written (written true).
+    // An imposed half writes the kept row's values (the three-way half "1"
+    // and empty without one); a wholly imposed row without a kept row
+    // writes nothing (written false).
     bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
 
     // File types, diff flag, i16 two-way type, two-way command, i16
@@ -52,6 +68,9 @@ public:
     CZQString m_twoWayApp;
     int32_t m_threeWayType = kNotSet;
     CZQString m_threeWayApp;
+    bool m_twoWayRequired = false;
+    bool m_threeWayRequired = false;
+    std::unique_ptr<CMOXDiffMergeSettings> m_attached;  // the user's own while required
 };
 
 class CMOXDiffMergeSettingsList : public MOXOwnedRowArray<CMOXDiffMergeSettings> {
@@ -87,4 +106,13 @@ public:
     // file); null when none.
     const CMOXDiffMergeSettings* GetDiffMergeForFile(const CZQString& fileName, bool isDiff, bool isText,
                                                      bool isGraphic) const;
+
+    // Moves the rows with an imposed half, in order, into a new list (null
+    // for an empty list), each with its other half reset; the caller owns it.
+    CMOXDiffMergeSettingsList* ExtractRequiredOptionsFromList();
+    // Each default row with a tool goes over the row of the same file types
+    // (case counts) and purpose, half by half (its own kept first when
+    // required), or is appended; required marks the halves it set.
+    void ApplyDefaultSettingsList(const CMOXDiffMergeSettingsList* defaults, bool required);
+    void ForceBackupRequiredOptions();
 };

@@ -294,6 +294,9 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             break;
         case G::kCompressProxyTransfers: m_compressProxyTransfers = from.GetCompressProxyFileTransfers(); break;
         case G::kFileManagerSettings: m_fileManagerCommand = from.GetFileManagerCommand(); break;
+        case G::kDiffMergeApplications:
+            m_diffMerge.ApplyDefaultSettingsList(&from.GetDiffMergeSettings(), m_applyingRequired);
+            break;
         case G::kViewEditFile:
             m_viewEdit.ApplyDefaultSettingsList(&from.GetViewEditSettings(), m_applyingRequired);
             break;
@@ -327,6 +330,7 @@ void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defa
 bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     std::unique_ptr<CMOXExtensionFilterList> requiredFilters(m_extensionFilters.ExtractRequiredOptionsFromList());
     std::unique_ptr<CMOXViewEditSettingsList> requiredViewers(m_viewEdit.ExtractRequiredOptionsFromList());
+    std::unique_ptr<CMOXDiffMergeSettingsList> requiredTools(m_diffMerge.ExtractRequiredOptionsFromList());
     std::unique_ptr<CMOXPluginDirectoryList> requiredFolders(m_pluginDirectories.ExtractRequiredOptionsFromList());
     PopulateDefaultValues();
     CMOXDialogDefaults dialogs;
@@ -352,6 +356,7 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     SetViewEditSettings(viewers);
     CMOXDiffMergeSettingsList tools;
     tools.ReadFromRegistry(registry);
+    tools.ApplyDefaultSettingsList(requiredTools.get(), true);
     SetDiffMergeSettings(tools);
     CZQString value;
     for (const Key& key : kKeys) {
@@ -389,6 +394,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
     if (writeRequired) {
         m_extensionFilters.ForceBackupRequiredOptions();
         m_viewEdit.ForceBackupRequiredOptions();
+        m_diffMerge.ForceBackupRequiredOptions();
     }
     WriteDialogDefaultsToRegistry(registry, writeRequired);
     if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))

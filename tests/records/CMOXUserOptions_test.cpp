@@ -659,3 +659,37 @@ TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
     ASSERT_EQ(options.GetPluginDirectories().GetCount(), 3u);  // kept as ordinary folders
     EXPECT_FALSE(options.GetPluginDirectories().FetchPluginDirAtNonConst(3)->m_required);
 }
+
+TEST_F(UserOptionsFile, RequiredToolHalvesKeepTheUsersOwn) {
+    Write("DiffMerge_Count:1\nDiffMerge_Files1:All other text files\nDiffMerge_Diff1:false\n"
+          "DiffMerge_2WayType1:3\nDiffMerge_2WayApp1:\nDiffMerge_3WayType1:5\nDiffMerge_3WayApp1:kdiff3 %1 %2 %3\n");
+    CMOXUserOptions options(true);
+    Read(options);
+    const uint32_t userRows = options.GetDiffMergeSettings().GetCount();
+    CMOXDefaultUserOptions defaults(false);
+    CMOXDiffMergeSettingsList imposed;
+    auto* merge = new CMOXDiffMergeSettings("All other text files", false, 5, 1);
+    merge->m_twoWayApp = "meld %1 %2";
+    imposed.AddSettings(merge);
+    imposed.AddSettings(new CMOXDiffMergeSettings("*.psd", true, 2, 1));
+    imposed.AddSettings(new CMOXDiffMergeSettings("*.none", true, 1, 1));  // no tool: skipped
+    defaults.SetDiffMergeSettings(imposed);
+    defaults.SetPolicy(G::kDiffMergeApplications, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const CMOXDiffMergeSettingsList& tools = options.GetDiffMergeSettings();
+    ASSERT_EQ(tools.GetCount(), userRows + 1);
+    const CMOXDiffMergeSettings* row = tools.FetchSettingsAt(1);
+    EXPECT_EQ(row->m_twoWayType, 5);
+    EXPECT_EQ(row->m_threeWayType, 5);  // the user's three-way half stays
+    EXPECT_TRUE(row->m_twoWayRequired && !row->m_threeWayRequired);
+    ASSERT_TRUE(Save(options, false));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_2WayType1:3\n"));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_3WayApp1:kdiff3 %1 %2 %3\n"));
+    EXPECT_TRUE(Has(Text(), "DiffMerge_Count:" + std::to_string(userRows) + "\n"));
+    Read(options);
+    EXPECT_EQ(options.GetDiffMergeSettings().FetchSettingsAt(1)->m_twoWayType, 5);
+    options.DeleteRequiredsAndReadFromRegistry(*Store());
+    ASSERT_EQ(options.GetDiffMergeSettings().GetCount(), userRows);
+    EXPECT_EQ(options.GetDiffMergeSettings().FetchSettingsAt(1)->m_twoWayType, 3);
+    EXPECT_FALSE(options.GetDiffMergeSettings().FetchSettingsAt(1)->IsRequired());
+}
