@@ -2,6 +2,9 @@
 
 #include <type_traits>
 
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -59,9 +62,55 @@ void CMOXBranchModelDestroyTask::DestroyBranchFileStatusData() {
 CMOXBranchRepoFileModelManager::CMOXBranchRepoFileModelManager(CMOXClientDoc* document, QObject* parent)
     : QObject(parent), m_document(document), m_numberLocale(QLocale::system()) {
     m_numberLocale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    m_branchTreeModel = new CMOXBranchTreeModel(this, this);
 }
 
-CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() { DestroyAllFileDataStores(); }
+CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() {
+    delete m_branchTreeModel;
+    DestroyAllFileDataStores();
+}
+
+void CMOXBranchRepoFileModelManager::InitializeStructure() {
+    if (m_branchTreeModel) m_branchTreeModel->InitializeStructure();
+}
+
+void CMOXBranchRepoFileModelManager::EmptyModel() {
+    if (m_branchTreeModel) m_branchTreeModel->EmptyModel();
+}
+
+CMOXBranch* CMOXBranchRepoFileModelManager::FindMOXBranchFromIndex(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    const auto* item = static_cast<const CMOXBranchTreeModelItem*>(index.data(Qt::UserRole).value<void*>());
+    return item && item->GetBranch() ? item->GetBranch()->Clone() : nullptr;
+}
+
+CMOXBranch* CMOXBranchRepoFileModelManager::FindMOXBranchParent(const CMOXBranch* branch) const {
+    const CMOXBranchTreeModelItem* item = FindBranchModelItemForBranch(branch);
+    const CMOXBranchTreeModelItem* parent = item ? item->GetParent() : nullptr;
+    return parent && parent->GetBranch() ? parent->GetBranch()->Clone() : nullptr;
+}
+
+int CMOXBranchRepoFileModelManager::GetBranchChildCount(const CMOXBranch* branch) const {
+    const CMOXBranchTreeModelItem* item = FindBranchModelItemForBranch(branch);
+    return item ? item->childCount() : 0;
+}
+
+CMOXBranchTreeModelItem* CMOXBranchRepoFileModelManager::FindBranchModelItemForBranch(const CMOXBranch* branch) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindModelItemForBranch(branch) : nullptr;
+}
+
+CMOXBranchTreeMainlineModelItem* CMOXBranchRepoFileModelManager::FindMainlineModelItemByName(
+    const CZQString& name) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindMainlineModelItemByName(name) : nullptr;
+}
+
+void CMOXBranchRepoFileModelManager::DestroyFileDataStoreForBranchModelItem(CMOXBranchTreeModelItem* item) {
+    if (!item || !item->GetBranch()) {
+        DestroyAllFileDataStores();
+        return;
+    }
+    DestroyFileDataStoreForBranch(ToQString(item->GetMainlineUUID()), item->GetBranch()->GetDBRecordID());
+}
 
 CMOXFileListObj* CMOXBranchRepoFileModelManager::GetFileListObjFromDataStore_Raw(const QString& mainline,
                                                                                  uint32_t branchID,

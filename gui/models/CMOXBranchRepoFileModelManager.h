@@ -1,6 +1,6 @@
 // CMOXBranchRepoFileModelManager: the one owner, per server connection, of
-// what the branch, repository and file views share. This part holds the two
-// per-branch data stores (the file objects of every file list built and the
+// what the branch, repository and file views share: the branch tree model
+// and two per-branch data stores (the file objects of every file list built and the
 // local file status of every file shown, keyed by mainline identifier,
 // branch record id and item record id) and the task that frees one branch's
 // detached data on the global thread pool.
@@ -9,15 +9,21 @@
 #include <QHash>
 #include <QLocale>
 #include <QMap>
+#include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 #include <QRunnable>
 #include <QString>
 #include <cstdint>
 
+#include "gui/models/CMOXBranchTreeModel.h"
+
 typedef uint8_t CmdStatus;
 
+class CMOXBranch;
 class CMOXClientDoc;
 class CMOXFileListObj;
+class CZQString;
 
 // Item record id -> file object, for one branch.
 typedef QHash<uint32_t, CMOXFileListObj*> CMOXBranchFileObjHash;
@@ -51,6 +57,20 @@ public:
 
     CMOXClientDoc* GetDocument() const { return m_document; }
     const QLocale& GetNumberLocale() const { return m_numberLocale; }
+    // Null once the model has been deleted elsewhere.
+    CMOXBranchTreeModel* GetBranchTreeModel() const { return m_branchTreeModel; }
+
+    // The first build from the branch lists handed to the model at login,
+    // and the emptying at logout.
+    void InitializeStructure();
+    void EmptyModel();
+
+    // Clones the caller owns, or null.
+    CMOXBranch* FindMOXBranchFromIndex(const QModelIndex& index) const;
+    CMOXBranch* FindMOXBranchParent(const CMOXBranch* branch) const;
+    int GetBranchChildCount(const CMOXBranch* branch) const;
+    CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
+    CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
 
     // The stored object, still owned by the store, or null.
     CMOXFileListObj* GetFileListObjFromDataStore_Raw(const QString& mainline, uint32_t branchID,
@@ -74,6 +94,9 @@ public:
     // for record id 0xFFFFFFFF with an empty mainline identifier, every
     // hash of every mainline.
     void DestroyFileDataStoreForBranch(const QString& mainline, uint32_t branchID);
+    // The stores of the item's branch; every store for null, an item
+    // without a branch, or a branch without id and mainline identifier.
+    void DestroyFileDataStoreForBranchModelItem(CMOXBranchTreeModelItem* item);
 
 signals:
     void signalServerReconnect();
@@ -86,6 +109,7 @@ private:
     void DestroyAllFileDataStores();
 
     CMOXClientDoc* m_document;
+    QPointer<CMOXBranchTreeModel> m_branchTreeModel;
     CmdStatus m_disconnectStatus = 0;
     FileObjStore m_fileObjStore;
     FileStatusStore m_fileStatusStore;

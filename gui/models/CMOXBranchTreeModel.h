@@ -1,0 +1,163 @@
+// CMOXBranchTreeModel: the one item model of a connection's mainlines and
+// their branch trees. Top-level rows are the mainlines; below each branch
+// hang the branches created from it. Rows give their item and record as
+// untyped pointers for Qt::UserRole and Qt::UserRole + 1; readers do not own
+// them and must not keep them across a refresh.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QVariant>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXBranch;
+class CMOXBranchList;
+class CMOXBranchListList;
+class CMOXBranchRepoFileModelManager;
+class CZQStringList;
+
+class CMOXBranchTreeModelItem {
+public:
+    // Keeps a copy of branch; null gives an item without a branch.
+    CMOXBranchTreeModelItem(CMOXBranchTreeModelItem* parent, const CMOXBranch* branch);
+    virtual ~CMOXBranchTreeModelItem();
+    CMOXBranchTreeModelItem(const CMOXBranchTreeModelItem&) = delete;
+    CMOXBranchTreeModelItem& operator=(const CMOXBranchTreeModelItem&) = delete;
+
+    // The parent's, or empty without a parent.
+    virtual CZQString GetMainlineUUID() const;
+
+    CMOXBranchTreeModelItem* GetParent() const { return m_parent; }
+    void SetParent(CMOXBranchTreeModelItem* parent) { m_parent = parent; }
+    CMOXBranch* GetBranch() const { return m_branch; }
+    int childCount() const { return m_children.size(); }
+    // Null for a negative or too large row.
+    CMOXBranchTreeModelItem* child(int row) const;
+    // The row among the parent's children; 0 without a parent.
+    int row() const;
+    void AppendChild(CMOXBranchTreeModelItem* child) { m_children.append(child); }
+    // Takes the child at row out of the list; the caller owns it.
+    CMOXBranchTreeModelItem* TakeChild(int row) { return m_children.takeAt(row); }
+    bool IsMainlineItem() const { return m_isMainline; }
+    const CVRDateTime& GetLastUpdate() const { return m_lastUpdate; }
+    void SetLastUpdate(const CVRDateTime& time) { m_lastUpdate = time; }
+
+    // Deletes the own children, record and content, then takes source's
+    // parent, children, record and last update; source is left empty.
+    void CopyFrom(CMOXBranchTreeModelItem* source);
+
+    QVariant data(int role) const;
+
+    // True for the mainline's own record: no parent branch and record id 0.
+    static bool IsMainlineRecord(const CMOXBranch& branch);
+
+protected:
+    bool m_isMainline = false;
+
+private:
+    void DeleteChildren();
+
+    CMOXBranchTreeModelItem* m_parent;
+    QList<CMOXBranchTreeModelItem*> m_children;
+    CMOXBranch* m_branch = nullptr;
+    CVRDateTime m_lastUpdate;
+};
+
+class CMOXBranchTreeMainlineModelItem : public CMOXBranchTreeModelItem {
+public:
+    CMOXBranchTreeMainlineModelItem(CMOXBranchTreeModelItem* parent, const CMOXBranch* branch,
+                                    const CZQString& uuid);
+
+    CZQString GetMainlineUUID() const override { return m_mainlineUUID; }
+    void SetMainlineUUID(const CZQString& uuid) { m_mainlineUUID = uuid; }
+    const CVRDateTime& GetBranchListTime() const { return m_branchListTime; }
+    void SetBranchListTime(const CVRDateTime& time) { m_branchListTime = time; }
+
+private:
+    CVRDateTime m_branchListTime;
+    CZQString m_mainlineUUID;
+};
+
+class CMOXBranchTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    typedef QMap<CMOXBranchTreeMainlineModelItem*, CMOXBranchTreeMainlineModelItem*> MainlineUpdates;
+
+    explicit CMOXBranchTreeModel(CMOXBranchRepoFileModelManager* manager, QObject* parent = nullptr);
+    ~CMOXBranchTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    static QIcon GetIconForBranch(const CMOXBranch& branch);
+    static QPixmap GetPixmapForBranch(const CMOXBranch& branch);
+    static QColor GetTextColorForBranch(const CMOXBranch& branch);
+    // The row text of a record.
+    static CZQString GetTextForBranch(const CMOXBranch& branch);
+
+    // Lookups; a mainline argument may be a whole repository path, of which
+    // the first component counts. Records returned are copies the caller
+    // frees.
+    QModelIndex FindIndexForBranch(const CZQString& branch, const CZQString& mainline) const;
+    CMOXBranch* FindMOXBranchByName(const CZQString& branch, const CZQString& mainline) const;
+    uint32_t FindBranchIDByName(const CZQString& branch, const CZQString& mainline) const;
+    CMOXBranch* FindMOXBranchByID(uint32_t id, const CZQString& mainline) const;
+    CZQString FindBranchNameByID(uint32_t id, const CZQString& mainline) const;
+    CZQString FindMainlineUUIDByName(const CZQString& mainline) const;
+    QModelIndex FindIndexForMainlineByUUID(const CZQString& uuid) const;
+    CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
+    CMOXBranchTreeModelItem* FindModelItemForBranch(const CMOXBranch* branch,
+                                                    CMOXBranchTreeModelItem* start = nullptr) const;
+    void GetMainlineNames(CZQStringList& names) const;
+    // Works on indexes of this model and of any proxy over it.
+    static CMOXBranch* GetMOXBranchForIndex(const QModelIndex& index);
+
+    // Takes one branch list per mainline and the matching server times for
+    // the first build; frees an earlier pair.
+    void CacheInitializationTempObjects(CMOXBranchListList* lists, CVRDateTimeList* times);
+    void InitializeStructure();
+    // Frees everything without model signals.
+    void EmptyModel();
+
+    void ProcessModelInserts(QList<CMOXBranchTreeMainlineModelItem*>* inserts);
+    void ProcessModelUpdates(MainlineUpdates* updates);
+    void EmitModelDataChanged();
+    void RefreshMainlineModelItem(CMOXBranchTreeMainlineModelItem* item, const CMOXBranchList* list,
+                                  const CVRDateTime* time, MainlineUpdates* updates);
+    // A null list removes every mainline row.
+    void RemoveDeletedMainlinesFromCache(const CZQStringList* names);
+    CMOXBranchTreeMainlineModelItem* AddNewMainlineToCache(const CZQString& name);
+    void SetBranchIsLoading(CMOXBranchTreeModelItem* item, bool loading);
+
+    CMOXBranchTreeMainlineModelItem* GetRoot() const { return m_root; }
+
+private:
+    CMOXBranchTreeModelItem* ItemFor(const QModelIndex& index) const;
+    // A new mainline item, not yet among the root's children, with its
+    // subtree built from list.
+    CMOXBranchTreeMainlineModelItem* BuildMainlineItem(const CMOXBranch& record, const CMOXBranchList& list,
+                                                       const CVRDateTime& time) const;
+    static void BuildRecursiveBranchTree(CMOXBranchTreeModelItem* item, const CMOXBranchList& list,
+                                         const CVRDateTime& time);
+    void FreeCachedObjects();
+
+    CMOXBranchTreeMainlineModelItem* m_root = nullptr;
+    CMOXBranchRepoFileModelManager* m_manager;
+    CVRDateTimeList* m_cachedTimes = nullptr;
+    CMOXBranchListList* m_cachedLists = nullptr;
+};
