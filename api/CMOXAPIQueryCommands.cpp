@@ -1,6 +1,7 @@
 // The interface's query commands (see CMOXAPIQueryCommands.h).
 #include "api/CMOXAPIQueryCommands.h"
 
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldValue.h"
 
@@ -22,4 +23,32 @@ void CMOXAPIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
 
 void CMOXAPIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
     if (reply && reply->GetRepository()) m_repositoryObj.reset(reply->TakeRepository());
+}
+
+void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                        const CZQString& item, bool recursive, bool regularExpression,
+                        const CZQString& checkoutUser, const CZQString& label) {
+    m_context = context;
+    m_branch = branch;
+    m_repository = repository;
+    m_item = item;
+    m_recursive = recursive;
+    m_regexFileName = regularExpression;
+    m_checkoutUser = checkoutUser;
+    m_labelText = label;
+}
+
+void CMOXAPILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool, const CZQString&, int32_t) {
+    if (!reply || !reply->GetFileList()) return;
+    m_files.reset(reply->ReleaseFileList());
+    // A failed fetch leaves the names of states or custom fields out.
+    RetrieveStates();
+    for (uint32_t i = 1; i <= m_files->GetCount(); ++i) {
+        const CMOXFileListObj* entry = m_files->FetchMOXFileListObjAt(i);
+        const CMOXCustomFieldValueList* values = entry ? entry->GetCustomFieldValues() : nullptr;
+        if (values && values->GetCount() > 0) {
+            RetrieveCustomFieldDefinitions();
+            break;
+        }
+    }
 }

@@ -1,11 +1,17 @@
 // The interface's query commands: property keeps the file or repository of
-// the server's reply for the conversion instead of describing it.
+// the server's reply, ls its file list and lsmainline the mainline names,
+// for the conversion instead of describing them.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "api/CMOXAPICommands.h"
+#include "cli/CMOXCLILs.h"
+#include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIProperty.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
 
@@ -25,4 +31,30 @@ public:
 private:
     std::unique_ptr<CRepositoryFile> m_file;
     std::unique_ptr<CRepositoryObjStub> m_repositoryObj;
+};
+
+class CMOXAPILs : public CMOXAPICommand<CMOXCLILs> {
+public:
+    // checkoutUser and label empty: no such selection.
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& item,
+                 bool recursive, bool regularExpression, const CZQString& checkoutUser, const CZQString& label);
+    // Keeps the list and fetches the workflow states, and the custom field
+    // definitions when an entry holds values.
+    void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
+                       int32_t comparisonMethod) override;
+    // Null when no list came back.
+    const CMOXFileList* Files() const { return m_files.get(); }
+
+private:
+    std::unique_ptr<CMOXFileList> m_files;
+};
+
+class CMOXAPILsbaserepository : public CMOXAPICommand<CMOXCLILsbaserepository> {
+public:
+    void SetArgs(TMOXContext* context) { m_context = context; }
+    void AddMainlineToResults(const CZQString& name) override { m_names.push_back(name); }
+    const std::vector<CZQString>& Names() const { return m_names; }
+
+private:
+    std::vector<CZQString> m_names;
 };

@@ -223,6 +223,25 @@ TMOX_API int tmox_file_share_info(TMOXContext* context, const char* repository, 
  * subrepositories and of the removed ones, and the repository's notes.
  * Release its members with tmox_free_repo_props. */
 TMOX_API int tmox_repo_properties(TMOXContext* context, const char* repository, TMOXRepo* repo);
+/* The files of the repository that are not removed, as 112-byte records
+ * for tmox_free_file_propslist. */
+TMOX_API int tmox_list_files_in_repo(TMOXContext* context, const char* repository, TMOXFile*** files, int* count);
+/* The repository's subrepositories that are not removed (leading "/" and
+ * "\" and trailing "/" of the name ignored), as 48-byte records without
+ * counts (-1) for tmox_free_repo_propslist. */
+TMOX_API int tmox_list_subrepos(TMOXContext* context, const char* repository, TMOXRepo*** repos, int* count);
+/* The mainline names for tmox_free_stringlist. */
+TMOX_API int tmox_get_mainlines(TMOXContext* context, char*** names, int* count);
+/* Searches below the root repository of the context's branch, recursively:
+ * by file name, by a regular expression on file names, for the files
+ * checked out to a user and for the files carrying a label. Results as
+ * for tmox_list_files_in_repo. */
+TMOX_API int tmox_search_files_by_name(TMOXContext* context, const char* pattern, TMOXFile*** files, int* count);
+TMOX_API int tmox_search_files_by_regex(TMOXContext* context, const char* expression, TMOXFile*** files,
+                                        int* count);
+TMOX_API int tmox_search_files_by_checkout_user(TMOXContext* context, const char* userName, TMOXFile*** files,
+                                                int* count);
+TMOX_API int tmox_search_files_by_label(TMOXContext* context, const char* label, TMOXFile*** files, int* count);
 
 #ifdef __cplusplus
 }

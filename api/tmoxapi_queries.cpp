@@ -1,11 +1,17 @@
 // The exported queries of libtmoxapi: a file's check-outs, properties and
-// share, and a repository's properties (see tmoxapi.h).
+// share, a repository's properties, files and subrepositories, the
+// mainlines and file searches (see tmoxapi.h).
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "api/CMOXAPIApp.h"
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPIQueryCommands.h"
 #include "api/CMOXAPIRecords.h"
+#include "api/CMOXAPIRootRepository.h"
 #include "api/tmoxapi.h"
 
 using MOXAPICall::Text;
@@ -33,6 +39,68 @@ int QueryProperty(TMOXContext* context, const CZQString& branch, const CZQString
 
 bool IsShared(const CRepositoryFile& file) {
     return (file.m_fileFlags & (CRepositoryFile::kFlagShare | CRepositoryFile::kFlagShareBase)) != 0;
+}
+
+bool IsListedFile(const CMOXFileListObj* entry) {
+    return entry && entry->IsFile() && (entry->m_flags & CMOXFileListObj::kFlagRemoved) == 0;
+}
+
+// The files of a listing that are not removed, in listing order, as
+// 112-byte records.
+int FillFileList(const CMOXAPILs& command, const CZQString& branch, TMOXFile*** files, int* count) {
+    const CMOXFileList* list = command.Files();
+    std::vector<const CMOXFileListObj*> kept;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+        const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+        if (IsListedFile(entry)) kept.push_back(entry);
+    }
+    return MOXAPIRecords::FillResultList(
+        static_cast<uint32_t>(kept.size()), files, count, [&](uint32_t i, TMOXFile** record) {
+            const CMOXFileListObj& entry = *kept[i];
+            const bool shared =
+                (entry.m_flags & (CMOXFileListObj::kFlagShared | CMOXFileListObj::kFlagShareBase)) != 0;
+            CZQString state;
+            command.GetStateName(entry.m_stateID, state);
+            return SetFileProperties(record, branch, entry.m_repositoryPath, entry.m_name, entry.m_lastModified,
+                                     entry.m_lastCheckin, entry.m_size, 0, shared,
+                                     MOXAPIRecords::VersionNumber(entry.m_version), entry.m_fileType, state,
+                                     command.GetCustomFieldDefinitions(), entry.GetCustomFieldValues());
+        });
+}
+
+// The search below the root repository of the context's branch.
+int SearchForFilesGeneric(TMOXContext* context, const CZQString& pattern, TMOXFile*** files, int* count,
+                          bool regularExpression, const CZQString& checkoutUser, const CZQString& label) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    char* found = nullptr;
+    tmox_list_root_repo_with_id(context, &found, nullptr);
+    const CZQString root = Text(found);
+    std::free(found);
+    const CZQString branch = Text(context->branch);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, root, &pattern, branch);
+    checks.Require(count, "Number of file properties parameter not defined.");
+    checks.Require(files, "File properties list not defined.");
+    if (checks.Failed()) return checks.Code();
+    CMOXAPILs command;
+    command.SetArgs(context, branch, root, pattern, true, regularExpression, checkoutUser, label);
+    int code = MOXAPICall::Run(command);
+    if (code == 0) code = FillFileList(command, branch, files, count);
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+// The user and label searches check their text before the context.
+int SearchWithRequiredText(TMOXContext* context, const char* text, const char* failText, TMOXFile*** files,
+                           int* count, bool byUser) {
+    const CZQString required = Text(text);
+    if (required.IsEmpty()) {
+        CMOXAPIApp::Instance().SetLastError(failText);
+        return -100;
+    }
+    return SearchForFilesGeneric(context, CZQString("/"), files, count, false, byUser ? required : CZQString(),
+                                 byUser ? CZQString() : required);
 }
 
 }  // namespace
@@ -106,6 +174,106 @@ int tmox_repo_properties(TMOXContext* context, const char* repository, TMOXRepo*
                 files - static_cast<int32_t>(found->GetNonDeletedRepositoryFileCount(false)), subrepositories,
                 subrepositories - static_cast<int32_t>(found->GetNonDeletedSubRepositoryCount()));
         });
+}
+
+int tmox_list_files_in_repo(TMOXContext* context, const char* repository, TMOXFile*** files, int* count) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString branch = Text(context->branch), path = Text(repository);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, path, nullptr, branch);
+    checks.Require(count, "Number of file properties parameter not defined.");
+    checks.Require(files, "File properties list not defined.");
+    if (checks.Failed()) return checks.Code();
+    CMOXAPILs command;
+    command.SetArgs(context, branch, path, CZQString("/"), false, false, CZQString(), CZQString());
+    int code = MOXAPICall::Run(command);
+    if (code == 0) code = FillFileList(command, branch, files, count);
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+int tmox_list_subrepos(TMOXContext* context, const char* repository, TMOXRepo*** repos, int* count) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    std::string trimmed = repository ? repository : "";
+    trimmed.erase(0, std::min(trimmed.find_first_not_of('/'), trimmed.size()));
+    trimmed.erase(0, std::min(trimmed.find_first_not_of('\\'), trimmed.size()));
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+    const CZQString branch = Text(context->branch), path = Text(trimmed.c_str());
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, path, nullptr, branch);
+    checks.Require(count, "Number of subrepository properties parameter not defined.");
+    checks.Require(repos, "Subrepository properties list not defined.");
+    if (checks.Failed()) return checks.Code();
+    CMOXAPILs command;
+    command.SetArgs(context, branch, path, CZQString("/"), false, false, CZQString(), CZQString());
+    int code = MOXAPICall::Run(command);
+    if (code != 0) {
+        std::string text = CMOXAPIApp::Instance().LastError();
+        static const std::string from = "Unable to find mainline", to = "Unable to find repository";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        CMOXAPIApp::Instance().SetLastError(text);
+    } else {
+        const CMOXFileList* list = command.Files();
+        std::vector<const CMOXFileListObj*> kept;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
+            if (entry && entry->IsRepository() && (entry->m_flags & CMOXFileListObj::kFlagRemoved) == 0 &&
+                entry->m_repositoryPath.Compare(path, true) != 0)
+                kept.push_back(entry);
+        }
+        code = MOXAPIRecords::FillResultList(
+            static_cast<uint32_t>(kept.size()), repos, count, [&](uint32_t i, TMOXRepo** record) {
+                return SetRepoProperties(record, branch, kept[i]->m_repositoryPath, CZQString(), -1, -1, -1, -1);
+            });
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+int tmox_get_mainlines(TMOXContext* context, char*** names, int* count) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    int code = 0;
+    if (!names || !count) {
+        CMOXAPIApp::Instance().SetLastError(kAPIInvalidParameterText);
+        code = -100;
+    } else {
+        CMOXAPILsbaserepository command;
+        command.SetArgs(context);
+        code = MOXAPICall::Run(command);
+        if (code == 0) {
+            const std::vector<CZQString>& kept = command.Names();
+            *count = static_cast<int>(kept.size());
+            *names = static_cast<char**>(std::calloc(kept.size(), sizeof(char*)));
+            if (!*names && !kept.empty()) code = MOXAPIRecords::kMallocFailed;
+            for (size_t i = 0; code == 0 && i < kept.size(); ++i) {
+                (*names)[i] = MOXAPIRecords::CopyText(kept[i]);
+                if (!(*names)[i]) code = MOXAPIRecords::kMallocFailed;
+            }
+        }
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+int tmox_search_files_by_name(TMOXContext* context, const char* pattern, TMOXFile*** files, int* count) {
+    return SearchForFilesGeneric(context, Text(pattern), files, count, false, CZQString(), CZQString());
+}
+
+int tmox_search_files_by_regex(TMOXContext* context, const char* expression, TMOXFile*** files, int* count) {
+    return SearchForFilesGeneric(context, Text(expression), files, count, true, CZQString(), CZQString());
+}
+
+int tmox_search_files_by_checkout_user(TMOXContext* context, const char* userName, TMOXFile*** files,
+                                       int* count) {
+    return SearchWithRequiredText(context, userName, "Username parameter not defined.", files, count, true);
+}
+
+int tmox_search_files_by_label(TMOXContext* context, const char* label, TMOXFile*** files, int* count) {
+    return SearchWithRequiredText(context, label, "Label parameter not defined.", files, count, false);
 }
 
 }  // extern "C"

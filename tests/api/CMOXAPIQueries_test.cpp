@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "InterfaceSession.h"
 
@@ -19,7 +20,8 @@ protected:
     void SetUp() override {
         StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n", "file Demo/a.txt text 2 0 two\\n",
                       "file Demo/src/b.c text 1 0 b\\n", "file Demo/src/c.c text 1 0 c\\n", "remove Demo/src/c.c",
-                      "repo Demo/src/sub", "checkout ann Demo Demo/a.txt exclusive /tmp/work"});
+                      "repo Demo/src/sub", "checkout ann Demo Demo/a.txt exclusive /tmp/work",
+                      "label Rel Demo/src/b.c 1"});
     }
 };
 
@@ -60,7 +62,9 @@ TEST_F(InterfaceQueries, CheckoutsAndShare) {
         int count = -1;
         ASSERT_EQ(0, tmox_file_checkout_info(&m_context, repository, file, &infos, &count)) << LastError(1);
         EXPECT_EQ(c.count, count);
-        if (c.count == 0) EXPECT_EQ(nullptr, infos);
+        if (c.count == 0) {
+            EXPECT_EQ(nullptr, infos);
+        }
         if (c.count == 1 && count == 1) {
             EXPECT_EQ(56, infos[0]->recordSize);
             EXPECT_EQ("ann", Str(infos[0]->username));
@@ -151,6 +155,127 @@ TEST_F(InterfaceQueries, ChecksAndFailures) {
         tmox_free_file_props(&file);
     }
     EXPECT_EQ(-101, tmox_file_properties(nullptr, "Demo", "a.txt", nullptr));
+}
+
+// The names of a file list, "repository/name" each, released.
+std::vector<std::string> Names(TMOXFile** files, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(112, files[i]->recordSize);
+        out.push_back(Str(files[i]->repository) + "/" + Str(files[i]->name));
+    }
+    tmox_free_file_propslist(files, count);
+    return out;
+}
+
+TEST_F(InterfaceQueries, ListingsAndSearches) {
+    At("Demo", "Demo");
+    using Names_t = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        int (*call)(TMOXContext*, const char*, TMOXFile***, int*);
+        const char* argument;
+        Names_t files;
+    } cases[] = {
+        {"list Demo", tmox_list_files_in_repo, "Demo", {"Demo/a.txt"}},
+        {"list Demo/src (a removed file left out)", tmox_list_files_in_repo, "Demo/src", {"Demo/src/b.c"}},
+        {"by name", tmox_search_files_by_name, "b.c", {"Demo/src/b.c"}},
+        {"by regex", tmox_search_files_by_regex, "^[ab]\\.", {"Demo/a.txt", "Demo/src/b.c"}},
+        {"by check-out user", tmox_search_files_by_checkout_user, "ann", {"Demo/a.txt"}},
+        {"by label", tmox_search_files_by_label, "Rel", {"Demo/src/b.c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMOXFile** files = nullptr;
+        int count = -1;
+        ASSERT_EQ(0, c.call(&m_context, c.argument, &files, &count)) << LastError(1);
+        EXPECT_EQ(c.files, Names(files, count));
+    }
+
+    struct SubCase {
+        const char* repository;
+        Names_t repos;
+    } subcases[] = {{"/Demo/src/sub/", {}}, {"Demo/src/sub", {}}};
+    for (const SubCase& c : subcases) {
+        SCOPED_TRACE(c.repository);
+        TMOXRepo** repos = nullptr;
+        int count = -1;
+        ASSERT_EQ(0, tmox_list_subrepos(&m_context, c.repository, &repos, &count)) << LastError(1);
+        Names_t names;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(48, repos[i]->recordSize);
+            EXPECT_EQ(-1, repos[i]->totalFiles);
+            names.push_back(Str(repos[i]->repository));
+        }
+        tmox_free_repo_propslist(repos, count);
+        EXPECT_EQ(c.repos, names);
+    }
+    TMOXRepo** repos = nullptr;
+    int count = 0;
+    const int code = tmox_list_subrepos(&m_context, "Nowhere", &repos, &count);
+    EXPECT_GT(code, 0);
+    EXPECT_NE(std::string::npos, LastError(code).find("Unable to find repository")) << LastError(code);
+    EXPECT_EQ(std::string::npos, LastError(code).find("mainline")) << LastError(code);
+
+    char** mainlines = nullptr;
+    ASSERT_EQ(0, tmox_get_mainlines(&m_context, &mainlines, &count)) << LastError(1);
+    ASSERT_EQ(1, count);
+    EXPECT_EQ("Demo", Str(mainlines[0]));
+    tmox_free_stringlist(mainlines, count);
+}
+
+TEST_F(InterfaceQueries, ListingAndSearchChecks) {
+    struct Case {
+        const char* name;
+        int code;
+        const char* detail;
+        int (*call)(TMOXContext*, TMOXFile***, int*);
+        bool withContext = true;
+    } cases[] = {
+        {"list: no repository", -100, "Repository name not defined.",
+         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_list_files_in_repo(x, "", f, n); }},
+        {"list: no count", -100, "Number of file properties parameter not defined.",
+         [](TMOXContext* x, TMOXFile*** f, int*) { return tmox_list_files_in_repo(x, "Demo", f, nullptr); }},
+        {"list: no array", -100, "File properties list not defined.",
+         [](TMOXContext* x, TMOXFile***, int* n) { return tmox_list_files_in_repo(x, "Demo", nullptr, n); }},
+        {"search: no pattern", -100, "File name not defined.",
+         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_name(x, "", f, n); }},
+        {"search: empty user before the context", -100, "Username parameter not defined.",
+         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_checkout_user(x, "", f, n); },
+         false},
+        {"search: empty label before the context", -100, "Label parameter not defined.",
+         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_label(x, nullptr, f, n); },
+         false},
+        {"search: no context", -101, "",
+         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_label(x, "Rel", f, n); },
+         false},
+    };
+    At("Demo", "Demo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMOXFile** files = nullptr;
+        int count = 0;
+        const int code = c.call(c.withContext ? &m_context : nullptr, &files, &count);
+        EXPECT_EQ(c.code, code);
+        EXPECT_NE(std::string::npos, LastError(code).find(c.detail)) << LastError(code);
+        EXPECT_EQ(nullptr, files);
+    }
+    struct SubCase {
+        bool out, count;
+        const char* detail;
+    } subcases[] = {{true, false, "Number of subrepository properties parameter not defined."},
+                    {false, true, "Subrepository properties list not defined."}};
+    for (const SubCase& c : subcases) {
+        TMOXRepo** repos = nullptr;
+        int count = 0;
+        EXPECT_EQ(-100, tmox_list_subrepos(&m_context, "Demo", c.out ? &repos : nullptr, c.count ? &count : nullptr));
+        EXPECT_NE(std::string::npos, LastError(-100).find(c.detail)) << LastError(-100);
+    }
+    int count = 0;
+    char** names = nullptr;
+    EXPECT_EQ(-100, tmox_get_mainlines(&m_context, &names, nullptr));
+    EXPECT_EQ("Invalid parameter.", LastError(-100));
+    EXPECT_EQ(-100, tmox_get_mainlines(&m_context, nullptr, &count));
 }
 
 }  // namespace
