@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -94,80 +95,54 @@ bool CMOXCLIMkrepository::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    bool ok = true;
+    using PU = CMOXCLIParseUtils;
     bool commentGiven = false;
     bool haveName = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBranch(value, m_branch, nullptr, error);
+                   }),
+        OptOwnText('c',
+                   [this, &commentGiven](const CZQString& value, CZQString& error) {
+                       commentGiven = true;
+                       return PU::ParseComment(value, m_comment, error);
+                   }),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseRepository(value, "repository", m_repository, error)) return false;
+                       if (!IsUnsafePath(Std(m_repository))) return true;
+                       error = CZQString("Repository path cannot contain \".\" or \"..\" parts or control characters.\n");
+                       return false;
+                   }),
+        OptOwnText('x',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseString(value, "changelist", m_changelistName, error);
+                   }),
+    };
+    const WordHandler word = [this, &haveName](const CZQString& arg) {
         CZQString error;
-        switch (letter) {
-            case 0: {
-                if (haveName) {
-                    error = CZQString("Too many subrepositories.\n");
-                    ok = false;
-                    break;
-                }
-                const std::string s = Std(arg);
-                CZQString name;
-                if (s.find_first_of(":/\\") != std::string::npos) {
-                    error = CZQString("Repository name cannot contain colon or slash characters.\n");
-                    ok = false;
-                } else if (s.find('"') != std::string::npos) {
-                    error = CZQString("Repository name cannot contain double quote character.\n");
-                    ok = false;
-                } else if (HasControl(s)) {
-                    error = CZQString("Repository name cannot contain control characters.\n");
-                    ok = false;
-                } else if (s == "." || s == "..") {
-                    error = CZQString("Repository name cannot be \".\" or \"..\".\n");
-                    ok = false;
-                } else if (!CMOXCLIParseUtils::ParseRepository(arg, "subrepository", name, error)) {
-                    ok = false;
-                } else {
-                    m_subRepository = name;
-                    haveName = true;
-                }
-                break;
-            }
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                commentGiven = true;
-                break;
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                if (ok && IsUnsafePath(Std(m_repository))) {
-                    error = CZQString("Repository path cannot contain \".\" or \"..\" parts or control characters.\n");
-                    ok = false;
-                }
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
+        const std::string s = Std(arg);
+        CZQString name;
+        if (haveName)
+            error = CZQString("Too many subrepositories.\n");
+        else if (s.find_first_of(":/\\") != std::string::npos)
+            error = CZQString("Repository name cannot contain colon or slash characters.\n");
+        else if (s.find('"') != std::string::npos)
+            error = CZQString("Repository name cannot contain double quote character.\n");
+        else if (HasControl(s))
+            error = CZQString("Repository name cannot contain control characters.\n");
+        else if (s == "." || s == "..")
+            error = CZQString("Repository name cannot be \".\" or \"..\".\n");
+        else if (PU::ParseRepository(arg, "subrepository", name, error)) {
+            m_subRepository = name;
+            haveName = true;
+            return true;
         }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
-    if (!ok) {
-        AppendSyntaxBlock(kUsage);
+        m_message.Append(error.GetSafeStringPtr());
         return false;
-    }
+    };
+    if (!ParseOptionTable(list, 3, options, word, help, kUsage)) return false;
     if (!commentGiven && !PromptForComment("mkrepository", m_comment)) return false;
     return true;
 }

@@ -111,12 +111,9 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
     // Each parser writes a text of its own, which a refusal appends; the
     // option counts as given either way.
     auto setting = [this](char letter, bool& given, std::function<bool(const CZQString&, CZQString&)> parse) {
-        return OptCall(letter, [this, &given, parse](const CZQString& value) {
-            CZQString error;
-            const bool ok = parse(value, error);
+        return OptOwnText(letter, [&given, parse](const CZQString& value, CZQString& error) {
             given = true;
-            if (!ok) m_message.Append(error);
-            return ok;
+            return parse(value, error);
         });
     };
     auto yesNo = [this, setting](char letter, const char* name, bool& target, bool& given) {
@@ -148,13 +145,9 @@ bool CMOXCLISetclient::Parse(const CZQStringList& list) {
                     return PU::ParseMergeUtility(value, m_mergeUtility, error);
                 }),
         // -o counts as given only when it parses.
-        OptCall('o',
-                [this](const CZQString& value) {
-                    CZQString error;
-                    if (!PU::ParseOverrideComputerName(value, m_overrideOn, m_overrideName, error)) {
-                        m_message.Append(error);
-                        return false;
-                    }
+        OptOwnText('o',
+                   [this](const CZQString& value, CZQString& error) {
+                    if (!PU::ParseOverrideComputerName(value, m_overrideOn, m_overrideName, error)) return false;
                     m_givenO = true;
                     if (!m_overrideOn) m_overrideName = CZQString();
                     return true;
