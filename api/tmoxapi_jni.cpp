@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "api/tmoxapi.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -166,7 +167,8 @@ bool StoreStringField(JNIEnv* env, jobject object, jclass cls, const char* field
 
 // A context name: a new string of the caller's own when there is one (and
 // the C member was copied from it), else of the C text.
-bool StoreNameField(JNIEnv* env, jobject object, jclass cls, const char* field, const char* text, jstring original) {
+bool StoreNameField(JNIEnv* env, jobject object, jclass cls, const char* field, const char* text,
+                    jstring original) {
     if (!original || !text) return StoreStringField(env, object, cls, field, text);
     jsize count = env->GetStringLength(original);
     if (jni_CheckException(env, "GetStringLength")) return false;
@@ -328,7 +330,9 @@ bool jni_GetCheckinOptions(JNIEnv* env, jobject object, CheckinOptions* options)
     if (jni_CheckException(env, "GetObjectClass") || !cls) return false;
     bool all = ReadBooleanField(env, object, cls, "bForceWithoutMerge", &options->bForceWithoutMerge);
     all = ReadBooleanField(env, object, cls, "bKeepCheckedOut", &options->bKeepCheckedOut) && all;
-    all = ReadBooleanField(env, object, cls, "bUpdateVersionIfNoChanges", &options->bUpdateVersionIfNoChanges) && all;
+    all = ReadBooleanField(env, object, cls, "bUpdateVersionIfNoChanges",
+                           &options->bUpdateVersionIfNoChanges) &&
+          all;
     env->DeleteLocalRef(cls);
     jstring value = nullptr;
     if (jni_GetStringMember(env, object, "label", &value)) {
@@ -395,7 +399,8 @@ bool StoreIntField(JNIEnv* env, jobject object, const char* field, int value) {
     return !jni_CheckException(env, "SetIntField");
 }
 
-jobject jni_AllocateTMOXResult(JNIEnv* env, int code, const char* className = "com/corvane/tavrinmox/api/TMOXResult") {
+jobject jni_AllocateTMOXResult(JNIEnv* env, int code,
+                               const char* className = "com/corvane/tavrinmox/api/TMOXResult") {
     jobject object = jni_AllocateObject(env, className);
     if (!object) return nullptr;
     if (!StoreIntField(env, object, "result", code)) {
@@ -415,7 +420,8 @@ jobject jni_AllocateTMOXGetFileResult(JNIEnv* env, int code, unsigned int versio
 }
 
 jobject jni_AllocateTMOXCreateChangelistResult(JNIEnv* env, int code, unsigned int changelistId) {
-    jobject object = jni_AllocateTMOXResult(env, code, "com/corvane/tavrinmox/api/TMOXCreateChangelistResult");
+    jobject object =
+        jni_AllocateTMOXResult(env, code, "com/corvane/tavrinmox/api/TMOXCreateChangelistResult");
     if (object && !StoreIntField(env, object, "changeListID", static_cast<int>(changelistId))) {
         env->DeleteLocalRef(object);
         return nullptr;
@@ -447,93 +453,320 @@ jobject jni_AllocateEnum(JNIEnv* env, const char* className, int value) {
     return constant;
 }
 
-bool StoreBooleanField(JNIEnv* env, jobject object, jclass cls, const char* field, int value) {
-    jfieldID id = env->GetFieldID(cls, field, "Z");
-    if (jni_CheckException(env, field) || !id) return false;
-    env->SetBooleanField(object, id, (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE);
-    return !jni_CheckException(env, "SetBooleanField");
-}
-
-bool StoreObjectField(JNIEnv* env, jobject object, jclass cls, const char* field, const char* type, jobject value) {
-    jfieldID id = env->GetFieldID(cls, field, type);
-    if (jni_CheckException(env, field) || !id) return false;
-    env->SetObjectField(object, id, value);
-    return !jni_CheckException(env, "SetObjectField");
-}
-
-// Every field is tried; null when any of them failed.
-jobject jni_AllocateTMOXBranch(JNIEnv* env, const TMOXBranch& branch) {
-    jobject object = jni_AllocateObject(env, "com/corvane/tavrinmox/api/TMOXBranch");
-    if (!object) return nullptr;
-    jclass cls = env->GetObjectClass(object);
+jobject jni_AllocateDate(JNIEnv* env, int64_t seconds) {
+    if (!env) return nullptr;
+    jobject date = jni_AllocateObject(env, "java/util/Date");
+    if (!date) return nullptr;
+    jclass cls = env->GetObjectClass(date);
     if (jni_CheckException(env, "GetObjectClass") || !cls) {
-        env->DeleteLocalRef(object);
+        env->DeleteLocalRef(date);
         return nullptr;
     }
-    bool all = StoreBooleanField(env, object, cls, "bIsMainline", branch.bIsMainline);
-    all = StoreBooleanField(env, object, cls, "bActive", branch.bActive) && all;
-    all = StoreBooleanField(env, object, cls, "bCacheOnDemand", branch.bCacheOnDemand) && all;
-    all = StoreBooleanField(env, object, cls, "bFrozen", branch.bFrozen) && all;
-    all = StoreBooleanField(env, object, cls, "bHidden", branch.bHidden) && all;
-    all = StoreBooleanField(env, object, cls, "bIsRemoved", branch.bIsRemoved) && all;
-    all = StoreStringField(env, object, cls, "name", branch.name) && all;
-    all = StoreStringField(env, object, cls, "owner", branch.owner) && all;
-    all = StoreStringField(env, object, cls, "comment", branch.comment) && all;
-    jobject type = jni_AllocateEnum(env, "com/corvane/tavrinmox/api/TMOXAPI$eTMOXBranchType", branch.branchType);
-    all = StoreObjectField(env, object, cls, "branchType", "Lcom/corvane/tavrinmox/api/TMOXAPI$eTMOXBranchType;",
-                           type) && all;
-    if (type) env->DeleteLocalRef(type);
+    jmethodID setTime = env->GetMethodID(cls, "setTime", "(J)V");
     env->DeleteLocalRef(cls);
-    if (!all) {
-        env->DeleteLocalRef(object);
+    if (jni_CheckException(env, "GetMethodID") || !setTime) {
+        env->DeleteLocalRef(date);
         return nullptr;
     }
-    return object;
+    env->CallVoidMethod(date, setTime, static_cast<jlong>(seconds) * 1000);
+    jni_CheckException(env, "CallVoidMethod: date.setTime(J)V");
+    return date;
 }
 
-// The array of the list's branches (a failed element stays null); frees
-// the C list on every path. Each element's local reference is given back
-// once it is in the array, so a long list holds a bounded number.
+// Sets the fields of one object by name; ok() turns false for good once a
+// lookup or a store failed, and the later fields are still tried.
+class FieldWriter {
+public:
+    FieldWriter(JNIEnv* env, jobject object) : m_env(env), m_object(object) {
+        m_class = object ? env->GetObjectClass(object) : nullptr;
+        if (jni_CheckException(env, "GetObjectClass") || !m_class) m_ok = false;
+    }
+    ~FieldWriter() {
+        if (m_class) m_env->DeleteLocalRef(m_class);
+    }
+    FieldWriter(const FieldWriter&) = delete;
+    FieldWriter& operator=(const FieldWriter&) = delete;
+    bool ok() const { return m_ok; }
+
+    void Int(const char* field, int value) {
+        if (jfieldID id = Field(field, "I")) {
+            m_env->SetIntField(m_object, id, value);
+            Stored("SetIntField");
+        }
+    }
+    void Long(const char* field, int64_t value) {
+        if (jfieldID id = Field(field, "J")) {
+            m_env->SetLongField(m_object, id, static_cast<jlong>(value));
+            Stored("SetLongField");
+        }
+    }
+    // A C flag from its low byte.
+    void Bool(const char* field, int value) {
+        if (jfieldID id = Field(field, "Z")) {
+            m_env->SetBooleanField(m_object, id, (value & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE);
+            Stored("SetBooleanField");
+        }
+    }
+    void Double(const char* field, double value) {
+        if (jfieldID id = Field(field, "D")) {
+            m_env->SetDoubleField(m_object, id, value);
+            Stored("SetDoubleField");
+        }
+    }
+    // Stores and gives back the value's local reference; a value that
+    // should exist but does not counts as a failure.
+    void Object(const char* field, const char* type, jobject value, bool expected = true) {
+        if (expected && !value) m_ok = false;
+        if (jfieldID id = Field(field, type)) {
+            m_env->SetObjectField(m_object, id, value);
+            Stored("SetObjectField");
+        }
+        if (value) m_env->DeleteLocalRef(value);
+    }
+    void String(const char* field, const char* text) {
+        Object(field, "Ljava/lang/String;", NewJavaString(m_env, text), text != nullptr);
+    }
+    void Date(const char* field, int64_t seconds) {
+        Object(field, "Ljava/util/Date;", jni_AllocateDate(m_env, seconds));
+    }
+    // An enumeration constant; null (not a failure) for a value outside it.
+    void Enum(const char* field, const char* className, int value) {
+        std::string type = std::string("L") + className + ";";
+        Object(field, type.c_str(), jni_AllocateEnum(m_env, className, value), false);
+    }
+
+private:
+    jfieldID Field(const char* field, const char* type) {
+        if (!m_class) return nullptr;
+        jfieldID id = m_env->GetFieldID(m_class, field, type);
+        if (jni_CheckException(m_env, field) || !id) {
+            m_ok = false;
+            return nullptr;
+        }
+        return id;
+    }
+    void Stored(const char* label) {
+        if (jni_CheckException(m_env, label)) m_ok = false;
+    }
+
+    JNIEnv* m_env;
+    jobject m_object;
+    jclass m_class;
+    bool m_ok = true;
+};
+
+// The object when every field was set, else null.
+jobject Finished(JNIEnv* env, jobject object, const FieldWriter& fields) {
+    if (fields.ok()) return object;
+    env->DeleteLocalRef(object);
+    return nullptr;
+}
+
+#define TMOX_JAVA_PACKAGE "com/corvane/tavrinmox/api/"
+
+jobject jni_AllocateTMOXBranch(JNIEnv* env, const TMOXBranch& branch) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXBranch");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Bool("bIsMainline", branch.bIsMainline);
+    f.Bool("bActive", branch.bActive);
+    f.Bool("bCacheOnDemand", branch.bCacheOnDemand);
+    f.Bool("bFrozen", branch.bFrozen);
+    f.Bool("bHidden", branch.bHidden);
+    f.Bool("bIsRemoved", branch.bIsRemoved);
+    f.String("name", branch.name);
+    f.String("owner", branch.owner);
+    f.String("comment", branch.comment);
+    f.Enum("branchType", TMOX_JAVA_PACKAGE "TMOXAPI$eTMOXBranchType", branch.branchType);
+    return Finished(env, object, f);
+}
+
+jobject jni_AllocateTMOXCustomField(JNIEnv* env, const TMOXCustomField& field) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXCustomField");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Int("fieldID", field.fieldID);
+    f.String("fieldCode", field.fieldCode);
+    f.String("fieldName", field.fieldName);
+    f.Enum("fieldType", TMOX_JAVA_PACKAGE "TMOXAPI$eCustomFieldType", field.fieldType);
+    switch (field.fieldType) {
+        case TMOX_CUSTOMFIELD_TEXT:
+        case TMOX_CUSTOMFIELD_LIST:
+        case TMOX_CUSTOMFIELD_USER:
+            f.String("fieldValue_Text", field.fieldValue_Text);
+            break;
+        case TMOX_CUSTOMFIELD_INTEGER:
+            f.Int("fieldValue_Int", field.fieldValue_Int);
+            break;
+        case TMOX_CUSTOMFIELD_FLOAT:
+            f.Double("fieldValue_Float", field.fieldValue_Float);
+            break;
+        case TMOX_CUSTOMFIELD_DATETIME:
+            if (field.fieldValue_DateTime != 0) f.Date("fieldValue_DateTime", field.fieldValue_DateTime);
+            break;
+        case TMOX_CUSTOMFIELD_CHECKBOX:
+            f.Bool("fieldValue_Boolean", field.fieldValue_Boolean);
+            break;
+        default:
+            break;
+    }
+    return Finished(env, object, f);
+}
+
+jobject jni_AllocateTMOXCheckoutInfo(JNIEnv* env, const CheckoutInfo* info) {
+    if (!info) return nullptr;
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXCheckoutInfo");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Int("version", info->version);
+    f.Bool("bExclusive", info->bExclusive);
+    f.String("username", info->username);
+    f.String("location", info->location);
+    f.String("computer", info->computer);
+    f.String("comments", info->comments);
+    f.Date("checkoutTime", info->checkoutTime);
+    return Finished(env, object, f);
+}
+
+jobject jni_allocateTMOXRepo(JNIEnv* env, const TMOXRepo& repo) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXRepo");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Int("totalFiles", repo.totalFiles);
+    f.Int("removedFiles", repo.removedFiles);
+    f.Int("totalSubrepositories", repo.totalSubrepositories);
+    f.Int("removedSubrepositories", repo.removedSubrepositories);
+    f.String("branch", repo.branch);
+    f.String("repository", repo.repository);
+    f.String("comment", repo.comment);
+    return Finished(env, object, f);
+}
+
+// An array of one value object per C record (a record that failed to build
+// leaves its slot null; strict: a failed slot store gives null). Each
+// element's local reference is given back once it is in the array, so a
+// long list holds a bounded number. The list stays the caller's.
+template <typename Record, typename Build>
+jobjectArray BuildObjectArray(JNIEnv* env, const char* className, Record** list, int count, bool strict,
+                              Build build) {
+    if (!env || count < 0 || (!list && count > 0)) return nullptr;
+    jclass cls = env->FindClass(className);
+    if (jni_CheckException(env, "FindClass") || !cls) return nullptr;
+    jobjectArray array = env->NewObjectArray(count, cls, nullptr);
+    env->DeleteLocalRef(cls);
+    if (jni_CheckException(env, "NewObjectArray") || !array) return nullptr;
+    for (int i = 0; i < count; ++i) {
+        jobject element = list[i] ? build(list[i]) : nullptr;
+        env->SetObjectArrayElement(array, i, element);
+        bool failed = jni_CheckException(env, "SetObjectArrayElement");
+        if (element) env->DeleteLocalRef(element);
+        if (failed && strict) {
+            env->DeleteLocalRef(array);
+            return nullptr;
+        }
+    }
+    return array;
+}
+
+// Frees the C list on every path.
 jobjectArray jni_AllocateTMOXBranchesArray(JNIEnv* env, TMOXBranch** branches, int count) {
+    jobjectArray array = BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXBranch", branches, count, false,
+                                          [&](TMOXBranch* b) { return jni_AllocateTMOXBranch(env, *b); });
+    tmox_free_branchlist(branches, count);
+    return array;
+}
+
+jobjectArray jni_AllocateTMOXFileCheckoutInfoArray(JNIEnv* env, CheckoutInfo** infos, int count) {
+    jobjectArray array =
+        BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXCheckoutInfo", infos, count, false,
+                         [&](CheckoutInfo* c) { return jni_AllocateTMOXCheckoutInfo(env, c); });
+    tmox_free_checkoutinfo_list(infos, count);
+    return array;
+}
+
+// The file's custom fields stay the file record's.
+jobject jni_AllocateTMOXFile(JNIEnv* env, const TMOXFile& file) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXFile");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.String("branch", file.branch);
+    f.String("repository", file.repository);
+    f.String("name", file.name);
+    f.String("state", file.state);
+    f.Int("version", file.version);
+    f.Long("size", file.fileSize);
+    f.Bool("bIsShared", file.bIsShared);
+    f.Date("lastModified", file.lastModified);
+    f.Date("lastCheckedIn", file.lastCheckedIn);
+    f.Enum("fileType", TMOX_JAVA_PACKAGE "TMOXAPI$eFileType", file.fileType);
+    f.Enum("expandKeywords", TMOX_JAVA_PACKAGE "TMOXAPI$eExpandKeywordsType", file.expandKeywords);
+    f.Int("numOfCustomFields", file.numOfCustomFields);
+    jobjectArray fields =
+        BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXCustomField", file.customFields, file.numOfCustomFields,
+                         true, [&](TMOXCustomField* c) { return jni_AllocateTMOXCustomField(env, *c); });
+    if (fields) f.Object("customFields", "[L" TMOX_JAVA_PACKAGE "TMOXCustomField;", fields);
+    return Finished(env, object, f);
+}
+
+// A String array of the C texts; with release, frees them on every path.
+jobjectArray NewStringArray(JNIEnv* env, char** texts, int count, bool release) {
     jobjectArray array = nullptr;
-    if (env && count >= 0 && (branches || count == 0)) {
-        jclass cls = env->FindClass("com/corvane/tavrinmox/api/TMOXBranch");
+    if (count >= 0 && (texts || count == 0)) {
+        jclass cls = env->FindClass("java/lang/String");
         if (!jni_CheckException(env, "FindClass") && cls) {
             array = env->NewObjectArray(count, cls, nullptr);
             if (jni_CheckException(env, "NewObjectArray")) array = nullptr;
             env->DeleteLocalRef(cls);
         }
         for (int i = 0; array && i < count; ++i) {
-            jobject element = branches[i] ? jni_AllocateTMOXBranch(env, *branches[i]) : nullptr;
-            env->SetObjectArrayElement(array, i, element);
+            jstring text = NewJavaString(env, texts[i]);
+            env->SetObjectArrayElement(array, i, text);
             jni_CheckException(env, "SetObjectArrayElement");
-            if (element) env->DeleteLocalRef(element);
+            if (text) env->DeleteLocalRef(text);
         }
     }
-    tmox_free_branchlist(branches, count);
+    if (release) tmox_free_stringlist(texts, count);
     return array;
 }
 
+jobject jni_allocateTMOXShareInfo(JNIEnv* env, const ShareInfo& info) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXShareInfo");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Bool("bIsBase", info.bIsBase);
+    f.Int("numOfSharedFiles", info.numOfSharedFiles);
+    f.String("baseShare", info.baseShare);
+    f.Object("sharedFiles", "[Ljava/lang/String;",
+             NewStringArray(env, info.sharedFiles, info.numOfSharedFiles, false));
+    return Finished(env, object, f);
+}
+
+// A result object holding one value object (or an array and its count);
+// null when the value was not built or not stored.
+jobject ResultWith(JNIEnv* env, int code, const char* className, const char* field, const char* type,
+                   jobject value, const char* countField = nullptr, int count = 0) {
+    jobject object = jni_AllocateTMOXResult(env, code, className);
+    if (!object) {
+        if (value) env->DeleteLocalRef(value);
+        return nullptr;
+    }
+    FieldWriter f(env, object);
+    f.Object(field, type, value);
+    if (countField) f.Int(countField, count);
+    return Finished(env, object, f);
+}
+
 jobject jni_AllocateTMOXGetBranchesResult(JNIEnv* env, int code, TMOXBranch** branches, int count) {
-    jobject object = jni_AllocateTMOXResult(env, code, "com/corvane/tavrinmox/api/TMOXGetBranchesResult");
+    jobject object = jni_AllocateTMOXResult(env, code, TMOX_JAVA_PACKAGE "TMOXGetBranchesResult");
     if (!object) {
         tmox_free_branchlist(branches, count);
         return nullptr;
     }
-    bool stored = StoreIntField(env, object, "numOfBranches", count);
+    FieldWriter f(env, object);
+    f.Int("numOfBranches", count);
     jobjectArray array = jni_AllocateTMOXBranchesArray(env, branches, count);
-    if (stored && array) {
-        jclass cls = env->GetObjectClass(object);
-        stored = !jni_CheckException(env, "GetObjectClass") && cls &&
-                 StoreObjectField(env, object, cls, "branches", "[Lcom/corvane/tavrinmox/api/TMOXBranch;", array);
-        if (cls) env->DeleteLocalRef(cls);
-    }
-    if (array) env->DeleteLocalRef(array);
-    if (!stored) {
-        env->DeleteLocalRef(object);
-        return nullptr;
-    }
-    return object;
+    if (array) f.Object("branches", "[L" TMOX_JAVA_PACKAGE "TMOXBranch;", array);
+    return Finished(env, object, f);
 }
 
 // Frees the text on every path.
@@ -611,7 +844,8 @@ jobject ConnectRsa(JNIEnv* env, jobject self, jstring host, jint port, jstring r
                    jstring password, jobject contextObject) {
     int code = EntryCheck(env, self, contextObject);
     if (code != TMOX_SUCCESS) return env ? jni_AllocateTMOXResult(env, code) : nullptr;
-    BorrowedText hostText(env, host), keyText(env, rsaKey), userText(env, username), passwordText(env, password);
+    BorrowedText hostText(env, host), keyText(env, rsaKey), userText(env, username),
+        passwordText(env, password);
     {
         JavaContext context(env, contextObject);
         context.get()->size = kContextSize;
@@ -622,28 +856,46 @@ jobject ConnectRsa(JNIEnv* env, jobject self, jstring host, jint port, jstring r
     return jni_AllocateTMOXResult(env, code);
 }
 
+// fileProperties, fileShareInfo, repoProperties: a cleared record of the
+// given size filled by the C call, its object in the result, and the
+// record's members freed whether or not the result was made.
+template <typename Record, typename Call, typename Build, typename Free>
+jobject RecordQuery(JNIEnv* env, jobject self, jobject contextObject, int recordSize, const char* className,
+                    const char* field, const char* type, Call call, Build build, Free release) {
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.recordSize = recordSize;
+    int code = RunWithContext(env, self, contextObject,
+                              [&](TMOXContext* context) { return call(context, &record); });
+    jobject result = env ? ResultWith(env, code, className, field, type, build(env, record)) : nullptr;
+    release(&record);
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connect(JNIEnv* env, jobject self, jstring host,
-                                                                        jint port, jstring username,
-                                                                        jstring password, jobject context) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connect(JNIEnv* env, jobject self,
+                                                                         jstring host, jint port,
+                                                                         jstring username, jstring password,
+                                                                         jobject context) {
     return ConnectRsa(env, self, host, port, nullptr, username, password, context);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connectRSA(JNIEnv* env, jobject self, jstring host,
-                                                                           jint port, jstring rsaKey,
-                                                                           jstring username, jstring password,
-                                                                           jobject context) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connectRSA(JNIEnv* env, jobject self,
+                                                                            jstring host, jint port,
+                                                                            jstring rsaKey, jstring username,
+                                                                            jstring password,
+                                                                            jobject context) {
     return ConnectRsa(env, self, host, port, rsaKey, username, password, context);
 }
 
 // Options that cannot be read whole are dropped: the empty record is refused
 // by the C function as invalid parameters.
 JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connectExt(JNIEnv* env, jobject self,
-                                                                           jobject optionsObject,
-                                                                           jobject contextObject) {
+                                                                            jobject optionsObject,
+                                                                            jobject contextObject) {
     int code = EntryCheck(env, self, contextObject);
     if (code == TMOX_SUCCESS && !optionsObject) code = TMOX_INVALID_PARAMETER;
     if (code != TMOX_SUCCESS) return env ? jni_AllocateTMOXResult(env, code) : nullptr;
@@ -664,27 +916,29 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_connectExt(JNIE
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_disconnect(JNIEnv* env, jobject self,
-                                                                        jobject contextObject) {
+                                                                         jobject contextObject) {
     if (!env || !self || !contextObject) return;
     JavaContext context(env, contextObject);
     if (context.read()) tmox_disconnect(context.get());
 }
 
-JNIEXPORT jstring JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getLastError(JNIEnv* env, jobject, jint code) {
+JNIEXPORT jstring JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getLastError(JNIEnv* env, jobject,
+                                                                              jint code) {
     char* text = tmox_get_last_error(code);
     jstring result = env ? NewJavaString(env, text) : nullptr;
     tmox_free_string(text);
     return result;
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getFile(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                         jstring fileName, jstring localDirectory,
-                                                         jobject timestampType, jint version, jboolean makeWritable) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getFile(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+    jstring localDirectory, jobject timestampType, jint version, jboolean makeWritable) {
     unsigned int got = 0;
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         TMOXTimestampType type = TMOX_TIMESTAMP_CURRENT;
         if (!jni_GetTimestampType(env, timestampType, &type)) return int(TMOX_INVALID_PARAMETER);
-        BorrowedText repositoryText(env, repository), nameText(env, fileName), folderText(env, localDirectory);
+        BorrowedText repositoryText(env, repository), nameText(env, fileName),
+            folderText(env, localDirectory);
         got = static_cast<unsigned int>(version);
         return tmox_get_file(context, repositoryText.get(), nameText.get(), folderText.get(), type, &got,
                              makeWritable ? 1 : 0);
@@ -692,14 +946,17 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getFile(JNIEnv*
     return jni_AllocateTMOXGetFileResult(env, code, got);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_listRootRepo(JNIEnv* env, jobject self, jobject contextObject) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_listRootRepo(JNIEnv* env, jobject self,
+                                                                              jobject contextObject) {
     char* rootRepo = nullptr;
     int code = RunWithContext(env, self, contextObject,
                               [&](TMOXContext* context) { return tmox_list_root_repo(context, &rootRepo); });
     return jni_AllocateTMOXListRootRepoResult(env, code, rootRepo);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getBranches(JNIEnv* env, jobject self, jobject contextObject, jboolean allBranches) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getBranches(JNIEnv* env, jobject self,
+                                                                             jobject contextObject,
+                                                                             jboolean allBranches) {
     TMOXBranch** branches = nullptr;
     int count = 0;
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
@@ -708,85 +965,97 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getBranches(JNI
     return jni_AllocateTMOXGetBranchesResult(env, code, branches, count);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_addFile(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                         jstring localFile, jstring comment, jobject optionsObject,
-                                                         jint changelistId) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_addFile(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring localFile, jstring comment,
+    jobject optionsObject, jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText repositoryText(env, repository), fileText(env, localFile), commentText(env, comment);
         AddOptions options;
         if (optionsObject) jni_GetAddOptions(env, optionsObject, &options);
-        int result = tmox_add_file(context, repositoryText.get(), fileText.get(), commentText.get(),
-                                   optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));
+        int result =
+            tmox_add_file(context, repositoryText.get(), fileText.get(), commentText.get(),
+                          optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));
         if (optionsObject) free_AddOptions(&options);
         return result;
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_addDirectory(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                              jstring localDirectory, jstring comment,
-                                                              jboolean recursive, jint changelistId) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_addDirectory(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring localDirectory,
+    jstring comment, jboolean recursive, jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
-        BorrowedText repositoryText(env, repository), folderText(env, localDirectory), commentText(env, comment);
+        BorrowedText repositoryText(env, repository), folderText(env, localDirectory),
+            commentText(env, comment);
         return tmox_add_directory(context, repositoryText.get(), folderText.get(), commentText.get(),
                                   recursive ? 1 : 0, static_cast<unsigned int>(changelistId));
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_checkin(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                         jstring localFilePath, jstring comment,
-                                                         jobject optionsObject, jint changelistId) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_checkin(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring localFilePath,
+    jstring comment, jobject optionsObject, jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText repositoryText(env, repository), pathText(env, localFilePath), commentText(env, comment);
         CheckinOptions options;
         if (optionsObject) jni_GetCheckinOptions(env, optionsObject, &options);
-        int result = tmox_checkin(context, repositoryText.get(), pathText.get(), commentText.get(),
-                                  optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));
+        int result =
+            tmox_checkin(context, repositoryText.get(), pathText.get(), commentText.get(),
+                         optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));
         if (optionsObject) free_CheckinOptions(&options);
         return result;
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_checkout(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                          jstring fileName, jstring localDirectory, jstring comment,
-                                                          jobject optionsObject, jint changelistId) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_checkout(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+    jstring localDirectory, jstring comment, jobject optionsObject, jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
-        BorrowedText repositoryText(env, repository), nameText(env, fileName), folderText(env, localDirectory),
-            commentText(env, comment);
+        BorrowedText repositoryText(env, repository), nameText(env, fileName),
+            folderText(env, localDirectory), commentText(env, comment);
         CheckoutOptions options;
         if (optionsObject) jni_GetCheckoutOptions(env, optionsObject, &options);
-        return tmox_checkout(context, repositoryText.get(), nameText.get(), folderText.get(), commentText.get(),
-                             optionsObject ? &options : nullptr, static_cast<unsigned int>(changelistId));
+        return tmox_checkout(context, repositoryText.get(), nameText.get(), folderText.get(),
+                             commentText.get(), optionsObject ? &options : nullptr,
+                             static_cast<unsigned int>(changelistId));
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_undoCheckout(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                              jstring fileName, jobject optionsObject) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_undoCheckout(JNIEnv* env, jobject self,
+                                                                              jobject contextObject,
+                                                                              jstring repository,
+                                                                              jstring fileName,
+                                                                              jobject optionsObject) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText repositoryText(env, repository), nameText(env, fileName);
         UndoCheckoutOptions options;
         if (optionsObject) jni_GetUndoCheckoutOptions(env, optionsObject, &options);
-        return tmox_undo_checkout(context, repositoryText.get(), nameText.get(), optionsObject ? &options : nullptr);
+        return tmox_undo_checkout(context, repositoryText.get(), nameText.get(),
+                                  optionsObject ? &options : nullptr);
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_setState(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                          jstring fileName, jstring comment, jstring state) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_setState(JNIEnv* env, jobject self,
+                                                                          jobject contextObject,
+                                                                          jstring repository,
+                                                                          jstring fileName, jstring comment,
+                                                                          jstring state) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText repositoryText(env, repository), nameText(env, fileName), commentText(env, comment),
             stateText(env, state);
-        return tmox_set_state(context, repositoryText.get(), nameText.get(), commentText.get(), stateText.get());
+        return tmox_set_state(context, repositoryText.get(), nameText.get(), commentText.get(),
+                              stateText.get());
     });
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranch(JNIEnv* env, jobject self, jobject contextObject, jstring repository,
-                                                              jstring newBranchName, jstring comment,
-                                                              jobject branchType, jboolean copyCustomFields) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranch(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring newBranchName,
+    jstring comment, jobject branchType, jboolean copyCustomFields) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         int type = 0;
         if (!jni_GetTMOXBranchType(env, branchType, &type)) return int(TMOX_INVALID_PARAMETER);
@@ -797,11 +1066,10 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranch(JN
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFromTimestamp(JNIEnv* env, jobject self, jobject contextObject,
-                                                                           jstring repository, jstring newBranchName,
-                                                                           jobject timestamp, jboolean includeRemoved,
-                                                                           jstring comment, jobject branchType,
-                                                                           jboolean copyCustomFields) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFromTimestamp(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring newBranchName,
+    jobject timestamp, jboolean includeRemoved, jstring comment, jobject branchType,
+    jboolean copyCustomFields) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         int type = 0;
         int64_t seconds = 0;
@@ -815,11 +1083,9 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFro
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFromLabel(JNIEnv* env, jobject self, jobject contextObject,
-                                                                       jstring repository, jstring newBranchName,
-                                                                       jstring label, jboolean includeRemoved,
-                                                                       jstring comment, jobject branchType,
-                                                                       jboolean copyCustomFields) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFromLabel(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring newBranchName,
+    jstring label, jboolean includeRemoved, jstring comment, jobject branchType, jboolean copyCustomFields) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         int type = 0;
         if (!jni_GetTMOXBranchType(env, branchType, &type)) return int(TMOX_INVALID_PARAMETER);
@@ -832,8 +1098,10 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createBranchFro
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_renameBranch(JNIEnv* env, jobject self, jobject contextObject, jstring newBranchName,
-                                                              jstring comment) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_renameBranch(JNIEnv* env, jobject self,
+                                                                              jobject contextObject,
+                                                                              jstring newBranchName,
+                                                                              jstring comment) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText nameText(env, newBranchName), commentText(env, comment);
         return tmox_rename_branch(context, nameText.get(), commentText.get());
@@ -841,8 +1109,11 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_renameBranch(JN
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_removeBranch(JNIEnv* env, jobject self, jobject contextObject, jstring comment,
-                                                              jboolean destroy, jstring ownerUserName) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_removeBranch(JNIEnv* env, jobject self,
+                                                                              jobject contextObject,
+                                                                              jstring comment,
+                                                                              jboolean destroy,
+                                                                              jstring ownerUserName) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText commentText(env, comment), ownerText(env, ownerUserName);
         return tmox_remove_branch(context, commentText.get(), destroy ? 1 : 0, ownerText.get());
@@ -850,8 +1121,10 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_removeBranch(JN
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_restoreBranch(JNIEnv* env, jobject self, jobject contextObject, jstring comment,
-                                                               jstring ownerUserName) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_restoreBranch(JNIEnv* env, jobject self,
+                                                                               jobject contextObject,
+                                                                               jstring comment,
+                                                                               jstring ownerUserName) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText commentText(env, comment), ownerText(env, ownerUserName);
         return tmox_restore_branch(context, commentText.get(), ownerText.get());
@@ -859,8 +1132,9 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_restoreBranch(J
     return jni_AllocateTMOXResult(env, code);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createChangelist(JNIEnv* env, jobject self, jobject contextObject,
-                                                                  jstring changelistName) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createChangelist(JNIEnv* env, jobject self,
+                                                                                  jobject contextObject,
+                                                                                  jstring changelistName) {
     unsigned int id = 0;
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         BorrowedText nameText(env, changelistName);
@@ -869,12 +1143,73 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_createChangelis
     return jni_AllocateTMOXCreateChangelistResult(env, code, id);
 }
 
-JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_commitChangelist(JNIEnv* env, jobject self, jobject contextObject,
-                                                                  jint changelistId) {
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_commitChangelist(JNIEnv* env, jobject self,
+                                                                                  jobject contextObject,
+                                                                                  jint changelistId) {
     int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
         return tmox_commit_changelist(context, static_cast<unsigned int>(changelistId));
     });
     return jni_AllocateTMOXResult(env, code);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileCheckoutInfo(JNIEnv* env, jobject self,
+                                                                                  jobject contextObject,
+                                                                                  jstring repository,
+                                                                                  jstring fileName) {
+    CheckoutInfo** infos = nullptr;
+    int count = 0;
+    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
+        BorrowedText repositoryText(env, repository), nameText(env, fileName);
+        return tmox_file_checkout_info(context, repositoryText.get(), nameText.get(), &infos, &count);
+    });
+    if (!env) {
+        tmox_free_checkoutinfo_list(infos, count);
+        return nullptr;
+    }
+    jobjectArray array = jni_AllocateTMOXFileCheckoutInfoArray(env, infos, count);
+    return ResultWith(env, code, TMOX_JAVA_PACKAGE "TMOXFileCheckoutInfoResult", "checkoutInfo",
+                      "[L" TMOX_JAVA_PACKAGE "TMOXCheckoutInfo;", array, "numOfCheckouts", count);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileProperties(JNIEnv* env, jobject self,
+                                                                                jobject contextObject,
+                                                                                jstring repository,
+                                                                                jstring fileName) {
+    return RecordQuery<TMOXFile>(
+        env, self, contextObject, 112, TMOX_JAVA_PACKAGE "TMOXFilePropertiesResult", "Props",
+        "L" TMOX_JAVA_PACKAGE "TMOXFile;",
+        [&](TMOXContext* context, TMOXFile* file) {
+            BorrowedText repositoryText(env, repository), nameText(env, fileName);
+            return tmox_file_properties(context, repositoryText.get(), nameText.get(), file);
+        },
+        jni_AllocateTMOXFile, tmox_free_file_props);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileShareInfo(JNIEnv* env, jobject self,
+                                                                               jobject contextObject,
+                                                                               jstring repository,
+                                                                               jstring fileName) {
+    return RecordQuery<ShareInfo>(
+        env, self, contextObject, 32, TMOX_JAVA_PACKAGE "TMOXFileShareInfoResult", "shareInfo",
+        "L" TMOX_JAVA_PACKAGE "TMOXShareInfo;",
+        [&](TMOXContext* context, ShareInfo* info) {
+            BorrowedText repositoryText(env, repository), nameText(env, fileName);
+            return tmox_file_share_info(context, repositoryText.get(), nameText.get(), info);
+        },
+        jni_allocateTMOXShareInfo, tmox_free_share_info);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_repoProperties(JNIEnv* env, jobject self,
+                                                                                jobject contextObject,
+                                                                                jstring repository) {
+    return RecordQuery<TMOXRepo>(
+        env, self, contextObject, 48, TMOX_JAVA_PACKAGE "TMOXRepoPropertiesResult", "props",
+        "L" TMOX_JAVA_PACKAGE "TMOXRepo;",
+        [&](TMOXContext* context, TMOXRepo* repo) {
+            BorrowedText repositoryText(env, repository);
+            return tmox_repo_properties(context, repositoryText.get(), repo);
+        },
+        jni_allocateTMOXRepo, tmox_free_repo_props);
 }
 
 }  // extern "C"

@@ -3,6 +3,10 @@ import com.corvane.tavrinmox.api.TMOXBranch;
 import com.corvane.tavrinmox.api.TMOXCheckinOptions;
 import com.corvane.tavrinmox.api.TMOXCheckoutOptions;
 import com.corvane.tavrinmox.api.TMOXCreateChangelistResult;
+import com.corvane.tavrinmox.api.TMOXFileCheckoutInfoResult;
+import com.corvane.tavrinmox.api.TMOXFilePropertiesResult;
+import com.corvane.tavrinmox.api.TMOXFileShareInfoResult;
+import com.corvane.tavrinmox.api.TMOXRepoPropertiesResult;
 import com.corvane.tavrinmox.api.TMOXGetBranchesResult;
 import com.corvane.tavrinmox.api.TMOXUndoCheckoutOptions;
 import com.corvane.tavrinmox.api.TMOXConnectOptions;
@@ -51,6 +55,12 @@ public final class TMOXAPIJavaTest {
                 "--line", "mainline Demo",
                 "--line", "file Demo/a.txt text 1 0 one\\n",
                 "--line", "file Demo/b.txt text 1 0 bee\\n",
+                "--line", "file Demo/held.txt text 1 1700000000 held\\n",
+                "--line", "file Demo/src/b.c text 1 0 b\\n",
+                "--line", "file Demo/src/c.c text 1 0 c\\n",
+                "--line", "remove Demo/src/c.c",
+                "--line", "repo Demo/src/sub",
+                "--line", "checkout bob Demo Demo/held.txt exclusive /tmp/bobwork",
                 "--line", "branch Dev Demo",
                 "--line", "workdir ann Demo Demo " + work));
         ProcessBuilder builder = new ProcessBuilder(args);
@@ -303,6 +313,67 @@ public final class TMOXAPIJavaTest {
         checkEquals(-101, TMOXAPI.getBranches(null, false).result, "getBranches, null context");
     }
 
+    // The query results as objects: texts, numbers, dates and enumeration
+    // constants; a failed query still answers its object.
+    private static void queries(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        TMOXFilePropertiesResult props = TMOXAPI.fileProperties(context, "Demo", "held.txt");
+        checkEquals(0, props.result, "fileProperties: " + TMOXAPI.getLastError(props.result));
+        check(props.Props != null, "fileProperties: the file object");
+        if (props.Props != null) {
+            checkEquals("held.txt", props.Props.name, "file name");
+            checkEquals("Demo", props.Props.repository, "file repository");
+            checkEquals(1, props.Props.version, "file version");
+            checkEquals(TMOXAPI.eFileType.TEXT, props.Props.fileType, "file type");
+            checkEquals(TMOXAPI.eExpandKeywordsType.NONE, props.Props.expandKeywords, "keyword expansion");
+            checkEquals(new Date(1700000000000L), props.Props.lastCheckedIn, "file check-in date");
+            checkEquals(5L, props.Props.size, "file size");
+            check(props.Props.customFields != null
+                      && props.Props.customFields.length == props.Props.numOfCustomFields,
+                  "custom fields array");
+        }
+        TMOXFileCheckoutInfoResult checkouts = TMOXAPI.fileCheckoutInfo(context, "Demo", "held.txt");
+        checkEquals(0, checkouts.result, "fileCheckoutInfo");
+        checkEquals(1, checkouts.numOfCheckouts, "fileCheckoutInfo: count");
+        if (checkouts.checkoutInfo != null && checkouts.checkoutInfo.length == 1) {
+            checkEquals("bob", checkouts.checkoutInfo[0].username, "check-out user");
+            checkEquals("/tmp/bobwork", checkouts.checkoutInfo[0].location, "check-out location");
+            check(checkouts.checkoutInfo[0].bExclusive, "check-out exclusive");
+            check(checkouts.checkoutInfo[0].checkoutTime != null, "check-out time");
+        } else {
+            check(false, "one check-out object");
+        }
+        TMOXFileShareInfoResult share = TMOXAPI.fileShareInfo(context, "Demo", "held.txt");
+        checkEquals(0, share.result, "fileShareInfo");
+        check(share.shareInfo != null && !share.shareInfo.bIsBase && share.shareInfo.numOfSharedFiles == 0
+                  && share.shareInfo.sharedFiles != null && share.shareInfo.sharedFiles.length == 0,
+              "an unshared file's share object");
+        TMOXRepoPropertiesResult repo = TMOXAPI.repoProperties(context, "Demo/src");
+        checkEquals(0, repo.result, "repoProperties");
+        if (repo.props != null) {
+            checkEquals("Demo/src", repo.props.repository, "repository name");
+            checkEquals(2, repo.props.totalFiles, "repository files");
+            checkEquals(1, repo.props.removedFiles, "repository removed files");
+            checkEquals(1, repo.props.totalSubrepositories, "repository subrepositories");
+            checkEquals(null, repo.props.comment, "repository comment");
+        } else {
+            check(false, "the repository object");
+        }
+
+        // Failures: the code with the object of the cleared record.
+        props = TMOXAPI.fileProperties(context, "Demo", "missing.txt");
+        check(props.result != 0, "fileProperties of a missing file fails");
+        check(props.Props != null && props.Props.name == null && props.Props.version == 0
+                  && new Date(0).equals(props.Props.lastModified)
+                  && props.Props.fileType == TMOXAPI.eFileType.UNKNOWN,
+              "fileProperties failure: the cleared record's object");
+        checkouts = TMOXAPI.fileCheckoutInfo(at(cookie + 1, "Demo", "Demo"), "Demo", "held.txt");
+        checkEquals(-104, checkouts.result, "fileCheckoutInfo, stale cookie");
+        check(checkouts.checkoutInfo != null && checkouts.checkoutInfo.length == 0 && checkouts.numOfCheckouts == 0,
+              "fileCheckoutInfo, stale cookie: empty");
+        checkEquals(-101, TMOXAPI.repoProperties(null, "Demo").result, "repoProperties, null context");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -324,6 +395,7 @@ public final class TMOXAPIJavaTest {
             concurrentThreads(context.cookie, work);
             checkoutAndCheckin(context.cookie, work);
             branches(context.cookie);
+            queries(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");

@@ -105,4 +105,15 @@ public final class TMOXAPI {
     public static native TMOXCreateChangelistResult createChangelist(TMOXContext context, String changelistName);
 
     public static native TMOXResult commitChangelist(TMOXContext context, int changelistId);
+
+    public static native TMOXFileCheckoutInfoResult fileCheckoutInfo(TMOXContext context, String repository,
+                                                                     String fileName);
+
+    public static native TMOXFilePropertiesResult fileProperties(TMOXContext context, String repository,
+                                                                 String fileName);
+
+    public static native TMOXFileShareInfoResult fileShareInfo(TMOXContext context, String repository,
+                                                               String fileName);
+
+    public static native TMOXRepoPropertiesResult repoProperties(TMOXContext context, String repository);
 }

@@ -1,0 +1,5 @@
+package com.corvane.tavrinmox.api;
+
+public class TMOXFilePropertiesResult extends TMOXResult {
+    public TMOXFile Props;
+}

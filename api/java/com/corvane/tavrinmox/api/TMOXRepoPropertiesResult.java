@@ -1,0 +1,5 @@
+package com.corvane.tavrinmox.api;
+
+public class TMOXRepoPropertiesResult extends TMOXResult {
+    public TMOXRepo props;
+}
