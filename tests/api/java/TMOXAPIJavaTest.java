@@ -374,6 +374,28 @@ public final class TMOXAPIJavaTest {
         checkEquals(-101, TMOXAPI.repoProperties(null, "Demo").result, "repoProperties, null context");
     }
 
+    // A Java exception raised inside a native call is described and cleared
+    // there: the caller gets the code, the thread can go on calling.
+    private static void exceptionsStayInside(int cookie) {
+        TMOXContext context = at(cookie, "Demo", null);
+        Date throwing = new Date() {
+            @Override
+            public long getTime() {
+                throw new IllegalStateException("getTime refused");
+            }
+        };
+        TMOXResult r = null;
+        try {
+            r = TMOXAPI.createBranchFromTimestamp(context, "Demo", "Never", throwing, false, "",
+                                                  TMOXAPI.eTMOXBranchType.BASELINE, false);
+        } catch (Throwable t) {
+            check(false, "an exception left the native method: " + t);
+        }
+        checkEquals(-100, r == null ? null : r.result, "a date whose getTime throws");
+        checkEquals(cookie, context.cookie, "the context written back after the exception");
+        checkEquals(0, TMOXAPI.listRootRepo(at(cookie, "Demo", "Dev")).result, "a call after the exception");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -396,6 +418,7 @@ public final class TMOXAPIJavaTest {
             checkoutAndCheckin(context.cookie, work);
             branches(context.cookie);
             queries(context.cookie);
+            exceptionsStayInside(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");
