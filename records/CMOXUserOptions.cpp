@@ -218,6 +218,35 @@ TMOX_GUARDED_SETTER(SetCodeReviewerDiffIgnoreWhitespaceAmountOption, bool, kCode
 
 #undef TMOX_GUARDED_SETTER
 
+namespace {
+
+void CopyMenu(LArray& to, const LArray& from) {
+    to.Clear();
+    for (uint32_t i = 1; i <= from.GetCount(); ++i) {
+        int32_t item = 0;
+        if (from.FetchItemAt(i, &item)) to.InsertItemsAt(1, LArray::index_Last, &item);
+    }
+}
+
+// The menu of a right-click menu group.
+LArray& MenuOfGroup(CMOXContextMenuItems& items, int group) {
+    if (group == G::kBranchMenu) return items.GetBranchItems();
+    if (group == G::kRepositoryMenu) return items.GetRepositoryItems();
+    return items.GetFileItems();
+}
+
+constexpr int kMenuGroups[] = {G::kBranchMenu, G::kRepositoryMenu, G::kFileListMenu};
+
+}  // namespace
+
+void CMOXUserOptions::SetContextMenuItems(CMOXContextMenuItems* items) {
+    CMOXContextMenuItems* old = GetContextMenuItems();
+    if (old && items && items != old)
+        for (int group : kMenuGroups)
+            if (IsRequired(group)) CopyMenu(MenuOfGroup(*items, group), MenuOfGroup(*old, group));
+    CMOXBaseUserOptions::SetContextMenuItems(items);
+}
+
 void CMOXUserOptions::SetDialogDefaults(const CMOXDialogDefaults& v) {
     for (const DialogGroup& row : kDialogGroups)
         if (!IsRequired(row.group)) CopyDialogDefaultsGroup(m_dialogDefaults, v, row.group);
@@ -294,6 +323,12 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             break;
         case G::kCompressProxyTransfers: m_compressProxyTransfers = from.GetCompressProxyFileTransfers(); break;
         case G::kFileManagerSettings: m_fileManagerCommand = from.GetFileManagerCommand(); break;
+        case G::kBranchMenu:
+        case G::kRepositoryMenu:
+        case G::kFileListMenu:
+            if (m_contextMenuItems && from.GetContextMenuItems())
+                CopyMenu(MenuOfGroup(*m_contextMenuItems, group), MenuOfGroup(*from.GetContextMenuItems(), group));
+            break;
         case G::kDiffMergeApplications:
             m_diffMerge.ApplyDefaultSettingsList(&from.GetDiffMergeSettings(), m_applyingRequired);
             break;
@@ -358,6 +393,13 @@ bool CMOXUserOptions::ReadFromRegistry(const CZQRegistry& registry) {
     tools.ReadFromRegistry(registry);
     tools.ApplyDefaultSettingsList(requiredTools.get(), true);
     SetDiffMergeSettings(tools);
+    if (GetContextMenuItems()) {
+        auto items = std::make_unique<CMOXContextMenuItems>();
+        items->CopyFrom(GetContextMenuItems());
+        items->CopyPluginPointersFrom(GetContextMenuItems());
+        items->Read(registry);
+        SetContextMenuItems(items.release());
+    }
     CZQString value;
     for (const Key& key : kKeys) {
         if (registry.GetProperty(key.name, value, 0)) key.read(*this, value);

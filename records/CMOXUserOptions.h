@@ -79,6 +79,8 @@ public:
     void SetCodeReviewerDiffIgnoreCaseOption(bool v) override;
     void SetCodeReviewerDiffIgnoreWhitespaceOption(bool v) override;
     void SetCodeReviewerDiffIgnoreWhitespaceAmountOption(bool v) override;
+    // Takes the items; the layout of each required menu stays the old one.
+    void SetContextMenuItems(CMOXContextMenuItems* items) override;
 
     // Merges every group the defaults record gives at this level (the
     // groups' members copied directly; the flag of each set for level 2).

@@ -693,3 +693,32 @@ TEST_F(UserOptionsFile, RequiredToolHalvesKeepTheUsersOwn) {
     EXPECT_EQ(options.GetDiffMergeSettings().FetchSettingsAt(1)->m_twoWayType, 3);
     EXPECT_FALSE(options.GetDiffMergeSettings().FetchSettingsAt(1)->IsRequired());
 }
+
+TEST_F(UserOptionsFile, RequiredMenuLayoutsStayTheServers) {
+    CMOXUserOptions options(true);
+    CMOXDefaultUserOptions defaults(false);
+    defaults.SetPolicy(G::kBranchMenu, kUserOptionRequired);
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);  // no items: only the flag
+    EXPECT_TRUE(options.IsRequired(G::kBranchMenu));
+    EXPECT_EQ(options.GetContextMenuItems(), nullptr);
+
+    auto menus = [](int32_t branch, int32_t file) {
+        auto* items = new CMOXContextMenuItems;
+        items->GetBranchItems().InsertItemsAt(1, LArray::index_Last, &branch);
+        items->GetFileItems().InsertItemsAt(1, LArray::index_Last, &file);
+        return items;
+    };
+    CMOXUserOptions user(true);
+    user.SetContextMenuItems(menus(1, 2));
+    defaults.SetContextMenuItems(menus(7, 8));
+    user.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    int32_t item = 0;
+    ASSERT_TRUE(user.GetContextMenuItems()->GetBranchItems().FetchItemAt(1, &item));
+    EXPECT_EQ(item, 7);
+    user.SetContextMenuItems(menus(3, 4));
+    ASSERT_TRUE(user.GetContextMenuItems()->GetBranchItems().FetchItemAt(1, &item));
+    EXPECT_EQ(item, 7);  // required: the server's layout stays
+    ASSERT_TRUE(user.GetContextMenuItems()->GetFileItems().FetchItemAt(1, &item));
+    EXPECT_EQ(item, 4);
+    EXPECT_EQ(user.GetContextMenuItems()->GetBranchItems().GetCount(), 1u);
+}
