@@ -2,8 +2,10 @@
 #include "api/CMOXAPIQueryCommands.h"
 
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXEventKinds.h"
 
 void CMOXAPIProperty::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
                               const CZQString& repository) {
@@ -50,5 +52,37 @@ void CMOXAPILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool, const CZQ
             RetrieveCustomFieldDefinitions();
             break;
         }
+    }
+}
+
+void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_t action, const CZQString& branch,
+                             const CZQString& repository, bool includeStateChanges,
+                             bool includeCustomFieldChanges, const CVRDateTime& from, const CVRDateTime& to,
+                             const CZQString& fromVersion, const CZQString& toVersion) {
+    m_context = context;
+    m_item = item;
+    m_action = action;
+    m_branch = branch;
+    m_repository = repository;
+    m_showWorkflowChanges = includeStateChanges;
+    m_showCustomFieldChanges = includeCustomFieldChanges;
+    m_dateFrom = from;
+    m_dateTo = to;
+    m_versionFrom = fromVersion;
+    m_versionTo = toVersion;
+}
+
+void CMOXAPIHistory::ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList&) {
+    const CMOXEventList* events = reply ? reply->GetEventList() : nullptr;
+    if (!events) return;
+    m_hasList = true;
+    for (uint32_t i = 1; i <= events->GetCount(); ++i) {
+        const CMOXEvent* event = events->FetchMOXEventAt(i);
+        if (!event || !AreUserVersionDateSelected(event, m_userFormerNames)) continue;
+        const int16_t type = event->GetEventType();
+        if (m_action != 0 && type != m_action) continue;
+        if (type == kMOXEventCustomFieldChanged && !m_showCustomFieldChanges) continue;
+        if (type == kMOXEventStateChanged && !m_showWorkflowChanges) continue;
+        m_events.emplace_back(event->Clone());
     }
 }

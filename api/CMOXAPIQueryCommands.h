@@ -1,6 +1,7 @@
 // The interface's query commands: property keeps the file or repository of
-// the server's reply, ls its file list and lsmainline the mainline names,
-// for the conversion instead of describing them.
+// the server's reply, ls its file list, lsmainline the mainline names and
+// history the events it selects, for the conversion instead of describing
+// them.
 #pragma once
 
 #include <memory>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "api/CMOXAPICommands.h"
+#include "cli/CMOXCLIHistory.h"
 #include "cli/CMOXCLILs.h"
 #include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIProperty.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
@@ -57,4 +60,24 @@ public:
 
 private:
     std::vector<CZQString> m_names;
+};
+
+class CMOXAPIHistory : public CMOXAPICommand<CMOXCLIHistory> {
+public:
+    // action 0: every action; from and to unset, and versions "scratch" and
+    // "current": no range.
+    void SetArgs(TMOXContext* context, const CZQString& item, int16_t action, const CZQString& branch,
+                 const CZQString& repository, bool includeStateChanges, bool includeCustomFieldChanges,
+                 const CVRDateTime& from, const CVRDateTime& to, const CZQString& fromVersion,
+                 const CZQString& toVersion);
+    // Keeps copies of the events inside the ranges, of the action, without
+    // the state and custom field changes not asked for.
+    void ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList& visited) override;
+    // Null when the reply carried no event list.
+    const std::vector<std::unique_ptr<CMOXEvent>>* Events() const { return m_hasList ? &m_events : nullptr; }
+
+private:
+    int16_t m_action = 0;
+    bool m_hasList = false;
+    std::vector<std::unique_ptr<CMOXEvent>> m_events;
 };

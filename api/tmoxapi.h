@@ -32,6 +32,8 @@
 #ifndef TMOXAPI_H
 #define TMOXAPI_H
 
+#include <time.h>
+
 #include "tmoxapi_records.h"
 
 #ifdef __cplusplus
@@ -232,6 +234,22 @@ TMOX_API int tmox_list_files_in_repo(TMOXContext* context, const char* repositor
 TMOX_API int tmox_list_subrepos(TMOXContext* context, const char* repository, TMOXRepo*** repos, int* count);
 /* The mainline names for tmox_free_stringlist. */
 TMOX_API int tmox_get_mainlines(TMOXContext* context, char*** names, int* count);
+/* The history events of a file as 56-byte records for
+ * tmox_free_history_itemlist: of the action (TMOX_ACTION_ANY: all), state
+ * and custom field changes only when asked for; within a range of times
+ * (seconds since 1970 UTC, -1: open) or of versions (-1: open). *items and
+ * *count are written only when the server sent an event list. */
+TMOX_API int tmox_file_history(TMOXContext* context, const char* repository, const char* fileName,
+                               int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
+                               FileHistoryItem*** items, int* count);
+TMOX_API int tmox_file_history_by_daterange(TMOXContext* context, const char* repository, const char* fileName,
+                                            int includeStateChanges, int includeCustomFieldChanges,
+                                            TMOXFileAction action, time_t from, time_t to,
+                                            FileHistoryItem*** items, int* count);
+TMOX_API int tmox_file_history_by_version(TMOXContext* context, const char* repository, const char* fileName,
+                                          int includeStateChanges, int includeCustomFieldChanges,
+                                          TMOXFileAction action, int fromVersion, int toVersion,
+                                          FileHistoryItem*** items, int* count);
 /* Searches below the root repository of the context's branch, recursively:
  * by file name, by a regular expression on file names, for the files
  * checked out to a user and for the files carrying a label. Results as

@@ -91,6 +91,38 @@ int SearchForFilesGeneric(TMOXContext* context, const CZQString& pattern, TMOXFi
     return code;
 }
 
+// The history of one file, its events kept as the command selects them.
+int GetHistoryGeneric(TMOXContext* context, const char* repository, const char* fileName,
+                      int includeCustomFieldChanges, int includeStateChanges, TMOXFileAction action, int64_t from,
+                      int64_t to, int fromVersion, int toVersion, FileHistoryItem*** items, int* count) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString branch = Text(context->branch), repo = Text(repository), file = Text(fileName);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, repo, &file, branch);
+    if (checks.Failed()) return checks.Code();
+    auto date = [](int64_t seconds) {
+        CVRDateTime out;
+        if (seconds != -1) out.SetDateTimeFromSeconds(static_cast<long>(seconds));
+        return out;
+    };
+    const CZQString fromText = fromVersion == -1 ? CZQString("scratch") : Text(std::to_string(fromVersion).c_str());
+    const CZQString toText = toVersion == -1 ? CZQString("current") : Text(std::to_string(toVersion).c_str());
+    CMOXAPIHistory command;
+    command.SetArgs(context, file, static_cast<int16_t>(action), branch, repo, includeStateChanges != 0,
+                    includeCustomFieldChanges != 0, date(from), date(to), fromText, toText);
+    int code = MOXAPICall::Run(command);
+    if (code == 0 && command.Events()) {
+        const auto& kept = *command.Events();
+        code = MOXAPIRecords::FillResultList(static_cast<uint32_t>(kept.size()), items, count,
+                                             [&](uint32_t i, FileHistoryItem** record) {
+                                                 return SetHistoryItemProperties(kept[i].get(), record);
+                                             });
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
 // The user and label searches check their text before the context.
 int SearchWithRequiredText(TMOXContext* context, const char* text, const char* failText, TMOXFile*** files,
                            int* count, bool byUser) {
@@ -257,6 +289,27 @@ int tmox_get_mainlines(TMOXContext* context, char*** names, int* count) {
     }
     MOXAPICall::UpdateCookie(context);
     return code;
+}
+
+int tmox_file_history(TMOXContext* context, const char* repository, const char* fileName,
+                      int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
+                      FileHistoryItem*** items, int* count) {
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
+                             -1, -1, -1, -1, items, count);
+}
+
+int tmox_file_history_by_daterange(TMOXContext* context, const char* repository, const char* fileName,
+                                   int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
+                                   time_t from, time_t to, FileHistoryItem*** items, int* count) {
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
+                             from, to, -1, -1, items, count);
+}
+
+int tmox_file_history_by_version(TMOXContext* context, const char* repository, const char* fileName,
+                                 int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
+                                 int fromVersion, int toVersion, FileHistoryItem*** items, int* count) {
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
+                             -1, -1, fromVersion, toVersion, items, count);
 }
 
 int tmox_search_files_by_name(TMOXContext* context, const char* pattern, TMOXFile*** files, int* count) {

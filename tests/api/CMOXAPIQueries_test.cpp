@@ -3,11 +3,13 @@
 // counts, and the checks before each, every result released.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "InterfaceSession.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -276,6 +278,88 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, &names, nullptr));
     EXPECT_EQ("Invalid parameter.", LastError(-100));
     EXPECT_EQ(-100, tmox_get_mainlines(&m_context, nullptr, &count));
+}
+
+// A file with four versions, a state change at version 2 and a custom field
+// change at version 3.
+class InterfaceHistory : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        const std::string events = m_temp.write(
+            "history.txt",
+            "event Demo Demo/h.txt 31 2 ann 1650000100 Done - moved\n"
+            "event Demo Demo/h.txt 30 3 ann 1700000100 - - field\n");
+        ::setenv("TMOX_DEVSERVER_HISTORY", events.c_str(), 1);
+        StartSession({"mainline Demo", "file Demo/h.txt text 1 1600000000 1\\n",
+                      "file Demo/h.txt text 2 1650000000 2\\n", "file Demo/h.txt text 3 1700000000 3\\n",
+                      "file Demo/h.txt text 4 1750000000 4\\n"});
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        At("Demo", "Demo");
+    }
+    tmoxtest::TempDir m_temp;
+};
+
+TEST_F(InterfaceHistory, SelectionsAndRanges) {
+    enum Form { kWhole, kDates, kVersions };
+    struct Case {
+        const char* name;
+        Form form;
+        int states, fields;
+        TMOXFileAction action;
+        int64_t from, to;  // times or versions
+        std::vector<std::string> events;  // "type@version", in the returned order
+    } cases[] = {
+        {"no state or field changes", kWhole, 0, 0, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "4@3", "4@4"}},
+        {"both", kWhole, 1, 1, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "31@2", "4@3", "30@3", "4@4"}},
+        {"check-ins only", kWhole, 1, 1, TMOX_ACTION_CHECKIN, -1, -1, {"4@2", "4@3", "4@4"}},
+        {"states only", kWhole, 1, 0, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "31@2", "4@3", "4@4"}},
+        {"scratch to current", kVersions, 0, 0, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "4@3", "4@4"}},
+        {"versions 2 to 3", kVersions, 1, 1, TMOX_ACTION_ANY, 2, 3, {"4@2", "31@2", "4@3", "30@3"}},
+        {"from version 3", kVersions, 0, 0, TMOX_ACTION_ANY, 3, -1, {"4@3", "4@4"}},
+        {"dates around versions 2 and 3", kDates, 0, 0, TMOX_ACTION_ANY, 1640000000, 1710000000, {"4@2", "4@3"}},
+        {"from a date on", kDates, 0, 0, TMOX_ACTION_ANY, 1710000000, -1, {"4@4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileHistoryItem** items = nullptr;
+        int count = -1;
+        int code = 0;
+        switch (c.form) {
+            case kWhole:
+                code = tmox_file_history(&m_context, "Demo", "h.txt", c.states, c.fields, c.action, &items, &count);
+                break;
+            case kDates:
+                code = tmox_file_history_by_daterange(&m_context, "Demo", "h.txt", c.states, c.fields, c.action,
+                                                      c.from, c.to, &items, &count);
+                break;
+            case kVersions:
+                code = tmox_file_history_by_version(&m_context, "Demo", "h.txt", c.states, c.fields, c.action,
+                                                    static_cast<int>(c.from), static_cast<int>(c.to), &items,
+                                                    &count);
+                break;
+        }
+        ASSERT_EQ(0, code) << LastError(code);
+        std::vector<std::string> events;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(56, items[i]->recordSize);
+            events.push_back(std::to_string(items[i]->action) + "@" + std::to_string(items[i]->version));
+        }
+        tmox_free_history_itemlist(items, count);
+        EXPECT_EQ(c.events, events);
+    }
+    struct Check {
+        const char *branch, *repository, *file, *detail;
+    } checks[] = {{"Demo", "", "h.txt", "Repository name not defined."},
+                  {"Demo", "Demo", "", "File name not defined."},
+                  {"", "Demo", "h.txt", "Branch in context not defined."}};
+    for (const Check& c : checks) {
+        At("Demo", c.branch);
+        FileHistoryItem** items = nullptr;
+        int count = 0;
+        EXPECT_EQ(-100, tmox_file_history(&m_context, c.repository, c.file, 1, 1, TMOX_ACTION_ANY, &items, &count));
+        EXPECT_NE(std::string::npos, LastError(-100).find(c.detail)) << LastError(-100);
+        EXPECT_EQ(nullptr, items);
+    }
 }
 
 }  // namespace
