@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -150,109 +151,115 @@ bool CMOXCLIProperty::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    bool ok = true;
+    using PU = CMOXCLIParseUtils;
     bool haveItem = false;
     bool attachGiven = false, overrideOption = false, connectionGiven = false, inheritGiven = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        switch (letter) {
-            case 0: {
-                CZQString item;
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", item, error);
-                if (ok && haveItem) {
-                    error = CZQString("Too many files or repositories.\n");
-                    ok = false;
-                }
-                if (ok) {
-                    m_item = item;
-                    haveItem = true;
-                }
-                break;
-            }
-            case 'a': {
-                ZQItemAttachment defect = static_cast<ZQItemAttachment>(m_attachIssues);
-                ZQItemAttachment testCase = static_cast<ZQItemAttachment>(m_attachTestCases);
-                ZQItemAttachment requirement = static_cast<ZQItemAttachment>(m_attachRequirements);
-                ok = CMOXCLIParseUtils::ParseAttachBrindel(value, defect, testCase, requirement, error);
-                if (ok) {
-                    m_attachIssues = defect;
-                    m_attachTestCases = testCase;
-                    m_attachRequirements = requirement;
-                    m_trackerGiven = attachGiven = true;
-                }
-                if (!ok && Std(error).find('%') != std::string::npos) ReplaceRenamableFieldCodesInCZQString(error);
-                break;
-            }
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'd':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "list deleted files", m_listDeleted, error);
-                break;
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "inheriting parent settings", m_inheritTracker,
-                                                        error);
-                if (ok) m_trackerGiven = inheritGiven = true;
-                break;
-            case 'k':
-                ok = CMOXCLIParseUtils::ParseFileKeywordOption(value, m_keyword, error);
-                m_keywordGiven = ok;
-                break;
-            case 'n':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "inheriting parent settings", m_inheritCodeReview,
-                                                        error);
-                if (ok) m_codeReviewGiven = true;
-                break;
-            case 'o':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "overriding default Pelcor ALM connection",
-                                                         m_overrideAllowed, error);
-                if (ok) m_trackerGiven = m_overrideGiven = overrideOption = true;
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseCodeReviewOptions(value, m_reviewOnCheckin, m_reviewOnAdd, error);
-                break;
-            case 's':
-                ok = CMOXCLIParseUtils::ParseString(value, "Pelcor ALM connection", m_connectionName, error);
-                if (ok) m_trackerGiven = connectionGiven = true;
-                break;
-            case 't':
-                ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);
-                m_fileTypeGiven = ok;
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "list extended info", m_extendedInfo, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('a',
+                   [&](const CZQString& value, CZQString& error) {
+                       ZQItemAttachment defect = static_cast<ZQItemAttachment>(m_attachIssues);
+                       ZQItemAttachment testCase = static_cast<ZQItemAttachment>(m_attachTestCases);
+                       ZQItemAttachment requirement = static_cast<ZQItemAttachment>(m_attachRequirements);
+                       if (!PU::ParseAttachBrindel(value, defect, testCase, requirement, error)) {
+                           if (Std(error).find('%') != std::string::npos) ReplaceRenamableFieldCodesInCZQString(error);
+                           return false;
+                       }
+                       m_attachIssues = defect;
+                       m_attachTestCases = testCase;
+                       m_attachRequirements = requirement;
+                       m_trackerGiven = attachGiven = true;
+                       return true;
+                   }),
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBranch(value, m_branch, nullptr, error);
+                   }),
+        OptOwnText('d',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "list deleted files", m_listDeleted, error);
+                   }),
+        OptOwnText('i',
+                   [&](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseBoolOption(value, "inheriting parent settings", m_inheritTracker, error))
+                           return false;
+                       m_trackerGiven = inheritGiven = true;
+                       return true;
+                   }),
+        OptOwnText('k',
+                   [this](const CZQString& value, CZQString& error) {
+                       return m_keywordGiven = PU::ParseFileKeywordOption(value, m_keyword, error);
+                   }),
+        OptOwnText('n',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseBoolOption(value, "inheriting parent settings", m_inheritCodeReview, error))
+                           return false;
+                       m_codeReviewGiven = true;
+                       return true;
+                   }),
+        OptOwnText('o',
+                   [&](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseBoolOption2(value, "overriding default Pelcor ALM connection",
+                                                 m_overrideAllowed, error))
+                           return false;
+                       m_trackerGiven = m_overrideGiven = overrideOption = true;
+                       return true;
+                   }),
+        OptOwnText('p',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseRepository(value, "repository", m_repository, error);
+                   }),
+        OptOwnText('r',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseCodeReviewOptions(value, m_reviewOnCheckin, m_reviewOnAdd, error);
+                   }),
+        OptOwnText('s',
+                   [&](const CZQString& value, CZQString& error) {
+                       if (!PU::ParseString(value, "Pelcor ALM connection", m_connectionName, error)) return false;
+                       m_trackerGiven = connectionGiven = true;
+                       return true;
+                   }),
+        OptOwnText('t',
+                   [this](const CZQString& value, CZQString& error) {
+                       return m_fileTypeGiven = PU::ParseFileType(value, m_fileType, error);
+                   }),
+        OptOwnText('x',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption(value, "list extended info", m_extendedInfo, error);
+                   }),
+    };
+    const WordHandler word = [this, &haveItem](const CZQString& arg) {
+        CZQString item, error;
+        bool ok = PU::ParseRepository(arg, "file/repository", item, error);
+        if (ok && haveItem) {
+            error = CZQString("Too many files or repositories.\n");
+            ok = false;
         }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
+        if (ok) {
+            m_item = item;
+            haveItem = true;
+            return true;
+        }
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    };
+    switch (RunOptionTable(list, 3, options, word, help)) {
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            AppendSyntaxBlock(kUsage);
+            return false;
+        case kLoopDone:
+            break;
     }
-    if (ok && inheritGiven && (attachGiven || overrideOption || connectionGiven)) {
-        m_message.Append("use either option -i or one or more options -o, -s and -a.\n");
-        ok = false;
-    } else if (ok && m_codeReviewGiven && (m_reviewOnCheckin != 0 || m_reviewOnAdd != 0)) {
-        m_message.Append("use either option -n or one or more of option -r.\n");
-        ok = false;
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    const char* conflict = nullptr;
+    if (inheritGiven && (attachGiven || overrideOption || connectionGiven))
+        conflict = "use either option -i or one or more options -o, -s and -a.\n";
+    else if (m_codeReviewGiven && (m_reviewOnCheckin != 0 || m_reviewOnAdd != 0))
+        conflict = "use either option -n or one or more of option -r.\n";
+    if (!conflict) return true;
+    m_message.Append(conflict);
+    AppendSyntaxBlock(kUsage);
+    return false;
 }
 
 void CMOXCLIProperty::BuildRequest(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
