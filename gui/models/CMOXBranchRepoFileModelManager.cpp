@@ -4,6 +4,9 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
@@ -63,6 +66,7 @@ CMOXBranchRepoFileModelManager::CMOXBranchRepoFileModelManager(CMOXClientDoc* do
     : QObject(parent), m_document(document), m_numberLocale(QLocale::system()) {
     m_numberLocale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     m_branchTreeModel = new CMOXBranchTreeModel(this, this);
+    qRegisterMetaType<CmdStatus>("CmdStatus");
 }
 
 CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() {
@@ -191,4 +195,44 @@ void CMOXBranchRepoFileModelManager::DestroyAllFileDataStores() {
         delete branches;
     }
     m_fileStatusStore.clear();
+}
+
+void CMOXBranchRepoFileModelManager::BuildBranchBundledRequest(const CZQStringList* names,
+                                                               const CVRDateTimeList* times,
+                                                               CMOXRequestBundledRequests* bundle) const {
+    if (!names || !times || !bundle) return;
+    for (uint32_t at = 1; at <= names->GetCount(); ++at) {
+        const CZQString* name = names->GetStringAt(at);
+        const CVRDateTime* time = times->GetDateTimePtr(at);
+        if (!name || !time) continue;
+        const CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(*name);
+        if (row && row->GetBranchListTime().IsDateTimeSet() && !(row->GetBranchListTime() != *time) &&
+            !(row->GetBranch() && (row->GetBranch()->m_flags & CMOXBranch::kFlagRestricted)))
+            continue;
+        auto* request = new CMOXRequestGetBranchList;
+        request->m_repository = *name;
+        bundle->AddRequest(request);
+    }
+}
+
+void CMOXBranchRepoFileModelManager::UpdateBranchModel(CMOXRequestBundledRequestsResp* reply) {
+    if (!m_branchTreeModel) return;
+    QList<CMOXBranchTreeMainlineModelItem*> inserts;
+    CMOXBranchTreeModel::MainlineUpdates updates;
+    m_branchTreeModel->UpdateBranchModel(reply, &inserts, &updates);
+    m_branchTreeModel->ProcessModelInserts(&inserts);
+    m_branchTreeModel->ProcessModelUpdates(&updates);
+    m_branchTreeModel->EmitModelDataChanged();
+}
+
+void CMOXBranchRepoFileModelManager::ReportServerFailure(CmdStatus status) {
+    if (status != 9 && status != 10 && status != 196) return;
+    m_disconnectStatus = status;
+    emit signalServerDisconnect(status);
+}
+
+void CMOXBranchRepoFileModelManager::ReportServerReachable() {
+    if (!m_disconnectStatus) return;
+    m_disconnectStatus = 0;
+    emit signalServerReconnect();
 }

@@ -22,6 +22,10 @@ typedef uint8_t CmdStatus;
 
 class CMOXBranch;
 class CMOXClientDoc;
+class CMOXRequestBundledRequests;
+class CMOXRequestBundledRequestsResp;
+class CVRDateTimeList;
+class CZQStringList;
 class CMOXFileListObj;
 class CZQString;
 
@@ -71,6 +75,22 @@ public:
     int GetBranchChildCount(const CMOXBranch* branch) const;
     CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
     CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
+
+    // Adds one branch list request for each mainline (names and times pair
+    // by position) whose row is missing, has another or no branch-list time,
+    // or is restricted.
+    void BuildBranchBundledRequest(const CZQStringList* names, const CVRDateTimeList* times,
+                                   CMOXRequestBundledRequests* bundle) const;
+    // Merges the branch lists of a bundle reply into the model; a null reply
+    // changes nothing but still announces the change.
+    void UpdateBranchModel(CMOXRequestBundledRequestsResp* reply);
+
+    // Statuses 9, 10 and 196 emit signalServerDisconnect and are held;
+    // others change nothing.
+    void ReportServerFailure(CmdStatus status);
+    // With a held status: emits signalServerReconnect once and clears it.
+    void ReportServerReachable();
+    CmdStatus GetDisconnectStatus() const { return m_disconnectStatus; }
 
     // The stored object, still owned by the store, or null.
     CMOXFileListObj* GetFileListObjFromDataStore_Raw(const QString& mainline, uint32_t branchID,

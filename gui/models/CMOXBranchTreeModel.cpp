@@ -8,6 +8,9 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 
 namespace {
@@ -428,6 +431,38 @@ CMOXBranchTreeMainlineModelItem* CMOXBranchTreeModel::BuildMainlineItem(const CM
     return item;
 }
 
+CMOXBranchTreeMainlineModelItem* CMOXBranchTreeModel::BuildRefreshedMainlineItem(const CMOXBranch& record,
+                                                                                 const CMOXBranchList& list,
+                                                                                 const CVRDateTime& time) const {
+    CMOXBranchTreeMainlineModelItem* item = BuildMainlineItem(record, list, time);
+    item->SetLastUpdate(time);
+    item->SetBranchListTime(time);
+    return item;
+}
+
+void CMOXBranchTreeModel::UpdateBranchModel(CMOXRequestBundledRequestsResp* reply,
+                                            QList<CMOXBranchTreeMainlineModelItem*>* inserts,
+                                            MainlineUpdates* updates) {
+    if (!reply || !inserts || !updates || !m_root) return;
+    for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
+        auto* branchReply = dynamic_cast<CMOXRequestGetBranchListResp*>(reply->GetResponseAt(at));
+        if (!branchReply || !branchReply->m_branches) continue;
+        const CMOXBranchList& list = *branchReply->m_branches;
+        const CVRDateTime& time = branchReply->m_timestamp;
+        if (const CMOXBranch* record = list.FetchMOXBranchAt(1)) {
+            CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(record->m_name);
+            if (!row) {
+                inserts->append(BuildRefreshedMainlineItem(*record, list, time));
+            } else if (row->GetBranchListTime() != time || !row->GetBranchListTime().IsDateTimeSet() ||
+                       (row->GetBranch() && (row->GetBranch()->m_flags & CMOXBranch::kFlagRestricted))) {
+                if (CMOXBranchTreeMainlineModelItem* earlier = updates->value(row)) delete earlier;
+                updates->insert(row, BuildRefreshedMainlineItem(*record, list, time));
+            }
+        }
+        if (m_manager) m_manager->ReportServerReachable();
+    }
+}
+
 void CMOXBranchTreeModel::InitializeStructure() {
     if (m_root) {
         CMOXBranchListList* lists = m_cachedLists;
@@ -497,9 +532,7 @@ void CMOXBranchTreeModel::RefreshMainlineModelItem(CMOXBranchTreeMainlineModelIt
     if (!m_root || !item || !time || !list || !updates || m_root->childCount() == 0) return;
     const CMOXBranch* record = list->FetchMOXBranchAt(1);
     if (!record) return;
-    CMOXBranchTreeMainlineModelItem* fresh = BuildMainlineItem(*record, *list, *time);
-    fresh->SetLastUpdate(*time);
-    fresh->SetBranchListTime(*time);
+    CMOXBranchTreeMainlineModelItem* fresh = BuildRefreshedMainlineItem(*record, *list, *time);
     if (CMOXBranchTreeMainlineModelItem* earlier = updates->value(item)) delete earlier;
     updates->insert(item, fresh);
 }

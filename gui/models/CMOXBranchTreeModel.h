@@ -19,6 +19,7 @@ class CMOXBranch;
 class CMOXBranchList;
 class CMOXBranchListList;
 class CMOXBranchRepoFileModelManager;
+class CMOXRequestBundledRequestsResp;
 class CZQStringList;
 
 class CMOXBranchTreeModelItem {
@@ -134,6 +135,11 @@ public:
     // Frees everything without model signals.
     void EmptyModel();
 
+    // New mainline items for the branch lists of a bundle reply that are new
+    // (to inserts) or changed against their row (old item -> new item, to
+    // updates); nothing that views see changes.
+    void UpdateBranchModel(CMOXRequestBundledRequestsResp* reply, QList<CMOXBranchTreeMainlineModelItem*>* inserts,
+                           MainlineUpdates* updates);
     void ProcessModelInserts(QList<CMOXBranchTreeMainlineModelItem*>* inserts);
     void ProcessModelUpdates(MainlineUpdates* updates);
     void EmitModelDataChanged();
@@ -152,6 +158,9 @@ private:
     // subtree built from list.
     CMOXBranchTreeMainlineModelItem* BuildMainlineItem(const CMOXBranch& record, const CMOXBranchList& list,
                                                        const CVRDateTime& time) const;
+    // The same with its last update and branch-list time set to time.
+    CMOXBranchTreeMainlineModelItem* BuildRefreshedMainlineItem(const CMOXBranch& record, const CMOXBranchList& list,
+                                                                const CVRDateTime& time) const;
     static void BuildRecursiveBranchTree(CMOXBranchTreeModelItem* item, const CMOXBranchList& list,
                                          const CVRDateTime& time);
     void FreeCachedObjects();

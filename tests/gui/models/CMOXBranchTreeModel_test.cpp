@@ -10,7 +10,11 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
+#include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -71,6 +75,27 @@ void Fill(CMOXBranchTreeModel& model, std::initializer_list<CMOXBranchList*> lis
     }
     model.CacheInitializationTempObjects(all, times);
     model.InitializeStructure();
+}
+
+// A bundle reply of one branch-list reply per list (null: a reply without
+// a list), each stamped with its day, and one reply of another kind.
+std::unique_ptr<CMOXRequestBundledRequestsResp> Reply(std::initializer_list<std::pair<CMOXBranchList*, int>> lists) {
+    auto reply = std::make_unique<CMOXRequestBundledRequestsResp>();
+    for (const auto& [list, day] : lists) {
+        auto* member = new CMOXRequestGetBranchListResp;
+        member->m_branches.reset(list);
+        member->m_timestamp = Stamp(day);
+        reply->AddResponse(member);
+    }
+    reply->AddResponse(new CMOXRequestGetBranchPropertiesResp);
+    return reply;
+}
+
+QStringList Requested(const CMOXRequestBundledRequests& bundle) {
+    QStringList names;
+    for (uint32_t at = 1; at <= bundle.GetRequestCount(); ++at)
+        names << ToQString(static_cast<CMOXRequestGetBranchList*>(bundle.GetRequestAt(at))->m_repository);
+    return names;
 }
 
 QString Text(const QModelIndex& index) { return index.data(Qt::DisplayRole).toString(); }
@@ -277,6 +302,115 @@ private slots:
         QCOMPARE(Text(model.index(1, 0)), QStringLiteral("Gamma (mainline)"));
         model.RemoveDeletedMainlinesFromCache(nullptr);
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    void aRefreshAsksOnlyForChangedOrRestrictedMainlines() {
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        CMOXBranchList* restricted = BetaList();
+        restricted->FetchMOXBranchAt(1)->m_flags = CMOXBranch::kFlagRestricted;
+        Fill(*manager.GetBranchTreeModel(), {AlphaList(), restricted, MakeList("{C}", {{0, kNone, "Gamma", "Gamma", 1, 0}})}, 1);
+        manager.GetBranchTreeModel()->AddNewMainlineToCache("Delta");  // placeholder: no time yet
+        const struct {
+            const char* name;
+            int day;
+            bool asked;
+        } rows[] = {
+            {"Alpha", 1, false},  // unchanged
+            {"Beta", 1, true},    // restricted
+            {"Gamma", 2, true},   // another time
+            {"Delta", 1, true},   // no time
+            {"Omega", 1, true},   // no row
+        };
+        CZQStringList names;
+        CVRDateTimeList times;
+        QStringList expected;
+        for (const auto& row : rows) {
+            names.AddStringToList(row.name);
+            times.AddDateTime(new CVRDateTime(Stamp(row.day)));
+            if (row.asked) expected << QString::fromUtf8(row.name);
+        }
+        names.AddStringToList("Unpaired");  // no time at its position: skipped
+        CMOXRequestBundledRequests bundle;
+        manager.BuildBranchBundledRequest(&names, &times, &bundle);
+        QCOMPARE(Requested(bundle), expected);
+        times.EmptyListAndDeleteContents();
+    }
+
+    void aBundleReplyInsertsNewMainlinesAndRebuildsChangedOnes() {
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
+        Fill(model, {AlphaList(), BetaList()}, 1);
+        CMOXBranchTreeMainlineModelItem* alpha = model.FindMainlineModelItemByName("Alpha");
+        CMOXBranchTreeModelItem* betaDev = static_cast<CMOXBranchTreeModelItem*>(
+            model.FindIndexForBranch("Dev", "Beta").data(Qt::UserRole).value<void*>());
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        auto reply = Reply({{MakeList("{A}", {{0, kNone, "Alpha", "Alpha", 1, 0}}), 2},
+                            {BetaList(), 1},  // unchanged: kept as it is
+                            {new CMOXBranchList, 3},
+                            {nullptr, 3},
+                            {MakeList("{N}", {{0, kNone, "New", "New", 1, 0}, {2, 0, "Side", "New/Side", 1, 0}}), 4}});
+        manager.UpdateBranchModel(reply.get());
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.FindMainlineModelItemByName("Alpha"), alpha);
+        QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+        QCOMPARE(alpha->GetBranchListTime(), Stamp(2));
+        QCOMPARE(model.FindIndexForBranch("Dev", "Beta").data(Qt::UserRole).value<void*>(), static_cast<void*>(betaDev));
+        QCOMPARE(model.FindBranchIDByName("Side", "New"), 2u);
+        QCOMPARE(model.FindMainlineModelItemByName("New")->GetBranchListTime(), Stamp(4));
+        manager.UpdateBranchModel(nullptr);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void serverFailuresAreHeldUntilTheNextList() {
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        Fill(*manager.GetBranchTreeModel(), {AlphaList()});
+        QSignalSpy lost(&manager, &CMOXBranchRepoFileModelManager::signalServerDisconnect);
+        QSignalSpy back(&manager, &CMOXBranchRepoFileModelManager::signalServerReconnect);
+        const struct {
+            CmdStatus status;
+            bool held;
+        } rows[] = {{9, true}, {10, true}, {196, true}, {1, false}, {11, false}, {195, false}, {197, false}};
+        for (const auto& row : rows) {
+            lost.clear();
+            manager.ReportServerFailure(row.status);
+            QCOMPARE(lost.count(), row.held ? 1 : 0);
+            QCOMPARE(manager.GetDisconnectStatus(), row.held ? row.status : CmdStatus(0));
+            if (row.held) QCOMPARE(lost.at(0).at(0).toInt(), int(row.status));
+            back.clear();
+            manager.UpdateBranchModel(Reply({{new CMOXBranchList, 1}, {new CMOXBranchList, 1}}).get());
+            QCOMPARE(back.count(), row.held ? 1 : 0);
+            QCOMPARE(manager.GetDisconnectStatus(), CmdStatus(0));
+        }
+    }
+
+    void branchListsFromTheServerBuildTheTree() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line", "mainline Second MID-2"}),
+                 server.error().c_str());
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(30);
+        QCOMPARE(int(comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                                   false, false, false)),
+                 0);
+        CMOXBranchRepoFileModelManager manager(nullptr);
+        manager.GetBranchTreeModel()->InitializeStructure();
+        auto reply = std::make_unique<CMOXRequestBundledRequestsResp>();
+        for (const char* mainline : {"Main", "Second"}) {
+            auto* member = new CMOXRequestGetBranchListResp;
+            CMOXBranchList* list = nullptr;
+            QCOMPARE(int(comms.GetBranchList(mainline, list, &member->m_timestamp)), 0);
+            member->m_branches.reset(list);
+            reply->AddResponse(member);
+        }
+        manager.UpdateBranchModel(reply.get());
+        CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(Text(model.index(1, 0)), QStringLiteral("Second (mainline)"));
+        QVERIFY(model.FindMainlineModelItemByName("Main")->GetBranchListTime().IsDateTimeSet());
+        QCOMPARE(model.FindBranchIDByName("Main", "Main"), 0u);
     }
 
     void theManagerForwardsToItsModel() {
