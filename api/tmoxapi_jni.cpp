@@ -872,6 +872,30 @@ jobject RecordQuery(JNIEnv* env, jobject self, jobject contextObject, int record
     return result;
 }
 
+// The list queries: the list and count the C call gives, converted into the
+// result's array and count; the C list is freed on every path.
+jobject FileListResult(JNIEnv* env, int code, TMOXFile** files, int count) {
+    jobjectArray array = nullptr;
+    if (env)
+        array = BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXFile", files, count, true,
+                                 [&](TMOXFile* file) { return jni_AllocateTMOXFile(env, *file); });
+    tmox_free_file_propslist(files, count);
+    if (!env) return nullptr;
+    return ResultWith(env, code, TMOX_JAVA_PACKAGE "TMOXSearchFileResult", "files",
+                      "[L" TMOX_JAVA_PACKAGE "TMOXFile;", array, "numOfFiles", count);
+}
+
+template <typename Call>
+jobject FileQuery(JNIEnv* env, jobject self, jobject contextObject, jstring argument, Call call) {
+    TMOXFile** files = nullptr;
+    int count = 0;
+    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
+        BorrowedText text(env, argument);
+        return call(context, text.get(), &files, &count);
+    });
+    return FileListResult(env, code, files, count);
+}
+
 }  // namespace
 
 extern "C" {
@@ -1210,6 +1234,77 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_repoProperties(
             return tmox_repo_properties(context, repositoryText.get(), repo);
         },
         jni_allocateTMOXRepo, tmox_free_repo_props);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_listFilesInRepo(JNIEnv* env, jobject self,
+                                                                                 jobject contextObject,
+                                                                                 jstring text) {
+    return FileQuery(env, self, contextObject, text, tmox_list_files_in_repo);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_searchFilesByName(JNIEnv* env, jobject self,
+                                                                                   jobject contextObject,
+                                                                                   jstring text) {
+    return FileQuery(env, self, contextObject, text, tmox_search_files_by_name);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_searchFilesByRegex(JNIEnv* env, jobject self,
+                                                                                    jobject contextObject,
+                                                                                    jstring text) {
+    return FileQuery(env, self, contextObject, text, tmox_search_files_by_regex);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_searchFilesByCheckoutUser(
+    JNIEnv* env, jobject self, jobject contextObject, jstring text) {
+    return FileQuery(env, self, contextObject, text, tmox_search_files_by_checkout_user);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_searchFilesByLabel(JNIEnv* env, jobject self,
+                                                                                    jobject contextObject,
+                                                                                    jstring text) {
+    return FileQuery(env, self, contextObject, text, tmox_search_files_by_label);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_listSubrepos(JNIEnv* env, jobject self,
+                                                                              jobject contextObject,
+                                                                              jstring repository) {
+    TMOXRepo** repos = nullptr;
+    int count = 0;
+    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
+        BorrowedText repositoryText(env, repository);
+        return tmox_list_subrepos(context, repositoryText.get(), &repos, &count);
+    });
+    jobjectArray array = nullptr;
+    if (env)
+        array = BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXRepo", repos, count, true,
+                                 [&](TMOXRepo* repo) { return jni_allocateTMOXRepo(env, *repo); });
+    tmox_free_repo_propslist(repos, count);
+    if (!env) return nullptr;
+    return ResultWith(env, code, TMOX_JAVA_PACKAGE "TMOXRepoListResult", "repos",
+                      "[L" TMOX_JAVA_PACKAGE "TMOXRepo;", array, "numOfRepos", count);
+}
+
+// The count first, then the names.
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getMainlines(JNIEnv* env, jobject self,
+                                                                              jobject contextObject) {
+    char** names = nullptr;
+    int count = 0;
+    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
+        return tmox_get_mainlines(context, &names, &count);
+    });
+    if (!env) {
+        tmox_free_stringlist(names, count);
+        return nullptr;
+    }
+    jobject object = jni_AllocateTMOXResult(env, code, TMOX_JAVA_PACKAGE "TMOXGetMainlinesResult");
+    if (!object) {
+        tmox_free_stringlist(names, count);
+        return nullptr;
+    }
+    FieldWriter f(env, object);
+    f.Int("numOfMainlines", count);
+    f.Object("Mainlines", "[Ljava/lang/String;", NewStringArray(env, names, count, true));
+    return Finished(env, object, f);
 }
 
 }  // extern "C"

@@ -7,7 +7,12 @@ import com.corvane.tavrinmox.api.TMOXFileCheckoutInfoResult;
 import com.corvane.tavrinmox.api.TMOXFilePropertiesResult;
 import com.corvane.tavrinmox.api.TMOXFileShareInfoResult;
 import com.corvane.tavrinmox.api.TMOXRepoPropertiesResult;
+import com.corvane.tavrinmox.api.TMOXFile;
 import com.corvane.tavrinmox.api.TMOXGetBranchesResult;
+import com.corvane.tavrinmox.api.TMOXGetMainlinesResult;
+import com.corvane.tavrinmox.api.TMOXRepo;
+import com.corvane.tavrinmox.api.TMOXRepoListResult;
+import com.corvane.tavrinmox.api.TMOXSearchFileResult;
 import com.corvane.tavrinmox.api.TMOXUndoCheckoutOptions;
 import com.corvane.tavrinmox.api.TMOXConnectOptions;
 import com.corvane.tavrinmox.api.TMOXContext;
@@ -396,6 +401,55 @@ public final class TMOXAPIJavaTest {
         checkEquals(0, TMOXAPI.listRootRepo(at(cookie, "Demo", "Dev")).result, "a call after the exception");
     }
 
+    private static List<String> fileNames(TMOXSearchFileResult r) {
+        List<String> names = new ArrayList<>();
+        if (r.files != null) for (TMOXFile f : r.files) names.add(f == null ? null : f.name);
+        java.util.Collections.sort(names);
+        return names;
+    }
+
+    // The list queries: mainline names, a repository's files and
+    // subrepositories, and the searches, each array with its count.
+    private static void lists(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        TMOXGetMainlinesResult mainlines = TMOXAPI.getMainlines(context);
+        checkEquals(0, mainlines.result, "getMainlines");
+        checkEquals(1, mainlines.numOfMainlines, "getMainlines: count");
+        checkEquals(List.of("Demo"), mainlines.Mainlines == null ? null : List.of(mainlines.Mainlines), "mainlines");
+        checkEquals(cookie, context.cookie, "getMainlines writes the cookie back");
+
+        TMOXSearchFileResult files = TMOXAPI.listFilesInRepo(context, "Demo");
+        checkEquals(0, files.result, "listFilesInRepo: " + TMOXAPI.getLastError(files.result));
+        checkEquals(List.of("a.txt", "b.txt", "held.txt"), fileNames(files), "files of Demo");
+        checkEquals(3, files.numOfFiles, "files of Demo: count");
+        TMOXRepoListResult repos = TMOXAPI.listSubrepos(context, "Demo/src");
+        checkEquals(0, repos.result, "listSubrepos: " + TMOXAPI.getLastError(repos.result));
+        List<String> repoNames = new ArrayList<>();
+        if (repos.repos != null) for (TMOXRepo r : repos.repos) repoNames.add(r == null ? null : r.repository);
+        checkEquals(repoNames.size(), repos.numOfRepos, "subrepositories of Demo/src: count");
+
+        Object[][] searches = {
+            {"name", "b.c", List.of("b.c")},
+            {"regex", ".*\\.txt", List.of("a.txt", "b.txt", "held.txt")},
+            {"user", "bob", List.of("held.txt")},
+        };
+        for (Object[] row : searches) {
+            String kind = (String) row[0];
+            String text = (String) row[1];
+            TMOXSearchFileResult r = kind.equals("name") ? TMOXAPI.searchFilesByName(context, text)
+                                   : kind.equals("regex") ? TMOXAPI.searchFilesByRegex(context, text)
+                                   : TMOXAPI.searchFilesByCheckoutUser(context, text);
+            checkEquals(0, r.result, "search by " + kind + ": " + TMOXAPI.getLastError(r.result));
+            checkEquals(row[2], fileNames(r), "search by " + kind + " " + text);
+        }
+        TMOXSearchFileResult none = TMOXAPI.searchFilesByLabel(at(cookie + 1, "Demo", "Demo"), "L");
+        checkEquals(-104, none.result, "searchFilesByLabel, stale cookie");
+        check(none.files != null && none.files.length == 0 && none.numOfFiles == 0, "a failed search: empty");
+        TMOXGetMainlinesResult noMainlines = TMOXAPI.getMainlines(null);
+        checkEquals(-101, noMainlines.result, "getMainlines, null context");
+        check(noMainlines.Mainlines != null && noMainlines.Mainlines.length == 0, "getMainlines failed: empty");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -419,6 +473,7 @@ public final class TMOXAPIJavaTest {
             branches(context.cookie);
             queries(context.cookie);
             exceptionsStayInside(context.cookie);
+            lists(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");

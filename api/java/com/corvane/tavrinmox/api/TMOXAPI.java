@@ -116,4 +116,18 @@ public final class TMOXAPI {
                                                                String fileName);
 
     public static native TMOXRepoPropertiesResult repoProperties(TMOXContext context, String repository);
+
+    public static native TMOXGetMainlinesResult getMainlines(TMOXContext context);
+
+    public static native TMOXSearchFileResult listFilesInRepo(TMOXContext context, String repository);
+
+    public static native TMOXRepoListResult listSubrepos(TMOXContext context, String repository);
+
+    public static native TMOXSearchFileResult searchFilesByName(TMOXContext context, String pattern);
+
+    public static native TMOXSearchFileResult searchFilesByRegex(TMOXContext context, String expression);
+
+    public static native TMOXSearchFileResult searchFilesByCheckoutUser(TMOXContext context, String userName);
+
+    public static native TMOXSearchFileResult searchFilesByLabel(TMOXContext context, String label);
 }

@@ -1,0 +1,6 @@
+package com.corvane.tavrinmox.api;
+
+public class TMOXRepoListResult extends TMOXResult {
+    public TMOXRepo[] repos;
+    public int numOfRepos;
+}
