@@ -94,40 +94,34 @@ bool CMOXCLILabelCommand::VerifyCommentMeetsRequiredLength(int16_t minimum) {
 }
 
 bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const char* usage,
-                                            const std::string& help, const OptionHandler& extra,
+                                            const std::string& help, const std::vector<CMOXCLIOption>& extra,
                                             const char* labelPrompt, const char* commentPrompt) {
     BeginParse("label");
     if (!CheckFirstArgument(list, kAtLeast1Parameter,
                             "The first input parameter must be a file or repository name.\n", usage, help, false))
         return false;
     bool labelGiven = false;
-    auto option = [&](char letter, const CZQString& value, const CZQString& arg) {
-        switch (letter) {
-            case 'b':
-                return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
-            case 'c':
-                if (!PU::ParseComment(value, m_comment, m_message)) return kOptionFailed;
-                m_commentGiven = true;
-                return kOptionParsed;
-            case 'l':
-                if (!PU::ParseString(value, "label", m_label, m_message)) return kOptionFailed;
-                labelGiven = true;
-                return kOptionParsed;
-            case 'p':
-                return Result(PU::ParseRepository(value, "repository", m_repository, m_message));
-            case 'r':
-                return Result(PU::ParseBoolOption(value, "recursive", m_recursive, m_message));
-            default:
-                return extra ? extra(letter, value, arg) : kOptionUnknown;
-        }
+    std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptCall('c',
+                [this](const CZQString& value) {
+                    return PU::ParseComment(value, m_comment, m_message) && (m_commentGiven = true);
+                }),
+        OptCall('l',
+                [this, &labelGiven](const CZQString& value) {
+                    return PU::ParseString(value, "label", m_label, m_message) && (labelGiven = true);
+                }),
+        OptRepository('p', "repository", m_repository),
+        OptYesNo('r', "recursive", m_recursive),
     };
+    options.insert(options.end(), extra.begin(), extra.end());
     auto word = [this](const CZQString& w) {
         CZQString item;
         if (!PU::ParseRepository(w, "file/repository", item, m_message)) return false;
         m_items.AddStringToList(item);
         return true;
     };
-    if (!EndOptionLoop(RunOptionLoop(list, 3, option, word, help), usage, false)) return false;
+    if (!EndOptionLoop(RunOptionTable(list, 3, options, word, help), usage, false)) return false;
     if (!labelGiven && !PU::PromptForInput(labelPrompt, m_label, m_message, false)) return false;
     if (!m_commentGiven && !PU::PromptForInput(commentPrompt, m_comment, m_message, true)) return false;
     return true;
@@ -163,11 +157,10 @@ bool CMOXCLILabelCommand::ProcessCommand() {
     request.m_apply = m_apply;
     FillRequest(request);
 
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == 0) status = 16;
-    AddCommunicationMessage(status, errorText, request.m_repository, request.m_branch, CZQString());
+    auto reply = Exchange<CZQRequestResponse>(request);
+    if (reply) return true;
+    AddCommunicationMessage(reply.Error().status, reply.Error().text, request.m_repository, request.m_branch,
+                            CZQString());
     return false;
 }
 
@@ -206,30 +199,32 @@ CMOXCLILabel::CMOXCLILabel() : CMOXCLILabelCommand(true) {
 }
 
 bool CMOXCLILabel::Parse(const CZQStringList& list) {
-    auto extra = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'o':
-                return Result(
-                    PU::ParseBoolOption(value, "overwrite", m_removeFromPreviousVersions, m_message));
-            case 's':
-                if (m_versionChoice == 1) {
-                    m_message.Append(kOnlyOneOfSV);
-                    return kOptionFailed;
-                }
-                if (!PU::ParseTimeStamp(value, m_timestamp, m_message)) return kOptionFailed;
-                m_versionChoice = 2;
-                return kOptionParsed;
-            case 'v':
-                if (m_versionChoice == 2) {
-                    m_message.Append(kOnlyOneOfSV);
-                    return kOptionFailed;
-                }
-                if (!PU::ParseVersion(value, m_version, nullptr, m_message)) return kOptionFailed;
-                m_versionChoice = 1;
-                return kOptionParsed;
-            default:
-                return kOptionUnknown;
-        }
+    // -s and -v exclude each other; either may be given again.
+    const std::vector<CMOXCLIOption> extra = {
+        OptCall('o',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption(value, "overwrite", m_removeFromPreviousVersions, m_message);
+                }),
+        OptCall('s',
+                [this](const CZQString& value) {
+                    if (m_versionChoice == 1) {
+                        m_message.Append(kOnlyOneOfSV);
+                        return false;
+                    }
+                    if (!PU::ParseTimeStamp(value, m_timestamp, m_message)) return false;
+                    m_versionChoice = 2;
+                    return true;
+                }),
+        OptCall('v',
+                [this](const CZQString& value) {
+                    if (m_versionChoice == 2) {
+                        m_message.Append(kOnlyOneOfSV);
+                        return false;
+                    }
+                    if (!PU::ParseVersion(value, m_version, nullptr, m_message)) return false;
+                    m_versionChoice = 1;
+                    return true;
+                }),
     };
     return ParseLabelCommand(list, kUsage, Help(), extra, "Label: ", "Comment for the labeling: ");
 }
@@ -267,7 +262,7 @@ const std::string& CMOXCLIUnLabel::Help() {
 CMOXCLIUnLabel::CMOXCLIUnLabel() : CMOXCLILabelCommand(false) { RetrieveClientOptions(); }
 
 bool CMOXCLIUnLabel::Parse(const CZQStringList& list) {
-    return ParseLabelCommand(list, kUsage, Help(), nullptr,
+    return ParseLabelCommand(list, kUsage, Help(), {},
                              "Label to remove: ", "Comment for removing the labeling: ");
 }
 
@@ -317,34 +312,28 @@ bool CMOXCLILabeledFilesReport::Parse(const CZQStringList& list) {
             if (!PU::ParseString(*first, "Label", m_label, m_message)) return Fail();
             start = 4;
         }
-        auto option = [this](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'b':
-                    return Result(PU::ParseBranch(value, m_branch, nullptr, m_message));
-                case 'i':
-                    return Result(PU::ParseBoolOption2(value, "Include all repositories",
-                                                       m_includeAllRepositories, m_message));
-                case 'o': {
-                    CZQFile file;
-                    if (!PU::ParseOutputFile(value, file, m_message)) return kOptionFailed;
-                    m_outputPath = file.GetFileName();
-                    return kOptionParsed;
-                }
-                case 'p':
-                    return Result(PU::ParseRepository(value, "RepositoryPath", m_repository, m_message));
-                case 'r':
-                    return Result(PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message));
-                default:
-                    return kOptionUnknown;
-            }
+        const std::vector<CMOXCLIOption> options = {
+            OptBranch('b', m_branch),
+            OptCall('i',
+                    [this](const CZQString& value) {
+                        return PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories,
+                                                    m_message);
+                    }),
+            OptCall('o',
+                    [this](const CZQString& value) {
+                        CZQFile file;
+                        if (!PU::ParseOutputFile(value, file, m_message)) return false;
+                        m_outputPath = file.GetFileName();
+                        return true;
+                    }),
+            OptRepository('p', "RepositoryPath", m_repository),
+            OptCall('r',
+                    [this](const CZQString& value) {
+                        return PU::ParseBoolOption2(value, "Recursive", m_recursive, m_message);
+                    }),
         };
-        auto word = [this](const CZQString& w) {
-            m_message.Append("Expected option but found \"");
-            m_message.Append(w);
-            m_message.Append("\".\n");
+        if (!EndOptionLoop(RunOptionTable(list, start, options, ExpectedOptionWord(), Help()), kUsage, true))
             return false;
-        };
-        if (!EndOptionLoop(RunOptionLoop(list, start, option, word, Help()), kUsage, true)) return false;
     }
     if (!PerformExtensiveChecks()) return Fail();
     return true;
@@ -388,17 +377,12 @@ bool CMOXCLILabeledFilesReport::PerformExtensiveChecks() {
 bool CMOXCLILabeledFilesReport::ProcessCommand() {
     BeginParse("labeledfilesreport");
     CMOXRequestLabeledFilesReport request(m_repository, m_branch, m_label, m_recursive);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (!sent || !reply) {
-        if (status == 0) status = 16;
-        AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
+    auto reply = Exchange<CZQRequestResponse>(request);
+    if (!reply) {
+        AddCommunicationMessage(reply.Error().status, reply.Error().text, m_repository, m_branch, CZQString());
         return false;
     }
-    auto* report = dynamic_cast<CMOXRequestLabeledFilesReportResp*>(reply.get());
+    auto* report = dynamic_cast<CMOXRequestLabeledFilesReportResp*>(reply.Get());
     const CLabelReportRepoItem* tree = report ? report->m_tree.Get() : nullptr;
     if (!tree) {
         m_message.Append("Server failed to return report.");

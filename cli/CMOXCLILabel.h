@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIAdminCommand.h"
 #include "foundation/containers/CZQStringList.h"
@@ -51,10 +52,10 @@ public:
 
 protected:
     explicit CMOXCLILabelCommand(bool apply);
-    // The grammar of both commands; extra parses the options of one of them
-    // (kOptionUnknown for a letter it does not know).
+    // The grammar of both commands; extra holds the options of one of them.
     bool ParseLabelCommand(const CZQStringList& list, const char* usage, const std::string& help,
-                           const OptionHandler& extra, const char* labelPrompt, const char* commentPrompt);
+                           const std::vector<CMOXCLIOption>& extra, const char* labelPrompt,
+                           const char* commentPrompt);
     // Fills the fields only label sets (version, timestamp, overwrite).
     virtual void FillRequest(CMOXRequestLabelFileOrDirectory& /*request*/) const {}
 
