@@ -55,8 +55,8 @@ void CMOXAPILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool, const CZQ
     }
 }
 
-void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_t action, const CZQString& branch,
-                             const CZQString& repository, bool includeStateChanges,
+void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_t action,
+                             const CZQString& branch, const CZQString& repository, bool includeStateChanges,
                              bool includeCustomFieldChanges, const CVRDateTime& from, const CVRDateTime& to,
                              const CZQString& fromVersion, const CZQString& toVersion) {
     m_context = context;

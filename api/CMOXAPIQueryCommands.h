@@ -39,8 +39,9 @@ private:
 class CMOXAPILs : public CMOXAPICommand<CMOXCLILs> {
 public:
     // checkoutUser and label empty: no such selection.
-    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository, const CZQString& item,
-                 bool recursive, bool regularExpression, const CZQString& checkoutUser, const CZQString& label);
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                 const CZQString& item, bool recursive, bool regularExpression, const CZQString& checkoutUser,
+                 const CZQString& label);
     // Keeps the list and fetches the workflow states, and the custom field
     // definitions when an entry holds values.
     void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,

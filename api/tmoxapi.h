@@ -261,6 +261,20 @@ TMOX_API int tmox_search_files_by_checkout_user(TMOXContext* context, const char
                                                 int* count);
 TMOX_API int tmox_search_files_by_label(TMOXContext* context, const char* label, TMOXFile*** files, int* count);
 
+/* ---- labels ----
+ * On the context's mainline; the branch is the context's branch. */
+/* The labels of every branch of the mainline that the label listing shows:
+ * hidden ones when includeHidden, only ownerName's when it is not empty,
+ * only global ones when onlyGlobal; 56-byte records for
+ * tmox_free_labellist, written only when the server sent a list. */
+TMOX_API int tmox_get_labels(TMOXContext* context, int includeHidden, const char* ownerName, int onlyGlobal,
+                             TMOXLabel*** labels, int* count);
+/* global: the label belongs to the mainline, not to the context's branch. */
+TMOX_API int tmox_create_label(TMOXContext* context, const char* labelName, const char* description, int global,
+                               int hidden);
+TMOX_API int tmox_rename_label(TMOXContext* context, const char* oldName, const char* newName);
+TMOX_API int tmox_delete_label(TMOXContext* context, const char* labelName);
+
 #ifdef __cplusplus
 }
 #endif

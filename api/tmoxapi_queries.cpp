@@ -61,8 +61,8 @@ int FillFileList(const CMOXAPILs& command, const CZQString& branch, TMOXFile*** 
                 (entry.m_flags & (CMOXFileListObj::kFlagShared | CMOXFileListObj::kFlagShareBase)) != 0;
             CZQString state;
             command.GetStateName(entry.m_stateID, state);
-            return SetFileProperties(record, branch, entry.m_repositoryPath, entry.m_name, entry.m_lastModified,
-                                     entry.m_lastCheckin, entry.m_size, 0, shared,
+            return SetFileProperties(record, branch, entry.m_repositoryPath, entry.m_name,
+                                     entry.m_lastModified, entry.m_lastCheckin, entry.m_size, 0, shared,
                                      MOXAPIRecords::VersionNumber(entry.m_version), entry.m_fileType, state,
                                      command.GetCustomFieldDefinitions(), entry.GetCustomFieldValues());
         });
@@ -93,8 +93,9 @@ int SearchForFilesGeneric(TMOXContext* context, const CZQString& pattern, TMOXFi
 
 // The history of one file, its events kept as the command selects them.
 int GetHistoryGeneric(TMOXContext* context, const char* repository, const char* fileName,
-                      int includeCustomFieldChanges, int includeStateChanges, TMOXFileAction action, int64_t from,
-                      int64_t to, int fromVersion, int toVersion, FileHistoryItem*** items, int* count) {
+                      int includeCustomFieldChanges, int includeStateChanges, TMOXFileAction action,
+                      int64_t from, int64_t to, int fromVersion, int toVersion, FileHistoryItem*** items,
+                      int* count) {
     CMOXAPIApp::Instance().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
     const CZQString branch = Text(context->branch), repo = Text(repository), file = Text(fileName);
@@ -106,7 +107,8 @@ int GetHistoryGeneric(TMOXContext* context, const char* repository, const char* 
         if (seconds != -1) out.SetDateTimeFromSeconds(static_cast<long>(seconds));
         return out;
     };
-    const CZQString fromText = fromVersion == -1 ? CZQString("scratch") : Text(std::to_string(fromVersion).c_str());
+    const CZQString fromText =
+        fromVersion == -1 ? CZQString("scratch") : Text(std::to_string(fromVersion).c_str());
     const CZQString toText = toVersion == -1 ? CZQString("current") : Text(std::to_string(toVersion).c_str());
     CMOXAPIHistory command;
     command.SetArgs(context, file, static_cast<int16_t>(action), branch, repo, includeStateChanges != 0,
@@ -131,8 +133,8 @@ int SearchWithRequiredText(TMOXContext* context, const char* text, const char* f
         CMOXAPIApp::Instance().SetLastError(failText);
         return -100;
     }
-    return SearchForFilesGeneric(context, CZQString("/"), files, count, false, byUser ? required : CZQString(),
-                                 byUser ? CZQString() : required);
+    return SearchForFilesGeneric(context, CZQString("/"), files, count, false,
+                                 byUser ? required : CZQString(), byUser ? CZQString() : required);
 }
 
 }  // namespace
@@ -170,11 +172,13 @@ int tmox_file_properties(TMOXContext* context, const char* repository, const cha
             return SetFileProperties(&record, branch, repo, name, found->m_lastModified, found->m_lastCheckin,
                                      found->m_size, found->m_keywordExpansion, IsShared(*found),
                                      MOXAPIRecords::VersionNumber(found->m_currentVersion), found->m_fileType,
-                                     state, command.GetCustomFieldDefinitions(), found->GetCustomFieldValues());
+                                     state, command.GetCustomFieldDefinitions(),
+                                     found->GetCustomFieldValues());
         });
 }
 
-int tmox_file_share_info(TMOXContext* context, const char* repository, const char* fileName, ShareInfo* info) {
+int tmox_file_share_info(TMOXContext* context, const char* repository, const char* fileName,
+                         ShareInfo* info) {
     CMOXAPIApp::Instance().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
     const CZQString file = Text(fileName);
@@ -258,7 +262,8 @@ int tmox_list_subrepos(TMOXContext* context, const char* repository, TMOXRepo***
         }
         code = MOXAPIRecords::FillResultList(
             static_cast<uint32_t>(kept.size()), repos, count, [&](uint32_t i, TMOXRepo** record) {
-                return SetRepoProperties(record, branch, kept[i]->m_repositoryPath, CZQString(), -1, -1, -1, -1);
+                return SetRepoProperties(record, branch, kept[i]->m_repositoryPath, CZQString(), -1, -1, -1,
+                                         -1);
             });
     }
     MOXAPICall::UpdateCookie(context);
@@ -294,22 +299,24 @@ int tmox_get_mainlines(TMOXContext* context, char*** names, int* count) {
 int tmox_file_history(TMOXContext* context, const char* repository, const char* fileName,
                       int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
                       FileHistoryItem*** items, int* count) {
-    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
-                             -1, -1, -1, -1, items, count);
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges,
+                             action, -1, -1, -1, -1, items, count);
 }
 
 int tmox_file_history_by_daterange(TMOXContext* context, const char* repository, const char* fileName,
-                                   int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
-                                   time_t from, time_t to, FileHistoryItem*** items, int* count) {
-    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
-                             from, to, -1, -1, items, count);
+                                   int includeStateChanges, int includeCustomFieldChanges,
+                                   TMOXFileAction action, time_t from, time_t to, FileHistoryItem*** items,
+                                   int* count) {
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges,
+                             action, from, to, -1, -1, items, count);
 }
 
 int tmox_file_history_by_version(TMOXContext* context, const char* repository, const char* fileName,
-                                 int includeStateChanges, int includeCustomFieldChanges, TMOXFileAction action,
-                                 int fromVersion, int toVersion, FileHistoryItem*** items, int* count) {
-    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges, action,
-                             -1, -1, fromVersion, toVersion, items, count);
+                                 int includeStateChanges, int includeCustomFieldChanges,
+                                 TMOXFileAction action, int fromVersion, int toVersion,
+                                 FileHistoryItem*** items, int* count) {
+    return GetHistoryGeneric(context, repository, fileName, includeCustomFieldChanges, includeStateChanges,
+                             action, -1, -1, fromVersion, toVersion, items, count);
 }
 
 int tmox_search_files_by_name(TMOXContext* context, const char* pattern, TMOXFile*** files, int* count) {

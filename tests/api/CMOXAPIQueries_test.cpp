@@ -21,9 +21,9 @@ class InterfaceQueries : public tmoxtest::InterfaceSession {
 protected:
     void SetUp() override {
         StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n", "file Demo/a.txt text 2 0 two\\n",
-                      "file Demo/src/b.c text 1 0 b\\n", "file Demo/src/c.c text 1 0 c\\n", "remove Demo/src/c.c",
-                      "repo Demo/src/sub", "checkout ann Demo Demo/a.txt exclusive /tmp/work",
-                      "label Rel Demo/src/b.c 1"});
+                      "file Demo/src/b.c text 1 0 b\\n", "file Demo/src/c.c text 1 0 c\\n",
+                      "remove Demo/src/c.c", "repo Demo/src/sub",
+                      "checkout ann Demo Demo/a.txt exclusive /tmp/work", "label Rel Demo/src/b.c 1"});
     }
 };
 
@@ -122,7 +122,8 @@ TEST_F(InterfaceQueries, ChecksAndFailures) {
         {kRepo, "", "Demo", nullptr, true, true, -100, "Branch in context not defined."},
         {kRepo, "Demo", "Demo", nullptr, false, true, -100, "File properties parameter not defined."},
         // The server's refusal: its status and text.
-        {kProperties, "", "Demo", "missing.txt", true, true, 1, "Unable to find mainline Demo with branch Demo."},
+        {kProperties, "", "Demo", "missing.txt", true, true, 1,
+         "Unable to find mainline Demo with branch Demo."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -243,7 +244,9 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
         {"search: no pattern", -100, "File name not defined.",
          [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_name(x, "", f, n); }},
         {"search: empty user before the context", -100, "Username parameter not defined.",
-         [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_checkout_user(x, "", f, n); },
+         [](TMOXContext* x, TMOXFile*** f, int* n) {
+             return tmox_search_files_by_checkout_user(x, "", f, n);
+         },
          false},
         {"search: empty label before the context", -100, "Label parameter not defined.",
          [](TMOXContext* x, TMOXFile*** f, int* n) { return tmox_search_files_by_label(x, nullptr, f, n); },
@@ -270,7 +273,8 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
     for (const SubCase& c : subcases) {
         TMOXRepo** repos = nullptr;
         int count = 0;
-        EXPECT_EQ(-100, tmox_list_subrepos(&m_context, "Demo", c.out ? &repos : nullptr, c.count ? &count : nullptr));
+        EXPECT_EQ(-100, tmox_list_subrepos(&m_context, "Demo", c.out ? &repos : nullptr,
+                                           c.count ? &count : nullptr));
         EXPECT_NE(std::string::npos, LastError(-100).find(c.detail)) << LastError(-100);
     }
     int count = 0;
@@ -285,10 +289,9 @@ TEST_F(InterfaceQueries, ListingAndSearchChecks) {
 class InterfaceHistory : public tmoxtest::InterfaceSession {
 protected:
     void SetUp() override {
-        const std::string events = m_temp.write(
-            "history.txt",
-            "event Demo Demo/h.txt 31 2 ann 1650000100 Done - moved\n"
-            "event Demo Demo/h.txt 30 3 ann 1700000100 - - field\n");
+        const std::string events = m_temp.write("history.txt",
+                                                "event Demo Demo/h.txt 31 2 ann 1650000100 Done - moved\n"
+                                                "event Demo Demo/h.txt 30 3 ann 1700000100 - - field\n");
         ::setenv("TMOX_DEVSERVER_HISTORY", events.c_str(), 1);
         StartSession({"mainline Demo", "file Demo/h.txt text 1 1600000000 1\\n",
                       "file Demo/h.txt text 2 1650000000 2\\n", "file Demo/h.txt text 3 1700000000 3\\n",
@@ -306,7 +309,7 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
         Form form;
         int states, fields;
         TMOXFileAction action;
-        int64_t from, to;  // times or versions
+        int64_t from, to;                 // times or versions
         std::vector<std::string> events;  // "type@version", in the returned order
     } cases[] = {
         {"no state or field changes", kWhole, 0, 0, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "4@3", "4@4"}},
@@ -316,7 +319,14 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
         {"scratch to current", kVersions, 0, 0, TMOX_ACTION_ANY, -1, -1, {"1@1", "4@2", "4@3", "4@4"}},
         {"versions 2 to 3", kVersions, 1, 1, TMOX_ACTION_ANY, 2, 3, {"4@2", "31@2", "4@3", "30@3"}},
         {"from version 3", kVersions, 0, 0, TMOX_ACTION_ANY, 3, -1, {"4@3", "4@4"}},
-        {"dates around versions 2 and 3", kDates, 0, 0, TMOX_ACTION_ANY, 1640000000, 1710000000, {"4@2", "4@3"}},
+        {"dates around versions 2 and 3",
+         kDates,
+         0,
+         0,
+         TMOX_ACTION_ANY,
+         1640000000,
+         1710000000,
+         {"4@2", "4@3"}},
         {"from a date on", kDates, 0, 0, TMOX_ACTION_ANY, 1710000000, -1, {"4@4"}},
     };
     for (const Case& c : cases) {
@@ -326,11 +336,12 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
         int code = 0;
         switch (c.form) {
             case kWhole:
-                code = tmox_file_history(&m_context, "Demo", "h.txt", c.states, c.fields, c.action, &items, &count);
+                code = tmox_file_history(&m_context, "Demo", "h.txt", c.states, c.fields, c.action, &items,
+                                         &count);
                 break;
             case kDates:
-                code = tmox_file_history_by_daterange(&m_context, "Demo", "h.txt", c.states, c.fields, c.action,
-                                                      c.from, c.to, &items, &count);
+                code = tmox_file_history_by_daterange(&m_context, "Demo", "h.txt", c.states, c.fields,
+                                                      c.action, c.from, c.to, &items, &count);
                 break;
             case kVersions:
                 code = tmox_file_history_by_version(&m_context, "Demo", "h.txt", c.states, c.fields, c.action,
@@ -356,7 +367,8 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
         At("Demo", c.branch);
         FileHistoryItem** items = nullptr;
         int count = 0;
-        EXPECT_EQ(-100, tmox_file_history(&m_context, c.repository, c.file, 1, 1, TMOX_ACTION_ANY, &items, &count));
+        EXPECT_EQ(-100,
+                  tmox_file_history(&m_context, c.repository, c.file, 1, 1, TMOX_ACTION_ANY, &items, &count));
         EXPECT_NE(std::string::npos, LastError(-100).find(c.detail)) << LastError(-100);
         EXPECT_EQ(nullptr, items);
     }

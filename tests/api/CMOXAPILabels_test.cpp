@@ -1,0 +1,113 @@
+// The label calls of the C interface against the devserver: labels created
+// global or on the context's branch, hidden or not, listed through each
+// filter, renamed and deleted, and the checks before each call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InterfaceSession.h"
+
+namespace {
+
+using tmoxtest::LastError;
+
+class InterfaceLabels : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "branch Dev Demo", "file Demo/a.txt text 1 0 a\\n"});
+    }
+    // "name:branch:hidden:global" of the listed labels, released.
+    std::vector<std::string> Labels(int includeHidden, const char* owner, int onlyGlobal) {
+        TMOXLabel** labels = nullptr;
+        int count = 0;
+        const int code = tmox_get_labels(&m_context, includeHidden, owner, onlyGlobal, &labels, &count);
+        if (code != 0) return {"failed: " + LastError(code)};
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) {
+            const TMOXLabel& l = *labels[i];
+            EXPECT_EQ(56, l.recordSize);
+            out.push_back(std::string(l.name) + ":" + (l.branchName ? l.branchName : "") + ":" +
+                          std::to_string(l.bIsHidden) + ":" + std::to_string(l.bIsGlobal));
+        }
+        tmox_free_labellist(labels, count);
+        return out;
+    }
+};
+
+TEST_F(InterfaceLabels, CreateListRenameDelete) {
+    At("Demo", "Dev");
+    ASSERT_EQ(0, tmox_create_label(&m_context, "Everywhere", "for all", 1, 0)) << LastError(1);
+    ASSERT_EQ(0, tmox_create_label(&m_context, "OnDev", "", 0, 0)) << LastError(1);
+    ASSERT_EQ(0, tmox_create_label(&m_context, "Secret", "", 0, 1)) << LastError(1);
+    using Names = std::vector<std::string>;
+    struct Case {
+        int hidden;
+        const char* owner;
+        int global;
+        Names labels;
+    } cases[] = {
+        {0, "", 0, {"Everywhere:Global for mainline Demo:0:1", "OnDev:Dev:0:0"}},
+        {1, "", 0, {"Everywhere:Global for mainline Demo:0:1", "OnDev:Dev:0:0", "Secret:Dev:1:0"}},
+        {1, "", 1, {"Everywhere:Global for mainline Demo:0:1"}},
+        {1, "ann", 0, {"Everywhere:Global for mainline Demo:0:1", "OnDev:Dev:0:0", "Secret:Dev:1:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hidden) + c.owner + std::to_string(c.global));
+        EXPECT_EQ(c.labels, Labels(c.hidden, c.owner, c.global));
+    }
+    ASSERT_EQ(0, tmox_rename_label(&m_context, "OnDev", "Renamed")) << LastError(1);
+    ASSERT_EQ(0, tmox_delete_label(&m_context, "Secret")) << LastError(1);
+    EXPECT_EQ((Names{"Everywhere:Global for mainline Demo:0:1", "Renamed:Dev:0:0"}), Labels(1, nullptr, 0));
+    // The server's refusal: its status and text.
+    const int code = tmox_delete_label(&m_context, "Secret");
+    EXPECT_GT(code, 0);
+    EXPECT_NE("", LastError(code));
+}
+
+TEST_F(InterfaceLabels, Checks) {
+    struct Case {
+        const char* mainline;
+        const char* detail;
+        int (*call)(TMOXContext*);
+    } cases[] = {
+        {"", "Label parameter not defined.",
+         [](TMOXContext* x) { return tmox_create_label(x, "", "", 0, 0); }},
+        {"", "Mainline in context not defined.",
+         [](TMOXContext* x) { return tmox_create_label(x, "L", "", 0, 0); }},
+        {"Demo", "Old name parameter not defined.",
+         [](TMOXContext* x) { return tmox_rename_label(x, "", "N"); }},
+        {"Demo", "New name parameter not defined.",
+         [](TMOXContext* x) { return tmox_rename_label(x, "L", ""); }},
+        {"", "Mainline in context not defined.",
+         [](TMOXContext* x) { return tmox_rename_label(x, "L", "N"); }},
+        {"Demo", "Label parameter not defined.",
+         [](TMOXContext* x) { return tmox_delete_label(x, nullptr); }},
+        {"", "Mainline in context not defined.", [](TMOXContext* x) { return tmox_delete_label(x, "L"); }},
+        {"", "Mainline parameter not defined.",
+         [](TMOXContext* x) {
+             TMOXLabel** labels = nullptr;
+             int count = 0;
+             return tmox_get_labels(x, 0, "", 0, &labels, &count);
+         }},
+        {"Demo", "Label list not defined.",
+         [](TMOXContext* x) {
+             int count = 0;
+             return tmox_get_labels(x, 0, "", 0, nullptr, &count);
+         }},
+        {"Demo", "Number of labels parameter not defined.",
+         [](TMOXContext* x) {
+             TMOXLabel** labels = nullptr;
+             return tmox_get_labels(x, 0, "", 0, &labels, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At(c.mainline, "Dev");
+        EXPECT_EQ(-100, c.call(&m_context));
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
+    }
+    EXPECT_EQ(-101, tmox_delete_label(nullptr, "L"));
+}
+
+}  // namespace
