@@ -171,6 +171,31 @@ QVariant CMOXBranchTreeModelItem::data(int role) const {
     }
 }
 
+CZQString CMOXBranchTreeModelItem::GetMainlineOfRecord(const CMOXBranch& branch) {
+    if (branch.GetDBRecordID() == CMOXBranch::kMainlineRecordID) return branch.m_name;
+    return MainlineOf(branch.m_rootRepositoryPath);
+}
+
+bool CMOXBranchTreeModelItem::IsSameBranch(const CMOXBranch& a, const CMOXBranch& b) {
+    return a.GetDBRecordID() == b.GetDBRecordID() && a.m_type == b.m_type &&
+           GetMainlineOfRecord(a) == GetMainlineOfRecord(b);
+}
+
+bool CMOXBranchTreeModelItem::NeedToShowItem(bool showHidden, bool hideSnapshots, bool hideInactive,
+                                             bool hideFrozen, const CMOXBranch* selected) const {
+    if (!m_branch) return true;
+    const uint32_t flags = m_branch->m_flags;
+    if ((showHidden || !(flags & CMOXBranch::kFlagHidden)) && (!hideSnapshots || m_branch->m_type != 2) &&
+        (!hideInactive || !(flags & CMOXBranch::kFlagInactive)) && (!hideFrozen || !(flags & CMOXBranch::kFlagFrozen)) &&
+        !(flags & CMOXBranch::kFlagRestricted))
+        return true;
+    for (const CMOXBranchTreeModelItem* child : m_children) {
+        if (selected && child->m_branch && IsSameBranch(*child->m_branch, *selected)) return true;
+        if (child->NeedToShowItem(showHidden, hideSnapshots, hideInactive, hideFrozen, selected)) return true;
+    }
+    return false;
+}
+
 CMOXBranchTreeMainlineModelItem::CMOXBranchTreeMainlineModelItem(CMOXBranchTreeModelItem* parent,
                                                                  const CMOXBranch* branch, const CZQString& uuid)
     : CMOXBranchTreeModelItem(parent, branch), m_mainlineUUID(uuid) {

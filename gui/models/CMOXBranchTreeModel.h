@@ -54,6 +54,17 @@ public:
 
     QVariant data(int role) const;
 
+    // Whether the row must stay in view: its branch passes the options, or
+    // a branch below it does, or one of its children is selected (null:
+    // none is).
+    bool NeedToShowItem(bool showHidden, bool hideSnapshots, bool hideInactive, bool hideFrozen,
+                        const CMOXBranch* selected) const;
+    // The same record id and type, and equal mainlines.
+    static bool IsSameBranch(const CMOXBranch& a, const CMOXBranch& b);
+    // The name of a mainline's own record, else the first component of the
+    // repository path.
+    static CZQString GetMainlineOfRecord(const CMOXBranch& branch);
+
     // True for the mainline's own record: no parent branch and record id 0.
     static bool IsMainlineRecord(const CMOXBranch& branch);
 

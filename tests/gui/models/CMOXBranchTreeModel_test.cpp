@@ -14,39 +14,19 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
+#include "BranchTreeFixture.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
-struct BranchRow {
-    uint32_t id;
-    uint32_t parent;
-    const char* name;
-    const char* path;
-    int16_t type;
-    uint32_t flags;
-};
-
-CMOXBranch* MakeBranch(const BranchRow& row) {
-    auto* branch = new CMOXBranch;
-    branch->SetDBRecordID(row.id);
-    branch->m_parentBranchID = row.parent;
-    branch->m_name = row.name;
-    branch->m_rootRepositoryPath = row.path;
-    branch->m_type = row.type;
-    branch->m_flags = row.flags;
-    return branch;
-}
+using tmoxtest::BranchRow;
+using tmoxtest::MakeBranch;
+constexpr uint32_t kNone = tmoxtest::kNoParent;
 
 CMOXBranchList* MakeList(const char* uuid, std::initializer_list<BranchRow> rows) {
-    auto* list = new CMOXBranchList;
-    list->SetMainlineUUID(uuid);
-    for (const BranchRow& row : rows) list->AddMOXBranchToList(MakeBranch(row));
-    return list;
+    return tmoxtest::MakeBranchList(uuid, rows);
 }
-
-constexpr uint32_t kNone = CMOXBranch::kNoBranchID;
 
 // Mainline "Alpha" (Dev from it, Fix from Dev, Orphan with an unknown
 // parent) and mainline "Beta" with a branch of the same name as Alpha's.
@@ -67,14 +47,7 @@ CVRDateTime Stamp(int day) {
 }
 
 void Fill(CMOXBranchTreeModel& model, std::initializer_list<CMOXBranchList*> lists, int day = 1) {
-    auto* all = new CMOXBranchListList;
-    auto* times = new CVRDateTimeList;
-    for (CMOXBranchList* list : lists) {
-        all->AddMOXBranchListToList(list);
-        times->AddDateTime(new CVRDateTime(Stamp(day)));
-    }
-    model.CacheInitializationTempObjects(all, times);
-    model.InitializeStructure();
+    tmoxtest::FillBranchTree(model, lists, Stamp(day));
 }
 
 // A bundle reply of one branch-list reply per list (null: a reply without

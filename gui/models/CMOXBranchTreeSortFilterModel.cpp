@@ -1,0 +1,80 @@
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+
+#include <algorithm>
+
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "records/CMOXBranch.h"
+
+namespace {
+
+const CMOXBranchTreeModelItem* ItemOf(const QModelIndex& index) {
+    return static_cast<const CMOXBranchTreeModelItem*>(index.data(Qt::UserRole).value<void*>());
+}
+
+const CMOXBranch* RecordOf(const QModelIndex& index) {
+    return static_cast<const CMOXBranch*>(index.data(Qt::UserRole + 1).value<void*>());
+}
+
+}  // namespace
+
+CMOXBranchTreeSortFilterModel::CMOXBranchTreeSortFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void CMOXBranchTreeSortFilterModel::SetFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly,
+                                                     bool hideInactive, bool hideFrozen, bool excludeMainline) {
+    m_showHidden = showHidden;
+    m_hideSnapshots = hideSnapshots;
+    m_thisMainlineOnly = thisMainlineOnly;
+    m_hideInactive = hideInactive;
+    m_hideFrozen = hideFrozen;
+    m_excludeMainline = excludeMainline;
+    invalidateFilter();
+}
+
+void CMOXBranchTreeSortFilterModel::sort(int column, Qt::SortOrder order) { QSortFilterProxyModel::sort(column, order); }
+
+bool CMOXBranchTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!sourceModel()) return true;
+    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+    const CMOXBranchTreeModelItem* item = index.isValid() ? ItemOf(index) : nullptr;
+    if (!item) return true;
+    const CMOXBranch* record = item->GetBranch();
+    if (record && m_excludeMainline &&
+        CMOXBranchTreeModelItem::GetMainlineOfRecord(*record).Compare(m_mainline, true) == 0)
+        return false;
+    if (record && m_thisMainlineOnly) {
+        if (CMOXBranchTreeModelItem::GetMainlineOfRecord(*record).Compare(m_mainline, true) != 0) return false;
+        const CZQString& path = record->m_rootRepositoryPath;
+        if (!m_containsPath.IsEmpty() && !path.IsEmpty()) {
+            const int length = int(std::min(path.GetLength(), m_containsPath.GetLength()));
+            const bool ignoreCase = !(record->m_flags & CMOXBranch::kFlagCaseSensitive);
+            if (path.Left(length).Compare(m_containsPath.Left(length), ignoreCase) != 0) return false;
+        }
+    }
+    if (m_showHidden && !m_hideSnapshots && !m_hideInactive && !m_hideFrozen &&
+        (!record || !(record->m_flags & CMOXBranch::kFlagRestricted)))
+        return true;
+    const CMOXBranch* selected = GetSelectedBranch();
+    if (record && selected && CMOXBranchTreeModelItem::IsSameBranch(*record, *selected)) return true;
+    return item->NeedToShowItem(m_showHidden, m_hideSnapshots, m_hideInactive, m_hideFrozen, selected);
+}
+
+bool CMOXBranchTreeSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!left.isValid() || !right.isValid() || !left.model() || !right.model()) return false;
+    const CMOXBranch* a = RecordOf(left);
+    const CMOXBranch* b = RecordOf(right);
+    if (!a || !b) return QSortFilterProxyModel::lessThan(left, right);
+    const int byName = a->m_name.Compare(b->m_name, true);
+    if (byName != 0) return byName < 0;
+    return a->GetDBRecordID() < b->GetDBRecordID();
+}
+
+Qt::ItemFlags CMOXBranchTreeSortFilterModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || !index.model()) return Qt::ItemIsEnabled;
+    if (m_unselectableBranchName.IsEmpty()) return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const CMOXBranchTreeModelItem* item = ItemOf(index);
+    if (!item || !item->GetBranch()) return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const CMOXBranch& record = *item->GetBranch();
+    if (record.m_name == m_unselectableBranchName || (record.m_flags & CMOXBranch::kFlagInactive))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}

@@ -1,0 +1,47 @@
+// CMOXBranchTreeSortFilterModel: a view's sort and filter proxy over the
+// branch tree model. Orders branches by name, hides branches by kind and
+// state, limits the tree to one mainline (and to branches containing a
+// repository path) or excludes one, and can make one named branch
+// unselectable. A branch the options hide stays while a branch below it
+// shows.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include "foundation/text/CZQString.h"
+
+class CMOXBranch;
+
+class CMOXBranchTreeSortFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit CMOXBranchTreeSortFilterModel(QObject* parent = nullptr);
+
+    void SetFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly, bool hideInactive,
+                          bool hideFrozen, bool excludeMainline);
+
+    // Written directly; they take effect at the next filtering.
+    CZQString m_mainline;
+    CZQString m_containsPath;
+    CZQString m_unselectableBranchName;
+
+    QStringList mimeTypes() const override { return QStringList(); }
+    Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // The branch that stays visible whatever the options; null for none.
+    virtual const CMOXBranch* GetSelectedBranch() const { return nullptr; }
+
+private:
+    bool m_showHidden = false;
+    bool m_hideSnapshots = false;
+    bool m_excludeMainline = false;
+    bool m_thisMainlineOnly = false;
+    bool m_hideInactive = false;
+    bool m_hideFrozen = false;
+};
