@@ -172,6 +172,26 @@ TMOX_API int tmox_undo_checkout(TMOXContext* context, const char* repository, co
 TMOX_API int tmox_set_state(TMOXContext* context, const char* repository, const char* fileName,
                             const char* comment, const char* state);
 
+/* ---- file operations ----
+ * The branch is the context's branch (for tmox_delete_file its mainline
+ * when the branch is empty). A changelist id of 0: no changelist. */
+/* Restores a removed file. */
+TMOX_API int tmox_restore_file(TMOXContext* context, const char* repository, const char* fileName,
+                               const char* comment);
+TMOX_API int tmox_rename_file(TMOXContext* context, const char* repository, const char* oldName,
+                              const char* newName, const char* comment, unsigned int changelistId);
+TMOX_API int tmox_move_file(TMOXContext* context, const char* sourceRepository, const char* fileName,
+                            const char* destinationRepository, const char* comment, unsigned int changelistId);
+/* repositoryPath: the parent repository and the name, joined by "/". */
+TMOX_API int tmox_move_repo(TMOXContext* context, const char* repositoryPath, const char* destinationRepository,
+                            const char* comment);
+/* Removes a file (destroy: for good, without a question). */
+TMOX_API int tmox_delete_file(TMOXContext* context, const char* repository, const char* fileName,
+                              const char* comment, int destroy, unsigned int changelistId);
+/* Makes the contents of version the file's newest version. */
+TMOX_API int tmox_rollback_file(TMOXContext* context, const char* repository, const char* fileName,
+                                const char* comment, unsigned int version);
+
 /* ---- branches and changelists ---- */
 /* The root repository of the context's branch (the mainline when the branch
  * is empty) as a new text for tmox_free_string; left untouched when the

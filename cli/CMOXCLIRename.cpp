@@ -359,13 +359,13 @@ bool CMOXCLIMove::ProcessCommand() {
     CMOXComms::PrepareMoveEvent(event, m_moveOptionFlag, m_branch, m_sourceRepository, m_destinationRepository, m_item,
                                 m_comment);
     event.m_computer = GetMachineName();
-    if (!m_changelistName.IsEmpty()) {
-        CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(m_sourceRepository, mainline);
-        uint32_t changelist = 0xFFFFFFFFu;
-        if (!FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist)) return false;
-        return AddEventToChangelist(event, changelist, mainline);
-    }
+    CZQString mainline;
+    GetMainlineBranchFromFullRepoPath(m_sourceRepository, mainline);
+    uint32_t changelist = m_changelistId;
+    if (!m_changelistName.IsEmpty() &&
+        !FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist))
+        return false;
+    if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(event, changelist, mainline);
     auto moved = Exchange<CZQRequestResponse>(move, CMOXCLIExchangeMode::kQuiet);
     if (!moved) AddCommunicationMessage(moved.Error().status, moved.Error().text, m_sourceRepository, m_branch,
                                         CZQString());

@@ -77,6 +77,7 @@ protected:
     CZQString m_comment;
     CZQString m_changelistName;
     bool m_moveOptionFlag = false;  // set by callers without a command line
+    uint32_t m_changelistId = 0xFFFFFFFFu;  // set by callers without a command line
     bool m_takenFromMetadata = false;
     bool m_quiet = false;
 };

@@ -1,0 +1,125 @@
+// The exported file operations of libtmoxapi (see tmoxapi.h).
+#include "api/CMOXAPIApp.h"
+#include "api/CMOXAPICall.h"
+#include "api/CMOXAPIFileOps.h"
+#include "api/tmoxapi.h"
+
+using MOXAPICall::Text;
+
+namespace {
+
+// Runs the command when the checks passed; the cookie is renewed whatever
+// the checks found.
+template <class Command, class Setup>
+int RunChecked(TMOXContext* context, const MOXAPICall::Checks& checks, Setup setup) {
+    int code = checks.Code();
+    if (code == 0) {
+        Command command;
+        setup(command);
+        code = MOXAPICall::Run(command);
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+// A call on one file after the common checks; the branch is the context's,
+// or its mainline when mainlineFallback and the branch is empty.
+template <class Command, class Setup>
+int RunOnFile(TMOXContext* context, const char* repository, const char* fileName, bool mainlineFallback,
+              Setup setup) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString repo = Text(repository), file = Text(fileName);
+    const CZQString branch = mainlineFallback ? MOXAPICall::BranchOrMainline(*context) : Text(context->branch);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, repo, &file, branch);
+    return RunChecked<Command>(context, checks, [&](Command& command) { setup(command, repo, file, branch); });
+}
+
+}  // namespace
+
+extern "C" {
+
+int tmox_restore_file(TMOXContext* context, const char* repository, const char* fileName, const char* comment) {
+    return RunOnFile<CMOXAPIRestore>(
+        context, repository, fileName, false,
+        [&](CMOXAPIRestore& command, const CZQString& repo, const CZQString& file, const CZQString& branch) {
+            command.SetArgs(context, file, branch, repo, Text(comment), false);
+        });
+}
+
+int tmox_rename_file(TMOXContext* context, const char* repository, const char* oldName, const char* newName,
+                     const char* comment, unsigned int changelistId) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString repo = Text(repository), branch = Text(context->branch);
+    const CZQString current = Text(oldName), renamed = Text(newName);
+    MOXAPICall::Checks checks;
+    checks.Require(repo, "Repository name not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    checks.Require(current, "Old name parameter not defined.");
+    checks.Require(renamed, "New name parameter not defined.");
+    return RunChecked<CMOXAPIRename>(context, checks, [&](CMOXAPIRename& command) {
+        command.SetArgs(context, branch, repo, current, renamed, Text(comment), changelistId);
+    });
+}
+
+int tmox_move_file(TMOXContext* context, const char* sourceRepository, const char* fileName,
+                   const char* destinationRepository, const char* comment, unsigned int changelistId) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString source = Text(sourceRepository), file = Text(fileName);
+    const CZQString destination = Text(destinationRepository), branch = Text(context->branch);
+    MOXAPICall::Checks checks;
+    checks.Require(destination, "Destination repository parameter not defined.");
+    checks.Require(source, "Source repository parameter not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    checks.Require(file, "File name not defined.");
+    return RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
+        command.SetArgs(context, file, false, branch, source, destination, Text(comment), changelistId);
+    });
+}
+
+int tmox_move_repo(TMOXContext* context, const char* repositoryPath, const char* destinationRepository,
+                   const char* comment) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString path = Text(repositoryPath);
+    const CZQString destination = Text(destinationRepository), branch = Text(context->branch);
+    // The name after the last "/", the parent before it without its outer
+    // slashes.
+    const int slash = path.ReverseFind('/');
+    const int length = static_cast<int>(path.GetLength());
+    const CZQString name = slash < 0 ? path : path.Right(length - slash - 1);
+    CZQString parent = slash < 0 ? CZQString() : path.Left(slash);
+    parent.TrimRightAscii("/");
+    parent.TrimLeftAscii("/");
+    MOXAPICall::Checks checks;
+    checks.Require(destination, "Destination repository parameter not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    checks.Require(name, "Failed to get repository name from repository parameter.");
+    checks.Require(parent, "Repository parameter not defined.");
+    return RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
+        command.SetArgs(context, name, true, branch, parent, destination, Text(comment), 0xFFFFFFFFu);
+    });
+}
+
+int tmox_delete_file(TMOXContext* context, const char* repository, const char* fileName, const char* comment,
+                     int destroy, unsigned int changelistId) {
+    return RunOnFile<CMOXAPIRm>(
+        context, repository, fileName, true,
+        [&](CMOXAPIRm& command, const CZQString& repo, const CZQString& file, const CZQString& branch) {
+            command.SetArgs(context, file, branch, repo, Text(comment), false, destroy != 0, changelistId);
+        });
+}
+
+int tmox_rollback_file(TMOXContext* context, const char* repository, const char* fileName, const char* comment,
+                       unsigned int version) {
+    return RunOnFile<CMOXAPIRollback>(
+        context, repository, fileName, false,
+        [&](CMOXAPIRollback& command, const CZQString& repo, const CZQString& file, const CZQString& branch) {
+            command.SetArgs(context, file, branch, Text(comment), repo, CZQString(version));
+        });
+}
+
+}  // extern "C"

@@ -1,0 +1,160 @@
+// The file operations of the C interface against the devserver: remove and
+// restore, rename, move of files and repositories and roll back, each seen
+// through the repository's listing afterwards, and the checks before each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "InterfaceSession.h"
+
+namespace {
+
+using tmoxtest::LastError;
+
+class InterfaceFileOps : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n", "file Demo/a.txt text 2 0 two\\n",
+                      "file Demo/b.txt text 1 0 b\\n", "file Demo/src/c.c text 1 0 c\\n", "repo Demo/dest",
+                      "repo Demo/src/lib", "file Demo/src/lib/d.c text 1 0 d\\n"});
+    }
+    // The names of the files listed in repository (removed ones left out).
+    std::vector<std::string> Files(const char* repository) {
+        TMOXFile** files = nullptr;
+        int count = 0;
+        if (tmox_list_files_in_repo(&m_context, repository, &files, &count) != 0) return {"(failed)"};
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back(files[i]->name);
+        tmox_free_file_propslist(files, count);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    unsigned int Version(const char* repository, const char* file) {
+        TMOXFile props = {};
+        props.recordSize = 88;
+        if (tmox_file_properties(&m_context, repository, file, &props) != 0) return 0;
+        const unsigned int version = props.version;
+        tmox_free_file_props(&props);
+        return version;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(InterfaceFileOps, RemoveAndRestore) {
+    // An empty context branch: the remove works on the mainline.
+    At("Demo", "");
+    ASSERT_EQ(0, tmox_delete_file(&m_context, "Demo", "b.txt", "gone", 0, 0)) << LastError(1);
+    At("Demo", "Demo");
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo"));
+    // The restore takes the context's branch alone.
+    At("Demo", "");
+    EXPECT_EQ(-100, tmox_restore_file(&m_context, "Demo", "b.txt", ""));
+    EXPECT_EQ("Invalid parameter. : [Branch in context not defined.]", LastError(-100));
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_restore_file(&m_context, "Demo", "b.txt", "back")) << LastError(1);
+    EXPECT_EQ((Names{"a.txt", "b.txt"}), Files("Demo"));
+    // Destroyed for good without a question: nothing left to restore.
+    ASSERT_EQ(0, tmox_delete_file(&m_context, "Demo", "b.txt", "", 1, 0)) << LastError(1);
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo"));
+    EXPECT_NE(0, tmox_restore_file(&m_context, "Demo", "b.txt", ""));
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo"));
+}
+
+TEST_F(InterfaceFileOps, RenameMoveAndRollback) {
+    At("Demo", "Demo");
+    // Changelist id 0 renames at once, outside any changelist.
+    ASSERT_EQ(0, tmox_rename_file(&m_context, "Demo", "b.txt", "renamed.txt", "", 0)) << LastError(1);
+    EXPECT_EQ((Names{"a.txt", "renamed.txt"}), Files("Demo"));
+    ASSERT_EQ(0, tmox_move_file(&m_context, "Demo", "renamed.txt", "Demo/dest", "", 0)) << LastError(1);
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo"));
+    EXPECT_EQ((Names{"renamed.txt"}), Files("Demo/dest"));
+    // The parent's outer slashes are dropped.
+    ASSERT_EQ(0, tmox_move_repo(&m_context, "/Demo/src//lib", "Demo/dest", "")) << LastError(1);
+    EXPECT_EQ((Names{"(failed)"}), Files("Demo/src/lib"));
+    EXPECT_EQ((Names{"d.c"}), Files("Demo/dest/lib"));
+    // A roll back adds a version with the old contents.
+    ASSERT_EQ(2u, Version("Demo", "a.txt"));
+    ASSERT_EQ(0, tmox_rollback_file(&m_context, "Demo", "a.txt", "undo", 1)) << LastError(1);
+    EXPECT_EQ(3u, Version("Demo", "a.txt"));
+    // A failing command gives its status byte and its message.
+    const int code = tmox_rename_file(&m_context, "Demo", "missing.txt", "x.txt", "", 0);
+    EXPECT_GT(code, 0);
+    EXPECT_LE(code, 255);
+    EXPECT_NE("", LastError(code));
+}
+
+TEST_F(InterfaceFileOps, InAChangelist) {
+    At("Demo", "Demo");
+    unsigned int id = 0;
+    ASSERT_EQ(0, tmox_create_changelist(&m_context, "ops", &id)) << LastError(1);
+    ASSERT_EQ(0, tmox_rename_file(&m_context, "Demo", "b.txt", "renamed.txt", "", id)) << LastError(1);
+    ASSERT_EQ(0, tmox_move_file(&m_context, "Demo", "a.txt", "Demo/dest", "", id)) << LastError(1);
+    ASSERT_EQ(0, tmox_delete_file(&m_context, "Demo/src", "c.c", "", 0, id)) << LastError(1);
+    // Nothing happens before the commit.
+    EXPECT_EQ((Names{"a.txt", "b.txt"}), Files("Demo"));
+    EXPECT_EQ((Names{"c.c"}), Files("Demo/src"));
+    ASSERT_EQ(0, tmox_commit_changelist(&m_context, id)) << LastError(1);
+    EXPECT_EQ((Names{"renamed.txt"}), Files("Demo"));
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo/dest"));
+    EXPECT_EQ((Names{}), Files("Demo/src"));
+}
+
+TEST_F(InterfaceFileOps, ParameterChecks) {
+    enum Call { kRestore, kRename, kMoveFile, kMoveRepo, kDelete, kRollback };
+    struct Case {
+        Call call;
+        const char* branch;
+        const char *a, *b, *c;  // the call's texts in order
+        const char* detail;     // the last failing check
+    } cases[] = {
+        {kRestore, "Demo", "", "a.txt", nullptr, "Repository name not defined."},
+        {kRestore, "Demo", "Demo", nullptr, nullptr, "File name not defined."},
+        {kRestore, "", "", "", nullptr, "Branch in context not defined."},
+        {kRename, "Demo", "", "a", "b", "Repository name not defined."},
+        {kRename, "", "Demo", "a", "b", "Branch in context not defined."},
+        {kRename, "Demo", "Demo", "", "b", "Old name parameter not defined."},
+        {kRename, "", "", "", "", "New name parameter not defined."},
+        {kMoveFile, "Demo", "Demo", "a.txt", "", "Destination repository parameter not defined."},
+        {kMoveFile, "Demo", "", "a.txt", "Demo/dest", "Source repository parameter not defined."},
+        {kMoveFile, "", "Demo", "a.txt", "Demo/dest", "Branch in context not defined."},
+        {kMoveFile, "", "", "", "", "File name not defined."},
+        {kMoveRepo, "Demo", "Demo/src", "", nullptr, "Destination repository parameter not defined."},
+        {kMoveRepo, "", "Demo/src", "Demo/dest", nullptr, "Branch in context not defined."},
+        {kMoveRepo, "Demo", "Demo/", "Demo/dest", nullptr,
+         "Failed to get repository name from repository parameter."},
+        {kMoveRepo, "Demo", "src", "Demo/dest", nullptr, "Repository parameter not defined."},
+        {kMoveRepo, "Demo", "//src", "Demo/dest", nullptr, "Repository parameter not defined."},
+        {kDelete, "Demo", "", "a.txt", nullptr, "Repository name not defined."},
+        {kDelete, "", "Demo", "", nullptr, "File name not defined."},
+        {kRollback, "", "Demo", "a.txt", nullptr, "Branch in context not defined."},
+        {kRollback, "Demo", "Demo", "", nullptr, "File name not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.detail) + " " + std::to_string(c.call));
+        At("Demo", c.branch);
+        int code = 0;
+        switch (c.call) {
+        case kRestore: code = tmox_restore_file(&m_context, c.a, c.b, ""); break;
+        case kRename: code = tmox_rename_file(&m_context, c.a, c.b, c.c, "", 0); break;
+        case kMoveFile: code = tmox_move_file(&m_context, c.a, c.b, c.c, "", 0); break;
+        case kMoveRepo: code = tmox_move_repo(&m_context, c.a, c.b, ""); break;
+        case kDelete: code = tmox_delete_file(&m_context, c.a, c.b, "", 1, 0); break;
+        case kRollback: code = tmox_rollback_file(&m_context, c.a, c.b, "", 1); break;
+        }
+        EXPECT_EQ(-100, code);
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
+    }
+    // Nothing ran.
+    At("Demo", "Demo");
+    EXPECT_EQ((Names{"a.txt", "b.txt"}), Files("Demo"));
+    EXPECT_EQ(-101, tmox_delete_file(nullptr, "Demo", "a.txt", "", 1, 0));
+    TMOXContext stale = m_context;
+    stale.cookie = m_context.cookie + 1;
+    EXPECT_EQ(-104, tmox_rollback_file(&stale, "Demo", "a.txt", "", 1));
+    EXPECT_EQ(m_context.cookie + 1, stale.cookie);
+}
+
+}  // namespace
