@@ -1,0 +1,266 @@
+// The login dialog: its states (single sign-on, external authentication,
+// fixed server, always-log-in enabling, preselection by short name), the
+// server of the selected row when two names differ only in letter case, the
+// blank-credentials check, the server editor offered when nothing is saved,
+// a picture of it, and logging in to the devserver through it (a wrong
+// password, external authentication).
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "comms/CMOXComms.h"
+#include "comms/VRExternalAuth.h"
+#include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/admin/login/CMOXEditServerDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "support/DevServer.h"
+#include "support/NoCommsCache.h"
+#include "support/TestSupport.h"
+#include "LoginDialogsTest.h"
+
+using logintest::RunWith;
+using logintest::SaveConnections;
+
+namespace {
+
+CZQString Z(const QString& text) { return CZQString(text.toUtf8().constData()); }
+
+QString Q(const CZQString& text) { return QString::fromUtf8(text.GetSafeStringPtr()); }
+
+}  // namespace
+
+class CMOXConfigureConnectionDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MOXLoadAllResources(); }
+
+    void opensWithTheSavedServers() {
+        SaveConnections({{"Main", "main.example", 4900, ""}, {"Backup", "backup", 4901, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QCOMPARE(dialog.windowTitle(), QString("Tavrin MOX Login"));
+        QCOMPARE(dialog.m_comboServer->count(), 2);
+        QCOMPARE(dialog.m_comboServer->currentText(), QString("Main"));
+        QVERIFY(dialog.m_buttonConnect->isEnabled() && dialog.m_buttonConnect->isDefault());
+        QCOMPARE(dialog.m_authMethodStack->currentIndex(), 0);
+        QVERIFY(!dialog.m_checkAlwaysLogin->isEnabled() && !dialog.m_checkAlwaysLogin->isChecked());
+        QCOMPARE(dialog.m_editPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.m_editUsername->maxLength(), 128);
+        QCOMPARE(Q(dialog.GetServerAddress()), QString("main.example"));
+        QCOMPARE(dialog.GetServerPort(), uint16_t(4900));
+        QVERIFY(dialog.IsFixedWidth() && dialog.IsFixedHeight());
+
+        // The picture of the first window a user meets.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString picture = tmoxqtest::TestOutputPath("login-dialog.png");
+        QVERIFY(dialog.grab().save(picture));
+        dialog.hide();
+    }
+
+    void preselectsByAddressOrShortName_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("exact") << "backup" << 4901 << true << "Backup";
+        QTest::newRow("short form of a dotted name") << "backup.corp.example" << 4901 << true << "Backup";
+        QTest::newRow("other port") << "backup" << 4902 << false << "Main";
+        QTest::newRow("a saved dotted address is not found from its short form") << "main" << 4900 << false
+                                                                                 << "Main";
+        QTest::newRow("letter case counts") << "BACKUP" << 4901 << false << "Main";
+        QTest::newRow("port past 16 bits") << "backup" << 4901 + 65536 << false << "Main";
+    }
+    void preselectsByAddressOrShortName() {
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(bool, found);
+        QFETCH(QString, selected);
+        SaveConnections({{"Main", "main.example", 4900, ""}, {"Backup", "backup", 4901, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QCOMPARE(dialog.SetServerAddressAndPort(Z(address), static_cast<unsigned long>(port)), found);
+        QCOMPARE(dialog.m_comboServer->currentText(), selected);
+    }
+
+    void namesThatDifferInCaseReachTheirOwnServers() {
+        SaveConnections({{"Build", "one.example", 4900, ""}, {"build", "two.example", 4902, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        const struct {
+            int row;
+            const char* address;
+            uint16_t port;
+        } rows[] = {{0, "one.example", 4900}, {1, "two.example", 4902}};
+        for (const auto& r : rows) {
+            dialog.m_comboServer->setCurrentIndex(r.row);
+            QCOMPARE(Q(dialog.GetServerAddress()), QString(r.address));
+            QCOMPARE(dialog.GetServerPort(), r.port);
+        }
+        QVERIFY(dialog.SetServerAddressAndPort(CZQString("two.example"), 4902));
+        QCOMPARE(dialog.m_comboServer->currentIndex(), 1);
+        QCOMPARE(Q(dialog.GetServerAddress()), QString("two.example"));
+    }
+
+    void singleSignOnAndAlwaysLogIn() {
+        SaveConnections({{"Main", "main.example", 4900, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QTest::keyClicks(dialog.m_editUsername, "a");
+        QVERIFY(dialog.m_checkAlwaysLogin->isEnabled());
+        QVERIFY(!dialog.m_checkAlwaysLogin->isChecked());
+        dialog.SetPassword(CZQString("secret"));
+        dialog.m_checkUseSSO->click();
+        QVERIFY(dialog.m_useSSO);
+        QVERIFY(dialog.m_editUsername->text().isEmpty() && dialog.m_editPassword->text().isEmpty());
+        QVERIFY(!dialog.m_editUsername->isEnabled() && !dialog.m_editPassword->isEnabled());
+        QVERIFY(dialog.m_checkAlwaysLogin->isEnabled());
+        dialog.m_checkUseSSO->click();
+        QVERIFY(!dialog.m_useSSO && dialog.m_editUsername->isEnabled());
+        QVERIFY(dialog.m_editUsername->text().isEmpty());
+        QVERIFY(!dialog.m_checkAlwaysLogin->isEnabled());
+        // With single sign-on the dialog accepts blank credentials.
+        dialog.SetUseSSO(true);
+        QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }),
+                 int(QDialog::Accepted));
+        QVERIFY(dialog.m_useSSO && !dialog.m_useExAuth);
+    }
+
+    void credentialsChecks_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("persist");
+        QTest::addColumn<int>("result");
+        QTest::newRow("both blank") << "" << "" << false << int(QDialog::Rejected);
+        QTest::newRow("user only") << "ann" << "" << true << int(QDialog::Accepted);
+        QTest::newRow("password only") << "" << "pw" << false << int(QDialog::Accepted);
+        QTest::newRow("both") << "ann" << "pw" << true << int(QDialog::Accepted);
+    }
+    void credentialsChecks() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, persist);
+        QFETCH(int, result);
+        SaveConnections({{"Main", "main.example", 4900, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        dialog.SetUsername(Z(user));
+        dialog.SetPassword(Z(password));
+        dialog.SetPerist(persist);
+        QStringList messages;
+        QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }, &messages),
+                 result);
+        QCOMPARE(messages, result == QDialog::Rejected ? QStringList{"Both username and password cannot be blank"}
+                                                       : QStringList());
+        if (result == QDialog::Accepted) {
+            QCOMPARE(dialog.m_alwaysLogIn, persist);
+            QCOMPARE(Q(dialog.GetPassword()), password);
+        }
+    }
+
+    void aFixedServerCannotBeChanged() {
+        SaveConnections({{"Main", "main.example", 4900, ""}});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, true);
+        QVERIFY(!dialog.m_comboServer->isEnabled());
+        QVERIFY(!dialog.m_buttonSetup->isEnabled());
+    }
+
+    void withoutSavedServersTheEditorComesFirst_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("OK in the editor") << true;
+        QTest::newRow("Cancel in the editor") << false;
+    }
+    void withoutSavedServersTheEditorComesFirst() {
+        QFETCH(bool, save);
+        SaveConnections({});
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QVERIFY(!dialog.m_buttonConnect->isEnabled());
+        QString editorTitle;
+        QTimer::singleShot(0, [&]() {
+            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
+            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
+            editorTitle = editor->windowTitle();
+            editor->m_lineeditName->setText("First");
+            editor->m_lineeditAddress->setText("first.example");
+            QTimer::singleShot(0, [&]() {
+                QTRY_VERIFY(dialog.isVisible());
+                dialog.reject();
+            });
+            QTest::mouseClick(save ? editor->m_buttonOk : editor->m_buttonCancel, Qt::LeftButton);
+        });
+        dialog.exec();
+        QCOMPARE(editorTitle, QString("Add Tavrin MOX Server"));
+        QCOMPARE(dialog.m_comboServer->currentText(), save ? QString("First") : QString());
+        QCOMPARE(dialog.m_buttonConnect->isEnabled(), save);
+    }
+
+    void logsInToTheDevServer_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("exAuth");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("right password") << "pw" << false << true;
+        QTest::newRow("wrong password") << "nope" << false << false;
+        QTest::newRow("external authentication") << "" << true << true;
+    }
+    void logsInToTheDevServer() {
+        QFETCH(QString, password);
+        QFETCH(bool, exAuth);
+        QFETCH(bool, connected);
+        tmoxtest::DevServer server;
+        QVERIFY(server.Start({"--user", "ann:pw"}));
+        SaveConnections({{"Other", "127.0.0.1", 1, ""}, {"Dev", "127.0.0.1", server.port(), ""}});
+        tmoxtest::TempDir app;
+        const std::string folder = app.path() + "/client_authentication";
+        QVERIFY(::mkdir(folder.c_str(), 0755) == 0);
+        const std::string library = folder + "/" + kExAuthLibraryFileName;
+        {
+            const std::string bytes = tmoxtest::TempDir::read(TMOX_XAUTH_TEST_LIBRARY);
+            FILE* f = std::fopen(library.c_str(), "wb");
+            QVERIFY(f);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            ::chmod(library.c_str(), 0755);
+        }
+        VRExternalAuthPlugin plugin(VRExternalAuth::ApplicationPluginFolder(CZQString(app.path().c_str())));
+        QVERIFY(plugin.IsLoaded());
+        setenv("TMOX_TEST_XAUTH_CREDENTIALS", "ann:pw", 1);
+
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        QVERIFY(dialog.SetServerAddressAndPort(CZQString("127.0.0.1"), server.port()));
+        if (exAuth) {
+            dialog.SetUseExAuth(true);
+        } else {
+            dialog.SetUsername(CZQString("ann"));
+            dialog.SetPassword(Z(password));
+        }
+        QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }),
+                 int(QDialog::Accepted));
+        tmoxtest::NoCommsCache cache;
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        comms.SetCacheManager(&cache);
+        comms.SetExternalAuthLibrary(&plugin);
+        const uint8_t status = MOXConnectWithLoginDialog(dialog, comms, CZQString("tests"), false);
+        unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
+        QCOMPARE(status == 0, connected);
+        QCOMPARE(comms.IsLoggedOn(), connected);
+        if (connected) {
+            QCOMPARE(Q(comms.GetUserName()), QString("ann"));
+            comms.ServerDisconnect(false);
+        } else {
+            QVERIFY(!comms.GetLastErrorMessage().IsEmpty());
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXConfigureConnectionDlgTest)
+#include "CMOXConfigureConnectionDlg_test.moc"
