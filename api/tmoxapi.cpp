@@ -170,7 +170,8 @@ int tmox_get_file(TMOXContext* context, const char* repository, const char* file
                         makeWritable != 0, false,
                         byVersion ? CZQString(std::to_string(*version).c_str()) : CZQString(), byVersion ? 1 : 0);
         code = MOXAPICall::Run(command);
-        if (code == 0 && version)
+        // A get of a chosen version reports none: the caller's stays.
+        if (code == 0 && version && !command.ReturnedVersion().IsEmpty())
             *version = static_cast<unsigned int>(std::strtoul(command.ReturnedVersion().GetSafeStringPtr(), nullptr, 10));
     }
     MOXAPICall::UpdateCookie(context);

@@ -536,6 +536,7 @@ static void TestSession(const char* work) {
     version = 1;
     CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 1) == 0);
     CHECK(ReadFile(path, text, sizeof text) && strcmp(text, "one\n") == 0);
+    CHECK(version == 1);
 
     /* Check out and undo: the local file is the server's again. */
     snprintf(path, sizeof path, "%s/b.txt", work);
