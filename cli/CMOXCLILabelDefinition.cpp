@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
@@ -53,6 +54,16 @@ bool SendStatusOnly(CZQRequest& request, CZQGrowString& message, uint8_t* lastSt
     return false;
 }
 
+// A text option (ParseString) that also records that it was given.
+CMOXCLIOption GivenTextOption(char letter, const char* name, CZQString& target, bool& given, CZQString& message,
+                              bool allowEmpty) {
+    return {letter, [=, &target, &given, &message](const CZQString& value) {
+                if (!PU::ParseString(value, name, target, message, allowEmpty)) return false;
+                given = true;
+                return true;
+            }};
+}
+
 bool StartsWith(const CZQString& text, const char* prefix) {
     const std::string s(text.GetSafeStringPtr(), text.GetLength());
     return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
@@ -86,25 +97,18 @@ bool CMOXCLIAddlabel::Parse(const CZQStringList& list) {
     if (!CheckFirstArgument(list, kAtLeast1Parameter, kFirstMustBeLabel, kUsage, Help(), false)) return false;
     const CZQString* first = list.GetStringAt(3);
     if (!PU::ParseString(*first, "label name", m_name, m_message)) return FailParse(kUsage, false);
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b':
-                return Result(PU::ParseString(value, "Branch", m_branch, m_message, true));
-            case 'd':
-                return Result(PU::ParseString(value, "Description", m_description, m_message, true));
-            case 'i':
-                return Result(PU::ParseBoolOption2(value, "Hidden", m_hidden, m_message));
-            case 'p':
-                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            default:
-                return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptText('b', "Branch", m_branch, true),
+        OptText('d', "Description", m_description, true),
+        OptCall('i',
+                [this](const CZQString& value) { return PU::ParseBoolOption2(value, "Hidden", m_hidden, m_message); }),
+        OptText('p', "Mainline", m_mainline),
     };
     auto word = [this](const CZQString&) {
         m_message.Append("Too many label names.\n");
         return false;
     };
-    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, false);
+    return EndOptionLoop(RunOptionTable(list, 4, options, word, Help()), kUsage, false);
 }
 
 bool CMOXCLIAddlabel::ProcessCommand() {
@@ -150,42 +154,29 @@ bool CMOXCLIEditlabel::Parse(const CZQStringList& list) {
     if (!CheckFirstArgument(list, kAtLeast1Parameter, kFirstMustBeLabel, kUsage, Help(), false)) return false;
     const CZQString* first = list.GetStringAt(3);
     if (!PU::ParseString(*first, "LabelName", m_name, m_message)) return FailParse(kUsage, false);
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b':
-                if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
-                m_branch = Trimmed(m_branch);
-                return kOptionParsed;
-            case 'd':
-                if (!PU::ParseString(value, "Description", m_description, m_message, true))
-                    return kOptionFailed;
-                m_descriptionGiven = true;
-                return kOptionParsed;
-            case 'g':
-                if (!PU::ParseString(value, "change label scope", m_scopeBranch, m_message, true))
-                    return kOptionFailed;
-                m_scopeGiven = true;
-                return kOptionParsed;
-            case 'i':
-                if (!PU::ParseBoolOption2(value, "hide/unhide label", m_hidden, m_message))
-                    return kOptionFailed;
-                m_hiddenGiven = true;
-                return kOptionParsed;
-            case 'n':
-                if (!PU::ParseString(value, "NewName", m_newName, m_message)) return kOptionFailed;
-                m_newNameGiven = true;
-                return kOptionParsed;
-            case 'p':
-                return Result(PU::ParseRepository(value, "Mainline", m_mainline, m_message));
-            default:
-                return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return false;
+                    m_branch = Trimmed(m_branch);
+                    return true;
+                }),
+        GivenTextOption('d', "Description", m_description, m_descriptionGiven, m_message, true),
+        GivenTextOption('g', "change label scope", m_scopeBranch, m_scopeGiven, m_message, true),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBoolOption2(value, "hide/unhide label", m_hidden, m_message)) return false;
+                    m_hiddenGiven = true;
+                    return true;
+                }),
+        GivenTextOption('n', "NewName", m_newName, m_newNameGiven, m_message, false),
+        OptRepository('p', "Mainline", m_mainline),
     };
     auto word = [this](const CZQString&) {
         m_message.Append("Too many label names");
         return false;
     };
-    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, false);
+    return EndOptionLoop(RunOptionTable(list, 4, options, word, Help()), kUsage, false);
 }
 
 bool CMOXCLIEditlabel::ProcessCommand() {
@@ -283,15 +274,9 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
         return Fail();
     }
     bool haveCurrent = false, haveNew = false;
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b':
-                return Result(PU::ParseString(value, "Branch", m_branch, m_message));
-            case 'p':
-                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            default:
-                return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptText('b', "Branch", m_branch),
+        OptText('p', "Mainline", m_mainline),
     };
     // The loop hands words over in order; only the first and second
     // arguments may be names.
@@ -318,7 +303,7 @@ bool CMOXCLIRenamelabel::Parse(const CZQStringList& list) {
         m_message.Append(text);
         return false;
     };
-    if (!EndOptionLoop(RunOptionLoop(list, 3, option, word, Help()), kUsage, true)) return false;
+    if (!EndOptionLoop(RunOptionTable(list, 3, options, word, Help()), kUsage, true)) return false;
     if (haveCurrent && !haveNew) {
         m_message.Append("the NewName argument is required.\n");
         return Fail();
@@ -371,23 +356,16 @@ bool CMOXCLIRemovelabel::Parse(const CZQStringList& list) {
     if (!CheckFirstArgument(list, kAtLeast2ParametersAre, kFirstMustBeLabel, kUsage, Help(), true)) return false;
     const CZQString* first = list.GetStringAt(3);
     if (!PU::ParseString(*first, "Label", m_name, m_message)) return FailParse(kUsage, true);
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        switch (letter) {
-            case 'b':
-                return Result(PU::ParseString(value, "Branch", m_branch, m_message));
-            case 'p':
-                return Result(PU::ParseString(value, "Mainline", m_mainline, m_message));
-            case 'q':
-                return Result(PU::ParseBoolOption(value, "quiet mode", m_quiet, m_message));
-            default:
-                return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptText('b', "Branch", m_branch),
+        OptText('p', "Mainline", m_mainline),
+        OptYesNo('q', "quiet mode", m_quiet),
     };
     auto word = [this](const CZQString&) {
         m_message.Append("Too many label names.\n");
         return false;
     };
-    return EndOptionLoop(RunOptionLoop(list, 4, option, word, Help()), kUsage, true);
+    return EndOptionLoop(RunOptionTable(list, 4, options, word, Help()), kUsage, true);
 }
 
 bool CMOXCLIRemovelabel::ProcessCommand() {
@@ -443,57 +421,58 @@ CMOXCLILslabel::CMOXCLILslabel() { RetrieveClientOptions(); }
 bool CMOXCLILslabel::Parse(const CZQStringList& list) {
     BeginParse("lslabel");
     if (ArgumentCount(list) == 0) return true;
-    auto option = [this](char letter, const CZQString& value, const CZQString&) {
-        bool flag = false;
-        switch (letter) {
-            case 'b':
-                if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return kOptionFailed;
-                m_branch = Trimmed(m_branch);
-                return kOptionParsed;
-            case 'd':
-                return Result(
-                    PU::ParseBoolOption2(value, "Display detailed information", m_detailed, m_message));
-            case 'f':
-                if (!PU::ParseString(value, "Filename", m_fileName, m_message)) return kOptionFailed;
-                m_fileNameGiven = true;
-                return kOptionParsed;
-            case 'g':
-                if (!PU::ParseBoolOption2(value, "Show global labels", flag, m_message)) return kOptionFailed;
-                m_globalFilter = flag ? kGlobalOnly : kBranchScopedOnly;
-                return kOptionParsed;
-            case 'i':
-                return Result(PU::ParseBoolOption2(value, "Show hidden labels", m_showHidden, m_message));
-            case 'o':
-                if (!PU::ParseString(value, "Owner Name", m_owner, m_message)) return kOptionFailed;
-                m_ownerGiven = true;
-                return kOptionParsed;
-            case 'p':
-                return Result(PU::ParseRepository(value, "Repository or Mainline", m_repository, m_message));
-            case 'v': {
-                bool plus = false, minus = false;
-                if (!PU::ParseVersionForLabel(value, m_version1, m_version2, plus, minus, m_message))
-                    return kOptionFailed;
-                const std::string text(value.GetSafeStringPtr(), value.GetLength());
-                if (text.find(':') != std::string::npos)
-                    m_versionFilter = kVersionBetween;
-                else if (plus)
-                    m_versionFilter = kVersionNewer;
-                else if (minus)
-                    m_versionFilter = kVersionOlder;
-                else
-                    m_versionFilter = kVersionEqual;
-                return kOptionParsed;
-            }
-            case 'w':
-                if (!PU::ParseBoolOption3(value, "Filter by Branch / Repo", flag, m_message))
-                    return kOptionFailed;
-                m_branchRepoFilter = flag ? kBranchRepoRecursive : kBranchRepo;
-                return kOptionParsed;
-            case 'x':
-                return Result(PU::ParseBoolOption2(value, "Filename as regex", m_fileNameIsRegex, m_message));
-            default:
-                return kOptionUnknown;
-        }
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
+                    if (!PU::ParseBranch(value, m_branch, nullptr, m_message)) return false;
+                    m_branch = Trimmed(m_branch);
+                    return true;
+                }),
+        OptCall('d',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption2(value, "Display detailed information", m_detailed, m_message);
+                }),
+        GivenTextOption('f', "Filename", m_fileName, m_fileNameGiven, m_message, false),
+        OptCall('g',
+                [this](const CZQString& value) {
+                    bool flag = false;
+                    if (!PU::ParseBoolOption2(value, "Show global labels", flag, m_message)) return false;
+                    m_globalFilter = flag ? kGlobalOnly : kBranchScopedOnly;
+                    return true;
+                }),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption2(value, "Show hidden labels", m_showHidden, m_message);
+                }),
+        GivenTextOption('o', "Owner Name", m_owner, m_ownerGiven, m_message, false),
+        OptRepository('p', "Repository or Mainline", m_repository),
+        OptCall('v',
+                [this](const CZQString& value) {
+                    bool plus = false, minus = false;
+                    if (!PU::ParseVersionForLabel(value, m_version1, m_version2, plus, minus, m_message))
+                        return false;
+                    const std::string text(value.GetSafeStringPtr(), value.GetLength());
+                    if (text.find(':') != std::string::npos)
+                        m_versionFilter = kVersionBetween;
+                    else if (plus)
+                        m_versionFilter = kVersionNewer;
+                    else if (minus)
+                        m_versionFilter = kVersionOlder;
+                    else
+                        m_versionFilter = kVersionEqual;
+                    return true;
+                }),
+        OptCall('w',
+                [this](const CZQString& value) {
+                    bool flag = false;
+                    if (!PU::ParseBoolOption3(value, "Filter by Branch / Repo", flag, m_message)) return false;
+                    m_branchRepoFilter = flag ? kBranchRepoRecursive : kBranchRepo;
+                    return true;
+                }),
+        OptCall('x',
+                [this](const CZQString& value) {
+                    return PU::ParseBoolOption2(value, "Filename as regex", m_fileNameIsRegex, m_message);
+                }),
     };
     auto word = [this](const CZQString& w) {
         if (m_patternGiven) {
@@ -504,7 +483,7 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
         m_patternGiven = true;
         return true;
     };
-    return EndOptionLoop(RunOptionLoop(list, 3, option, word, Help()), kUsage, false);
+    return EndOptionLoop(RunOptionTable(list, 3, options, word, Help()), kUsage, false);
 }
 
 bool CMOXCLILslabel::CheckOwner() {
@@ -617,10 +596,10 @@ bool CMOXCLILslabel::ProcessCommand() {
         if (!reply) {
             m_lastCommandStatus = status;
             BeginParse("lslabel");
-            if (status == 45) {
+            if (status == kCmdStatusInvalidBranch) {
                 m_message.Append("Invalid branch - ");
                 m_message.Append(m_branch);
-            } else if (status == 1) {
+            } else if (status == kCmdStatusInvalidRepository) {
                 m_message.Append("Invalid repository - ");
                 m_message.Append(m_repository);
             } else {
