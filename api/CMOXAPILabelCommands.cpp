@@ -1,6 +1,10 @@
 // The interface's label commands (see CMOXAPILabelCommands.h).
 #include "api/CMOXAPILabelCommands.h"
 
+#include <string>
+
+#include "api/CMOXAPICall.h"
+
 void CMOXAPILsLabel::SetArgs(TMOXContext* context, const CZQString& mainline, bool includeHidden,
                              const CZQString& owner, bool onlyGlobal) {
     m_context = context;
@@ -48,4 +52,69 @@ void CMOXAPIRemovelabel::SetArgs(TMOXContext* context, const CZQString& mainline
     m_branch = branch;
     m_name = name;
     m_noConfirmation = true;
+}
+
+void SplitLabelRepositoryPath(const CZQString& path, CZQString& repository, CZQString& item) {
+    std::string text = path.GetSafeStringPtr();
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    const size_t last = text.rfind('/');
+    if (last == std::string::npos) {
+        repository = MOXAPICall::Text(text.c_str());
+        item = "/";
+        return;
+    }
+    repository = MOXAPICall::Text(text.substr(0, last + 1).c_str());
+    item = MOXAPICall::Text(text.substr(last + 1).c_str());
+}
+
+namespace {
+
+// The settings label and unlabel share.
+template <class Command>
+void SetLabelArgs(Command& command, const CZQString& item, const CZQString& branch, const CZQString& repository,
+                  const CZQString& label, const CZQString& comment, bool recursive) {
+    command.m_items.AddStringToList(item);
+    command.m_branch = branch;
+    command.m_repository = repository;
+    command.m_label = label;
+    command.m_comment = comment;
+    command.m_recursive = recursive;
+}
+
+template <class Command>
+void SetRepositoryLabelArgs(Command& command, const CZQString& branch, const CZQString& repositoryPath,
+                            const CZQString& label, const CZQString& comment, bool recursive) {
+    CZQString repository, item;
+    SplitLabelRepositoryPath(repositoryPath, repository, item);
+    SetLabelArgs(command, item, branch, repository, label, comment, recursive);
+}
+
+}  // namespace
+
+void CMOXAPILabel::SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch,
+                           const CZQString& repository, const CZQString& label, const CZQString& comment,
+                           const CZQString& version) {
+    m_context = context;
+    SetLabelArgs(*this, file, branch, repository, label, comment, false);
+    m_version = version;
+    m_versionChoice = 1;
+}
+
+void CMOXAPILabel::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
+                           const CZQString& label, const CZQString& comment, bool recursive) {
+    m_context = context;
+    SetRepositoryLabelArgs(*this, branch, repositoryPath, label, comment, recursive);
+}
+
+void CMOXAPIUnLabel::SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch,
+                             const CZQString& repository, const CZQString& label, const CZQString& comment) {
+    m_context = context;
+    SetLabelArgs(*this, file, branch, repository, label, comment, false);
+}
+
+void CMOXAPIUnLabel::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
+                             const CZQString& label, const CZQString& comment, bool recursive) {
+    m_context = context;
+    SetRepositoryLabelArgs(*this, branch, repositoryPath, label, comment, recursive);
 }

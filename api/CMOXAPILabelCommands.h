@@ -1,12 +1,14 @@
 // The interface's label commands: lslabel keeps the labels its display
 // filter passes instead of describing them; addlabel, renamelabel and
-// removelabel take their arguments typed, removelabel asks no confirmation.
+// removelabel take their arguments typed, removelabel asks no confirmation;
+// label and unlabel take a file or a repository path.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "api/CMOXAPICommands.h"
+#include "cli/CMOXCLILabel.h"
 #include "cli/CMOXCLILabelDefinition.h"
 #include "records/CMOXEnhancedLabel.h"
 
@@ -41,4 +43,28 @@ class CMOXAPIRemovelabel : public CMOXAPICommand<CMOXCLIRemovelabel> {
 public:
     void SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& branch,
                  const CZQString& name);
+};
+
+// The item and repository of a repository path: backslashes become "/"; a
+// path without "/" is the repository, with the item "/"; otherwise the item
+// follows the last "/" and the repository is what precedes it, that "/"
+// included.
+void SplitLabelRepositoryPath(const CZQString& path, CZQString& repository, CZQString& item);
+
+class CMOXAPILabel : public CMOXAPICommand<CMOXCLILabel> {
+public:
+    // A file's version (decimal text).
+    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch, const CZQString& repository,
+                 const CZQString& label, const CZQString& comment, const CZQString& version);
+    // A repository given by its path.
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
+                 const CZQString& label, const CZQString& comment, bool recursive);
+};
+
+class CMOXAPIUnLabel : public CMOXAPICommand<CMOXCLIUnLabel> {
+public:
+    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch, const CZQString& repository,
+                 const CZQString& label, const CZQString& comment);
+    void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
+                 const CZQString& label, const CZQString& comment, bool recursive);
 };

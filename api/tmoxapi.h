@@ -294,6 +294,18 @@ TMOX_API int tmox_create_label(TMOXContext* context, const char* labelName, cons
                                int hidden);
 TMOX_API int tmox_rename_label(TMOXContext* context, const char* oldName, const char* newName);
 TMOX_API int tmox_delete_label(TMOXContext* context, const char* labelName);
+/* Labels a version of a file, or a repository (with what is below it when
+ * recursive), or takes the label off. A repository path "A/B" names the
+ * item B of the repository "A/"; a path without "/" names the repository
+ * itself. */
+TMOX_API int tmox_add_file_to_label(TMOXContext* context, const char* repository, const char* fileName,
+                                    const char* label, const char* comment, unsigned int version);
+TMOX_API int tmox_add_repo_to_label(TMOXContext* context, const char* repository, const char* label,
+                                    const char* comment, int recursive);
+TMOX_API int tmox_remove_file_from_label(TMOXContext* context, const char* repository, const char* fileName,
+                                         const char* label, const char* comment);
+TMOX_API int tmox_remove_repo_from_label(TMOXContext* context, const char* repository, const char* label,
+                                         const char* comment, int recursive);
 
 #ifdef __cplusplus
 }

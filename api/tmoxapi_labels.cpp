@@ -1,5 +1,8 @@
-// The exported label calls of libtmoxapi: the mainline's labels, and
-// creating, renaming and deleting labels (see tmoxapi.h).
+// The exported label calls of libtmoxapi: the mainline's labels, creating,
+// renaming and deleting labels, and labelling files and repositories or
+// taking them off (see tmoxapi.h).
+#include <string>
+
 #include "api/CMOXAPIApp.h"
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPILabelCommands.h"
@@ -25,6 +28,14 @@ int RunLabelCommand(TMOXContext* context, Check check, SetArgs setArgs) {
     const int code = MOXAPICall::Run(command);
     MOXAPICall::UpdateCookie(context);
     return code;
+}
+
+// The checks of label and unlabel: repository, file (when given) and
+// branch, then the label.
+void CheckLabelling(MOXAPICall::Checks& checks, const CZQString& repository, const CZQString* file,
+                    const CZQString& branch, const char* label) {
+    MOXAPICall::CheckCommon(checks, repository, file, branch);
+    if (!checks.Failed()) checks.Require(Text(label), "Label parameter not defined.");
 }
 
 }  // namespace
@@ -92,6 +103,59 @@ int tmox_delete_label(TMOXContext* context, const char* labelName) {
         },
         [&](CMOXAPIRemovelabel& command) {
             command.SetArgs(context, Text(context->mainline), Text(context->branch), Text(labelName));
+        });
+}
+
+int tmox_add_file_to_label(TMOXContext* context, const char* repository, const char* fileName, const char* label,
+                           const char* comment, unsigned int version) {
+    const CZQString file = Text(fileName);
+    return RunLabelCommand<CMOXAPILabel>(
+        context,
+        [&](MOXAPICall::Checks& checks) {
+            CheckLabelling(checks, Text(repository), &file, Text(context->branch), label);
+        },
+        [&](CMOXAPILabel& command) {
+            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label), Text(comment),
+                            Text(std::to_string(version).c_str()));
+        });
+}
+
+int tmox_add_repo_to_label(TMOXContext* context, const char* repository, const char* label, const char* comment,
+                           int recursive) {
+    return RunLabelCommand<CMOXAPILabel>(
+        context,
+        [&](MOXAPICall::Checks& checks) {
+            CheckLabelling(checks, Text(repository), nullptr, Text(context->branch), label);
+        },
+        [&](CMOXAPILabel& command) {
+            command.SetArgs(context, Text(context->branch), Text(repository), Text(label), Text(comment),
+                            recursive != 0);
+        });
+}
+
+int tmox_remove_file_from_label(TMOXContext* context, const char* repository, const char* fileName,
+                                const char* label, const char* comment) {
+    const CZQString file = Text(fileName);
+    return RunLabelCommand<CMOXAPIUnLabel>(
+        context,
+        [&](MOXAPICall::Checks& checks) {
+            CheckLabelling(checks, Text(repository), &file, Text(context->branch), label);
+        },
+        [&](CMOXAPIUnLabel& command) {
+            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label), Text(comment));
+        });
+}
+
+int tmox_remove_repo_from_label(TMOXContext* context, const char* repository, const char* label,
+                                const char* comment, int recursive) {
+    return RunLabelCommand<CMOXAPIUnLabel>(
+        context,
+        [&](MOXAPICall::Checks& checks) {
+            CheckLabelling(checks, Text(repository), nullptr, Text(context->branch), label);
+        },
+        [&](CMOXAPIUnLabel& command) {
+            command.SetArgs(context, Text(context->branch), Text(repository), Text(label), Text(comment),
+                            recursive != 0);
         });
 }
 

@@ -419,8 +419,10 @@ bool PickByName(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFil
 
 void HandleApply(DevConnection& c, CZQRequest& request) {
     auto& ask = static_cast<CMOXRequestLabelFileOrDirectory&>(request);
-    const std::string repository = DevText(ask.m_repository), branch = DevText(ask.m_branch),
-                      name = DevText(ask.m_label);
+    std::string repository = DevText(ask.m_repository);
+    const std::string branch = DevText(ask.m_branch), name = DevText(ask.m_label);
+    // A repository path may end with "/" (its item follows it).
+    while (repository.size() > 1 && repository.back() == '/') repository.pop_back();
     std::string mainline = DevRepository::Instance().MainlineOf(repository);
     if (mainline.empty() || DevRepository::Instance().Repos(repository, false).empty())
         return (void)c.ReplyError(request, kInvalidRepository, "Repository " + repository + " not found.");

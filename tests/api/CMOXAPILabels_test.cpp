@@ -15,7 +15,8 @@ using tmoxtest::LastError;
 class InterfaceLabels : public tmoxtest::InterfaceSession {
 protected:
     void SetUp() override {
-        StartSession({"mainline Demo", "branch Dev Demo", "file Demo/a.txt text 1 0 a\\n"});
+        StartSession({"mainline Demo", "branch Dev Demo", "file Demo/a.txt text 1 0 a\\n",
+                      "file Demo/a.txt text 2 0 b\\n", "file Demo/src/b.c text 1 0 c\\n"});
     }
     // "name:branch:hidden:global" of the listed labels, released.
     std::vector<std::string> Labels(int includeHidden, const char* owner, int onlyGlobal) {
@@ -63,6 +64,63 @@ TEST_F(InterfaceLabels, CreateListRenameDelete) {
     const int code = tmox_delete_label(&m_context, "Secret");
     EXPECT_GT(code, 0);
     EXPECT_NE("", LastError(code));
+}
+
+// "repository/name" of the files carrying the label on the context's branch.
+std::vector<std::string> Labelled(TMOXContext* context, const char* label) {
+    TMOXFile** files = nullptr;
+    int count = 0;
+    const int code = tmox_search_files_by_label(context, label, &files, &count);
+    if (code != 0) return {"failed: " + LastError(code)};
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(std::string(files[i]->repository) + "/" + files[i]->name);
+    tmox_free_file_propslist(files, count);
+    return out;
+}
+
+TEST_F(InterfaceLabels, LabelAndUnlabelFilesAndRepositories) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_create_label(&m_context, "Rel", "", 1, 0)) << LastError(1);
+    using Names = std::vector<std::string>;
+    ASSERT_EQ(0, tmox_add_file_to_label(&m_context, "Demo", "a.txt", "Rel", "first", 1)) << LastError(1);
+    EXPECT_EQ(Names{"Demo/a.txt"}, Labelled(&m_context, "Rel"));
+    ASSERT_EQ(0, tmox_remove_file_from_label(&m_context, "Demo", "a.txt", "Rel", "")) << LastError(1);
+    EXPECT_EQ(Names{}, Labelled(&m_context, "Rel"));
+    // "Demo/src" is the item src of the repository "Demo/".
+    ASSERT_EQ(0, tmox_add_repo_to_label(&m_context, "Demo/src", "Rel", "", 1)) << LastError(1);
+    EXPECT_EQ(Names{"Demo/src/b.c"}, Labelled(&m_context, "Rel"));
+    ASSERT_EQ(0, tmox_remove_repo_from_label(&m_context, "Demo\\src", "Rel", "", 1)) << LastError(1);
+    EXPECT_EQ(Names{}, Labelled(&m_context, "Rel"));
+    // A path without "/" is the repository itself.
+    ASSERT_EQ(0, tmox_add_repo_to_label(&m_context, "Demo", "Rel", "", 1)) << LastError(1);
+    EXPECT_EQ((Names{"Demo/a.txt", "Demo/src/b.c"}), Labelled(&m_context, "Rel"));
+
+    struct Case {
+        const char *repository, *file, *label, *detail;
+    } cases[] = {
+        {"", "a.txt", "Rel", "Repository name not defined."},
+        {"Demo", "", "Rel", "File name not defined."},
+        {"Demo", "a.txt", "", "Label parameter not defined."},
+        {"", nullptr, "Rel", "Repository name not defined."},
+        {"Demo", nullptr, nullptr, "Label parameter not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        const std::string expected = std::string("Invalid parameter. : [") + c.detail + "]";
+        if (c.file) {
+            EXPECT_EQ(-100, tmox_add_file_to_label(&m_context, c.repository, c.file, c.label, "", 1));
+            EXPECT_EQ(expected, LastError(-100));
+            EXPECT_EQ(-100, tmox_remove_file_from_label(&m_context, c.repository, c.file, c.label, ""));
+        } else {
+            EXPECT_EQ(-100, tmox_add_repo_to_label(&m_context, c.repository, c.label, "", 0));
+            EXPECT_EQ(expected, LastError(-100));
+            EXPECT_EQ(-100, tmox_remove_repo_from_label(&m_context, c.repository, c.label, "", 0));
+        }
+        EXPECT_EQ(expected, LastError(-100));
+    }
+    At("Demo", "");
+    EXPECT_EQ(-100, tmox_add_file_to_label(&m_context, "Demo", "a.txt", "Rel", "", 1));
+    EXPECT_EQ("Invalid parameter. : [Branch in context not defined.]", LastError(-100));
 }
 
 TEST_F(InterfaceLabels, Checks) {
