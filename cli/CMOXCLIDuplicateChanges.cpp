@@ -1,6 +1,7 @@
 #include "cli/CMOXCLIDuplicateChanges.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
@@ -68,13 +69,13 @@ bool CMOXCLIDuplicateChanges::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    auto help = [this]() {
-        SetHelp((std::string("\nSyntax:\n") + kUsage + kDescription + kCLIServerOptionLines + "\n").c_str());
-        return false;
-    };
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription + kCLIServerOptionLines + "\n";
     const CZQString& first = *list.GetStringAt(3);
     if (first.GetLength() > 0 && first.GetSafeStringPtr()[0] == '-') {
-        if (OptionLetter(first) == 'h') return help();
+        if (OptionLetter(first) == 'h') {
+            SetHelp(help.c_str());
+            return false;
+        }
         m_message.Append("The first input parameter must be a branch name.\n");
         AppendSyntaxBlock(kUsage);
         return false;
@@ -82,62 +83,49 @@ bool CMOXCLIDuplicateChanges::Parse(const CZQStringList& list) {
     bool commentGiven = false;
     bool selectionGiven = false;
     bool rangeGiven = false;
-    for (uint32_t i = 3; i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (arg.GetLength() == 0 || arg.GetSafeStringPtr()[0] != '-') {
-            // Words are taken as typed; a third one is ignored.
-            if (m_branchFrom.IsEmpty())
-                m_branchFrom = arg;
-            else if (m_branchTo.IsEmpty())
-                m_branchTo = arg;
-            continue;
-        }
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        bool ok = true;
-        switch (letter) {
-            case 'h': return help();
-            case 'c':
-                commentGiven = true;
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                break;
-            case 'f':
-            case 's':
-                if (selectionGiven) {
-                    error.Append("Not allowed to specify more than one of -f and -s options.\n");
-                    ok = false;
-                    break;
-                }
-                selectionGiven = true;
-                if (letter == 'f')
-                    ok = CMOXCLIParseUtils::ParseString(value, "file name with path\n", m_filePath, error);
-                else
-                    ok = CMOXCLIParseUtils::ParseContainerAndValue(value, "file selection\n", m_containerType,
-                                                                   m_containerId, m_containerValue, m_issueProject,
-                                                                   error);
-                break;
-            case 'l': ok = CMOXCLIParseUtils::ParseString(value, "label\n", m_label, error); break;
-            case 'm': ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelToApply, error); break;
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "mainline name\n", m_repository, error); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "preview", m_preview, error); break;
-            case 'v':
-                rangeGiven = true;
-                ok = CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, error);
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
+    const char* const oneSelection = "Not allowed to specify more than one of -f and -s options.\n";
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [this, &commentGiven](const CZQString& value) {
+                    commentGiven = true;
+                    return CMOXCLIParseUtils::ParseComment(value, m_comment, m_message);
+                }),
+        OptCall('f',
+                [this, &selectionGiven](const CZQString& value) {
+                    selectionGiven = true;
+                    return CMOXCLIParseUtils::ParseString(value, "file name with path\n", m_filePath, m_message);
+                },
+                oneSelection),
+        OptCall('s',
+                [this, &selectionGiven](const CZQString& value) {
+                    selectionGiven = true;
+                    return CMOXCLIParseUtils::ParseContainerAndValue(value, "file selection\n", m_containerType,
+                                                                     m_containerId, m_containerValue,
+                                                                     m_issueProject, m_message);
+                },
+                oneSelection),
+        OptText('l', "label\n", m_label),
+        OptCall('m',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseLabelExpression(value, m_labelToApply, m_message);
+                }),
+        OptRepository('p', "mainline name\n", m_repository),
+        OptYesNo('r', "preview", m_preview),
+        OptCall('v',
+                [this, &rangeGiven](const CZQString& value) {
+                    rangeGiven = true;
+                    return CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, m_message);
+                }),
+    };
+    // Words are taken as typed; a third one is ignored.
+    auto word = [this](const CZQString& arg) {
+        if (m_branchFrom.IsEmpty())
+            m_branchFrom = arg;
+        else if (m_branchTo.IsEmpty())
+            m_branchTo = arg;
+        return true;
+    };
+    if (!ParseOptionTable(list, 3, options, word, help, kUsage)) return false;
     if (!selectionGiven) {
         m_message.Append("You must specify one of the -f or -s options.\n");
         return false;
@@ -152,7 +140,7 @@ bool CMOXCLIDuplicateChanges::Parse(const CZQStringList& list) {
 
 void CMOXCLIDuplicateChanges::AddFailure(uint8_t status, const CZQString& errorText, const CZQString& path) {
     m_lastCommandStatus = status;
-    if (status == 1) {
+    if (status == kCmdStatusInvalidRepository) {
         m_message.Append(path);
         m_message.Append(" - ");
     }
@@ -162,21 +150,16 @@ void CMOXCLIDuplicateChanges::AddFailure(uint8_t status, const CZQString& errorT
 template <class Reply>
 Reply* CMOXCLIDuplicateChanges::SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& owned,
                                         const CZQString& path) {
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    owned.reset(raw);
+    auto answer = Exchange<Reply>(request);
     m_message.Empty(0);
     m_helpOut.Empty(0);
-    auto* reply = dynamic_cast<Reply*>(raw);
-    if (!sent || !reply) {
-        if (sent && status == 0) status = 16;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(status, errorText);
-        AddFailure(status, errorText, path);
+    if (!answer) {
+        AddFailure(answer.Error().status, answer.Error().text, path);
         return nullptr;
     }
-    m_lastCommandStatus = 0;
+    m_lastCommandStatus = kCmdStatusOK;
+    Reply* reply = answer.Get();
+    owned = answer.Take();
     return reply;
 }
 
@@ -198,7 +181,7 @@ bool CMOXCLIDuplicateChanges::BuildFileChange() {
             recordId = reply->GetFile()->GetDBRecordID();
         } else {
             m_message = "Unknown file";
-            m_lastCommandStatus = 6;
+            m_lastCommandStatus = kCmdStatusRecordNotFound;
         }
     }
     const uint32_t from = m_versionFrom.IsEmpty() ? 0 : m_versionFrom.AtoUI();
@@ -206,23 +189,17 @@ bool CMOXCLIDuplicateChanges::BuildFileChange() {
     m_changes.reset(new CMOXChangeObjectList());
     m_changes->AddChangeObject(new CMOXChangeObject(m_repository, m_branchFrom, recordId, m_filePath, from, to,
                                                     kMOXFileTypeUnknown, nullptr));
-    return m_lastCommandStatus == 0;
+    return m_lastCommandStatus == kCmdStatusOK;
 }
 
 bool CMOXCLIDuplicateChanges::FindLabelId() {
     CMOXRequestGetEnhancedLabelList request;
     request.m_mainline = m_repository;
     request.m_branch = m_branchFrom;
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> owned(raw);
-    auto* reply = dynamic_cast<CMOXRequestGetEnhancedLabelListResp*>(raw);
-    if (!sent || !reply) {
-        m_lastCommandStatus = 78;
-        if (errorText.IsEmpty()) theCLIapp.GetDefaultErrorTextForCmdStatus(sent ? 16 : status, errorText);
-        m_message.Append(errorText);
+    auto reply = Exchange<CMOXRequestGetEnhancedLabelListResp>(request);
+    if (!reply) {
+        m_lastCommandStatus = kCmdStatusLabelNotFound;
+        m_message.Append(reply.Error().text);
         return false;
     }
     if (const CMOXEnhancedLabelList* labels = reply->m_labels.Get()) {
@@ -230,13 +207,13 @@ bool CMOXCLIDuplicateChanges::FindLabelId() {
             const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
             if (label && label->m_name.Compare(m_containerValue, true) == 0) {
                 m_containerId = label->GetDBRecordID();
-                m_lastCommandStatus = 0;
+                m_lastCommandStatus = kCmdStatusOK;
                 return true;
             }
         }
     }
     m_message = "Label not found.";
-    m_lastCommandStatus = 78;
+    m_lastCommandStatus = kCmdStatusLabelNotFound;
     return false;
 }
 
@@ -275,14 +252,14 @@ bool CMOXCLIDuplicateChanges::Duplicate() {
 }
 
 bool CMOXCLIDuplicateChanges::ProcessCommand() {
-    m_lastCommandStatus = 0;
+    m_lastCommandStatus = kCmdStatusOK;
     if (!m_filePath.IsEmpty()) {
         if (!BuildFileChange()) return false;
     } else {
         if (m_containerType == 2 && !FindLabelId()) return false;
         if (!FetchChangeList()) return false;
     }
-    if (!m_changes || m_lastCommandStatus != 0) return false;
+    if (!m_changes || m_lastCommandStatus != kCmdStatusOK) return false;
     if (m_branchTo.IsEmpty()) {
         m_message.Append("You must specify a destination branch.\n");
         return false;
