@@ -66,3 +66,25 @@ void CMOXAPIRollback::SetArgs(TMOXContext* context, const CZQString& file, const
     m_repository = repository;
     m_version = version;
 }
+
+void CMOXAPIShareFile::SetArgs(TMOXContext* context, const CZQStringList& items, const CZQString& branch,
+                               const CZQString& sourceRepository, const CZQString& destinationRepository,
+                               const CZQString& comment, bool recursive) {
+    m_context = context;
+    m_files.AddStringListToList(items);
+    m_branch = branch;
+    m_sourceRepository = sourceRepository;
+    m_destinationRepository = destinationRepository;
+    m_comment = comment;
+    m_recursive = recursive;
+}
+
+void CMOXAPIBreakShare::SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
+                                const CZQString& repository, const CZQString& comment, bool recursive) {
+    m_context = context;
+    if (!(item == "/")) m_files.AddStringToList(item);
+    m_branch = branch;
+    m_repository = repository;
+    m_comment = comment;
+    m_recursive = recursive;
+}

@@ -1,6 +1,6 @@
-// The interface's file operations: remove, restore, rename, move and roll
-// back take their items and settings as typed arguments; remove asks no
-// confirmation.
+// The interface's file operations: remove, restore, rename, move, roll
+// back, share and break share take their items and settings as typed
+// arguments; remove asks no confirmation.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIRename.h"
 #include "cli/CMOXCLIRm.h"
 #include "cli/CMOXCLIRollback.h"
+#include "cli/CMOXCLIShareFile.h"
 
 class CMOXAPIRm : public CMOXAPICommand<CMOXCLIRm> {
 public:
@@ -44,4 +45,19 @@ class CMOXAPIRollback : public CMOXAPICommand<CMOXCLIRollback> {
 public:
     void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch, const CZQString& comment,
                  const CZQString& repository, const CZQString& version);
+};
+
+class CMOXAPIShareFile : public CMOXAPICommand<CMOXCLIShareFile> {
+public:
+    // items empty: the whole source repository.
+    void SetArgs(TMOXContext* context, const CZQStringList& items, const CZQString& branch,
+                 const CZQString& sourceRepository, const CZQString& destinationRepository,
+                 const CZQString& comment, bool recursive);
+};
+
+class CMOXAPIBreakShare : public CMOXAPICommand<CMOXCLIBreakShare> {
+public:
+    // item "/": the repository's files.
+    void SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch, const CZQString& repository,
+                 const CZQString& comment, bool recursive);
 };

@@ -191,6 +191,17 @@ TMOX_API int tmox_delete_file(TMOXContext* context, const char* repository, cons
 /* Makes the contents of version the file's newest version. */
 TMOX_API int tmox_rollback_file(TMOXContext* context, const char* repository, const char* fileName,
                                 const char* comment, unsigned int version);
+/* Shares one file, or the source repository's files (its subrepositories'
+ * too when recursive), into the destination repository. */
+TMOX_API int tmox_share_file(TMOXContext* context, const char* sourceRepository, const char* fileName,
+                             const char* destinationRepository, const char* comment);
+TMOX_API int tmox_share_repository(TMOXContext* context, const char* sourceRepository,
+                                   const char* destinationRepository, const char* comment, int recursive);
+/* Breaks the share of one file, or of the repository's files. */
+TMOX_API int tmox_break_share(TMOXContext* context, const char* repository, const char* fileName,
+                              const char* comment);
+TMOX_API int tmox_break_share_by_repo(TMOXContext* context, const char* repository, const char* comment,
+                                      int recursive);
 
 /* ---- branches and changelists ---- */
 /* The root repository of the context's branch (the mainline when the branch

@@ -36,6 +36,24 @@ int RunOnFile(TMOXContext* context, const char* repository, const char* fileName
     return RunChecked<Command>(context, checks, [&](Command& command) { setup(command, repo, file, branch); });
 }
 
+// Both shares: the common checks, then the destination; no file shares the
+// whole source repository.
+int Share(TMOXContext* context, const char* sourceRepository, const char* fileName, bool wholeRepository,
+                 const char* destinationRepository, const char* comment, bool recursive) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString source = Text(sourceRepository), file = Text(fileName);
+    const CZQString destination = Text(destinationRepository), branch = Text(context->branch);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, source, wholeRepository ? nullptr : &file, branch);
+    if (!checks.Failed()) checks.Require(destination, "Destination repository parameter not defined.");
+    return RunChecked<CMOXAPIShareFile>(context, checks, [&](CMOXAPIShareFile& command) {
+        CZQStringList items;
+        if (!wholeRepository) items.AddStringToList(file);
+        command.SetArgs(context, items, branch, source, destination, Text(comment), recursive);
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -120,6 +138,35 @@ int tmox_rollback_file(TMOXContext* context, const char* repository, const char*
         [&](CMOXAPIRollback& command, const CZQString& repo, const CZQString& file, const CZQString& branch) {
             command.SetArgs(context, file, branch, Text(comment), repo, CZQString(version));
         });
+}
+
+int tmox_break_share(TMOXContext* context, const char* repository, const char* fileName, const char* comment) {
+    return RunOnFile<CMOXAPIBreakShare>(
+        context, repository, fileName, false,
+        [&](CMOXAPIBreakShare& command, const CZQString& repo, const CZQString& file, const CZQString& branch) {
+            command.SetArgs(context, file, branch, repo, Text(comment), false);
+        });
+}
+
+int tmox_break_share_by_repo(TMOXContext* context, const char* repository, const char* comment, int recursive) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString repo = Text(repository), branch = Text(context->branch);
+    MOXAPICall::Checks checks;
+    MOXAPICall::CheckCommon(checks, repo, nullptr, branch);
+    return RunChecked<CMOXAPIBreakShare>(context, checks, [&](CMOXAPIBreakShare& command) {
+        command.SetArgs(context, CZQString("/"), branch, repo, Text(comment), recursive != 0);
+    });
+}
+
+int tmox_share_file(TMOXContext* context, const char* sourceRepository, const char* fileName,
+                    const char* destinationRepository, const char* comment) {
+    return Share(context, sourceRepository, fileName, false, destinationRepository, comment, false);
+}
+
+int tmox_share_repository(TMOXContext* context, const char* sourceRepository, const char* destinationRepository,
+                          const char* comment, int recursive) {
+    return Share(context, sourceRepository, nullptr, true, destinationRepository, comment, recursive != 0);
 }
 
 }  // extern "C"

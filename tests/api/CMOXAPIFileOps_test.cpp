@@ -1,5 +1,6 @@
 // The file operations of the C interface against the devserver: remove and
-// restore, rename, move of files and repositories and roll back, each seen
+// restore, rename, move of files and repositories, roll back, shares and
+// their breaks, each seen
 // through the repository's listing afterwards, and the checks before each.
 #include <gtest/gtest.h>
 
@@ -102,8 +103,30 @@ TEST_F(InterfaceFileOps, InAChangelist) {
     EXPECT_EQ((Names{}), Files("Demo/src"));
 }
 
+TEST_F(InterfaceFileOps, SharesAndTheirBreaks) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_share_file(&m_context, "Demo", "a.txt", "Demo/dest", "")) << LastError(1);
+    EXPECT_EQ((Names{"a.txt"}), Files("Demo/dest"));
+    // A share is broken once: the second break finds none.
+    ASSERT_EQ(0, tmox_break_share(&m_context, "Demo/dest", "a.txt", "")) << LastError(1);
+    int code = tmox_break_share(&m_context, "Demo/dest", "a.txt", "");
+    EXPECT_GT(code, 0);
+    EXPECT_NE("", LastError(code));
+    // The whole repository appears below the destination, its
+    // subrepositories only when recursive.
+    ASSERT_EQ(0, tmox_share_repository(&m_context, "Demo/src", "Demo/dest", "", 0)) << LastError(1);
+    EXPECT_EQ((Names{"c.c"}), Files("Demo/dest/src"));
+    EXPECT_EQ((Names{"(failed)"}), Files("Demo/dest/src/lib"));
+    ASSERT_EQ(0, tmox_break_share_by_repo(&m_context, "Demo/dest/src", "", 0)) << LastError(1);
+    code = tmox_break_share_by_repo(&m_context, "Demo/dest/src", "", 0);
+    EXPECT_GT(code, 0);
+    EXPECT_NE(std::string::npos, LastError(code).find("No shared files")) << LastError(code);
+    ASSERT_EQ(0, tmox_share_repository(&m_context, "Demo/src", "Demo/dest/src", "", 1)) << LastError(1);
+    EXPECT_EQ((Names{"d.c"}), Files("Demo/dest/src/src/lib"));
+}
+
 TEST_F(InterfaceFileOps, ParameterChecks) {
-    enum Call { kRestore, kRename, kMoveFile, kMoveRepo, kDelete, kRollback };
+    enum Call { kRestore, kRename, kMoveFile, kMoveRepo, kDelete, kRollback, kBreak, kBreakRepo, kShare, kShareRepo };
     struct Case {
         Call call;
         const char* branch;
@@ -131,6 +154,15 @@ TEST_F(InterfaceFileOps, ParameterChecks) {
         {kDelete, "", "Demo", "", nullptr, "File name not defined."},
         {kRollback, "", "Demo", "a.txt", nullptr, "Branch in context not defined."},
         {kRollback, "Demo", "Demo", "", nullptr, "File name not defined."},
+        {kBreak, "Demo", "", "a.txt", nullptr, "Repository name not defined."},
+        {kBreak, "", "Demo", "", nullptr, "Branch in context not defined."},
+        {kBreakRepo, "Demo", "", nullptr, nullptr, "Repository name not defined."},
+        {kBreakRepo, "", "Demo", nullptr, nullptr, "Branch in context not defined."},
+        {kShare, "Demo", "", "a.txt", "Demo/dest", "Repository name not defined."},
+        {kShare, "", "Demo", "", "", "Branch in context not defined."},
+        {kShare, "Demo", "Demo", "a.txt", "", "Destination repository parameter not defined."},
+        {kShareRepo, "", "Demo", "Demo/dest", nullptr, "Branch in context not defined."},
+        {kShareRepo, "Demo", "Demo/src", "", nullptr, "Destination repository parameter not defined."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.detail) + " " + std::to_string(c.call));
@@ -143,6 +175,10 @@ TEST_F(InterfaceFileOps, ParameterChecks) {
         case kMoveRepo: code = tmox_move_repo(&m_context, c.a, c.b, ""); break;
         case kDelete: code = tmox_delete_file(&m_context, c.a, c.b, "", 1, 0); break;
         case kRollback: code = tmox_rollback_file(&m_context, c.a, c.b, "", 1); break;
+        case kBreak: code = tmox_break_share(&m_context, c.a, c.b, ""); break;
+        case kBreakRepo: code = tmox_break_share_by_repo(&m_context, c.a, "", 1); break;
+        case kShare: code = tmox_share_file(&m_context, c.a, c.b, c.c, ""); break;
+        case kShareRepo: code = tmox_share_repository(&m_context, c.a, c.b, "", 1); break;
         }
         EXPECT_EQ(-100, code);
         EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
@@ -150,6 +186,7 @@ TEST_F(InterfaceFileOps, ParameterChecks) {
     // Nothing ran.
     At("Demo", "Demo");
     EXPECT_EQ((Names{"a.txt", "b.txt"}), Files("Demo"));
+    EXPECT_EQ((Names{}), Files("Demo/dest"));
     EXPECT_EQ(-101, tmox_delete_file(nullptr, "Demo", "a.txt", "", 1, 0));
     TMOXContext stale = m_context;
     stale.cookie = m_context.cookie + 1;
