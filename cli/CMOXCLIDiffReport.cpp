@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -93,97 +94,59 @@ CMOXCLIDiffReport::CMOXCLIDiffReport() { RetrieveClientOptions(); }
 
 CMOXCLIDiffReport::~CMOXCLIDiffReport() { DiscardReport(); }
 
-void CMOXCLIDiffReport::SetHelpText() {
-    std::string help = std::string("\nSyntax:\n") + kUsage + kDescription + kClosing;
-    SetHelp(help.c_str());
-}
+void CMOXCLIDiffReport::SetHelpText() { SetHelp(HelpText().c_str()); }
+
+std::string CMOXCLIDiffReport::HelpText() { return UsageHelp(kUsage, kDescription) + kClosing; }
 
 bool CMOXCLIDiffReport::Parse(const CZQStringList& list) {
     if (!BeginFileFirstParse(list, "diffreport", kUsage, [this] { SetHelpText(); })) return false;
-    const uint32_t count = list.GetCount();
-    bool haveFile = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveFile) {
-                error.Append("Too many file arguments.\n");
-                ok = false;
-            } else {
-                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error, true);
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'a':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "include report header information", m_includeHeader,
-                                                        error);
-                break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore changes in the amount of whitespace",
-                                                        m_ignoreWhitespaceAmount, error);
-                break;
-            case 'd':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "report differences between versions", m_betweenListed,
-                                                        error);
-                break;
-            case 'h':
-                SetHelpText();
-                return false;
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore case differences in file contents",
-                                                        m_ignoreCase, error);
-                break;
-            case 'k':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore blank lines", m_ignoreBlankLines, error);
-                break;
-            case 'l':
-                ok = CMOXCLIParseUtils::ParseOutputDiffFormat(value, "output difference format", m_unified, error);
-                break;
-            case 'n': {
-                int16_t lines = 0;
-                ok = CMOXCLIParseUtils::ParseShortNumber(value, "number of context lines", lines, error, false);
-                if (ok) m_contextLines = lines;
-                break;
-            }
-            case 'o': {
-                CZQFile file;
-                ok = CMOXCLIParseUtils::ParseOutputFile(value, file, error);
-                if (ok) m_reportPath = file.GetFileName();
-                break;
-            }
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
-                break;
-            case 'v':
-                m_versions.FillListFromDelimetedString(value, ":");
-                if (m_versions.GetCount() == 0) {
-                    error.Append("When specifying the -v option you must include at least one version.\n");
-                    ok = false;
-                }
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "ignore all whitespace", m_ignoreAllWhitespace, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
+    const std::vector<CMOXCLIOption> options = {
+        OptYesNo('a', "include report header information", m_includeHeader),
+        OptBranch('b', m_branch),
+        OptYesNo('c', "ignore changes in the amount of whitespace", m_ignoreWhitespaceAmount),
+        OptYesNo('d', "report differences between versions", m_betweenListed),
+        OptYesNo('i', "ignore case differences in file contents", m_ignoreCase),
+        OptYesNo('k', "ignore blank lines", m_ignoreBlankLines),
+        OptCall('l',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseOutputDiffFormat(value, "output difference format", m_unified,
+                                                                    m_message);
+                }),
+        OptCall('n',
+                [this](const CZQString& value) {
+                    int16_t lines = 0;
+                    if (!CMOXCLIParseUtils::ParseShortNumber(value, "number of context lines", lines, m_message,
+                                                             false))
+                        return false;
+                    m_contextLines = lines;
+                    return true;
+                }),
+        OptCall('o',
+                [this](const CZQString& value) {
+                    CZQFile file;
+                    if (!CMOXCLIParseUtils::ParseOutputFile(value, file, m_message)) return false;
+                    m_reportPath = file.GetFileName();
+                    return true;
+                }),
+        OptRepository('p', "repository", m_repository),
+        OptCall('v',
+                [this](const CZQString& value) {
+                    m_versions.FillListFromDelimetedString(value, ":");
+                    if (m_versions.GetCount() > 0) return true;
+                    m_message.Append("When specifying the -v option you must include at least one version.\n");
+                    return false;
+                }),
+        OptYesNo('w', "ignore all whitespace", m_ignoreAllWhitespace),
+    };
+    const LoopResult result = RunOptionTable(
+        list, 3, options,
+        OneItemWord("Too many file arguments.\n",
+                    [this](const CZQString& word, CZQString& error) {
+                        return CMOXCLIParseUtils::ParseRepository(word, "file", m_file, error, true);
+                    }),
+        HelpText());
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && m_betweenListed && m_versions.GetCount() < 2) {
         m_message.Append("Option -v must exist and include at least 2 versions if -d is specified.\n");
         ok = false;

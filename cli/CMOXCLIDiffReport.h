@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/containers/CZQStringList.h"
@@ -50,6 +51,7 @@ public:
 
 private:
     void SetHelpText();
+    static std::string HelpText();
     // Deletes the report file and frees its object.
     void DiscardReport();
 
