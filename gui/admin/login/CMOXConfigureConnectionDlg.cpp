@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
+#include "gui/admin/login/CMOXSetupServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -344,11 +346,13 @@ int CMOXConfigureConnectionDlg::exec() {
 void CMOXConfigureConnectionDlg::slotContextSensitiveHelp() { DisplayHelpForDialog(); }
 
 void CMOXConfigureConnectionDlg::slotServerSetup() {
-    // Without the saved servers dialog in the client: the rows are refilled
-    // from the saved connections, keeping the current row.
-    const int row = m_comboServer->currentIndex();
+    CMOXSetupServerDlg setup(GetClientDoc(), this, nullptr);
+    setup.m_listwidgetServers->setCurrentRow(m_comboServer->currentIndex());
+    setup.exec();
+    const QList<QListWidgetItem*> selected = setup.m_listwidgetServers->selectedItems();
+    const int row = selected.isEmpty() ? 0 : setup.m_listwidgetServers->row(selected.first());
     PopulateServersToCombo();
-    m_comboServer->setCurrentIndex(row < m_comboServer->count() ? row : 0);
+    m_comboServer->setCurrentIndex(row);
 }
 
 uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXComms& comms,

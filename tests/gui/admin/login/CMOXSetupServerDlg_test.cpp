@@ -1,0 +1,189 @@
+// The saved servers dialog: its button enabling by the current row, moves
+// (the stored order follows), deletes (answered yes and no), adds and edits
+// through the server editor, and the login dialog's Setup round trip.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/admin/login/CMOXEditServerDlg.h"
+#include "gui/admin/login/CMOXSetupServerDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "LoginDialogsTest.h"
+
+using logintest::SaveConnections;
+using logintest::StoredConnections;
+
+namespace {
+
+// Enabled buttons as letters: T top, U up, D down, B bottom, E edit, X delete.
+QString Enabled(const CMOXSetupServerDlg& d) {
+    QString out;
+    const std::pair<QPushButton*, char> buttons[] = {{d.m_buttonTop, 'T'},  {d.m_buttonUp, 'U'},
+                                                     {d.m_buttonDown, 'D'}, {d.m_buttonBottom, 'B'},
+                                                     {d.m_buttonEdit, 'E'}, {d.m_buttonDelete, 'X'}};
+    for (const auto& [button, letter] : buttons)
+        if (button->isEnabled()) out += QChar(letter);
+    return out;
+}
+
+QStringList Rows(const CMOXSetupServerDlg& d) {
+    QStringList out;
+    for (int i = 0; i < d.m_listwidgetServers->count(); ++i) out << d.m_listwidgetServers->item(i)->text();
+    return out;
+}
+
+const std::vector<logintest::Saved> kThree = {{"A", "a", 1, ""}, {"B", "b", 2, ""}, {"C", "c", 3, ""}};
+
+// Answers the next question box with Yes or No.
+void AnswerNextQuestion(bool yes) {
+    QTimer::singleShot(0, [yes]() {
+        QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            message->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else {
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text().remove('&') == (yes ? "Yes" : "No")) button->click();
+        }
+    });
+}
+
+}  // namespace
+
+class CMOXSetupServerDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void buttonsFollowTheCurrentRow_data() {
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("enabled");
+        QTest::newRow("empty list") << 0 << -1 << "";
+        QTest::newRow("one connection") << 1 << 0 << "EX";
+        QTest::newRow("first of three") << 3 << 0 << "DBEX";
+        QTest::newRow("middle of three") << 3 << 1 << "TUDBEX";
+        QTest::newRow("last of three") << 3 << 2 << "TUEX";
+    }
+    void buttonsFollowTheCurrentRow() {
+        QFETCH(int, saved);
+        QFETCH(int, row);
+        QFETCH(QString, enabled);
+        SaveConnections(std::vector<logintest::Saved>(kThree.begin(), kThree.begin() + saved));
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("Setup Server Connections"));
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), saved ? 0 : -1);
+        if (row >= 0) dialog.m_listwidgetServers->setCurrentRow(row);
+        QCOMPARE(Enabled(dialog), enabled);
+        QVERIFY(dialog.m_buttonAdd->isEnabled() && dialog.m_buttonClose->isEnabled());
+        QVERIFY(dialog.m_buttonEdit->isDefault());
+    }
+
+    void movesAreStoredAtOnce_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("current");
+        QTest::newRow("second up") << 1 << "up" << QStringList{"B", "A", "C"} << 0;
+        QTest::newRow("second down") << 1 << "down" << QStringList{"A", "C", "B"} << 2;
+        QTest::newRow("last to top") << 2 << "top" << QStringList{"C", "A", "B"} << 0;
+        QTest::newRow("first to bottom") << 0 << "bottom" << QStringList{"B", "C", "A"} << 2;
+    }
+    void movesAreStoredAtOnce() {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(QStringList, rows);
+        QFETCH(int, current);
+        SaveConnections(kThree);
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+        dialog.m_listwidgetServers->setCurrentRow(row);
+        const QMap<QString, QPushButton*> buttons = {{"up", dialog.m_buttonUp},
+                                                     {"down", dialog.m_buttonDown},
+                                                     {"top", dialog.m_buttonTop},
+                                                     {"bottom", dialog.m_buttonBottom}};
+        buttons[button]->click();
+        QCOMPARE(Rows(dialog), rows);
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), current);
+        // The settings hold the new order.
+        QStringList stored;
+        for (const QString& s : StoredConnections()) stored << s.section('@', 0, 0);
+        QCOMPARE(stored, rows);
+    }
+
+    void deleteAsksFirst_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("current");
+        QTest::newRow("no") << false << 2 << QStringList{"A", "B", "C"} << 2;
+        QTest::newRow("yes, third row") << true << 2 << QStringList{"A", "B"} << 1;
+        QTest::newRow("yes, first row") << true << 0 << QStringList{"B", "C"} << -1;
+    }
+    void deleteAsksFirst() {
+        QFETCH(bool, yes);
+        QFETCH(int, row);
+        QFETCH(QStringList, rows);
+        QFETCH(int, current);
+        SaveConnections(kThree);
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+        dialog.m_listwidgetServers->setCurrentRow(row);
+        AnswerNextQuestion(yes);
+        dialog.m_buttonDelete->click();
+        QCOMPARE(Rows(dialog), rows);
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), current);
+        QCOMPARE(StoredConnections().size(), rows.size());
+        if (current < 0) QCOMPARE(Enabled(dialog), QString());
+    }
+
+    void addAndEditGoThroughTheEditor() {
+        SaveConnections(kThree);
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+        QTimer::singleShot(0, []() {
+            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
+            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
+            editor->m_lineeditName->setText("D");
+            editor->m_lineeditAddress->setText("d");
+            editor->m_buttonOk->click();
+        });
+        dialog.m_buttonAdd->click();
+        QCOMPARE(Rows(dialog), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), 3);
+        dialog.m_listwidgetServers->setCurrentRow(1);
+        QTimer::singleShot(0, []() {
+            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
+            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
+            QCOMPARE(editor->m_lineeditName->text(), QString("B"));
+            editor->m_lineeditName->setText("Beta");
+            editor->m_buttonOk->click();
+        });
+        dialog.m_buttonEdit->click();
+        QCOMPARE(Rows(dialog), (QStringList{"A", "Beta", "C", "D"}));
+        QCOMPARE(dialog.m_listwidgetServers->currentRow(), 1);
+    }
+
+    void theLoginDialogsSetupKeepsTheChosenRow() {
+        SaveConnections(kThree);
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg login(&doc, nullptr, false);
+        login.m_comboServer->setCurrentIndex(1);
+        QTimer::singleShot(0, []() {
+            QTRY_VERIFY(qobject_cast<CMOXSetupServerDlg*>(QApplication::activeModalWidget()));
+            auto* setup = qobject_cast<CMOXSetupServerDlg*>(QApplication::activeModalWidget());
+            QCOMPARE(setup->m_listwidgetServers->currentRow(), 1);
+            setup->m_buttonDown->click();
+            setup->m_buttonClose->click();
+        });
+        login.m_buttonSetup->click();
+        QCOMPARE(login.m_comboServer->currentText(), QString("B"));
+        QCOMPARE(login.m_comboServer->currentIndex(), 2);
+        QCOMPARE(QString(login.GetServerAddress().GetSafeStringPtr()), QString("b"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXSetupServerDlgTest)
+#include "CMOXSetupServerDlg_test.moc"
