@@ -1,6 +1,8 @@
 #include "records/CMOXDiffMergeSettings.h"
 
 #include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "records/CMOXOptions.h"
 #include "records/MOXSettingsRows.h"
 
 #include "records/MOXWireLists.h"
@@ -94,6 +96,92 @@ bool CMOXDiffMergeSettings::IsCatchAll(const char* name) const { return m_fileEx
 
 bool CMOXDiffMergeSettings::IsAnyCatchAll() const {
     return IsCatchAll(kTextFiles) || IsCatchAll(kBinaryFiles) || IsCatchAll(kGraphicFiles);
+}
+
+bool CMOXDiffMergeSettings::IsValid(const GraphicTypeCheck& isGraphicType, bool editing, CZQString& error) const {
+    if (m_fileExtensions.IsEmpty()) {
+        error = "No file match was specified.  You must select one.";
+        return false;
+    }
+    if (!IsAnyCatchAll()) {
+        CZQString reason;
+        if (!CMOXOptions::IsFileExtensionsStringValid(m_fileExtensions, &reason, CZQString(";"))) {
+            error = "Error saving file extensions: ";
+            error.Append(reason);
+            return false;
+        }
+    } else if (!editing) {
+        error.Append("Error saving file extensions: ");
+        error.Append("The file type is already configured.");
+        return false;
+    }
+    if ((m_twoWayType == kIntegratedImageCompare || m_threeWayType == kIntegratedImageCompare) &&
+        !AreAllFileExtensionsValidGraphicFiles(isGraphicType, error))
+        return false;
+    if (m_twoWayType == kSelectedApplication && m_twoWayApp.IsEmpty()) {
+        error = m_isDiff ? "No diff application was selected.  You must select one."
+                         : "No two way merge application was selected.  You must select one.";
+        return false;
+    }
+    if (!m_isDiff && m_threeWayType == kSelectedApplication && m_threeWayApp.IsEmpty()) {
+        error = "No three way merge application was selected.  You must select one.";
+        return false;
+    }
+    return true;
+}
+
+bool CMOXDiffMergeSettings::AreAllFileExtensionsValidGraphicFiles(const GraphicTypeCheck& isGraphicType,
+                                                                  CZQString& error) const {
+    if (!isGraphicType) return false;
+    if (IsCatchAll(kGraphicFiles)) return true;
+    const char* text = m_fileExtensions.GetSafeStringPtr();
+    const auto isGap = [](char c) { return c == ' ' || c == ',' || c == ':' || c == ';'; };
+    bool ok = true;
+    CZQString unknown;
+    size_t i = 0;
+    for (;;) {
+        while (text[i] != 0 && isGap(text[i])) ++i;
+        if (text[i] == 0) break;
+        if (text[i] != '*') {
+            error = "File extension should start with a '*'";
+            ok = false;
+            break;
+        }
+        ++i;
+        if (text[i] != '.') {
+            error = text[i] == 0 ? "Missing file extension after '.'." : "First character after '*' must be a '.'";
+            ok = false;
+            break;
+        }
+        ++i;
+        if (text[i] == 0 || text[i] == '*' || text[i] == ',' || text[i] == ':' || text[i] == ';') {
+            error = "First character after '.' is either missing or contains either a ':' or '*'.";
+            ok = false;
+            break;
+        }
+        CZQString extension;
+        while (text[i] != 0 && !isGap(text[i])) {
+            if (text[i] == '*' || text[i] == '.') {
+                error = text[i] == '*' ? "File extension cannot have '*'." : "File extensions cannot have multiple '.'.";
+                ok = false;
+                break;
+            }
+            extension.Append(text[i]);
+            ++i;
+        }
+        if (!isGraphicType(extension)) {
+            if (!unknown.IsEmpty()) unknown.Append("; ");
+            unknown.Append("*.");
+            unknown.Append(extension);
+        }
+        if (!ok || text[i] == 0) break;
+    }
+    if (!unknown.IsEmpty()) {
+        error = "The File extensions field contains the following unknown image file types:\n\n";
+        error.Append(unknown);
+        return false;
+    }
+    return ok;
 }
 
 bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n) {
@@ -255,9 +343,75 @@ bool CMOXDiffMergeSettingsList::ReadFromRegistry(const CZQRegistry& registry) {
         row->ReadFromRegistry(registry, static_cast<int>(n));
         AppendRow(row);
     }
+    ConvertOlderSettings(registry);
     PopulateDefaultValues();
     return true;
 }
+
+void CMOXDiffMergeSettingsList::ConvertOlderSettings(const CZQRegistry& registry) {
+    const bool hasTextDiff = FindIndexOfSettingsByFileTypeAndDiffMerge(CZQString(kTextFiles), true, true) != 0;
+    const bool hasTextMerge = FindIndexOfSettingsByFileTypeAndDiffMerge(CZQString(kTextFiles), false, true) != 0;
+    const bool hasBinaryDiff = FindIndexOfSettingsByFileTypeAndDiffMerge(CZQString(kBinaryFiles), true, true) != 0;
+    const bool hasGraphicDiff = FindIndexOfSettingsByFileTypeAndDiffMerge(CZQString(kGraphicFiles), true, true) != 0;
+    CZQString value;
+    if ((hasTextDiff && hasTextMerge && hasBinaryDiff && hasGraphicDiff) ||
+        !registry.GetProperty("UseIntegratedDiffMerge", value, 0))
+        return;
+    const bool integrated = value == "true";
+    const bool allowBinary = registry.GetProperty("AllowBinaryDiff", value, 0) && value == "true";
+    const bool internalGraphic = !registry.GetProperty("UseInternalGraphicDiff", value, 0) || value == "true";
+    CZQString diff2, merge2, merge3;
+    if (!registry.GetProperty("Diff2Utility", diff2, 0)) GetDefaultDiff2Util(diff2);
+    if (!registry.GetProperty("Merge2Utility", merge2, 0)) GetDefaultMerge2Util(merge2);
+    if (!registry.GetProperty("Merge3Utility", merge3, 0)) GetDefaultMerge3Util(merge3);
+
+    auto textDiff = [&](const char* name) {
+        auto* row = new CMOXDiffMergeSettings(CZQString(name), true, CMOXDiffMergeSettings::kGuiffy, CMOXDiffMergeSettings::kNotSet);
+        if (!integrated) {
+            row->m_twoWayType = CMOXDiffMergeSettings::kSelectedApplication;
+            row->m_twoWayApp = diff2;
+        }
+        return row;
+    };
+    auto binaryDiff = [&](const char* name) {
+        return allowBinary ? textDiff(name)
+                           : new CMOXDiffMergeSettings(CZQString(name), true, CMOXDiffMergeSettings::kBinaryComparison, CMOXDiffMergeSettings::kNotSet);
+    };
+    if (!hasTextDiff) AppendRow(textDiff(kTextFiles));
+    if (!hasTextMerge) {
+        auto* row = new CMOXDiffMergeSettings(CZQString(kTextFiles), false, CMOXDiffMergeSettings::kGuiffy, CMOXDiffMergeSettings::kGuiffy);
+        if (!integrated) {
+            row->m_twoWayApp = merge2;
+            row->m_threeWayApp = merge3;
+        }
+        AppendRow(row);
+    }
+    if (!hasBinaryDiff) AppendRow(binaryDiff(kBinaryFiles));
+    if (!hasGraphicDiff)
+        AppendRow(internalGraphic
+                      ? new CMOXDiffMergeSettings(CZQString(kGraphicFiles), true, CMOXDiffMergeSettings::kIntegratedImageCompare, CMOXDiffMergeSettings::kNotSet)
+                      : binaryDiff(kGraphicFiles));
+}
+
+void CMOXDiffMergeSettingsList::GetDefaultMerge2Util(CZQString& out) {
+    out = CZQString();
+    CZQString bundle;
+    if (zq_getcwd(bundle)) {
+        while (bundle.GetLength() > 0 && (bundle.EndsWith("/") || bundle.EndsWith("\\")))
+            bundle = bundle.Left(static_cast<int>(bundle.GetLength()) - 1);
+        bundle.Append("/xxdiff/xxdiff.app");
+        if (zq_access(bundle, 'r')) {
+            out = bundle;
+            out.Append(" %1 %2");
+            return;
+        }
+    }
+    if (zq_access(CZQString("/usr/bin/opendiff"), 'x')) out = "/usr/bin/opendiff %1 %2";
+}
+
+void CMOXDiffMergeSettingsList::GetDefaultDiff2Util(CZQString& out) { GetDefaultMerge2Util(out); }
+
+void CMOXDiffMergeSettingsList::GetDefaultMerge3Util(CZQString& out) { out = CZQString(); }
 
 bool CMOXDiffMergeSettingsList::WriteToRegistry(CZQRegistry& registry) const {
     return MOXWriteRowsToRegistry(*this, registry, "DiffMerge_Count");

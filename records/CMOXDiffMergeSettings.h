@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "records/MOXOwnedRowArray.h"
@@ -57,6 +58,16 @@ public:
     // writes nothing (written false).
     bool WriteToRegistry(CZQRegistry& registry, int n, bool& written) const;
 
+    // Answers whether a bare extension names an image type the program reads.
+    using GraphicTypeCheck = std::function<bool(const CZQString& extension)>;
+    // The row as the tool dialog would save it: file types given (a catch-all
+    // name only when editing the existing row), the image compare only for
+    // image types, a command for each chosen application. The first failure
+    // sets error and gives false. isGraphicType empty: no document.
+    bool IsValid(const GraphicTypeCheck& isGraphicType, bool editing, CZQString& error) const;
+    // Every "*.ext" entry names an image type; the unknown ones are listed.
+    bool AreAllFileExtensionsValidGraphicFiles(const GraphicTypeCheck& isGraphicType, CZQString& error) const;
+
     // File types, diff flag, i16 two-way type, two-way command, i16
     // three-way type, three-way command.
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
@@ -98,6 +109,11 @@ public:
     // The rows under "DiffMerge_Count" (at most one per pair of the file),
     // then the missing catch-all rows.
     bool ReadFromRegistry(const CZQRegistry& registry);
+    // The xxdiff bundle of the working folder, else /usr/bin/opendiff, each
+    // followed by " %1 %2"; empty when neither is there.
+    static void GetDefaultDiff2Util(CZQString& out);
+    static void GetDefaultMerge2Util(CZQString& out);
+    static void GetDefaultMerge3Util(CZQString& out);
     // The rows numbered from 1, then "DiffMerge_Count".
     bool WriteToRegistry(CZQRegistry& registry) const;
     // The row for a file: the first extension row (of the purpose) whose
@@ -115,4 +131,9 @@ public:
     // required), or is appended; required marks the halves it set.
     void ApplyDefaultSettingsList(const CMOXDiffMergeSettingsList* defaults, bool required);
     void ForceBackupRequiredOptions();
+
+private:
+    // The catch-all rows of the older single-tool keys
+    // ("UseIntegratedDiffMerge" and its companions) that the rows lack.
+    void ConvertOlderSettings(const CZQRegistry& registry);
 };

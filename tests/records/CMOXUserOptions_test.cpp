@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/files/CZQRegistry.h"
 #include "records/CMOXUserOptions.h"
@@ -721,4 +723,170 @@ TEST_F(UserOptionsFile, RequiredMenuLayoutsStayTheServers) {
     ASSERT_TRUE(user.GetContextMenuItems()->GetFileItems().FetchItemAt(1, &item));
     EXPECT_EQ(item, 4);
     EXPECT_EQ(user.GetContextMenuItems()->GetBranchItems().GetCount(), 1u);
+}
+
+TEST(DiffMergeRowValidation, FirstFailureAndItsText) {
+    const CMOXDiffMergeSettings::GraphicTypeCheck images = [](const CZQString& extension) {
+        return extension.Compare("png", true) == 0 || extension.Compare("jpg", true) == 0;
+    };
+    const struct {
+        const char* files;
+        bool isDiff;
+        int two, three;
+        const char *twoApp, *threeApp;
+        bool editing, withDocument;
+        const char* error;  // null: valid; a text ending in ": " is a prefix
+    } rows[] = {
+        {"", true, 3, 1, "", "", true, true, "No file match was specified.  You must select one."},
+        {"*.c; txt", true, 3, 1, "", "", true, true, "Error saving file extensions: "},
+        {"all other TEXT files", true, 3, 1, "", "", false, true,
+         "Error saving file extensions: The file type is already configured."},
+        {"all other TEXT files", true, 3, 1, "", "", true, true, nullptr},
+        {"*.c; *.h", true, 3, 1, "", "", false, true, nullptr},
+        {"*.png; *.foo; *.bar", true, 4, 1, "", "", true, true,
+         "The File extensions field contains the following unknown image file types:\n\n*.foo; *.bar"},
+        {"*.png; *.JPG", false, 3, 4, "", "", true, true, nullptr},
+        {"*.png", true, 4, 1, "", "", true, false, ""},  // no document: refused
+        {"All other graphic files", true, 4, 1, "", "", true, true, nullptr},
+        {"*.png", true, 5, 1, "", "", true, true, "No diff application was selected.  You must select one."},
+        {"*.png", false, 5, 1, "", "", true, true,
+         "No two way merge application was selected.  You must select one."},
+        {"*.png", false, 3, 5, "", "", true, true,
+         "No three way merge application was selected.  You must select one."},
+        {"*.png", true, 3, 5, "", "", true, true, nullptr},  // a diff row's three-way half is not used
+        {"*.png", false, 5, 5, "meld %1 %2", "meld %1 %2 %3", true, true, nullptr},
+    };
+    for (const auto& row : rows) {
+        CMOXDiffMergeSettings settings(row.files, row.isDiff, row.two, row.three);
+        settings.m_twoWayApp = row.twoApp;
+        settings.m_threeWayApp = row.threeApp;
+        CZQString error;
+        const bool valid = settings.IsValid(row.withDocument ? images : nullptr, row.editing, error);
+        EXPECT_EQ(valid, row.error == nullptr) << row.files;
+        if (row.error == nullptr) continue;
+        const std::string expected = row.error, got = tmoxtest::Text(error);
+        if (!expected.empty() && expected.back() == ' ') {
+            EXPECT_EQ(got.substr(0, expected.size()), expected) << row.files;
+        } else {
+            EXPECT_EQ(got, expected) << row.files;
+        }
+    }
+}
+
+TEST(DiffMergeRowValidation, ImageExtensionScan) {
+    const CMOXDiffMergeSettings::GraphicTypeCheck images = [](const CZQString& e) { return e == "png"; };
+    const struct {
+        const char* files;
+        const char* error;
+    } rows[] = {
+        {"png", "File extension should start with a '*'"},
+        {"*", "Missing file extension after '.'."},
+        {"*png", "First character after '*' must be a '.'"},
+        {"*.;*.png", "First character after '.' is either missing or contains either a ':' or '*'."},
+        {"*.png*", "File extension cannot have '*'."},
+        {"*.png.gif", "File extensions cannot have multiple '.'."},
+        // The extension cut short is still looked up; an unknown one's list replaces the message.
+        {"*.tar.png", "The File extensions field contains the following unknown image file types:\n\n*.tar"},
+        {" ,*.png:;", nullptr},
+    };
+    for (const auto& row : rows) {
+        CMOXDiffMergeSettings settings(row.files, true, 4, 1);
+        CZQString error;
+        EXPECT_EQ(settings.AreAllFileExtensionsValidGraphicFiles(images, error), row.error == nullptr) << row.files;
+        if (row.error != nullptr) {
+            EXPECT_EQ(tmoxtest::Text(error), row.error) << row.files;
+        }
+    }
+}
+
+TEST_F(UserOptionsFile, OlderToolSettingsAreConverted) {
+    struct Row {
+        const char* files;
+        bool isDiff;
+        int two, three;
+        const char *twoApp, *threeApp;  // twoApp null: the default tool
+    };
+    const struct {
+        const char* file;
+        std::vector<Row> rows;  // the rows before the completed catch-all rows
+    } cases[] = {
+        {"", {}},
+        {"UseIntegratedDiffMerge:true\n",
+         {{"All other text files", true, 3, 1, "", ""},
+          {"All other text files", false, 3, 3, "", ""},
+          {"All other binary files", true, 2, 1, "", ""},
+          {"All other graphic files", true, 4, 1, "", ""}}},
+        {"UseIntegratedDiffMerge:false\nAllowBinaryDiff:true\nUseInternalGraphicDiff:false\n"
+         "Diff2Utility:meld %1 %2\nMerge2Utility:m2 %1 %2\nMerge3Utility:m3 %1 %2 %3\n",
+         {{"All other text files", true, 5, 1, "meld %1 %2", ""},
+          {"All other text files", false, 3, 3, "m2 %1 %2", "m3 %1 %2 %3"},
+          {"All other binary files", true, 5, 1, "meld %1 %2", ""},
+          {"All other graphic files", true, 5, 1, "meld %1 %2", ""}}},
+        // Not "true": the tools of the older keys, the default ones when missing.
+        {"UseIntegratedDiffMerge:True\nAllowBinaryDiff:TRUE\nUseInternalGraphicDiff:no\n",
+         {{"All other text files", true, 5, 1, nullptr, ""},
+          {"All other text files", false, 3, 3, nullptr, ""},
+          {"All other binary files", true, 2, 1, "", ""},
+          {"All other graphic files", true, 2, 1, "", ""}}},
+        // Rows the file holds are kept; only the missing ones are converted.
+        {"DiffMerge_Count:1\nDiffMerge_Files1:all other binary files\nDiffMerge_Diff1:true\nDiffMerge_2WayType1:6\n"
+         "UseIntegratedDiffMerge:true\n",
+         {{"all other binary files", true, 6, 1, "", ""},
+          {"All other text files", true, 3, 1, "", ""},
+          {"All other text files", false, 3, 3, "", ""},
+          {"All other graphic files", true, 4, 1, "", ""}}},
+    };
+    const Row completed[] = {
+        {"All other text files", true, 3, 1, "", ""},    {"All other text files", false, 3, 3, "", ""},
+        {"All other binary files", true, 2, 1, "", ""},  {"All other binary files", false, 1, 1, "", ""},
+        {"All other graphic files", true, 4, 1, "", ""}, {"All other graphic files", false, 1, 1, "", ""},
+    };
+    CZQString defaultTool;
+    CMOXDiffMergeSettingsList::GetDefaultDiff2Util(defaultTool);
+    for (const auto& c : cases) {
+        Write(c.file);
+        CMOXUserOptions options(true);
+        Read(options);
+        const CMOXDiffMergeSettingsList& tools = options.GetDiffMergeSettings();
+        std::vector<Row> expected = c.rows;
+        for (const Row& row : completed) {
+            bool present = false;
+            for (const Row& have : expected)
+                present = present || (CZQString(have.files).Compare(row.files, true) == 0 && have.isDiff == row.isDiff);
+            if (!present) expected.push_back(row);
+        }
+        ASSERT_EQ(tools.GetCount(), expected.size()) << c.file;
+        for (uint32_t i = 0; i < expected.size(); ++i) {
+            const CMOXDiffMergeSettings* got = tools.FetchSettingsAt(i + 1);
+            const Row& want = expected[i];
+            EXPECT_EQ(tmoxtest::Text(got->m_fileExtensions), want.files) << c.file << i;
+            EXPECT_EQ(got->m_isDiff, want.isDiff) << c.file << i;
+            EXPECT_EQ(got->m_twoWayType, want.two) << c.file << i;
+            EXPECT_EQ(got->m_threeWayType, want.three) << c.file << i;
+            EXPECT_EQ(tmoxtest::Text(got->m_twoWayApp), want.twoApp ? want.twoApp : tmoxtest::Text(defaultTool))
+                << c.file << i;
+            EXPECT_EQ(tmoxtest::Text(got->m_threeWayApp), want.threeApp) << c.file << i;
+        }
+    }
+}
+
+TEST(DiffMergeDefaultTools, XxdiffBundleOfTheWorkingFolderElseOpendiff) {
+    tmoxtest::TempDir dir;
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    CZQString diff2, merge2, merge3("x");
+    CMOXDiffMergeSettingsList::GetDefaultDiff2Util(diff2);
+    const std::string opendiff = ::access("/usr/bin/opendiff", X_OK) == 0 ? "/usr/bin/opendiff %1 %2" : "";
+    EXPECT_EQ(tmoxtest::Text(diff2), opendiff);
+    dir.write("xxdiff/xxdiff.app", "");
+    CMOXDiffMergeSettingsList::GetDefaultDiff2Util(diff2);
+    CMOXDiffMergeSettingsList::GetDefaultMerge2Util(merge2);
+    CMOXDiffMergeSettingsList::GetDefaultMerge3Util(merge3);
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(tmoxtest::Text(diff2), std::string(here) + "/xxdiff/xxdiff.app %1 %2");
+    EXPECT_EQ(tmoxtest::Text(merge2), tmoxtest::Text(diff2));
+    EXPECT_TRUE(merge3.IsEmpty());
+    ASSERT_EQ(::chdir(previous), 0);
 }
