@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -140,76 +141,52 @@ CMOXCLIDiff::CMOXCLIDiff() { RetrieveClientOptions(); }
 
 CMOXCLIDiff::~CMOXCLIDiff() = default;
 
-void CMOXCLIDiff::SetHelpText() {
+std::string CMOXCLIDiff::HelpText() {
     std::string help = std::string("\nSyntax:\n") + kUsage + kDescription + kExamples;
     for (char& c : help)
         if (c == '`') c = '"';
-    SetHelp(help.c_str());
+    return help;
 }
+
+void CMOXCLIDiff::SetHelpText() { SetHelp(HelpText().c_str()); }
 
 bool CMOXCLIDiff::Parse(const CZQStringList& list) {
     m_compareCheckedOut = false;
     if (!BeginFileFirstParse(list, "diff", kUsage, [this] { SetHelpText(); })) return false;
-    const uint32_t count = list.GetCount();
-    bool haveFile = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveFile) {
-                error.Append("Too many files.\n");
-                ok = false;
-            } else {
-                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "File", m_file, error, true);
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch1, &m_branch2, error);
-                break;
-            case 'c':
-                // Any text after the letter is ignored.
-                m_compareCheckedOut = true;
-                break;
-            case 'h':
-                SetHelpText();
-                return false;
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge", m_useIntegratedDiffMerge,
-                                                         error);
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true);
-                break;
-            case 'u':
-                ok = CMOXCLIParseUtils::ParseDiffUtility(value, m_diffUtility, error);
-                break;
-            case 'v':
-                ok = CMOXCLIParseUtils::ParseVersion(value, m_version1, &m_version2, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) {
-            // The diff-utility parser replaces the whole message.
-            if (OptionLetter(arg) == 'u') m_message.Empty(0);
-            m_message.Append(error);
-        }
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseBranch(value, m_branch1, &m_branch2, m_message);
+                }),
+        // Any text after the letter is ignored.
+        OptFlag('c', m_compareCheckedOut),
+        OptCall('i',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge",
+                                                               m_useIntegratedDiffMerge, m_message);
+                }),
+        OptRepository('p', "Repository", m_repository),
+        OptCall('u',
+                [this](const CZQString& value) {
+                    CZQString error;
+                    if (CMOXCLIParseUtils::ParseDiffUtility(value, m_diffUtility, error)) return true;
+                    // The diff-utility parser's text replaces the whole message.
+                    m_message.Empty(0);
+                    m_message.Append(error);
+                    return false;
+                }),
+        OptCall('v',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseVersion(value, m_version1, &m_version2, m_message);
+                }),
+    };
+    return ParseOptionTable(list, 3, options,
+                            OneItemWord("Too many files.\n",
+                                        [this](const CZQString& word, CZQString& error) {
+                                            return CMOXCLIParseUtils::ParseRepository(word, "File", m_file, error,
+                                                                                      true);
+                                        }),
+                            HelpText(), kUsage);
 }
 
 void CMOXCLIDiff::GetDiffUtility(CZQString& out) const {

@@ -4,6 +4,8 @@
 // configured diff utility. The tool launch is shared with the merge command.
 #pragma once
 
+#include <string>
+
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
 
@@ -47,6 +49,7 @@ public:
 
 private:
     void SetHelpText();
+    static std::string HelpText();
     // The check-out version of the file for -c; false (message set or not)
     // when there is none.
     bool FindCheckedOutVersion(const CZQString& branch, const CZQString& repository, const CZQString& name);
