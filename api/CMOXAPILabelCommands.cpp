@@ -72,8 +72,9 @@ namespace {
 
 // The settings label and unlabel share.
 template <class Command>
-void SetLabelArgs(Command& command, const CZQString& item, const CZQString& branch, const CZQString& repository,
-                  const CZQString& label, const CZQString& comment, bool recursive) {
+void SetLabelArgs(Command& command, const CZQString& item, const CZQString& branch,
+                  const CZQString& repository, const CZQString& label, const CZQString& comment,
+                  bool recursive) {
     command.m_items.AddStringToList(item);
     command.m_branch = branch;
     command.m_repository = repository;
@@ -117,4 +118,21 @@ void CMOXAPIUnLabel::SetArgs(TMOXContext* context, const CZQString& branch, cons
                              const CZQString& label, const CZQString& comment, bool recursive) {
     m_context = context;
     SetRepositoryLabelArgs(*this, branch, repositoryPath, label, comment, recursive);
+}
+
+void CMOXAPILsChangelist::SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& user,
+                                  bool committed, int32_t page) {
+    m_context = context;
+    m_mainlineArg = mainline;
+    m_mainlineGiven = true;
+    m_userGiven = !user.IsEmpty();
+    m_user = user;
+    m_committed = committed;
+    m_pageIndex = page;
+    m_idGiven = false;
+}
+
+void CMOXAPILsChangelist::ProcessResponse(const CMOXChangelistList* list, bool& ownsList) {
+    ownsList = list == nullptr;
+    m_list.reset(const_cast<CMOXChangelistList*>(list));
 }

@@ -1,15 +1,18 @@
 // The interface's label commands: lslabel keeps the labels its display
 // filter passes instead of describing them; addlabel, renamelabel and
 // removelabel take their arguments typed, removelabel asks no confirmation;
-// label and unlabel take a file or a repository path.
+// label and unlabel take a file or a repository path; lschangelist keeps
+// the server's changelist list.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "api/CMOXAPICommands.h"
+#include "cli/CMOXCLIChangelist.h"
 #include "cli/CMOXCLILabel.h"
 #include "cli/CMOXCLILabelDefinition.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXEnhancedLabel.h"
 
 class CMOXAPILsLabel : public CMOXAPICommand<CMOXCLILslabel> {
@@ -54,8 +57,9 @@ void SplitLabelRepositoryPath(const CZQString& path, CZQString& repository, CZQS
 class CMOXAPILabel : public CMOXAPICommand<CMOXCLILabel> {
 public:
     // A file's version (decimal text).
-    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch, const CZQString& repository,
-                 const CZQString& label, const CZQString& comment, const CZQString& version);
+    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch,
+                 const CZQString& repository, const CZQString& label, const CZQString& comment,
+                 const CZQString& version);
     // A repository given by its path.
     void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
                  const CZQString& label, const CZQString& comment, bool recursive);
@@ -63,8 +67,22 @@ public:
 
 class CMOXAPIUnLabel : public CMOXAPICommand<CMOXCLIUnLabel> {
 public:
-    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch, const CZQString& repository,
-                 const CZQString& label, const CZQString& comment);
+    void SetArgs(TMOXContext* context, const CZQString& file, const CZQString& branch,
+                 const CZQString& repository, const CZQString& label, const CZQString& comment);
     void SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repositoryPath,
                  const CZQString& label, const CZQString& comment, bool recursive);
+};
+
+class CMOXAPILsChangelist : public CMOXAPICommand<CMOXCLILsChangelist> {
+public:
+    // user empty: everybody's changelists.
+    void SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& user, bool committed,
+                 int32_t page);
+    // Takes the list over.
+    void ProcessResponse(const CMOXChangelistList* list, bool& ownsList) override;
+    // Null when no list came back.
+    const CMOXChangelistList* Changelists() const { return m_list.get(); }
+
+private:
+    std::unique_ptr<CMOXChangelistList> m_list;
 };

@@ -317,6 +317,16 @@ TMOX_API int tmox_remove_file_from_label(TMOXContext* context, const char* repos
                                          const char* label, const char* comment);
 TMOX_API int tmox_remove_repo_from_label(TMOXContext* context, const char* repository, const char* label,
                                          const char* comment, int recursive);
+/* The committed changelists of the context's mainline, a page at a time
+ * (0 and 1: the first, most recent page), and its pending changelists;
+ * everybody's or one user's. 72-byte records for
+ * tmox_free_changelist_list. */
+TMOX_API int tmox_get_committed_changelists(TMOXContext* context, int page, Changelist*** list, int* count);
+TMOX_API int tmox_get_committed_changelists_for_user(TMOXContext* context, const char* userName, int page,
+                                                     Changelist*** list, int* count);
+TMOX_API int tmox_get_pending_changelists(TMOXContext* context, Changelist*** list, int* count);
+TMOX_API int tmox_get_pending_changelists_for_user(TMOXContext* context, const char* userName,
+                                                   Changelist*** list, int* count);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,6 @@
 // The exported label calls of libtmoxapi: the mainline's labels, creating,
-// renaming and deleting labels, and labelling files and repositories or
-// taking them off (see tmoxapi.h).
+// renaming and deleting labels, labelling files and repositories or taking
+// them off, and the changelists of the mainline (see tmoxapi.h).
 #include <string>
 
 #include "api/CMOXAPIApp.h"
@@ -36,6 +36,36 @@ void CheckLabelling(MOXAPICall::Checks& checks, const CZQString& repository, con
                     const CZQString& branch, const char* label) {
     MOXAPICall::CheckCommon(checks, repository, file, branch);
     if (!checks.Failed()) checks.Require(Text(label), "Label parameter not defined.");
+}
+
+// The changelist listings: the checks (the user's for the user forms),
+// then the listing; the cookie is renewed after the checks too.
+int GetChangelists(TMOXContext* context, const char* userName, bool forUser, Changelist*** list, int* count,
+                   bool pending, int page) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString mainline = Text(context->mainline), user = forUser ? Text(userName) : CZQString();
+    MOXAPICall::Checks checks;
+    checks.Require(count, "Number of changelists properties parameter not defined.");
+    checks.Require(list, "Changelist list not defined.");
+    checks.Require(mainline, "Mainline parameter not defined.");
+    if (forUser) checks.Require(user, "Username parameter not defined.");
+    int code = checks.Code();
+    if (code == 0) {
+        CMOXAPILsChangelist command;
+        command.SetArgs(context, mainline, user, !pending, page);
+        code = MOXAPICall::Run(command);
+        const CMOXChangelistList* kept = command.Changelists();
+        if (code == 0 && !kept) *count = 0;
+        if (code == 0 && kept) {
+            code = MOXAPIRecords::FillResultList(
+                kept->GetCount(), list, count, [&](uint32_t i, Changelist** record) {
+                    return SetChangelistProperties(kept->FetchChangelistAt(i + 1), record);
+                });
+        }
+    }
+    MOXAPICall::UpdateCookie(context);
+    return code;
 }
 
 }  // namespace
@@ -106,8 +136,8 @@ int tmox_delete_label(TMOXContext* context, const char* labelName) {
         });
 }
 
-int tmox_add_file_to_label(TMOXContext* context, const char* repository, const char* fileName, const char* label,
-                           const char* comment, unsigned int version) {
+int tmox_add_file_to_label(TMOXContext* context, const char* repository, const char* fileName,
+                           const char* label, const char* comment, unsigned int version) {
     const CZQString file = Text(fileName);
     return RunLabelCommand<CMOXAPILabel>(
         context,
@@ -115,13 +145,13 @@ int tmox_add_file_to_label(TMOXContext* context, const char* repository, const c
             CheckLabelling(checks, Text(repository), &file, Text(context->branch), label);
         },
         [&](CMOXAPILabel& command) {
-            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label), Text(comment),
-                            Text(std::to_string(version).c_str()));
+            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label),
+                            Text(comment), Text(std::to_string(version).c_str()));
         });
 }
 
-int tmox_add_repo_to_label(TMOXContext* context, const char* repository, const char* label, const char* comment,
-                           int recursive) {
+int tmox_add_repo_to_label(TMOXContext* context, const char* repository, const char* label,
+                           const char* comment, int recursive) {
     return RunLabelCommand<CMOXAPILabel>(
         context,
         [&](MOXAPICall::Checks& checks) {
@@ -142,7 +172,8 @@ int tmox_remove_file_from_label(TMOXContext* context, const char* repository, co
             CheckLabelling(checks, Text(repository), &file, Text(context->branch), label);
         },
         [&](CMOXAPIUnLabel& command) {
-            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label), Text(comment));
+            command.SetArgs(context, file, Text(context->branch), Text(repository), Text(label),
+                            Text(comment));
         });
 }
 
@@ -157,6 +188,24 @@ int tmox_remove_repo_from_label(TMOXContext* context, const char* repository, co
             command.SetArgs(context, Text(context->branch), Text(repository), Text(label), Text(comment),
                             recursive != 0);
         });
+}
+
+int tmox_get_committed_changelists(TMOXContext* context, int page, Changelist*** list, int* count) {
+    return GetChangelists(context, nullptr, false, list, count, false, page);
+}
+
+int tmox_get_committed_changelists_for_user(TMOXContext* context, const char* userName, int page,
+                                            Changelist*** list, int* count) {
+    return GetChangelists(context, userName, true, list, count, false, page);
+}
+
+int tmox_get_pending_changelists(TMOXContext* context, Changelist*** list, int* count) {
+    return GetChangelists(context, nullptr, false, list, count, true, 0);
+}
+
+int tmox_get_pending_changelists_for_user(TMOXContext* context, const char* userName, Changelist*** list,
+                                          int* count) {
+    return GetChangelists(context, userName, true, list, count, true, 0);
 }
 
 }  // extern "C"

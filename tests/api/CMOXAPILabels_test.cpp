@@ -1,6 +1,7 @@
-// The label calls of the C interface against the devserver: labels created
-// global or on the context's branch, hidden or not, listed through each
-// filter, renamed and deleted, and the checks before each call.
+// The label and changelist calls of the C interface against the devserver:
+// labels created global or on the context's branch, hidden or not, listed
+// through each filter, renamed and deleted, files and repositories labelled
+// and unlabelled, the changelist listings, and the checks before each call.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -166,6 +167,71 @@ TEST_F(InterfaceLabels, Checks) {
         EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
     }
     EXPECT_EQ(-101, tmox_delete_label(nullptr, "L"));
+}
+
+// "name by user" of the changelists a listing gives, released.
+template <class Call>
+std::vector<std::string> Changelists(Call call) {
+    Changelist** list = nullptr;
+    int count = -1;
+    const int code = call(&list, &count);
+    if (code != 0) return {"failed: " + LastError(code)};
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(72, list[i]->recordSize);
+        out.push_back(std::string(list[i]->name ? list[i]->name : "") + " by " +
+                      (list[i]->user ? list[i]->user : ""));
+    }
+    tmox_free_changelist_list(list, count);
+    return out;
+}
+
+TEST_F(InterfaceLabels, ChangelistListings) {
+    At("Demo", "Demo");
+    unsigned int first = 0, second = 0;
+    ASSERT_EQ(0, tmox_create_changelist(&m_context, "one", &first)) << LastError(1);
+    ASSERT_EQ(0, tmox_create_changelist(&m_context, "two", &second)) << LastError(1);
+    using Names = std::vector<std::string>;
+    TMOXContext* x = &m_context;
+    EXPECT_EQ((Names{"one by ann", "two by ann"}),
+              Changelists([&](Changelist*** l, int* n) { return tmox_get_pending_changelists(x, l, n); }));
+    EXPECT_EQ((Names{"one by ann", "two by ann"}), Changelists([&](Changelist*** l, int* n) {
+                  return tmox_get_pending_changelists_for_user(x, "ann", l, n);
+              }));
+    EXPECT_EQ(Names{}, Changelists([&](Changelist*** l, int* n) {
+                  return tmox_get_pending_changelists_for_user(x, "carl", l, n);
+              }));
+    // Pages 0 and 1 are both the first page.
+    const Names page0 =
+        Changelists([&](Changelist*** l, int* n) { return tmox_get_committed_changelists(x, 0, l, n); });
+    EXPECT_EQ(page0, Changelists([&](Changelist*** l, int* n) {
+                  return tmox_get_committed_changelists(x, 1, l, n);
+              }));
+    EXPECT_EQ(page0, Changelists([&](Changelist*** l, int* n) {
+                  return tmox_get_committed_changelists_for_user(x, "ann", 1, l, n);
+              }));
+
+    Changelist** list = nullptr;
+    int count = 0;
+    struct Case {
+        const char *mainline, *user;
+        bool list, count;
+        const char* detail;
+    } cases[] = {
+        {"Demo", "", false, true, "Username parameter not defined."},
+        {"Demo", "ann", false, true, "Changelist list not defined."},
+        {"Demo", "ann", true, false, "Number of changelists properties parameter not defined."},
+        {"", "ann", true, true, "Mainline parameter not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At(c.mainline, "Demo");
+        list = nullptr;
+        EXPECT_EQ(-100, tmox_get_pending_changelists_for_user(&m_context, c.user, c.list ? &list : nullptr,
+                                                              c.count ? &count : nullptr));
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
+        EXPECT_EQ(nullptr, list);
+    }
 }
 
 }  // namespace
