@@ -22,10 +22,7 @@ const char* const CMOXCLIRename::kDescription =
     "CurrentName: Current file or repository name.\n"
     "NewName:     New file or repository name.\n"
     "-b:   Branch that the file or repository is in.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -117,37 +114,25 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
     }
     if (ok) ok = CMOXCLIParseUtils::ParseString(*list.GetStringAt(3), "CurrentName", m_currentName, error);
     if (ok) ok = CMOXCLIParseUtils::ParseString(*list.GetStringAt(4), "NewName", m_newName, error);
+    if (!ok) m_message.Append(error.GetSafeStringPtr());
     bool commentGiven = false;
-    for (uint32_t i = 5; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            error = "Expected option but found \"";
-            error += arg;
-            error += "\".\n";
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
-                m_comment.StripWhiteSpace();
-                commentGiven = true;
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error);
-                break;
-            case 'q':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
-                break;
-            default:
-                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
-                break;
-        }
+    if (ok) {
+        const std::vector<CMOXCLIOption> options = {
+            OptBranch('b', m_branch),
+            OptOwnText('c',
+                       [this, &commentGiven](const CZQString& value, CZQString& error) {
+                           commentGiven = true;
+                           const bool parsed = CMOXCLIParseUtils::ParseComment(value, m_comment, error);
+                           m_comment.StripWhiteSpace();
+                           return parsed;
+                       }),
+            OptRepository('p', "Repository", m_repository),
+            OptYesNo('q', "quiet mode", m_quiet),
+            OptText('x', "changelist", m_changelistName),
+        };
+        const LoopResult result = RunOptionTable(list, 5, options, ExpectedOptionWord(), help);
+        if (result == kLoopHelp) return false;
+        ok = result == kLoopDone;
     }
     if (ok) {
         if (m_currentName.IsEmpty() && m_newName.IsEmpty())
@@ -157,8 +142,8 @@ bool CMOXCLIRename::Parse(const CZQStringList& list) {
         else if (m_newName.IsEmpty())
             error = "the NewName argument is required.\n";
         ok = !m_currentName.IsEmpty() && !m_newName.IsEmpty();
+        if (!ok) m_message.Append(error.GetSafeStringPtr());
     }
-    if (!ok) m_message.Append(error.GetSafeStringPtr());
     if (ok && !commentGiven) {
         if (m_quiet)
             m_comment.Empty(0);
@@ -265,34 +250,27 @@ bool CMOXCLIMove::Parse(const CZQStringList& list) {
         ok = CMOXCLIParseUtils::ParseRepository(*list.GetStringAt(4), "DestinationRepository",
                                                 m_destinationRepository, error);
     }
-    bool commentGiven = false;
-    for (uint32_t i = 5; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            error = "Incorrect input format for parameter ";
-            error += std::to_string(i - 2).c_str();
-            error += ".\nThis parameter must be preceded by a \"-\".\n";
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "SourceRepository", m_sourceRepository, error);
-                break;
-            case 'q':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseString(value, "Changelist", m_changelistName, error);
-                break;
-            default:
-                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
-                break;
-        }
-    }
     if (!ok) m_message.Append(error.GetSafeStringPtr());
+    bool commentGiven = false;
+    if (ok) {
+        std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+        options.insert(options.end(), {OptRepository('p', "SourceRepository", m_sourceRepository),
+                                       OptYesNo('q', "quiet mode", m_quiet),
+                                       OptText('x', "Changelist", m_changelistName)});
+        // Every argument after the two names is an option; the first word
+        // is named by its place.
+        const WordHandler word = [this, &list](const CZQString&) {
+            uint32_t place = 5;
+            while (place < list.GetCount() && list.GetStringAt(place)->GetSafeStringPtr()[0] == '-') ++place;
+            m_message.Append("Incorrect input format for parameter ");
+            m_message.Append(std::to_string(place - 2).c_str());
+            m_message.Append(".\nThis parameter must be preceded by a \"-\".\n");
+            return false;
+        };
+        const LoopResult result = RunOptionTable(list, 5, options, word, help);
+        if (result == kLoopHelp) return false;
+        ok = result == kLoopDone;
+    }
     if (ok) ok = PerformExtensiveChecks();
     if (ok && !commentGiven) {
         if (m_quiet)

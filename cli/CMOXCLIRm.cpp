@@ -26,10 +26,7 @@ const char* const CMOXCLIRm::kDescription =
     "      Item includes wildcard characters.\n"
     "-b:   Branch that contains the files or repository.\n"
     "      If not specified, the default working directory branch is used.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -61,10 +58,7 @@ const char* const CMOXCLIRestore::kDescription =
     "      in -p or the default working directory repository.\n"
     "-b:   Branch that contains the files or repository.\n"
     "      If not specified, the default working directory branch is used.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -127,33 +121,19 @@ bool CMOXCLIFileOpCommand::BeginItemParse(const CZQStringList& list, const char*
     return true;
 }
 
-bool CMOXCLIFileOpCommand::ParseCommonOption(const CZQString& arg, const std::string& help, CZQString& branch,
-                                             CZQString& comment, bool& commentGiven, bool& ok,
-                                             CZQString& error) {
-    const CZQString value = OptionValue(arg);
-    switch (OptionLetter(arg)) {
-        case 'b':
-            ok = CMOXCLIParseUtils::ParseBranch(value, branch, nullptr, error);
-            break;
-        case 'c':
-            ok = CMOXCLIParseUtils::ParseComment(value, comment, error);
-            commentGiven = true;
-            break;
-        case 'h':
-            SetHelp(help.c_str());
-            return false;
-        case 'y':
-            ok = ParseUserOption(value);
-            break;
-        case 'z':
-            ok = ParseServerOption(value);
-            break;
-        default:
-            AppendUnsupportedOption(arg);
-            ok = false;
-            break;
-    }
-    return true;
+std::vector<CMOXCLIOption> CMOXCLIFileOpCommand::CommonOptions(CZQString& branch, CZQString& comment,
+                                                               bool& commentGiven) {
+    return {OptBranch('b', branch),
+            OptOwnText('c', [&comment, &commentGiven](const CZQString& value, CZQString& error) {
+                commentGiven = true;
+                return CMOXCLIParseUtils::ParseComment(value, comment, error);
+            })};
+}
+
+CMOXCLICommand::WordHandler CMOXCLIFileOpCommand::ItemWord(CZQString& item) {
+    return OneItemWord("Too many files or repositories.\n", [&item](const CZQString& word, CZQString& error) {
+        return CMOXCLIParseUtils::ParseRepository(word, "file/repository", item, error);
+    });
 }
 
 bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& path,
@@ -169,16 +149,6 @@ namespace {
 bool HasWildcards(const CZQString& name) {
     const std::string s = CMOXCLIPathUtils::Std(name);
     return s.find_first_of("*?") != std::string::npos;
-}
-
-// The one item argument of rm and restore.
-bool ParseItem(const CZQString& arg, bool& haveItem, CZQString& item, CZQString& error) {
-    if (haveItem) {
-        error = "Too many files or repositories.\n";
-        return false;
-    }
-    haveItem = true;
-    return CMOXCLIParseUtils::ParseRepository(arg, "file/repository", item, error);
 }
 
 struct Target {
@@ -232,40 +202,14 @@ CMOXCLIRm::CMOXCLIRm() { RetrieveClientOptions(); }
 bool CMOXCLIRm::Parse(const CZQStringList& list) {
     std::string help;
     if (!BeginItemParse(list, "rm", kUsage, kDescription, "file or repository name", help)) return false;
-    const uint32_t count = list.GetCount();
-    bool ok = true, commentGiven = false, haveItem = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            ok = ParseItem(arg, haveItem, m_item, error);
-        } else {
-            const CZQString value = OptionValue(arg);
-            switch (letter) {
-                case 'd':
-                    m_destroy = true;
-                    break;
-                case 'f':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force", m_force, error);
-                    break;
-                case 'p':
-                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                    break;
-                case 'q':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
-                    break;
-                case 'x':
-                    ok = CMOXCLIParseUtils::ParseString(value, "changelist", m_changelistName, error);
-                    break;
-                default:
-                    if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error))
-                        return false;
-                    break;
-            }
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
+    bool commentGiven = false;
+    std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+    options.insert(options.end(), {OptFlag('d', m_destroy), OptYesNo('f', "force", m_force),
+                                   OptRepository('p', "repository", m_repository),
+                                   OptYesNo('q', "quiet mode", m_quiet), OptText('x', "changelist", m_changelistName)});
+    const LoopResult result = RunOptionTable(list, 3, options, ItemWord(m_item), help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && !commentGiven && !m_destroy) {
         if (m_quiet)
             m_comment.Empty(0);
@@ -327,31 +271,13 @@ CMOXCLIRestore::CMOXCLIRestore() { RetrieveClientOptions(); }
 bool CMOXCLIRestore::Parse(const CZQStringList& list) {
     std::string help;
     if (!BeginItemParse(list, "restore", kUsage, kDescription, "file or repository name", help)) return false;
-    const uint32_t count = list.GetCount();
-    bool ok = true, commentGiven = false, haveItem = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            ok = ParseItem(arg, haveItem, m_item, error);
-        } else {
-            const CZQString value = OptionValue(arg);
-            switch (letter) {
-                case 'p':
-                    ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                    break;
-                case 'v':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursively restore", m_recursive, error);
-                    break;
-                default:
-                    if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error))
-                        return false;
-                    break;
-            }
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
+    bool commentGiven = false;
+    std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+    options.insert(options.end(), {OptRepository('p', "repository", m_repository),
+                                   OptYesNo('v', "recursively restore", m_recursive)});
+    const LoopResult result = RunOptionTable(list, 3, options, ItemWord(m_item), help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && !commentGiven) ok = PromptForComment("restore", m_comment);
     if (!ok) AppendSyntaxBlock(kUsage);
     return ok;

@@ -21,11 +21,14 @@ protected:
     // help gets the command's help text; false when the parse is over.
     bool BeginItemParse(const CZQStringList& list, const char* name, const char* usage,
                         const char* description, const char* firstWhat, std::string& help);
-    // An option that is none of the command's own: -b, -c, -y and -z are
-    // read into branch and comment, -h shows help, any other letter is
-    // refused (ok false). False when the parse is over (help shown).
-    bool ParseCommonOption(const CZQString& arg, const std::string& help, CZQString& branch,
-                           CZQString& comment, bool& commentGiven, bool& ok, CZQString& error);
+    // The -b and -c entries of the option table (-c sets commentGiven).
+    std::vector<CMOXCLIOption> CommonOptions(CZQString& branch, CZQString& comment, bool& commentGiven);
+    // The word handler of rm and restore: the one file or repository item.
+    WordHandler ItemWord(CZQString& item);
+    // The word handler of share and breakshare: each word a file name added
+    // to files ("/", the repository itself, is not added when
+    // slashIsRepository is set).
+    WordHandler FileWords(CZQStringList& files, bool slashIsRepository);
     // Sends a request answered by a status only; a failure is reported
     // against path and branch.
     bool SendAndReport(CZQRequest& request, const CZQString& path, const CZQString& branch);

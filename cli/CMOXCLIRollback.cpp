@@ -19,10 +19,7 @@ const char* const CMOXCLIRollback::kDescription =
     "File: File to roll back.\n"
     "-b:   Branch that contains the file.\n"
     "      If not specified, the default working directory branch is used.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -49,41 +46,24 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
     std::string help;
     if (!BeginItemParse(list, "rollback", kUsage, kDescription, "file or repository name", help))
         return false;
-    const uint32_t count = list.GetCount();
-    CZQString error;
-    bool ok = true, commentGiven = false, haveFile = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            if (haveFile) {
-                error = "Too many files.\n";
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error);
-                haveFile = true;
-            }
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                break;
-            case 'v':
-                ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
-                break;
-            default:
-                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
-                break;
-        }
-    }
+    bool commentGiven = false;
+    std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+    options.insert(options.end(),
+                   {OptRepository('p', "repository", m_repository),
+                    OptOwnText('v', [this](const CZQString& value, CZQString& error) {
+                        return CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error);
+                    })});
+    const WordHandler file = OneItemWord("Too many files.\n", [this](const CZQString& word, CZQString& error) {
+        return CMOXCLIParseUtils::ParseRepository(word, "file", m_file, error);
+    });
+    const LoopResult result = RunOptionTable(list, 3, options, file, help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && m_version.IsEmpty()) {
-        error = "Missing version number to rollback to.\n";
+        m_message.Append("Missing version number to rollback to.\n");
         ok = false;
     }
     if (!ok) {
-        m_message.Append(error.GetSafeStringPtr());
         AppendSyntaxBlock(kUsage);
         return false;
     }

@@ -24,10 +24,7 @@ const char* const CMOXCLIShareFile::kDescription =
     "      the entire repository is shared.\n"
     "-b:   Branch that contains the repositories.\n"
     "      If not specified, the default working directory branch is used.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -57,10 +54,7 @@ const char* const CMOXCLIBreakShare::kDescription =
     "      working directory repository.\n"
     "-b:   Branch that contains the files.\n"
     "      If not specified, the default working directory branch is used.\n"
-    "-c:   Comment or comment text path. Enter -c- if you do not want to enter\n"
-    "      a comment. For CommentPath, enter the full path of a local text file,\n"
-    "      partial path if the file is in a subdirectory of the current directory,\n"
-    "      or the file name if the file is in the current directory.\n"
+    TMOX_CLI_HELP_COMMENT_OPTION "\n"
     "      Examples:\n"
     "       -ccCrash      Use Crash as the comment.\n"
     "       -cpC:\\A.txt   Use the text in the A.txt file as the comment.\n"
@@ -96,41 +90,39 @@ void MetadataPlace(const CZQString& cwd, CZQString& branch, CZQString& repositor
 
 // ---------------------------------------------------------------- share
 
+CMOXCLICommand::WordHandler CMOXCLIFileOpCommand::FileWords(CZQStringList& files, bool slashIsRepository) {
+    return [this, &files, slashIsRepository](const CZQString& word) {
+        CZQString file, error;
+        if (!CMOXCLIParseUtils::ParseString(word, "file", file, error)) {
+            m_message.Append(error.GetSafeStringPtr());
+            return false;
+        }
+        // "/" means the repository itself.
+        if (!slashIsRepository || !(file == "/")) files.AddStringToList(file);
+        return true;
+    };
+}
+
 CMOXCLIShareFile::CMOXCLIShareFile() { RetrieveClientOptions(); }
 
 bool CMOXCLIShareFile::Parse(const CZQStringList& list) {
     std::string help;
     if (!BeginItemParse(list, "share", kUsage, kDescription, "repository", help)) return false;
-    const uint32_t count = list.GetCount();
     CZQString error;
-    bool ok = CMOXCLIParseUtils::ParseRepository(*list.GetStringAt(3), "source repository", m_sourceRepository,
+    const bool ok = CMOXCLIParseUtils::ParseRepository(*list.GetStringAt(3), "source repository", m_sourceRepository,
                                                  error);
-    bool commentGiven = false;
-    for (uint32_t i = 4; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            CZQString file;
-            ok = CMOXCLIParseUtils::ParseString(arg, "file", file, error);
-            if (ok) m_files.AddStringToList(file);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "Destination repository", m_destinationRepository,
-                                                        error);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                break;
-            default:
-                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
-                break;
-        }
-    }
     if (!ok) {
         m_message.Append(error.GetSafeStringPtr());
+        AppendSyntaxBlock(kUsage);
+        return false;
+    }
+    bool commentGiven = false;
+    std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+    options.insert(options.end(), {OptRepository('p', "Destination repository", m_destinationRepository),
+                                   OptYesNo('r', "recursive", m_recursive)});
+    const LoopResult result = RunOptionTable(list, 4, options, FileWords(m_files, false), help);
+    if (result == kLoopHelp) return false;
+    if (result != kLoopDone) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
@@ -175,34 +167,13 @@ CMOXCLIBreakShare::CMOXCLIBreakShare() { RetrieveClientOptions(); }
 bool CMOXCLIBreakShare::Parse(const CZQStringList& list) {
     std::string help;
     if (!BeginItemParse(list, "breakshare", kUsage, kDescription, "file", help)) return false;
-    const uint32_t count = list.GetCount();
-    CZQString error;
-    bool ok = true, commentGiven = false;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            CZQString file;
-            ok = CMOXCLIParseUtils::ParseString(arg, "file", file, error);
-            // "/" means the repository itself.
-            if (ok && !(file == "/")) m_files.AddStringToList(file);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                break;
-            default:
-                if (!ParseCommonOption(arg, help, m_branch, m_comment, commentGiven, ok, error)) return false;
-                break;
-        }
-    }
-    if (!ok) {
-        m_message.Append(error.GetSafeStringPtr());
+    bool commentGiven = false;
+    std::vector<CMOXCLIOption> options = CommonOptions(m_branch, m_comment, commentGiven);
+    options.insert(options.end(), {OptRepository('p', "repository", m_repository),
+                                   OptYesNo('r', "recursive", m_recursive)});
+    const LoopResult result = RunOptionTable(list, 3, options, FileWords(m_files, true), help);
+    if (result == kLoopHelp) return false;
+    if (result != kLoopDone) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
