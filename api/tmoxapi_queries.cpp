@@ -101,6 +101,8 @@ int GetHistoryGeneric(TMOXContext* context, const char* repository, const char* 
     const CZQString branch = Text(context->branch), repo = Text(repository), file = Text(fileName);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, repo, &file, branch);
+    // The results are written through: null pointers are refused.
+    if (!checks.Failed() && (!items || !count)) checks.Require(nullptr, kAPIInvalidParameterText);
     if (checks.Failed()) return checks.Code();
     auto date = [](int64_t seconds) {
         CVRDateTime out;

@@ -372,6 +372,14 @@ TEST_F(InterfaceHistory, SelectionsAndRanges) {
         EXPECT_NE(std::string::npos, LastError(-100).find(c.detail)) << LastError(-100);
         EXPECT_EQ(nullptr, items);
     }
+    At("Demo", "Demo");
+    FileHistoryItem** items = nullptr;
+    int count = 0;
+    EXPECT_EQ(-100, tmox_file_history(&m_context, "Demo", "h.txt", 1, 1, TMOX_ACTION_ANY, &items, nullptr));
+    EXPECT_EQ("Invalid parameter.", LastError(-100));
+    EXPECT_EQ(-100, tmox_file_history_by_version(&m_context, "Demo", "h.txt", 1, 1, TMOX_ACTION_ANY, 1, 2,
+                                                 nullptr, &count));
+    EXPECT_EQ("Invalid parameter.", LastError(-100));
 }
 
 }  // namespace
