@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -99,81 +100,60 @@ bool CMOXCLICpFile::HasItemNumbers() const {
 
 bool CMOXCLICpFile::Parse(const CZQStringList& list) {
     BeginParse("cpfile");
-    bool ok = true, branchGiven = false, repositoryGiven = false, trackerGiven = false;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (m_fileName.IsEmpty())
-                m_fileName = arg;
-            else if (m_destinationBranch.IsEmpty())
-                m_destinationBranch = arg;
-            else if (m_destinationPath.IsEmpty())
-                m_destinationPath = arg;
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        bool sso = false, external = false;
-        CZQString folder;
-        switch (OptionLetter(arg)) {
-            case 'b':
-                ok = PU::ParseBranch(value, m_sourceBranch, nullptr, m_message);
-                branchGiven = true;
-                break;
-            case 'p':
-                ok = PU::ParseRepository(value, "repository", m_sourceRepository, m_message);
-                repositoryGiven = true;
-                break;
-            case 'v':
-                ok = PU::ParseVersion(value, m_version, nullptr, m_message);
-                break;
-            case 'c':
-                ok = PU::ParseComment(value, m_comment, m_message);
-                m_needComment = false;
-                break;
-            case 'o':
-                ok = PU::ParseBoolOption(value, "overwrite", m_overwrite, m_message);
-                break;
-            case 's':
-                ok = PU::ParseString(value, "Pelcor ALM", m_connection, m_message);
-                trackerGiven = true;
-                break;
-            case 'i':
-                ok = PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder, m_message);
-                m_trackerUserGiven = trackerGiven = true;
-                break;
-            case 'a':
-                ok = PU::ParseZQItemNum(value, m_issues, m_message);
-                break;
-            case 'm':
-                ok = PU::ParseZQItemNum(value, m_requirements, m_message);
-                break;
-            case 'n':
-                ok = PU::ParseZQItemNum(value, m_testCases, m_message);
-                break;
-            case 'e':
-                ok = PU::ParseExternalIssueIdList(value, m_externalIds, m_message);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            case 'h':
-                m_helpOut = "\nSyntax:\n";
-                m_helpOut.Append(kUsage);
-                m_helpOut.Append(kHelp);
-                m_helpOut.Append(kCLIServerOptionLines);
-                m_helpOut.Append("\n");
-                m_helpOut.Append(kCLIUnicodeOptionLines);
-                m_helpOut.Append("\n");
-                return false;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
+    bool branchGiven = false, repositoryGiven = false, trackerGiven = false;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('b',
+                [this, &branchGiven](const CZQString& value) {
+                    branchGiven = true;
+                    return PU::ParseBranch(value, m_sourceBranch, nullptr, m_message);
+                }),
+        OptCall('p',
+                [this, &repositoryGiven](const CZQString& value) {
+                    repositoryGiven = true;
+                    return PU::ParseRepository(value, "repository", m_sourceRepository, m_message);
+                }),
+        OptCall('v', [this](const CZQString& value) { return PU::ParseVersion(value, m_version, nullptr, m_message); }),
+        OptCall('c',
+                [this](const CZQString& value) {
+                    m_needComment = false;
+                    return PU::ParseComment(value, m_comment, m_message);
+                }),
+        OptYesNo('o', "overwrite", m_overwrite),
+        OptCall('s',
+                [this, &trackerGiven](const CZQString& value) {
+                    trackerGiven = true;
+                    return PU::ParseString(value, "Pelcor ALM", m_connection, m_message);
+                }),
+        OptCall('i',
+                [this, &trackerGiven](const CZQString& value) {
+                    bool sso = false, external = false;
+                    CZQString folder;
+                    m_trackerUserGiven = trackerGiven = true;
+                    return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, sso, external, folder, m_message);
+                }),
+        OptCall('a', [this](const CZQString& value) { return PU::ParseZQItemNum(value, m_issues, m_message); }),
+        OptCall('m', [this](const CZQString& value) { return PU::ParseZQItemNum(value, m_requirements, m_message); }),
+        OptCall('n', [this](const CZQString& value) { return PU::ParseZQItemNum(value, m_testCases, m_message); }),
+        OptCall('e',
+                [this](const CZQString& value) {
+                    return PU::ParseExternalIssueIdList(value, m_externalIds, m_message);
+                }),
+    };
+    // Words are taken as typed; a fourth one is ignored.
+    auto word = [this](const CZQString& arg) {
+        if (m_fileName.IsEmpty())
+            m_fileName = arg;
+        else if (m_destinationBranch.IsEmpty())
+            m_destinationBranch = arg;
+        else if (m_destinationPath.IsEmpty())
+            m_destinationPath = arg;
+        return true;
+    };
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kHelp + kCLIServerOptionLines + "\n" +
+                             kCLIUnicodeOptionLines + "\n";
+    const LoopResult result = RunOptionTable(list, 3, options, word, help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok) ok = PerformExtensiveChecks(branchGiven, repositoryGiven, trackerGiven);
     if (ok && m_needComment) ok = PU::PromptForInput("Comment for copied file: ", m_comment, m_message, true);
     if (ok) return true;
