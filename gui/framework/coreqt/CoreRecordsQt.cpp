@@ -71,3 +71,15 @@ const QVariant& GetEventTypeTextQVariant(int32_t kind) {
     const bool known = kind >= CMOXCodeReviewEvent::kCreateReview && kind <= CMOXCodeReviewEvent::kMoveComment;
     return values[known ? kind : values.size() - 1];
 }
+
+void AppendExtensionsToQStringList(const CMOXExtensionFilter& filter, QStringList& list) {
+    const char* text = filter.m_fileExtensions.GetSafeStringPtr();
+    const char* const end = text + filter.m_fileExtensions.GetLength();
+    while (text < end) {
+        while (text < end && *text == ' ') ++text;
+        const char* piece = text;
+        while (text < end && *text != ';') ++text;
+        if (text > piece) list.append(QString::fromUtf8(piece, static_cast<int>(text - piece)));
+        if (text < end) ++text;
+    }
+}

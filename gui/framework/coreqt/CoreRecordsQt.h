@@ -1,8 +1,8 @@
 // The Qt-valued members of small core records and helpers, as free functions
 // with the object first: the process's environment additions, the
 // application's code substitution, file type descriptions, the display
-// text of annotation lines and the display values of code review statuses
-// and events.
+// text of annotation lines, the display values of code review statuses
+// and events, and the patterns of extension filters.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,7 @@
 
 #include "foundation/files/CVRProcess.h"
 #include "records/CMOXAnnotationLine.h"
+#include "records/CMOXExtensionFilter.h"
 #include "records/MOX_Constants.h"
 
 // Appends each "NAME=value" string of the list to the child's environment;
@@ -35,3 +36,7 @@ const QVariant& GetCodeReviewStatusTextQVariant(int32_t status);
 // The display value of a review event kind (made once): its text for 0 to 15,
 // the empty text otherwise.
 const QVariant& GetEventTypeTextQVariant(int32_t kind);
+
+// Appends the filter's patterns to the list in text order: each ";" piece
+// without its leading blanks (trailing ones kept), empty pieces dropped.
+void AppendExtensionsToQStringList(const CMOXExtensionFilter& filter, QStringList& list);

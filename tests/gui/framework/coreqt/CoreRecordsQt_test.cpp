@@ -107,6 +107,29 @@ private slots:
         QCOMPARE(GetDisplayText(*copy), QString());
         delete copy;
     }
+
+    void extensionFilterPatterns_data() {
+        QTest::addColumn<QString>("patterns");
+        QTest::addColumn<QStringList>("appended");
+        QTest::newRow("web files") << "*.srf; *.htm; *.html; *.xml; *.gif; *.jpg; *.png; *.css; *.disco; *.php; "
+                                      "*.php3; *.shtml; *.js"
+                                   << QStringList{"*.srf", "*.htm", "*.html", "*.xml", "*.gif", "*.jpg", "*.png",
+                                                  "*.css", "*.disco", "*.php", "*.php3", "*.shtml", "*.js"};
+        QTest::newRow("everything") << "*" << QStringList{"*"};
+        QTest::newRow("empty pieces and a trailing blank")
+            << ";  *.c;;  ; *.h " << QStringList{"*.c", "*.h "};
+        QTest::newRow("empty") << "" << QStringList{};
+        const QString accented = QString::fromUtf8("*.\xC3\xA9t\xC3\xA9");
+        QTest::newRow("non-ASCII") << accented << QStringList{accented};
+    }
+    void extensionFilterPatterns() {
+        QFETCH(QString, patterns);
+        QFETCH(QStringList, appended);
+        const CMOXExtensionFilter filter(CZQString("Files"), CZQString(patterns.toUtf8().constData()));
+        QStringList list{"kept"};  // nothing is removed first
+        AppendExtensionsToQStringList(filter, list);
+        QCOMPARE(list, QStringList{"kept"} + appended);
+    }
 };
 TMOX_QTEST_CLASS(CoreRecordsQtTest)
 
