@@ -163,57 +163,19 @@ bool CMOXCLIUncheckout::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        switch (letter) {
-            case 0:
-                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
-                break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'd':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "force remove from changelist",
-                                                        m_forceRemoveFromChangelist, error);
-                break;
-            case 'f':
-                ok = CMOXCLIParseUtils::ParseFileOperation(value, m_localFileHandling, error);
-                break;
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
-                break;
-            case 'q':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after cancelling check out",
-                                                        m_makeWritable, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptYesNo('d', "force remove from changelist", m_forceRemoveFromChangelist),
+        OptOwnText('f',
+                   [this](const CZQString& value, CZQString& error) {
+                       return CMOXCLIParseUtils::ParseFileOperation(value, m_localFileHandling, error);
+                   }),
+        OptRepository('p', "repository", m_repository),
+        OptYesNo('q', "quiet mode", m_quiet),
+        OptYesNo('r', "recursive", m_recursive),
+        OptYesNo('w', "file writable after cancelling check out", m_makeWritable),
+    };
+    return ParseOptionTable(list, 3, options, FileOrRepositoryItems(m_items), help, kUsage);
 }
 
 bool CMOXCLIUncheckout::ProcessCommand() {
@@ -347,43 +309,17 @@ bool CMOXCLIVoidcheckout::Parse(const CZQStringList& list) {
         return false;
     }
     CZQString text;
-    bool ok = CMOXCLIParseUtils::ParseString(*list.GetStringAt(3), "username", m_voidUser, text);
-    for (uint32_t i = 4; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 0:
-                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, text);
-                break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, text);
-                break;
-            case 'h':
-                SetHelp(help.c_str());
-                return false;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, text);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, text);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) {
+    if (!CMOXCLIParseUtils::ParseString(*list.GetStringAt(3), "username", m_voidUser, text)) {
         m_message.Append(text.GetSafeStringPtr());
         AppendSyntaxBlock(kUsage);
+        return false;
     }
-    return ok;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptRepository('p', "repository", m_repository),
+        OptYesNo('r', "recursive", m_recursive),
+    };
+    return ParseOptionTable(list, 4, options, FileOrRepositoryItems(m_items), help, kUsage);
 }
 
 bool CMOXCLIVoidcheckout::SendVoids(std::vector<std::unique_ptr<CMOXRequestVoidcheckoutFile>>& requests,
