@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "gui/admin/login/CMOXAvailableServersDlg.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -128,7 +129,6 @@ void CMOXSetupServerDlg::InitializeCtrls() {
                                 m_buttonDelete, m_buttonFind, m_buttonClose})
         button->setAutoDefault(true);
     m_buttonEdit->setDefault(true);
-    m_buttonFind->hide();
     m_listwidgetServers->setSelectionMode(QAbstractItemView::SingleSelection);
     PopulateServersToList(0);
     connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXSetupServerDlg::slotAddServer);
@@ -139,6 +139,7 @@ void CMOXSetupServerDlg::InitializeCtrls() {
     connect(m_buttonDown, &QPushButton::clicked, this, &CMOXSetupServerDlg::slotMoveDownServer);
     connect(m_buttonBottom, &QPushButton::clicked, this, &CMOXSetupServerDlg::slotMoveBottomServer);
     connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonFind, &QPushButton::clicked, this, &CMOXSetupServerDlg::slotFindServers);
     connect(m_listwidgetServers, &QListWidget::currentRowChanged, this, &CMOXSetupServerDlg::slotUpdateButtonEnables);
     connect(m_listwidgetServers, &QListWidget::itemActivated, this, &CMOXSetupServerDlg::slotEditServer);
     slotUpdateButtonEnables();
@@ -234,4 +235,17 @@ void CMOXSetupServerDlg::slotMoveDownServer() {
     const int row = m_listwidgetServers->currentRow();
     MoveRow(row, row + 1);
     if (!m_buttonDown->isEnabled()) m_buttonUp->setFocus();
+}
+
+void CMOXSetupServerDlg::slotFindServers() {
+    if (!m_list && !GetClientDoc()) return;
+    int row = m_listwidgetServers->currentRow();
+    CVRConnectionInfoList* list = WorkingList();
+    const uint32_t before = list ? list->GetCount() : 0;
+    CMOXAvailableServersDlg found(GetClientDoc(), this, m_list);
+    found.setMinimumSize(400, 300);
+    found.exec();
+    const uint32_t after = list ? list->GetCount() : 0;
+    if (after > before) row = static_cast<int>(after) - 1;
+    PopulateServersToList(row);
 }

@@ -1,7 +1,7 @@
 // CMOXSetupServerDlg: the saved server connections by name, in list order,
 // to add, edit, delete and reorder. Every change goes to the working list
-// (and so to the settings) at once; the one closing button is Close. The
-// Find button stays hidden while the client has no available-servers dialog.
+// (and so to the settings) at once; the one closing button is Close. Find
+// opens the servers found on the local network.
 #pragma once
 
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -63,6 +63,7 @@ public slots:
     void slotMoveUpServer();
     void slotMoveDownServer();
     void slotMoveBottomServer();
+    void slotFindServers();
 
 private:
     CVRConnectionInfoList* WorkingList() const;

@@ -1,7 +1,13 @@
 // What the login dialogs' tests share: the saved connections in the
-// temporary HOME's settings file, and a runner that answers the message
+// temporary HOME's settings file, a loopback discovery responder, and a runner that answers the message
 // boxes and file choosers a dialog opens while it runs.
 #pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,11 +15,14 @@
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "foundation/files/CZQRegistry.h"
+#include "gui/admin/login/CLSBroadcastHandler.h"
 #include "protocol/VRConnectionInfo.h"
 #include "support/qt/QtTestMain.h"
 
@@ -86,6 +95,80 @@ inline int RunWith(QDialog& dialog, const std::function<void()>& act, QStringLis
     const int result = dialog.exec();
     answer.stop();
     return result;
+}
+
+// Answers each "gREQ" datagram with its replies, in order, from its own
+// loopback address.
+class LoopbackResponder {
+public:
+    LoopbackResponder(bool ipv6, std::vector<std::string> replies, uint16_t port = 0) : m_replies(std::move(replies)) {
+        m_socket = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, 0);
+        sockaddr_storage address{};
+        socklen_t length;
+        if (ipv6) {
+            auto* a6 = reinterpret_cast<sockaddr_in6*>(&address);
+            a6->sin6_family = AF_INET6;
+            a6->sin6_addr = in6addr_loopback;
+            a6->sin6_port = htons(port);
+            length = sizeof(sockaddr_in6);
+        } else {
+            auto* a4 = reinterpret_cast<sockaddr_in*>(&address);
+            a4->sin_family = AF_INET;
+            inet_pton(AF_INET, "127.0.0.2", &a4->sin_addr);
+            a4->sin_port = htons(port);
+            length = sizeof(sockaddr_in);
+        }
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0) return;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                            : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        m_thread = std::thread([this]() { Serve(); });
+    }
+    ~LoopbackResponder() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        if (m_socket >= 0) ::close(m_socket);
+    }
+    uint16_t port() const { return m_port; }
+    int requests() const { return m_requests; }
+    std::string lastRequest() const { return m_lastRequest; }
+
+private:
+    void Serve() {
+        while (!m_stop) {
+            pollfd wait{m_socket, POLLIN, 0};
+            if (::poll(&wait, 1, 20) <= 0) continue;
+            char buffer[64];
+            sockaddr_storage from{};
+            socklen_t length = sizeof(from);
+            const ssize_t n = ::recvfrom(m_socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from),
+                                         &length);
+            if (n <= 0) continue;
+            m_lastRequest.assign(buffer, static_cast<size_t>(n));
+            ++m_requests;
+            for (const std::string& reply : m_replies)
+                ::sendto(m_socket, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+        }
+    }
+
+    std::vector<std::string> m_replies;
+    int m_socket = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    std::string m_lastRequest;
+    std::thread m_thread;
+};
+
+inline CLSDiscoveryTarget LoopbackTarget(uint16_t port) {
+    CLSDiscoveryTarget target;
+    target.ipv4Address = CZQString("127.0.0.2");
+    target.ipv6Address = CZQString("::1");
+    target.port = port;
+    target.waitMilliseconds = 200;
+    target.passMilliseconds = 1500;
+    target.idleMilliseconds = 300;
+    return target;
 }
 
 }  // namespace logintest

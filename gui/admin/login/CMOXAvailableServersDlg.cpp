@@ -1,0 +1,175 @@
+#include "gui/admin/login/CMOXAvailableServersDlg.h"
+
+#include <arpa/inet.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "gui/admin/login/CMOXEditServerDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/CVRQTreeWidgetItem.h"
+#include "protocol/VRConnectionInfo.h"
+
+namespace {
+
+CLSDiscoveryTarget g_target;
+int g_lookupBudget = 5000;
+
+QString Tr(const char* text) { return QCoreApplication::translate("AvailableServers", text); }
+
+QPushButton* Button(QWidget* parent, const char* text, const char* shortcut, const char* name,
+                    const char* description) {
+    auto* button = new QPushButton(Tr(text), parent);
+    button->setShortcut(QKeySequence(Tr(shortcut)));
+    button->setAccessibleName(Tr(name));
+    button->setAccessibleDescription(Tr(description));
+    return button;
+}
+
+}  // namespace
+
+void CMOXAvailableServersDlg::SetDiscoveryTarget(const CLSDiscoveryTarget& target) { g_target = target; }
+
+void CMOXAvailableServersDlg::SetLookupBudget(int milliseconds) { g_lookupBudget = milliseconds; }
+
+CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* parent, CVRConnectionInfoList* list)
+    : CMOXDialog(doc, kMOXDialogType_AvailableServersDlg, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_list(list ? list : (doc ? doc->GetConnectionInfoList() : nullptr)) {
+    setModal(true);
+    setObjectName(QStringLiteral("AvailableServers"));
+    resize(452, 323);
+    setSizeGripEnabled(true);
+    setAccessibleName(Tr("Available Tavrin MOX Servers dialog"));
+    setAccessibleDescription(Tr("Use this dialog to view Available Tavrin MOX Servers dialog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+    auto* group = new QGroupBox(this);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setSpacing(6);
+    groupLayout->setContentsMargins(11, 11, 11, 11);
+    textLabel1 = new QLabel(Tr("Tavrin MOX servers on the local subnet:"), group);
+    groupLayout->addWidget(textLabel1);
+    m_listviewServers = new CMOXTreeWidget(group, true);
+    m_listviewServers->setAccessibleName(Tr("Tavrin MOX servers on the local subnet list"));
+    m_listviewServers->setAccessibleDescription(Tr("Tavrin MOX servers on the local subnet"));
+    textLabel1->setBuddy(m_listviewServers);
+    groupLayout->addWidget(m_listviewServers);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(6);
+    m_buttonAdd = Button(group, "&Add...", "Alt+A", "add Tavrin MOX push button", "add Tavrin MOX Server");
+    row->addWidget(m_buttonAdd);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_checkboxIncludeIPv6 = new QCheckBox(Tr("Include IPv6 in scan"), group);
+    row->addWidget(m_checkboxIncludeIPv6);
+    m_buttonRefresh = Button(group, "&Refresh", "Alt+R", "refresh Available tavrin MOX servers push button",
+                             "refresh available tavrin MOX servers ");
+    row->addWidget(m_buttonRefresh);
+    groupLayout->addLayout(row);
+    layout->addWidget(group);
+    auto* bottom = new QHBoxLayout();
+    bottom->setSpacing(6);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonClose = Button(this, "&Close", "Alt+C", "close push button", "close Available Tavrin MOX Servers dialog");
+    bottom->addWidget(m_buttonClose);
+    layout->addLayout(bottom);
+    QWidget::setTabOrder(m_buttonAdd, m_checkboxIncludeIPv6);
+    QWidget::setTabOrder(m_checkboxIncludeIPv6, m_buttonRefresh);
+    QWidget::setTabOrder(m_buttonRefresh, m_buttonClose);
+    connect(m_buttonClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    setWindowTitle(Tr("Available Tavrin MOX Servers"));
+    if (g_ppixmapAdd) m_buttonAdd->setIcon(*g_ppixmapAdd);
+    if (g_ppixmapRefresh) m_buttonRefresh->setIcon(*g_ppixmapRefresh);
+    for (QPushButton* button : {m_buttonAdd, m_buttonRefresh, m_buttonClose}) SetQtMacSizeFix(button);
+    m_listviewServers->setRootIsDecorated(false);
+    m_listviewServers->setColumnCount(4);
+    m_listviewServers->setHeaderLabels({Tr("IP Address"), Tr("Computer Name"), Tr("Port #"), Tr("Server Name")});
+    m_buttonAdd->setEnabled(false);
+    m_scan.SetTarget(g_target);
+    m_scan.SetLookupBudget(g_lookupBudget);
+    connect(&m_scan, &CLSDiscoveryScan::finished, this, &CMOXAvailableServersDlg::slotScanFinished);
+    slotRefresh();
+    connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXAvailableServersDlg::slotAddEditServer);
+    connect(m_listviewServers, &QTreeWidget::itemActivated, this, &CMOXAvailableServersDlg::slotAddEditServer);
+    connect(m_listviewServers, &QTreeWidget::itemSelectionChanged, this, &CMOXAvailableServersDlg::slotEnableButton);
+    connect(m_buttonRefresh, &QPushButton::clicked, this, &CMOXAvailableServersDlg::slotRefresh);
+    connect(m_checkboxIncludeIPv6, &QCheckBox::stateChanged, this, &CMOXAvailableServersDlg::slotRefresh);
+}
+
+bool CMOXAvailableServersDlg::HandleF5Refresh() {
+    slotRefresh();
+    return true;
+}
+
+void CMOXAvailableServersDlg::slotRefresh() {
+    m_scan.Start(m_checkboxIncludeIPv6->isChecked() ? 0 : 4, 2);
+}
+
+void CMOXAvailableServersDlg::slotScanFinished(const QVector<CLSFoundServerRow>& rows) {
+    m_found = rows;
+    PopulateServersToListview();
+    if (m_listviewServers->topLevelItemCount() > 0)
+        m_listviewServers->setCurrentItem(m_listviewServers->topLevelItem(0));
+    slotEnableButton();
+    for (int column = 0; column < 4; ++column) m_listviewServers->resizeColumnToContents(column);
+}
+
+void CMOXAvailableServersDlg::PopulateServersToListview() {
+    m_listviewServers->clear();
+    for (const CLSFoundServerRow& server : m_found) {
+        auto* item = new CVRQTreeWidgetItem(m_listviewServers);
+        const QByteArray address = server.address.toLatin1();
+        item->setText(0, server.address, static_cast<unsigned>(inet_addr(address.constData())));
+        item->setText(1, server.name);
+        item->setText(2, QString::number(server.port));
+        const CVRConnectionInfo* saved =
+            m_list ? m_list->Find(CZQString(address.constData()), static_cast<uint16_t>(server.port)) : nullptr;
+        if (saved) item->setText(3, ToQString(saved->m_name));
+    }
+    m_listviewServers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+void CMOXAvailableServersDlg::slotEnableButton() {
+    QTreeWidgetItem* item = m_listviewServers->GetFirstSelectedItem();
+    const bool edit = item && !item->text(3).isEmpty();
+    m_buttonAdd->setEnabled(item != nullptr);
+    m_buttonAdd->setText(Tr(edit ? "&Edit" : "&Add"));
+    QPixmap* icon = edit ? g_ppixmapEdit : g_ppixmapAdd;
+    if (icon) m_buttonAdd->setIcon(*icon);
+}
+
+void CMOXAvailableServersDlg::GetSelectedServer(CZQString& address, int& port) const {
+    address = CZQString("");
+    port = -1;
+    QTreeWidgetItem* item = m_listviewServers->GetFirstSelectedItem();
+    if (!item) return;
+    address = CZQStringFromQString(item->text(0));
+    port = item->text(2).toInt();
+}
+
+void CMOXAvailableServersDlg::slotAddEditServer() {
+    QTreeWidgetItem* item = m_listviewServers->GetFirstSelectedItem();
+    if (!item) return;
+    if (m_buttonAdd->text() != Tr("&Add")) {
+        const unsigned long position = m_list ? m_list->FindIndex(CZQStringFromQString(item->text(3))) : 0;
+        CMOXEditServerDlg editor(GetClientDoc(), this, position, item, m_list);
+        if (editor.exec() == QDialog::Accepted) slotEnableButton();
+        return;
+    }
+    CMOXEditServerDlg editor(GetClientDoc(), this, 0, item, m_list);
+    if (editor.exec() == QDialog::Accepted) accept();
+}

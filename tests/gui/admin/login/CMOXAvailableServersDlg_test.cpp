@@ -1,0 +1,85 @@
+// The available servers dialog against a loopback responder: the scan runs
+// off the user-interface thread, a server found shows its saved connection's
+// name (Edit) or none (Add); adding one saves it at the end and closes the
+// dialog; the saved servers dialog's Find selects the new connection.
+#include <QCheckBox>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/admin/login/CMOXAvailableServersDlg.h"
+#include "gui/admin/login/CMOXEditServerDlg.h"
+#include "gui/admin/login/CMOXSetupServerDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "LoginDialogsTest.h"
+
+using logintest::SaveConnections;
+using logintest::StoredConnections;
+
+class CMOXAvailableServersDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheServersThatAnswer_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("not saved") << false << "&Add";
+        QTest::newRow("saved") << true << "&Edit";
+    }
+    void showsTheServersThatAnswer() {
+        QFETCH(bool, saved);
+        QFETCH(QString, button);
+        logintest::LoopbackResponder responder(false, {"4950"});
+        CMOXAvailableServersDlg::SetDiscoveryTarget(logintest::LoopbackTarget(responder.port()));
+        CMOXAvailableServersDlg::SetLookupBudget(0);
+        if (saved)
+            SaveConnections({{"Lab", "127.0.0.2", 4950, ""}});
+        else
+            SaveConnections({});
+        CMOXClientDoc doc;
+        CMOXAvailableServersDlg dialog(&doc, nullptr, nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("Available Tavrin MOX Servers"));
+        // The scan runs while the dialog is already there.
+        QVERIFY(dialog.Scan().IsRunning());
+        QVERIFY(!dialog.m_buttonAdd->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.m_listviewServers->topLevelItemCount(), 1, 5000);
+        QTreeWidgetItem* row = dialog.m_listviewServers->topLevelItem(0);
+        QCOMPARE(row->text(0), QString("127.0.0.2"));
+        QCOMPARE(row->text(2), QString("4950"));
+        QCOMPARE(row->text(3), saved ? QString("Lab") : QString());
+        QCOMPARE(dialog.m_buttonAdd->text(), button);
+        CZQString address;
+        int port = 0;
+        dialog.GetSelectedServer(address, port);
+        QCOMPARE(port, 4950);
+    }
+
+    void addingSavesAndCloses() {
+        logintest::LoopbackResponder responder(false, {"4951"});
+        CMOXAvailableServersDlg::SetDiscoveryTarget(logintest::LoopbackTarget(responder.port()));
+        CMOXAvailableServersDlg::SetLookupBudget(0);
+        SaveConnections({{"Main", "main.example", 4900, ""}});
+        CMOXClientDoc doc;
+        CMOXSetupServerDlg setup(&doc, nullptr, nullptr);
+        QTimer::singleShot(0, []() {
+            QTRY_VERIFY(qobject_cast<CMOXAvailableServersDlg*>(QApplication::activeModalWidget()));
+            auto* found = qobject_cast<CMOXAvailableServersDlg*>(QApplication::activeModalWidget());
+            QTRY_COMPARE_WITH_TIMEOUT(found->m_listviewServers->topLevelItemCount(), 1, 5000);
+            QTimer::singleShot(0, []() {
+                QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
+                auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
+                QVERIFY(editor->m_lineeditAddress->isReadOnly());
+                editor->m_lineeditName->setText("Lab");
+                editor->m_buttonOk->click();
+            });
+            found->m_buttonAdd->click();
+        });
+        setup.m_buttonFind->click();
+        QCOMPARE(StoredConnections(), (QStringList{"Main@main.example:4900", "Lab@127.0.0.2:4951"}));
+        QCOMPARE(setup.m_listwidgetServers->currentRow(), 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXAvailableServersDlgTest)
+#include "CMOXAvailableServersDlg_test.moc"
