@@ -485,14 +485,9 @@ bool CMOXCLIAdd::GetMainlineUUIDFromServer(const CZQString& branch, const CZQStr
     CMOXRequestGetIDFromPath ask;
     ask.m_text = branch;
     GetRootFromRepoPath(repository, ask.m_mainline);
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* answer = dynamic_cast<CMOXRequestGetIDFromPathResp*>(reply.get());
-    if (!sent || !answer) {
-        m_lastCommandStatus = sent ? 16 : status;
+    auto answer = Exchange<CMOXRequestGetIDFromPathResp>(ask);
+    if (!answer) {
+        m_lastCommandStatus = answer.Error().status;
         return false;
     }
     m_mainlineIdText = answer->m_mainlineId;

@@ -745,14 +745,10 @@ bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
     get.m_branch = event.m_branch;
     get.m_version = result.m_version;
     get.m_eolFormat = static_cast<uint8_t>(GetEOLFormat());
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&get, &raw, errorText, &status);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* got = dynamic_cast<CMOXRequestGetFileResp*>(reply.get());
-    if (!sent || !got || got->GetLocalFilename().IsEmpty()) {
-        AddCommunicationMessage(sent ? 16 : status, errorText, event.m_repository, event.m_branch, CZQString());
+    auto got = Exchange<CMOXRequestGetFileResp>(get);
+    if (!got.Complete(got && !got->GetLocalFilename().IsEmpty())) {
+        AddCommunicationMessage(got.Error().status, got.Error().text, event.m_repository, event.m_branch,
+                                CZQString());
         m_message.Append("\n");
         return false;
     }
