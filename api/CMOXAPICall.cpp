@@ -1,6 +1,9 @@
 #include "api/CMOXAPICall.h"
 
+#include <cstdlib>
+
 #include "api/CMOXAPIApp.h"
+#include "api/CMOXAPICommands.h"
 #include "cli/CMOXCLICommand.h"
 
 namespace MOXAPICall {
@@ -66,6 +69,25 @@ void UpdateCookie(TMOXContext* context) {
 CZQString BranchOrMainline(const TMOXContext& context) {
     CZQString branch = Text(context.branch);
     return branch.IsEmpty() ? Text(context.mainline) : branch;
+}
+
+// The timestamp types number the file dates the same way.
+FileDate ToFileDate(int type) { return type >= 0 && type <= 2 ? static_cast<FileDate>(type) : kFileDateCurrent; }
+
+int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                   const CZQString& item, const CZQString& localDirectory, int timestampType,
+                   const CZQString& version, unsigned int* versionOut, bool makeWritable, const CZQString& label,
+                   const CVRDateTime* at, int kind, bool recursive, bool includeRemoved) {
+    CMOXAPIGet command;
+    command.SetArgs(context, item, branch, repository, recursive, ToFileDate(timestampType), label, localDirectory,
+                    makeWritable, includeRemoved, version, kind);
+    if (at) command.SetTimestamp(*at);
+    const int code = Run(command);
+    // A get of a chosen version reports none: the caller's stays.
+    if (code == 0 && versionOut && !command.ReturnedVersion().IsEmpty())
+        *versionOut =
+            static_cast<unsigned int>(std::strtoul(command.ReturnedVersion().GetSafeStringPtr(), nullptr, 10));
+    return code;
 }
 
 }  // namespace MOXAPICall

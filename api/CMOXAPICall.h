@@ -9,6 +9,9 @@
 
 #include "api/tmoxapi.h"
 #include "foundation/text/CZQString.h"
+#include "records/MOX_Constants.h"
+
+class CVRDateTime;
 
 class CMOXCLICommand;
 
@@ -46,5 +49,15 @@ int Fail(CMOXCLICommand& command);
 void UpdateCookie(TMOXContext* context);
 // The context's branch, or its mainline when the branch is empty.
 CZQString BranchOrMainline(const TMOXContext& context);
+// A timestamp type as the file date of a get (an unknown one: current).
+FileDate ToFileDate(int type);
+// The get of every get call, after its checks: item empty for a whole
+// repository; kind 0 latest, 1 by version, 2 by label, 3 by timestamp (at);
+// versionOut (may be null) receives the version got; it stays when the
+// get reports none.
+int GetFileGeneric(TMOXContext* context, const CZQString& branch, const CZQString& repository,
+                   const CZQString& item, const CZQString& localDirectory, int timestampType,
+                   const CZQString& version, unsigned int* versionOut, bool makeWritable, const CZQString& label,
+                   const CVRDateTime* at, int kind, bool recursive, bool includeRemoved);
 
 }  // namespace MOXAPICall

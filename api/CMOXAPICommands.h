@@ -59,6 +59,8 @@ public:
                  bool recursive, FileDate fileDate, const CZQString& label, const CZQString& localDirectory,
                  bool makeWritable, bool includeRemoved, const CZQString& version, int selector);
     void SetReturnedVersion(const CZQString& version) override { m_returnedVersion = version; }
+    // The moment of a get by timestamp.
+    void SetTimestamp(const CVRDateTime& at) { m_get.timestamp = at; }
     const CZQString& ReturnedVersion() const { return m_returnedVersion; }
 
 private:

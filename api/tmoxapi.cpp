@@ -76,9 +76,6 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
     name = CZQString(p.substr(slash + 1).c_str());
 }
 
-// The timestamp types number the file dates the same way.
-FileDate ToFileDate(int type) { return type >= 0 && type <= 2 ? static_cast<FileDate>(type) : kFileDateCurrent; }
-
 // The root repository of the context's branch (its mainline when the branch
 // is empty) and the branch record's id.
 int RootRepository(TMOXContext* context, CZQString& root, uint32_t& branchId) {
@@ -165,14 +162,9 @@ int tmox_get_file(TMOXContext* context, const char* repository, const char* file
     if (code == -101 || code == -104) return code;
     if (code == 0) {
         const bool byVersion = version && *version != 0;
-        CMOXAPIGet command;
-        command.SetArgs(context, file, branch, repo, false, ToFileDate(timestampType), CZQString(), folder,
-                        makeWritable != 0, false,
-                        byVersion ? CZQString(std::to_string(*version).c_str()) : CZQString(), byVersion ? 1 : 0);
-        code = MOXAPICall::Run(command);
-        // A get of a chosen version reports none: the caller's stays.
-        if (code == 0 && version && !command.ReturnedVersion().IsEmpty())
-            *version = static_cast<unsigned int>(std::strtoul(command.ReturnedVersion().GetSafeStringPtr(), nullptr, 10));
+        code = MOXAPICall::GetFileGeneric(context, branch, repo, file, folder, timestampType,
+                                          byVersion ? CZQString(*version) : CZQString(), version,
+                                          makeWritable != 0, CZQString(), nullptr, byVersion ? 1 : 0, false, false);
     }
     MOXAPICall::UpdateCookie(context);
     return code;
@@ -187,7 +179,7 @@ int tmox_checkout(TMOXContext* context, const char* repository, const char* file
     if (code == 0) {
         CMOXAPICheckout command;
         command.SetArgs(context, branch, repo, file, folder, Text(comment), options && options->bExclusive != 0,
-                        ToFileDate(options ? options->timestampType : 0),
+                        MOXAPICall::ToFileDate(options ? options->timestampType : 0),
                         options ? static_cast<uint32_t>(options->version) : 0, changelistId);
         code = MOXAPICall::Run(command);
     }

@@ -202,6 +202,25 @@ TMOX_API int tmox_break_share(TMOXContext* context, const char* repository, cons
                               const char* comment);
 TMOX_API int tmox_break_share_by_repo(TMOXContext* context, const char* repository, const char* comment,
                                       int recursive);
+/* The gets beside tmox_get_file, into localDirectory: a file by label or
+ * as of a time (seconds since 1970 UTC), with the version got written to
+ * *version when it is not null; a whole repository latest, by label
+ * (removed files included) or as of a time. A writable local copy is kept
+ * as it is. */
+TMOX_API int tmox_get_file_by_label(TMOXContext* context, const char* repository, const char* fileName,
+                                   const char* localDirectory, TMOXTimestampType timestampType, const char* label,
+                                   unsigned int* version, int makeWritable);
+TMOX_API int tmox_get_file_by_timestamp(TMOXContext* context, const char* repository, const char* fileName,
+                                       const char* localDirectory, int64_t timestamp,
+                                       TMOXTimestampType timestampType, unsigned int* version, int makeWritable);
+TMOX_API int tmox_get_repo(TMOXContext* context, const char* repository, const char* localDirectory, int recursive,
+                          TMOXTimestampType timestampType, int makeWritable);
+TMOX_API int tmox_get_repo_by_label(TMOXContext* context, const char* repository, const char* localDirectory,
+                                   TMOXTimestampType timestampType, const char* label, int recursive,
+                                   int makeWritable);
+TMOX_API int tmox_get_repo_by_timestamp(TMOXContext* context, const char* repository, const char* localDirectory,
+                                       int64_t timestamp, int recursive, TMOXTimestampType timestampType,
+                                       int makeWritable, int includeRemoved);
 
 /* ---- branches and changelists ---- */
 /* The root repository of the context's branch (the mainline when the branch

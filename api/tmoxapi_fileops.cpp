@@ -3,6 +3,7 @@
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPIFileOps.h"
 #include "api/tmoxapi.h"
+#include "foundation/datetime/CVRDateTime.h"
 
 using MOXAPICall::Text;
 
@@ -52,6 +53,38 @@ int Share(TMOXContext* context, const char* sourceRepository, const char* fileNa
         if (!wholeRepository) items.AddStringToList(file);
         command.SetArgs(context, items, branch, source, destination, Text(comment), recursive);
     });
+}
+
+// The five gets after the file form: the checks (the file's for a file,
+// the repository's for a whole repository), then the local folder, then the
+// label when one is asked for; then the generic get.
+int Get(TMOXContext* context, const char* repository, const char* fileName, bool wholeRepository,
+        const char* localDirectory, int timestampType, const char* label, bool byLabel, const CVRDateTime* at,
+        unsigned int* versionOut, bool makeWritable, bool recursive, bool includeRemoved) {
+    CMOXAPIApp::Instance().ClearLastError();
+    if (int code = MOXAPICall::ValidateContext(context)) return code;
+    const CZQString repo = Text(repository), file = Text(fileName), folder = Text(localDirectory);
+    const CZQString branch = Text(context->branch), labelText = Text(label);
+    MOXAPICall::Checks checks;
+    if (wholeRepository)
+        MOXAPICall::CheckCommon(checks, repo, nullptr, branch);
+    else
+        MOXAPICall::CheckCommon(checks, repo, &file, branch);
+    if (!checks.Failed()) checks.Require(folder, "Local file path not defined.");
+    if (!checks.Failed() && byLabel) checks.Require(labelText, "Label parameter not defined.");
+    int code = checks.Code();
+    if (code == 0)
+        code = MOXAPICall::GetFileGeneric(context, branch, repo, wholeRepository ? CZQString() : file, folder,
+                                          timestampType, CZQString(), versionOut, makeWritable, labelText, at,
+                                          byLabel ? 2 : (at ? 3 : 0), recursive, includeRemoved);
+    MOXAPICall::UpdateCookie(context);
+    return code;
+}
+
+CVRDateTime Moment(int64_t seconds) {
+    CVRDateTime at;
+    at.SetDateTimeFromSeconds(static_cast<long>(seconds));
+    return at;
 }
 
 }  // namespace
@@ -167,6 +200,41 @@ int tmox_share_file(TMOXContext* context, const char* sourceRepository, const ch
 int tmox_share_repository(TMOXContext* context, const char* sourceRepository, const char* destinationRepository,
                           const char* comment, int recursive) {
     return Share(context, sourceRepository, nullptr, true, destinationRepository, comment, recursive != 0);
+}
+
+int tmox_get_file_by_label(TMOXContext* context, const char* repository, const char* fileName,
+                           const char* localDirectory, TMOXTimestampType timestampType, const char* label,
+                           unsigned int* version, int makeWritable) {
+    return Get(context, repository, fileName, false, localDirectory, timestampType, label, true, nullptr, version,
+               makeWritable != 0, false, false);
+}
+
+int tmox_get_file_by_timestamp(TMOXContext* context, const char* repository, const char* fileName,
+                               const char* localDirectory, int64_t timestamp, TMOXTimestampType timestampType,
+                               unsigned int* version, int makeWritable) {
+    const CVRDateTime at = Moment(timestamp);
+    return Get(context, repository, fileName, false, localDirectory, timestampType, nullptr, false, &at, version,
+               makeWritable != 0, false, false);
+}
+
+int tmox_get_repo(TMOXContext* context, const char* repository, const char* localDirectory, int recursive,
+                  TMOXTimestampType timestampType, int makeWritable) {
+    return Get(context, repository, nullptr, true, localDirectory, timestampType, nullptr, false, nullptr, nullptr,
+               makeWritable != 0, recursive != 0, false);
+}
+
+int tmox_get_repo_by_label(TMOXContext* context, const char* repository, const char* localDirectory,
+                           TMOXTimestampType timestampType, const char* label, int recursive, int makeWritable) {
+    return Get(context, repository, nullptr, true, localDirectory, timestampType, label, true, nullptr, nullptr,
+               makeWritable != 0, recursive != 0, true);
+}
+
+int tmox_get_repo_by_timestamp(TMOXContext* context, const char* repository, const char* localDirectory,
+                               int64_t timestamp, int recursive, TMOXTimestampType timestampType,
+                               int makeWritable, int includeRemoved) {
+    const CVRDateTime at = Moment(timestamp);
+    return Get(context, repository, nullptr, true, localDirectory, timestampType, nullptr, false, &at, nullptr,
+               makeWritable != 0, recursive != 0, includeRemoved != 0);
 }
 
 }  // extern "C"

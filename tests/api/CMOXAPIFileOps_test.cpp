@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "InterfaceSession.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -192,6 +194,152 @@ TEST_F(InterfaceFileOps, ParameterChecks) {
     stale.cookie = m_context.cookie + 1;
     EXPECT_EQ(-104, tmox_rollback_file(&stale, "Demo", "a.txt", "", 1));
     EXPECT_EQ(m_context.cookie + 1, stale.cookie);
+}
+
+}  // namespace
+
+namespace {
+
+using tmoxtest::LastError;
+using tmoxtest::TempDir;
+
+class InterfaceGets : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override {
+        StartSession({"mainline Demo", "file Demo/a.txt text 1 1600000000 one\\n",
+                      "file Demo/a.txt text 2 1700000000 two\\n", "file Demo/gone.txt text 1 1600000000 g\\n",
+                      "remove Demo/gone.txt", "file Demo/sub/s.txt text 1 1600000000 s\\n", "label Rel Demo/a.txt 1",
+                      "label Rel Demo/gone.txt 1"});
+        At("Demo", "Demo");
+    }
+    static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+};
+
+TEST_F(InterfaceGets, FileByLabelAndByTimestamp) {
+    TempDir folder;
+    unsigned int version = 0;
+    ASSERT_EQ(0, tmox_get_file_by_label(&m_context, "Demo", "a.txt", folder.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                        "Rel", &version, 1))
+        << LastError(1);
+    EXPECT_EQ(1u, version);
+    EXPECT_EQ("one\n", TempDir::read(folder.file("a.txt")));
+    TempDir later;
+    version = 0;
+    ASSERT_EQ(0, tmox_get_file_by_timestamp(&m_context, "Demo", "a.txt", later.path().c_str(), 1650000000,
+                                            TMOX_TIMESTAMP_CURRENT, &version, 1))
+        << LastError(1);
+    EXPECT_EQ(1u, version);
+    EXPECT_EQ("one\n", TempDir::read(later.file("a.txt")));
+    // A null version pointer is allowed.
+    TempDir third;
+    EXPECT_EQ(0, tmox_get_file_by_label(&m_context, "Demo", "a.txt", third.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                        "Rel", nullptr, 0))
+        << LastError(1);
+}
+
+TEST_F(InterfaceGets, RepositoryForms) {
+    struct Case {
+        const char* name;
+        int recursive;
+        bool byLabel;
+        bool sub, gone;  // sub/s.txt and the removed gone.txt arrive
+    } cases[] = {
+        {"latest", 0, false, false, false},
+        {"latest recursive", 1, false, true, false},
+        {"label: removed files too", 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const int code =
+            c.byLabel ? tmox_get_repo_by_label(&m_context, "Demo", folder.path().c_str(), TMOX_TIMESTAMP_CURRENT,
+                                               "Rel", c.recursive, 1)
+                      : tmox_get_repo(&m_context, "Demo", folder.path().c_str(), c.recursive, TMOX_TIMESTAMP_CURRENT, 1);
+        ASSERT_EQ(0, code) << LastError(code);
+        EXPECT_EQ(c.byLabel ? "one\n" : "two\n", TempDir::read(folder.file("a.txt")));
+        EXPECT_EQ(c.sub, Exists(folder.file("sub/s.txt")));
+        EXPECT_EQ(c.gone, Exists(folder.file("gone.txt")));
+    }
+    TempDir then;
+    ASSERT_EQ(0, tmox_get_repo_by_timestamp(&m_context, "Demo", then.path().c_str(), 1650000000, 1,
+                                            TMOX_TIMESTAMP_CURRENT, 1, 0))
+        << LastError(1);
+    EXPECT_EQ("one\n", TempDir::read(then.file("a.txt")));
+    EXPECT_TRUE(Exists(then.file("sub/s.txt")));
+}
+
+// The user's work survives a get over it: a writable local copy is kept,
+// a read-only one is replaced.
+TEST_F(InterfaceGets, LocalCopies) {
+    struct Case {
+        const char* name;
+        const char* local;  // null: none
+        bool writable;
+        const char* after;
+    } cases[] = {
+        {"none", nullptr, false, "two\n"},
+        {"read-only, unchanged", "one\n", false, "two\n"},
+        {"writable, edited", "mine\n", true, "mine\n"},
+        {"writable, unchanged", "two\n", true, "two\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string path = folder.file("a.txt");
+        if (c.local) {
+            folder.write("a.txt", c.local);
+            std::filesystem::permissions(path, c.writable ? std::filesystem::perms(0644) : std::filesystem::perms(0444));
+        }
+        ASSERT_EQ(0, tmox_get_repo(&m_context, "Demo", folder.path().c_str(), 0, TMOX_TIMESTAMP_CURRENT, 0))
+            << LastError(1);
+        EXPECT_EQ(c.after, TempDir::read(path));
+    }
+}
+
+TEST_F(InterfaceGets, Checks) {
+    struct Case {
+        int call;  // 0 file by label, 1 file by timestamp, 2 repo, 3 repo by label, 4 repo by timestamp
+        const char *branch, *repository, *file, *folder, *label, *detail;
+    } cases[] = {
+        {0, "Demo", "Demo", "", "/tmp", "Rel", "File name not defined."},
+        {0, "Demo", "Demo", "a.txt", "", "Rel", "Local file path not defined."},
+        {0, "Demo", "Demo", "a.txt", "/tmp", "", "Label parameter not defined."},
+        {0, "", "", "", "", "", "Branch in context not defined."},
+        {1, "Demo", "", "a.txt", "/tmp", nullptr, "Repository name not defined."},
+        {1, "Demo", "Demo", "a.txt", nullptr, nullptr, "Local file path not defined."},
+        {2, "", "Demo", nullptr, "/tmp", nullptr, "Branch in context not defined."},
+        {2, "Demo", "Demo", nullptr, "", nullptr, "Local file path not defined."},
+        {3, "Demo", "Demo", nullptr, "/tmp", nullptr, "Label parameter not defined."},
+        {3, "Demo", "", nullptr, "", "", "Repository name not defined."},
+        {4, "Demo", "Demo", nullptr, "", nullptr, "Local file path not defined."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        At("Demo", c.branch);
+        unsigned int version = 7;
+        int code = 0;
+        switch (c.call) {
+        case 0:
+            code = tmox_get_file_by_label(&m_context, c.repository, c.file, c.folder, TMOX_TIMESTAMP_CURRENT, c.label,
+                                          &version, 0);
+            break;
+        case 1:
+            code = tmox_get_file_by_timestamp(&m_context, c.repository, c.file, c.folder, 1650000000,
+                                              TMOX_TIMESTAMP_CURRENT, &version, 0);
+            break;
+        case 2: code = tmox_get_repo(&m_context, c.repository, c.folder, 0, TMOX_TIMESTAMP_CURRENT, 0); break;
+        case 3:
+            code = tmox_get_repo_by_label(&m_context, c.repository, c.folder, TMOX_TIMESTAMP_CURRENT, c.label, 0, 0);
+            break;
+        case 4:
+            code = tmox_get_repo_by_timestamp(&m_context, c.repository, c.folder, 1650000000, 0,
+                                              TMOX_TIMESTAMP_CURRENT, 0, 0);
+            break;
+        }
+        EXPECT_EQ(-100, code);
+        EXPECT_EQ(std::string("Invalid parameter. : [") + c.detail + "]", LastError(-100));
+        EXPECT_EQ(7u, version);
+    }
 }
 
 }  // namespace
