@@ -7,6 +7,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/TestSupport.h"
+#include "support/WireBytes.h"
 
 namespace {
 
@@ -245,4 +246,84 @@ TEST(BaseUserOptions, DamagedInputNeverCrashes) {
     b.SetCursor(CZQReqBuffer::kHeaderSize);
     CMOXBaseUserOptions back(false);
     EXPECT_FALSE(back.ReadMembersFromReqBuffer(b));
+}
+
+TEST(BaseUserOptions, RecordLayoutAsLiteralBytes) {
+    using namespace tmoxtest;
+    CMOXBaseUserOptions o(true);
+    o.SetCompressTransactions(true);
+    o.SetViewHTMLReportsInExternalBrowser(false);
+    o.SetOverrideHostname(CZQString("hn"));
+    o.SetBrowser(CZQString("br"));
+    o.SetAutoRefresh(true);
+    o.SetAutoRefreshMin(0x01020304);
+    o.SetEOLFormat(static_cast<eEOLFormat>(5));
+    o.SetFileComparison(static_cast<MOXComparisonMethod>(1));
+    o.SetIntegratedJavaRuntimePath(CZQString("j"));
+    o.SetIntegratedGuiffyPath(CZQString("g"));
+    o.SetClientGuiffyHeapSize(-2);
+    o.SetGuiffyLanguage(CZQString("de"));
+    o.SetViewEditSettings(CMOXViewEditSettingsList());
+    CMOXDiffMergeSettingsList dm;
+    auto* row = new CMOXDiffMergeSettings(CZQString("*.c"), false, 5, 3);
+    row->m_twoWayApp = "m";
+    dm.AddSettings(row);
+    o.SetDiffMergeSettings(dm);
+    CMOXToolTipShowOptions tips;
+    for (int i = 0; i < tips.kCount; ++i) tips.Set(i, i == 0);
+    o.SetToolTipSettings(tips);
+    CMOXThumbnailTextShowOptions thumbs;
+    for (int i = 0; i < thumbs.kCount; ++i) thumbs.Set(i, i == thumbs.kCount - 1);
+    o.SetThumbnailTextSettings(thumbs);
+    CMOXExtensionFilterList filters;
+    filters.AddFilter(new CMOXExtensionFilter(CZQString("D"), CZQString("*.x")));
+    o.SetExtensionFilters(filters);
+    CMOXPluginDirectoryList folders;
+    folders.AddPluginDir(new CMOXPluginDirectory(CZQString("/p")));
+    o.SetPluginDirectories(folders);
+    o.SetContextMenuItems(nullptr);
+    o.SetResetGuiffyToolbars(true);
+    o.SetHideSnapshotBranches(false);
+    o.SetShowHiddenBranches(true);
+    o.SetUndoListRecursively(false);
+    o.SetUndoListRecursivelyRepo(true);
+    o.SetAlwaysCreateLocalDir(false);
+    o.SetMSWordSideBySide(true);
+    o.SetViewerEditorQFont(CZQString("f"));
+    o.SetViewerEditorTabWidth(4);
+    o.SetDoubleClickOption(static_cast<eDoubleClickUserOption>(2));
+    o.SetFileManagerCommand(CZQString("fm"));
+    o.SetDragAndDropSourceViewOption(static_cast<eDragAndDropSourceOption>(1));
+    o.SetProxyServerUserOption(static_cast<eProxyUserOption>(1));
+    o.SetSpecificProxyName(CZQString("px"));
+    o.SetCompressProxyFileTransfers(true);
+    o.SetCodeReviewerDiffAlgorithmOption(static_cast<eCodeReviewerDiffAlgorithm>(2));
+    o.SetCodeReviewerDiffIgnoreCaseOption(true);
+    o.SetCodeReviewerDiffIgnoreWhitespaceOption(false);
+    o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(true);
+    // Not part of the form.
+    o.SetViewerEditorUseSyntaxHighlighting(false);
+    o.SetOpenHyperlinksInExistingWindow(true);
+
+    CZQReqBuffer dialog;
+    o.GetDialogDefaults().WriteMembersToReqBuffer(dialog);  // its own layout is checked with its record
+    const std::string expected =
+        U8(1) + U8(0) + Str("hn") + Str("br") + U8(1) + U32(0x01020304) + U16(5) + U16(1) + Str("j") + Str("g") +
+        U16(0xFFFE) + Str("de") + Details(dialog) +
+        U32(0) +                                                                        // view/edit rows
+        U32(1) + Str("*.c") + U8(0) + U16(5) + Str("m") + U16(3) + Str("") +            // diff/merge rows
+        U8(1) + std::string(10, '\0') + std::string(11, '\0') + U8(1) +                 // tooltips, thumbnails
+        U32(1) + Str("D") + Str("*.x") + U32(1) + Str("/p") +                            // filters, folders
+        U8(1) + U8(0) + U8(1) + U8(0) + U8(1) + U8(0) + U8(1) + Str("f") + U32(4) + U16(2) + Str("fm") + U16(1) +
+        U16(1) + Str("px") + U8(1) + U8(0) + U16(2) + U8(1) + U8(0) + U8(1);
+    CZQReqBuffer b;
+    o.WriteMembersToReqBuffer(b, false);
+    EXPECT_EQ(Details(b), expected);
+
+    CMOXBaseUserOptions back(false);
+    LoadDetails(b, expected);
+    EXPECT_TRUE(back.ReadMembersFromReqBuffer(b));
+    CZQReqBuffer again;
+    back.WriteMembersToReqBuffer(again, false);
+    EXPECT_EQ(Details(again), expected);
 }
