@@ -383,14 +383,10 @@ bool CMOXCLIAdd::ProcessCommand() {
     } else if (ok) {
         if (m_attachPerformed) {
             CMOXRequestAttachMOXFileToDefect attach;
-            CZQString errorText;
-            uint8_t status = 0;
-            theCLIapp.SendRequestAndCheckStatus(&attach, errorText, &status);
+            Exchange<CZQRequestResponse>(attach);
         }
         CMOXRequestDoneWithMultipleTransactions done;
-        CZQString errorText;
-        uint8_t status = 0;
-        theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
+        Exchange<CZQRequestResponse>(done);
     }
     // 25. External issues last.
     if (ok && m_external && m_external->GetCount() > 0) {
@@ -611,14 +607,8 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
         ask.m_branch = m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch;
         ask.m_secondFlag = 1;
         ask.m_fifthFlag = 1;
-        CZQRequestResponse* raw = nullptr;
-        CZQString errorText;
-        uint8_t status = 0;
-        const bool sent = theCLIapp.SendRequestAndReceiveResponse(&ask, &raw, errorText, &status,
-                                                                  StatusCallbackFuncAuthOnly);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* listed = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-        if (!sent || !listed || !listed->GetFileList()) continue;
+        auto listed = Exchange<CMOXRequestGetFileListResp>(ask, CMOXCLIExchangeMode::kQuiet);
+        if (!listed.Complete(listed && listed->GetFileList())) continue;
         if (mainlineId.IsEmpty()) mainlineId = listed->m_resultText;
         const CMOXFileListObj* first = listed->GetFileList()->FetchMOXFileListObjAt(1);
         if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir())
@@ -638,11 +628,11 @@ bool CMOXCLIAdd::SendChangelistEvents() {
     add.SetEvents(m_changelistEvents.release());
     add.m_changelistId = m_runChangelist;
     add.m_mainline = m_changelistMainline;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&add, errorText, &status)) return true;
-    m_lastCommandStatus = status;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+    auto added = Exchange<CZQRequestResponse>(add);
+    if (added) return true;
+    m_lastCommandStatus = added.Error().status;
+    CZQString errorText = added.Error().text;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
     m_message.Append("Error adding event to changelist: ");
     m_message.Append(Shown(errorText).c_str());
     m_message.Append("\n");

@@ -284,19 +284,17 @@ bool CMOXCLICheckin::ProcessCommand() {
     }
     m_attachedToIssues = false;
     if (ok) ok = RunEngine();
-    CZQString ignoredText;
-    uint8_t ignoredStatus = 0;
     if (m_attachedToIssues) {
         // The server carries the attachments out; the answer does not matter.
         CMOXRequestAttachMOXFileToDefect attach;
-        theCLIapp.SendRequestAndCheckStatus(&attach, ignoredText, &ignoredStatus);
+        Exchange<CZQRequestResponse>(attach);
     }
     if (ok && m_external && m_external->GetCount() > 0)
         CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, m_runChangelist, m_mainline,
                                           *m_external);
     // The run of check-ins is over; the answer does not matter.
     CMOXRequestDoneWithMultipleTransactions done;
-    theCLIapp.SendRequestAndCheckStatus(&done, ignoredText, &ignoredStatus);
+    Exchange<CZQRequestResponse>(done);
     m_signature.reset();
     m_external.reset();
     FlushOutput();
