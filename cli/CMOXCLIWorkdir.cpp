@@ -131,6 +131,16 @@ bool IsHelpArgument(const CZQString& arg) {
 
 bool IsOptionArgument(const CZQString& arg) { return arg.GetSafeStringPtr()[0] == '-'; }
 
+// The word handler of the commands that take options only.
+CMOXCLICommand::WordHandler ArgumentNotRecognized(CMOXCLIMessageBuffer& message) {
+    return [&message](const CZQString& word) {
+        message.Append("The \"");
+        message.Append(word);
+        message.Append("\" argument is not recognized.\n");
+        return false;
+    };
+}
+
 std::string Help(const char* usage, const char* description) {
     return std::string("\nSyntax:\n") + usage + description;
 }
@@ -181,38 +191,20 @@ bool CMOXCLIWorkdir::Parse(const CZQStringList& list) {
     if (IsOptionArgument(repository)) return fail("The second input parameter must be a server repository name.\n");
 
     CZQString error;
-    bool ok = CMOXCLIParseUtils::ParseString(directory, "directory", m_localDirectory, error, true) &&
-              CMOXCLIParseUtils::ParseRepository(repository, "repository", m_repository, error, true);
-    for (uint32_t i = 5; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (!IsOptionArgument(arg)) {
-            error.Append("Too many arguments.\n");
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error); break;
-            case 'g':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "get files to working directory", m_getFiles, error);
-                break;
-            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
-            case 'o': ok = CMOXCLIParseUtils::ParseBoolOption(value, "override", m_override, error); break;
-            case 'q': ok = CMOXCLIParseUtils::ParseBoolOption(value, "quiet mode", m_quiet, error); break;
-            case 'r': ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) {
+    if (!CMOXCLIParseUtils::ParseString(directory, "directory", m_localDirectory, error, true) ||
+        !CMOXCLIParseUtils::ParseRepository(repository, "repository", m_repository, error, true)) {
         m_message.Append(error);
         AppendSyntaxBlock(kUsage);
+        return false;
     }
-    return ok;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_branch),
+        OptYesNo('g', "get files to working directory", m_getFiles),
+        OptYesNo('o', "override", m_override),
+        OptYesNo('q', "quiet mode", m_quiet),
+        OptYesNo('r', "recursive", m_recursive),
+    };
+    return ParseOptionTable(list, 5, options, WordHandler(), Help(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLIWorkdir::ProcessCommand() {
@@ -291,59 +283,42 @@ CMOXCLIRmWorkDir::CMOXCLIRmWorkDir() {
 
 bool CMOXCLIRmWorkDir::Parse(const CZQStringList& list) {
     BeginParse("rmworkdir");
-    const uint32_t count = list.GetCount();
-    bool ok = true;
-    CZQString error;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            error.Append("The \"");
-            error.Append(arg);
-            error.Append("\" argument is not recognized.\n");
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'p': ok = CMOXCLIParseUtils::ParseRepository(value, "Repository", m_repository, error, true); break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                m_branchGiven = true;
-                m_useBranchId = 0;
-                break;
-            case 'i': {
-                long id = 0;
-                ok = CMOXCLIParseUtils::ParseLongNumber(value, "BranchID", id, error);
-                // 0xFFFFFFFF stands for "by name" on the wire.
-                if (ok && (id < 0 || static_cast<unsigned long>(id) >= kNoBranchId)) {
-                    error.Append("BranchID expects a valid number.\n");
-                    ok = false;
-                }
-                if (ok) m_branchId = static_cast<uint32_t>(id);
-                m_branchIdGiven = true;
-                m_useBranchId = 1;
-                break;
-            }
-            case 'c':
-                if (value.IsEmpty()) {
-                    error.Append("Missing computer name for -c argument.");
-                    ok = false;
-                    break;
-                }
-                ok = CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
-                m_useThisComputer = false;
-                break;
-            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    m_message.Append(error);
+    const std::vector<CMOXCLIOption> options = {
+        OptRepository('p', "Repository", m_repository, true),
+        OptOwnText('b',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_branchGiven = true;
+                       m_useBranchId = 0;
+                       return CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
+                   }),
+        OptOwnText('i',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_branchIdGiven = true;
+                       m_useBranchId = 1;
+                       long id = 0;
+                       if (!CMOXCLIParseUtils::ParseLongNumber(value, "BranchID", id, error)) return false;
+                       // 0xFFFFFFFF stands for "by name" on the wire.
+                       if (id < 0 || static_cast<unsigned long>(id) >= kNoBranchId) {
+                           error.Append("BranchID expects a valid number.\n");
+                           return false;
+                       }
+                       m_branchId = static_cast<uint32_t>(id);
+                       return true;
+                   }),
+        OptOwnText('c',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (value.IsEmpty()) {
+                           error.Append("Missing computer name for -c argument.");
+                           return false;
+                       }
+                       m_useThisComputer = false;
+                       return CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
+                   }),
+    };
+    const LoopResult result =
+        RunOptionTable(list, 3, options, ArgumentNotRecognized(m_message), Help(kUsage, kDescription));
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok) ok = PerformExtensiveChecks();
     if (!ok) AppendSyntaxBlock(kUsage, true);
     return ok;
@@ -401,44 +376,19 @@ CMOXCLIShowWorkDirs::CMOXCLIShowWorkDirs() { RetrieveClientOptions(); }
 
 bool CMOXCLIShowWorkDirs::Parse(const CZQStringList& list) {
     BeginParse("showworkdirs");
-    const uint32_t count = list.GetCount();
-    bool ok = true;
-    CZQString error;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            error.Append("The \"");
-            error.Append(arg);
-            error.Append("\" argument is not recognized.\n");
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'm':
-                if (value.IsEmpty()) {
-                    m_computerMode = kAllComputers;
-                    m_computer = CZQString();
-                } else {
-                    ok = CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
-                    m_computerMode = kNamedComputer;
-                }
-                break;
-            case 'h': SetHelp(Help(kUsage, kDescription).c_str()); return false;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) {
-        m_message.Append(error);
-        AppendSyntaxBlock(kUsage, true);
-    }
-    return ok;
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('m', [this](const CZQString& value, CZQString& error) {
+            if (value.IsEmpty()) {
+                m_computerMode = kAllComputers;
+                m_computer = CZQString();
+                return true;
+            }
+            m_computerMode = kNamedComputer;
+            return CMOXCLIParseUtils::ParseString(value, "computer", m_computer, error);
+        }),
+    };
+    return ParseOptionTable(list, 3, options, ArgumentNotRecognized(m_message), Help(kUsage, kDescription), kUsage,
+                            true);
 }
 
 bool CMOXCLIShowWorkDirs::ProcessCommand() {
