@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -104,16 +105,12 @@ CMOXCLIAddCodeReview::CMOXCLIAddCodeReview() { RetrieveClientOptions(); }
 bool CMOXCLIAddCodeReview::Parse(const CZQStringList& list) {
     BeginParse("addcodereview");
     const uint32_t count = list.GetCount();
-    auto help = [this] {
-        CZQString text("\nSyntax:\n");
-        text += kUsage;
-        text += kDescription;
-        text += kServerOptionLines;
-        SetHelp(text.GetSafeStringPtr());
-        return false;
-    };
+    const std::string helpText = std::string("\nSyntax:\n") + kUsage + kDescription + kServerOptionLines;
     const CZQString* first = count >= 3 ? list.GetStringAt(3) : nullptr;
-    if (first && IsOption(*first) && OptionLetter(*first) == 'h') return help();
+    if (first && IsOption(*first) && OptionLetter(*first) == 'h') {
+        SetHelp(helpText.c_str());
+        return false;
+    }
     if (count < 4) {
         m_message.Append("At least 2 input parameters expected for this command.\n");
         AppendSyntaxBlock(kUsage);
@@ -124,44 +121,31 @@ bool CMOXCLIAddCodeReview::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    CZQString error;
-    bool ok = CMOXCLIParseUtils::ParseString(*first, "review name", m_reviewName, error, false);
-    for (uint32_t i = 4; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (!IsOption(arg)) {
-            error.Append("Too many review names.\n");
-            ok = false;
-            break;
-        }
-        const CZQString value = OptionValue(arg);
-        bool clear = false;
-        switch (OptionLetter(arg)) {
-            case 'h': return help();
-            case 'a':
-            case 'r': {
-                const bool authors = OptionLetter(arg) == 'a';
-                ok = CMOXCLIParseUtils::ParseUserList(value, authors ? m_authors : m_reviewers, clear, error);
-                if (ok && clear) {
-                    error.Append(authors ? "Syntax error parsing -a option." : "Syntax error parsing -r option.");
-                    ok = false;
-                }
-                break;
-            }
-            case 'n': ok = CMOXCLIParseUtils::ParseString(value, "Notes", m_notes, error, true); break;
-            case 'p': ok = CMOXCLIParseUtils::ParseString(value, "Mainline", m_mainline, error, false); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-    }
-    if (!ok) {
-        m_message.Append(error);
+    if (!CMOXCLIParseUtils::ParseString(*first, "review name", m_reviewName, m_message, false)) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
+    // A list that clears the users is refused.
+    auto users = [this](char letter, CZQStringList& target) {
+        return OptCall(letter, [this, letter, &target](const CZQString& value) {
+            bool clear = false;
+            if (!CMOXCLIParseUtils::ParseUserList(value, target, clear, m_message)) return false;
+            if (!clear) return true;
+            m_message.Append(letter == 'a' ? "Syntax error parsing -a option." : "Syntax error parsing -r option.");
+            return false;
+        });
+    };
+    const std::vector<CMOXCLIOption> options = {
+        users('a', m_authors),
+        users('r', m_reviewers),
+        OptText('n', "Notes", m_notes, true),
+        OptText('p', "Mainline", m_mainline),
+    };
+    auto word = [this](const CZQString&) {
+        m_message.Append("Too many review names.\n");
+        return false;
+    };
+    if (!ParseOptionTable(list, 4, options, word, helpText, kUsage)) return false;
     if (m_authors.GetCount() == 0 && !m_userName.IsEmpty()) m_authors.AddStringToList(m_userName);
     return true;
 }
