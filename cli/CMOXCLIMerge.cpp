@@ -157,58 +157,43 @@ CMOXCLIMerge::CMOXCLIMerge() { RetrieveClientOptions(); }
 
 CMOXCLIMerge::~CMOXCLIMerge() = default;
 
-void CMOXCLIMerge::SetHelpText() {
-    std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+namespace {
+
+// The help text, its back quotes as double quotes.
+std::string MergeHelp() {
+    std::string help = std::string("\nSyntax:\n") + CMOXCLIMerge::kUsage + CMOXCLIMerge::kDescription;
     for (char& c : help)
         if (c == '`') c = '"';
-    SetHelp(help.c_str());
+    return help;
 }
+
+}  // namespace
+
+void CMOXCLIMerge::SetHelpText() { SetHelp(MergeHelp().c_str()); }
 
 bool CMOXCLIMerge::Parse(const CZQStringList& list) {
     if (!BeginFileFirstParse(list, "merge", kUsage, [this] { SetHelpText(); })) return false;
-    bool haveFile = false, ok = true;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveFile) {
-                error.Append("Too many files.\n");
-                ok = false;
-            } else {
-                ok = haveFile = CMOXCLIParseUtils::ParseRepository(arg, "file", m_file, error, true);
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'b': ok = CMOXCLIParseUtils::ParseBranch(value, m_targetBranch, nullptr, error); break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "TargetRepository", m_targetRepository, error, true);
-                break;
-            case 's': ok = CMOXCLIParseUtils::ParseBranch(value, m_sourceBranch, nullptr, error); break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "SourceRepository", m_sourceRepository, error, true);
-                break;
-            case 'f': ok = CMOXCLIParseUtils::ParseString(value, "SourceFile", m_sourceFile, error); break;
-            case 'v': ok = CMOXCLIParseUtils::ParseVersion(value, m_version, nullptr, error); break;
-            case 'u': ok = CMOXCLIParseUtils::ParseMergeUtility(value, m_mergeUtility, error); break;
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Use integrated diff/merge", m_useIntegratedDiffMerge,
-                                                         error);
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            case 'h': SetHelpText(); return false;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    using PU = CMOXCLIParseUtils;
+    const std::vector<CMOXCLIOption> options = {
+        OptBranch('b', m_targetBranch),
+        OptRepository('p', "TargetRepository", m_targetRepository, true),
+        OptBranch('s', m_sourceBranch),
+        OptRepository('r', "SourceRepository", m_sourceRepository, true),
+        OptText('f', "SourceFile", m_sourceFile),
+        OptOwnText('v', [this](const CZQString& value,
+                               CZQString& error) { return PU::ParseVersion(value, m_version, nullptr, error); }),
+        OptOwnText('u', [this](const CZQString& value,
+                               CZQString& error) { return PU::ParseMergeUtility(value, m_mergeUtility, error); }),
+        OptOwnText('i',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "Use integrated diff/merge", m_useIntegratedDiffMerge,
+                                                   error);
+                   }),
+    };
+    const WordHandler file = OneItemWord("Too many files.\n", [this](const CZQString& word, CZQString& error) {
+        return PU::ParseRepository(word, "file", m_file, error, true);
+    });
+    return ParseOptionTable(list, 3, options, file, MergeHelp(), kUsage);
 }
 
 void CMOXCLIMerge::GetMergeUtility(CZQString& out) const {
