@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,30 @@ TEST_F(RSAKeyTest, MalformedKeyTextsAreRefused) {
     bad[p1 + 1] = bad[p1 + 1] == '1' ? '2' : '1';
     CVRRSAKeyExchangeServer s;
     EXPECT_FALSE(s.SetPrivateKeyFromString(CZQString(bad.c_str())));
+}
+
+// The canonical text a loaded key is written back in: numbers in upper-case
+// hexadecimal without leading zeros, whatever form they were read in.
+TEST_F(RSAKeyTest, CanonicalTextOfALoadedKey) {
+    std::string text = Text(*s_publicText);
+    size_t c1 = text.find(','), c2 = text.find(',', c1 + 1);
+    const std::string date = text.substr(0, c1), modulus = text.substr(c2 + 1);
+    std::string lower = modulus;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    struct { const char* name; std::string in, exponent; } rows[] = {
+        {"an even count of digits", date + ",71," + modulus, "71"},
+        {"an odd count of digits", date + ",10001," + modulus, "10001"},
+        {"leading zeros read", date + ",00010001," + modulus, "10001"},
+        {"lower case read", date + ",71," + lower, "71"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CVRRSAKeyExchangeClient c;
+        ASSERT_TRUE(c.SetPublicKeyFromString(CZQString(r.in.c_str())));
+        CZQString out;
+        c.GetPublicKeyString(out);
+        EXPECT_EQ(Text(out), date + "," + r.exponent + "," + modulus);
+    }
 }
 
 TEST_F(RSAKeyTest, SidesAndSizeChecks) {
