@@ -67,7 +67,27 @@ bool CMOXContextMenuItems::Read(const CZQRegistry& registry) {
     return true;
 }
 
-bool CMOXContextMenuItems::Write(CZQRegistry&) const { return true; }
+bool CMOXContextMenuItems::Write(CZQRegistry& registry) const {
+    const struct {
+        const CZQString& name;
+        const LArray& list;
+    } keys[] = {{g_zqstringEnv_ContextMenuDefaultItems_Branch, m_branch},
+                {g_zqstringEnv_ContextMenuDefaultItems_Repository, m_repository},
+                {g_zqstringEnv_ContextMenuDefaultItems_File, m_file}};
+    bool stored = true;
+    for (const auto& k : keys) {
+        // No plug-in commands in this build: their numbers have no entry to name.
+        CZQString value;
+        for (uint32_t i = 1; i <= k.list.GetCount(); ++i) {
+            const int32_t item = ItemAt(k.list, i);
+            if (item >= kFirstPluginItem) continue;
+            value += static_cast<int>(item);
+            value += ";";
+        }
+        stored = registry.SetProperty(k.name.GetSafeStringPtr(), value.GetSafeStringPtr(), 0) && stored;
+    }
+    return stored;
+}
 
 void CMOXContextMenuItems::BuildArrayFromRegistryString(const CZQString& text, LArray& list) const {
     list.Clear();

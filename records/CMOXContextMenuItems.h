@@ -28,7 +28,8 @@ public:
 
     // The three settings keys; a missing key leaves that menu empty.
     bool Read(const CZQRegistry& registry);
-    // Nothing is written in this build.
+    // The three settings keys, each item's number followed by ";" (plug-in
+    // numbers skipped: this build has no plug-in commands to name).
     bool Write(CZQRegistry& registry) const;
 
     // Settings form: every token followed by ";". Reading keeps the decimal

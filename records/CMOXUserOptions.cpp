@@ -229,7 +229,8 @@ void CopyMenu(LArray& to, const LArray& from) {
 }
 
 // The menu of a right-click menu group.
-LArray& MenuOfGroup(CMOXContextMenuItems& items, int group) {
+template <class Items>
+auto& MenuOfGroup(Items& items, int group) {
     if (group == G::kBranchMenu) return items.GetBranchItems();
     if (group == G::kRepositoryMenu) return items.GetRepositoryItems();
     return items.GetFileItems();
@@ -439,6 +440,7 @@ bool CMOXUserOptions::WriteToRegistry(CZQRegistry& registry, bool writeRequired)
         m_diffMerge.ForceBackupRequiredOptions();
     }
     WriteDialogDefaultsToRegistry(registry, writeRequired);
+    WriteContextMenuToRegistry(registry, writeRequired);
     if (writeRequired || !(IsRequired(G::kShowPopUpFileInformation) || IsRequired(G::kPopUpFileDetails)))
         m_toolTips.WriteToRegistry(registry);
     if (writeRequired || !IsRequired(G::kThumbnailFileDetails)) m_thumbnailText.WriteToRegistry(registry);
@@ -460,6 +462,18 @@ bool CMOXUserOptions::WriteDialogDefaultsToRegistry(CZQRegistry& registry, bool 
     for (const DialogGroup& row : kDialogGroups)
         if (writeRequired || !IsRequired(row.group)) CopyDialogDefaultsGroup(merged, m_dialogDefaults, row.group);
     return merged.WriteToRegistry(registry);
+}
+
+bool CMOXUserOptions::WriteContextMenuToRegistry(CZQRegistry& registry, bool writeRequired) const {
+    const CMOXContextMenuItems* held = GetContextMenuItems();
+    if (held == nullptr) return true;
+    CMOXContextMenuItems merged;
+    merged.Read(registry);
+    merged.CopyPluginPointersFrom(held);
+    for (int group : kMenuGroups)
+        if (writeRequired || !IsRequired(group))
+            CopyMenu(MenuOfGroup(merged, group), MenuOfGroup(*held, group));
+    return merged.Write(registry);
 }
 
 bool CMOXUserOptions::CheckSettingsFile(const CZQString& path, CZQString& error) {

@@ -98,6 +98,9 @@ public:
     // The dialog defaults the file holds, with this record's groups that
     // are not required (all with writeRequired) put over them.
     bool WriteDialogDefaultsToRegistry(CZQRegistry& registry, bool writeRequired) const;
+    // The menu layouts the file holds, with the held ones over those whose
+    // group is not required (all with writeRequired); nothing without items.
+    bool WriteContextMenuToRegistry(CZQRegistry& registry, bool writeRequired) const;
 
     // False, with the file and line in error, when the store could not read
     // the file back whole. A missing file is fine.

@@ -725,6 +725,45 @@ TEST_F(UserOptionsFile, RequiredMenuLayoutsStayTheServers) {
     EXPECT_EQ(user.GetContextMenuItems()->GetBranchItems().GetCount(), 1u);
 }
 
+TEST_F(UserOptionsFile, MenuLayoutsAreSavedOverTheFilesExceptRequiredOnes) {
+    const struct {
+        bool holdsItems, branchRequired, writeRequired;
+        const char *branch, *repository, *file;  // the keys' values after the save
+    } rows[] = {
+        {false, false, false, "9;", "9;0;", "9;"},  // no items: the file's layouts stay
+        {true, false, false, "3;0;5;", "", "4;"},
+        {true, true, false, "9;", "", "4;"},  // the imposed branch layout is not the user's
+        {true, true, true, "3;0;5;", "", "4;"},
+    };
+    for (const auto& row : rows) {
+        Write("ContextMenuDefaultItems_Branch:9;\nContextMenuDefaultItems_Repository:9;0;\n"
+              "ContextMenuDefaultItems_File:9;\nCompression:on\n");
+        CMOXUserOptions options(true);
+        Read(options);
+        if (row.holdsItems) {
+            auto* items = new CMOXContextMenuItems;
+            for (int32_t item : {3, 0, 5, CMOXContextMenuItems::kFirstPluginItem})  // no plug-in to name: skipped
+                items->GetBranchItems().InsertItemsAt(1, LArray::index_Last, &item);
+            int32_t four = 4;
+            items->GetFileItems().InsertItemsAt(1, LArray::index_Last, &four);
+            options.SetContextMenuItems(items);
+        } else {
+            options.SetContextMenuItems(nullptr);
+        }
+        if (row.branchRequired) {
+            CMOXDefaultUserOptions defaults(false);
+            defaults.SetPolicy(G::kBranchMenu, kUserOptionRequired);
+            options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+        }
+        ASSERT_TRUE(Save(options, row.writeRequired));
+        const std::string text = Text();
+        EXPECT_TRUE(Has(text, std::string("ContextMenuDefaultItems_Branch:") + row.branch + "\n")) << text;
+        EXPECT_TRUE(Has(text, std::string("ContextMenuDefaultItems_Repository:") + row.repository + "\n")) << text;
+        EXPECT_TRUE(Has(text, std::string("ContextMenuDefaultItems_File:") + row.file + "\n")) << text;
+        EXPECT_TRUE(Has(text, "Compression:on\n")) << text;
+    }
+}
+
 TEST(DiffMergeRowValidation, FirstFailureAndItsText) {
     const CMOXDiffMergeSettings::GraphicTypeCheck images = [](const CZQString& extension) {
         return extension.Compare("png", true) == 0 || extension.Compare("jpg", true) == 0;
