@@ -232,51 +232,32 @@ bool CMOXCLILsCodeReview::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    bool ok = true;
-    CZQString error;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        if (!IsOption(arg)) {
-            if (!m_reviewID.IsEmpty()) {
-                error.Append("Only one ReviewID allowed.");
-                ok = false;
-            } else if (!AllDigits(arg)) {
-                error.Append("Invalid characters in ReviewID.");
-                ok = false;
-            } else {
-                m_reviewID = arg;
-            }
-            continue;
+    const std::vector<CMOXCLIOption> options = {
+        OptText('a', "Author", m_author, true),
+        OptText('p', "Mainline", m_mainline),
+        OptFlag('v', m_approved),
+    };
+    auto word = [this](const CZQString& arg) {
+        if (!m_reviewID.IsEmpty()) {
+            m_message.Append("Only one ReviewID allowed.");
+            return false;
         }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'h': {
-                CZQString text("\nSyntax:\n");
-                text += kUsage;
-                text += kDescription;
-                text += kServerOptionLines;
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'a': ok = CMOXCLIParseUtils::ParseString(value, "Author", m_author, error, true); break;
-            case 'p': ok = CMOXCLIParseUtils::ParseString(value, "Mainline", m_mainline, error, false); break;
-            case 'v': m_approved = true; break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
+        if (!AllDigits(arg)) {
+            m_message.Append("Invalid characters in ReviewID.");
+            return false;
         }
-    }
+        m_reviewID = arg;
+        return true;
+    };
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription + kServerOptionLines;
+    const LoopResult result = RunOptionTable(list, 3, options, word, help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && !m_reviewID.IsEmpty() && (!m_author.IsEmpty() || m_approved)) {
-        error.Append("-a and -v options are not valid when ReviewID is specifed.");
+        m_message.Append("-a and -v options are not valid when ReviewID is specifed.");
         ok = false;
     }
-    if (!ok) {
-        m_message.Append(error);
-        AppendSyntaxBlock(kUsage);
-    }
+    if (!ok) AppendSyntaxBlock(kUsage);
     return ok;
 }
 
