@@ -191,9 +191,8 @@ bool CMOXCLIPromoteRebase::HasItemsToAttach() const {
            m_externalIds.GetCount() > 0;
 }
 
-bool CMOXCLIPromoteRebase::ParseOption(const CZQString& arg, char letter, int& selectors, bool& commentGiven,
+bool CMOXCLIPromoteRebase::ParseOption(char letter, const CZQString& value, int& selectors, bool& commentGiven,
                                        CZQString& error) {
-    const CZQString value = OptionValue(arg);
     const bool files = IsFileCommand();
     // The snapshot branch is -b for the branch commands and -n for the file
     // commands; -b of the file commands is the child branch.
@@ -234,25 +233,17 @@ bool CMOXCLIPromoteRebase::ParseOption(const CZQString& arg, char letter, int& s
         case 'o': return CMOXCLIParseUtils::ParseZQItemNum(value, m_testCases, error);
         case 'p': return CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error);
         case 'q': return CMOXCLIParseUtils::ParseString(value, "Pelcor ALM connection", m_connectionName, error);
-        case 'r':
-            if (!files) break;
-            return CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
+        case 'r': return CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);  // file commands
         case 's':
             return CMOXCLIParseUtils::ParseBoolOption(value, "skip server auto-merge", m_skipAutoMerge, error);
         case 't':
             ++selectors;
             return CMOXCLIParseUtils::ParseTimeStamp(value, m_timestamp, error);
-        case 'u':
-            if (!IsPromote()) break;
-            return CMOXCLIParseUtils::ParseBranch(value, m_upperBranch, nullptr, error);
+        case 'u': return CMOXCLIParseUtils::ParseBranch(value, m_upperBranch, nullptr, error);  // promote
         case 'v': return CMOXCLIParseUtils::ParseBoolOption(value, "preview", m_preview, error);
         case 'x': return CMOXCLIParseUtils::ParseZQItemNum(value, m_requirements, error);
-        case 'y': return ParseUserOption(value);
-        case 'z': return ParseServerOption(value);
-        default: break;
+        default: return false;  // not in the table
     }
-    AppendUnsupportedOption(arg);
-    return false;
 }
 
 bool CMOXCLIPromoteRebase::Parse(const CZQStringList& list) {
@@ -277,30 +268,31 @@ bool CMOXCLIPromoteRebase::Parse(const CZQStringList& list) {
     }
     int selectors = 0;
     bool commentGiven = false;
-    for (uint32_t i = 3; i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
+    // -r and -n only for the file commands, -u only for promote.
+    std::string letters = "abcdeiklmopqstvx";
+    if (IsFileCommand()) letters += "nr";
+    if (IsPromote()) letters += 'u';
+    std::vector<CMOXCLIOption> options;
+    for (const char letter : letters)
+        options.push_back(OptOwnText(letter, [this, letter, &selectors, &commentGiven](const CZQString& value,
+                                                                                      CZQString& error) {
+            return ParseOption(letter, value, selectors, commentGiven, error);
+        }));
+    const WordHandler item = [this](const CZQString& word) {
         CZQString error;
-        bool ok = true;
-        if (arg.GetLength() == 0 || arg.GetSafeStringPtr()[0] != '-') {
-            if (IsFileCommand()) {
-                ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
-            } else if (!m_childBranch.IsEmpty()) {
-                error.Append("Too many branches.\n");
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseBranch(arg, m_childBranch, nullptr, error);
-            }
-        } else {
-            const char letter = OptionLetter(arg);
-            if (letter == 'h') return help();
-            ok = ParseOption(arg, letter, selectors, commentGiven, error);
-        }
-        if (!ok) {
-            m_message.Append(error);
-            AppendSyntaxBlock(texts.usage);
-            return false;
-        }
-    }
+        bool ok = false;
+        if (IsFileCommand())
+            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(word, m_items, error);
+        else if (!m_childBranch.IsEmpty())
+            error.Append("Too many branches.\n");
+        else
+            ok = CMOXCLIParseUtils::ParseBranch(word, m_childBranch, nullptr, error);
+        if (!ok) m_message.Append(error);
+        return ok;
+    };
+    if (!ParseOptionTable(list, 3, options, item,
+                          std::string("\nSyntax:\n") + texts.usage + texts.description, texts.usage))
+        return false;
     const char* failure = nullptr;
     if (selectors > 1)
         failure = texts.tooManySelectors;

@@ -72,7 +72,7 @@ protected:
     static const Texts& TextsOf(Kind kind);
 
 private:
-    bool ParseOption(const CZQString& arg, char letter, int& selectors, bool& commentGiven, CZQString& error);
+    bool ParseOption(char letter, const CZQString& value, int& selectors, bool& commentGiven, CZQString& error);
     bool ResolveBranchAndRepository(CZQString& branch, CZQString& repository);
     bool Send(const CZQString& branch, const CZQString& repository, std::unique_ptr<CMOXPromoteRebaseResp>& reply);
     template <class Request>
