@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -202,100 +203,80 @@ CMOXCLIHistory::CMOXCLIHistory()
 CMOXCLIHistory::~CMOXCLIHistory() = default;
 
 bool CMOXCLIHistory::Parse(const CZQStringList& list) {
-    auto help = [this]() {
-        CZQString text("\nSyntax:\n");
-        text += kUsage;
-        text += kDescription;
-        SetHelp(text.GetSafeStringPtr());
-        return false;
+    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    if (!BeginFileFirstParse(list, "history", kUsage, [this, &help] { SetHelp(help.c_str()); })) return false;
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('a',
+                [this](const CZQString& value) {
+                    if (!CMOXCLIParseUtils::ParseString(value, "Action", m_actionFilter, m_message, false))
+                        return false;
+                    m_actionFilter.MakeLower();
+                    return true;
+                }),
+        OptBranch('b', m_branch),
+        OptCall('c',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseBoolOption2(value, "CustomFieldChanges", m_showCustomFieldChanges,
+                                                               m_message);
+                }),
+        OptCall('d',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseDateRange(value, m_dateFrom, m_dateTo, m_message);
+                }),
+        OptCall('e',
+                [this](const CZQString& value) {
+                    if (value == CZQString("+")) {
+                        m_expansionDepth = -1;
+                        return true;
+                    }
+                    if (value.IsEmpty()) {
+                        m_expansionDepth = 0;
+                        return true;
+                    }
+                    return CMOXCLIParseUtils::ParseShortNumber(value, "ExpansionLevel", m_expansionDepth, m_message,
+                                                               true);
+                }),
+        OptCall('f',
+                [this](const CZQString&) {
+                    m_repositoryHistory = true;
+                    m_includeFileEvents = true;
+                    return true;
+                }),
+        OptCall('l',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseBoolOption2(value, "LongComment", m_longComments, m_message);
+                }),
+        OptRepository('p', "repository", m_repository),
+        OptCall('r',
+                [this](const CZQString&) {
+                    m_repositoryHistory = true;
+                    m_recursive = true;
+                    return true;
+                }),
+        OptCall('u',
+                [this](const CZQString& value) {
+                    bool sso = false, external = false;
+                    CZQString folder;
+                    m_userFilterGiven = true;
+                    return CMOXCLIParseUtils::ParseUser(value, m_userFilter, nullptr, sso, external, folder,
+                                                        m_message);
+                }),
+        OptCall('v',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, m_message);
+                }),
+        OptCall('w',
+                [this](const CZQString& value) {
+                    return CMOXCLIParseUtils::ParseBoolOption2(value, "Workflow", m_showWorkflowChanges, m_message);
+                }),
     };
-    if (!BeginFileFirstParse(list, "history", kUsage, [&help] { help(); })) return false;
-    const uint32_t count = list.GetCount();
-    bool haveItem = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        CZQString error;
-        if (arg.GetSafeStringPtr()[0] != '-') {
-            if (haveItem) {
-                error.Append("Too many file arguments.\n");
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error, true);
-                haveItem = ok;
-            }
-            if (!ok) m_message.Append(error);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (OptionLetter(arg)) {
-            case 'a':
-                ok = CMOXCLIParseUtils::ParseString(value, "Action", m_actionFilter, error, false);
-                if (ok) m_actionFilter.MakeLower();
-                break;
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "CustomFieldChanges",
-                                                         m_showCustomFieldChanges, error);
-                break;
-            case 'd':
-                ok = CMOXCLIParseUtils::ParseDateRange(value, m_dateFrom, m_dateTo, error);
-                break;
-            case 'e':
-                if (value == CZQString("+"))
-                    m_expansionDepth = -1;
-                else if (value.IsEmpty())
-                    m_expansionDepth = 0;
-                else
-                    ok = CMOXCLIParseUtils::ParseShortNumber(value, "ExpansionLevel", m_expansionDepth, error,
-                                                             true);
-                break;
-            case 'f':
-                m_repositoryHistory = true;
-                m_includeFileEvents = true;
-                break;
-            case 'h':
-                return help();
-            case 'l':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "LongComment", m_longComments, error);
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
-                break;
-            case 'r':
-                m_repositoryHistory = true;
-                m_recursive = true;
-                break;
-            case 'u': {
-                bool sso = false, external = false;
-                CZQString folder;
-                m_userFilterGiven = true;
-                ok = CMOXCLIParseUtils::ParseUser(value, m_userFilter, nullptr, sso, external, folder, error);
-                break;
-            }
-            case 'v':
-                ok = CMOXCLIParseUtils::ParseVersionRange(value, m_versionFrom, m_versionTo, error);
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Workflow", m_showWorkflowChanges, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error);
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+    return ParseOptionTable(list, 3, options,
+                            OneItemWord("Too many file arguments.\n",
+                                        [this](const CZQString& word, CZQString& error) {
+                                            return CMOXCLIParseUtils::ParseRepository(word, "file/repository",
+                                                                                      m_item, error, true);
+                                        }),
+                            help, kUsage);
 }
 
 bool CMOXCLIHistory::ProcessCommand() {
