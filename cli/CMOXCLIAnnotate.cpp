@@ -100,6 +100,8 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIAnnotate);
 CMOXCLIAnnotate::CMOXCLIAnnotate() {
     m_annotateTime.UnsetDateTime();
     m_sinceTime.UnsetDateTime();
+    // A lone "-" is an option without a letter here, not a word.
+    m_loneDashIsOption = true;
     RetrieveClientOptions();
 }
 

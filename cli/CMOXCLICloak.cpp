@@ -145,7 +145,11 @@ CZQString CMOXCLICloakCommand::CloakUser() const {
 
 // ---------------------------------------------------------------- cloak
 
-CMOXCLICloak::CMOXCLICloak() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLICloak::CMOXCLICloak() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLICloak::~CMOXCLICloak() = default;
 
@@ -183,7 +187,11 @@ bool CMOXCLICloak::ProcessCommand() {
 
 // ---------------------------------------------------------------- uncloak
 
-CMOXCLIUncloak::CMOXCLIUncloak() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIUncloak::CMOXCLIUncloak() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIUncloak::~CMOXCLIUncloak() = default;
 
@@ -229,7 +237,11 @@ bool CMOXCLIUncloak::ProcessCommand() {
 
 // ---------------------------------------------------------------- lscloak
 
-CMOXCLILsCloak::CMOXCLILsCloak() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLILsCloak::CMOXCLILsCloak() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLILsCloak::~CMOXCLILsCloak() = default;
 

@@ -100,7 +100,11 @@ const char* const CMOXCLIAddCodeReview::kDescription =
     "-p:   Mainline branch.\n"
     "-r:   Username to set as a reviewer.\n";
 
-CMOXCLIAddCodeReview::CMOXCLIAddCodeReview() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIAddCodeReview::CMOXCLIAddCodeReview() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 bool CMOXCLIAddCodeReview::Parse(const CZQStringList& list) {
     BeginParse("addcodereview");
@@ -222,7 +226,11 @@ const char* const CMOXCLILsCodeReview::kDescription =
     "-v:   Display approved code reviews. By default, only unapproved code reviews\n"
     "      are displayed.\n";
 
-CMOXCLILsCodeReview::CMOXCLILsCodeReview() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLILsCodeReview::CMOXCLILsCodeReview() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 bool CMOXCLILsCodeReview::Parse(const CZQStringList& list) {
     BeginParse("lscodereview");

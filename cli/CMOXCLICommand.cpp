@@ -408,8 +408,10 @@ CMOXCLICommand::LoopResult CMOXCLICommand::RunOptionTable(const CZQStringList& l
         if (!argument) continue;
         const CZQString& arg = *argument;
         const char letter = OptionLetter(arg);
-        // Every argument that begins with "-" is an option, a lone "-" too.
-        if (arg.GetSafeStringPtr()[0] != '-') {
+        // Every argument that begins with "-" is an option; a lone "-" is a
+        // word unless the command takes it as an option without a letter.
+        const bool loneDash = arg.GetLength() == 1 && arg.GetSafeStringPtr()[0] == '-';
+        if (arg.GetSafeStringPtr()[0] != '-' || (loneDash && !m_loneDashIsOption)) {
             if (!word) {
                 m_message.Append("Too many arguments.\n");
                 return kLoopFailed;

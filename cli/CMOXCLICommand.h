@@ -459,6 +459,9 @@ protected:
     bool ReportItemWithoutFiles(const CZQString& repository, const CZQString& fileName, const CMOXFileList* list);
 
     bool m_itemNotFound = false;
+    // The option table's loop answers a lone "-" as an option without a
+    // letter instead of handing it to the word handler.
+    bool m_loneDashIsOption = false;
     CZQString m_machineName;
     CZQString m_clientDescription;
     CZQString m_userName;

@@ -83,6 +83,8 @@ const char* const CMOXCLICpFile::kHelp =
     "USEROPTIONHELP\n";
 
 CMOXCLICpFile::CMOXCLICpFile() {
+    // A lone "-" is an option without a letter here, not a word.
+    m_loneDashIsOption = true;
     RetrieveClientOptions();
     CMOXClientHiddenFile hidden;
     m_hiddenFilePresent = hidden.DoesHiddenFileExist();

@@ -74,6 +74,8 @@ bool ConvertToUsableDateTime(const std::string& text, CVRDateTime& out) {
 CMOXCLICruiseControl::CMOXCLICruiseControl() {
     m_start.UnsetDateTime();
     m_end.UnsetDateTime();
+    // A lone "-" is an option without a letter here, not a word.
+    m_loneDashIsOption = true;
     RetrieveClientOptions();
 }
 

@@ -137,7 +137,11 @@ struct Fetch {
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIDiff);
 
-CMOXCLIDiff::CMOXCLIDiff() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIDiff::CMOXCLIDiff() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIDiff::~CMOXCLIDiff() = default;
 

@@ -90,7 +90,11 @@ bool IsBlank(const std::string& line) {
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIDiffReport);
 
-CMOXCLIDiffReport::CMOXCLIDiffReport() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIDiffReport::CMOXCLIDiffReport() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIDiffReport::~CMOXCLIDiffReport() { DiscardReport(); }
 

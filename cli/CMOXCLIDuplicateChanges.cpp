@@ -49,7 +49,11 @@ const char* const kNoResults = "duplicate message: no results found.\n";
 
 }  // namespace
 
-CMOXCLIDuplicateChanges::CMOXCLIDuplicateChanges() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIDuplicateChanges::CMOXCLIDuplicateChanges() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIDuplicateChanges::~CMOXCLIDuplicateChanges() = default;
 

@@ -76,7 +76,11 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIFindInFiles);
 
-CMOXCLIFindInFiles::CMOXCLIFindInFiles() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIFindInFiles::CMOXCLIFindInFiles() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIFindInFiles::~CMOXCLIFindInFiles() = default;
 

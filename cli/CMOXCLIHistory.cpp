@@ -197,6 +197,8 @@ CMOXCLIHistory::CMOXCLIHistory()
       m_versionFrom("scratch"),
       m_versionTo("current") {
     m_dateTo.UnsetDateTime();
+    // A lone "-" is an option without a letter here, not a word.
+    m_loneDashIsOption = true;
     RetrieveClientOptions();
 }
 

@@ -57,7 +57,11 @@ CZQString Number(uint32_t n) { return CZQString(std::to_string(static_cast<int32
 
 // ---------------------------------------------------------------------------
 
-CMOXCLILsState::CMOXCLILsState() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLILsState::CMOXCLILsState() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 bool CMOXCLILsState::Parse(const CZQStringList& list) {
     BeginParse("lsstate");
@@ -121,7 +125,11 @@ void CMOXCLILsState::FormatStateTable(const std::vector<StateRow>& rows, bool sh
 
 // ---------------------------------------------------------------------------
 
-CMOXCLILsFilter::CMOXCLILsFilter() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLILsFilter::CMOXCLILsFilter() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 bool CMOXCLILsFilter::Parse(const CZQStringList& list) {
     BeginParse("lsfilter");

@@ -153,7 +153,11 @@ int MakeOutputFile(const std::string& working, std::string& name) {
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMerge);
 
-CMOXCLIMerge::CMOXCLIMerge() { RetrieveClientOptions(); }
+// A lone "-" is an option without a letter here, not a word.
+CMOXCLIMerge::CMOXCLIMerge() {
+    m_loneDashIsOption = true;
+    RetrieveClientOptions();
+}
 
 CMOXCLIMerge::~CMOXCLIMerge() = default;
 

@@ -173,6 +173,8 @@ const CMOXCLIPromoteRebase::Texts& CMOXCLIPromoteRebase::TextsOf(Kind kind) {
 
 CMOXCLIPromoteRebase::CMOXCLIPromoteRebase(Kind kind) : m_kind(kind) {
     m_timestamp.UnsetDateTime();
+    // A lone "-" is an option without a letter here, not a word.
+    m_loneDashIsOption = true;
     RetrieveClientOptions();
 }
 

@@ -635,6 +635,7 @@ namespace {
 class TableCommand : public CMOXCLICommand {
 public:
     TableCommand() { RetrieveClientOptions(); }
+    void TakeLoneDashAsOption() { m_loneDashIsOption = true; }
     bool Parse(const CZQStringList& list) override {
         BeginParse("table");
         static const char* const kOneOf = "only one of the -s or -v options may be specified.";
@@ -687,8 +688,10 @@ TEST(CommandOptionTable, EachOptionOnceAndTheLoopsOwnErrors) {
          "table error: only one of the -s or -v options may be specified." + syntax,
          "v1"},
         {{"-q"}, false, "table error: The entered -q option is not supported.\n" + syntax, ""},
-        // A lone "-" is an option without a letter, not a word.
-        {{"-"}, false, "table error: The entered - option is not supported.\n" + syntax, ""},
+        // A lone "-" is a word (a file named "-"), unless the command says
+        // otherwise (below).
+        {{"-"}, true, "table error: ", ""},
+        {{"one", "-"}, false, "table error: Too many items.\n" + syntax, ""},
         {{"-n"}, false, "table error: name expected.\n" + syntax, ""},
         {{"one", "two"}, false, "table error: Too many items.\n" + syntax, ""},
         // The loop stops at the first failure: help after it is not reached.
@@ -705,6 +708,14 @@ TEST(CommandOptionTable, EachOptionOnceAndTheLoopsOwnErrors) {
         EXPECT_EQ(c.ok, cmd.Parse(list));
         EXPECT_EQ(c.message, S(cmd.GetMessage()));
         EXPECT_EQ(c.selected, cmd.selected);
+    }
+    {
+        TableCommand dashIsOption;
+        dashIsOption.TakeLoneDashAsOption();
+        CZQStringList args;
+        Args(args, {"-"});
+        EXPECT_FALSE(dashIsOption.Parse(args));
+        EXPECT_EQ("table error: The entered - option is not supported.\n" + syntax, S(dashIsOption.GetMessage()));
     }
     TableCommand cmd;
     CZQStringList list;
