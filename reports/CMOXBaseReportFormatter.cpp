@@ -21,6 +21,30 @@ void AppendImageRule(CZQString& text, const char* sep, const char* selector, con
 
 }  // namespace
 
+const char* const CMOXBaseReportFormatter::kGroupedHeaderButtons =
+    "<table id=\"headerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
+    "<td align=\"left\"> <INPUT TYPE=\"button\" ID=\"HideReportbutton\" NAME=\"Rbutton\" Value=\"Hide Report\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
+    "<INPUT TYPE=\"button\" ID=\"HideChartbutton\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"> </td>"
+    "<td align=\"right\"><INPUT TYPE=\"button\" ID=\"Collapsebutton\" align=\"right\" NAME=\"Cbutton\" "
+    "Value=\"Collapse All\" style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
+    "<INPUT TYPE=\"button\" ID=\"Expandbutton\" align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
+    "style=\"font-weight: normal;\" onClick=\"expandAll();\"> </td>"
+    "</tr></tbody></table>";
+
+const char* const CMOXBaseReportFormatter::kGroupedFooterButtons =
+    "<table id=\"footerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
+    "<td align=\"left\"><INPUT TYPE=\"button\" ID=\"HideReportbutton2\" NAME=\"Rbutton\" Value=\"Hide Report\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
+    "<INPUT TYPE=\"button\" ID=\"HideChartbutton2\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
+    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"></td>"
+    "<td align =\"right\"><INPUT TYPE=\"button\"  align=\"right\" NAME=\"Cbutton\" Value=\"Collapse All\" "
+    "style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
+    "<INPUT TYPE=\"button\"  align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
+    "style=\"font-weight: normal;\" onClick=\"expandAll();\"></td>"
+    "</tr></tbody></table>";
+
 void CMOXBaseReportFormatter::AppendDocumentStart(CZQString& text, const char* reportName, bool doctype) {
     if (doctype) text.Append("<!DOCTYPE html>");
     text.Append("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");

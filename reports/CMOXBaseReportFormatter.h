@@ -65,6 +65,10 @@ public:
     static void AppendStartsWithJavascript(CZQString& text, const char* sep);
     static void AppendToggleHideElementByClass(CZQString& text, const char* sep);
     static void AppendToggleHideElementChildrenByClass(CZQString& text, const char* sep);
+    // The button rows above and below a grouped report: Hide Report, Hide
+    // Chart, Collapse All and Expand All (their handlers below).
+    static const char* const kGroupedHeaderButtons;
+    static const char* const kGroupedFooterButtons;
     // toggleHideReport, toggleHideChart and the grouped collapseAll and expandAll.
     static void AppendButtonHandleFunctions(CZQString& text, const char* sep);
     static void AppendToggleHideElementChildrenById(CZQString& text, const char* sep);

@@ -25,29 +25,7 @@ constexpr uint32_t kColumnCount = 13;
 constexpr uint32_t kFirstCustomFieldColumn = 1000;
 const char* const kNotSet = "<not set>";
 
-const char* const kTopButtons =
-    "<table id=\"headerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
-    "<td align=\"left\"> <INPUT TYPE=\"button\" ID=\"HideReportbutton\" NAME=\"Rbutton\" Value=\"Hide Report\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
-    "<INPUT TYPE=\"button\" ID=\"HideChartbutton\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"> </td>"
-    "<td align=\"right\"><INPUT TYPE=\"button\" ID=\"Collapsebutton\" align=\"right\" NAME=\"Cbutton\" "
-    "Value=\"Collapse All\" style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
-    "<INPUT TYPE=\"button\" ID=\"Expandbutton\" align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
-    "style=\"font-weight: normal;\" onClick=\"expandAll();\"> </td>"
-    "</tr></tbody></table>";
 
-const char* const kBottomButtons =
-    "<table id=\"footerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
-    "<td align=\"left\"><INPUT TYPE=\"button\" ID=\"HideReportbutton2\" NAME=\"Rbutton\" Value=\"Hide Report\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
-    "<INPUT TYPE=\"button\" ID=\"HideChartbutton2\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"></td>"
-    "<td align =\"right\"><INPUT TYPE=\"button\"  align=\"right\" NAME=\"Cbutton\" Value=\"Collapse All\" "
-    "style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
-    "<INPUT TYPE=\"button\"  align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
-    "style=\"font-weight: normal;\" onClick=\"expandAll();\"></td>"
-    "</tr></tbody></table>";
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -317,7 +295,7 @@ void CMOXListReportFormatter::FormatReportUsingGroupedHTML(bool secondLevel) {
     Base::AppendBodyStart(head, "List", Eol());
     Write(head);
     CZQString buttons(Eol());
-    buttons.Append(kTopButtons);
+    buttons.Append(CMOXBaseReportFormatter::kGroupedHeaderButtons);
     Write(buttons);
     CZQString table("<table id='table'><thead>");
     table.Append(GetSingleListReportTableRow({}, nullptr, kReportFormatHTML, false));
@@ -354,7 +332,7 @@ void CMOXListReportFormatter::FormatReportUsingGroupedHTML(bool secondLevel) {
     CZQString tail("</table>");
     tail.Append(CZQString(groups.total));
     tail.Append(" Items");
-    tail.Append(kBottomButtons);
+    tail.Append(CMOXBaseReportFormatter::kGroupedFooterButtons);
     Write(tail);
     std::string chart = Std(groups.chart);
     while (!chart.empty() && chart.back() == ',') chart.pop_back();

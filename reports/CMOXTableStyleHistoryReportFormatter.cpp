@@ -29,28 +29,6 @@ CZQString Decimal(uint32_t n) {
     return text;
 }
 
-const char* const kHeaderButtons =
-    "<table id=\"headerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
-    "<td align=\"left\"> <INPUT TYPE=\"button\" ID=\"HideReportbutton\" NAME=\"Rbutton\" Value=\"Hide Report\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
-    "<INPUT TYPE=\"button\" ID=\"HideChartbutton\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"> </td>"
-    "<td align=\"right\"><INPUT TYPE=\"button\" ID=\"Collapsebutton\" align=\"right\" NAME=\"Cbutton\" "
-    "Value=\"Collapse All\" style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
-    "<INPUT TYPE=\"button\" ID=\"Expandbutton\" align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
-    "style=\"font-weight: normal;\" onClick=\"expandAll();\"> </td>"
-    "</tr></tbody></table>";
-const char* const kFooterButtons =
-    "<table id=\"footerButtons\" width=\"100%\" border=\"0\" cellpadding=\"10\" cellspacing=\"0\"><tbody><tr>"
-    "<td align=\"left\"><INPUT TYPE=\"button\" ID=\"HideReportbutton2\" NAME=\"Rbutton\" Value=\"Hide Report\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideReport();\">"
-    "<INPUT TYPE=\"button\" ID=\"HideChartbutton2\" NAME=\"Cbutton\" Value=\"Hide Chart\" "
-    "style=\"font-weight: normal;\" onClick=\"toggleHideChart();\"></td>"
-    "<td align =\"right\"><INPUT TYPE=\"button\"  align=\"right\" NAME=\"Cbutton\" Value=\"Collapse All\" "
-    "style=\"font-weight: normal;\" onClick=\"collapseAll();\">"
-    "<INPUT TYPE=\"button\"  align=\"right\" NAME=\"Ebutton\" Value=\"Expand All\" "
-    "style=\"font-weight: normal;\" onClick=\"expandAll();\"></td>"
-    "</tr></tbody></table>";
 
 // The rows of the open primary group, held until its item count is known.
 struct PendingRow {
@@ -283,7 +261,7 @@ void CMOXTableStyleHistoryReportFormatter::FormatReportUsingHTML() {
     CMOXBaseReportFormatter::AppendStyleSheet(head, m_styleSheet);
     CMOXBaseReportFormatter::AppendGroupingGraphReportJavascriptFunctions(head, primaryCaption, Eol());
     CMOXBaseReportFormatter::AppendBodyStart(head, "History", Eol());
-    head.Append(kHeaderButtons);
+    head.Append(CMOXBaseReportFormatter::kGroupedHeaderButtons);
     head.Append("<table id='table'>");
     head.Append(Summary::GetSingleHistReportLine(m_columns, {}, none, none, nullptr, m_customFields, 2,
                                                  m_displayNames, false));
@@ -296,7 +274,7 @@ void CMOXTableStyleHistoryReportFormatter::FormatReportUsingHTML() {
     CZQString tail("</table>");
     tail.Append(Decimal(rows));
     tail.Append(" Items");
-    tail.Append(kFooterButtons);
+    tail.Append(CMOXBaseReportFormatter::kGroupedFooterButtons);
     CMOXBaseReportFormatter::AppendReportGraphHTML(tail, chart, primaryCaption, secondaryColumn != nullptr, Eol());
     if (secondaryColumn)
         CMOXBaseReportFormatter::AppendDrillDownFunctions(tail, primaryCaption, Caption(*secondaryColumn),
