@@ -8,7 +8,7 @@
 #include "api/CMOXAPIApp.h"
 #include "api/CMOXAPICall.h"
 #include "api/CMOXAPICommands.h"
-#include "records/CMOXBranch.h"
+#include "api/CMOXAPIRootRepository.h"
 #include "records/MOX_Constants.h"
 
 using MOXAPICall::Text;
@@ -74,29 +74,6 @@ void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
     }
     folder = CZQString(p.substr(0, slash).c_str());
     name = CZQString(p.substr(slash + 1).c_str());
-}
-
-// The root repository of the context's branch (its mainline when the branch
-// is empty) and the branch record's id.
-int RootRepository(TMOXContext* context, CZQString& root, uint32_t& branchId) {
-    const CZQString mainline = Text(context->mainline);
-    const CZQString branch = MOXAPICall::BranchOrMainline(*context);
-    MOXAPICall::Checks checks;
-    checks.Require(mainline, "Mainline in context not defined.");
-    checks.Require(branch, "Branch in context not defined.");
-    if (checks.Failed()) return checks.Code();
-    CMOXAPIBranchProperty command;
-    command.SetArgs(context, mainline, branch);
-    const int code = MOXAPICall::Run(command);
-    if (code != 0) return code;
-    const CMOXBranch* record = command.Branch();
-    root = record ? record->m_rootRepositoryPath : CZQString();
-    branchId = record ? record->GetDBRecordID() : 0xFFFFFFFFu;
-    if (root.IsEmpty() && branch == mainline) {
-        root = mainline;
-        branchId = 0;
-    }
-    return 0;
 }
 
 // The opening of the get and check-out calls: the detail emptied, the
@@ -257,7 +234,7 @@ int tmox_rename_branch(TMOXContext* context, const char* newBranchName, const ch
     if (int code = MOXAPICall::ValidateContext(context)) return code;
     CZQString root;
     uint32_t branchId = 0xFFFFFFFFu;
-    if (int code = RootRepository(context, root, branchId)) return code;
+    if (int code = MOXAPICall::RootRepository(context, root, branchId)) return code;
     const CZQString current = Text(context->branch), newName = Text(newBranchName);
     MOXAPICall::Checks checks;
     checks.Require(root, "Repository name not defined.");

@@ -56,34 +56,43 @@ int RunOnContextBranch(TMOXContext* context, const CZQString& repository, SetArg
 
 }  // namespace
 
+int MOXAPICall::RootRepository(TMOXContext* context, CZQString& root, uint32_t& branchId,
+                               const std::function<void(Checks&)>& more) {
+    const CZQString mainline = Text(context->mainline);
+    const CZQString branch = BranchOrMainline(*context);
+    Checks checks;
+    checks.Require(mainline, "Mainline in context not defined.");
+    checks.Require(branch, "Branch in context not defined.");
+    if (more) more(checks);
+    if (checks.Failed()) return checks.Code();
+    CMOXAPIBranchProperty command;
+    command.SetArgs(context, mainline, branch);
+    const int code = Run(command);
+    if (code != 0) return code;
+    const CMOXBranch* record = command.Branch();
+    root = record ? record->m_rootRepositoryPath : CZQString();
+    branchId = record ? record->GetDBRecordID() : 0xFFFFFFFFu;
+    if (root.IsEmpty() && branch == mainline) {
+        root = mainline;
+        branchId = 0;
+    }
+    return 0;
+}
+
 extern "C" {
 
 int tmox_list_root_repo_with_id(TMOXContext* context, char** rootRepository, unsigned int* branchId) {
     CMOXAPIApp::Instance().ClearLastError();
     if (int code = MOXAPICall::ValidateContext(context)) return code;
-    const CZQString mainline = Text(context->mainline);
-    const CZQString branch = MOXAPICall::BranchOrMainline(*context);
-    MOXAPICall::Checks checks;
-    checks.Require(mainline, "Mainline in context not defined.");
-    checks.Require(branch, "Branch in context not defined.");
-    checks.Require(rootRepository, "Root repository pointer cannot be NULL.");
-    int code = checks.Code();
-    if (code == 0) {
-        CMOXAPIBranchProperty command;
-        command.SetArgs(context, mainline, branch);
-        code = MOXAPICall::Run(command);
-        const CMOXBranch* record = command.Branch();
-        CZQString root = record ? record->m_rootRepositoryPath : CZQString();
-        uint32_t id = record ? record->GetDBRecordID() : 0xFFFFFFFFu;
-        if (root.IsEmpty() && branch == mainline) {
-            root = mainline;
-            id = 0;
-        }
-        if (code == 0 && branchId) *branchId = id;
-        if (code == 0 && !root.IsEmpty()) {
-            *rootRepository = MOXAPIRecords::CopyText(root);
-            if (!*rootRepository) code = MOXAPIRecords::kMallocFailed;
-        }
+    CZQString root;
+    uint32_t id = 0xFFFFFFFFu;
+    int code = MOXAPICall::RootRepository(context, root, id, [&](MOXAPICall::Checks& checks) {
+        checks.Require(rootRepository, "Root repository pointer cannot be NULL.");
+    });
+    if (code == 0 && branchId) *branchId = id;
+    if (code == 0 && !root.IsEmpty()) {
+        *rootRepository = MOXAPIRecords::CopyText(root);
+        if (!*rootRepository) code = MOXAPIRecords::kMallocFailed;
     }
     MOXAPICall::UpdateCookie(context);
     return code;
