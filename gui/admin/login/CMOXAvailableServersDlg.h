@@ -8,6 +8,7 @@
 
 #include "gui/admin/login/CLSDiscoveryScan.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
 class CMOXClientDoc;
 class CMOXTreeWidget;
@@ -52,4 +53,17 @@ private:
     CVRConnectionInfoList* m_list;
     CLSDiscoveryScan m_scan;
     QVector<CLSFoundServerRow> m_found;
+};
+
+// The dialog's remembered layout: "0|W,H|" then the server list's columns
+// and sort. Only version 0 with exactly those two segments is applied.
+class CMOXDialogConfiguration_AvailableServers : public CMOXDialogConfiguration {
+public:
+    explicit CMOXDialogConfiguration_AvailableServers(CMOXDialog* dialog);
+
+    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
+    CZQString BuildCurrentConfiguration() override;
+
+private:
+    CMOXAvailableServersDlg* Dialog() const;
 };

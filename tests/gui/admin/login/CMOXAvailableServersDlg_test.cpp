@@ -2,6 +2,8 @@
 // off the user-interface thread, a server found shows its saved connection's
 // name (Edit) or none (Add); adding one saves it at the end and closes the
 // dialog; the saved servers dialog's Find selects the new connection.
+#include <memory>
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include "gui/admin/login/CMOXAvailableServersDlg.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/admin/login/CMOXSetupServerDlg.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "LoginDialogsTest.h"
@@ -78,6 +81,44 @@ private slots:
         setup.m_buttonFind->click();
         QCOMPARE(StoredConnections(), (QStringList{"Main@main.example:4900", "Lab@127.0.0.2:4951"}));
         QCOMPARE(setup.m_listwidgetServers->currentRow(), 1);
+    }
+
+    // The remembered layout: the size, then the list's columns; a saved text
+    // of another version or another number of segments changes nothing.
+    void layoutKeepsSizeAndColumns_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("built") << QString() << true;
+        QTest::newRow("version 1") << "1|" << false;
+        QTest::newRow("size only") << "0|510,390|" << false;
+        QTest::newRow("three segments") << "0|510,390|0,80;|1,2|" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void layoutKeepsSizeAndColumns() {
+        QFETCH(QString, text);
+        QFETCH(bool, applied);
+        logintest::LoopbackResponder responder(false, {});
+        CMOXAvailableServersDlg::SetDiscoveryTarget(logintest::LoopbackTarget(responder.port()));
+        CMOXAvailableServersDlg::SetLookupBudget(0);
+        SaveConnections({});
+        CMOXClientDoc doc;
+        CMOXAvailableServersDlg source(&doc, nullptr, nullptr);
+        source.resize(510, 390);
+        source.m_listviewServers->setColumnWidth(1, 123);
+        std::unique_ptr<CMOXDialogConfiguration> built(
+            CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&source));
+        QVERIFY(dynamic_cast<CMOXDialogConfiguration_AvailableServers*>(built.get()));
+        const QString saved = QString::fromUtf8(built->BuildCurrentConfiguration().GetSafeStringPtr());
+        QVERIFY2(saved.startsWith("0|510,390|") && saved.contains(";1,123;") && saved.endsWith("|"), qPrintable(saved));
+        if (text.isNull()) text = saved;
+
+        CMOXAvailableServersDlg target(&doc, nullptr, nullptr);
+        target.resize(300, 200);
+        const int width = target.m_listviewServers->columnWidth(1);
+        CMOXDialogConfiguration_AvailableServers layout(&target);
+        QCOMPARE(layout.RestoreConfigurationFromRegistryString(CZQString(text.toUtf8().constData())), !text.isEmpty());
+        QCOMPARE(target.size(), applied ? QSize(510, 390) : QSize(300, 200));
+        QCOMPARE(target.m_listviewServers->columnWidth(1), applied ? 123 : width);
     }
 };
 
