@@ -99,18 +99,28 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
-void HandleBranchList(DevConnection& c, CZQRequest& request) {
+// The mainline's branches with its UUID; alone or as a bundle's member.
+std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
-    const std::string mainline = DevRepository::Instance().MainlineOf(DevText(ask->m_repository));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
-    CMOXRequestGetBranchListResp response;
-    response.m_branches.reset(new CMOXBranchList());
-    response.m_branches->AddMOXBranchToList(NewBranch(mainline, mainline));
+    if (!ask) return DevErrorFor(request, 11, "Malformed branch list request.");
+    DevRepository& model = DevRepository::Instance();
+    const std::string mainline = model.MainlineOf(DevText(ask->m_repository));
+    if (mainline.empty()) return DevErrorFor(request, 1, "Mainline not found.");
+    std::unique_ptr<CMOXRequestGetBranchListResp> response(new CMOXRequestGetBranchListResp());
+    response->PrepareFor(request);
+    response->m_branches.reset(new CMOXBranchList());
+    response->m_branches->SetMainlineUUID(DevStr(model.MainlineId(mainline)));
+    response->m_branches->AddMOXBranchToList(NewBranch(mainline, mainline));
     DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
-                             *response.m_branches);
-    response.m_timestamp.SetWithCurrentDateTime();
-    c.Reply(request, response);
+                             *response->m_branches);
+    response->m_timestamp.SetWithCurrentDateTime();
+    return response;
+}
+
+void HandleBranchList(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = BranchListReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 // The custom field definitions: two to begin with, stored out of their
@@ -340,6 +350,7 @@ DEV_REGISTER_HANDLERS(RegisterLookupHandlers);
 void RegisterLookupHandlers(DevServer& server) {
     server.Register(CMOXRequestGetBranchProperties::kType, true, HandleBranchProperties);
     server.Register(CMOXRequestGetBranchList::kType, true, HandleBranchList);
+    server.RegisterBundleMember(CMOXRequestGetBranchList::kType, BranchListReply);
     server.Register(CMOXRequestGetCustomFieldDefinitions::kType, true, HandleCustomFieldDefinitions);
     server.RegisterBundleMember(CMOXRequestGetCustomFieldDefinitions::kType, CustomFieldDefinitionsReply);
     server.Register(CMOXRequestChangeCustomFieldDefinition::kType, true, HandleChangeCustomField);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQSocket.h"
@@ -147,6 +149,39 @@ TEST_F(DevFilesTest, BundleOfGetsCarriesContentsWithLineEndsAndFailedMembers) {
     }
     EXPECT_TRUE(answer->GetResponseAt(4)->HasRequestFlags(0x80000000u));
     EXPECT_EQ(6, answer->GetResponseAt(4)->GetCommandStatus());
+}
+
+// The branch tree refreshes its mainlines with one bundle of branch lists;
+// each list carries the mainline's UUID, an unknown mainline fails alone.
+TEST_F(DevFilesTest, BundleOfBranchListsCarriesTheMainlineUUID) {
+    CMOXRequestBundledRequests bundle;
+    for (const char* mainline : {"Main", "Nowhere"}) {
+        auto* list = new CMOXRequestGetBranchList();
+        list->m_repository = mainline;
+        list->SetSessionId(m_session);
+        list->SetRequestId(CZQRequest::GenerateRequestId());
+        bundle.AddRequest(list);
+    }
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, Send(bundle, reply));
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    ASSERT_NE(nullptr, answer);
+    ASSERT_EQ(2u, answer->GetResponseCount());
+    auto* branches = dynamic_cast<CMOXRequestGetBranchListResp*>(answer->GetResponseAt(1));
+    ASSERT_NE(nullptr, branches);
+    ASSERT_NE(nullptr, branches->m_branches);
+    EXPECT_EQ("MID-1", Text(branches->m_branches->GetMainlineUUID()));
+    EXPECT_NE(nullptr, branches->m_branches->GetMainlineBranch("Main"));
+    EXPECT_TRUE(branches->m_timestamp.IsDateTimeSet());
+    EXPECT_TRUE(answer->GetResponseAt(2)->HasRequestFlags(0x80000000u));
+    EXPECT_EQ(1, answer->GetResponseAt(2)->GetCommandStatus());
+
+    CMOXRequestGetBranchList alone;
+    alone.m_repository = "Main";
+    ASSERT_EQ(0, Send(alone, reply));
+    auto* single = dynamic_cast<CMOXRequestGetBranchListResp*>(reply.get());
+    ASSERT_NE(nullptr, single);
+    EXPECT_EQ("MID-1", Text(single->m_branches->GetMainlineUUID()));
 }
 
 }  // namespace
