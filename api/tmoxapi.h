@@ -347,6 +347,47 @@ TMOX_API int tmox_get_pending_changelists(TMOXContext* context, Changelist*** li
 TMOX_API int tmox_get_pending_changelists_for_user(TMOXContext* context, const char* userName,
                                                    Changelist*** list, int* count);
 
+/* ---- promote and rebase ----
+ * On the context's branch (no fall-back to the mainline): promote its
+ * changes to its parent, or rebase it from its parent. labelToApply labels
+ * the versions made; skipAutoMerge and ignoreBrokenShare are flags. When a
+ * file of the result needs attention the call returns TMOX_PROMOTE_ERROR or
+ * TMOX_REBASE_ERROR, and the detail lists every file of the result, one
+ * line each: "path: action   reason". A broken share is no problem when
+ * ignoreBrokenShare is set. */
+/* The whole branch, below its root repository. */
+TMOX_API int tmox_promote_branch(TMOXContext* context, const char* labelToApply, const char* comment,
+                                 int skipAutoMerge, int ignoreBrokenShare);
+TMOX_API int tmox_promote_repository(TMOXContext* context, const char* repository, const char* labelToApply,
+                                     const char* comment, int recursive, int skipAutoMerge, int ignoreBrokenShare);
+TMOX_API int tmox_promote_file(TMOXContext* context, const char* repository, const char* fileName,
+                               const char* labelToApply, const char* comment, int skipAutoMerge,
+                               int ignoreBrokenShare);
+/* The whole branch below its root repository, or one file: from the
+ * parent's newest versions, its versions as of a time (seconds since 1970
+ * UTC), those carrying labelSearch, or those of a snapshot branch. */
+TMOX_API int tmox_rebase_branch(TMOXContext* context, const char* comment, const char* labelToApply,
+                                int skipAutoMerge, int ignoreBrokenShare);
+TMOX_API int tmox_rebase_branch_from_timestamp(TMOXContext* context, time_t timestamp, const char* comment,
+                                               const char* labelToApply, int skipAutoMerge, int ignoreBrokenShare);
+TMOX_API int tmox_rebase_branch_from_label(TMOXContext* context, const char* labelSearch, const char* comment,
+                                           const char* labelToApply, int skipAutoMerge, int ignoreBrokenShare);
+TMOX_API int tmox_rebase_branch_from_snapshot(TMOXContext* context, const char* snapshotBranch,
+                                              const char* comment, const char* labelToApply, int skipAutoMerge,
+                                              int ignoreBrokenShare);
+TMOX_API int tmox_rebase_file(TMOXContext* context, const char* repository, const char* fileName,
+                              const char* comment, int skipAutoMerge, int ignoreBrokenShare,
+                              const char* labelToApply);
+TMOX_API int tmox_rebase_file_from_timestamp(TMOXContext* context, const char* repository, const char* fileName,
+                                             time_t timestamp, const char* comment, int skipAutoMerge,
+                                             int ignoreBrokenShare, const char* labelToApply);
+TMOX_API int tmox_rebase_file_from_label(TMOXContext* context, const char* repository, const char* fileName,
+                                         const char* labelSearch, const char* comment, int skipAutoMerge,
+                                         int ignoreBrokenShare, const char* labelToApply);
+TMOX_API int tmox_rebase_file_from_snapshot(TMOXContext* context, const char* repository, const char* fileName,
+                                            const char* snapshotBranch, const char* comment, int skipAutoMerge,
+                                            int ignoreBrokenShare, const char* labelToApply);
+
 #ifdef __cplusplus
 }
 #endif

@@ -19,16 +19,17 @@ inline std::string LastError(int code) {
     return out;
 }
 
-// Starts the devserver with user ann:pw and the given --line directives and
-// connects as ann; disconnects at the end.
+// Starts the devserver with user ann:pw, the given --line directives and
+// any further server arguments, and connects as ann; disconnects at the end.
 class InterfaceSession : public ::testing::Test {
 protected:
-    void StartSession(const std::vector<std::string>& lines) {
+    void StartSession(const std::vector<std::string>& lines, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--user", "ann:pw"};
         for (const std::string& line : lines) {
             args.push_back("--line");
             args.push_back(line);
         }
+        args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         m_context.cookie = -1;
         ASSERT_EQ(0, tmox_connect("127.0.0.1", m_server.port(), "ann", "pw", &m_context)) << LastError(-1);

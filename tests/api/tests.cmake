@@ -7,3 +7,6 @@ target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxapi)
 # The converters of the result records are hidden in the library: the
 # GoogleTest program compiles them itself.
 target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRecords.cpp")
+# The result rows of the promote and rebase commands are tested on their own.
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPICommands.cpp")
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIPromoteCommands.cpp")
