@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICodeReview.h"
@@ -172,12 +173,12 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
         AppendSyntaxBlock(kUsage);
         return false;
     }
-    const std::string help = std::string("\nSyntax:\n") + kUsage + kDescription;
+    CZQString helpText = Z(std::string("\nSyntax:\n") + kUsage + kDescription);
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(helpText, nullptr);
+    const std::string help = Std(helpText);
     const char first = OptionLetter(*list.GetStringAt(3));
     if (first == 'h') {
-        CZQString text = Z(help);
-        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, nullptr);
-        SetHelp(text.GetSafeStringPtr());
+        SetHelp(help.c_str());
         return false;
     }
     if (first != 0) {
@@ -189,90 +190,67 @@ bool CMOXCLIAdd::Parse(const CZQStringList& list) {
                                     m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
     const CMOXCLITrackerOptions tracker{m_issues, m_externalIds, m_label, m_requirements, m_testCases, m_replaceLabel,
                                         m_trackerConnection};
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            CZQString item;
-            ok = CMOXCLIParseUtils::ParseString(arg, "file/path", item, error);
-            if (ok) m_items.AddStringToList(item);
-            if (!ok) m_message.Append(error.GetSafeStringPtr());
-            continue;
+    using PU = CMOXCLIParseUtils;
+    std::vector<CMOXCLIOption> options = {
+        OptOwnText('f',
+                   [this](const CZQString& value, CZQString& error) {
+                       int32_t id = 0;
+                       CZQString text;
+                       if (!PU::ParseCustomFieldValue(value, id, text, error)) return false;
+                       if (id != 0) {
+                           m_customFieldIds.push_back(id);
+                           m_customFieldTexts.AddStringToList(text);
+                       }
+                       return true;
+                   }),
+        OptOwnText('g',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "get file after add", m_getAfterAdd, error);
+                   }),
+        OptOwnText('i',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO, m_useExAuth,
+                                            m_exAuthDir, error);
+                   }),
+        OptNumber('j', "state id", m_stateId),
+        OptOwnText('k',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseKeepLock(value, m_checkOutAfterAdd, m_exclusive, error);
+                   }),
+        OptOwnText('t', [this](const CZQString& value,
+                               CZQString& error) { return PU::ParseFileType(value, m_fileType, error); }),
+        OptYesNo('u', "undelete and then check in", m_undelete),
+        OptOwnText('v',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (Std(value) == "+") {
+                           m_codeReviewId = 0;
+                           return true;
+                       }
+                       long id = 0;
+                       if (!PU::ParseLongNumber(value, "code review id", id, error)) return false;
+                       if (id == 0 || static_cast<int64_t>(id) == kNoCodeReview) {
+                           error = "invalid code review id.";
+                           return false;
+                       }
+                       m_codeReviewId = static_cast<int64_t>(id);
+                       return true;
+                   }),
+        OptYesNo('w', "file writable after add", m_writableAfterAdd),
+    };
+    AddSharedOptions(options, shared);
+    AddSharedOptions(options, tracker);
+    const WordHandler item = [this](const CZQString& word) {
+        CZQString path, error;
+        if (!PU::ParseString(word, "file/path", path, error)) {
+            m_message.Append(error.GetSafeStringPtr());
+            return false;
         }
-        const CZQString value = OptionValue(arg);
-        if (!shared.Parse(letter, value, ok, error) && !tracker.Parse(letter, value, ok, error)) switch (letter) {
-            case 'f': {
-                int32_t id = 0;
-                CZQString text;
-                ok = CMOXCLIParseUtils::ParseCustomFieldValue(value, id, text, error);
-                if (ok && id != 0) {
-                    m_customFieldIds.push_back(id);
-                    m_customFieldTexts.AddStringToList(text);
-                }
-                break;
-            }
-            case 'g':
-                ok = CMOXCLIParseUtils::ParseBoolOption2(value, "get file after add", m_getAfterAdd, error);
-                break;
-            case 'h': {
-                CZQString text = Z(help);
-                CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, nullptr);
-                SetHelp(text.GetSafeStringPtr());
-                return false;
-            }
-            case 'i':
-                ok = CMOXCLIParseUtils::ParseUser(value, m_trackerUser, &m_trackerPassword, m_useSSO,
-                                                  m_useExAuth, m_exAuthDir, error);
-                break;
-            case 'j': {
-                long state = 0;
-                ok = CMOXCLIParseUtils::ParseLongNumber(value, "state id", state, error);
-                if (ok) m_stateId = static_cast<uint64_t>(state);
-                break;
-            }
-            case 'k':
-                ok = CMOXCLIParseUtils::ParseKeepLock(value, m_checkOutAfterAdd, m_exclusive, error);
-                break;
-            case 't':
-                ok = CMOXCLIParseUtils::ParseFileType(value, m_fileType, error);
-                break;
-            case 'u':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "undelete and then check in", m_undelete,
-                                                        error);
-                break;
-            case 'v': {
-                if (Std(value) == "+") {
-                    m_codeReviewId = 0;
-                    break;
-                }
-                long id = 0;
-                ok = CMOXCLIParseUtils::ParseLongNumber(value, "code review id", id, error);
-                if (ok && (id == 0 || static_cast<int64_t>(id) == kNoCodeReview)) {
-                    error = "invalid code review id.";
-                    ok = false;
-                }
-                if (ok) m_codeReviewId = static_cast<int64_t>(id);
-                break;
-            }
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after add", m_writableAfterAdd,
-                                                        error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
+        m_items.AddStringToList(path);
+        return true;
+    };
+    const LoopResult result = RunOptionTable(list, 3, options, item, help);
+    if (result == kLoopHelp) return false;
+    bool ok = result == kLoopDone;
     if (ok && (!m_trackerConnection.IsEmpty() || !m_trackerUser.IsEmpty()) && m_issues.GetCount() == 0 &&
         m_requirements.GetCount() == 0 && m_testCases.GetCount() == 0 && m_externalIds.GetCount() == 0) {
         CZQString text("%DFUS_L% numbers expected for the Pelcor ALM.\n");

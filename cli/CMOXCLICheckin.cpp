@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICodeReview.h"
@@ -140,82 +141,53 @@ bool CMOXCLICheckin::Parse(const CZQStringList& list) {
                                     m_skipResults, m_skipPrompts, m_recursive, m_changelistName};
     const CMOXCLITrackerOptions tracker{m_defects, m_externalIssueIds, m_label, m_requirements,
                                         m_testCases, m_overwriteLabel, m_trackerConnection};
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        CZQString error;
-        if (letter == 0) {
-            ok = CMOXCLIParseUtils::ParseFileOrRepositoryItem(arg, m_items, error);
-        } else {
-            const CZQString value = OptionValue(arg);
-            bool singleSignOn = false, externalAuth = false;
-            CZQString externalAuthFolder;
-            long number = 0;
-            if (!shared.Parse(letter, value, ok, error) && !tracker.Parse(letter, value, ok, error)) switch (letter) {
-                case 'd':
-                    ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Delete local file on Check In",
-                                                             m_deleteLocalFileOnCheckin, error);
-                    break;
-                case 'f':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "force checkin without merge", m_force, error);
-                    break;
-                case 'g':
-                    ok = CMOXCLIParseUtils::ParseBoolOption2(value, "get file after check-in", m_getAfterCheckin,
-                                                             error);
-                    break;
-                case 'h':
-                    SetHelp(help.c_str());
-                    return false;
-                case 'i':
-                    ok = CMOXCLIParseUtils::ParseUser(value, m_trackerUser, &m_trackerPassword, singleSignOn,
-                                                      externalAuth, externalAuthFolder, error);
-                    break;
-                case 'k':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "keep-lock", m_keepCheckedOut, error);
-                    break;
-                case 't':
-                    ok = CMOXCLIParseUtils::ParseLongNumber(value, "state id", number, error);
-                    if (ok) m_stateId = static_cast<uint32_t>(number);
-                    break;
-                case 'u':
-                    ok = CMOXCLIParseUtils::ParseBoolOption2(value, "Update version if no changes",
-                                                             m_updateVersionIfNoChanges, error);
-                    break;
-                case 'v':
-                    if (value == "+") {
-                        m_codeReviewId = 0;
-                        break;
-                    }
-                    ok = CMOXCLIParseUtils::ParseLongNumber(value, "code review id", number, error);
-                    if (ok && (static_cast<uint32_t>(number) == 0 || static_cast<uint32_t>(number) == kNoCodeReview)) {
-                        error.Append("invalid code review id.");
-                        ok = false;
-                    }
-                    if (ok) m_codeReviewId = static_cast<uint32_t>(number);
-                    break;
-                case 'w':
-                    ok = CMOXCLIParseUtils::ParseBoolOption(value, "file writable after check-in", m_makeWritable,
-                                                            error);
-                    break;
-                case 'y':
-                    ok = ParseUserOption(value);
-                    break;
-                case 'z':
-                    ok = ParseServerOption(value);
-                    break;
-                default:
-                    AppendUnsupportedOption(arg);
-                    ok = false;
-                    break;
-            }
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
-    if (!ok) {
-        AppendSyntaxBlock(kUsage);
-        return false;
-    }
+    using PU = CMOXCLIParseUtils;
+    std::vector<CMOXCLIOption> options = {
+        OptOwnText('d',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "Delete local file on Check In", m_deleteLocalFileOnCheckin,
+                                                   error);
+                   }),
+        OptYesNo('f', "force checkin without merge", m_force),
+        OptOwnText('g',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "get file after check-in", m_getAfterCheckin, error);
+                   }),
+        OptOwnText('i',
+                   [this](const CZQString& value, CZQString& error) {
+                       bool singleSignOn = false, externalAuth = false;
+                       CZQString externalAuthFolder;
+                       return PU::ParseUser(value, m_trackerUser, &m_trackerPassword, singleSignOn, externalAuth,
+                                            externalAuthFolder, error);
+                   }),
+        OptYesNo('k', "keep-lock", m_keepCheckedOut),
+        OptNumber('t', "state id", m_stateId),
+        OptOwnText('u',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseBoolOption2(value, "Update version if no changes", m_updateVersionIfNoChanges,
+                                                   error);
+                   }),
+        OptOwnText('v',
+                   [this](const CZQString& value, CZQString& error) {
+                       if (value == "+") {
+                           m_codeReviewId = 0;
+                           return true;
+                       }
+                       long number = 0;
+                       if (!PU::ParseLongNumber(value, "code review id", number, error)) return false;
+                       const uint32_t id = static_cast<uint32_t>(number);
+                       if (id == 0 || id == kNoCodeReview) {
+                           error.Append("invalid code review id.");
+                           return false;
+                       }
+                       m_codeReviewId = id;
+                       return true;
+                   }),
+        OptYesNo('w', "file writable after check-in", m_makeWritable),
+    };
+    AddSharedOptions(options, shared);
+    AddSharedOptions(options, tracker);
+    if (!ParseOptionTable(list, 3, options, FileOrRepositoryItems(m_items), help, kUsage)) return false;
     if ((!m_trackerConnection.IsEmpty() || !m_trackerUser.IsEmpty()) && TrackerNumberCount() == 0 &&
         m_externalIssueIds.GetCount() == 0) {
         CZQString text("%DFUS_L% numbers expected for the Pelcor ALM.\n");

@@ -97,12 +97,7 @@ bool CMOXCLICheckout::Parse(const CZQStringList& list) {
                        return PU::ParseWritablFileOperation(value, m_writableOperation, error);
                    }),
     };
-    for (const char* letter = CMOXCLIFileOptions::kLetters; *letter; ++letter)
-        options.push_back(OptOwnText(*letter, [&shared, letter](const CZQString& value, CZQString& error) {
-            bool ok = true;
-            shared.Parse(*letter, value, ok, error);
-            return ok;
-        }));
+    AddSharedOptions(options, shared);
     const LoopResult result = RunOptionTable(list, 3, options, FileOrRepositoryItems(m_items), help);
     if (result == kLoopHelp) return false;
     bool ok = result == kLoopDone;

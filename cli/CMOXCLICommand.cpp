@@ -351,6 +351,10 @@ CMOXCLIOption CMOXCLICommand::OptRepository(char letter, const char* name, CZQSt
             exclusive};
 }
 
+bool CMOXCLICommand::ParseNumberValue(const CZQString& value, const char* name, long& number, CZQString& error) {
+    return CMOXCLIParseUtils::ParseLongNumber(value, name, number, error);
+}
+
 CMOXCLICommand::WordHandler CMOXCLICommand::OneItemWord(
     const char* tooMany, std::function<bool(const CZQString& word, CZQString& error)> parse) {
     auto taken = std::make_shared<bool>(false);

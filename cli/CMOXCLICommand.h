@@ -356,6 +356,20 @@ protected:
                       "an option's parser answers true or false");
         return {letter, std::move(parse), exclusive};
     }
+    // Number: a whole number under name (ParseLongNumber), cast to target's
+    // type.
+    template <class Number>
+    CMOXCLIOption OptNumber(char letter, const char* name, Number& target, const char* exclusive = nullptr) {
+        return OptOwnText(
+            letter,
+            [name, &target](const CZQString& value, CZQString& error) {
+                long number = 0;
+                if (!ParseNumberValue(value, name, number, error)) return false;
+                target = static_cast<Number>(number);
+                return true;
+            },
+            exclusive);
+    }
     // A parser that writes its text into a buffer of its own (one may
     // replace what the buffer holds), appended to the message when it
     // refuses: parse(value, error).
@@ -371,6 +385,20 @@ protected:
             },
             exclusive);
     }
+    // The entries of a set of options that several commands share
+    // (CMOXCLIFileOptions, CMOXCLITrackerOptions): each of its letters parsed
+    // by its Parse. shared is kept by reference until the loop has run.
+    template <class Shared>
+    void AddSharedOptions(std::vector<CMOXCLIOption>& options, const Shared& shared) {
+        for (const char* letter = Shared::kLetters; *letter; ++letter)
+            options.push_back(OptOwnText(*letter, [&shared, c = *letter](const CZQString& value, CZQString& error) {
+                bool ok = true;
+                shared.Parse(c, value, ok, error);
+                return ok;
+            }));
+    }
+    // OptNumber's parser.
+    static bool ParseNumberValue(const CZQString& value, const char* name, long& number, CZQString& error);
     // The one option loop. Takes list's arguments from first on, left to
     // right: "-h" puts help into the help-out buffer (kLoopHelp, whatever came
     // before); a lone "-" is not supported; a letter of the table parses its

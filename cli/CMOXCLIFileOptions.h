@@ -40,6 +40,8 @@ public:
     bool& replaceLabel;
     CZQString& connection;
 
+    static constexpr const char* kLetters = "aelmnos";
+
     // As CMOXCLIFileOptions::Parse.
     bool Parse(char letter, const CZQString& value, bool& ok, CZQString& error) const;
 };

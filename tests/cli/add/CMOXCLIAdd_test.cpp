@@ -139,6 +139,18 @@ TEST_F(AddParse, AcceptedOptionListsFillTheSettings) {
     }
 }
 
+TEST_F(AddParse, ALoneDashIsAnItemWhereverItStands) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a", "-", "-c-"}, std::vector<std::string>{"-", "a", "-c-"}}) {
+        bool ok = false;
+        std::string message;
+        auto add = Parsed(args, ok, message);
+        ASSERT_TRUE(ok) << message;
+        ASSERT_EQ(2u, add->Items().GetCount());
+        EXPECT_EQ("-", Std(*add->Items().GetStringAt(args[0] == "-" ? 1 : 2)));
+    }
+}
+
 TEST_F(AddParse, HelpAndShortComment) {
     bool ok = true;
     std::string message;

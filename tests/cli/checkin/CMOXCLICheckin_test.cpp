@@ -141,6 +141,18 @@ TEST_F(CheckinParse, OptionsFillTheFields) {
     }
 }
 
+TEST_F(CheckinParse, ALoneDashIsAnItemWhereverItStands) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a", "-", "-c-"}, std::vector<std::string>{"-", "a", "-c-"}}) {
+        bool ok = false;
+        std::unique_ptr<CMOXCLICommand> command = Parsed("checkin", args, ok);
+        ASSERT_TRUE(ok) << Text(command->GetMessage());
+        auto* ci = dynamic_cast<CMOXCLICheckin*>(command.get());
+        ASSERT_EQ(2u, ci->Items().GetCount());
+        EXPECT_EQ("-", Text(*ci->Items().GetStringAt(args[0] == "-" ? 1 : 2)));
+    }
+}
+
 TEST_F(CheckinParse, ItemsTrackerNumbersAndTheCommentLengthRule) {
     bool ok = false;
     auto command = Parsed("ci", {"a.txt", "sub\\b.txt", "-pMain", "-bRel", "-a1:2", "-m3", "-n4", "-sALM",
