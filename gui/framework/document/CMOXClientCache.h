@@ -70,6 +70,8 @@ public:
     void NullifyMainlineOptionsListServerOptionsPtrs();
     void FreeMainlineOptions();
     void FreeSecurity();
+    // The security object alone; its stamp stays.
+    void FreeSecurityObjectOnly() { m_security.reset(); }
     void FreeUserDetailList();
     void FreeSecurityGroupList();
     void FreeNamedFilterList();
