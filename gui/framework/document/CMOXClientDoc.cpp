@@ -16,10 +16,11 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "protocol/CZQRequestFileTransfer.h"
 
-CMOXClientDoc::CMOXClientDoc() {
+CMOXClientDoc::CMOXClientDoc() : m_cacheManager(new CMOXClientCacheManager(this)) {
     InitializeHostName();
     m_browsePaths.LoadPathsFromRegistry(true);
     LoadUserOptions();
@@ -45,6 +46,19 @@ CMOXClientDoc::~CMOXClientDoc() {
     while (m_externalToolUses > 0) KillExternalProcess();
     m_browsePaths.SavePathsToRegistry(false);
 }
+
+CMOXComms* CMOXClientDoc::Comms() { return &m_cacheManager->GetComms(); }
+
+CMOXClientCacheManager* CMOXClientDoc::ClientCache() { return m_cacheManager.get(); }
+
+CMOXAsyncCommsManager* CMOXClientDoc::AsyncCommsManager() { return &m_cacheManager->GetAsyncCommsManager(); }
+
+uint8_t CMOXClientDoc::ServerConnect(bool force) {
+    bool applied = false;
+    return m_cacheManager->ServerConnect(force, m_userOptions, applied);
+}
+
+void CMOXClientDoc::ClearMemberVariablesOnLogout() { m_cacheManager->LogoutAndClearCache(); }
 
 eEOLFormat CMOXClientDoc::GetEOLFormatWithoutAppendOption() const {
     const eEOLFormat format = GetEOLFormat();

@@ -20,7 +20,10 @@
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXUserOptions.h"
 
+class CMOXAsyncCommsManager;
+class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
+class CMOXComms;
 class CVRMDIWindow;
 class CZQRequestFileTransferResponse;
 class QRect;
@@ -43,6 +46,19 @@ public:
     virtual ~CMOXClientDoc();
     CMOXClientDoc(const CMOXClientDoc&) = delete;
     CMOXClientDoc& operator=(const CMOXClientDoc&) = delete;
+
+    // The document's one connection, its cache manager and its
+    // asynchronous query service (all made with the document).
+    virtual CMOXComms* Comms();
+    virtual CMOXClientCacheManager* ClientCache();
+    virtual CMOXAsyncCommsManager* AsyncCommsManager();
+    // The cache manager's connect with this document's user options; one
+    // use of the connection on success, given back by
+    // CMOXComms::ServerDisconnect(false).
+    uint8_t ServerConnect(bool force);
+    // Logout: empties every cache (the options, saved connections and the
+    // activity log stay).
+    virtual void ClearMemberVariablesOnLogout();
 
     CMOXDialogConfigurationManager& GetDialogConfigurationManager() { return m_dialogConfigurations; }
     // The external programs started on temporary copies (one per document).
@@ -133,6 +149,7 @@ public:
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
 
 private:
+    std::unique_ptr<CMOXClientCacheManager> m_cacheManager;
     CMOXDialogConfigurationManager m_dialogConfigurations;
     CMOXProcessManager m_processManager;
     CMOXUserOptions m_userOptions{true};
