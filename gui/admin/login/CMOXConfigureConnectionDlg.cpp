@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/admin/login/CMOXSetupServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -355,11 +356,14 @@ void CMOXConfigureConnectionDlg::slotServerSetup() {
     m_comboServer->setCurrentIndex(row);
 }
 
-uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXComms& comms,
-                                  const CZQString& clientDescription, bool compress) {
-    const uint8_t status = comms.SetConnectionParameters(
+uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXClientDoc& document,
+                                  const CZQString& clientDescription, bool compress, bool force) {
+    const uint8_t status = document.Comms()->SetConnectionParameters(
         dialog.GetServerAddress(), dialog.GetServerPort(), dialog.GetServerPublicKey(), dialog.GetUsername(),
         dialog.GetPassword(), clientDescription, dialog.m_useSSO, dialog.m_useExAuth, compress);
     if (status != 0) return status;
-    return comms.ServerConnect(false);
+    const uint8_t connected =
+        document.ClientCache()->InitialServerConnect(force, document.GetUserOptions(), 0, CZQString());
+    document.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+    return connected;
 }

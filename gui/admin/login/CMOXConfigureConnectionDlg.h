@@ -98,8 +98,11 @@ private:
 };
 
 // The connect step of the main window's connect command: points the
-// communications object at the dialog's server with its credentials and
-// flags, and connects. The status of the connect, 0 for success; the dialog
-// is to be run again when it is not 0.
-uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXComms& comms,
-                                  const CZQString& clientDescription, bool compress);
+// document's communications object at the dialog's server with its
+// credentials and flags, runs the first connect and logon of the session
+// through the document's cache manager (force: a fresh connection) and
+// hands the new parameters to the asynchronous query service. The status of
+// the connect, 0 for success (one use of the connection); the dialog is to
+// be run again when it is not 0.
+uint8_t MOXConnectWithLoginDialog(const CMOXConfigureConnectionDlg& dialog, CMOXClientDoc& document,
+                                  const CZQString& clientDescription, bool compress, bool force);

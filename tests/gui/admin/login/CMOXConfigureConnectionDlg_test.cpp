@@ -17,9 +17,9 @@
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "support/DevServer.h"
-#include "support/NoCommsCache.h"
 #include "support/TestSupport.h"
 #include "LoginDialogsTest.h"
 
@@ -244,17 +244,17 @@ private slots:
         }
         QCOMPARE(RunWith(dialog, [&]() { QTest::mouseClick(dialog.m_buttonConnect, Qt::LeftButton); }),
                  int(QDialog::Accepted));
-        tmoxtest::NoCommsCache cache;
-        CMOXComms comms;
+        CMOXComms& comms = *doc.Comms();
         comms.SetReplyWaitSeconds(10);
-        comms.SetCacheManager(&cache);
         comms.SetExternalAuthLibrary(&plugin);
-        const uint8_t status = MOXConnectWithLoginDialog(dialog, comms, CZQString("tests"), false);
+        const uint8_t status = MOXConnectWithLoginDialog(dialog, doc, CZQString("tests"), false, true);
         unsetenv("TMOX_TEST_XAUTH_CREDENTIALS");
         QCOMPARE(status == 0, connected);
         QCOMPARE(comms.IsLoggedOn(), connected);
         if (connected) {
             QCOMPARE(Q(comms.GetUserName()), QString("ann"));
+            QVERIFY(doc.ClientCache()->GetClientCache().GetSecurity() != nullptr);
+            QVERIFY(doc.ClientCache()->GetClientCache().GetDefaultUserOptionsApplied());
             comms.ServerDisconnect(false);
         } else {
             QVERIFY(!comms.GetLastErrorMessage().IsEmpty());
