@@ -79,6 +79,8 @@ static int StartServer(const char* work) {
                           "--line", "file Demo/far.txt text 1 0 far\\n",
                           "--line", "file Demo/sea.txt text 1 0 sea\\n",
                           "--line", "branch Dev Demo",
+                          "--line", "branchfile Dev Demo/devonly.txt from dev\\n",
+                          "--line", "branchfile Dev Demo/other.txt other in dev\\n",
                           "--line", workdir,
                           "--line", checkout,
                           "--line", elsewhere,
@@ -433,6 +435,73 @@ static void* GetInThread(void* data) {
 }
 
 /* The operations of a session, end to end. */
+/* Promote and rebase on Dev, which added devonly.txt and changed
+ * other.txt, checked out to bob in Demo: each call's code and detail. */
+static void TestPromoteRebase(const TMOXContext* context) {
+    enum Call { kPromoteBranch, kPromoteRepo, kPromoteFile, kRebaseBranch, kRebaseAsOf, kRebaseLabel,
+                kRebaseSnapshot, kRebaseFile, kRebaseFileAsOf, kRebaseFileLabel, kRebaseFileSnapshot };
+    static const struct {
+        enum Call call;
+        const char *file, *source;
+        int code;
+        const char* detail; /* the whole last-error text (null: none) */
+    } kRows[] = {
+        {kRebaseLabel, NULL, "", -100, "Invalid parameter. : [Label parameter not defined.]"},
+        {kRebaseSnapshot, NULL, NULL, -100, "Invalid parameter. : [Snapshot branch parameter not defined.]"},
+        {kRebaseFileLabel, "a.txt", NULL, -100, "Invalid parameter. : [Label parameter not defined.]"},
+        {kRebaseFileSnapshot, "a.txt", "", -100, "Invalid parameter. : [Snapshot branch parameter not defined.]"},
+        {kPromoteFile, "", NULL, -100, "Invalid parameter. : [File name not defined.]"},
+        {kRebaseFile, NULL, NULL, -100, "Invalid parameter. : [File name not defined.]"},
+        {kPromoteFile, "other.txt", NULL, -102,
+         "Promote error. : [Demo/other.txt: Could not promote   File checked out\n]"},
+        {kPromoteBranch, NULL, NULL, -102,
+         "Promote error. : [Demo/devonly.txt: Promoted   New file\n"
+         "Demo/other.txt: Could not promote   File checked out\n]"},
+        {kPromoteRepo, NULL, NULL, -102,
+         "Promote error. : [Demo/other.txt: Could not promote   File checked out\n]"},
+        {kPromoteFile, "devonly.txt", NULL, 0, NULL},
+        {kRebaseBranch, NULL, NULL, 0, NULL},
+        {kRebaseAsOf, NULL, NULL, 0, NULL},
+        {kRebaseLabel, NULL, "Rel", 0, NULL},
+        {kRebaseSnapshot, NULL, "Snap", 0, NULL},
+        {kRebaseFile, "devonly.txt", NULL, 0, NULL},
+        {kRebaseFileAsOf, "devonly.txt", NULL, 0, NULL},
+        {kRebaseFileLabel, "devonly.txt", "Rel", 0, NULL},
+        {kRebaseFileSnapshot, "devonly.txt", "Snap", 0, NULL},
+    };
+    const time_t at = 1700000000;
+    TMOXContext dev = *context;
+    size_t i;
+    int code = 0;
+    dev.branch = (char*)"Dev";
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        const char* file = kRows[i].file;
+        const char* source = kRows[i].source;
+        switch (kRows[i].call) {
+            case kPromoteBranch: code = tmox_promote_branch(&dev, "", "up", 0, 0); break;
+            case kPromoteRepo: code = tmox_promote_repository(&dev, "Demo", "", "up", 1, 0, 0); break;
+            case kPromoteFile: code = tmox_promote_file(&dev, "Demo", file, "", "up", 0, 0); break;
+            case kRebaseBranch: code = tmox_rebase_branch(&dev, "down", "", 0, 0); break;
+            case kRebaseAsOf: code = tmox_rebase_branch_from_timestamp(&dev, at, "down", "", 0, 0); break;
+            case kRebaseLabel: code = tmox_rebase_branch_from_label(&dev, source, "down", "", 0, 0); break;
+            case kRebaseSnapshot: code = tmox_rebase_branch_from_snapshot(&dev, source, "down", "", 0, 0); break;
+            case kRebaseFile: code = tmox_rebase_file(&dev, "Demo", file, "down", 0, 0, ""); break;
+            case kRebaseFileAsOf:
+                code = tmox_rebase_file_from_timestamp(&dev, "Demo", file, at, "down", 0, 0, "");
+                break;
+            case kRebaseFileLabel:
+                code = tmox_rebase_file_from_label(&dev, "Demo", file, source, "down", 0, 0, "");
+                break;
+            case kRebaseFileSnapshot:
+                code = tmox_rebase_file_from_snapshot(&dev, "Demo", file, source, "down", 0, 0, "");
+                break;
+        }
+        if (code != kRows[i].code) fprintf(g_diag, "promote and rebase row %u: code %d\n", (unsigned)i, code);
+        CHECK(code == kRows[i].code);
+        CHECK_LAST_ERROR(code, kRows[i].detail);
+    }
+}
+
 static void TestSession(const char* work) {
     TMOXContext context = NewContext("Demo");
     TMOXContext stale;
@@ -634,6 +703,8 @@ static void TestSession(const char* work) {
     version = 0;
     CHECK(tmox_get_file(&context, "Demo", "a.txt", folder, TMOX_TIMESTAMP_CURRENT, &version, 0) == 0);
     CHECK(version == 3);
+
+    TestPromoteRebase(&context);
 
     /* Renaming a branch; the old name is gone. */
     {
