@@ -66,6 +66,18 @@ void UpdateCookie(TMOXContext* context) {
     if (context && context->cookie != cookie) context->cookie = cookie;
 }
 
+void SplitAtLastSlash(const CZQString& path, CZQString& head, CZQString& tail) {
+    const std::string p(path.GetSafeStringPtr());
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos) {
+        head = path;
+        tail = CZQString();
+        return;
+    }
+    head = CZQString(p.substr(0, slash).c_str());
+    tail = CZQString(p.substr(slash + 1).c_str());
+}
+
 CZQString BranchOrMainline(const TMOXContext& context) {
     CZQString branch = Text(context.branch);
     return branch.IsEmpty() ? Text(context.mainline) : branch;

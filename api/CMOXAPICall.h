@@ -47,6 +47,22 @@ int Run(CMOXCLICommand& command);
 int Fail(CMOXCLICommand& command);
 // Writes the session cookie into the context when it differs.
 void UpdateCookie(TMOXContext* context);
+// Runs a Command set up by setup when the checks passed; the cookie is
+// renewed whatever the checks found.
+template <class Command, class Setup>
+int RunChecked(TMOXContext* context, const Checks& checks, Setup setup) {
+    int code = checks.Code();
+    if (code == 0) {
+        Command command;
+        setup(command);
+        code = Run(command);
+    }
+    UpdateCookie(context);
+    return code;
+}
+// Splits a path at its last "/" into what comes before it and what comes
+// after it; a path without "/" is all head and no tail.
+void SplitAtLastSlash(const CZQString& path, CZQString& head, CZQString& tail);
 // The context's branch, or its mainline when the branch is empty.
 CZQString BranchOrMainline(const TMOXContext& context);
 // A timestamp type as the file date of a get (an unknown one: current).

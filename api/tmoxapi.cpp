@@ -63,19 +63,6 @@ int ConnectInternal(const char* host, int port, const char* keyFile, const char*
     return 0;
 }
 
-// Splits a local path at its last "/" into the folder and the file name.
-void SplitLocalPath(const CZQString& path, CZQString& folder, CZQString& name) {
-    const std::string p(path.GetSafeStringPtr());
-    const size_t slash = p.rfind('/');
-    if (slash == std::string::npos) {
-        folder = path;
-        name = CZQString();
-        return;
-    }
-    folder = CZQString(p.substr(0, slash).c_str());
-    name = CZQString(p.substr(slash + 1).c_str());
-}
-
 // The opening of the get and check-out calls: the detail emptied, the
 // context checked, the branch (the mainline when empty) and the parameter
 // checks. 0 when the call goes on.
@@ -170,7 +157,7 @@ int tmox_checkin(TMOXContext* context, const char* repository, const char* local
     if (int code = MOXAPICall::ValidateContext(context)) return code;
     const CZQString repo = Text(repository), branch = Text(context->branch);
     CZQString folder, file;
-    SplitLocalPath(Text(localFilePath), folder, file);
+    MOXAPICall::SplitAtLastSlash(Text(localFilePath), folder, file);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommonGetCheckInOut(checks, repo, file, branch, folder);
     int code = checks.Code();

@@ -388,6 +388,34 @@ TMOX_API int tmox_rebase_file_from_snapshot(TMOXContext* context, const char* re
                                             const char* snapshotBranch, const char* comment, int skipAutoMerge,
                                             int ignoreBrokenShare, const char* labelToApply);
 
+/* ---- repositories and users ----
+ * The branch is the context's branch. A repository path names the
+ * repository by its parent and its name joined by "/" ("Project/Sub/Leaf"
+ * is Leaf in Project/Sub). A changelist id of 0: no changelist. */
+/* Creates newRepositoryName in parentRepository. */
+TMOX_API int tmox_create_repo(TMOXContext* context, const char* parentRepository, const char* newRepositoryName,
+                              const char* comment, unsigned int changelistId);
+/* Restores a removed repository (what is below it too when recursive). */
+TMOX_API int tmox_restore_repo(TMOXContext* context, const char* repositoryPath, const char* comment,
+                               int recursive);
+/* newName may repeat the parent: "Project/New" and "New" both rename
+ * Project/Old to New. */
+TMOX_API int tmox_rename_repo(TMOXContext* context, const char* repositoryPath, const char* newName,
+                              const char* comment, unsigned int changelistId);
+/* Removes a repository (force: with all it holds; destroy: for good,
+ * without a question). */
+TMOX_API int tmox_delete_repo(TMOXContext* context, const char* repositoryPath, const char* comment, int destroy,
+                              int force, unsigned int changelistId);
+/* Adds a user. userName and password are the user's issue-tracker logins
+ * too; phoneNumber is the first phone. userName, password, firstName and
+ * lastName are required; the other texts may be null or empty. */
+TMOX_API int tmox_add_user(TMOXContext* context, const char* userName, const char* password, const char* firstName,
+                           const char* lastName, const char* initials, const char* companyName,
+                           TMOXEmailType emailType, const char* emailAddress, const char* phoneNumber,
+                           const char* companyAddress, const char* note);
+/* Takes a user of the global directory over as a user of the server. */
+TMOX_API int tmox_retrieve_user(TMOXContext* context, const char* userName);
+
 #ifdef __cplusplus
 }
 #endif

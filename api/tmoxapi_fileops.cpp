@@ -9,20 +9,6 @@ using MOXAPICall::Text;
 
 namespace {
 
-// Runs the command when the checks passed; the cookie is renewed whatever
-// the checks found.
-template <class Command, class Setup>
-int RunChecked(TMOXContext* context, const MOXAPICall::Checks& checks, Setup setup) {
-    int code = checks.Code();
-    if (code == 0) {
-        Command command;
-        setup(command);
-        code = MOXAPICall::Run(command);
-    }
-    MOXAPICall::UpdateCookie(context);
-    return code;
-}
-
 // A call on one file after the common checks; the branch is the context's,
 // or its mainline when mainlineFallback and the branch is empty.
 template <class Command, class Setup>
@@ -34,7 +20,7 @@ int RunOnFile(TMOXContext* context, const char* repository, const char* fileName
     const CZQString branch = mainlineFallback ? MOXAPICall::BranchOrMainline(*context) : Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, repo, &file, branch);
-    return RunChecked<Command>(context, checks, [&](Command& command) { setup(command, repo, file, branch); });
+    return MOXAPICall::RunChecked<Command>(context, checks, [&](Command& command) { setup(command, repo, file, branch); });
 }
 
 // Both shares: the common checks, then the destination; no file shares the
@@ -48,7 +34,7 @@ int Share(TMOXContext* context, const char* sourceRepository, const char* fileNa
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, source, wholeRepository ? nullptr : &file, branch);
     if (!checks.Failed()) checks.Require(destination, "Destination repository parameter not defined.");
-    return RunChecked<CMOXAPIShareFile>(context, checks, [&](CMOXAPIShareFile& command) {
+    return MOXAPICall::RunChecked<CMOXAPIShareFile>(context, checks, [&](CMOXAPIShareFile& command) {
         CZQStringList items;
         if (!wholeRepository) items.AddStringToList(file);
         command.SetArgs(context, items, branch, source, destination, Text(comment), recursive);
@@ -110,7 +96,7 @@ int tmox_rename_file(TMOXContext* context, const char* repository, const char* o
     checks.Require(branch, "Branch in context not defined.");
     checks.Require(current, "Old name parameter not defined.");
     checks.Require(renamed, "New name parameter not defined.");
-    return RunChecked<CMOXAPIRename>(context, checks, [&](CMOXAPIRename& command) {
+    return MOXAPICall::RunChecked<CMOXAPIRename>(context, checks, [&](CMOXAPIRename& command) {
         command.SetArgs(context, branch, repo, current, renamed, Text(comment), changelistId);
     });
 }
@@ -126,7 +112,7 @@ int tmox_move_file(TMOXContext* context, const char* sourceRepository, const cha
     checks.Require(source, "Source repository parameter not defined.");
     checks.Require(branch, "Branch in context not defined.");
     checks.Require(file, "File name not defined.");
-    return RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
+    return MOXAPICall::RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
         command.SetArgs(context, file, false, branch, source, destination, Text(comment), changelistId);
     });
 }
@@ -150,7 +136,7 @@ int tmox_move_repo(TMOXContext* context, const char* repositoryPath, const char*
     checks.Require(branch, "Branch in context not defined.");
     checks.Require(name, "Failed to get repository name from repository parameter.");
     checks.Require(parent, "Repository parameter not defined.");
-    return RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
+    return MOXAPICall::RunChecked<CMOXAPIMove>(context, checks, [&](CMOXAPIMove& command) {
         command.SetArgs(context, name, true, branch, parent, destination, Text(comment), 0xFFFFFFFFu);
     });
 }
@@ -187,7 +173,7 @@ int tmox_break_share_by_repo(TMOXContext* context, const char* repository, const
     const CZQString repo = Text(repository), branch = Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, repo, nullptr, branch);
-    return RunChecked<CMOXAPIBreakShare>(context, checks, [&](CMOXAPIBreakShare& command) {
+    return MOXAPICall::RunChecked<CMOXAPIBreakShare>(context, checks, [&](CMOXAPIBreakShare& command) {
         command.SetArgs(context, CZQString("/"), branch, repo, Text(comment), recursive != 0);
     });
 }

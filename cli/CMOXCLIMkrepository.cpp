@@ -186,13 +186,13 @@ bool CMOXCLIMkrepository::ProcessCommand() {
     CMOXRequestAddRepository request;
     BuildRequest(branch, parent, name, request);
 
-    uint32_t changelist = 0xFFFFFFFFu;
+    // A changelist named by -x, or one given by id by a caller without a
+    // command line.
     CZQString mainline;
-    if (!m_changelistName.IsEmpty()) {
+    if (!m_changelistName.IsEmpty() || m_changelistId != 0xFFFFFFFFu)
         GetMainlineBranchFromFullRepoPath(parent, mainline);
-        if (!ResolveChangelist(mainline, branch)) return false;
-        changelist = m_changelistId;
-    }
+    if (!m_changelistName.IsEmpty() && !ResolveChangelist(mainline, branch)) return false;
+    const uint32_t changelist = m_changelistId;
     if (changelist == 0xFFFFFFFFu) {
         auto added = Exchange<CZQRequestResponse>(request);
         if (added) return true;

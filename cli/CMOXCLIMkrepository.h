@@ -40,5 +40,6 @@ protected:
     CZQString m_repository;
     CZQString m_comment;
     CZQString m_changelistName;
+    // The changelist to add the action to; 0xFFFFFFFF: none.
     uint32_t m_changelistId = 0xFFFFFFFFu;
 };

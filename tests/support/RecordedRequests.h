@@ -63,6 +63,20 @@ public:
     std::vector<std::string> ServerArgs() const { return {"--fault", "record=" + m_path}; }
     // The details of the last recorded request of that type, in hex.
     std::string Last(uint16_t type) const { return LastRecordedOfType(m_path, type); }
+    // Reads the last recorded request of that type into request; false when
+    // there is none or it does not read whole.
+    bool ReadLast(uint16_t type, CZQRequest& request) const {
+        const std::string hex = Last(type);
+        if (hex.empty() || hex.size() % 2 != 0) return false;
+        std::string bytes;
+        for (size_t i = 0; i < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        CZQReqBuffer buffer;
+        buffer.AddDetail(bytes.data(), static_cast<unsigned>(bytes.size()));
+        buffer.ResetCursor();
+        request.GetRequestDetailsFromBuffer(buffer);
+        return buffer.GetRemaining() == 0;
+    }
     // How many requests of that type were recorded (bundle members included).
     size_t Count(uint16_t type) const {
         const std::string all = "\n" + TempDir::read(m_path);
