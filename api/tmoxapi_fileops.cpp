@@ -20,7 +20,8 @@ int RunOnFile(TMOXContext* context, const char* repository, const char* fileName
     const CZQString branch = mainlineFallback ? MOXAPICall::BranchOrMainline(*context) : Text(context->branch);
     MOXAPICall::Checks checks;
     MOXAPICall::CheckCommon(checks, repo, &file, branch);
-    return MOXAPICall::RunChecked<Command>(context, checks, [&](Command& command) { setup(command, repo, file, branch); });
+    return MOXAPICall::RunChecked<Command>(context, checks,
+                                           [&](Command& command) { setup(command, repo, file, branch); });
 }
 
 // Both shares: the common checks, then the destination; no file shares the
