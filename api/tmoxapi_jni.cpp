@@ -45,28 +45,55 @@ jobject RecordQuery(JNIEnv* env, jobject self, jobject contextObject, int record
     return result;
 }
 
-// The list queries: the list and count the C call gives, converted into the
-// result's array and count; the C list is freed on every path.
-jobject FileListResult(JNIEnv* env, int code, TMOXFile** files, int count) {
-    jobjectArray array = nullptr;
-    if (env)
-        array = BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXFile", files, count, true,
-                                 [&](TMOXFile* file) { return jni_AllocateTMOXFile(env, *file); });
-    tmox_free_file_propslist(files, count);
-    if (!env) return nullptr;
-    return ResultWith(env, code, TMOX_JAVA_PACKAGE "TMOXSearchFileResult", "files",
-                      "[L" TMOX_JAVA_PACKAGE "TMOXFile;", array, "numOfFiles", count);
-}
+const ListShape kFiles = {TMOX_JAVA_PACKAGE "TMOXSearchFileResult", TMOX_JAVA_PACKAGE "TMOXFile", "files",
+                          "numOfFiles"};
+const ListShape kRepos = {TMOX_JAVA_PACKAGE "TMOXRepoListResult", TMOX_JAVA_PACKAGE "TMOXRepo", "repos",
+                          "numOfRepos"};
+const ListShape kHistory = {TMOX_JAVA_PACKAGE "TMOXFileHistoryResult", TMOX_JAVA_PACKAGE "TMOXFileHistoryItem",
+                            "historyItems", "numOfHistoryItems"};
 
+// The file listing and searches: one String argument.
 template <typename Call>
 jobject FileQuery(JNIEnv* env, jobject self, jobject contextObject, jstring argument, Call call) {
-    TMOXFile** files = nullptr;
-    int count = 0;
-    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
-        BorrowedText text(env, argument);
-        return call(context, text.get(), &files, &count);
-    });
-    return FileListResult(env, code, files, count);
+    return ListQuery<TMOXFile>(
+        env, self, contextObject, kFiles,
+        [&](TMOXContext* context, TMOXFile*** files, int* count) {
+            BorrowedText text(env, argument);
+            return call(context, text.get(), files, count);
+        },
+        jni_AllocateTMOXFile, tmox_free_file_propslist);
+}
+
+// A history item object as soon as it exists, whatever became of its
+// fields.
+jobject jni_AllocateTMOXFileHistoryItem(JNIEnv* env, const FileHistoryItem& item) {
+    jobject object = jni_AllocateObject(env, TMOX_JAVA_PACKAGE "TMOXFileHistoryItem");
+    if (!object) return nullptr;
+    FieldWriter f(env, object);
+    f.Int("actionVersion", item.actionVersion);
+    f.Int("version", item.version);
+    f.String("actionBranch", item.actionBranch);
+    f.String("comment", item.comment);
+    f.String("username", item.username);
+    f.Date("date", item.date);
+    f.Enum("action", TMOX_JAVA_PACKAGE "TMOXAPI$eFileAction", item.action);
+    return object;
+}
+
+// The three history forms: the action read first, then the range (range()
+// reads what its form takes), then the texts; a failed read gives -100.
+template <typename Range, typename Call>
+jobject HistoryQuery(JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+                     jobject action, Range range, Call call) {
+    return ListQuery<FileHistoryItem>(
+        env, self, contextObject, kHistory,
+        [&](TMOXContext* context, FileHistoryItem*** items, int* count) {
+            TMOXFileAction value = TMOX_ACTION_ANY;
+            if (!jni_GetFileActionObject(env, action, &value) || !range()) return int(TMOX_INVALID_PARAMETER);
+            BorrowedText repositoryText(env, repository), nameText(env, fileName);
+            return call(context, repositoryText.get(), nameText.get(), value, items, count);
+        },
+        jni_AllocateTMOXFileHistoryItem, tmox_free_history_itemlist);
 }
 
 }  // namespace
@@ -441,20 +468,13 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_searchFilesByLa
 JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_listSubrepos(JNIEnv* env, jobject self,
                                                                               jobject contextObject,
                                                                               jstring repository) {
-    TMOXRepo** repos = nullptr;
-    int count = 0;
-    int code = RunWithContext(env, self, contextObject, [&](TMOXContext* context) {
-        BorrowedText repositoryText(env, repository);
-        return tmox_list_subrepos(context, repositoryText.get(), &repos, &count);
-    });
-    jobjectArray array = nullptr;
-    if (env)
-        array = BuildObjectArray(env, TMOX_JAVA_PACKAGE "TMOXRepo", repos, count, true,
-                                 [&](TMOXRepo* repo) { return jni_allocateTMOXRepo(env, *repo); });
-    tmox_free_repo_propslist(repos, count);
-    if (!env) return nullptr;
-    return ResultWith(env, code, TMOX_JAVA_PACKAGE "TMOXRepoListResult", "repos",
-                      "[L" TMOX_JAVA_PACKAGE "TMOXRepo;", array, "numOfRepos", count);
+    return ListQuery<TMOXRepo>(
+        env, self, contextObject, kRepos,
+        [&](TMOXContext* context, TMOXRepo*** repos, int* count) {
+            BorrowedText repositoryText(env, repository);
+            return tmox_list_subrepos(context, repositoryText.get(), repos, count);
+        },
+        jni_allocateTMOXRepo, tmox_free_repo_propslist);
 }
 
 // The count first, then the names.
@@ -478,6 +498,48 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_getMainlines(JN
     f.Int("numOfMainlines", count);
     f.Object("Mainlines", "[Ljava/lang/String;", NewStringArray(env, names, count, true));
     return Finished(env, object, f);
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileHistory(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+    jboolean includeStateChanges, jboolean includeCustomFieldChanges, jobject action) {
+    return HistoryQuery(
+        env, self, contextObject, repository, fileName, action, [] { return true; },
+        [&](TMOXContext* context, const char* repositoryText, const char* nameText, TMOXFileAction value,
+            FileHistoryItem*** items, int* count) {
+            return tmox_file_history(context, repositoryText, nameText, Flag(includeStateChanges),
+                                     Flag(includeCustomFieldChanges), value, items, count);
+        });
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileHistoryByDaterange(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+    jboolean includeStateChanges, jboolean includeCustomFieldChanges, jobject action, jobject from, jobject to) {
+    int64_t fromTime = 0, toTime = 0;
+    return HistoryQuery(
+        env, self, contextObject, repository, fileName, action,
+        [&] { return jni_GetTimestamp(env, from, &fromTime) && jni_GetTimestamp(env, to, &toTime); },
+        [&](TMOXContext* context, const char* repositoryText, const char* nameText, TMOXFileAction value,
+            FileHistoryItem*** items, int* count) {
+            return tmox_file_history_by_daterange(context, repositoryText, nameText, Flag(includeStateChanges),
+                                                  Flag(includeCustomFieldChanges), value,
+                                                  static_cast<time_t>(fromTime), static_cast<time_t>(toTime),
+                                                  items, count);
+        });
+}
+
+JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_fileHistoryByVersion(
+    JNIEnv* env, jobject self, jobject contextObject, jstring repository, jstring fileName,
+    jboolean includeStateChanges, jboolean includeCustomFieldChanges, jobject action, jint fromVersion,
+    jint toVersion) {
+    return HistoryQuery(
+        env, self, contextObject, repository, fileName, action, [] { return true; },
+        [&](TMOXContext* context, const char* repositoryText, const char* nameText, TMOXFileAction value,
+            FileHistoryItem*** items, int* count) {
+            return tmox_file_history_by_version(context, repositoryText, nameText, Flag(includeStateChanges),
+                                                Flag(includeCustomFieldChanges), value, fromVersion, toVersion,
+                                                items, count);
+        });
 }
 
 }  // extern "C"

@@ -65,6 +65,8 @@ int jni_GetEnum(JNIEnv* env, jobject constant);
 // the value as it was.
 bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out);
 bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out);
+// Any ordinal is taken; false only for a null or unreadable constant.
+bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out);
 // A date's getTime() in whole seconds, the remainder dropped.
 bool jni_GetTimestamp(JNIEnv* env, jobject date, int64_t* out);
 
@@ -264,6 +266,52 @@ int RunWithContext(JNIEnv* env, jobject self, jobject contextObject, Call call) 
     JavaContext context(env, contextObject);
     if (!context.read()) return TMOX_INVALID_PARAMETER;
     return call(context.get());
+}
+
+inline int Flag(jboolean value) { return value ? 1 : 0; }
+
+// A context method that answers a plain result object.
+template <typename Call>
+jobject ResultOf(JNIEnv* env, jobject self, jobject contextObject, Call call) {
+    return jni_AllocateTMOXResult(env, RunWithContext(env, self, contextObject, call));
+}
+
+// Where a list query's result goes: the result class, the element class,
+// and the array and count fields, set in that order.
+struct ListShape {
+    const char* resultClass;
+    const char* elementClass;
+    const char* arrayField;
+    const char* countField;
+};
+
+// A list query's result: one object per C record (strict: a failed slot
+// store leaves no array, and so no result object) and the count; the C
+// list is freed with release on every path.
+template <typename Record, typename Build, typename Free>
+jobject ListResult(JNIEnv* env, int code, const ListShape& shape, Record** list, int count, Build build,
+                   Free release) {
+    jobjectArray array = nullptr;
+    if (env)
+        array = BuildObjectArray(env, shape.elementClass, list, count, true,
+                                 [&](Record* record) { return build(env, *record); });
+    release(list, count);
+    if (!env) return nullptr;
+    std::string type = std::string("[L") + shape.elementClass + ";";
+    return ResultWith(env, code, shape.resultClass, shape.arrayField, type.c_str(), array, shape.countField,
+                      count);
+}
+
+// The list queries: a null list and a count of 0 handed to the C call
+// (call(context, &list, &count)), then its result.
+template <typename Record, typename Call, typename Build, typename Free>
+jobject ListQuery(JNIEnv* env, jobject self, jobject contextObject, const ListShape& shape, Call call, Build build,
+                  Free release) {
+    Record** list = nullptr;
+    int count = 0;
+    int code = RunWithContext(env, self, contextObject,
+                              [&](TMOXContext* context) { return call(context, &list, &count); });
+    return ListResult(env, code, shape, list, count, build, release);
 }
 
 }  // namespace tmoxjni

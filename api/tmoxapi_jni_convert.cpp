@@ -209,18 +209,23 @@ int jni_GetEnum(JNIEnv* env, jobject constant) {
     return value;
 }
 
-bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out) {
+// A non-negative ordinal into out; else false and out as it was.
+template <typename Value>
+bool ReadOrdinal(JNIEnv* env, jobject constant, Value* out) {
     int value = jni_GetEnum(env, constant);
     if (value < 0) return false;
-    *out = static_cast<TMOXTimestampType>(value);
+    *out = static_cast<Value>(value);
     return true;
 }
 
-bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out) {
-    int value = jni_GetEnum(env, constant);
-    if (value < 0) return false;
-    *out = value;
-    return true;
+bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out) {
+    return ReadOrdinal(env, constant, out);
+}
+
+bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out) { return ReadOrdinal(env, constant, out); }
+
+bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out) {
+    return ReadOrdinal(env, constant, out);
 }
 
 bool jni_GetTimestamp(JNIEnv* env, jobject date, int64_t* out) {

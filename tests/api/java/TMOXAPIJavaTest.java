@@ -1,5 +1,11 @@
 import com.corvane.tavrinmox.api.TMOXAPI;
 import com.corvane.tavrinmox.api.TMOXBranch;
+import com.corvane.tavrinmox.api.TMOXChangelist;
+import com.corvane.tavrinmox.api.TMOXFileHistoryItem;
+import com.corvane.tavrinmox.api.TMOXFileHistoryResult;
+import com.corvane.tavrinmox.api.TMOXGetChangelistsResult;
+import com.corvane.tavrinmox.api.TMOXGetLabelsResult;
+import com.corvane.tavrinmox.api.TMOXLabel;
 import com.corvane.tavrinmox.api.TMOXCheckinOptions;
 import com.corvane.tavrinmox.api.TMOXCheckoutOptions;
 import com.corvane.tavrinmox.api.TMOXCreateChangelistResult;
@@ -39,6 +45,8 @@ public final class TMOXAPIJavaTest {
     private static int passed;
     private static int failed;
     private static int port;
+    // Past the JNI's default local-reference capacity of 16 per call.
+    private static final int MANY = 120;
 
     private static void check(boolean ok, String what) {
         if (ok) {
@@ -67,7 +75,19 @@ public final class TMOXAPIJavaTest {
                 "--line", "repo Demo/src/sub",
                 "--line", "checkout bob Demo Demo/held.txt exclusive /tmp/bobwork",
                 "--line", "branch Dev Demo",
-                "--line", "workdir ann Demo Demo " + work));
+                "--line", "workdir ann Demo Demo " + work,
+                "--line", "file Demo/ops/h.log text 1 1600000000 1\\n",
+                "--line", "file Demo/ops/h.log text 2 1650000000 2\\n",
+                "--line", "file Demo/ops/h.log text 3 1700000000 3\\n",
+                "--line", "file Demo/ops/m.dat text 1 0 m\\n",
+                "--line", "file Demo/ops/s.dat text 1 0 s\\n",
+                "--line", "file Demo/ops/lib/l.dat text 1 0 l\\n",
+                "--line", "repo Demo/ops/dest",
+                "--line", "repo Demo/ops/far"));
+        for (int v = 1; v <= MANY; ++v) {
+            args.add("--line");
+            args.add("file Demo/ops/big.log text " + v + " " + (1600000000 + v) + " " + v + "\\n");
+        }
         ProcessBuilder builder = new ProcessBuilder(args);
         builder.redirectError(ProcessBuilder.Redirect.INHERIT);
         Process server = builder.start();
@@ -450,6 +470,309 @@ public final class TMOXAPIJavaTest {
         check(noMainlines.Mainlines != null && noMainlines.Mainlines.length == 0, "getMainlines failed: empty");
     }
 
+    // "ACTION@version" of each history item, in order.
+    private static List<String> events(TMOXFileHistoryResult r) {
+        List<String> out = new ArrayList<>();
+        if (r.historyItems != null)
+            for (TMOXFileHistoryItem item : r.historyItems) out.add(item == null ? null : item.action + "@" + item.version);
+        return out;
+    }
+
+    // The three history forms: actions cross as ordinals, dates as whole
+    // seconds (-1 s, an open end, from a date just before 1970); a long
+    // history crosses whole; a null action or date is refused before the
+    // call.
+    private static void history(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        TMOXAPI.eFileAction any = TMOXAPI.eFileAction.ANY;
+        TMOXFileHistoryResult r = TMOXAPI.fileHistory(context, "Demo/ops", "h.log", false, false, any);
+        checkEquals(0, r.result, "fileHistory: " + TMOXAPI.getLastError(r.result));
+        checkEquals(List.of("ADD@1", "CHECKIN@2", "CHECKIN@3"), events(r), "fileHistory events");
+        checkEquals(3, r.numOfHistoryItems, "fileHistory: count");
+        if (r.historyItems != null && r.historyItems.length == 3) {
+            checkEquals(new Date(1650000000000L), r.historyItems[1].date, "history item date");
+            checkEquals(null, r.historyItems[1].actionBranch, "history item without a branch");
+        }
+        checkEquals(cookie, context.cookie, "fileHistory writes the cookie back");
+        // a.txt's version 2 is the test's own check-in.
+        r = TMOXAPI.fileHistory(context, "Demo", "a.txt", false, false, TMOXAPI.eFileAction.CHECKIN);
+        check(r.historyItems != null && r.historyItems.length >= 1 && "ann".equals(r.historyItems[0].username)
+                  && "changed".equals(r.historyItems[0].comment),
+              "a check-in's user and comment");
+        r = TMOXAPI.fileHistory(context, "Demo/ops", "h.log", true, true, TMOXAPI.eFileAction.CHECKIN);
+        checkEquals(List.of("CHECKIN@2", "CHECKIN@3"), events(r), "fileHistory of check-ins");
+        r = TMOXAPI.fileHistoryByVersion(context, "Demo/ops", "h.log", false, false, any, 2, 3);
+        checkEquals(List.of("CHECKIN@2", "CHECKIN@3"), events(r), "fileHistoryByVersion 2 to 3");
+        r = TMOXAPI.fileHistoryByVersion(context, "Demo/ops", "h.log", false, false, any, 3, -1);
+        checkEquals(List.of("CHECKIN@3"), events(r), "fileHistoryByVersion from 3");
+        r = TMOXAPI.fileHistoryByDaterange(context, "Demo/ops", "h.log", false, false, any,
+                                           new Date(1640000000000L), new Date(1710000000000L));
+        checkEquals(List.of("CHECKIN@2", "CHECKIN@3"), events(r), "fileHistoryByDaterange");
+        r = TMOXAPI.fileHistoryByDaterange(context, "Demo/ops", "h.log", false, false, any,
+                                           new Date(1660000000999L), new Date(-1000));
+        checkEquals(List.of("CHECKIN@3"), events(r), "fileHistoryByDaterange to an open end");
+
+        r = TMOXAPI.fileHistory(context, "Demo/ops", "big.log", false, false, any);
+        checkEquals(0, r.result, "fileHistory of a long history");
+        checkEquals(MANY, r.numOfHistoryItems, "long history: count");
+        checkEquals(MANY, r.historyItems == null ? null : r.historyItems.length, "long history: items");
+
+        Object[][] refused = {
+            {"null action", TMOXAPI.fileHistory(context, "Demo/ops", "h.log", false, false, null), -100},
+            {"null date", TMOXAPI.fileHistoryByDaterange(context, "Demo/ops", "h.log", false, false, any, null,
+                                                         new Date(0)), -100},
+            {"null action by version", TMOXAPI.fileHistoryByVersion(context, "Demo/ops", "h.log", false, false, null,
+                                                                    1, 2), -100},
+            {"null file name", TMOXAPI.fileHistory(context, "Demo/ops", null, false, false, any), -100},
+            {"stale cookie", TMOXAPI.fileHistory(at(cookie + 1, "Demo", "Demo"), "Demo/ops", "h.log", false, false,
+                                                 any), -104},
+            {"null context", TMOXAPI.fileHistory(null, "Demo/ops", "h.log", false, false, any), -101},
+        };
+        for (Object[] row : refused) {
+            TMOXFileHistoryResult f = (TMOXFileHistoryResult) row[1];
+            checkEquals(row[2], f.result, "fileHistory, " + row[0]);
+            check(f.historyItems != null && f.historyItems.length == 0 && f.numOfHistoryItems == 0,
+                  "fileHistory, " + row[0] + ": empty");
+        }
+        checkEquals(cookie, context.cookie, "refused history calls write the cookie back");
+        r = TMOXAPI.fileHistory(context, "Demo/ops", null, false, false, any);
+        String text = TMOXAPI.getLastError(r.result);
+        check(text != null && text.contains("File name not defined."), "the C call's own detail: " + text);
+    }
+
+    private static List<String> labelNames(TMOXGetLabelsResult r) {
+        List<String> names = new ArrayList<>();
+        if (r.labels != null) for (TMOXLabel l : r.labels) names.add(l == null ? null : l.name);
+        java.util.Collections.sort(names);
+        return names;
+    }
+
+    // Labels made, listed with their flags, put on a file and a repository
+    // (and got through them), taken off, renamed and deleted; a long list.
+    private static void labels(int cookie, Path work) throws Exception {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        String secret = "Secret \ud83d\ude00";
+        checkEquals(0, TMOXAPI.createlabel(context, "Rel", "for all", true, false).result,
+                    "createlabel Rel: " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.createlabel(context, secret, "", false, true).result,
+                    "createlabel " + secret + ": " + TMOXAPI.getLastError(1));
+        TMOXGetLabelsResult r = TMOXAPI.getLabels(context, false, "", false);
+        checkEquals(0, r.result, "getLabels: " + TMOXAPI.getLastError(r.result));
+        checkEquals(List.of("Rel"), labelNames(r), "visible labels");
+        checkEquals(1, r.numOfLabels, "visible labels: count");
+        if (r.labels != null && r.labels.length == 1) {
+            TMOXLabel rel = r.labels[0];
+            check(rel.bIsGlobal && !rel.bIsHidden, "Rel: global, not hidden");
+            checkEquals("for all", rel.description, "Rel: description");
+            checkEquals("Global for mainline Demo", rel.branchName, "Rel: branch");
+            check(rel.datetimeCreated != null, "Rel: creation date");
+        }
+        r = TMOXAPI.getLabels(context, true, null, false);
+        checkEquals(List.of("Rel", secret), labelNames(r), "labels with the hidden ones");
+        r = TMOXAPI.getLabels(context, true, "", true);
+        checkEquals(List.of("Rel"), labelNames(r), "global labels");
+
+        checkEquals(0, TMOXAPI.addFileToLabel(context, "Demo/ops", "h.log", "Rel", "second", 2).result,
+                    "addFileToLabel: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("h.log"), fileNames(TMOXAPI.searchFilesByLabel(context, "Rel")), "files labelled Rel");
+        Path byLabel = work.resolve("bylabel");
+        byLabel.toFile().mkdirs();
+        TMOXGetFileResult got = TMOXAPI.getFileByLabel(context, "Demo/ops", "h.log", byLabel.toString(),
+                                                       TMOXAPI.eTimestampType.CURRENT, "Rel", false);
+        checkEquals(0, got.result, "getFileByLabel: " + TMOXAPI.getLastError(got.result));
+        checkEquals(2, got.version, "getFileByLabel: version");
+        checkEquals("2\n", Files.readString(byLabel.resolve("h.log")), "getFileByLabel: text");
+        got = TMOXAPI.getFileByLabel(context, "Demo/ops", "h.log", byLabel.toString(), null, "Rel", false);
+        checkEquals(-100, got.result, "getFileByLabel, null timestamp type");
+        checkEquals(0, got.version, "getFileByLabel, null timestamp type: version");
+        checkEquals(0, TMOXAPI.removeFileFromLabel(context, "Demo/ops", "h.log", "Rel", "").result,
+                    "removeFileFromLabel: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of(), fileNames(TMOXAPI.searchFilesByLabel(context, "Rel")), "no file labelled Rel");
+
+        checkEquals(0, TMOXAPI.addRepoToLabel(context, "Demo/ops/lib", "Rel", "", true).result,
+                    "addRepoToLabel: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("l.dat"), fileNames(TMOXAPI.searchFilesByLabel(context, "Rel")), "repository labelled");
+        Path repoByLabel = work.resolve("repobylabel");
+        repoByLabel.toFile().mkdirs();
+        TMOXResult done = TMOXAPI.getRepoByLabel(context, "Demo/ops/lib", repoByLabel.toString(),
+                                                 TMOXAPI.eTimestampType.CHECKIN, "Rel", false, false);
+        checkEquals(0, done.result, "getRepoByLabel: " + TMOXAPI.getLastError(done.result));
+        checkEquals("l\n", Files.readString(repoByLabel.resolve("l.dat")), "getRepoByLabel: text");
+        checkEquals(0, TMOXAPI.removeRepoFromLabel(context, "Demo/ops/lib", "Rel", "", true).result,
+                    "removeRepoFromLabel: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of(), fileNames(TMOXAPI.searchFilesByLabel(context, "Rel")), "repository unlabelled");
+
+        // A global label is renamed without a branch in the context.
+        checkEquals(0, TMOXAPI.renameLabel(at(cookie, "Demo", null), "Rel", "Release").result,
+                    "renameLabel: " + TMOXAPI.getLastError(16));
+        checkEquals(0, TMOXAPI.deleteLabel(context, secret).result, "deleteLabel");
+        checkEquals(List.of("Release"), labelNames(TMOXAPI.getLabels(context, true, "", false)),
+                    "labels after rename and delete");
+        int code = TMOXAPI.deleteLabel(context, secret).result;
+        check(code > 0, "deleteLabel of a deleted label: the server's status " + code);
+        checkEquals(-100, TMOXAPI.createlabel(context, null, "", false, false).result, "createlabel without a name");
+        checkEquals(-100, TMOXAPI.addFileToLabel(context, "Demo/ops", "h.log", null, "", 1).result,
+                    "addFileToLabel without a label");
+        checkEquals(-101, TMOXAPI.renameLabel(null, "A", "B").result, "renameLabel, null context");
+
+        int created = 0;
+        for (int i = 0; i < MANY; ++i)
+            if (TMOXAPI.createlabel(context, "L" + i, "", false, false).result == 0) ++created;
+        checkEquals(MANY, created, "labels created");
+        r = TMOXAPI.getLabels(context, false, "", false);
+        checkEquals(MANY + 1, r.numOfLabels, "a long label list: count");
+        checkEquals(MANY + 1, r.labels == null ? null : r.labels.length, "a long label list: labels");
+        r = TMOXAPI.getLabels(at(cookie + 1, "Demo", "Demo"), false, "", false);
+        checkEquals(-104, r.result, "getLabels, stale cookie");
+        check(r.labels != null && r.labels.length == 0 && r.numOfLabels == 0, "getLabels, stale cookie: empty");
+    }
+
+    private static List<String> changelistNames(TMOXGetChangelistsResult r) {
+        List<String> names = new ArrayList<>();
+        if (r.list != null) for (TMOXChangelist c : r.list) names.add(c == null ? null : c.name + " by " + c.user);
+        return names;
+    }
+
+    // The pending and committed listings with the changelists' actions.
+    private static void changelists(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        TMOXCreateChangelistResult cl = TMOXAPI.createChangelist(context, "pending ops");
+        checkEquals(0, cl.result, "createChangelist pending ops");
+        checkEquals(0, TMOXAPI.renameFile(context, "Demo/ops", "s.dat", "t.dat", "in a changelist",
+                                          cl.changeListID).result, "renameFile into the changelist");
+        TMOXGetChangelistsResult r = TMOXAPI.getPendingChangelists(context);
+        checkEquals(0, r.result, "getPendingChangelists: " + TMOXAPI.getLastError(r.result));
+        checkEquals(List.of("pending ops by ann"), changelistNames(r), "pending changelists");
+        checkEquals(1, r.numOfChangelists, "pending changelists: count");
+        if (r.list != null && r.list.length == 1) {
+            TMOXChangelist c = r.list[0];
+            checkEquals(cl.changeListID, c.changeListID, "pending changelist id");
+            checkEquals(1, c.numOfFiles, "pending changelist: actions");
+            check(c.files != null && c.files.length == 1 && "s.dat".equals(c.files[0].name)
+                      && "Demo/ops".equals(c.files[0].repository) && c.files[0].action != null,
+                  "pending changelist: the rename");
+            check(c.createdTimestamp != null, "pending changelist: creation date");
+        }
+        checkEquals(List.of("pending ops by ann"), changelistNames(TMOXAPI.getPendingChangelistsForUser(context, "ann")),
+                    "ann's pending changelists");
+        checkEquals(List.of(), changelistNames(TMOXAPI.getPendingChangelistsForUser(context, "carl")),
+                    "carl's pending changelists");
+        checkEquals(0, TMOXAPI.commitChangelist(context, cl.changeListID).result, "commit pending ops");
+        checkEquals(List.of(), changelistNames(TMOXAPI.getPendingChangelists(context)), "nothing pending");
+        List<String> committed = changelistNames(TMOXAPI.getCommittedChangelists(context, 0));
+        check(committed.contains("pending ops by ann") && committed.contains("java changes by ann"),
+              "committed changelists: " + committed);
+        checkEquals(committed, changelistNames(TMOXAPI.getCommitedChangelistsForUser(context, "ann", 0)),
+                    "ann's committed changelists");
+        checkEquals(List.of(), changelistNames(TMOXAPI.getCommitedChangelistsForUser(context, "carl", 0)),
+                    "carl's committed changelists");
+        checkEquals(List.of("t.dat"), fileNames(TMOXAPI.searchFilesByName(context, "t.dat")), "the rename committed");
+
+        r = TMOXAPI.getPendingChangelistsForUser(context, null);
+        checkEquals(-100, r.result, "getPendingChangelistsForUser without a user");
+        checkEquals("Invalid parameter. : [Username parameter not defined.]", TMOXAPI.getLastError(-100),
+                    "getPendingChangelistsForUser without a user: text");
+        check(r.list != null && r.list.length == 0 && r.numOfChangelists == 0, "a refused listing: empty");
+        checkEquals(-104, TMOXAPI.getCommittedChangelists(at(cookie + 1, "Demo", "Demo"), 0).result,
+                    "getCommittedChangelists, stale cookie");
+        checkEquals(-101, TMOXAPI.getCommitedChangelistsForUser(null, "ann", 0).result,
+                    "getCommitedChangelistsForUser, null context");
+    }
+
+    private static List<String> filesIn(TMOXContext context, String repository) {
+        return fileNames(TMOXAPI.listFilesInRepo(context, repository));
+    }
+
+    // Remove, restore, rename, move, roll back, share and break the share,
+    // and the gets as of a time and of a whole repository.
+    private static void fileOperations(int cookie, Path work) throws Exception {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        checkEquals(0, TMOXAPI.deleteFile(context, "Demo/ops", "m.dat", "gone", false, 0).result,
+                    "deleteFile: " + TMOXAPI.getLastError(1));
+        check(!filesIn(context, "Demo/ops").contains("m.dat"), "m.dat removed");
+        checkEquals(0, TMOXAPI.restoreFile(context, "Demo/ops", "m.dat", "back").result,
+                    "restoreFile: " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.renameFile(context, "Demo/ops", "m.dat", "n.dat", "", 0).result,
+                    "renameFile: " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.moveFile(context, "Demo/ops", "n.dat", "Demo/ops/dest", "", 0).result,
+                    "moveFile: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("n.dat"), filesIn(context, "Demo/ops/dest"), "files of Demo/ops/dest");
+        checkEquals(0, TMOXAPI.rollbackFile(context, "Demo/ops", "h.log", "undo", 1).result,
+                    "rollbackFile: " + TMOXAPI.getLastError(1));
+        Path rolled = work.resolve("rolled");
+        rolled.toFile().mkdirs();
+        TMOXGetFileResult got = TMOXAPI.getFile(context, "Demo/ops", "h.log", rolled.toString(),
+                                                TMOXAPI.eTimestampType.CURRENT, 0, false);
+        checkEquals("1\n", Files.readString(rolled.resolve("h.log")), "rolled back to version 1's text");
+
+        checkEquals(0, TMOXAPI.shareFile(context, "Demo/ops", "t.dat", "Demo/ops/dest", "").result,
+                    "shareFile: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("n.dat", "t.dat"), filesIn(context, "Demo/ops/dest"), "t.dat shared");
+        checkEquals(0, TMOXAPI.breakShare(context, "Demo/ops/dest", "t.dat", "").result,
+                    "breakShare: " + TMOXAPI.getLastError(1));
+        int code = TMOXAPI.breakShare(context, "Demo/ops/dest", "t.dat", "").result;
+        check(code != 0, "breakShare of an unshared file refused: " + code);
+        checkEquals(0, TMOXAPI.shareRepository(context, "Demo/ops/lib", "Demo/ops/dest", "", false).result,
+                    "shareRepository: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("l.dat"), filesIn(context, "Demo/ops/dest/lib"), "the shared repository's files");
+        checkEquals(0, TMOXAPI.breakShareByRepo(context, "Demo/ops/dest/lib", "", false).result,
+                    "breakShareByRepo: " + TMOXAPI.getLastError(1));
+        code = TMOXAPI.breakShareByRepo(context, "Demo/ops/dest/lib", "", false).result;
+        check(code != 0, "breakShareByRepo of unshared files refused: " + code);
+        checkEquals(0, TMOXAPI.moveRepo(context, "Demo/ops/lib", "Demo/ops/far", "", 0).result,
+                    "moveRepo: " + TMOXAPI.getLastError(1));
+        checkEquals(List.of("l.dat"), filesIn(context, "Demo/ops/far/lib"), "the moved repository's files");
+
+        Path then = work.resolve("then");
+        then.toFile().mkdirs();
+        got = TMOXAPI.getFileByTimestamp(context, "Demo/ops", "h.log", then.toString(), new Date(1660000000999L),
+                                         TMOXAPI.eTimestampType.CURRENT, false);
+        checkEquals(0, got.result, "getFileByTimestamp: " + TMOXAPI.getLastError(got.result));
+        checkEquals(2, got.version, "getFileByTimestamp: version");
+        checkEquals("2\n", Files.readString(then.resolve("h.log")), "getFileByTimestamp: text");
+        Path whole = work.resolve("whole");
+        whole.toFile().mkdirs();
+        TMOXResult r = TMOXAPI.getRepo(context, "Demo/ops/dest", whole.toString(), true,
+                                       TMOXAPI.eTimestampType.MODIFICATION, false);
+        checkEquals(0, r.result, "getRepo: " + TMOXAPI.getLastError(r.result));
+        check(whole.resolve("n.dat").toFile().isFile(), "getRepo: n.dat");
+        Path old = work.resolve("old");
+        old.toFile().mkdirs();
+        r = TMOXAPI.getRepoByTimestamp(context, "Demo/ops", old.toString(), new Date(1660000000000L), false,
+                                       TMOXAPI.eTimestampType.CURRENT, false, false);
+        checkEquals(0, r.result, "getRepoByTimestamp: " + TMOXAPI.getLastError(r.result));
+        checkEquals("2\n", Files.readString(old.resolve("h.log")), "getRepoByTimestamp: h.log as of then");
+
+        checkEquals(0, TMOXAPI.deleteFile(context, "Demo/ops/dest", "n.dat", "", true, 0).result, "deleteFile, destroy");
+        code = TMOXAPI.restoreFile(context, "Demo/ops/dest", "n.dat", "").result;
+        check(code != 0, "a destroyed file is not restored: " + code);
+
+        Object[][] refused = {
+            {"restoreFile without a name", TMOXAPI.restoreFile(context, "Demo/ops", null, ""), -100},
+            {"moveRepo without a destination", TMOXAPI.moveRepo(context, "Demo/ops/far", null, "", 0), -100},
+            {"shareFile without a destination", TMOXAPI.shareFile(context, "Demo/ops", "h.log", null, ""), -100},
+            {"getFileByTimestamp, null date", TMOXAPI.getFileByTimestamp(context, "Demo/ops", "h.log",
+                                                                         then.toString(), null,
+                                                                         TMOXAPI.eTimestampType.CURRENT, false), -100},
+            {"getRepo, null timestamp type", TMOXAPI.getRepo(context, "Demo/ops", whole.toString(), false, null,
+                                                             false), -100},
+            {"getRepoByTimestamp, null date", TMOXAPI.getRepoByTimestamp(context, "Demo/ops", whole.toString(), null,
+                                                                         false, TMOXAPI.eTimestampType.CURRENT,
+                                                                         false, false), -100},
+            {"deleteFile, null context", TMOXAPI.deleteFile(null, "Demo/ops", "h.log", "", false, 0), -101},
+            {"breakShareByRepo, stale cookie", TMOXAPI.breakShareByRepo(at(cookie + 1, "Demo", "Demo"), "Demo/ops",
+                                                                        "", false), -104},
+        };
+        for (Object[] row : refused) {
+            checkEquals(row[2], ((TMOXResult) row[1]).result, (String) row[0]);
+        }
+        code = TMOXAPI.renameFile(context, "Demo/ops", "missing.dat", "x.dat", "", 0).result;
+        check(code > 0, "renameFile of a missing file: the server's status " + code);
+        checkEquals(cookie, context.cookie, "the file operations write the cookie back");
+        checkEquals(1, TMOXAPI.eEmailType.INTERNET.ordinal(), "e-mail type Internet");
+        checkEquals(3, TMOXAPI.eEmailType.OTHER.ordinal(), "e-mail type other");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -474,6 +797,10 @@ public final class TMOXAPIJavaTest {
             queries(context.cookie);
             exceptionsStayInside(context.cookie);
             lists(context.cookie);
+            history(context.cookie);
+            labels(context.cookie, work);
+            changelists(context.cookie);
+            fileOperations(context.cookie, work);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");

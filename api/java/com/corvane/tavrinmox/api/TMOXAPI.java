@@ -30,7 +30,6 @@ public final class TMOXAPI {
     public enum eCustomFieldType { NONE, TEXT, INTEGER, FLOAT, LIST, USER, DATETIME, CHECKBOX }
 
     /** History event kinds; ANY selects every event in a query. */
-    /** History event kinds; ANY selects every event in a query. */
     public enum eFileAction {
         ANY, ADD, ADD_TO_BRANCH, ADD_FROM_BRANCH, CHECKIN, REBASE, REBASE_WITH_MERGE, PROMOTE, LABEL,
         ATTACH_TO_DEFECT, REMOVE, RESTORE, PROMOTE_TO_BRANCH, PROMOTE_FROM_BRANCH_WITH_MERGE,
@@ -41,6 +40,9 @@ public final class TMOXAPI {
         DUPLICATE_CHANGES, FILE_MOVED, REPOSITORY_MOVED, ATTACH_TO_EXTERNAL, ROLLBACK_CHANGES,
         EXPORT_REPOSITORY_TO_MAINLINE, SHARE_REMOVED
     }
+
+    /** A user's e-mail address type; the ordinal is the number of the user records (1 Internet, 3 other). */
+    public enum eEmailType { NONE, INTERNET, MAPI, OTHER }
 
     public static native TMOXResult connect(String host, int port, String username, String password,
                                             TMOXContext context);
@@ -130,4 +132,99 @@ public final class TMOXAPI {
     public static native TMOXSearchFileResult searchFilesByCheckoutUser(TMOXContext context, String userName);
 
     public static native TMOXSearchFileResult searchFilesByLabel(TMOXContext context, String label);
+
+    public static native TMOXFileHistoryResult fileHistory(TMOXContext context, String repository, String fileName,
+                                                           boolean includeStateChanges,
+                                                           boolean includeCustomFieldChanges, eFileAction action);
+
+    public static native TMOXFileHistoryResult fileHistoryByDaterange(TMOXContext context, String repository,
+                                                                      String fileName, boolean includeStateChanges,
+                                                                      boolean includeCustomFieldChanges,
+                                                                      eFileAction action, Date from, Date to);
+
+    public static native TMOXFileHistoryResult fileHistoryByVersion(TMOXContext context, String repository,
+                                                                    String fileName, boolean includeStateChanges,
+                                                                    boolean includeCustomFieldChanges,
+                                                                    eFileAction action, int fromVersion, int toVersion);
+
+    public static native TMOXResult restoreFile(TMOXContext context, String repository, String fileName,
+                                                String comment);
+
+    public static native TMOXResult renameFile(TMOXContext context, String repository, String oldName, String newName,
+                                               String comment, int changelistId);
+
+    public static native TMOXResult moveFile(TMOXContext context, String sourceRepository, String fileName,
+                                             String destinationRepository, String comment, int changelistId);
+
+    /** A repository's move takes no changelist: changelistId is not used. */
+    public static native TMOXResult moveRepo(TMOXContext context, String repositoryPath, String destinationRepository,
+                                             String comment, int changelistId);
+
+    public static native TMOXResult rollbackFile(TMOXContext context, String repository, String fileName,
+                                                 String comment, int version);
+
+    public static native TMOXResult deleteFile(TMOXContext context, String repository, String fileName,
+                                               String comment, boolean destroy, int changelistId);
+
+    public static native TMOXResult shareFile(TMOXContext context, String sourceRepository, String fileName,
+                                              String destinationRepository, String comment);
+
+    public static native TMOXResult shareRepository(TMOXContext context, String sourceRepository,
+                                                    String destinationRepository, String comment, boolean recursive);
+
+    public static native TMOXResult breakShare(TMOXContext context, String repository, String fileName,
+                                               String comment);
+
+    public static native TMOXResult breakShareByRepo(TMOXContext context, String repository, String comment,
+                                                     boolean recursive);
+
+    public static native TMOXGetFileResult getFileByTimestamp(TMOXContext context, String repository,
+                                                              String fileName, String localDirectory, Date timestamp,
+                                                              eTimestampType timestampType, boolean makeWritable);
+
+    public static native TMOXGetFileResult getFileByLabel(TMOXContext context, String repository, String fileName,
+                                                          String localDirectory, eTimestampType timestampType,
+                                                          String label, boolean makeWritable);
+
+    public static native TMOXResult getRepo(TMOXContext context, String repository, String localDirectory,
+                                            boolean recursive, eTimestampType timestampType, boolean makeWritable);
+
+    public static native TMOXResult getRepoByLabel(TMOXContext context, String repository, String localDirectory,
+                                                   eTimestampType timestampType, String label, boolean recursive,
+                                                   boolean makeWritable);
+
+    public static native TMOXResult getRepoByTimestamp(TMOXContext context, String repository, String localDirectory,
+                                                       Date timestamp, boolean recursive, eTimestampType timestampType,
+                                                       boolean makeWritable, boolean includeRemoved);
+
+    public static native TMOXGetLabelsResult getLabels(TMOXContext context, boolean includeHidden, String ownerName,
+                                                       boolean onlyGlobal);
+
+    public static native TMOXResult createlabel(TMOXContext context, String labelName, String description,
+                                                boolean global, boolean hidden);
+
+    public static native TMOXResult renameLabel(TMOXContext context, String oldName, String newName);
+
+    public static native TMOXResult deleteLabel(TMOXContext context, String labelName);
+
+    public static native TMOXResult addFileToLabel(TMOXContext context, String repository, String fileName,
+                                                   String label, String comment, int version);
+
+    public static native TMOXResult addRepoToLabel(TMOXContext context, String repository, String label,
+                                                   String comment, boolean recursive);
+
+    public static native TMOXResult removeFileFromLabel(TMOXContext context, String repository, String fileName,
+                                                        String label, String comment);
+
+    public static native TMOXResult removeRepoFromLabel(TMOXContext context, String repository, String label,
+                                                        String comment, boolean recursive);
+
+    public static native TMOXGetChangelistsResult getCommittedChangelists(TMOXContext context, int page);
+
+    public static native TMOXGetChangelistsResult getCommitedChangelistsForUser(TMOXContext context, String userName,
+                                                                               int page);
+
+    public static native TMOXGetChangelistsResult getPendingChangelists(TMOXContext context);
+
+    public static native TMOXGetChangelistsResult getPendingChangelistsForUser(TMOXContext context, String userName);
 }
