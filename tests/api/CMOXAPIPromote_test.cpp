@@ -282,6 +282,19 @@ TEST_F(InterfacePromote, ChecksBeforeTheServerIsAsked) {
     EXPECT_EQ(before, m_record.Count(CMOXRequestPromoteFile::kType) + m_record.Count(CMOXRequestRebaseBranch::kType) +
                           m_record.Count(CMOXRequestRebaseFile::kType));
 
+    // A branch the server does not know: the promote gives the root
+    // lookup's own code and detail, and sends nothing.
+    At("Main", "Ghost");
+    char* root = nullptr;
+    const int lookup = tmox_list_root_repo(&m_context, &root);
+    tmox_free_string(root);
+    const std::string lookupDetail = LastError(lookup);
+    EXPECT_NE(0, lookup);
+    EXPECT_EQ(lookup, tmox_promote_branch(&m_context, "", "", 0, 0));
+    EXPECT_EQ(lookupDetail, LastError(lookup));
+    EXPECT_EQ(before, m_record.Count(CMOXRequestPromoteFile::kType) + m_record.Count(CMOXRequestRebaseBranch::kType) +
+                          m_record.Count(CMOXRequestRebaseFile::kType));
+
     // No context, or another session's cookie.
     EXPECT_EQ(-101, tmox_promote_branch(nullptr, "", "", 0, 0));
     EXPECT_EQ(-101, tmox_rebase_file_from_snapshot(nullptr, "Main", "a.txt", "", "", 0, 0, ""));
