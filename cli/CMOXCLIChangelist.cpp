@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
@@ -128,16 +129,19 @@ bool CMOXCLIChangelistCommand::FetchChangelist(const CZQString& mainline, const 
     return true;
 }
 
-bool CMOXCLIChangelistCommand::ParseListId(const CZQString& arg) {
+bool CMOXCLIChangelistCommand::ParseListId(const CZQString& arg, CZQString& error) {
     long value = 0;
-    CZQString error;
-    if (!PU::ParseLongNumber(arg, "changelist id", value, error)) {
-        m_message.Append(error.GetSafeStringPtr());
-        return false;
-    }
+    if (!PU::ParseLongNumber(arg, "changelist id", value, error)) return false;
     m_changelistId = static_cast<uint64_t>(value);
     m_idGiven = value != 0;
     return true;
+}
+
+CMOXCLIOption CMOXCLIChangelistCommand::MainlineOption() {
+    return OptOwnText('p', [this](const CZQString& value, CZQString& error) {
+        m_mainlineGiven = true;
+        return PU::ParseRepository(value, "repository", m_mainlineArg, error);
+    });
 }
 
 // ================================================================= lschangelist
@@ -166,58 +170,36 @@ CMOXCLILsChangelist::~CMOXCLILsChangelist() = default;
 
 bool CMOXCLILsChangelist::Parse(const CZQStringList& list) {
     BeginParse("lschangelist");
-    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            // A later ListID replaces an earlier one.
-            if (!ParseListId(arg)) {
-                AppendSyntaxBlock(kUsage);
-                return false;
-            }
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
+    const std::vector<CMOXCLIOption> options = {
+        MainlineOption(),
+        OptOwnText('u',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_userGiven = true;
+                       return PU::ParseString(value, "changelist user", m_user, error);
+                   }),
+        OptCall('x',
+                [this](const CZQString& value) {
+                    m_committed = true;
+                    CZQString page, error;
+                    if (PU::ParseString(value, "committed changelists page", page, error, true)) {
+                        m_pageIndex = static_cast<int64_t>(std::atol(page.GetSafeStringPtr())) - 1;
+                    } else {
+                        // Unbalanced quotes: the text is reported, parsing goes on.
+                        m_message.Append(error.GetSafeStringPtr());
+                        m_pageIndex = 0;
+                    }
+                    return true;
+                }),
+        OptYesNo('v', "show version information for committed", m_showVersions),
+    };
+    // A later ListID replaces an earlier one.
+    const WordHandler listId = [this](const CZQString& word) {
         CZQString error;
-        bool ok = true;
-        switch (letter) {
-            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
-            case 'p':
-                m_mainlineGiven = true;
-                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
-                break;
-            case 'u':
-                m_userGiven = true;
-                ok = PU::ParseString(value, "changelist user", m_user, error);
-                break;
-            case 'x': {
-                m_committed = true;
-                CZQString page;
-                if (PU::ParseString(value, "committed changelists page", page, error, true)) {
-                    m_pageIndex = static_cast<int64_t>(std::atol(page.GetSafeStringPtr())) - 1;
-                } else {
-                    // Unbalanced quotes: the text is reported, parsing goes on.
-                    m_message.Append(error.GetSafeStringPtr());
-                    error.Empty(0);
-                    m_pageIndex = 0;
-                }
-                break;
-            }
-            case 'v': ok = PU::ParseBoolOption(value, "show version information for committed", m_showVersions, error); break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                AppendSyntaxBlock(kUsage);
-                return false;
-        }
-        if (!ok) {
-            m_message.Append(error.GetSafeStringPtr());
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
-    return true;
+        if (ParseListId(word, error)) return true;
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    };
+    return ParseOptionTable(list, 3, options, listId, HelpText(kUsage, kDescription), kUsage);
 }
 
 bool CMOXCLILsChangelist::ProcessCommand() {
@@ -347,68 +329,39 @@ CMOXCLIEditChangelist::~CMOXCLIEditChangelist() = default;
 
 bool CMOXCLIEditChangelist::Parse(const CZQStringList& list) {
     BeginParse("editchangelist");
-    bool idSeen = false;
     bool askComment = false;
-    for (uint32_t i = 3; i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            if (idSeen) {
-                m_message.Append("Too many arguments.\n");
-                AppendSyntaxBlock(kUsage);
-                return false;
-            }
-            idSeen = true;
-            if (!ParseListId(arg)) {
-                AppendSyntaxBlock(kUsage);
-                return false;
-            }
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        bool ok = true;
-        switch (letter) {
-            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
-            case 'c': {
-                m_commentGiven = true;
-                // A bare -c or a value the comment rules refuse is asked for.
-                CZQString ignored;
-                askComment = !PU::ParseComment(value, m_comment, ignored);
-                break;
-            }
-            case 'f':
-                m_fileMatchGiven = true;
-                ok = PU::ParseString(value, "file match", m_fileMatch, error);
-                break;
-            case 'm': {
-                m_moveGiven = true;
-                long target = 0;
-                ok = PU::ParseLongNumber(value, "move", target, error);
-                if (ok) m_targetId = static_cast<uint64_t>(target);
-                break;
-            }
-            case 'p':
-                m_mainlineGiven = true;
-                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
-                break;
-            case 'r':
-                m_removeGiven = true;
-                ok = PU::ParseBoolOption(value, "remove", m_remove, error);
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                AppendSyntaxBlock(kUsage);
-                return false;
-        }
-        if (!ok) {
-            m_message.Append(error.GetSafeStringPtr());
-            AppendSyntaxBlock(kUsage);
-            return false;
-        }
-    }
+    const std::vector<CMOXCLIOption> options = {
+        OptCall('c',
+                [this, &askComment](const CZQString& value) {
+                    m_commentGiven = true;
+                    // A bare -c or a value the comment rules refuse is asked for.
+                    CZQString ignored;
+                    askComment = !PU::ParseComment(value, m_comment, ignored);
+                    return true;
+                }),
+        OptOwnText('f',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_fileMatchGiven = true;
+                       return PU::ParseString(value, "file match", m_fileMatch, error);
+                   }),
+        OptOwnText('m',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_moveGiven = true;
+                       long target = 0;
+                       if (!PU::ParseLongNumber(value, "move", target, error)) return false;
+                       m_targetId = static_cast<uint64_t>(target);
+                       return true;
+                   }),
+        MainlineOption(),
+        OptOwnText('r',
+                   [this](const CZQString& value, CZQString& error) {
+                       m_removeGiven = true;
+                       return PU::ParseBoolOption(value, "remove", m_remove, error);
+                   }),
+    };
+    const WordHandler listId = OneItemWord(
+        "Too many arguments.\n", [this](const CZQString& word, CZQString& error) { return ParseListId(word, error); });
+    if (!ParseOptionTable(list, 3, options, listId, HelpText(kUsage, kDescription), kUsage)) return false;
     if (askComment) {
         CZQString error;
         m_comment.Empty(0);
@@ -516,41 +469,22 @@ CMOXCLICommitChangelist::~CMOXCLICommitChangelist() = default;
 
 bool CMOXCLICommitChangelist::Parse(const CZQStringList& list) {
     BeginParse("commitchangelist");
-    bool idSeen = false;
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= list.GetCount(); ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        if (letter == 0) {
-            if (idSeen) {
-                m_message.Append("Too many arguments.\n");
-                AppendSyntaxBlock(kUsage);
-                return false;
-            }
-            idSeen = true;
-            ok = ParseListId(arg);
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        CZQString error;
-        switch (letter) {
-            case 'h': SetHelp(HelpText(kUsage, kDescription).c_str()); return false;
-            case 'p':
-                m_mainlineGiven = true;
-                ok = PU::ParseRepository(value, "repository", m_mainlineArg, error);
-                break;
-            case 'y': ok = ParseUserOption(value); break;
-            case 'z': ok = ParseServerOption(value); break;
-            default:
-                AppendUnsupportedOption(arg);
-                AppendSyntaxBlock(kUsage);
-                return false;
-        }
-        if (!ok) {
-            m_message.Append(error.GetSafeStringPtr());
+    // A refused ListID is followed by the missing-ID text.
+    bool idRefused = false;
+    const WordHandler listId =
+        OneItemWord("Too many arguments.\n", [this, &idRefused](const CZQString& word, CZQString& error) {
+            idRefused = !ParseListId(word, error);
+            return !idRefused;
+        });
+    switch (RunOptionTable(list, 3, {MainlineOption()}, listId, HelpText(kUsage, kDescription))) {
+        case kLoopDone:
+            break;
+        case kLoopHelp:
+            return false;
+        case kLoopFailed:
+            if (idRefused) break;
             AppendSyntaxBlock(kUsage);
             return false;
-        }
     }
     if (!m_idGiven) {
         m_message.Append("Changelist ID is missing.\n");

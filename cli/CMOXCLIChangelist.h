@@ -35,8 +35,10 @@ protected:
     // empty); false with the error appended. The changelist is owned by the
     // command afterwards.
     bool FetchChangelist(const CZQString& mainline, const CZQString& user);
-    // Parses a ListID argument; false with the routine's text appended.
-    bool ParseListId(const CZQString& arg);
+    // Parses a ListID argument; false with the routine's text in error.
+    bool ParseListId(const CZQString& arg, CZQString& error);
+    // The -p entry of the option tables: the mainline, marked given.
+    CMOXCLIOption MainlineOption();
 
     CZQString m_mainlineArg;  // -p
     bool m_mainlineGiven = false;

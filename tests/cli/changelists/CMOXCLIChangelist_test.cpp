@@ -64,6 +64,10 @@ TEST_F(ChangelistParse, RefusedOptionListsSayWhyAndShowTheSyntax) {
         {"ccl", {"x5"},
          "commitchangelist error: changelist id expects a valid number.\nChangelist ID is missing.\n" + commitSyntax},
         {"ccl", {"5", "-q"}, "commitchangelist error: The entered -q option is not supported.\n" + commitSyntax},
+        // A lone "-" is a ListID.
+        {"ccl", {"-"},
+         "commitchangelist error: changelist id expects a valid number.\nChangelist ID is missing.\n" + commitSyntax},
+        {"ccl", {"5", "-"}, "commitchangelist error: Too many arguments.\n" + commitSyntax},
     };
     for (const Row& row : rows) {
         bool ok = true;
@@ -83,6 +87,8 @@ TEST_F(ChangelistParse, RefusedOptionListsSayWhyAndShowTheSyntax) {
         {"ecl", {"5", "-r", "-f"}, "file match expected.\n"},
         {"lcl", {"-u"}, "lschangelist error: changelist user expected.\n\nSyntax:\ntmox lschangelist"},
         {"lcl", {"-k"}, "The entered -k option is not supported.\n"},
+        {"lcl", {"5", "-"}, "lschangelist error: changelist id expects a valid number.\n\nSyntax:\n"},
+        {"ecl", {"-", "5"}, "editchangelist error: changelist id expects a valid number.\n\nSyntax:\n"},
     };
     for (const Part& row : parts) {
         bool ok = true;
