@@ -2,10 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWebSettings>
@@ -22,6 +19,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/views/QFreeImageHandler.h"
+#include "gui/mainframe/CMOXDocWindow.h"
 #include "platform/qt/QtLinkEvents.h"
 
 namespace {
@@ -105,6 +103,14 @@ bool MOXWarnOfMalformedSettings() {
     return true;
 }
 
+void MOXShutDownDesktopClient(CMOXApplication& app, CMOXDocWindow* window) {
+    if (window->IsDockedUIMode()) window->slotactionWindowCloseAll(true);
+    delete window;
+    app.UnregisterURLEventHandler();
+    MOXUnloadAllResources();
+    QWebSettings::clearMemoryCaches();
+}
+
 int MOXRunDesktopClient(CMOXApplication& app) {
     // Qt sets the C library's locale from the environment; the core's texts
     // and numbers expect the C locale, and take the user's conventions from Qt.
@@ -131,19 +137,24 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXApplication::GetApplicationDirectory(folder);
     QCoreApplication::addLibraryPath(ToQString(folder));
 
-    // Until the document window exists: the program's name and version.
-    QPointer<QMainWindow> window = new QMainWindow;
-    auto* label = new QLabel(QApplication::applicationName() + QStringLiteral(" ") +
-                             QApplication::applicationVersion());
-    label->setAlignment(Qt::AlignCenter);
-    window->setCentralWidget(label);
+    auto* window = new CMOXDocWindow;
     app.RegisterURLEventHandler();
+    MOXSetMainProgramIcon(window);
     window->setWindowTitle(QStringLiteral("Tavrin MOX"));
     window->setMinimumSize(500, 375);
-    window->show();
+    if (window->IsDockedUIMode()) {
+        if (window->WasSavedMaximized())
+            window->showMaximized();
+        else
+            window->show();
+    }
+    window->SetCommandLineLink(link);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(window, &QObject::destroyed, &app, &QCoreApplication::quit);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetShowNewsOnLogin(flags.ShowNewsOnLogin());
+    if (!window->InitAfterShow()) {
+        MOXShutDownDesktopClient(app, window);
+        return 0;
+    }
 
     CZQString version;
     if (flags.WhatsNewVersion(version)) {
@@ -152,9 +163,6 @@ int MOXRunDesktopClient(CMOXApplication& app) {
         MOXStoreLastVersionRun(version);
     }
     const int status = app.exec();
-    delete window;
-    app.UnregisterURLEventHandler();
-    MOXUnloadAllResources();
-    QWebSettings::clearMemoryCaches();
+    MOXShutDownDesktopClient(app, window);
     return status;
 }

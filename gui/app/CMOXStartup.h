@@ -7,6 +7,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXApplication;
+class CMOXDocWindow;
 class QWidget;
 
 // The three settings that steer start-up; a missing file or key reads empty.
@@ -37,5 +38,8 @@ void MOXShowWhatsNew(const CZQString& folder, QWidget* parent);
 // (it is then left as it is); true when it warned.
 bool MOXWarnOfMalformedSettings();
 
+// Closes the document windows, deletes the main window and frees what
+// start-up loaded.
+void MOXShutDownDesktopClient(CMOXApplication& app, CMOXDocWindow* window);
 // Runs the client after the application object exists; the exit code.
 int MOXRunDesktopClient(CMOXApplication& app);

@@ -177,12 +177,7 @@ CMOXConfigureConnectionDlg::CMOXConfigureConnectionDlg(CMOXClientDoc* doc, QWidg
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Tavrin MOX Login"));
-    if (g_ppixmapMain) {
-        QIcon icon(*g_ppixmapMain);
-        for (QPixmap* size : {g_ppixmapMain32, g_ppixmapMain48, g_ppixmapMain128})
-            if (size) icon.addPixmap(*size);
-        setWindowIcon(icon);
-    }
+    MOXSetMainProgramIcon(this);
     if (g_ppixmapConnectBanner) {
         VRQt_SetPixmapOnLabel(m_labelConnectBanner, *g_ppixmapConnectBanner,
                               g_ppixmapConnectBanner2x ? *g_ppixmapConnectBanner2x : *g_ppixmapConnectBanner);

@@ -1,6 +1,8 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 
+#include <QIcon>
 #include <QImage>
+#include <QWidget>
 #include <QtGlobal>
 #include <iterator>
 
@@ -888,5 +890,14 @@ bool MOXUnloadAllResources() {
     for (QPixmap*& entry : g_ppixmapFile) MOXUnloadSingleResource(entry);
     for (const IconRow& row : kMainSet) MOXUnloadSingleResource(*row.slot);
     for (const IconRow& row : kToolbarSet) MOXUnloadSingleResource(*row.slot);
+    return true;
+}
+
+bool MOXSetMainProgramIcon(QWidget* window) {
+    if (!g_ppixmapMain || !window) return false;
+    QIcon icon(*g_ppixmapMain);
+    for (QPixmap* size : {g_ppixmapMain32, g_ppixmapMain48, g_ppixmapMain128})
+        if (size) icon.addPixmap(*size);
+    window->setWindowIcon(icon);
     return true;
 }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QPixmap>
+
+class QWidget;
 #include <QString>
 
 // The main set, in loading order.
@@ -434,3 +436,6 @@ bool MOXLoadToolbarResources(bool);
 bool MOXUnloadAllResources();
 // Deletes the slot's pixmap, if any, and sets it to null; always true.
 bool MOXUnloadSingleResource(QPixmap*& slot);
+// The window's icon becomes the main program pixmap with its 32-, 48- and
+// 128-pixel variants; false (icon unchanged) when the pixmap is not loaded.
+bool MOXSetMainProgramIcon(QWidget* window);

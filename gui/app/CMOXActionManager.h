@@ -1,0 +1,44 @@
+// CMOXActionManager: the main window's command set and its enabling. So far
+// it holds the commands the main window's own menus show (exit, the
+// Information and status bar toggles, the Window menu's commands); each
+// command's triggered signal reaches the main window's slot of the same name
+// ("slotaction" and the command).
+#pragma once
+
+#include <QObject>
+
+
+class CMOXChangelistsPane;
+class CMOXDocWindow;
+class QAction;
+
+class CMOXActionManager : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CMOXActionManager(CMOXDocWindow* mainWindow);
+
+    // The UI mode the commands work in.
+    void SetIsDockedMode(bool docked) { m_docked = docked; }
+    bool IsDockedMode() const { return m_docked; }
+    // Connects the pane's focus signals once.
+    void RegisterPendingChangelists(CMOXChangelistsPane* pane);
+    // Enables the commands for the user's rights; without a login the main
+    // window's login text is cleared.
+    void InitializeForSecurity();
+
+    QAction* actionExit = nullptr;
+    QAction* actionViewActivityLog = nullptr;
+    QAction* actionViewPendingChangelists = nullptr;
+    QAction* actionStatusBar = nullptr;
+    QAction* actionWindowCloseAll = nullptr;
+    QAction* actionWindowTile = nullptr;
+    QAction* actionWindowCascade = nullptr;
+
+private:
+    QAction* Make(const char* text, const char* tip, const char* shortcut, bool checkable, const char* slot);
+
+    CMOXDocWindow* m_mainWindow;
+    CMOXChangelistsPane* m_pendingChangelists = nullptr;
+    bool m_docked = true;
+};

@@ -1,0 +1,21 @@
+#include "gui/app/CMOXGUIPopupMenu.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "gui/app/CMOXActionManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+void CMOXGUIPopupMenu::CreateMainMenu(CMOXActionManager& actions) {
+    QMenuBar* bar = m_mainWindow->menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(actions.actionExit);
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->addAction(actions.actionViewActivityLog);
+    view->addAction(actions.actionViewPendingChangelists);
+    view->addAction(actions.actionStatusBar);
+    m_windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    m_windowMenu->addAction(actions.actionWindowCloseAll);
+    m_windowMenu->addAction(actions.actionWindowTile);
+    m_windowMenu->addAction(actions.actionWindowCascade);
+}

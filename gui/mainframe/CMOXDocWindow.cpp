@@ -1,0 +1,274 @@
+// The main window's lifecycle: construction and Init, show, events, close,
+// the Exit command and destruction; the Information window's tabs and the
+// status bar.
+#include "gui/mainframe/CMOXDocWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalMapper>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+
+const char* const g_cpszStatusConnecting = "Connecting...";
+const char* const g_cpszStatusConnected = "Connected.";
+const char* const g_cpszStatusConnectCancelled = "Connect cancelled.";
+const char* const g_cpszStatusNotConnected = "Not connected.";
+
+namespace {
+
+const char kActivityLogTab[] = "Activity Log";
+const char kPendingChangelistsTab[] = "Pending Changelists";
+
+// A page of the Information tabs: the pane in a vertical layout, margin 2.
+QWidget* MakeInformationPage(QWidget* pane) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(pane);
+    return page;
+}
+
+}  // namespace
+
+CMOXDocWindow::CMOXDocWindow()
+    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(this) {
+    Init();
+}
+
+void CMOXDocWindow::Init() {
+    m_refreshAllowed = false;
+    GetSavedOptions(false);
+    m_mainMenu = new CMOXGUIPopupMenu(this);
+    m_mainMenu->CreateMainMenu(m_actionManager);
+    m_actionManager.SetIsDockedMode(m_dockedUIMode);
+    if (m_appWidth > 0 && m_appHeight > 0) resize(m_appWidth, m_appHeight);
+    move(m_appX, m_appY);
+    QtEnsureWidgetVisibleOnDesktop(this);
+    BuildInformationWindow();
+    m_actionManager.RegisterPendingChangelists(m_changelistsPane);
+    m_actionManager.InitializeForSecurity();
+    BuildStatusBar();
+
+    m_mdiArea = new QMdiArea;
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    m_mdiArea->setMinimumHeight(120);
+    m_windowMapper = new QSignalMapper(this);
+    if (m_dockedUIMode)
+        m_informationWindow->SetDockedUIMode();
+    else
+        m_informationWindow->SetTopLevelUIMode();
+    AdjustMinimumSizesForMaximizedWindow(true);
+}
+
+void CMOXDocWindow::BuildInformationWindow() {
+    m_informationTabs = new QTabWidget;
+    m_informationTabs->setFocusPolicy(Qt::NoFocus);
+    m_informationTabs->setTabPosition(QTabWidget::North);
+    m_informationTabs->setTabShape(QTabWidget::Triangular);
+    m_activityLogPane = new CMOXActivityLog;
+    m_activityLogPane->setReadOnly(true);
+    m_activityLogPane->setUndoRedoEnabled(false);
+    m_activityLogPane->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_changelistsPane = new CMOXChangelistsPane(this, CZQString(), nullptr);
+    m_activityLogPage = MakeInformationPage(m_activityLogPane);
+    m_changelistsPage = MakeInformationPage(m_changelistsPane);
+    m_informationWindow = new CMOXDockWidget(QStringLiteral("Information"), this, m_informationTabs,
+                                             m_informationGeometry);
+    m_informationWindow->setObjectName(QStringLiteral("Information"));
+    connect(m_informationWindow, &CMOXDockWidget::signalWasClosed, this, &CMOXDocWindow::slotInformationPaneClosed);
+    ShowInformationTabs();
+    m_actionManager.actionViewActivityLog->setChecked(m_showActivityLog);
+    m_actionManager.actionViewPendingChangelists->setChecked(m_showPendingChangelists);
+    if (m_informationTabs->count() > 0) {
+        if (m_informationTab != -1 && m_informationTab < m_informationTabs->count())
+            m_informationTabs->setCurrentIndex(m_informationTab);
+    } else {
+        m_informationWindow->hide();
+    }
+}
+
+// The tabs the saved flags show, in their fixed order.
+void CMOXDocWindow::ShowInformationTabs() {
+    m_informationTabs->clear();
+    if (m_showActivityLog) m_informationTabs->addTab(m_activityLogPage, QString::fromUtf8(kActivityLogTab));
+    if (m_showPendingChangelists)
+        m_informationTabs->addTab(m_changelistsPage, QString::fromUtf8(kPendingChangelistsTab));
+}
+
+void CMOXDocWindow::BuildStatusBar() {
+    if (m_dockedUIMode)
+        statusBar()->setVisible(m_showStatusbar);
+    else
+        emit signalShowSourceViewStatusBars(m_showStatusbar);
+    m_actionManager.actionStatusBar->setChecked(m_showStatusbar);
+    m_loginLabel = new QLabel;
+    m_selectionLabel = new QLabel;
+    m_workDirLabel = new QLabel;
+    statusBar()->addPermanentWidget(m_loginLabel);
+    SetStatusLoginText(CZQString());
+    statusBar()->addPermanentWidget(m_selectionLabel);
+    statusBar()->addPermanentWidget(m_workDirLabel);
+    slotSetStatusWorkDirText(QString());
+}
+
+void CMOXDocWindow::show() {
+    QWidget::show();
+    // Native full screen is entered once per run.
+    if (m_appFullScreen) {
+        m_appFullScreen = false;
+        showFullScreen();
+    }
+}
+
+void CMOXDocWindow::showToolTip(const QString& text) {
+    if (m_dockedUIMode)
+        statusBar()->showMessage(text);
+    else
+        emit signalShowStatusBarMessage(text);
+}
+
+bool CMOXDocWindow::MayRunTimerWork() const {
+    return m_refreshAllowed && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+}
+
+bool CMOXDocWindow::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Resize)
+        AdjustMinimumSizesForMaximizedWindow(false);
+    return result;
+}
+
+QList<CVRMDIWindow*> CMOXDocWindow::GetWindowList() const {
+    QList<CVRMDIWindow*> windows;
+    if (m_dockedUIMode && m_mdiArea) {
+        for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+            if (auto* window = qobject_cast<CVRMDIWindow*>(sub->widget())) windows.append(window);
+    } else {
+        for (QWidget* widget : m_topLevelWindows)
+            if (auto* window = qobject_cast<CVRMDIWindow*>(widget)) windows.append(window);
+    }
+    return windows;
+}
+
+void CMOXDocWindow::StopTimers() {
+    m_refreshAllowed = false;
+    if (m_autoRefreshTimer) m_autoRefreshTimer->stop();
+    if (m_delayedDisconnectTimer) m_delayedDisconnectTimer->stop();
+}
+
+void CMOXDocWindow::closeEvent(QCloseEvent* event) {
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    StopTimers();
+    if (!GetWindowList().isEmpty()) QCoreApplication::sendPostedEvents();
+    if (!SetSavedOptions())
+        VRMessageBox("Error saving your configuration information to the configuration file.", this,
+                     QMessageBox::NoIcon);
+    for (CVRMDIWindow* window : GetWindowList()) window->close();
+    if (m_informationWindow) m_informationWindow->close();
+    QWidget::closeEvent(event);
+}
+
+void CMOXDocWindow::slotactionExit() {
+    if (!m_dockedUIMode) {
+        SetSavedOptions();
+        slotactionWindowCloseAll(false);
+    }
+    close();
+}
+
+CMOXDocWindow::~CMOXDocWindow() {
+    StopTimers();
+    if (m_informationTabs) {
+        m_informationTabs->clear();
+        delete m_activityLogPage;
+        delete m_changelistsPage;
+    }
+    delete m_informationWindow;
+    delete m_mainMenu;
+}
+
+void CMOXDocWindow::ToggleInformationTab(bool& shown, QAction* command) {
+    shown = !shown;
+    command->setChecked(shown);
+    ShowInformationTabs();
+    if (m_dockedUIMode)
+        m_informationWindow->SetDockedUIMode();
+    else
+        m_informationWindow->SetTopLevelUIMode();
+}
+
+void CMOXDocWindow::slotactionViewActivityLog() {
+    ToggleInformationTab(m_showActivityLog, m_actionManager.actionViewActivityLog);
+}
+
+void CMOXDocWindow::slotactionViewPendingChangelists() {
+    ToggleInformationTab(m_showPendingChangelists, m_actionManager.actionViewPendingChangelists);
+}
+
+void CMOXDocWindow::slotactionStatusBar() {
+    m_showStatusbar = !m_showStatusbar;
+    m_actionManager.actionStatusBar->setChecked(m_showStatusbar);
+    if (m_dockedUIMode)
+        statusBar()->setVisible(m_showStatusbar);
+    else
+        emit signalShowSourceViewStatusBars(m_showStatusbar);
+    AdjustMinimumSizesForMaximizedWindow(true);
+}
+
+void CMOXDocWindow::slotInformationPaneClosed() {
+    m_showActivityLog = false;
+    m_showPendingChangelists = false;
+    m_actionManager.actionViewActivityLog->setChecked(false);
+    m_actionManager.actionViewPendingChangelists->setChecked(false);
+    ShowInformationTabs();
+}
+
+void CMOXDocWindow::slotactionWindowCloseAll(bool) {
+    for (CVRMDIWindow* window : GetWindowList()) window->close();
+    if (m_mdiArea) m_mdiArea->closeAllSubWindows();
+}
+
+void CMOXDocWindow::slotactionWindowTile() {
+    if (m_mdiArea) m_mdiArea->tileSubWindows();
+}
+
+void CMOXDocWindow::slotactionWindowCascade() {
+    if (m_mdiArea) m_mdiArea->cascadeSubWindows();
+}
+
+void CMOXDocWindow::slotSetStatusWorkDirText(const QString& text) {
+    if (m_workDirLabel) m_workDirLabel->setText(text);
+}
+
+bool CMOXDocWindow::InitAfterShow() {
+    m_refreshAllowed = true;
+    return true;
+}
+
+void CMOXDocWindow::SetStatusLoginText(const CZQString& userName) {
+    if (!m_loginLabel) return;
+    QString text = QStringLiteral(" Not logged in.");
+    if (!userName.IsEmpty()) text = QStringLiteral(" Logged in as: ") + ToQString(userName);
+    m_loginLabel->setText(text);
+    emit signalUpdateStatusBarLoginText(text);
+}

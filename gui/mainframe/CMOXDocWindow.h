@@ -1,0 +1,157 @@
+// CMOXDocWindow: the desktop client's main window and, at the same time, its
+// one client document. It hosts the document windows in its MDI area (docked
+// mode) or as separate windows (top-level mode), carries the Information
+// window (Activity Log and Pending Changelists), the status bar and the
+// menus, logs in and keeps the connection usable, and runs two timers: the
+// automatic refresh and the delayed-disconnect check.
+//
+// The refresh-allowed flag guards against re-entry: every long operation of
+// the window clears it while it works, and the timers, link opening and
+// refresh commands do nothing while it is clear or while a popup or modal
+// widget is active. Every successful ServerConnect is paired with one
+// CMOXComms::ServerDisconnect(false).
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "foundation/text/CZQString.h"
+#include "gui/app/CMOXActionManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+
+class CMOXActivityLog;
+class CMOXChangelistsPane;
+class CMOXDockWidget;
+class CMOXGUIPopupMenu;
+class CVRMDIWindow;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QSignalMapper;
+class QTabWidget;
+class QTimer;
+
+extern const char* const g_cpszStatusConnecting;       // "Connecting..."
+extern const char* const g_cpszStatusConnected;        // "Connected."
+extern const char* const g_cpszStatusConnectCancelled; // "Connect cancelled."
+extern const char* const g_cpszStatusNotConnected;     // "Not connected."
+
+class CMOXDocWindow : public QMainWindow, public CMOXClientDoc {
+    Q_OBJECT
+
+public:
+    CMOXDocWindow();
+    ~CMOXDocWindow() override;
+
+    virtual void Init();
+    void show();
+    // After start-up has shown the window: login, timers, the kept link;
+    // false when the program is to quit without its event loop.
+    bool InitAfterShow();
+    void showToolTip(const QString& text);
+
+    // ---- state shared with the other windows ----
+    void SetRefreshIsAllowed(bool allowed) { m_refreshAllowed = allowed; }
+    bool IsRefreshAllowed() const { return m_refreshAllowed; }
+    // Whether a timer or link may run now: refresh allowed, no popup and no
+    // modal widget active.
+    bool MayRunTimerWork() const;
+    bool IsDockedUIMode() const { return m_dockedUIMode; }
+    bool IsShowingActivityLog() const { return m_showActivityLog; }
+    bool IsShowingPendingChangelists() const { return m_showPendingChangelists; }
+    QMdiArea* GetMDIArea() const { return m_mdiArea; }
+    CMOXDockWidget* GetInformationWindow() const { return m_informationWindow; }
+    QTabWidget* GetInformationTabs() const { return m_informationTabs; }
+    CMOXActivityLog* GetActivityLogPane() const { return m_activityLogPane; }
+    CMOXChangelistsPane* GetChangelistsPane() const { return m_changelistsPane; }
+    CMOXActionManager& GetActionManager() { return m_actionManager; }
+    QLabel* GetLoginLabel() const { return m_loginLabel; }
+    QTimer* GetAutoRefreshTimer() const { return m_autoRefreshTimer; }
+    QTimer* GetDelayedDisconnectTimer() const { return m_delayedDisconnectTimer; }
+    void SetCommandLineLink(const CZQString& link) { m_commandLineLink = link; }
+    void SetShowNewsOnLogin(bool on) { m_showNewsOnLogin = on; }
+    bool IsQuitRequested() const { return m_quitRequested; }
+    bool WasSavedMaximized() const { return m_appMaximized; }
+    // The open document windows, in stacking order.
+    QList<CVRMDIWindow*> GetWindowList() const;
+
+    // ---- layout (application keys of the client settings) ----
+    bool GetSavedOptions(bool applicationGeometryOnly);
+    bool SetSavedOptions();
+    void AdjustMinimumSizesForMaximizedWindow(bool resizeIfSmaller);
+
+    // ---- login and connect ----
+    void SetStatusLoginText(const CZQString& userName);
+
+signals:
+    void signalUpdateStatusBarLoginText(const QString& text);
+    void signalShowStatusBarMessage(const QString& text);
+    void signalShowSourceViewStatusBars(bool shown);
+    void signalUpdateIssueTrackingInfo();
+    void signalForceServerDisconnectAndLogoff();
+
+public slots:
+    void slotactionExit();
+    void slotactionViewActivityLog();
+    void slotactionViewPendingChangelists();
+    void slotactionStatusBar();
+    void slotactionWindowCloseAll(bool force = false);
+    void slotactionWindowTile();
+    void slotactionWindowCascade();
+    void slotInformationPaneClosed();
+    void slotSetStatusWorkDirText(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildInformationWindow();
+    void BuildStatusBar();
+    void ShowInformationTabs();
+    void ToggleInformationTab(bool& shown, QAction* command);
+    void StopTimers();
+
+    CMOXActionManager m_actionManager;
+    QMdiArea* m_mdiArea = nullptr;
+    QSignalMapper* m_windowMapper = nullptr;
+    CMOXGUIPopupMenu* m_mainMenu = nullptr;
+    CMOXDockWidget* m_informationWindow = nullptr;
+    QTabWidget* m_informationTabs = nullptr;
+    QWidget* m_activityLogPage = nullptr;
+    QWidget* m_changelistsPage = nullptr;
+    CMOXActivityLog* m_activityLogPane = nullptr;
+    CMOXChangelistsPane* m_changelistsPane = nullptr;
+    QLabel* m_loginLabel = nullptr;
+    QLabel* m_selectionLabel = nullptr;
+    QLabel* m_workDirLabel = nullptr;
+    QPointer<QTimer> m_autoRefreshTimer;
+    QPointer<QTimer> m_delayedDisconnectTimer;
+    bool m_refreshAllowed = false;
+    bool m_inAdjustMinimumSizes = false;
+
+    // Layout values of the application window.
+    int m_appX = 1;
+    int m_appY = 1;
+    int m_appWidth = -1;
+    int m_appHeight = -1;
+    bool m_appMaximized = false;
+    bool m_appFullScreen = false;
+    bool m_showToolbar = true;
+    bool m_showStatusbar = true;
+    bool m_showActivityLog = true;
+    bool m_showPendingChangelists = false;
+    CZQString m_informationGeometry;
+    int m_informationTab = -1;
+    bool m_dockedUIMode = true;
+
+    CZQString m_commandLineLink;
+    bool m_showNewsOnLogin = false;
+    bool m_quitRequested = false;
+    bool m_upgradeRequired = false;
+    bool m_upgradeAvailable = false;
+    bool m_changingPassword = false;
+    bool m_initialSetupChecked = false;
+    QList<QWidget*> m_topLevelWindows;
+};

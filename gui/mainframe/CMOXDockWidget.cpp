@@ -1,0 +1,218 @@
+#include "gui/mainframe/CMOXDockWidget.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+namespace {
+
+constexpr int kLargestWidgetSize = 16777215;
+
+// Takes the text before the next "," off rest; false (rest kept) when there is none.
+bool TakeField(QString& rest, int& value) {
+    const int comma = rest.indexOf(QLatin1Char(','));
+    if (comma < 0) return false;
+    value = rest.left(comma).toInt();
+    rest = rest.mid(comma + 1);
+    return true;
+}
+
+}  // namespace
+
+CMOXDockWidgetContainer::CMOXDockWidgetContainer(const QString& title, QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags) {}
+
+void CMOXDockWidgetContainer::closeEvent(QCloseEvent* event) {
+    QDockWidget::closeEvent(event);
+    emit signalWasClosed();
+}
+
+CMOXDockWidget::CMOXDockWidget(const QString& title, CMOXDocWindow* mainWindow, QWidget* centralWidget,
+                               const CZQString& geometry)
+    : QMainWindow(nullptr, Qt::WindowFlags()), m_mainWindow(mainWindow) {
+    setWindowTitle(title);
+    MOXSetMainProgramIcon(this);
+    if (centralWidget) setCentralWidget(centralWidget);
+    if (!geometry.IsEmpty()) SetWindowGeometryFromString(geometry);
+}
+
+CMOXDockWidget::~CMOXDockWidget() {
+    if (m_container && parentWidget() == m_container) {
+        m_container->setWidget(nullptr);
+        setParent(nullptr);
+    }
+    delete m_container;
+}
+
+void CMOXDockWidget::SetWindowGeometryFromString(const CZQString& text) {
+    int left = 0, top = 0, width = 0, height = 0;
+    QString rest = ToQString(text);
+    int fields = 0;
+    int* targets[] = {&left, &top, &width, &height};
+    while (fields < 4 && TakeField(rest, *targets[fields])) ++fields;
+    if (!rest.isEmpty()) {
+        m_dockArea = rest.toInt();
+        if (!IsValidDockArea(m_dockArea)) {
+            m_floating = true;
+            m_dockArea = 8;
+        }
+    }
+    // A string that names no whole rectangle leaves the window's size alone.
+    if (fields < 4) return;
+    QRect rect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
+    rect.setLeft(std::max(rect.left(), geometry().left() - frameGeometry().left()));
+    rect.setTop(std::max(rect.top(), geometry().top() - frameGeometry().top()));
+    setGeometry(rect);
+}
+
+CZQString CMOXDockWidget::GetWindowGeometryString() const {
+    const bool docked = m_mainWindow && m_mainWindow->IsDockedUIMode();
+    const QRect rect = (m_container && docked) ? m_container->geometry() : geometry();
+    const int area = (docked && IsValidDockArea(m_dockArea)) ? m_dockArea : -1;
+    const QString text = QStringLiteral("%1,%2,%3,%4,%5")
+                             .arg(rect.left())
+                             .arg(rect.top())
+                             .arg(rect.right() - rect.left() + 1)
+                             .arg(rect.bottom() - rect.top() + 1)
+                             .arg(area);
+    return CZQStringFromQString(text);
+}
+
+void CMOXDockWidget::BuildDockWidgetContainer() {
+    if (m_container) return;
+    m_container = new CMOXDockWidgetContainer(windowTitle(), m_mainWindow, Qt::WindowFlags());
+    connect(m_container, &CMOXDockWidgetContainer::signalWasClosed, this, &CMOXDockWidget::signalWasClosed);
+    m_container->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    m_container->setObjectName(objectName() + QStringLiteral("_dock"));
+    m_container->setMinimumSize(400, 150);
+    if (IsValidDockArea(m_dockArea) && m_mainWindow)
+        m_mainWindow->addDockWidget(static_cast<Qt::DockWidgetArea>(m_dockArea), m_container);
+    m_container->setGeometry(geometry());
+}
+
+void CMOXDockWidget::ConnectContainer(bool on) {
+    if (on) {
+        connect(m_container, &QDockWidget::dockLocationChanged, this, &CMOXDockWidget::slotDockLocationChanged);
+        connect(m_container, &QDockWidget::topLevelChanged, this, &CMOXDockWidget::slotTopLevelChanged);
+    } else {
+        disconnect(m_container, &QDockWidget::dockLocationChanged, this, &CMOXDockWidget::slotDockLocationChanged);
+        disconnect(m_container, &QDockWidget::topLevelChanged, this, &CMOXDockWidget::slotTopLevelChanged);
+    }
+}
+
+bool CMOXDockWidget::MainWindowShowsATab() const {
+    return m_mainWindow && (m_mainWindow->IsShowingActivityLog() || m_mainWindow->IsShowingPendingChangelists());
+}
+
+void CMOXDockWidget::SetDockedUIMode() {
+    BuildDockWidgetContainer();
+    if (parentWidget() != m_container) {
+        if (m_floating) {
+            m_container->setFloating(true);
+            m_container->setGeometry(geometry());
+        } else if (IsValidDockArea(m_dockArea) && m_mainWindow) {
+            m_mainWindow->addDockWidget(static_cast<Qt::DockWidgetArea>(m_dockArea), m_container);
+        }
+        setParent(m_container);
+        m_container->setWidget(this);
+        ConnectContainer(true);
+    }
+    if (!MainWindowShowsATab()) {
+        m_container->hide();
+        return;
+    }
+    m_container->show();
+    QMainWindow::show();
+}
+
+void CMOXDockWidget::SetTopLevelUIMode() {
+    BuildDockWidgetContainer();
+    if (parentWidget()) {
+        const QRect rect = m_container->geometry();
+        m_container->setWidget(nullptr);
+        setParent(nullptr);
+        m_container->hide();
+        ConnectContainer(false);
+        setGeometry(rect);
+        delete m_container;
+        m_container = nullptr;
+    }
+    if (MainWindowShowsATab())
+        QMainWindow::show();
+    else
+        QMainWindow::hide();
+}
+
+void CMOXDockWidget::slotTopLevelChanged(bool floating) {
+    m_floating = floating;
+    if (floating) m_dockArea = -1;
+    if (m_mainWindow && m_mainWindow->IsDockedUIMode()) m_mainWindow->AdjustMinimumSizesForMaximizedWindow(true);
+    if (floating) {
+        setMaximumSize(kLargestWidgetSize, kLargestWidgetSize);
+        if (m_container) m_container->setMaximumSize(kLargestWidgetSize, kLargestWidgetSize);
+    } else if (m_container) {
+        const QPoint inside = mapTo(m_container, QPoint(0, 0));
+        m_offsetX = inside.x();
+        m_offsetY = inside.y();
+    }
+}
+
+void CMOXDockWidget::slotDockLocationChanged(Qt::DockWidgetArea area) { m_dockArea = static_cast<int>(area); }
+
+void CMOXDockWidget::show() {
+    if (m_container && m_mainWindow && m_mainWindow->IsDockedUIMode()) {
+        m_container->show();
+        m_mainWindow->AdjustMinimumSizesForMaximizedWindow(true);
+    }
+    QMainWindow::show();
+}
+
+void CMOXDockWidget::hide() {
+    if (m_container) m_container->hide();
+    if (m_mainWindow) m_mainWindow->AdjustMinimumSizesForMaximizedWindow(true);
+    QMainWindow::hide();
+}
+
+void CMOXDockWidget::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    emit signalWasClosed();
+}
+
+int CMOXDockWidget::GetCurrentDockArea() const {
+    if (!m_container || !m_mainWindow || !m_mainWindow->IsDockedUIMode()) return 0;
+    return static_cast<int>(m_mainWindow->dockWidgetArea(m_container));
+}
+
+QSize CMOXDockWidget::MinimumSizeHint() const {
+    if (m_container && m_mainWindow && m_mainWindow->IsDockedUIMode()) return m_container->minimumSizeHint();
+    return minimumSizeHint();
+}
+
+void CMOXDockWidget::SetMaximumWidth(int width, bool resize) {
+    width -= m_offsetX;
+    width = std::max(width, minimumSizeHint().width());
+    if (width < minimumWidth()) {
+        setFixedWidth(width);
+        return;
+    }
+    if (width == maximumWidth()) return;
+    setMaximumWidth(width);
+    if (resize) QMainWindow::resize(width, height());
+}
+
+void CMOXDockWidget::SetMaximumHeight(int height, bool resize) {
+    height -= m_offsetY;
+    height = std::max(height, minimumSizeHint().height());
+    if (height < minimumHeight()) {
+        setFixedHeight(height);
+        return;
+    }
+    if (height == maximumHeight()) return;
+    setMaximumHeight(height);
+    if (resize) QMainWindow::resize(width(), height);
+}

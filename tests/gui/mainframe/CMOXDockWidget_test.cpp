@@ -1,0 +1,144 @@
+// The Information window: its geometry string read and written, the width
+// cap, the close report of its dock container, and the main window's
+// Information tabs from the saved flags.
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+class CMOXDockWidgetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void geometryStringsRead() {
+        mainwintest::WriteSettings({});
+        CMOXDocWindow main;
+        const QRect untouched(33, 44, 555, 166);
+        const struct {
+            const char* text;
+            QRect rect;
+            bool floating;
+            int area;
+        } rows[] = {
+            {"10,600,900,200,8", QRect(10, 600, 900, 200), false, 8},
+            {"10,600,900,200,1", QRect(10, 600, 900, 200), false, 1},
+            {"10,600,900,200,-1", QRect(10, 600, 900, 200), true, 8},
+            {"10,600,900,200,3", QRect(10, 600, 900, 200), true, 8},
+            {"2", untouched, false, 2},
+            {"5", untouched, true, 8},
+        };
+        for (const auto& row : rows) {
+            CMOXDockWidget dock(QStringLiteral("Information"), &main, nullptr, CZQString());
+            dock.setGeometry(untouched);
+            dock.SetWindowGeometryFromString(row.text);
+            QCOMPARE(dock.geometry(), row.rect);
+            QCOMPARE(dock.IsFloating(), row.floating);
+            QCOMPARE(dock.GetDockArea(), row.area);
+        }
+    }
+
+    void emptyStringLeavesThePlacement() {
+        mainwintest::WriteSettings({});
+        CMOXDocWindow main;
+        CMOXDockWidget dock(QStringLiteral("Information"), &main, nullptr, CZQString());
+        QVERIFY(!dock.IsFloating());
+        QCOMPARE(dock.GetDockArea(), 8);
+    }
+
+    void geometryStringWrittenPerMode() {
+        // Top-level mode writes -1 for the area; docked mode the container's
+        // rectangle and its area.
+        mainwintest::WriteSettings({});
+        CMOXDocWindow topLevel;
+        QVERIFY(!topLevel.IsDockedUIMode());
+        CMOXDockWidget dock(QStringLiteral("Information"), &topLevel, nullptr, CZQString("10,600,900,200,8"));
+        QCOMPARE(ToQString(dock.GetWindowGeometryString()), QStringLiteral("10,600,900,200,-1"));
+
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+        CMOXDocWindow docked;
+        QVERIFY(docked.IsDockedUIMode());
+        CMOXDockWidget* info = docked.GetInformationWindow();
+        QVERIFY(info->GetContainer());
+        info->GetContainer()->setGeometry(20, 30, 640, 180);
+        QCOMPARE(ToQString(info->GetWindowGeometryString()), QStringLiteral("20,30,640,180,8"));
+    }
+
+    void widthCapBelowTheMinimumFixesTheWidth() {
+        mainwintest::WriteSettings({});
+        CMOXDocWindow main;
+        CMOXDockWidget dock(QStringLiteral("Information"), &main, nullptr, CZQString());
+        dock.setMinimumWidth(300);
+        dock.SetMaximumWidth(100, false);
+        QCOMPARE(dock.maximumWidth(), dock.minimumWidth());
+        QVERIFY(dock.minimumWidth() < 300);
+        dock.setMinimumWidth(50);
+        dock.SetMaximumWidth(700, false);
+        QCOMPARE(dock.maximumWidth(), 700);
+    }
+
+    void closingTheFloatingContainerReportsTheClose() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")});
+        CMOXDocWindow main;
+        CMOXDockWidget* info = main.GetInformationWindow();
+        QSignalSpy closed(info, &CMOXDockWidget::signalWasClosed);
+        info->GetContainer()->setFloating(true);
+        QVERIFY(info->IsFloating());
+        QVERIFY(!CMOXDockWidget::IsValidDockArea(info->GetDockArea()));
+        QVERIFY(ToQString(info->GetWindowGeometryString()).endsWith(QStringLiteral(",-1")));
+        info->GetContainer()->close();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!main.IsShowingActivityLog());
+        QCOMPARE(main.GetInformationTabs()->count(), 0);
+    }
+
+    void informationTabsFollowTheSavedFlags() {
+        const struct {
+            const char* activityLog;
+            const char* pending;
+            QStringList tabs;
+        } rows[] = {
+            {nullptr, nullptr, {QStringLiteral("Activity Log")}},
+            {"true", "true", {QStringLiteral("Activity Log"), QStringLiteral("Pending Changelists")}},
+            {"false", "true", {QStringLiteral("Pending Changelists")}},
+            {"false", "false", {}},
+        };
+        for (const auto& row : rows) {
+            QStringList lines{QStringLiteral("IsDockedUIMode:true")};
+            if (row.activityLog) lines << QStringLiteral("ShowActivityLog:") + row.activityLog;
+            if (row.pending) lines << QStringLiteral("ShowPendingChangelists:") + row.pending;
+            mainwintest::WriteSettings(lines);
+            CMOXDocWindow main;
+            main.show();
+            QStringList tabs;
+            for (int i = 0; i < main.GetInformationTabs()->count(); ++i) tabs << main.GetInformationTabs()->tabText(i);
+            QCOMPARE(tabs, row.tabs);
+            QCOMPARE(main.GetInformationWindow()->GetContainer()->isVisible(), !row.tabs.isEmpty());
+        }
+    }
+
+    void closeSavesTheLayout() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"), QStringLiteral("ShowStatusbar:false"),
+                                    QStringLiteral("InformationWindowGeometry:")});
+        {
+            CMOXDocWindow main;
+            main.show();
+            main.GetInformationWindow()->GetContainer()->setGeometry(0, 300, 700, 200);
+            QVERIFY(main.close());
+        }
+        const QStringList saved = mainwintest::ReadSettings();
+        QVERIFY(saved.contains(QStringLiteral("IsDockedUIMode:true")));
+        QVERIFY(saved.contains(QStringLiteral("ShowStatusbar:false")));
+        QVERIFY(saved.contains(QStringLiteral("ShowActivityLog:true")));
+        QVERIFY(saved.contains(QStringLiteral("ShowingInformationTab:0")));
+        QVERIFY(saved.filter(QRegularExpression(QStringLiteral("^InformationWindowGeometry:-?\\d+,-?\\d+,700,200,8$")))
+                    .size() == 1);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDockWidgetTest)
+#include "CMOXDockWidget_test.moc"
