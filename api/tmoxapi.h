@@ -416,6 +416,49 @@ TMOX_API int tmox_add_user(TMOXContext* context, const char* userName, const cha
 /* Takes a user of the global directory over as a user of the server. */
 TMOX_API int tmox_retrieve_user(TMOXContext* context, const char* userName);
 
+/* ---- branch attributes, workflow states and custom fields ----
+ * The branch is the context's branch, its mainline when empty. */
+/* Fills the caller's 64-byte record with the branch's properties (the
+ * session user as the owner of a workspace branch); release its members
+ * with tmox_free_branch. */
+TMOX_API int tmox_branch_properties(TMOXContext* context, TMOXBranch* branch);
+/* Each changes one attribute of the branch: active, cached on demand,
+ * frozen, hidden, or its comment (the branch notes). */
+TMOX_API int tmox_set_branch_active(TMOXContext* context, int active);
+TMOX_API int tmox_set_branch_cacheondemand(TMOXContext* context, int cacheOnDemand);
+TMOX_API int tmox_set_branch_frozen(TMOXContext* context, int frozen);
+TMOX_API int tmox_set_branch_hidden(TMOXContext* context, int hidden);
+TMOX_API int tmox_set_branch_comment(TMOXContext* context, const char* comment);
+/* Makes the workspace branch a baseline (newType must be
+ * TMOX_BRANCH_BASELINE), or gives it a new owner; an empty owner stands for
+ * the session user, an empty new name or comment for none. */
+TMOX_API int tmox_change_branch_type(TMOXContext* context, TMOXBranchType newType, const char* currentOwner,
+                                     const char* newBranchName, const char* comment);
+TMOX_API int tmox_change_workspace_owner(TMOXContext* context, const char* currentOwner, const char* newOwner,
+                                         const char* newBranchName, const char* comment);
+/* The workflow states that are not deleted, as 24-byte records for
+ * tmox_free_statelist; the custom field definitions that are not deleted,
+ * in their display order, as 72-byte records without values for
+ * tmox_free_customfieldlist. Written only when the server sent a list. */
+TMOX_API int tmox_get_states(TMOXContext* context, TMOXState*** states, int* count);
+TMOX_API int tmox_get_customfields(TMOXContext* context, TMOXCustomField*** fields, int* count);
+/* Sets the value of the file's custom field named fieldName: text for a
+ * text, list or user field, an integer, a decimal, a date-time (seconds
+ * since 1970 UTC; a field without a time part takes noon of that local
+ * date) or a check box (checked only for 1). A field of another type gives
+ * -108 without a request; an unknown field -100. These calls leave the
+ * context's cookie as it is. */
+TMOX_API int tmox_set_customfield_text(TMOXContext* context, const char* repository, const char* fileName,
+                                       const char* fieldName, const char* value);
+TMOX_API int tmox_set_customfield_int(TMOXContext* context, const char* repository, const char* fileName,
+                                      const char* fieldName, int value);
+TMOX_API int tmox_set_customfield_float(TMOXContext* context, const char* repository, const char* fileName,
+                                        const char* fieldName, double value);
+TMOX_API int tmox_set_customfield_datetime(TMOXContext* context, const char* repository, const char* fileName,
+                                           const char* fieldName, time_t value);
+TMOX_API int tmox_set_customfield_bool(TMOXContext* context, const char* repository, const char* fileName,
+                                       const char* fieldName, int value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -145,7 +145,7 @@ public:
     // For the value conversion alone.
     void SetFieldForTest(CMOXCustomField* field, const CZQString& value);
 
-private:
+protected:
     CZQString m_fileName;
     bool m_fileNameGiven = false;
     int32_t m_fieldId = 0;

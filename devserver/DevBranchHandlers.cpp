@@ -1,6 +1,6 @@
 // Handlers for branch changes: security mode (1607), freeze and unfreeze
 // (1616, 1617), owner or type of a workspace branch (1637) and attribute
-// bits (1681). Branches must exist in the seeded repository; what the
+// bits with the branch notes (1681). Branches must exist in the seeded repository; what the
 // changes set is kept here, per mainline and branch, in memory. A frozen
 // branch cannot be frozen again (status 16), nor an unfrozen one unfrozen,
 // so that tests can read back what a change did.
@@ -38,6 +38,8 @@ struct BranchState {
     uint32_t copiedFrom = 0;
     bool baseline = false;
     std::string owner;
+    bool notesSet = false;
+    std::string notes;
 };
 
 struct State {
@@ -119,6 +121,10 @@ void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     BranchState& b = s.branches[key];
     b.flags = (b.flags & ~ask->m_mask) | (ask->m_values & ask->m_mask);
+    if (ask->m_commentGiven) {
+        b.notes = DevText(ask->m_comment);
+        b.notesSet = true;
+    }
     DevReplyOk(c, request);
 }
 
@@ -166,6 +172,8 @@ bool DevGetBranchChanges(const std::string& mainline, const std::string& branch,
     out.flags = it->second.flags;
     out.security = it->second.security;
     out.baseline = it->second.baseline;
+    out.notesSet = it->second.notesSet;
+    out.notes = it->second.notes;
     return true;
 }
 

@@ -9,6 +9,8 @@ struct DevBranchChanges {
     uint32_t flags = 0;     // attribute bits set through the change requests
     uint32_t security = 0;  // branch security mode (0 all branches, 1 own, 2 parent)
     bool baseline = false;  // made a baseline
+    bool notesSet = false;  // the notes were changed
+    std::string notes;
 };
 
 // The changes made to a branch of a mainline (names compare ignoring case);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "records/CMOXCheckoutInfo.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
+#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevWorkflowState.h"
 #include "devserver/DevServer.h"
@@ -172,6 +174,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_archiveFileID = static_cast<int32_t>(file->archiveId);
         record->SetMarkedForDeletion(file->removed);
         record->m_stateID = DevFileState(branch, spelled);
+        if (std::unique_ptr<CMOXCustomFieldValueList> values = DevCustomFieldValuesOf(branch, spelled))
+            record->SetCustomFieldValues(values.release());
         if (!file->versions.empty()) {
             const DevFileVersion& latest = file->versions.back();
             record->m_currentVersion = DevStr(latest.version);

@@ -6,12 +6,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXMainlineOptions.h"
+#include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
@@ -83,6 +85,29 @@ CMOXBranch* RemovedBranch(const std::string& mainline, const std::string& branch
     return nullptr;
 }
 
+// The type and notes of a branch made through 1565 (a seeded branch is a
+// baseline), then what the change requests set: attribute bits, notes and
+// a workspace branch made a baseline.
+void FoldBranchChanges(const std::string& mainline, const std::string& user, CMOXBranch& branch) {
+    const std::string name = DevText(branch.m_name);
+    if (!branch.IsMainline()) {
+        branch.m_type = 1;
+        CMOXBranchList made;
+        DevAppendCreatedBranches(mainline, user, false, true, made);
+        for (uint32_t i = 1; i <= made.GetCount(); ++i) {
+            const CMOXBranch* b = made.FetchMOXBranchAt(i);
+            if (!b || DevRepository::Fold(DevText(b->m_name)) != DevRepository::Fold(name)) continue;
+            branch.m_type = b->m_type;
+            branch.m_comments = b->m_comments;
+        }
+    }
+    DevBranchChanges changes;
+    if (!DevGetBranchChanges(mainline, name, changes)) return;
+    branch.m_flags |= changes.flags;
+    if (changes.baseline) branch.m_type = 1;
+    if (changes.notesSet) branch.m_comments = DevStr(changes.notes);
+}
+
 void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchProperties*>(&request);
     if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch properties request.");
@@ -95,6 +120,7 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
         return (void)c.Reply(request, response);
     }
     response.m_branch.reset(NewBranch(mainline, DevText(ask->m_branch)));
+    FoldBranchChanges(mainline, c.m_user, *response.m_branch);
     if (ask->m_wantMainlineOptions) response.m_options = DevMainlineOptionsFor(mainline);
     c.Reply(request, response);
 }
@@ -146,12 +172,68 @@ CustomFields& Fields() {
     return *fields;
 }
 
+// customfield ID TYPE ORDER CODE NAME [deleted] [time] [items=A,B,...]: a
+// definition of type 1 to 7 with its record id and order number; the first
+// such directive replaces the two built-in definitions. NAME and the items
+// take the text escapes; "time" gives a date-time field its time of day.
+bool ApplyCustomField(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    uint32_t id = 0, order = 0;
+    int32_t type = 0;
+    std::string code, name;
+    if (!(in >> id >> type >> order >> code >> name))
+        return error = "customfield needs ID TYPE ORDER CODE NAME [deleted] [time] [items=A,B,...]", false;
+    std::unique_ptr<CMOXCustomField> field(CMOXCustomFieldList::CreateCustomeFieldItem(type));
+    if (!field) return error = "customfield: TYPE is 1 to 7", false;
+    field->SetDBRecordID(id);
+    field->SetOrderNumber(order);
+    field->SetFieldCode(DevStr(code));
+    field->SetName(DevStr(DevUnescape(name)));
+    for (std::string word; in >> word;) {
+        if (word == "deleted") {
+            field->SetMarkedForDeletion(true);
+        } else if (word == "time" && type == 6) {
+            static_cast<CMOXCustomDateTimeField&>(*field).m_includeTime = true;
+        } else if (word.rfind("items=", 0) == 0 && type == 4) {
+            std::istringstream items(word.substr(6));
+            for (std::string item; std::getline(items, item, ',');)
+                static_cast<CMOXCustomListField&>(*field).m_items.AddStringToList(DevStr(DevUnescape(item)));
+        } else {
+            return error = "customfield: unknown option " + word, false;
+        }
+    }
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    static bool seeded = false;
+    if (!seeded) fields.list.EmptyListAndDeleteContents();
+    seeded = true;
+    if (fields.list.FindCustomFieldWithFieldID(id)) return error = "customfield: ID " + std::to_string(id) + " twice", false;
+    fields.list.AddCustomField(field.release());
+    return true;
+}
+
+const bool gCustomFieldDirective = DevRepository::AddDirective("customfield", ApplyCustomField);
+
 }  // namespace
 
 std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions() {
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
     return std::unique_ptr<CMOXCustomFieldList>(fields.list.Clone());
+}
+
+namespace {
+std::string ValuesKey(const std::string& branch, const std::string& path) {
+    return DevRepository::Fold(branch) + "\n" + DevRepository::Fold(path);
+}
+}  // namespace
+
+std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::string& branch, const std::string& path) {
+    CustomFields& fields = Fields();
+    std::lock_guard<std::mutex> guard(fields.lock);
+    auto it = fields.values.find(ValuesKey(branch, path));
+    if (it == fields.values.end() || !it->second) return nullptr;
+    return std::unique_ptr<CMOXCustomFieldValueList>(it->second->Clone());
 }
 
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user) {
@@ -277,8 +359,7 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, 1, "Item not found: " + path);
     }
     for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
-        const std::string key =
-            DevRepository::Fold(DevText(ask->m_branch)) + "\n" + DevRepository::Fold(DevText(*ask->m_items.GetStringAt(i)));
+        const std::string key = ValuesKey(DevText(ask->m_branch), DevText(*ask->m_items.GetStringAt(i)));
         std::unique_ptr<CMOXCustomFieldValueList>& stored = fields.values[key];
         std::unique_ptr<CMOXCustomFieldValueList> next(stored ? stored->Clone() : new CMOXCustomFieldValueList());
         std::vector<std::unique_ptr<CMOXCustomFieldValue>> changes;

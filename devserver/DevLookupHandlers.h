@@ -1,5 +1,6 @@
 // What the lookup handlers keep that the logon reply also carries: the custom
-// field definitions and the branch list of a mainline.
+// field definitions and the branch list of a mainline; and the custom field
+// values set on items, which properties report.
 #pragma once
 
 #include <memory>
@@ -7,11 +8,15 @@
 
 class CMOXBranchList;
 class CMOXCustomFieldList;
+class CMOXCustomFieldValueList;
 class CMOXStateList;
 class CMOXWorkflowList;
 
 // A copy of the custom field definitions.
 std::unique_ptr<CMOXCustomFieldList> DevCustomFieldDefinitions();
+// A copy of the values set on the item (full path) of the branch; null when
+// none were set.
+std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::string& branch, const std::string& path);
 // The mainline's branch record followed by the branches created in it.
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
 // A copy of the workflow states.
