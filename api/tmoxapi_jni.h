@@ -65,6 +65,7 @@ int jni_GetEnum(JNIEnv* env, jobject constant);
 // the value as it was.
 bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out);
 bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out);
+bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out);
 // Any ordinal is taken; false only for a null or unreadable constant.
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out);
 // A date's getTime() in whole seconds, the remainder dropped.

@@ -224,6 +224,10 @@ bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out)
 
 bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out) { return ReadOrdinal(env, constant, out); }
 
+bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out) {
+    return ReadOrdinal(env, constant, out);
+}
+
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out) {
     return ReadOrdinal(env, constant, out);
 }

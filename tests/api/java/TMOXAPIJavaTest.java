@@ -83,7 +83,14 @@ public final class TMOXAPIJavaTest {
                 "--line", "file Demo/ops/s.dat text 1 0 s\\n",
                 "--line", "file Demo/ops/lib/l.dat text 1 0 l\\n",
                 "--line", "repo Demo/ops/dest",
-                "--line", "repo Demo/ops/far"));
+                "--line", "repo Demo/ops/far",
+                "--line", "file Demo/pr/p.dat text 1 1000 main\\n",
+                "--line", "file Demo/pr/q.dat text 1 1000 q\\n",
+                "--line", "file Demo/pr/r.dat text 1 1000 r\\n",
+                "--line", "branchfile Dev Demo/pr/p.dat dev\\n",
+                "--line", "branchfile Dev Demo/pr/q.dat devq\\n",
+                "--line", "branchfile Dev Demo/pr/r.dat devr\\n",
+                "--line", "checkout bob Demo Demo/pr/r.dat exclusive /tmp/bob"));
         for (int v = 1; v <= MANY; ++v) {
             args.add("--line");
             args.add("file Demo/ops/big.log text " + v + " " + (1600000000 + v) + " " + v + "\\n");
@@ -451,7 +458,7 @@ public final class TMOXAPIJavaTest {
         Object[][] searches = {
             {"name", "b.c", List.of("b.c")},
             {"regex", ".*\\.txt", List.of("a.txt", "b.txt", "held.txt")},
-            {"user", "bob", List.of("held.txt")},
+            {"user", "bob", List.of("held.txt", "r.dat")},
         };
         for (Object[] row : searches) {
             String kind = (String) row[0];
@@ -773,6 +780,134 @@ public final class TMOXAPIJavaTest {
         checkEquals(3, TMOXAPI.eEmailType.OTHER.ordinal(), "e-mail type other");
     }
 
+    // The text of the file as the branch sees it.
+    private static String content(int cookie, String branch, String repository, String file, Path work)
+            throws Exception {
+        Path folder = Files.createTempDirectory(work, "content");
+        TMOXGetFileResult got = TMOXAPI.getFile(at(cookie, "Demo", branch), repository, file, folder.toString(),
+                                                TMOXAPI.eTimestampType.CURRENT, 0, false);
+        if (got.result != 0) return "(failed: " + TMOXAPI.getLastError(got.result) + ")";
+        return Files.readString(folder.resolve(file));
+    }
+
+    // Dev's changes carried to the mainline and the mainline's back, every
+    // form once; a file checked out in the parent is the -102 whose detail
+    // names it; a null date or an empty label refused first.
+    private static void promoteAndRebase(int cookie, Path work) throws Exception {
+        TMOXContext dev = at(cookie, "Demo", "Dev");
+        checkEquals(0, TMOXAPI.promoteFile(dev, "Demo/pr", "p.dat", "", "fix", false, false).result,
+                    "promoteFile: " + TMOXAPI.getLastError(-102));
+        checkEquals("dev\n", content(cookie, "Demo", "Demo/pr", "p.dat", work), "promoted p.dat");
+        checkEquals(-102, TMOXAPI.promoteFile(dev, "Demo/pr", "r.dat", "", "", false, false).result,
+                    "promoteFile of a file checked out in the parent");
+        String text = TMOXAPI.getLastError(-102);
+        check(text != null && text.startsWith("Promote error. : [Demo/pr/r.dat: Could not promote")
+                  && text.contains("File checked out"),
+              "the row that needs attention: " + text);
+        checkEquals(-102, TMOXAPI.promoteRepository(dev, "Demo/pr", "", "", true, false, false).result,
+                    "promoteRepository with r.dat checked out");
+        checkEquals("devq\n", content(cookie, "Demo", "Demo/pr", "q.dat", work), "promoted q.dat");
+        checkEquals(-102, TMOXAPI.promoteBranch(dev, "", "rest", true, true).result, "promoteBranch");
+        checkEquals("r\n", content(cookie, "Demo", "Demo/pr", "r.dat", work), "r.dat stays");
+
+        Object[][] rebases = {
+            {"rebaseBranch", TMOXAPI.rebaseBranch(dev, "down", "", false, false)},
+            {"rebaseBranchFromTimestamp", TMOXAPI.rebaseBranchFromTimestamp(dev, new Date(), "", "", false, false)},
+            {"rebaseBranchFromlabel", TMOXAPI.rebaseBranchFromlabel(dev, "Release", "", "", false, false)},
+            {"rebaseFile", TMOXAPI.rebaseFile(dev, "Demo/pr", "p.dat", "", false, false, "")},
+            {"rebaseFileFromTimestamp", TMOXAPI.rebaseFileFromTimestamp(dev, "Demo/pr", "p.dat", new Date(), "",
+                                                                        false, false, "")},
+            {"rebaseFileFromLabel", TMOXAPI.rebaseFileFromLabel(dev, "Demo/pr", "p.dat", "Release", "", false, false,
+                                                                "")},
+        };
+        for (Object[] row : rebases) {
+            int code = ((TMOXResult) row[1]).result;
+            checkEquals(0, code, row[0] + ": " + TMOXAPI.getLastError(code));
+        }
+        checkEquals("dev\n", content(cookie, "Dev", "Demo/pr", "p.dat", work), "p.dat on Dev after the rebases");
+
+        Object[][] refused = {
+            {"rebaseBranchFromTimestamp, null date",
+             TMOXAPI.rebaseBranchFromTimestamp(dev, null, "", "", false, false), -100},
+            {"rebaseFileFromTimestamp, null date",
+             TMOXAPI.rebaseFileFromTimestamp(dev, "Demo/pr", "p.dat", null, "", false, false, ""), -100},
+            {"rebaseBranchFromlabel, empty label", TMOXAPI.rebaseBranchFromlabel(dev, "", "", "", false, false), -100},
+            {"rebaseBranchFromSnapshot, null snapshot",
+             TMOXAPI.rebaseBranchFromSnapshot(dev, null, "", "", false, false), -100},
+            {"rebaseFileFromSnapshot, empty snapshot",
+             TMOXAPI.rebaseFileFromSnapshot(dev, "Demo/pr", "p.dat", "", "", false, false, ""), -100},
+            {"rebaseFileFromLabel, null label",
+             TMOXAPI.rebaseFileFromLabel(dev, "Demo/pr", "p.dat", null, "", false, false, ""), -100},
+            {"promoteFile, null file name", TMOXAPI.promoteFile(dev, "Demo/pr", null, "", "", false, false), -100},
+            {"promoteBranch, null context", TMOXAPI.promoteBranch(null, "", "", false, false), -101},
+            {"rebaseBranch, stale cookie", TMOXAPI.rebaseBranch(at(cookie + 1, "Demo", "Dev"), "", "", false, false),
+             -104},
+        };
+        for (Object[] row : refused) checkEquals(row[2], ((TMOXResult) row[1]).result, (String) row[0]);
+        checkEquals(cookie, dev.cookie, "promote and rebase write the cookie back");
+    }
+
+    // "subrepositories/removed ones" of the repository's properties.
+    private static String subrepoCounts(TMOXContext context, String repository) {
+        TMOXRepoPropertiesResult r = TMOXAPI.repoProperties(context, repository);
+        if (r.result != 0 || r.props == null) return "(failed: " + TMOXAPI.getLastError(r.result) + ")";
+        return r.props.totalSubrepositories + "/" + r.props.removedSubrepositories;
+    }
+
+    // Repositories made, renamed, removed, restored and destroyed; users
+    // added (the e-mail type as its ordinal) and taken over.
+    private static void repositoriesAndUsers(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        checkEquals(0, TMOXAPI.createRepo(context, "Demo/ops", "docs", "new", 0).result,
+                    "createRepo: " + TMOXAPI.getLastError(1));
+        checkEquals("3/0", subrepoCounts(context, "Demo/ops"), "docs created beside dest and far");
+        checkEquals(0, TMOXAPI.repoProperties(context, "Demo/ops/docs").result, "docs created");
+        int code = TMOXAPI.createRepo(context, "Demo/ops", "docs", "", 0).result;
+        check(code > 0, "createRepo of an existing repository: the server's status " + code);
+        checkEquals(0, TMOXAPI.renameRepo(context, "Demo/ops/docs", "manual", "", 0).result,
+                    "renameRepo: " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.repoProperties(context, "Demo/ops/manual").result, "docs renamed to manual");
+        check(TMOXAPI.repoProperties(context, "Demo/ops/docs").result != 0, "docs gone after the rename");
+        checkEquals(0, TMOXAPI.deleteRepo(context, "Demo/ops/manual", "gone", false, true, 0).result,
+                    "deleteRepo: " + TMOXAPI.getLastError(1));
+        check(TMOXAPI.repoProperties(context, "Demo/ops/manual").result != 0, "manual removed");
+        checkEquals(0, TMOXAPI.restoreRepo(context, "Demo/ops/manual", "back", true).result,
+                    "restoreRepo: " + TMOXAPI.getLastError(1));
+        checkEquals("3/0", subrepoCounts(context, "Demo/ops"), "manual restored");
+        checkEquals(0, TMOXAPI.deleteRepo(context, "Demo/ops/manual", "", true, true, 0).result, "deleteRepo, destroy");
+        check(TMOXAPI.restoreRepo(context, "Demo/ops/manual", "", false).result != 0, "a destroyed repository stays");
+
+        checkEquals(0, TMOXAPI.addUser(context, "zoe", "secret", "Zoe", "Park", "Q", "Acme", TMOXAPI.eEmailType.OTHER,
+                                       "zoe@example.com", "555-0100", "1 Main St", "new hire").result,
+                    "addUser: " + TMOXAPI.getLastError(1));
+        checkEquals(0, TMOXAPI.addUser(context, "yan", "pw2", "Yan", "Li", null, null, TMOXAPI.eEmailType.INTERNET,
+                                       null, null, null, null).result, "addUser with the optional texts null");
+        code = TMOXAPI.addUser(context, "zoe", "pw", "Z", "P", "", "", TMOXAPI.eEmailType.INTERNET, "", "", "", "").result;
+        checkEquals(86, code, "addUser of an existing user");
+        text(TMOXAPI.getLastError(code), "User zoe already exists.", "addUser of an existing user: text");
+        checkEquals(0, TMOXAPI.retrieveUser(context, "Gina").result, "retrieveUser Gina");
+        code = TMOXAPI.retrieveUser(context, "Nobody").result;
+        checkEquals(16, code, "retrieveUser of nobody");
+        text(TMOXAPI.getLastError(code), "Global user Nobody not found.", "retrieveUser of nobody: text");
+
+        Object[][] refused = {
+            {"addUser, null e-mail type", TMOXAPI.addUser(context, "x", "pw", "F", "L", "", "", null, "", "", "", ""),
+             -100},
+            {"addUser, null user name", TMOXAPI.addUser(context, null, "pw", "F", "L", "", "",
+                                                        TMOXAPI.eEmailType.INTERNET, "", "", "", ""), -100},
+            {"createRepo, null name", TMOXAPI.createRepo(context, "Demo/ops", null, "", 0), -100},
+            {"retrieveUser, null context", TMOXAPI.retrieveUser(null, "Gina"), -101},
+            {"deleteRepo, stale cookie", TMOXAPI.deleteRepo(at(cookie + 1, "Demo", "Demo"), "Demo/ops/far", "", true,
+                                                            true, 0), -104},
+        };
+        for (Object[] row : refused) checkEquals(row[2], ((TMOXResult) row[1]).result, (String) row[0]);
+        checkEquals(cookie, context.cookie, "repositories and users write the cookie back");
+    }
+
+    private static void text(String actual, String part, String what) {
+        check(actual != null && actual.contains(part), what + ": " + actual);
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -801,17 +936,20 @@ public final class TMOXAPIJavaTest {
             labels(context.cookie, work);
             changelists(context.cookie);
             fileOperations(context.cookie, work);
+            promoteAndRebase(context.cookie, work);
+            repositoriesAndUsers(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");
             checkEquals("Demo", context.Mainline, "disconnect: mainline kept");
 
-            // connectExt after the disconnect: a new session.
+            // connectExt after the disconnect: a new session, as the user
+            // the test added.
             TMOXConnectOptions options = new TMOXConnectOptions();
             options.host = "127.0.0.1";
             options.port = port;
-            options.username = "bob";
-            options.password = "pw";
+            options.username = "zoe";
+            options.password = "secret";
             TMOXContext ext = new TMOXContext("Demo", null);
             r = TMOXAPI.connectExt(options, ext);
             checkEquals(0, r.result, "connectExt: " + TMOXAPI.getLastError(r.result));

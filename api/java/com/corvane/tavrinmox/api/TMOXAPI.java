@@ -227,4 +227,66 @@ public final class TMOXAPI {
     public static native TMOXGetChangelistsResult getPendingChangelists(TMOXContext context);
 
     public static native TMOXGetChangelistsResult getPendingChangelistsForUser(TMOXContext context, String userName);
+
+    public static native TMOXResult promoteBranch(TMOXContext context, String labelToApply, String comment,
+                                                  boolean skipAutoMerge, boolean ignoreBrokenShare);
+
+    public static native TMOXResult promoteFile(TMOXContext context, String repository, String fileName,
+                                                String labelToApply, String comment, boolean skipAutoMerge,
+                                                boolean ignoreBrokenShare);
+
+    public static native TMOXResult promoteRepository(TMOXContext context, String repository, String labelToApply,
+                                                      String comment, boolean recursive, boolean skipAutoMerge,
+                                                      boolean ignoreBrokenShare);
+
+    public static native TMOXResult rebaseBranch(TMOXContext context, String comment, String labelToApply,
+                                                 boolean skipAutoMerge, boolean ignoreBrokenShare);
+
+    public static native TMOXResult rebaseBranchFromTimestamp(TMOXContext context, Date timestamp, String comment,
+                                                              String labelToApply, boolean skipAutoMerge,
+                                                              boolean ignoreBrokenShare);
+
+    public static native TMOXResult rebaseBranchFromlabel(TMOXContext context, String labelSearch, String comment,
+                                                          String labelToApply, boolean skipAutoMerge,
+                                                          boolean ignoreBrokenShare);
+
+    public static native TMOXResult rebaseBranchFromSnapshot(TMOXContext context, String snapshotBranch,
+                                                             String comment, String labelToApply,
+                                                             boolean skipAutoMerge, boolean ignoreBrokenShare);
+
+    public static native TMOXResult rebaseFile(TMOXContext context, String repository, String fileName,
+                                               String comment, boolean skipAutoMerge, boolean ignoreBrokenShare,
+                                               String labelToApply);
+
+    public static native TMOXResult rebaseFileFromTimestamp(TMOXContext context, String repository, String fileName,
+                                                            Date timestamp, String comment, boolean skipAutoMerge,
+                                                            boolean ignoreBrokenShare, String labelToApply);
+
+    public static native TMOXResult rebaseFileFromLabel(TMOXContext context, String repository, String fileName,
+                                                        String labelSearch, String comment, boolean skipAutoMerge,
+                                                        boolean ignoreBrokenShare, String labelToApply);
+
+    public static native TMOXResult rebaseFileFromSnapshot(TMOXContext context, String repository, String fileName,
+                                                           String snapshotBranch, String comment,
+                                                           boolean skipAutoMerge, boolean ignoreBrokenShare,
+                                                           String labelToApply);
+
+    public static native TMOXResult createRepo(TMOXContext context, String parentRepository,
+                                               String newRepositoryName, String comment, int changelistId);
+
+    public static native TMOXResult restoreRepo(TMOXContext context, String repositoryPath, String comment,
+                                                boolean recursive);
+
+    public static native TMOXResult renameRepo(TMOXContext context, String repositoryPath, String newName,
+                                               String comment, int changelistId);
+
+    public static native TMOXResult deleteRepo(TMOXContext context, String repositoryPath, String comment,
+                                               boolean destroy, boolean force, int changelistId);
+
+    public static native TMOXResult addUser(TMOXContext context, String userName, String password, String firstName,
+                                            String lastName, String initials, String companyName,
+                                            eEmailType emailType, String emailAddress, String phoneNumber,
+                                            String companyAddress, String note);
+
+    public static native TMOXResult retrieveUser(TMOXContext context, String userName);
 }
