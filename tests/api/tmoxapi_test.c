@@ -79,6 +79,9 @@ static int StartServer(const char* work) {
                           "--line", "file Demo/far.txt text 1 0 far\\n",
                           "--line", "file Demo/sea.txt text 1 0 sea\\n",
                           "--line", "branch Dev Demo",
+                          "--line", "customfield 1 1 2 NOTES Notes",
+                          "--line", "customfield 2 2 1 EST Estimate",
+                          "--line", "customfield 3 7 0 OLD Old deleted",
                           "--line", "branchfile Dev Demo/devonly.txt from dev\\n",
                           "--line", "branchfile Dev Demo/other.txt other in dev\\n",
                           "--line", workdir,
@@ -502,6 +505,96 @@ static void TestPromoteRebase(const TMOXContext* context) {
     }
 }
 
+/* "name type owner active cache frozen hidden [comment]" of the branch. */
+static void DescribeBranch(const TMOXBranch* b, char* out, size_t size) {
+    snprintf(out, size, "%s %d %s %d%d%d%d [%s]", b->name, b->branchType, b->owner ? b->owner : "(null)",
+             b->bActive, b->bCacheOnDemand, b->bFrozen, b->bHidden, b->comment);
+}
+
+/* Branch attributes, the state and custom field lists and the custom field
+ * setters on the branch Dev; the lists and records are given back. */
+static void TestAttributes(const TMOXContext* context) {
+    enum Call { kProps, kFrozen, kComment, kType, kOwner, kStates, kFields, kText, kInt, kFloat, kDate, kBool };
+    static const struct {
+        enum Call call;
+        const char* text; /* the field name, owner or comment */
+        int value;
+        int code;
+        const char* detail; /* the whole last-error text (null: none) */
+        const char* result; /* the branch or the names listed */
+    } kRows[] = {
+        {kProps, NULL, 0, 0, NULL, "Dev 1 (null) 1000 []"},
+        {kFrozen, NULL, 1, 0, NULL, NULL},
+        {kComment, "for the release", 0, 0, NULL, NULL},
+        {kProps, NULL, 0, 0, NULL, "Dev 1 (null) 1010 [for the release]"},
+        {kFrozen, NULL, 0, 0, NULL, NULL},
+        {kType, NULL, TMOX_BRANCH_SNAPSHOT, -100, "Invalid parameter. : [Invalid branch type specified for operation.]",
+         NULL},
+        {kOwner, "nobody", 0, 3, "Unknown user : [changebranchtype error: Unknown user.]", NULL},
+        {kStates, NULL, 0, 0, NULL, "New In Review Done Signed "},
+        {kFields, NULL, 0, 0, NULL, "Estimate Notes "},
+        {kText, "Notes", 0, 0, NULL, NULL},
+        {kInt, "Estimate", 5, 0, NULL, NULL},
+        {kFloat, "Estimate", 0, -108, "Custom Field type mismatch.", NULL},
+        {kDate, "Notes", 0, -108, "Custom Field type mismatch.", NULL},
+        /* A deleted field is found by name; the server refuses the value. */
+        {kBool, "Old", 1, 16, "General error : [setcustomfield error: Custom field not found.]", NULL},
+        {kBool, "Nope", 1, -100, "Invalid parameter. : [Could not find a custom field with the specified name.]",
+         NULL},
+        {kText, "", 0, -100, "Invalid parameter. : [Custom Field name parameter not defined.]", NULL},
+    };
+    TMOXContext dev = *context;
+    size_t i;
+    int n, code = 0;
+    dev.branch = (char*)"Dev";
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        const char* text = kRows[i].text;
+        char got[512] = "";
+        TMOXBranch branch;
+        TMOXState** states = NULL;
+        TMOXCustomField** fields = NULL;
+        int count = 0;
+        switch (kRows[i].call) {
+            case kProps:
+                code = tmox_branch_properties(&dev, &branch);
+                if (code == 0) DescribeBranch(&branch, got, sizeof got);
+                if (code == 0) tmox_free_branch(&branch);
+                break;
+            case kFrozen: code = tmox_set_branch_frozen(&dev, kRows[i].value); break;
+            case kComment: code = tmox_set_branch_comment(&dev, text); break;
+            case kType: code = tmox_change_branch_type(&dev, (TMOXBranchType)kRows[i].value, "", "", ""); break;
+            case kOwner: code = tmox_change_workspace_owner(&dev, "ann", text, "", ""); break;
+            case kStates:
+                code = tmox_get_states(&dev, &states, &count);
+                for (n = 0; code == 0 && n < count; ++n) {
+                    strncat(got, states[n]->name, sizeof got - strlen(got) - 2);
+                    strcat(got, " ");
+                }
+                tmox_free_statelist(states, count);
+                break;
+            case kFields:
+                code = tmox_get_customfields(&dev, &fields, &count);
+                for (n = 0; code == 0 && n < count; ++n) {
+                    strncat(got, fields[n]->fieldName, sizeof got - strlen(got) - 2);
+                    strcat(got, " ");
+                }
+                tmox_free_customfieldlist(fields, count);
+                break;
+            case kText: code = tmox_set_customfield_text(&dev, "Demo", "a.txt", text, "hello"); break;
+            case kInt: code = tmox_set_customfield_int(&dev, "Demo", "a.txt", text, kRows[i].value); break;
+            case kFloat: code = tmox_set_customfield_float(&dev, "Demo", "a.txt", text, 1.5); break;
+            case kDate: code = tmox_set_customfield_datetime(&dev, "Demo", "a.txt", text, 1700000000); break;
+            case kBool: code = tmox_set_customfield_bool(&dev, "Demo", "a.txt", text, kRows[i].value); break;
+        }
+        if (code != kRows[i].code) fprintf(g_diag, "attribute row %u: code %d\n", (unsigned)i, code);
+        CHECK(code == kRows[i].code);
+        CHECK_LAST_ERROR(code, kRows[i].detail);
+        if (kRows[i].result && strcmp(got, kRows[i].result) != 0)
+            fprintf(g_diag, "attribute row %u: got \"%s\"\n", (unsigned)i, got);
+        CHECK(!kRows[i].result || strcmp(got, kRows[i].result) == 0);
+    }
+}
+
 static void TestSession(const char* work) {
     TMOXContext context = NewContext("Demo");
     TMOXContext stale;
@@ -705,6 +798,7 @@ static void TestSession(const char* work) {
     CHECK(version == 3);
 
     TestPromoteRebase(&context);
+    TestAttributes(&context);
 
     /* Renaming a branch; the old name is gone. */
     {
