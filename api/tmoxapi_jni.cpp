@@ -29,22 +29,6 @@ jobject ConnectRsa(JNIEnv* env, jobject self, jstring host, jint port, jstring r
     return jni_AllocateTMOXResult(env, code);
 }
 
-// fileProperties, fileShareInfo, repoProperties: a cleared record of the
-// given size filled by the C call, its object in the result, and the
-// record's members freed whether or not the result was made.
-template <typename Record, typename Call, typename Build, typename Free>
-jobject RecordQuery(JNIEnv* env, jobject self, jobject contextObject, int recordSize, const char* className,
-                    const char* field, const char* type, Call call, Build build, Free release) {
-    Record record;
-    std::memset(&record, 0, sizeof record);
-    record.recordSize = recordSize;
-    int code = RunWithContext(env, self, contextObject,
-                              [&](TMOXContext* context) { return call(context, &record); });
-    jobject result = env ? ResultWith(env, code, className, field, type, build(env, record)) : nullptr;
-    release(&record);
-    return result;
-}
-
 const ListShape kFiles = {TMOX_JAVA_PACKAGE "TMOXSearchFileResult", TMOX_JAVA_PACKAGE "TMOXFile", "files",
                           "numOfFiles"};
 const ListShape kRepos = {TMOX_JAVA_PACKAGE "TMOXRepoListResult", TMOX_JAVA_PACKAGE "TMOXRepo", "repos",

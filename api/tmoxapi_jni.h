@@ -207,6 +207,8 @@ jobjectArray BuildObjectArray(JNIEnv* env, const char* className, Record** list,
 }
 
 jobject jni_AllocateTMOXFile(JNIEnv* env, const TMOXFile& file);
+jobject jni_AllocateTMOXBranch(JNIEnv* env, const TMOXBranch& branch);
+jobject jni_AllocateTMOXCustomField(JNIEnv* env, const TMOXCustomField& field);
 jobject jni_allocateTMOXRepo(JNIEnv* env, const TMOXRepo& repo);
 jobject jni_allocateTMOXShareInfo(JNIEnv* env, const ShareInfo& info);
 jobject jni_AllocateTMOXGetBranchesResult(JNIEnv* env, int code, TMOXBranch** branches, int count);
@@ -216,9 +218,11 @@ jobject jni_AllocateTMOXListRootRepoResult(JNIEnv* env, int code, char* rootRepo
 // A String array of the C texts; with release, frees them on every path.
 jobjectArray NewStringArray(JNIEnv* env, char** texts, int count, bool release);
 // A result object holding one value object (or an array and its count);
-// null when the value was not built or not stored.
+// null when the value was not built or not stored. Not strict: the result
+// object whatever became of its fields (a value not built leaves its field
+// unset).
 jobject ResultWith(JNIEnv* env, int code, const char* className, const char* field, const char* type,
-                   jobject value, const char* countField = nullptr, int count = 0);
+                   jobject value, const char* countField = nullptr, int count = 0, bool strict = true);
 
 // ---- the shape of a native method ----
 // The context of one native call: read from the Java object, written back
@@ -279,11 +283,13 @@ jobject ResultOf(JNIEnv* env, jobject self, jobject contextObject, Call call) {
 
 // Where a list query's result goes: the result class, the element class,
 // and the array and count fields, set in that order.
+// Not strict: the result object whatever became of its fields.
 struct ListShape {
     const char* resultClass;
     const char* elementClass;
     const char* arrayField;
     const char* countField;
+    bool strict = true;
 };
 
 // A list query's result: one object per C record (strict: a failed slot
@@ -300,7 +306,7 @@ jobject ListResult(JNIEnv* env, int code, const ListShape& shape, Record** list,
     if (!env) return nullptr;
     std::string type = std::string("[L") + shape.elementClass + ";";
     return ResultWith(env, code, shape.resultClass, shape.arrayField, type.c_str(), array, shape.countField,
-                      count);
+                      count, shape.strict);
 }
 
 // The list queries: a null list and a count of 0 handed to the C call
@@ -313,6 +319,23 @@ jobject ListQuery(JNIEnv* env, jobject self, jobject contextObject, const ListSh
     int code = RunWithContext(env, self, contextObject,
                               [&](TMOXContext* context) { return call(context, &list, &count); });
     return ListResult(env, code, shape, list, count, build, release);
+}
+
+// fileProperties, fileShareInfo, repoProperties, branchProperties: a
+// cleared record of the given size filled by the C call, its object in the
+// result, and the record's members freed whether or not the result was
+// made.
+template <typename Record, typename Call, typename Build, typename Free>
+jobject RecordQuery(JNIEnv* env, jobject self, jobject contextObject, int recordSize, const char* className,
+                    const char* field, const char* type, Call call, Build build, Free release) {
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.recordSize = recordSize;
+    int code = RunWithContext(env, self, contextObject,
+                              [&](TMOXContext* context) { return call(context, &record); });
+    jobject result = env ? ResultWith(env, code, className, field, type, build(env, record)) : nullptr;
+    release(&record);
+    return result;
 }
 
 }  // namespace tmoxjni

@@ -594,16 +594,16 @@ jobject jni_allocateTMOXShareInfo(JNIEnv* env, const ShareInfo& info) {
 }
 
 jobject ResultWith(JNIEnv* env, int code, const char* className, const char* field, const char* type,
-                   jobject value, const char* countField, int count) {
+                   jobject value, const char* countField, int count, bool strict) {
     jobject object = jni_AllocateTMOXResult(env, code, className);
     if (!object) {
         if (value) env->DeleteLocalRef(value);
         return nullptr;
     }
     FieldWriter f(env, object);
-    f.Object(field, type, value);
+    if (strict || value) f.Object(field, type, value);
     if (countField) f.Int(countField, count);
-    return Finished(env, object, f);
+    return strict ? Finished(env, object, f) : object;
 }
 
 jobject jni_AllocateTMOXGetBranchesResult(JNIEnv* env, int code, TMOXBranch** branches, int count) {

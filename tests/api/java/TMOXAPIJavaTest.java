@@ -1,5 +1,10 @@
 import com.corvane.tavrinmox.api.TMOXAPI;
 import com.corvane.tavrinmox.api.TMOXBranch;
+import com.corvane.tavrinmox.api.TMOXBranchPropertiesResult;
+import com.corvane.tavrinmox.api.TMOXCustomField;
+import com.corvane.tavrinmox.api.TMOXGetCustomFieldsResult;
+import com.corvane.tavrinmox.api.TMOXGetStatesResult;
+import com.corvane.tavrinmox.api.TMOXState;
 import com.corvane.tavrinmox.api.TMOXChangelist;
 import com.corvane.tavrinmox.api.TMOXFileHistoryItem;
 import com.corvane.tavrinmox.api.TMOXFileHistoryResult;
@@ -36,6 +41,7 @@ import java.util.ArrayList;
 import java.util.Date;
 import java.util.List;
 import java.util.Objects;
+import java.util.function.Supplier;
 
 /**
  * The Java interface of libtmoxapi against the devserver ($TMOX_DEVSERVER).
@@ -90,12 +96,21 @@ public final class TMOXAPIJavaTest {
                 "--line", "branchfile Dev Demo/pr/p.dat dev\\n",
                 "--line", "branchfile Dev Demo/pr/q.dat devq\\n",
                 "--line", "branchfile Dev Demo/pr/r.dat devr\\n",
-                "--line", "checkout bob Demo Demo/pr/r.dat exclusive /tmp/bob"));
+                "--line", "checkout bob Demo Demo/pr/r.dat exclusive /tmp/bob",
+                "--line", "customfield 1 1 3 NOTES Notes",
+                "--line", "customfield 2 2 1 EST Estimate",
+                "--line", "customfield 3 3 2 COST Cost",
+                "--line", "customfield 6 6 4 DUE Due",
+                "--line", "customfield 8 7 5 DONE Done",
+                "--line", "customfield 9 1 0 OLD Old deleted"));
         for (int v = 1; v <= MANY; ++v) {
             args.add("--line");
             args.add("file Demo/ops/big.log text " + v + " " + (1600000000 + v) + " " + v + "\\n");
         }
+        Path states = work.resolve("states.txt");
+        Files.writeString(states, "state 1 - New\nstate 2 deleted Old\nstate 3 - Done\ndescription 3 All finished\n");
         ProcessBuilder builder = new ProcessBuilder(args);
+        builder.environment().put("TMOX_DEVSERVER_STATES", states.toString());
         builder.redirectError(ProcessBuilder.Redirect.INHERIT);
         Process server = builder.start();
         BufferedReader out = new BufferedReader(new InputStreamReader(server.getInputStream(), StandardCharsets.UTF_8));
@@ -908,6 +923,132 @@ public final class TMOXAPIJavaTest {
         check(actual != null && actual.contains(part), what + ": " + actual);
     }
 
+    // "name active cached frozen hidden type owner [comment]" of the
+    // context's branch.
+    private static String properties(TMOXContext context) {
+        TMOXBranchPropertiesResult r = TMOXAPI.branchProperties(context);
+        if (r.result != 0) return "(failed: " + TMOXAPI.getLastError(r.result) + ")";
+        if (r.branch == null) return "(no branch object)";
+        TMOXBranch b = r.branch;
+        return b.name + " " + (b.bActive ? 1 : 0) + (b.bCacheOnDemand ? 1 : 0) + (b.bFrozen ? 1 : 0)
+            + (b.bHidden ? 1 : 0) + " " + b.branchType + " " + b.owner + " [" + b.comment + "]";
+    }
+
+    // Each branch attribute set and read back; a workspace branch's owner
+    // and type changed; the server's refusal; a null branch type.
+    private static void branchAttributes(int cookie) {
+        TMOXContext dev = at(cookie, "Demo", "Dev");
+        checkEquals("Dev 1000 BASELINE null []", properties(dev), "Dev's properties");
+        // Each row's call runs when the row is reached.
+        Object[][] rows = {
+            {"frozen", (Supplier<TMOXResult>) () -> TMOXAPI.setBranchFrozen(dev, true), "Dev 1010 BASELINE null []"},
+            {"hidden", (Supplier<TMOXResult>) () -> TMOXAPI.setBranchHidden(dev, true), "Dev 1011 BASELINE null []"},
+            {"inactive", (Supplier<TMOXResult>) () -> TMOXAPI.setBranchActive(dev, false), "Dev 0011 BASELINE null []"},
+            {"cached", (Supplier<TMOXResult>) () -> TMOXAPI.setBranchCacheOnDemand(dev, true),
+             "Dev 0111 BASELINE null []"},
+            {"comment", (Supplier<TMOXResult>) () -> TMOXAPI.setBranchComment(dev, "release \ud83d\ude00"),
+             "Dev 0111 BASELINE null [release \ud83d\ude00]"},
+        };
+        for (Object[] row : rows) {
+            @SuppressWarnings("unchecked")
+            TMOXResult r = ((Supplier<TMOXResult>) row[1]).get();
+            checkEquals(0, r.result, "setBranch " + row[0] + ": " + TMOXAPI.getLastError(1));
+            checkEquals(row[2], properties(dev), "Dev " + row[0]);
+        }
+        TMOXAPI.setBranchFrozen(dev, false);
+        TMOXAPI.setBranchHidden(dev, false);
+        TMOXAPI.setBranchActive(dev, true);
+        TMOXAPI.setBranchCacheOnDemand(dev, false);
+        checkEquals(0, TMOXAPI.setBranchComment(dev, null).result, "setBranchComment, no comment");
+        checkEquals("Dev 1000 BASELINE null []", properties(dev), "Dev as before");
+        checkEquals(cookie, dev.cookie, "the branch attributes write the cookie back");
+
+        checkEquals(0, TMOXAPI.createBranch(at(cookie, "Demo", null), "Demo", "Ws", "my work",
+                                            TMOXAPI.eTMOXBranchType.WORKSPACE, false).result, "createBranch Ws");
+        TMOXContext ws = at(cookie, "Demo", "Ws");
+        checkEquals("Ws 1000 WORKSPACE ann [my work]", properties(ws), "a workspace branch's properties");
+        checkEquals(0, TMOXAPI.changeWorkspaceOwner(ws, "", null, "", "").result,
+                    "changeWorkspaceOwner to the session user: " + TMOXAPI.getLastError(1));
+        int code = TMOXAPI.changeWorkspaceOwner(ws, "ann", "nobody", "", "").result;
+        checkEquals(3, code, "changeWorkspaceOwner to an unknown user");
+        text(TMOXAPI.getLastError(code), "Unknown user.", "changeWorkspaceOwner to an unknown user: text");
+        checkEquals(-100, TMOXAPI.changeBranchType(ws, null, "", "", "").result, "changeBranchType, null type");
+        checkEquals(0, TMOXAPI.changeBranchType(ws, TMOXAPI.eTMOXBranchType.BASELINE, null, "", "settled").result,
+                    "changeBranchType: " + TMOXAPI.getLastError(1));
+        checkEquals("Ws 1000 BASELINE null [my work]", properties(ws), "Ws made a baseline");
+        code = TMOXAPI.changeBranchType(ws, TMOXAPI.eTMOXBranchType.BASELINE, "ann", "", "").result;
+        checkEquals(16, code, "changeBranchType of a baseline");
+        text(TMOXAPI.getLastError(code), "The branch is not a workspace branch.", "changeBranchType of a baseline: text");
+
+        TMOXBranchPropertiesResult failed = TMOXAPI.branchProperties(at(cookie + 1, "Demo", "Dev"));
+        checkEquals(-104, failed.result, "branchProperties, stale cookie");
+        check(failed.branch != null && failed.branch.name == null && failed.branch.branchType == TMOXAPI.eTMOXBranchType.WORKSPACE,
+              "branchProperties, stale cookie: the cleared record's object");
+        checkEquals(-101, TMOXAPI.setBranchHidden(null, true).result, "setBranchHidden, null context");
+    }
+
+    // The states and custom field definitions in their order, the deleted
+    // ones left out; every value type set on a file and read back; a field
+    // of another type, an unknown field and a null date refused.
+    private static void statesAndCustomFields(int cookie) {
+        TMOXContext context = at(cookie, "Demo", "Demo");
+        TMOXGetStatesResult states = TMOXAPI.getStates(context);
+        checkEquals(0, states.result, "getStates: " + TMOXAPI.getLastError(states.result));
+        List<String> got = new ArrayList<>();
+        if (states.states != null)
+            for (TMOXState st : states.states) got.add(st.stateID + " " + st.name + " [" + st.description + "]");
+        checkEquals(List.of("1 New []", "3 Done [All finished]"), got, "the states");
+        checkEquals(2, states.numOfStates, "the states: count");
+
+        TMOXGetCustomFieldsResult fields = TMOXAPI.getCustomFields(context);
+        checkEquals(0, fields.result, "getCustomFields: " + TMOXAPI.getLastError(fields.result));
+        got = new ArrayList<>();
+        if (fields.customFields != null)
+            for (TMOXCustomField f : fields.customFields) got.add(f.fieldID + " " + f.fieldName + " " + f.fieldType);
+        checkEquals(List.of("2 Estimate INTEGER", "3 Cost FLOAT", "1 Notes TEXT", "6 Due DATETIME", "8 Done CHECKBOX"),
+                    got, "the custom field definitions");
+        checkEquals(5, fields.numOfCustomFields, "the custom field definitions: count");
+
+        String notes = "hello \ud83d\ude00";
+        Date due = new Date(1700000000000L);
+        Object[][] rows = {
+            {"text", TMOXAPI.setCustomFieldText(context, "Demo/pr", "q.dat", "Notes", notes), 0},
+            {"integer", TMOXAPI.setCustomFieldInt(context, "Demo/pr", "q.dat", "Estimate", -42), 0},
+            {"decimal", TMOXAPI.setCustomFieldFloat(context, "Demo/pr", "q.dat", "Cost", 2.5), 0},
+            {"date", TMOXAPI.setCustomFieldDateTime(context, "Demo/pr", "q.dat", "Due", due), 0},
+            {"check box", TMOXAPI.setCustomFieldBool(context, "Demo/pr", "q.dat", "Done", true), 0},
+            {"integer into a text field", TMOXAPI.setCustomFieldInt(context, "Demo/pr", "q.dat", "Notes", 1), -108},
+            {"check box into a date field", TMOXAPI.setCustomFieldBool(context, "Demo/pr", "q.dat", "Due", true), -108},
+            {"unknown field", TMOXAPI.setCustomFieldInt(context, "Demo/pr", "q.dat", "Nope", 1), -100},
+            {"null date", TMOXAPI.setCustomFieldDateTime(context, "Demo/pr", "q.dat", "Due", null), -100},
+            {"null field name", TMOXAPI.setCustomFieldText(context, "Demo/pr", "q.dat", null, "x"), -100},
+            {"null context", TMOXAPI.setCustomFieldFloat(null, "Demo/pr", "q.dat", "Cost", 1.0), -101},
+        };
+        for (Object[] row : rows) {
+            int code = ((TMOXResult) row[1]).result;
+            checkEquals(row[2], code, "setCustomField " + row[0] + ": " + TMOXAPI.getLastError(code));
+        }
+        checkEquals(cookie, context.cookie, "a refused date still writes the context back");
+        TMOXFilePropertiesResult props = TMOXAPI.fileProperties(context, "Demo/pr", "q.dat");
+        java.util.Map<String, TMOXCustomField> values = new java.util.HashMap<>();
+        if (props.Props != null && props.Props.customFields != null)
+            for (TMOXCustomField f : props.Props.customFields) values.put(f.fieldName, f);
+        check(values.size() == 5, "the file's custom fields: " + values.keySet());
+        if (values.size() == 5) {
+            checkEquals(notes, values.get("Notes").fieldValue_Text, "Notes read back");
+            checkEquals(-42, values.get("Estimate").fieldValue_Int, "Estimate read back");
+            checkEquals(2.5, values.get("Cost").fieldValue_Float, "Cost read back");
+            check(values.get("Due").fieldValue_DateTime != null, "Due read back as a date");
+            check(values.get("Done").fieldValue_Boolean, "Done read back");
+        }
+        TMOXGetStatesResult stale = TMOXAPI.getStates(at(cookie + 1, "Demo", "Demo"));
+        checkEquals(-104, stale.result, "getStates, stale cookie");
+        check(stale.states != null && stale.states.length == 0 && stale.numOfStates == 0, "getStates failed: empty");
+        TMOXGetCustomFieldsResult none = TMOXAPI.getCustomFields(null);
+        checkEquals(-101, none.result, "getCustomFields, null context");
+        check(none.customFields != null && none.customFields.length == 0, "getCustomFields failed: empty");
+    }
+
     public static void main(String[] args) throws Exception {
         Path work = Files.createTempDirectory("tmoxapi-java");
         Process server = startServer(work);
@@ -938,6 +1079,8 @@ public final class TMOXAPIJavaTest {
             fileOperations(context.cookie, work);
             promoteAndRebase(context.cookie, work);
             repositoriesAndUsers(context.cookie);
+            branchAttributes(context.cookie);
+            statesAndCustomFields(context.cookie);
 
             TMOXAPI.disconnect(context);
             checkEquals(-1, context.cookie, "disconnect: cookie");

@@ -289,4 +289,41 @@ public final class TMOXAPI {
                                             String companyAddress, String note);
 
     public static native TMOXResult retrieveUser(TMOXContext context, String userName);
+
+    public static native TMOXBranchPropertiesResult branchProperties(TMOXContext context);
+
+    public static native TMOXResult setBranchActive(TMOXContext context, boolean active);
+
+    public static native TMOXResult setBranchCacheOnDemand(TMOXContext context, boolean cacheOnDemand);
+
+    public static native TMOXResult setBranchFrozen(TMOXContext context, boolean frozen);
+
+    public static native TMOXResult setBranchHidden(TMOXContext context, boolean hidden);
+
+    public static native TMOXResult setBranchComment(TMOXContext context, String comment);
+
+    public static native TMOXResult changeBranchType(TMOXContext context, eTMOXBranchType newType,
+                                                     String currentOwner, String newBranchName, String comment);
+
+    public static native TMOXResult changeWorkspaceOwner(TMOXContext context, String currentOwner, String newOwner,
+                                                         String newBranchName, String comment);
+
+    public static native TMOXGetStatesResult getStates(TMOXContext context);
+
+    public static native TMOXGetCustomFieldsResult getCustomFields(TMOXContext context);
+
+    public static native TMOXResult setCustomFieldText(TMOXContext context, String repository, String fileName,
+                                                       String fieldName, String value);
+
+    public static native TMOXResult setCustomFieldInt(TMOXContext context, String repository, String fileName,
+                                                      String fieldName, int value);
+
+    public static native TMOXResult setCustomFieldFloat(TMOXContext context, String repository, String fileName,
+                                                        String fieldName, double value);
+
+    public static native TMOXResult setCustomFieldDateTime(TMOXContext context, String repository, String fileName,
+                                                           String fieldName, Date value);
+
+    public static native TMOXResult setCustomFieldBool(TMOXContext context, String repository, String fileName,
+                                                       String fieldName, boolean value);
 }

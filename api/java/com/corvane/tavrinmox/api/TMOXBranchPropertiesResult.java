@@ -1,0 +1,5 @@
+package com.corvane.tavrinmox.api;
+
+public class TMOXBranchPropertiesResult extends TMOXResult {
+    public TMOXBranch branch;
+}
