@@ -37,6 +37,8 @@ public:
     void SetChangeTypeArgs() { m_request.m_makeBaseline = 1; }
     // The workspace branch gets a new owner.
     void SetChangeOwnerArgs(const CZQString& newOwner) { m_request.m_newOwner = newOwner; }
+    // Nobody is asked: a baseline refused for workspace ancestors fails.
+    bool AsksAboutRelatedBranches() const override { return false; }
 };
 
 class CMOXAPILsState : public CMOXAPICommand<CMOXCLILsState> {

@@ -677,7 +677,7 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
     bool ok = SendForStatus(m_request, errorText, status);
-    if (!ok && status == kCmdStatusWorkspaceAncestors && m_request.m_makeBaseline) {
+    if (!ok && status == kCmdStatusWorkspaceAncestors && m_request.m_makeBaseline && AsksAboutRelatedBranches()) {
         if (!PU::PromptForConfirmation(
                 "The selected branch has ancestors that are also workspace branches.\n"
                 "These branches will also need to be made baselines.\n\n"

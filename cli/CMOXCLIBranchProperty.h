@@ -92,6 +92,9 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
+    // Whether a baseline refused for workspace ancestors asks to make them
+    // baselines too; without the question the refusal stands.
+    virtual bool AsksAboutRelatedBranches() const { return true; }
 
     CMOXRequestChangeBranchType m_request;
     bool m_commentNeeded = true;

@@ -8,7 +8,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
 #include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
@@ -27,6 +29,7 @@ constexpr uint8_t kStatusMainlineNotFound = 1;
 constexpr uint8_t kStatusBadRequest = 11;
 constexpr uint8_t kStatusGeneral = 16;
 constexpr uint8_t kStatusBranchNotFound = 45;
+constexpr uint8_t kStatusWorkspaceAncestors = 170;
 constexpr uint32_t kFrozen = 0x1;
 constexpr uint32_t kCaseSensitive = 0x20;
 // The bits a client may change.
@@ -128,6 +131,31 @@ void HandleSetBranchAttributes(DevConnection& c, CZQRequest& request) {
     DevReplyOk(c, request);
 }
 
+// The workspace branches made through 1565 above the branch, nearest first,
+// that were not made baselines since (s locked).
+std::vector<std::string> WorkspaceAncestors(DevConnection& c, const std::string& mainline, const std::string& branch,
+                                            const State& s) {
+    CMOXBranchList made;
+    DevAppendCreatedBranches(mainline, c.m_user, false, true, made);
+    auto find = [&made](auto matches) -> const CMOXBranch* {
+        for (uint32_t i = 1; i <= made.GetCount(); ++i)
+            if (const CMOXBranch* b = made.FetchMOXBranchAt(i); b && matches(*b)) return b;
+        return nullptr;
+    };
+    std::vector<std::string> out;
+    const CMOXBranch* at =
+        find([&](const CMOXBranch& b) { return DevRepository::Fold(DevText(b.m_name)) == DevRepository::Fold(branch); });
+    while (at && out.size() <= made.GetCount()) {
+        const uint32_t parent = at->m_parentBranchID;
+        at = find([&](const CMOXBranch& b) { return b.GetDBRecordID() == parent; });
+        if (!at || at->m_type != 0) break;
+        auto held = s.branches.find(DevRepository::Fold(mainline) + "|" + DevRepository::Fold(DevText(at->m_name)));
+        if (held != s.branches.end() && held->second.baseline) break;
+        out.push_back(DevText(at->m_name));
+    }
+    return out;
+}
+
 void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeBranchType*>(&request);
     if (!ask) return (void)c.ReplyError(request, kStatusBadRequest, "Malformed request.");
@@ -145,6 +173,13 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
     event.when = static_cast<int64_t>(std::time(nullptr));
     event.oldOwner = b.owner.empty() ? DevText(ask->m_currentOwner) : b.owner;
     if (ask->m_makeBaseline) {
+        // Workspace branches above it become baselines with it, when asked.
+        const std::vector<std::string> above = WorkspaceAncestors(c, mainline, DevText(ask->m_branch), s);
+        if (!above.empty() && !ask->m_includeRelated)
+            return (void)c.ReplyError(request, kStatusWorkspaceAncestors,
+                                      "The branch has workspace branches above it: " + above.front() + ".");
+        for (const std::string& name : above)
+            s.branches[DevRepository::Fold(mainline) + "|" + DevRepository::Fold(name)].baseline = true;
         b.baseline = true;
         event.type = kMOXEventBranchTypeChange;
         event.oldType = 0;

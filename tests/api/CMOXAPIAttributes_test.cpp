@@ -103,6 +103,28 @@ TEST_F(InterfaceBranchAttributes, AWorkspaceBranchGetsAnOwnerThenBecomesABaselin
         << LastError(mainline);
 }
 
+TEST_F(InterfaceBranchAttributes, AWorkspaceBranchBelowAnotherIsNotMadeABaselineAlone) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Mine", "", TMOX_BRANCH_WORKSPACE, 0)) << LastError(1);
+    At("Demo", "Mine");
+    ASSERT_EQ(0, tmox_create_branch(&m_context, "Demo", "Sub", "", TMOX_BRANCH_WORKSPACE, 0)) << LastError(1);
+    // Nobody is asked whether the branch above may change too: the call
+    // fails with the server's answer and changes nothing.
+    At("Demo", "Sub");
+    const int code = tmox_change_branch_type(&m_context, TMOX_BRANCH_BASELINE, "", "", "");
+    EXPECT_EQ(170, code);
+    EXPECT_NE(std::string::npos, LastError(code).find("The branch has workspace branches above it: Mine."))
+        << LastError(code);
+    EXPECT_EQ("Sub 0 0 ann 10000 []", Properties(&m_context));
+    At("Demo", "Mine");
+    EXPECT_EQ("Mine 0 0 ann 10000 []", Properties(&m_context));
+    // From the top down it works.
+    ASSERT_EQ(0, tmox_change_branch_type(&m_context, TMOX_BRANCH_BASELINE, "", "", "")) << LastError(1);
+    At("Demo", "Sub");
+    ASSERT_EQ(0, tmox_change_branch_type(&m_context, TMOX_BRANCH_BASELINE, "", "", "")) << LastError(1);
+    EXPECT_EQ("Sub 1 0 (null) 10000 []", Properties(&m_context));
+}
+
 TEST_F(InterfaceBranchAttributes, TheChecksComeFirst) {
     TMOXBranch branch;
     struct Case {

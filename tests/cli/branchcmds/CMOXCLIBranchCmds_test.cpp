@@ -558,6 +558,27 @@ TEST_F(BranchCmdServerTest, PropertiesShowAfterChanges) {
     EXPECT_NE(std::string::npos, attrib.out.find("\n  Comments:        ")) << attrib.out;
 }
 
+// A workspace branch below another becomes a baseline only with the one
+// above it: answered no, nothing changes; answered yes, both change.
+TEST_F(BranchCmdServerTest, BaselineWithWorkspaceAncestorsAsksFirst) {
+    ASSERT_EQ(0, Tmox({"mkbranch", "Mine", "Main", "-bMain", "-sworkspace", "-c-"}).exitCode);
+    ASSERT_EQ(0, Tmox({"mkbranch", "Sub", "Main", "-bMine", "-sworkspace", "-c-"}).exitCode);
+    const std::vector<std::string> baseline = {"changebranchtype", "Sub", "-pMain", "-oann", "-sbaseline", "-c-"};
+    auto no = Tmox(baseline, "n\n");
+    EXPECT_EQ(0, no.exitCode) << no.err;
+    EXPECT_NE(std::string::npos, no.out.find("Do you want to make all related branches baselines?")) << no.out;
+    EXPECT_NE(std::string::npos, (no.out + no.err).find("Branch type not changed.")) << no.out << no.err;
+    auto yes = Tmox(baseline, "y\n");
+    EXPECT_EQ(0, yes.exitCode) << yes.err;
+    // Both are baselines now: neither can be made one again.
+    for (const char* branch : {"Sub", "Mine"}) {
+        SCOPED_TRACE(branch);
+        auto again = Tmox({"changebranchtype", branch, "-pMain", "-oann", "-sbaseline", "-c-"});
+        EXPECT_EQ(1, again.exitCode);
+        EXPECT_EQ(0u, again.err.find("changebranchtype error: The branch is not a workspace branch.")) << again.err;
+    }
+}
+
 // Freezing is kept by the server: a second freeze is refused until an
 // unfreeze, and the attribute command freezes the same way.
 TEST_F(BranchCmdServerTest, FreezeStateIsKeptBetweenRuns) {
