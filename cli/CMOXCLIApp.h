@@ -76,6 +76,9 @@ public:
     // error says why (the refusing reply kept in it).
     std::unique_ptr<CZQRequestResponse> Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
                                                  CMOXCLIExchangeError& error);
+    // The same with the given handler of the interim messages.
+    std::unique_ptr<CZQRequestResponse> Exchange(CZQRequest& request, CMOXCLIStatusCallback interim,
+                                                 CMOXCLIExchangeError& error);
     // The judgement of a whole reply: kNone when it answers the request (type
     // and id) without its failure flag; kServerError with the reply's status
     // and text when the flag is set; kNotForRequest with status 16 otherwise.

@@ -339,9 +339,13 @@ bool CMOXCLIApp::SendRequestAndReceiveResponse(CZQRequest* request, CZQRequestRe
 
 std::unique_ptr<CZQRequestResponse> CMOXCLIApp::Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
                                                          CMOXCLIExchangeError& error) {
+    return Exchange(request, mode == CMOXCLIExchangeMode::kQuiet ? StatusCallbackFuncAuthOnly : StatusCallbackFunc,
+                    error);
+}
+
+std::unique_ptr<CZQRequestResponse> CMOXCLIApp::Exchange(CZQRequest& request, CMOXCLIStatusCallback callback,
+                                                         CMOXCLIExchangeError& error) {
     error = CMOXCLIExchangeError();
-    const StatusCallback callback =
-        mode == CMOXCLIExchangeMode::kQuiet ? StatusCallbackFuncAuthOnly : StatusCallbackFunc;
     uint8_t status = kCmdStatusOK;
     if (!SendRequestDontWaitForResponse(&request, error.text, &status, callback)) {
         error.failure = CMOXCLIExchangeFailure::kNotSent;

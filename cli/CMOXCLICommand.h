@@ -149,6 +149,13 @@ public:
         std::unique_ptr<CZQRequestResponse> reply = ExchangeReply(request, mode, error);
         return CMOXCLIExchangeResult<Reply>(std::move(reply), std::move(error));
     }
+    // The same, with the command's own handler of the interim messages.
+    template <class Reply>
+    static CMOXCLIExchangeResult<Reply> Exchange(CZQRequest& request, CMOXCLIStatusCallback interim) {
+        CMOXCLIExchangeError error;
+        std::unique_ptr<CZQRequestResponse> reply = ExchangeReply(request, interim, error);
+        return CMOXCLIExchangeResult<Reply>(std::move(reply), std::move(error));
+    }
     // Records a failed exchange: its status becomes the command status, and
     // prefix (when given) and its text are appended to the message buffer.
     // Returns false.
@@ -529,6 +536,8 @@ protected:
 private:
     // The untyped half of Exchange (the application object's exchange).
     static std::unique_ptr<CZQRequestResponse> ExchangeReply(CZQRequest& request, CMOXCLIExchangeMode mode,
+                                                             CMOXCLIExchangeError& error);
+    static std::unique_ptr<CZQRequestResponse> ExchangeReply(CZQRequest& request, CMOXCLIStatusCallback interim,
                                                              CMOXCLIExchangeError& error);
     // The issue-tracker link settings of a repository (one property request).
     bool FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,

@@ -74,6 +74,12 @@ std::unique_ptr<CZQRequestResponse> CMOXCLICommand::ExchangeReply(CZQRequest& re
     return theCLIapp.Exchange(request, mode, error);
 }
 
+std::unique_ptr<CZQRequestResponse> CMOXCLICommand::ExchangeReply(CZQRequest& request,
+                                                                  CMOXCLIStatusCallback interim,
+                                                                  CMOXCLIExchangeError& error) {
+    return theCLIapp.Exchange(request, interim, error);
+}
+
 bool CMOXCLICommand::FailExchange(const CMOXCLIExchangeError& error, const char* prefix) {
     m_lastCommandStatus = error.status;
     if (prefix) m_message.Append(prefix);

@@ -16,6 +16,8 @@
 #include "protocol/CZQRequest.h"
 #include "records/MOXCmdStatus.h"
 
+class CZQRequestStatusResponse;
+
 // How an exchange failed.
 enum class CMOXCLIExchangeFailure : uint8_t {
     kNone,
@@ -35,6 +37,11 @@ enum class CMOXCLIExchangeFailure : uint8_t {
 // Whether an exchange shows the server's interim texts on standard error
 // (re-authentication calls are answered either way).
 enum class CMOXCLIExchangeMode : uint8_t { kShowProgress, kQuiet };
+
+// What an exchange does with the server's interim status messages instead,
+// when a command gives its own handler (it answers re-authentication calls
+// itself).
+using CMOXCLIStatusCallback = void (*)(CZQRequestStatusResponse*);
 
 // The one error value of an exchange. status is never kCmdStatusOK; text is
 // the server's text, else the status's default text, and empty only when an

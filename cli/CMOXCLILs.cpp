@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIProgress.h"
@@ -207,100 +208,67 @@ void CMOXCLILs::AppendFileLine(CZQString& out, const CZQString& name, const CZQS
 }
 
 bool CMOXCLILs::Parse(const CZQStringList& list) {
-    const uint32_t count = list.GetCount();
-    if (count < 3) return true;
+    if (list.GetCount() < 3) return true;
     BeginParse("ls");
-    bool ok = true;
-    for (uint32_t i = 3; ok && i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
+    using PU = CMOXCLIParseUtils;
+    const std::vector<CMOXCLIOption> options = {
+        OptOwnText('a',
+                   [this](const CZQString& value, CZQString& error) {
+                       int32_t type = 0;
+                       if (!PU::ParseEventType(value, type, error)) return false;
+                       m_eventType = type;
+                       return true;
+                   }),
+        OptBranch('b', m_branch),
+        OptOwnText('c',
+                   [this](const CZQString& value, CZQString& error) {
+                       int32_t id = 0;
+                       if (!PU::ParseCustomFieldValue(value, id, m_customFieldValue, error)) return false;
+                       m_customFieldId = static_cast<uint32_t>(id);
+                       return true;
+                   }),
+        OptOwnText('e', [this](const CZQString& value, CZQString& error) {
+            return PU::ParseEventExpression(value, m_commentText, error);
+        }),
+        OptText('f', "filtername", m_filterName),
+        OptOwnText('l', [this](const CZQString& value, CZQString& error) {
+            return PU::ParseLabelExpression(value, m_labelText, error);
+        }),
+        OptOwnText('m',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseMatchCaseOption(value, "MatchCase", m_caseSensitiveFileName,
+                                                       m_caseSensitiveComment, m_caseSensitiveLabel, error);
+                   }),
+        OptRepository('p', "repository", m_repository),
+        OptYesNo('r', "recursive", m_recursive),
+        OptText('s', "status search", m_statusLetters),
+        OptOwnText('u',
+                   [this](const CZQString& value, CZQString& error) {
+                       bool sso = false, exAuth = false;
+                       CZQString folder;
+                       return PU::ParseUser(value, m_checkoutUser, nullptr, sso, exAuth, folder, error);
+                   }),
+        OptYesNo('v', "version", m_showVersions),
+        OptYesNo('w', "symlink", m_showWorkingDirs),
+        OptOwnText('x',
+                   [this](const CZQString& value, CZQString& error) {
+                       return PU::ParseMatchCaseOption(value, "ParseAsRegularExp", m_regexFileName, m_regexComment,
+                                                       m_regexLabel, error);
+                   }),
+    };
+    // One item: a later one is refused while the first one holds a name.
+    const WordHandler item = [this](const CZQString& word) {
+        if (!m_item.IsEmpty()) {
+            m_message.Append("Too many files or repositories.\n");
+            return false;
+        }
         CZQString error;
-        if (letter == 0) {
-            if (!m_item.IsEmpty()) {
-                m_message.Append("Too many files or repositories.\n");
-                ok = false;
-            } else {
-                ok = CMOXCLIParseUtils::ParseRepository(arg, "file/repository", m_item, error, false);
-            }
-            if (!ok) m_message.Append(error.GetSafeStringPtr());
-            continue;
-        }
-        const CZQString value = OptionValue(arg);
-        switch (letter) {
-            case 'a': {
-                int32_t type = 0;
-                ok = CMOXCLIParseUtils::ParseEventType(value, type, error);
-                if (ok) m_eventType = type;
-                break;
-            }
-            case 'b':
-                ok = CMOXCLIParseUtils::ParseBranch(value, m_branch, nullptr, error);
-                break;
-            case 'c': {
-                int32_t id = 0;
-                ok = CMOXCLIParseUtils::ParseCustomFieldValue(value, id, m_customFieldValue, error);
-                if (ok) m_customFieldId = static_cast<uint32_t>(id);
-                break;
-            }
-            case 'e':
-                ok = CMOXCLIParseUtils::ParseEventExpression(value, m_commentText, error);
-                break;
-            case 'f':
-                ok = CMOXCLIParseUtils::ParseString(value, "filtername", m_filterName, error, false);
-                break;
-            case 'h': {
-                std::string help = std::string("\nSyntax:\n") + kUsage + kDescription1 + kDescription2;
-                SetHelp(help.c_str());
-                return false;
-            }
-            case 'l':
-                ok = CMOXCLIParseUtils::ParseLabelExpression(value, m_labelText, error);
-                break;
-            case 'm':
-                ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "MatchCase", m_caseSensitiveFileName,
-                                                             m_caseSensitiveComment, m_caseSensitiveLabel,
-                                                             error);
-                break;
-            case 'p':
-                ok = CMOXCLIParseUtils::ParseRepository(value, "repository", m_repository, error, true);
-                break;
-            case 'r':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "recursive", m_recursive, error);
-                break;
-            case 's':
-                ok = CMOXCLIParseUtils::ParseString(value, "status search", m_statusLetters, error, false);
-                break;
-            case 'u': {
-                bool sso = false, exAuth = false;
-                CZQString folder;
-                ok = CMOXCLIParseUtils::ParseUser(value, m_checkoutUser, nullptr, sso, exAuth, folder, error);
-                break;
-            }
-            case 'v':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "version", m_showVersions, error);
-                break;
-            case 'w':
-                ok = CMOXCLIParseUtils::ParseBoolOption(value, "symlink", m_showWorkingDirs, error);
-                break;
-            case 'x':
-                ok = CMOXCLIParseUtils::ParseMatchCaseOption(value, "ParseAsRegularExp", m_regexFileName,
-                                                             m_regexComment, m_regexLabel, error);
-                break;
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                ok = false;
-                break;
-        }
-        if (!ok) m_message.Append(error.GetSafeStringPtr());
-    }
-    if (!ok) AppendSyntaxBlock(kUsage);
-    return ok;
+        if (PU::ParseRepository(word, "file/repository", m_item, error, false)) return true;
+        m_message.Append(error.GetSafeStringPtr());
+        return false;
+    };
+    return ParseOptionTable(list, 3, options, item, std::string("\nSyntax:\n") + kUsage + kDescription1 + kDescription2,
+                            kUsage);
 }
 
 CMOXRule* CMOXCLILs::MakeCustomFieldRule() {
@@ -473,12 +441,9 @@ bool CMOXCLILs::ProcessCommand() {
         if (filter->Rules().GetCount() > 0) search->SetFilter(filter.release());
     }
 
-    CZQRequestResponse* raw = nullptr;
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(
-        ask.get(), &raw, errorText, &status, filtered ? MOXServerAdvancedFilterProgressCallBack : nullptr);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
+    // A search ticks the progress indicator while the server works.
+    auto listed = filtered ? Exchange<CMOXRequestGetFileListResp>(*ask, MOXServerAdvancedFilterProgressCallBack)
+                           : Exchange<CMOXRequestGetFileListResp>(*ask);
 
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
@@ -487,14 +452,17 @@ bool CMOXCLILs::ProcessCommand() {
         settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
 
     EmptyBuffers();
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (sent && answer && answer->GetFileList()) {
-        ProcessResult(answer, filtered, branch, method);
+    if (listed.Complete(listed && listed->GetFileList())) {
+        ProcessResult(listed.Get(), filtered, branch, method);
         return true;
     }
-    // A reply without its list is a failed exchange.
-    if (sent) status = kCmdStatusGeneralError;
-    AddCommunicationMessage(status, errorText, ask->m_repository, branch, CZQString("ls error: "));
+    // A reply without its list, or a refusal without a status of its own, is
+    // told as the general error in its default words.
+    const CMOXCLIExchangeError& error = listed.Error();
+    const bool noServerStatus =
+        error.WrongClass() || (error.reply && error.reply->GetCommandStatus() == kCmdStatusOK);
+    AddCommunicationMessage(error.status, noServerStatus ? CZQString() : error.text, ask->m_repository, branch,
+                            CZQString("ls error: "));
     return false;
 }
 

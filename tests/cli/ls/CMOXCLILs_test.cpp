@@ -118,6 +118,9 @@ TEST(LsParse, OptionListsFillTheCommandOrFailWithTheirText) {
          }},
         {{"-aCheckIn"}, true, nullptr, [](const CMOXCLILs& c) { EXPECT_NE(0, c.m_eventType); }},
         {{"a", "b"}, false, "Too many files or repositories.", nullptr},
+        // A lone "-" is the item.
+        {{"-"}, true, nullptr, [](const CMOXCLILs& c) { EXPECT_EQ("-", Std(c.m_item)); }},
+        {{"a", "-"}, false, "Too many files or repositories.", nullptr},
         {{"-mQ"}, false, "MatchCase", nullptr},
         {{"-xFF"}, false, "ParseAsRegularExp", nullptr},
         {{"-k"}, false, "The entered -k option is not supported.", nullptr},
@@ -510,6 +513,32 @@ TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.out, "[Cloaked]\n b.bin")) << r.out;
     EXPECT_TRUE(Has(r.out, "Total listed files: 1\n")) << r.out;
+}
+
+// A refused listing or search: the server's text, or the general error when
+// the refusal carries no status of its own.
+class LsRefusedTest : public LsTest {};
+
+TEST_F(LsRefusedTest, RefusalsSayWhatTheServerSaidOrTheGeneralError) {
+    struct Row {
+        const char* type;
+        const char* status;
+        const char* option;  // "-e..." makes the listing a search
+        std::string message;
+    } rows[] = {
+        {"1557", "2", "-r", "ls error: Fault switch: error reply for request type 1557.\n"},
+        {"1557", "0", "-r", "ls error: General error!\n"},
+        {"1619", "0", "-eone", "ls error: General error!\n"},
+        {"1619", "2", "-eone", "ls error: Fault switch: error reply for request type 1619.\n"},
+    };
+    for (const Row& row : rows) {
+        m_server.Stop();
+        Start({"--fault", std::string("error-type=") + row.type, "--fault", std::string("error-status=") + row.status});
+        auto r = Ls({"-pMain", "-bMain", row.option});
+        EXPECT_EQ(1, r.exitCode) << row.type << row.status;
+        EXPECT_EQ(row.message, r.err) << row.type << row.status;
+        EXPECT_EQ("", r.out);
+    }
 }
 
 TEST_F(LsPlaceTest, WorkingDirectoryDefaultsAndErrors) {
