@@ -128,7 +128,8 @@ void CMOXAPILsChangelist::SetArgs(TMOXContext* context, const CZQString& mainlin
     m_userGiven = !user.IsEmpty();
     m_user = user;
     m_committed = committed;
-    m_pageIndex = page;
+    // Callers count pages from 1 (0 also meaning the first); the request from 0.
+    m_pageIndex = page > 0 ? page - 1 : 0;
     m_idGiven = false;
 }
 

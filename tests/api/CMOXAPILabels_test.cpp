@@ -201,9 +201,16 @@ TEST_F(InterfaceLabels, ChangelistListings) {
     EXPECT_EQ(Names{}, Changelists([&](Changelist*** l, int* n) {
                   return tmox_get_pending_changelists_for_user(x, "carl", l, n);
               }));
-    // Pages 0 and 1 are both the first page.
+    // Pages 0 and 1 are both the first page, which holds the committed one;
+    // page 2 is past it.
+    ASSERT_EQ(0, tmox_rename_file(x, "Demo", "a.txt", "renamed.txt", "", first)) << LastError(1);
+    ASSERT_EQ(0, tmox_commit_changelist(x, first)) << LastError(1);
     const Names page0 =
         Changelists([&](Changelist*** l, int* n) { return tmox_get_committed_changelists(x, 0, l, n); });
+    EXPECT_EQ(Names{"one by ann"}, page0);
+    EXPECT_EQ(Names{}, Changelists([&](Changelist*** l, int* n) {
+                  return tmox_get_committed_changelists(x, 2, l, n);
+              }));
     EXPECT_EQ(page0, Changelists([&](Changelist*** l, int* n) {
                   return tmox_get_committed_changelists(x, 1, l, n);
               }));
