@@ -3,6 +3,7 @@
 // definitions (which the custom field commands change) and the users'
 // issue-tracker log-ins. The answers come from data of this file
 // (and the seeded mainlines).
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -172,17 +173,18 @@ CustomFields& Fields() {
     return *fields;
 }
 
-// customfield ID TYPE ORDER CODE NAME [deleted] [time] [items=A,B,...]: a
-// definition of type 1 to 7 with its record id and order number; the first
-// such directive replaces the two built-in definitions. NAME and the items
-// take the text escapes; "time" gives a date-time field its time of day.
+// customfield ID TYPE ORDER CODE NAME [deleted] [time] [min=N] [max=N]
+// [items=A,B,...]: a definition of type 1 to 7 with its record id and order
+// number; the first such directive replaces the two built-in definitions.
+// NAME and the items take the text escapes; "time" gives a date-time field
+// its time of day, min and max an integer field its bounds.
 bool ApplyCustomField(const std::string& rest, std::string& error) {
     std::istringstream in(rest);
     uint32_t id = 0, order = 0;
     int32_t type = 0;
     std::string code, name;
     if (!(in >> id >> type >> order >> code >> name))
-        return error = "customfield needs ID TYPE ORDER CODE NAME [deleted] [time] [items=A,B,...]", false;
+        return error = "customfield needs ID TYPE ORDER CODE NAME [deleted] [time] [min=N] [max=N] [items=A,B,...]", false;
     std::unique_ptr<CMOXCustomField> field(CMOXCustomFieldList::CreateCustomeFieldItem(type));
     if (!field) return error = "customfield: TYPE is 1 to 7", false;
     field->SetDBRecordID(id);
@@ -194,6 +196,9 @@ bool ApplyCustomField(const std::string& rest, std::string& error) {
             field->SetMarkedForDeletion(true);
         } else if (word == "time" && type == 6) {
             static_cast<CMOXCustomDateTimeField&>(*field).m_includeTime = true;
+        } else if ((word.rfind("min=", 0) == 0 || word.rfind("max=", 0) == 0) && type == 2) {
+            auto& number = static_cast<CMOXCustomIntField&>(*field);
+            (word[1] == 'i' ? number.m_minimum : number.m_maximum) = std::atoi(word.c_str() + 4);
         } else if (word.rfind("items=", 0) == 0 && type == 4) {
             std::istringstream items(word.substr(6));
             for (std::string item; std::getline(items, item, ',');)

@@ -14,6 +14,8 @@
 
 #include "InterfaceSession.h"
 #include "api/tmoxapi.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -38,7 +40,8 @@ std::string Properties(TMOXContext* context) {
 
 class InterfaceBranchAttributes : public tmoxtest::InterfaceSession {
 protected:
-    void SetUp() override { StartSession({"mainline Demo", "branch Dev Demo"}); }
+    void SetUp() override { StartSession({"mainline Demo", "branch Dev Demo"}, m_record.ServerArgs()); }
+    tmoxtest::RequestRecord m_record;
 };
 
 TEST_F(InterfaceBranchAttributes, EachAttributeChangesTheBranchProperties) {
@@ -68,6 +71,33 @@ TEST_F(InterfaceBranchAttributes, EachAttributeChangesTheBranchProperties) {
         ASSERT_EQ(0, c.change(&m_context)) << LastError(1);
         EXPECT_EQ(c.properties, Properties(&m_context));
     }
+    // Each setter sends its attribute alone; active goes as its inverse.
+    struct Sent {
+        std::function<int(TMOXContext*)> change;
+        uint32_t mask, values;
+        bool commentGiven;
+    } sent[] = {
+        {[](TMOXContext* c) { return tmox_set_branch_active(c, 0); }, 0x4, 0x4, false},
+        {[](TMOXContext* c) { return tmox_set_branch_active(c, 1); }, 0x4, 0, false},
+        {[](TMOXContext* c) { return tmox_set_branch_frozen(c, 1); }, 0x1, 0x1, false},
+        {[](TMOXContext* c) { return tmox_set_branch_hidden(c, 0); }, 0x8, 0, false},
+        {[](TMOXContext* c) { return tmox_set_branch_cacheondemand(c, 1); }, 0x10, 0x10, false},
+        {[](TMOXContext* c) { return tmox_set_branch_comment(c, "x"); }, 0, 0, true},
+    };
+    for (const Sent& s : sent) {
+        SCOPED_TRACE(s.mask);
+        ASSERT_EQ(0, s.change(&m_context)) << LastError(1);
+        CMOXRequestSetBranchAttributes request;
+        ASSERT_TRUE(m_record.ReadLast(CMOXRequestSetBranchAttributes::kType, request));
+        EXPECT_EQ("Demo", tmoxtest::Text(request.m_mainline));
+        EXPECT_EQ("Dev", tmoxtest::Text(request.m_branch));
+        EXPECT_EQ(s.mask, request.m_mask);
+        EXPECT_EQ(s.values, request.m_values);
+        EXPECT_EQ(s.commentGiven ? 1 : 0, request.m_commentGiven);
+    }
+    ASSERT_EQ(0, tmox_set_branch_frozen(&m_context, 0)) << LastError(1);
+    ASSERT_EQ(0, tmox_set_branch_comment(&m_context, "")) << LastError(1);
+    EXPECT_EQ("Dev 1 0 (null) 11000 []", Properties(&m_context));
     // An empty context branch changes the mainline branch itself.
     At("Demo", "");
     EXPECT_EQ("Demo 3 1 (null) 10000 []", Properties(&m_context));
@@ -84,13 +114,23 @@ TEST_F(InterfaceBranchAttributes, AWorkspaceBranchGetsAnOwnerThenBecomesABaselin
     At("Demo", "Mine");
     // A workspace branch's owner is the session user.
     EXPECT_EQ("Mine 0 0 ann 10000 [my work]", Properties(&m_context));
-    // Both owners empty: the session user for both.
+    // Both owners empty: the session user for both; an empty name and
+    // comment are not sent.
     ASSERT_EQ(0, tmox_change_workspace_owner(&m_context, "", nullptr, "", "")) << LastError(1);
+    CMOXRequestChangeBranchType sent;
+    ASSERT_TRUE(m_record.ReadLast(CMOXRequestChangeBranchType::kType, sent));
+    EXPECT_EQ("Demo|Mine|ann|ann||0", tmoxtest::Text(sent.m_repository) + "|" + tmoxtest::Text(sent.m_branch) + "|" +
+                                          tmoxtest::Text(sent.m_currentOwner) + "|" + tmoxtest::Text(sent.m_newOwner) +
+                                          "|" + tmoxtest::Text(sent.m_newBranchName) + "|" +
+                                          std::to_string(sent.m_makeBaseline));
     // The server refuses an unknown new owner.
     const int unknown = tmox_change_workspace_owner(&m_context, "ann", "nobody", "", "");
     EXPECT_EQ(3, unknown);
     EXPECT_NE(std::string::npos, LastError(unknown).find("Unknown user.")) << LastError(unknown);
     ASSERT_EQ(0, tmox_change_branch_type(&m_context, TMOX_BRANCH_BASELINE, nullptr, "", "settled")) << LastError(1);
+    ASSERT_TRUE(m_record.ReadLast(CMOXRequestChangeBranchType::kType, sent));
+    EXPECT_EQ("ann||settled|1", tmoxtest::Text(sent.m_currentOwner) + "|" + tmoxtest::Text(sent.m_newOwner) + "|" +
+                                    tmoxtest::Text(sent.m_comment) + "|" + std::to_string(sent.m_makeBaseline));
     EXPECT_EQ("Mine 1 0 (null) 10000 [my work]", Properties(&m_context));
     // Now neither call applies: the server says why.
     const int again = tmox_change_branch_type(&m_context, TMOX_BRANCH_BASELINE, "ann", "", "");
@@ -185,7 +225,7 @@ protected:
             "states.txt", "state 1 - New\nstate 2 deleted Old\nstate 3 - Done\ndescription 3 All finished\n");
         ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
         StartSession({"mainline Demo", "branch Dev Demo", "file Demo/a.txt text 1 0 a\\n",
-                      "customfield 1 1 3 NOTES Notes", "customfield 2 2 1 EST Estimate",
+                      "customfield 1 1 3 NOTES Notes", "customfield 2 2 1 EST Estimate min=-50 max=1000",
                       "customfield 3 3 5 COST Cost", "customfield 4 4 2 PRIO Priority items=Low,High",
                       "customfield 5 5 6 OWNER Owner", "customfield 6 6 4 DUE Due",
                       "customfield 7 6 7 STAMP Stamp time", "customfield 8 7 8 DONE Done",
@@ -315,8 +355,16 @@ TEST_F(InterfaceStatesAndFields, EachTypeOfValueIsSetOnTheFile) {
              return tmox_set_customfield_text(c, "Demo", "a.txt", "Notes", (longest + "y").c_str());
          },
          23, "Value exceeds maximum length of 255."},
-        {"integer", [](TMOXContext* c) { return tmox_set_customfield_int(c, "Demo", "a.txt", "Estimate", -42); }, 0,
-         ""},
+        {"integer at its maximum",
+         [](TMOXContext* c) { return tmox_set_customfield_int(c, "Demo", "a.txt", "Estimate", 1000); }, 0, ""},
+        {"integer one past its maximum",
+         [](TMOXContext* c) { return tmox_set_customfield_int(c, "Demo", "a.txt", "Estimate", 1001); }, 23,
+         "Value is greater than the maximum of 1000."},
+        {"integer one below its minimum",
+         [](TMOXContext* c) { return tmox_set_customfield_int(c, "Demo", "a.txt", "Estimate", -51); }, 23,
+         "Value is less than the minimum of -50."},
+        {"integer at its minimum",
+         [](TMOXContext* c) { return tmox_set_customfield_int(c, "Demo", "a.txt", "Estimate", -50); }, 0, ""},
         {"decimal", [](TMOXContext* c) { return tmox_set_customfield_float(c, "Demo", "a.txt", "Cost", 2.5); }, 0,
          ""},
         {"list", [](TMOXContext* c) { return tmox_set_customfield_text(c, "Demo", "a.txt", "Priority", "High"); }, 0,
@@ -356,7 +404,7 @@ TEST_F(InterfaceStatesAndFields, EachTypeOfValueIsSetOnTheFile) {
     }
     // The file's values, in the definitions' order; refused values left
     // the earlier ones.
-    EXPECT_EQ((std::vector<std::string>{"Estimate=-42", "Priority=High", "Notes=" + longest,
+    EXPECT_EQ((std::vector<std::string>{"Estimate=-50", "Priority=High", "Notes=" + longest,
                                         "Due=" + std::to_string(NoonOf(when)), "Cost=2.500000", "Owner=ann",
                                         "Stamp=" + std::to_string(when), "Done=1"}),
               Values("a.txt"));
