@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -107,7 +108,7 @@ bool CMOXCLIBatch::Parse(const CZQStringList& list) {
         ok = false;
     }
     if (ok) ok = CMOXCLIParseUtils::ParseFileContent(first, content, m_message);
-    if (ok && !ParseOwnOptions(list, count)) {
+    if (ok && !ParseOwnOptions(list)) {
         if (!m_helpOut.IsEmpty()) {
             SetOutputToBatchFile(false);
             return false;
@@ -140,38 +141,15 @@ bool CMOXCLIBatch::Parse(const CZQStringList& list) {
     return true;
 }
 
-bool CMOXCLIBatch::ParseOwnOptions(const CZQStringList& list, uint32_t count) {
-    for (uint32_t i = 4; i <= count; ++i) {
-        const CZQString& arg = *list.GetStringAt(i);
-        const char letter = OptionLetter(arg);
-        const CZQString value = OptionValue(arg);
-        bool ok = true;
-        switch (letter) {
-            case 0:
-                m_message.Append("Too many arguments.\n");
-                return false;
-            case 'h':
-                SetHelp((std::string("\nSyntax:\n") + kUsage + kDescription).c_str());
-                return false;
-            case 'o': {
-                m_outputGiven = value;
-                if (!CMOXCLIParseUtils::ParseOutputFile(value, m_outputFile, m_message)) return false;
-                TakeOutputFile(value);
-                break;
-            }
-            case 'y':
-                ok = ParseUserOption(value);
-                break;
-            case 'z':
-                ok = ParseServerOption(value);
-                break;
-            default:
-                AppendUnsupportedOption(arg);
-                return false;
-        }
-        if (!ok) return false;
-    }
-    return true;
+bool CMOXCLIBatch::ParseOwnOptions(const CZQStringList& list) {
+    const std::vector<CMOXCLIOption> options = {OptCall('o', [this](const CZQString& value) {
+        m_outputGiven = value;
+        if (!CMOXCLIParseUtils::ParseOutputFile(value, m_outputFile, m_message)) return false;
+        TakeOutputFile(value);
+        return true;
+    })};
+    return RunOptionTable(list, 4, options, WordHandler(), std::string("\nSyntax:\n") + kUsage + kDescription) ==
+           kLoopDone;
 }
 
 void CMOXCLIBatch::TakeOutputFile(const CZQString& value) {

@@ -50,7 +50,9 @@ public:
     bool GetCmdArguments(const CZQString& line, CZQStringList& arguments);
 
 private:
-    bool ParseOwnOptions(const CZQStringList& list, uint32_t count);
+    // The options after the input file; false after help (in the help-out
+    // buffer) or with the failure's text.
+    bool ParseOwnOptions(const CZQStringList& list);
     // -o: accepts the path when the file can be replaced without following a
     // link; otherwise warns and leaves the output on the console.
     void TakeOutputFile(const CZQString& value);

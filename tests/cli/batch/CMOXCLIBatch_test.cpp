@@ -245,6 +245,8 @@ TEST(BatchParse, BatchOptionsAndFileLinesTable) {
         {{dir.path()}, false, 0, "batch error: Cannot load from the batch text file.\n", ""},
         {{"\"" + two}, false, 0, "batch error: Incorrect quotation of batch text file.\n", ""},
         {{two, "extra"}, false, 0, "batch error: Too many arguments.\n", ""},
+        {{two, "-"}, false, 0, "batch error: Too many arguments.\n", ""},
+        {{"-"}, false, 0, "batch error: The first input parameter must be an input text file.\n", ""},
         {{two, "-q"}, false, 0, "batch error: The entered -q option is not supported.\n", ""},
         {{two, "-o"}, false, 0, "batch error: Result file expected.\n", ""},
         {{big}, false, 0, "batch error: The batch text file is larger than 8388608 bytes.\n", ""},
