@@ -109,16 +109,24 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     const bool ownLine = model.IsOwnLineBranch(branch);
     const bool latest = select.label.empty() && select.timestamp < 0;
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
-    for (const DevRepo* repo : repos) {
-        if (ownLine && model.IsExcludedInBranch(branch, repo->path)) continue;
+    // A repository's row carries its working directory; false when the
+    // branch leaves it out.
+    auto addRepoRow = [&](const DevRepo& repo, std::string& folder) {
+        if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
-        row->m_repositoryPath = DevStr(repo->path);
-        row->m_name = DevStr(repo->path.substr(repo->path.rfind('/') == std::string::npos ? 0 : repo->path.rfind('/') + 1));
-        row->m_recordID = repo->id;
-        const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
+        row->m_repositoryPath = DevStr(repo.path);
+        const size_t slash = repo.path.rfind('/');
+        row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
+        row->m_recordID = repo.id;
+        folder = model.WorkingDir(c.m_user, branch, repo.path);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
         list->AddMOXFileListObjToList(row, false, false);
+        return true;
+    };
+    for (const DevRepo* repo : repos) {
+        std::string folder;
+        if (!addRepoRow(*repo, folder)) continue;
         std::vector<DevFile> added;
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path);
         auto addRow = [&](const DevFile& file) {
@@ -156,6 +164,13 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
         for (const DevFile& file : repo->files) addRow(file);
         for (const DevFile& file : added) addRow(file);
     }
+    // A listing of a repository's contents that is not recursive ends with
+    // its subrepositories, without their files.
+    if (!ask->m_recursive && ask->m_thirdFlag && !ask->m_sixthFlag && pattern.empty() && !checkoutFilter.checkedOutOnly)
+        for (const DevRepo* child : model.ChildRepos(repos.front()->path)) {
+            std::string folder;
+            addRepoRow(*child, folder);
+        }
     CMOXRequestGetFileListResp response;
     response.SetFileList(list.release());
     response.m_resultText = DevStr(model.MainlineId(mainline));

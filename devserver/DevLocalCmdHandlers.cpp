@@ -152,11 +152,9 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
             if (!held.versions.empty()) file->m_currentVersion = DevStr(held.versions.back().version);
             if (!record->AddRepositoryFile(file, true)) delete file;
         }
-        for (const DevRepo* below : model.Repos(spelled, true)) {
-            const std::string& sub = below->path;
-            if (sub.size() <= spelled.size() + 1 || sub.find('/', spelled.size() + 1) != std::string::npos) continue;
+        for (const DevRepo* below : model.ChildRepos(spelled)) {
             auto* child = new CRepositoryObjStub();
-            child->m_name = DevStr(sub.substr(spelled.size() + 1));
+            child->m_name = DevStr(below->path.substr(spelled.size() + 1));
             child->SetDBRecordID(below->id);
             if (!record->AddSubRepositoryObj(child, true)) delete child;
         }

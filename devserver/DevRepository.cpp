@@ -687,6 +687,19 @@ std::vector<const DevRepo*> DevRepository::Repos(const std::string& path, bool r
     return out;
 }
 
+std::vector<const DevRepo*> DevRepository::ChildRepos(const std::string& path) const {
+    std::vector<const DevRepo*> out;
+    const std::vector<const DevRepo*> below = Repos(path, true);
+    if (below.empty()) return out;
+    const std::string& parent = below.front()->path;
+    for (const DevRepo* repo : below) {
+        const std::string& sub = repo->path;
+        if (sub.size() > parent.size() + 1 && sub.find('/', parent.size() + 1) == std::string::npos)
+            out.push_back(repo);
+    }
+    return out;
+}
+
 bool DevRepository::DescribeCheckouts(const std::string& branch, const std::string& fullPath,
                                       const std::string& askingUser, const std::string& workingDir,
                                       const CheckoutFilter& filter, CMOXFileListObj& row) const {

@@ -224,6 +224,8 @@ public:
     // order; empty when the repository is unknown. Repositories live as long
     // as the process.
     std::vector<const DevRepo*> Repos(const std::string& path, bool recursive) const;
+    // The repositories directly below the one at path, in path order.
+    std::vector<const DevRepo*> ChildRepos(const std::string& path) const;
 
     // The version of a file that the selection picks; null when none.
     static const DevFileVersion* Pick(const DevFile& file, const DevSelect& select);

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         StartSession({"mainline Demo", "file Demo/a.txt text 1 0 one\\n", "file Demo/a.txt text 2 0 two\\n",
                       "file Demo/src/b.c text 1 0 b\\n", "file Demo/src/c.c text 1 0 c\\n",
-                      "remove Demo/src/c.c", "repo Demo/src/sub",
+                      "remove Demo/src/c.c", "repo Demo/src/sub", "repo Demo/lib",
                       "checkout ann Demo Demo/a.txt exclusive /tmp/work", "label Rel Demo/src/b.c 1"});
     }
 };
@@ -195,12 +195,23 @@ TEST_F(InterfaceQueries, ListingsAndSearches) {
         EXPECT_EQ(c.files, Names(files, count));
     }
 
+    // The repository's own subrepositories, not those below them, not
+    // itself (whatever the case of its name) and not a removed one.
     struct SubCase {
         const char* repository;
         Names_t repos;
-    } subcases[] = {{"/Demo/src/sub/", {}}, {"Demo/src/sub", {}}};
+        const char* removeFirst;  // a repository removed before the listing
+    } subcases[] = {
+        {"Demo", {"Demo/lib", "Demo/src"}, nullptr},
+        {"/Demo/src/", {"Demo/src/sub"}, nullptr},
+        {"demo/SRC", {"Demo/src/sub"}, nullptr},
+        {"/Demo/src/sub/", {}, nullptr},
+        {"Demo/src/sub", {}, nullptr},
+        {"Demo", {"Demo/src"}, "Demo/lib"},
+    };
     for (const SubCase& c : subcases) {
         SCOPED_TRACE(c.repository);
+        if (c.removeFirst) ASSERT_EQ(0, tmox_delete_repo(&m_context, c.removeFirst, "", 0, 1, 0)) << LastError(1);
         TMOXRepo** repos = nullptr;
         int count = -1;
         ASSERT_EQ(0, tmox_list_subrepos(&m_context, c.repository, &repos, &count)) << LastError(1);

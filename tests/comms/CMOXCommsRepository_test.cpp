@@ -166,7 +166,8 @@ TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
              return m_comms.GetFileList("Main", "Main", false, l, nullptr, nullptr, false, "", true, false, false, "",
                                         false, 0, false, 0, &unset);
          },
-         {"[Main]", "Main/a.txt@2"}},
+         // The subrepositories follow the files, without theirs.
+         {"[Main]", "Main/a.txt@2", "[Main/deep]", "[Main/src]"}},
         {"empty repository", [&](CMOXFileList*& l) {
              return m_comms.GetFileList("Empty", "Empty", true, l, nullptr, nullptr, false, "", true, false, false,
                                         "", false, 0, false, 0, nullptr);
@@ -175,7 +176,7 @@ TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
         {"by timestamp", [&](CMOXFileList*& l) {
              return m_comms.GetFileListByTimestamp("Main", "Main", at1200, true, false, false, l, 7);
          },
-         {"[Main]", "Main/a.txt@1"}},
+         {"[Main]", "Main/a.txt@1", "[Main/deep]", "[Main/src]"}},
         {"checked out by anyone", [&](CMOXFileList*& l) {
              return m_comms.GetCheckedOutFileList("Main/src", "Main", "*", false, l);
          },
@@ -203,7 +204,7 @@ TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
         {"local filter falls back to the plain list", [&](CMOXFileList*& l) {
              return m_comms.GetFilteredFileList(l, "Main", "Main", localOnly);
          },
-         {"[Main]", "Main/a.txt@2"}},
+         {"[Main]", "Main/a.txt@2", "[Main/deep]", "[Main/src]"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);

@@ -329,8 +329,9 @@ TEST_F(LsTest, RepositoryListingHasHeadingRowsAndTotal) {
                               CZQString(DateText(200000).c_str()));
     CMOXCLILs::AppendFileLine(line, CZQString("notes.md"), CZQString("missing"), nullptr, 5,
                               CZQString(DateText(300000).c_str()));
-    // The run cycle ends the output with one more line feed.
-    expected += Std(line) + "           Total listed files: 2\n\n";
+    // The sub-repository follows as a heading of its own, without its files;
+    // the run cycle ends the output with one more line feed.
+    expected += Std(line) + "Main/sub\n           Total listed files: 2\n\n";
     EXPECT_EQ(expected, r.out);
 
     // Recursive: the sub-repository with its own heading; -w shows the folders.
