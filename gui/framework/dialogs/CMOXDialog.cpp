@@ -26,6 +26,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -81,6 +82,8 @@ bool TypeChangeAllowed(int32_t from, int32_t to) {
         if (pair.from == from && pair.to == to) return true;
     return false;
 }
+
+bool g_centredInScreen = false;
 
 }  // namespace
 
@@ -179,7 +182,7 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
 
     // Placement: centred on the reference window, else on the screen.
     int x, y;
-    if (reference) {
+    if (reference && !g_centredInScreen) {
         QRect frame = reference->frameGeometry();
         int dx = (frame.width() - rect.width() - m.Across()) / 2;
         int dy = (frame.height() - rect.height() - m.Down()) / 2;
@@ -208,6 +211,10 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
     return reduced;
 }
 
+void CMOXDialog::SetCentredInScreen(bool on) { g_centredInScreen = on; }
+
+bool CMOXDialog::IsCentredInScreen() { return g_centredInScreen; }
+
 bool CMOXDialog::event(QEvent* event) {
     if (event->type() == QEvent::Show) {
         ResizeBeforeShow(m_horizontalResizeMode, m_verticalResizeMode, m_requestedWidth, m_requestedHeight);
@@ -228,6 +235,7 @@ bool CMOXDialog::eventFilter(QObject*, QEvent* event) {
 }
 
 int CMOXDialog::exec() {
+    QtReplaceRenamableFieldCodesInChildren(this, m_doc);
     if (m_doNotShow) return 0;
     return QDialog::exec();
 }

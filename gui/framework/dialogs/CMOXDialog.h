@@ -46,6 +46,12 @@ public:
     // The first-show sizing; true when the size had to be reduced to fit the
     // screen. Does nothing once the dialog has been sized.
     bool ResizeBeforeShow(ResizeMode across, ResizeMode down, int width, int height);
+    // The placement of the integration library, which has no main window:
+    // the parent only chooses the screen, and every dialog is centred in
+    // that screen's available area. One switch for the process, off until
+    // the library sets it.
+    static void SetCentredInScreen(bool on);
+    static bool IsCentredInScreen();
 
     // Help for the dialog through the document; false without one.
     bool DisplayHelpForDialog();
@@ -80,7 +86,9 @@ public:
     void UpdateLayoutRecursivelyForControl(QWidget* control);
 
 public slots:
-    // Runs the dialog; 0 at once when the do-not-show flag is set.
+    // Replaces the issue tracker's term codes in the texts of the dialog and
+    // every widget below it, then runs the dialog; 0 at once when the
+    // do-not-show flag is set.
     int exec() override;
 
     // A disclosure control of the dialog opening or closing: the dialog

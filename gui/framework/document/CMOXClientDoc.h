@@ -18,15 +18,19 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "protocol/VRConnectionInfo.h"
+#include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXUserOptions.h"
 
 class CMOXAsyncCommsManager;
 class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
 class CMOXComms;
+class CMOXFieldDisplayNameList;
+class CMOXOptions;
 class CVRMDIWindow;
 class CZQRequestFileTransferResponse;
 class QRect;
+class QString;
 class QWidget;
 
 // How a local file compares with its metadata line (and the server version).
@@ -148,7 +152,29 @@ public:
     // frame (the primary screen when none); nothing without a window.
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
 
+    // ---- issue tracker (CMOXClientDocTracker.cpp) ----
+    // The renamable term codes of a text replaced, in place, by the display
+    // names of the cached server options, or the built-in names when none
+    // are cached; the Qt form goes through UTF-8.
+    CZQString& ReplaceRenamableFieldCodesInCZQString(CZQString& text);
+    QString& ReplaceRenamableFieldCodesInQString(QString& text);
+    // The cached server options' display names; null when none are cached.
+    const CMOXFieldDisplayNameList* GetFieldDisplayNameList();
+    // Whether the cached server options switch the Brindel integration on
+    // (false without them).
+    virtual bool IsVUDurIntegrationEnabled();
+    // The cached server options' active external issue plug-in (a non-empty
+    // identifier); the identifier, empty without server options.
+    bool IsExternalIssuePluginActive();
+    CZQString GetExternalIssuePluginUUID();
+    // The active plug-in's provider name; empty when no plug-in is active.
+    // The plug-in list is read from the server again while the remembered
+    // record is missing or another plug-in's.
+    CZQString GetExternalIssuePluginProvider();
+
 private:
+    CMOXOptions* CachedServerOptions();
+
     std::unique_ptr<CMOXClientCacheManager> m_cacheManager;
     CMOXDialogConfigurationManager m_dialogConfigurations;
     CMOXProcessManager m_processManager;
@@ -163,4 +189,5 @@ private:
     CZQString m_hostName;
     bool m_exAuthAvailable = false;
     CZQString m_exAuthLabel;
+    std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
 };

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -164,6 +166,36 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.size(), QSize(420, 310));
         QCOMPARE(dialog.geometry().topLeft(), parent.mapToGlobal(QPoint((600 - 420) / 2, (500 - 310) / 2)));
+    }
+
+    // The integration library's switch: the parent only chooses the screen
+    // and the dialog is centred in its available area.
+    void theIntegrationSwitchCentresInTheScreen_data() {
+        QTest::addColumn<bool>("centredInScreen");
+        QTest::addColumn<bool>("dialogParent");
+        QTest::newRow("off, dialog parent") << false << true;
+        QTest::newRow("off, widget parent") << false << false;
+        QTest::newRow("on, dialog parent") << true << true;
+        QTest::newRow("on, widget parent") << true << false;
+    }
+    void theIntegrationSwitchCentresInTheScreen() {
+        QFETCH(bool, centredInScreen);
+        QFETCH(bool, dialogParent);
+        std::unique_ptr<QWidget> parent(dialogParent ? new QDialog : new QWidget);
+        parent->setGeometry(40, 30, 500, 400);
+        parent->show();
+        CMOXDialog::SetCentredInScreen(centredInScreen);
+        QCOMPARE(CMOXDialog::IsCentredInScreen(), centredInScreen);
+        TestDialog dialog(nullptr, kMOXDialogType_None, parent.get());
+        dialog.Size(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 300, 200);
+        dialog.show();
+        CMOXDialog::SetCentredInScreen(false);
+        const QRect area = Available();
+        const QPoint expected = centredInScreen
+            ? QPoint(area.left() + (area.width() - 300) / 2, area.top() + (area.height() - 200) / 2)
+            : parent->mapToGlobal(QPoint((500 - 300) / 2, (400 - 200) / 2));
+        QCOMPARE(dialog.size(), QSize(300, 200));
+        QCOMPARE(dialog.geometry().topLeft(), expected);
     }
 
     void aLayoutThatRestoresNothingStillCountsAsRestored() {

@@ -1,0 +1,32 @@
+// A client document prepared for a test: server options put into its cache
+// as if the server had sent them (the cache owns them; a reply whose
+// timestamps differ drops them again), and its connection pointed at a
+// running devserver as ann (it connects on its first request).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/datetime/CVRDateTime.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXOptions.h"
+#include "support/DevServer.h"
+
+namespace tmoxqtest {
+
+// The identifier of the one plug-in the devserver lists (provider "Jira").
+constexpr const char* kDevPluginUUID = "9d1e0c55-jira";
+
+inline CMOXOptions* CacheServerOptions(CMOXClientDoc& doc) {
+    auto* options = new CMOXOptions();
+    doc.ClientCache()->GetClientCache().SetServerOptions(options, 1, CVRDateTime());
+    return options;
+}
+
+inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
+    doc.Comms()->SetReplyWaitSeconds(10);
+    return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
+                                                false, false);
+}
+
+}  // namespace tmoxqtest
