@@ -1,5 +1,5 @@
 // Handlers for the browsers' read-only queries: a branch's repository tree
-// (1686), the file list of selected files (1659), thumbnails (1677, from
+// (1686, also inside bundles), the file list of selected files (1659), thumbnails (1677, from
 // images named by `thumbnail` seed directives), where a file lives in each
 // branch (1772), the integrations' status query (1590) and the branch
 // timestamp check inside bundles (1839).
@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,39 +138,83 @@ CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
     return row;
 }
 
-// The repositories below the asked one, nested as in the model; any depth
-// and any number of nodes in one pass over the sorted repositories.
-void HandleRepositoryTree(DevConnection& c, CZQRequest& request) {
+// The repositories below the asked one, nested as in the model, in one pass
+// over the sorted repositories. Whole levels are sent while their nodes stay
+// within the request's number (any number below 1: no limit); the children
+// of every expanded repository are sent too. A row whose repository has
+// sub-repositories carries the has-sub-repositories flag, so a repository
+// whose children were left out shows as not loaded.
+std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQRequest& request) {
+    (void)c;
     auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository tree request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed repository tree request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = Trimmed(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + path);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(path, true);
-    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    if (repos.empty()) return DevErrorFor(request, 1, "Repository not found: " + path);
     const bool ownLine = model.IsOwnLineBranch(branch);
 
-    std::unique_ptr<CMOXRepositoryTreeObj> root(new CMOXRepositoryTreeObj(RepositoryRow(*repos.front())));
-    std::map<std::string, CMOXRepositoryTreeObj*> nodes;  // folded path -> node
-    nodes[DevRepository::Fold(repos.front()->path)] = root.get();
+    // The repositories the branch holds, by folded path, with their level.
+    const std::string rootKey = DevRepository::Fold(repos.front()->path);
+    std::map<std::string, int> levels{{rootKey, 0}};
+    std::vector<const DevRepo*> held;
+    std::map<int, size_t> perLevel;
+    std::set<std::string> parents;
     for (size_t i = 1; i < repos.size(); ++i) {
-        const DevRepo& repo = *repos[i];
-        if (ownLine && model.IsExcludedInBranch(branch, repo.path)) continue;
-        const std::string key = DevRepository::Fold(repo.path);
-        auto parent = nodes.find(key.substr(0, key.rfind('/')));
-        if (parent == nodes.end()) continue;  // below an excluded repository
-        auto* node = new CMOXRepositoryTreeObj(RepositoryRow(repo));
+        const std::string key = DevRepository::Fold(repos[i]->path);
+        if (ownLine && model.IsExcludedInBranch(branch, repos[i]->path)) continue;
+        auto parent = levels.find(key.substr(0, key.rfind('/')));
+        if (parent == levels.end()) continue;  // below an excluded repository
+        levels[key] = parent->second + 1;
+        ++perLevel[parent->second + 1];
+        parents.insert(parent->first);
+        held.push_back(repos[i]);
+    }
+    int deepest = 0;
+    size_t sent = 0;
+    for (const auto& [level, count] : perLevel) {
+        if (ask->m_number > 0 && sent + count > static_cast<size_t>(ask->m_number)) break;
+        sent += count;
+        deepest = level;
+    }
+    std::set<std::string> expanded;
+    if (const CZQStringList* list = ask->GetExpanded())
+        for (uint32_t i = 1; i <= list->GetCount(); ++i)
+            expanded.insert(DevRepository::Fold(Trimmed(DevText(*list->GetStringAt(i)))));
+
+    auto row = [&](const DevRepo& repo) {
+        CMOXFileListObj* data = RepositoryRow(repo);
+        if (parents.count(DevRepository::Fold(repo.path))) data->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
+        return data;
+    };
+    std::unique_ptr<CMOXRepositoryTreeObj> root(new CMOXRepositoryTreeObj(row(*repos.front())));
+    std::map<std::string, CMOXRepositoryTreeObj*> nodes{{rootKey, root.get()}};
+    for (const DevRepo* repo : held) {
+        const std::string key = DevRepository::Fold(repo->path);
+        const std::string parentKey = key.substr(0, key.rfind('/'));
+        auto parent = nodes.find(parentKey);
+        if (parent == nodes.end()) continue;
+        if (levels[key] > deepest && !expanded.count(parentKey)) continue;
+        auto* node = new CMOXRepositoryTreeObj(row(*repo));
         parent->second->AddChild(node);
         nodes[key] = node;
     }
-    CMOXRequestGetRepositoryTreeResp response;
-    response.m_tree = std::move(root);
-    response.m_treeTimestamp.SetWithCurrentDateTime();
-    c.Reply(request, response);
+    std::unique_ptr<CMOXRequestGetRepositoryTreeResp> response(new CMOXRequestGetRepositoryTreeResp());
+    response->PrepareFor(request);
+    response->m_tree = std::move(root);
+    response->m_treeTimestamp.SetWithCurrentDateTime();
+    return response;
+}
+
+void HandleRepositoryTree(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = RepositoryTreeReply(c, request);
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 // The named files as the branch sees them; values hold each row's 1-based
@@ -339,6 +384,7 @@ DEV_REGISTER_HANDLERS(RegisterRepoQueryHandlers);
 void RegisterRepoQueryHandlers(DevServer& server) {
     (void)gThumbnailDirective;
     server.Register(CMOXRequestGetRepositoryTree::kType, true, HandleRepositoryTree);
+    server.RegisterBundleMember(CMOXRequestGetRepositoryTree::kType, RepositoryTreeReply);
     server.Register(CMOXRequestGetSelectFileList::kSelectType, true, HandleSelectFileList);
     server.Register(CMOXRequestGetThumbnails::kType, true, HandleThumbnails);
     server.Register(CMOXRequestGetArchiveObjLocationDataList::kType, true, HandleArchiveLocations);

@@ -142,6 +142,39 @@ TEST_F(CommsRepositoryTest, TreesOfDeepNestingAndEmptyRepositories) {
     EXPECT_EQ(0, m_comms.GetUseCount());
 }
 
+// The server sends whole levels while they stay within the number, and the
+// children of the expanded repositories; a repository whose children stayed
+// behind says that it has some.
+TEST_F(CommsRepositoryTest, TreesStopAtTheNumberSaveForExpandedRepositories) {
+    struct Row {
+        int32_t number;
+        const char* expanded;  // or null
+        uint32_t deepChildren;
+        bool d1Loaded;
+    } rows[] = {
+        {2, nullptr, 0, false},      // Main/deep and Main/src fit, Main/deep/d1 does not
+        {3, nullptr, 1, false},      // one more level fits
+        {2, "Main/deep", 1, false},  // expanded: d1 comes, its own child not
+        {0, nullptr, 1, true},       // no limit
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number);
+        CZQStringList expanded;
+        if (row.expanded) expanded.AddStringToList(row.expanded);
+        CMOXRepositoryTreeObj* tree = nullptr;
+        CVRDateTime when;
+        ASSERT_EQ(0, m_comms.GetRepositoryTree("", "Main", true, false, row.number, true, &expanded, tree, when));
+        std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
+        ASSERT_EQ(2u, tree->GetChildCount());
+        const CMOXRepositoryTreeObj* deep = tree->FetchChildAt(1);
+        EXPECT_EQ("Main/deep", Text(deep->GetData()->m_repositoryPath));
+        EXPECT_TRUE(deep->GetData()->m_flags & CMOXFileListObj::kFlagHasSubRepositories);
+        EXPECT_FALSE(tree->FetchChildAt(2)->GetData()->m_flags & CMOXFileListObj::kFlagHasSubRepositories);
+        ASSERT_EQ(row.deepChildren, deep->GetChildCount());
+        if (row.deepChildren) EXPECT_EQ(row.d1Loaded, deep->FetchChildAt(1)->GetChildCount() == 1);
+    }
+}
+
 TEST_F(CommsRepositoryTest, EachListKindReturnsWhatTheServerSends) {
     CVRDateTime at1200;
     at1200.SetDateTimeFromSeconds(1200);
