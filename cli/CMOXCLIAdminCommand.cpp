@@ -79,6 +79,33 @@ CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::RetryLimitOption(const CZ
     return parsed ? kOptionParsed : kOptionFailed;
 }
 
+CMOXCLIOption CMOXCLIAdminCommand::OptGivenFlag(char letter, const char* name, CMOXGivenValue<bool>& member) {
+    return OptCall(letter, [this, name, &member](const CZQString& value) {
+        return FlagOption(value, name, member, m_message) == kOptionParsed;
+    });
+}
+
+CMOXCLIOption CMOXCLIAdminCommand::OptGivenText(char letter, const char* name, CMOXGivenValue<CZQString>& member,
+                                                bool allowEmpty) {
+    return OptCall(letter, [this, name, &member, allowEmpty](const CZQString& value) {
+        return TextOption(value, name, member, m_message, allowEmpty) == kOptionParsed;
+    });
+}
+
+CMOXCLIOption CMOXCLIAdminCommand::OptRetryLimit(char letter, CMOXGivenValue<int16_t>& member) {
+    return OptCall(letter, [this, &member](const CZQString& value) {
+        return RetryLimitOption(value, member, m_message) == kOptionParsed;
+    });
+}
+
+std::vector<CMOXCLIOption> CMOXCLIAdminCommand::OptLetters(
+    const char* letters, const std::function<bool(char letter, const CZQString& value)>& parse) {
+    std::vector<CMOXCLIOption> options;
+    for (const char* c = letters; *c; ++c)
+        options.push_back(OptCall(*c, [parse, letter = *c](const CZQString& value) { return parse(letter, value); }));
+    return options;
+}
+
 void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* status) {
     errorText = CZQString();
     MOXGetDefaultErrorTextForCmdStatus(kCmdStatusGeneralError, errorText);

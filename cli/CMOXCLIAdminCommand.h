@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
@@ -83,6 +84,13 @@ public:
                                          CZQString& message);
 
 protected:
+    // The option helpers above as table entries.
+    CMOXCLIOption OptGivenFlag(char letter, const char* name, CMOXGivenValue<bool>& member);
+    CMOXCLIOption OptGivenText(char letter, const char* name, CMOXGivenValue<CZQString>& member, bool allowEmpty);
+    CMOXCLIOption OptRetryLimit(char letter, CMOXGivenValue<int16_t>& member);
+    // One entry for each of letters, every one parsed by parse(letter, value).
+    static std::vector<CMOXCLIOption> OptLetters(const char* letters,
+                                                 const std::function<bool(char letter, const CZQString& value)>& parse);
     // RunOptionTable without a table: every letter but -h, -y and -z goes to
     // option.
     LoopResult RunOptionLoop(const CZQStringList& list, uint32_t first, const OptionHandler& option,

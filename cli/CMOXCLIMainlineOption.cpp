@@ -109,7 +109,7 @@ template <class Base>
 bool CMOXCLIMainlineOptionCommand<Base>::ParseMainlineCommand(const CZQStringList& list, const char* prefix,
                                                               const char* usage, const std::string& help,
                                                               bool rewrap, const char* inheritName,
-                                                              const OptionHandler& option) {
+                                                              std::vector<CMOXCLIOption> options) {
     this->m_message = prefix;
     bool named = false;
     const typename Base::WordHandler word = [this, &named](const CZQString& w) {
@@ -123,17 +123,15 @@ bool CMOXCLIMainlineOptionCommand<Base>::ParseMainlineCommand(const CZQStringLis
         named = true;
         return true;
     };
-    const OptionHandler all = [this, &option, inheritName](char letter, const CZQString& value,
-                                                           const CZQString& arg) {
-        if (letter == 'g') {
-            return PU::ParseBoolOption(value, inheritName, m_inheritAll, this->m_message) ? Base::kOptionParsed
-                                                                                          : Base::kOptionFailed;
-        }
-        const OptionResult result = option(letter, value, arg);
-        if (result == Base::kOptionParsed) m_anyOptionGiven = true;
-        return result;
-    };
-    const typename Base::LoopResult loop = this->RunOptionLoop(list, 3, all, word, help);
+    for (CMOXCLIOption& option : options)
+        option.parse = [this, parse = std::move(option.parse)](const CZQString& value) {
+            if (!parse(value)) return false;
+            m_anyOptionGiven = true;
+            return true;
+        };
+    // Last, so that it is the one -g finds.
+    options.push_back(this->OptYesNo('g', inheritName, m_inheritAll));
+    const typename Base::LoopResult loop = this->RunOptionTable(list, 3, options, word, help);
     if (loop == Base::kLoopHelp) return false;
     bool ok = loop == Base::kLoopDone;
     if (ok && !named) {
@@ -248,10 +246,9 @@ CMOXCLIMainlineoption::CMOXCLIMainlineoption() { m_stateChangeOptionName = "stat
 bool CMOXCLIMainlineoption::Parse(const CZQStringList& list) {
     return ParseMainlineCommand(list, "mainlineoption error: ", kUsage, Help(), true,
                                 "to set all mainlineoptions to inherit",
-                                [this](char letter, const CZQString& value, const CZQString&) {
-                                    if (!std::strchr("bdfjkmnqrtwx", letter)) return kOptionUnknown;
-                                    return ParseOption(letter, value) ? kOptionParsed : kOptionFailed;
-                                });
+                                OptLetters("bdfjkmnqrtwx", [this](char letter, const CZQString& value) {
+                                    return ParseOption(letter, value);
+                                }));
 }
 
 bool CMOXCLIMainlineoption::ProcessCommand() {
@@ -431,23 +428,10 @@ CMOXCLIMainlinecomplianceoption::CMOXCLIMainlinecomplianceoption() { RetrieveCli
 bool CMOXCLIMainlinecomplianceoption::Parse(const CZQStringList& list) {
     return ParseMainlineCommand(list, "mainlinecomplianceoption error: ", kUsage, Help(), false,
                                 "to set all mainlinecomplianceoptions to inherit",
-                                [this](char letter, const CZQString& value, const CZQString&) {
-                                    switch (letter) {
-                                        case 'r':
-                                            return FlagOption(value, "Require username", m_usernameRequired,
-                                                              m_message);
-                                        case 'm':
-                                            return FlagOption(value, "Require meaning", m_meaningRequired,
-                                                              m_message);
-                                        case 'l':
-                                            return RetryLimitOption(value, m_retryLimit, m_message);
-                                        case 't':
-                                            return TextOption(value, "Certification text", m_certificationText,
-                                                              m_message, true);
-                                        default:
-                                            return kOptionUnknown;
-                                    }
-                                });
+                                {OptGivenFlag('r', "Require username", m_usernameRequired),
+                                 OptGivenFlag('m', "Require meaning", m_meaningRequired),
+                                 OptRetryLimit('l', m_retryLimit),
+                                 OptGivenText('t', "Certification text", m_certificationText, true)});
 }
 
 bool CMOXCLIMainlinecomplianceoption::ProcessCommand() {
@@ -517,24 +501,10 @@ CMOXCLIMainlineunicodeoption::CMOXCLIMainlineunicodeoption() { RetrieveClientOpt
 bool CMOXCLIMainlineunicodeoption::Parse(const CZQStringList& list) {
     return ParseMainlineCommand(list, "mainlineunicodeoption error: ", kUsage, Help(), false,
                                 "to set all mainlineunicodeoptions to inherit",
-                                [this](char letter, const CZQString& value, const CZQString&) {
-                                    switch (letter) {
-                                        case 'a':
-                                            return FlagOption(value, "auto-detect text as UTF-8", m_autoDetectUTF8,
-                                                              m_message);
-                                        case 'u':
-                                            return FlagOption(value, "use UTF-8 encoding for all merges",
-                                                              m_utf8ForMerges, m_message);
-                                        case 's':
-                                            return TextOption(value, "UTF-8 encoding", m_utf8Encoding, m_message,
-                                                              true);
-                                        case 'd':
-                                            return TextOption(value, "UTF-16 encoding", m_utf16Encoding, m_message,
-                                                              true);
-                                        default:
-                                            return kOptionUnknown;
-                                    }
-                                });
+                                {OptGivenFlag('a', "auto-detect text as UTF-8", m_autoDetectUTF8),
+                                 OptGivenFlag('u', "use UTF-8 encoding for all merges", m_utf8ForMerges),
+                                 OptGivenText('s', "UTF-8 encoding", m_utf8Encoding, true),
+                                 OptGivenText('d', "UTF-16 encoding", m_utf16Encoding, true)});
 }
 
 bool CMOXCLIMainlineunicodeoption::ProcessCommand() {

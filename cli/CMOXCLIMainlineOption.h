@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/CMOXCLIAdminCommand.h"
 #include "cli/CMOXCLIServerOption.h"
@@ -29,11 +30,12 @@ protected:
     using typename Base::OptionHandler;
     using typename Base::OptionResult;
 
-    // prefix: "name error: "; inheritName: the -g option's name; option
-    // parses every other letter (kOptionParsed sets any option given).
+    // prefix: "name error: "; inheritName: the -g option's name; options
+    // are the command's other letters (each one parsed counts as an option
+    // given).
     bool ParseMainlineCommand(const CZQStringList& list, const char* prefix, const char* usage,
                               const std::string& help, bool rewrap, const char* inheritName,
-                              const OptionHandler& option);
+                              std::vector<CMOXCLIOption> options);
     // Without options the listing; else reads the record, lets change alter
     // it (inherit all included), sends it back and lists the result.
     bool ChangeMainlineOptionsAndShow(const std::function<void(CMOXMainlineOptions&)>& change);

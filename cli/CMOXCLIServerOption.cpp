@@ -48,10 +48,6 @@ bool HasByte(const CZQString& s, char c) {
     return false;
 }
 
-CMOXCLIAdminCommand::OptionResult Result(bool ok) {
-    return ok ? CMOXCLIAdminCommand::kOptionParsed : CMOXCLIAdminCommand::kOptionFailed;
-}
-
 // ---- listing ----
 
 void Line(std::string& out, const std::string& label, size_t width, const std::string& value) {
@@ -110,7 +106,7 @@ std::string PurgeText(const CMOXOptions& o) {
 
 bool CMOXCLIServerOptionCommand::ParseServerOptionCommand(const CZQStringList& list, const char* prefix,
                                                           const char* usage, const std::string& help,
-                                                          bool rewrap, const OptionHandler& option) {
+                                                          bool rewrap, std::vector<CMOXCLIOption> options) {
     if (list.GetCount() < 3) return true;
     m_message = prefix;
     const WordHandler word = [this](const CZQString& w) {
@@ -119,11 +115,13 @@ bool CMOXCLIServerOptionCommand::ParseServerOptionCommand(const CZQStringList& l
         m_message.Append(".\n");
         return false;
     };
-    const OptionHandler counted = [this, &option](char letter, const CZQString& value, const CZQString& arg) {
-        m_anyGiven = true;
-        return option(letter, value, arg);
-    };
-    switch (RunOptionLoop(list, 3, counted, word, help)) {
+    // Any option of the table given (the parse may still refuse it).
+    for (CMOXCLIOption& option : options)
+        option.parse = [this, parse = std::move(option.parse)](const CZQString& value) {
+            m_anyGiven = true;
+            return parse(value);
+        };
+    switch (RunOptionTable(list, 3, options, word, help)) {
         case kLoopHelp:
             return false;
         case kLoopFailed:
@@ -258,12 +256,11 @@ CMOXCLIServeroption::~CMOXCLIServeroption() = default;
 
 bool CMOXCLIServeroption::Parse(const CZQStringList& list) {
     const std::string help = BuildHelp(kUsage, kPurpose, kEntries);
-    return ParseServerOptionCommand(list, "serveroption error: ", kUsage, help, true,
-                                    [this](char letter, const CZQString& value, const CZQString&) {
-                                        if (!std::strchr("abcdefgijkmnoqrtuwx", letter))
-                                            return kOptionUnknown;
-                                        return Result(ParseOption(letter, value));
-                                    });
+    return ParseServerOptionCommand(
+        list, "serveroption error: ", kUsage, help, true,
+        OptLetters("abcdefgijkmnoqrtuwx", [this](char letter, const CZQString& value) {
+            return ParseOption(letter, value);
+        }));
 }
 
 bool CMOXCLIServeroption::ParseOption(char letter, const CZQString& value) {
@@ -667,34 +664,36 @@ bool CMOXCLIServercacheoption::Parse(const CZQStringList& list) {
                   "-m:   Maximum number of branches to keep in cache.\n"
                   "-r:   Minimum number of most recently used branches to keep in cache.\n"
                   "-t:   Number of minutes an inactive branch remains in cache.\n");
+    // The range check runs whatever the number's parse gave.
+    auto ranged = [this](const CZQString& value, const char* name, CMOXGivenValue<int16_t>& member, int low,
+                         int high) {
+        const bool parsed = PU::ParseShortNumber(value, name, member.value, m_message);
+        member.given = true;
+        const bool inRange = CheckRange(member.value, low, high, name);
+        return parsed && inRange;
+    };
     return ParseServerOptionCommand(
         list, "Servercacheoption error: ", kUsage, help, true,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            // The range check runs whatever the number's parse gave.
-            auto ranged = [&](const char* name, CMOXGivenValue<int16_t>& member, int low, int high) {
-                const bool parsed = PU::ParseShortNumber(value, name, member.value, m_message);
-                member.given = true;
-                const bool inRange = CheckRange(member.value, low, high, name);
-                return Result(parsed && inRange);
-            };
-            switch (letter) {
-                case 'r':
-                    return ranged("minimum number of branches to keep in cache", m_minBranches, 0, 99);
-                case 'm':
-                    return ranged("maximum number of branches to keep in cache", m_maxBranches, 1, 999);
-                case 't':
-                    return ranged("number of minutes an inactive remains in cache", m_inactiveMinutes, 5,
-                                  9999);
-                case 'f':
-                    if (value == "-") {
-                        m_forceCacheDays.Set(0);
-                        return kOptionParsed;
-                    }
-                    return ranged("number of inactive days", m_forceCacheDays, 1, 999);
-                default:
-                    return kOptionUnknown;
-            }
-        });
+        {OptCall('r',
+                 [this, ranged](const CZQString& value) {
+                     return ranged(value, "minimum number of branches to keep in cache", m_minBranches, 0, 99);
+                 }),
+         OptCall('m',
+                 [this, ranged](const CZQString& value) {
+                     return ranged(value, "maximum number of branches to keep in cache", m_maxBranches, 1, 999);
+                 }),
+         OptCall('t',
+                 [this, ranged](const CZQString& value) {
+                     return ranged(value, "number of minutes an inactive remains in cache", m_inactiveMinutes, 5,
+                                   9999);
+                 }),
+         OptCall('f', [this, ranged](const CZQString& value) {
+             if (value == "-") {
+                 m_forceCacheDays.Set(0);
+                 return true;
+             }
+             return ranged(value, "number of inactive days", m_forceCacheDays, 1, 999);
+         })});
 }
 
 bool CMOXCLIServercacheoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -758,44 +757,29 @@ bool CMOXCLIServeremailoption::Parse(const CZQStringList& list) {
                                        entries.c_str());
     return ParseServerOptionCommand(
         list, "serveremailoption error: ", kUsage, help, false,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 's':
-                    return FlagOption(value, "enable SMTP", m_enableSMTP, m_message);
-                case 'v':
-                    return FlagOption(value, "pause SMTP", m_pauseSMTP, m_message);
-                case 'o':
-                    return FlagOption(value, "one message per SMTP connection", m_oneMessagePerConnection,
-                                m_message);
-                case 'a': {
-                    CMOXGivenValue<bool> always;
-                    const OptionResult r = FlagOption(value, "always use notification account", always, m_message);
-                    if (r == kOptionParsed) m_returnAddressOption.Set(always.value ? 0 : 2);
-                    return r;
-                }
-                case 't':
-                    return Result(ParseHost(value));
-                case 'u':
-                    return TextOption(value, "SMTP username", m_userName, m_message, false);
-                case 'p': {
-                    CZQString password;
-                    if (!ParsePasswordOption(value, "SMTP password", "SMTP password: ", password))
-                        return kOptionFailed;
-                    m_password.Set(password);
-                    return kOptionParsed;
-                }
-                case 'q':
-                    return Result(ParseProtocol(value));
-                case 'n':
-                    return TextOption(value, "notification account name", m_accountName, m_message, false);
-                case 'e':
-                    return TextOption(value, "notification account email", m_accountAddress, m_message, false);
-                case 'f':
-                    return TextOption(value, "file link host name", m_linkHost, m_message, true);
-                default:
-                    return kOptionUnknown;
-            }
-        });
+        {OptGivenFlag('s', "enable SMTP", m_enableSMTP), OptGivenFlag('v', "pause SMTP", m_pauseSMTP),
+         OptGivenFlag('o', "one message per SMTP connection", m_oneMessagePerConnection),
+         OptCall('a',
+                 [this](const CZQString& value) {
+                     CMOXGivenValue<bool> always;
+                     if (FlagOption(value, "always use notification account", always, m_message) != kOptionParsed)
+                         return false;
+                     m_returnAddressOption.Set(always.value ? 0 : 2);
+                     return true;
+                 }),
+         OptCall('t', [this](const CZQString& value) { return ParseHost(value); }),
+         OptGivenText('u', "SMTP username", m_userName, false),
+         OptCall('p',
+                 [this](const CZQString& value) {
+                     CZQString password;
+                     if (!ParsePasswordOption(value, "SMTP password", "SMTP password: ", password)) return false;
+                     m_password.Set(password);
+                     return true;
+                 }),
+         OptCall('q', [this](const CZQString& value) { return ParseProtocol(value); }),
+         OptGivenText('n', "notification account name", m_accountName, false),
+         OptGivenText('e', "notification account email", m_accountAddress, false),
+         OptGivenText('f', "file link host name", m_linkHost, true)});
 }
 
 bool CMOXCLIServeremailoption::ParseHost(const CZQString& value) {
@@ -902,37 +886,23 @@ bool CMOXCLIServerlogoption::Parse(const CZQStringList& list) {
                                        "Set and display server logging options. To display server options,\n"
                                        "enter this command without specifying any options.",
                                        entries.c_str());
+    auto level = [this](char letter, const char* name, CMOXGivenValue<int16_t>& member) {
+        return OptCall(letter, [this, name, &member](const CZQString& value) {
+            int16_t v = 0;
+            if (!PU::ParseShortNumber(value, name, v, m_message)) return false;
+            member.Set(v);
+            return true;
+        });
+    };
     return ParseServerOptionCommand(
         list, "serverlogoption error: ", kUsage, help, true,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            auto level = [&](const char* name, CMOXGivenValue<int16_t>& member) {
-                int16_t v = 0;
-                if (!PU::ParseShortNumber(value, name, v, m_message)) return kOptionFailed;
-                member.Set(v);
-                return kOptionParsed;
-            };
-            switch (letter) {
-                case 'e':
-                    return TextOption(value, "email send to address", m_address, m_message, false);
-                case 'r':
-                    return TextOption(value, "email return address", m_returnAddress, m_message, false);
-                case 's':
-                    return level("Log level to server database", m_levelToDatabase);
-                case 'n':
-                    return level("Log level to NT log", m_levelToNtLog);
-                case 'o':
-                    return level("Log level to email", m_levelToEmail);
-                case 'f':
-                    return FlagOption(value, "information to startup log", m_startupLog, m_message);
-                case 'l':
-                    return FlagOption(value, "always send email notification for login failures",
-                                m_mailOnFailedLogin, m_message);
-                case 'w':
-                    return FlagOption(value, "warning not NT service", m_warnNotService, m_message);
-                default:
-                    return kOptionUnknown;
-            }
-        });
+        {OptGivenText('e', "email send to address", m_address, false),
+         OptGivenText('r', "email return address", m_returnAddress, false),
+         level('s', "Log level to server database", m_levelToDatabase),
+         level('n', "Log level to NT log", m_levelToNtLog), level('o', "Log level to email", m_levelToEmail),
+         OptGivenFlag('f', "information to startup log", m_startupLog),
+         OptGivenFlag('l', "always send email notification for login failures", m_mailOnFailedLogin),
+         OptGivenFlag('w', "warning not NT service", m_warnNotService)});
 }
 
 bool CMOXCLIServerlogoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -975,22 +945,11 @@ bool CMOXCLIServercomplianceoption::Parse(const CZQStringList& list) {
                   "      electronic signature.\n"
                   "      Example:\n"
                   "       tmox servercomplianceoption -t\"This is my certification and testimony.\"\n");
-    return ParseServerOptionCommand(
-        list, "servercomplianceoption error: ", kUsage, help, false,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'r':
-                    return FlagOption(value, "Require username", m_requireUserName, m_message);
-                case 'm':
-                    return FlagOption(value, "Require meaning", m_requireMeaning, m_message);
-                case 'l':
-                    return RetryLimitOption(value, m_retryLimit, m_message);
-                case 't':
-                    return TextOption(value, "Certification text", m_certificationText, m_message, true);
-                default:
-                    return kOptionUnknown;
-            }
-        });
+    return ParseServerOptionCommand(list, "servercomplianceoption error: ", kUsage, help, false,
+                                    {OptGivenFlag('r', "Require username", m_requireUserName),
+                                     OptGivenFlag('m', "Require meaning", m_requireMeaning),
+                                     OptRetryLimit('l', m_retryLimit),
+                                     OptGivenText('t', "Certification text", m_certificationText, true)});
 }
 
 bool CMOXCLIServercomplianceoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -1029,22 +988,11 @@ bool CMOXCLIServerunicodeoption::Parse(const CZQStringList& list) {
                   "      Example:\n"
                   "       tmox serverunicodeoption -sCp1252\n"
                   "-u:   Use UTF-8 encoding for text file automatic merges. Enter -u- to disable.\n");
-    return ParseServerOptionCommand(
-        list, "serverunicodeoption error: ", kUsage, help, false,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            switch (letter) {
-                case 'a':
-                    return FlagOption(value, "auto-detect text as UTF-8", m_detectUTF8, m_message);
-                case 'u':
-                    return FlagOption(value, "use UTF-8 encoding for all merges", m_mergeAsUTF8, m_message);
-                case 's':
-                    return TextOption(value, "UTF-8 encoding", m_utf8Encoding, m_message, true);
-                case 'd':
-                    return TextOption(value, "UTF-16 encoding", m_utf16Encoding, m_message, true);
-                default:
-                    return kOptionUnknown;
-            }
-        });
+    return ParseServerOptionCommand(list, "serverunicodeoption error: ", kUsage, help, false,
+                                    {OptGivenFlag('a', "auto-detect text as UTF-8", m_detectUTF8),
+                                     OptGivenFlag('u', "use UTF-8 encoding for all merges", m_mergeAsUTF8),
+                                     OptGivenText('s', "UTF-8 encoding", m_utf8Encoding, true),
+                                     OptGivenText('d', "UTF-16 encoding", m_utf16Encoding, true)});
 }
 
 bool CMOXCLIServerunicodeoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -1094,35 +1042,24 @@ bool CMOXCLIServerupdatecheckoption::Parse(const CZQStringList& list) {
                   "      are available.\n"
                   "-t:   Number of weeks between update checks (1-52).\n",
                   false);
-    return ParseServerOptionCommand(
-        list, "serverupdatecheckoption error: ", kUsage, help, true,
-        [this](char letter, const CZQString& value, const CZQString&) {
-            // Numbers are brought into their range without an error.
-            auto clamped = [&](const char* name, CMOXGivenValue<int16_t>& member, int16_t low, int16_t high) {
-                int16_t v = 0;
-                if (!PU::ParseShortNumber(value, name, v, m_message)) return kOptionFailed;
-                member.Set(std::min(std::max(v, low), high));
-                return kOptionParsed;
-            };
-            switch (letter) {
-                case 'c':
-                    return FlagOption(value, "automatic check enable", m_autoCheck, m_message);
-                case 'b':
-                    return FlagOption(value, "beta notification ", m_betaMail, m_message);
-                case 's':
-                    return FlagOption(value, "product notification", m_productMail, m_message);
-                case 't':
-                    return clamped("update check interval", m_weeks, 1, 52);
-                case 'n':
-                    return clamped("notification level to email", m_notifyLevel, 0, 3);
-                case 'e':
-                    return TextOption(value, "email send to address", m_address, m_message, false);
-                case 'r':
-                    return TextOption(value, "return email address", m_returnAddress, m_message, false);
-                default:
-                    return kOptionUnknown;
-            }
+    // Numbers are brought into their range without an error.
+    auto clamped = [this](char letter, const char* name, CMOXGivenValue<int16_t>& member, int16_t low,
+                          int16_t high) {
+        return OptCall(letter, [this, name, &member, low, high](const CZQString& value) {
+            int16_t v = 0;
+            if (!PU::ParseShortNumber(value, name, v, m_message)) return false;
+            member.Set(std::min(std::max(v, low), high));
+            return true;
         });
+    };
+    return ParseServerOptionCommand(list, "serverupdatecheckoption error: ", kUsage, help, true,
+                                    {OptGivenFlag('c', "automatic check enable", m_autoCheck),
+                                     OptGivenFlag('b', "beta notification ", m_betaMail),
+                                     OptGivenFlag('s', "product notification", m_productMail),
+                                     clamped('t', "update check interval", m_weeks, 1, 52),
+                                     clamped('n', "notification level to email", m_notifyLevel, 0, 3),
+                                     OptGivenText('e', "email send to address", m_address, false),
+                                     OptGivenText('r', "return email address", m_returnAddress, false)});
 }
 
 bool CMOXCLIServerupdatecheckoption::ProcessCommand() { return ChangeServerOptionsAndShow(); }
@@ -1158,19 +1095,11 @@ bool CMOXCLIServercheckforupdate::Parse(const CZQStringList& list) {
                   "-n:   Display the release notes for the available update.\n",
                   false);
     return ParseServerOptionCommand(list, "servercheckforupdate error: ", kUsage, help, true,
-                                    [this](char letter, const CZQString&, const CZQString&) {
-                                        switch (letter) {
-                                            case 'c':
-                                                m_checkNow = true;
-                                                return kOptionParsed;
-                                            case 'n':
-                                                m_checkNow = true;
-                                                m_releaseNotes = true;
-                                                return kOptionParsed;
-                                            default:
-                                                return kOptionUnknown;
-                                        }
-                                    });
+                                    {OptFlag('c', m_checkNow), OptCall('n', [this](const CZQString&) {
+                                         m_checkNow = true;
+                                         m_releaseNotes = true;
+                                         return true;
+                                     })});
 }
 
 bool CMOXCLIServercheckforupdate::ProcessCommand() {

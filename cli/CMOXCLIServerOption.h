@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cli/CMOXCLIAdminCommand.h"
 #include "cli/CMOXCLIParseUtils.h"
@@ -31,7 +33,7 @@ protected:
     // for a word), and on failure the syntax block, wrapped when rewrap is
     // set. On success the message text is emptied.
     bool ParseServerOptionCommand(const CZQStringList& list, const char* prefix, const char* usage,
-                                  const std::string& help, bool rewrap, const OptionHandler& option);
+                                  const std::string& help, bool rewrap, std::vector<CMOXCLIOption> options);
     // value outside low..high: appends the name and " expects a value >= low
     // and <= high" and fails.
     bool CheckRange(int16_t value, int low, int high, const char* name);

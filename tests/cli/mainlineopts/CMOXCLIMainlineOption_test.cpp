@@ -29,6 +29,9 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
         {"mo", {}, "mainlineoption error: The first input parameter must be a mainline name.\n"},
         {"mo", {"-k"}, "mainlineoption error: The first input parameter must be a mainline name.\n"},
         {"mo", {"Main", "Other"}, "mainlineoption error: Unknown argument: \"Other\".\n"},
+        // A lone "-" is a word: the mainline's name, or one too many.
+        {"mo", {"Main", "-"}, "mainlineoption error: Unknown argument: \"-\".\n"},
+        {"muo", {"-", "-a"}, ""},
         {"mo", {"Main", "-g", "-k"}, "mainlineoption error: -g conflicts with other options specified.\n"},
         {"mo", {"Main", "-gx"}, "mainlineoption error: No value expected following option "},
         {"mo", {"Main", "-c"}, "mainlineoption error: The entered -c option is not supported.\n"},

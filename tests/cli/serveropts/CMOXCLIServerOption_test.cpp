@@ -533,6 +533,8 @@ TEST(ServerOptionRefusals, RefusedValuesSayWhyThenShowTheSyntax) {
          "file.\n",
          "tmox serveroption"},
         {{"so", "stray"}, "serveroption error: Unknown argument: stray.\n", "tmox serveroption"},
+        {{"so", "-"}, "serveroption error: Unknown argument: -.\n", "tmox serveroption"},
+        {{"scfu", "-c", "-"}, "servercheckforupdate error: Unknown argument: -.\n", "tmox servercheckforupdate"},
         {{"SO", "-P"}, "serveroption error: The entered -P option is not supported.\n", "tmox serveroption"},
         {{"sco", "-t4"},
          "Servercacheoption error: number of minutes an inactive remains in cache\nexpects a value >= 5 and "
