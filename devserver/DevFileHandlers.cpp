@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,7 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
     // added; its template leaves repositories out.
     const bool ownLine = model.IsOwnLineBranch(branch);
     const bool latest = select.label.empty() && select.timestamp < 0;
+    const std::map<uint32_t, std::string> shareBases = model.ShareBases();
     std::unique_ptr<CMOXFileList> list(new CMOXFileList());
     // A repository's row carries its working directory; false when the
     // branch leaves it out.
@@ -144,6 +146,11 @@ void HandleGetFileList(DevConnection& c, CZQRequest& request) {
             if (!v) return;
             auto* f = new CMOXFileListObj();
             f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
+            const auto share = shareBases.find(file.archiveId);
+            if (share != shareBases.end())
+                f->m_flags |= DevRepository::Fold(share->second) == DevRepository::Fold(repo->path + "/" + file.name)
+                                  ? CMOXFileListObj::kFlagShareBase
+                                  : CMOXFileListObj::kFlagShared;
             f->m_repositoryPath = DevStr(repo->path);
             f->m_name = DevStr(file.name);
             f->m_archiveID = file.archiveId;

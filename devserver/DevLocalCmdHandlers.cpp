@@ -171,6 +171,16 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
         record->m_fileType = static_cast<uint8_t>(file->type);
         record->m_archiveFileID = static_cast<int32_t>(file->archiveId);
         record->SetMarkedForDeletion(file->removed);
+        // A shared file names every file of its share, the base first.
+        const std::vector<std::string> shares = model.SharePaths(spelled);
+        if (!shares.empty()) {
+            record->m_fileFlags |= DevRepository::Fold(shares.front()) == DevRepository::Fold(spelled)
+                                       ? CRepositoryFile::kFlagShareBase
+                                       : CRepositoryFile::kFlagShare;
+            CZQStringList paths;
+            for (const std::string& share : shares) paths.AddStringToList(DevStr(share));
+            record->SetSharedFileListFrom(&paths);
+        }
         record->m_stateID = DevFileState(branch, spelled);
         if (std::unique_ptr<CMOXCustomFieldValueList> values = DevCustomFieldValuesOf(branch, spelled))
             record->SetCustomFieldValues(values.release());

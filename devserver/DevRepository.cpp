@@ -994,6 +994,43 @@ bool DevRepository::IsShared(const std::string& fullPath) const {
     return file && ShareCount(file->archiveId) > 1;
 }
 
+std::vector<std::string> DevRepository::ArchivePaths(uint32_t archiveId) const {
+    std::vector<std::string> paths;
+    bool haveBase = false;
+    for (const auto& entry : m_repos)
+        for (const DevFile& f : entry.second->files) {
+            if (f.archiveId != archiveId) continue;
+            const std::string path = entry.second->path + "/" + f.name;
+            if (!haveBase && !f.shareCopy) {
+                paths.insert(paths.begin(), path);
+                haveBase = true;
+            } else {
+                paths.push_back(path);
+            }
+        }
+    return paths;
+}
+
+std::vector<std::string> DevRepository::SharePaths(const std::string& fullPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const DevFile* file = FindFile(fullPath);
+    if (!file) return {};
+    std::vector<std::string> paths = ArchivePaths(file->archiveId);
+    if (paths.size() < 2) paths.clear();
+    return paths;
+}
+
+std::map<uint32_t, std::string> DevRepository::ShareBases() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::map<uint32_t, size_t> counts;
+    for (const auto& entry : m_repos)
+        for (const DevFile& f : entry.second->files) ++counts[f.archiveId];
+    std::map<uint32_t, std::string> bases;
+    for (const auto& count : counts)
+        if (count.second > 1) bases[count.first] = ArchivePaths(count.first).front();
+    return bases;
+}
+
 bool DevRepository::IsRepoRemoved(const std::string& path) const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_removedRepos.count(Fold(TrimRepo(path))) != 0;
@@ -1226,7 +1263,10 @@ uint8_t DevRepository::ShareFiles(const std::string& sourceIn, const std::string
             copy->path = base + repo->path.substr(oldBase.size());
             copy->id = m_nextId++;
             for (const DevFile& f : repo->files)
-                if (!f.removed) copy->files.push_back(f);
+                if (!f.removed) {
+                    copy->files.push_back(f);
+                    copy->files.back().shareCopy = true;
+                }
             PublishRepo(std::move(copy));
         }
         return 0;
@@ -1243,7 +1283,10 @@ uint8_t DevRepository::ShareFiles(const std::string& sourceIn, const std::string
         files.push_back(f);
     }
     std::unique_ptr<DevRepo> copy = CopyOfRepo(*dest->second, dest->second->path);
-    for (const DevFile* f : files) copy->files.push_back(*f);
+    for (const DevFile* f : files) {
+        copy->files.push_back(*f);
+        copy->files.back().shareCopy = true;
+    }
     PublishRepo(std::move(copy));
     return 0;
 }
@@ -1281,7 +1324,10 @@ uint8_t DevRepository::BreakShares(const std::string& repoIn, const std::vector<
             if (b.first != k) continue;
             if (!copy) copy = CopyOfRepo(*m_repos[k], m_repos[k]->path);
             for (size_t i = 0; i < copy->files.size(); ++i)
-                if (copy->files[i].archiveId == b.second) copy->files[i].archiveId = m_nextId++;
+                if (copy->files[i].archiveId == b.second) {
+                    copy->files[i].archiveId = m_nextId++;
+                    copy->files[i].shareCopy = false;
+                }
         }
         if (copy) PublishRepo(std::move(copy));
     }

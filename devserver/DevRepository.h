@@ -156,6 +156,9 @@ struct DevFile {
     int32_t type = 2;
     uint32_t archiveId = 0;
     bool removed = false;
+    // Put in place by a share: another file of its archive is the share's
+    // base.
+    bool shareCopy = false;
     DevAppendList<DevFileVersion> versions;
     // The seed's labels and legacy labels (label -> version); the label
     // model (DevLabels.h) takes them in and answers every label query.
@@ -376,6 +379,12 @@ public:
                          const std::string& comment, std::string& newVersion, std::string& text);
     // Whether the file at fullPath is shared with another repository.
     bool IsShared(const std::string& fullPath) const;
+    // The full paths of the files that share the file at fullPath, the
+    // share's base first (the file that was shared, else the first in path
+    // order); empty when it is not shared.
+    std::vector<std::string> SharePaths(const std::string& fullPath) const;
+    // The base's full path of every shared archive, by archive id.
+    std::map<uint32_t, std::string> ShareBases() const;
     // Whether a removed repository is kept at path.
     bool IsRepoRemoved(const std::string& path) const;
 
@@ -591,6 +600,8 @@ private:
     // Whether a file, or any file below a repository, is checked out.
     bool IsCheckedOutAnywhere(const std::string& fullPath, bool below) const;
     size_t ShareCount(uint32_t archiveId) const;
+    // The full paths of the archive's files, the base first (under the lock).
+    std::vector<std::string> ArchivePaths(uint32_t archiveId) const;
     // Moves the repository at path and those below it to newPath.
     void RepathRepos(const std::string& path, const std::string& newPath);
     std::vector<std::unique_ptr<DevRepo>> m_retiredRepos;

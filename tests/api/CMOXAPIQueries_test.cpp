@@ -85,6 +85,53 @@ TEST_F(InterfaceQueries, CheckoutsAndShare) {
     }
 }
 
+// A file shared into another repository: both name the share's files, the
+// shared file (the base) first, and the listings and properties flag them.
+TEST_F(InterfaceQueries, ShareOfASharedFile) {
+    At("Demo", "Demo");
+    ASSERT_EQ(0, tmox_share_file(&m_context, "Demo/src", "b.c", "Demo", "")) << LastError(1);
+    struct Case {
+        const char* repository;
+        int isBase;
+        const char* base;
+    } cases[] = {{"Demo/src", 1, "(null)"}, {"Demo", 0, "Demo/src/b.c"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repository);
+        ShareInfo share;
+        std::memset(&share, 0x5a, sizeof share);
+        ASSERT_EQ(0, tmox_file_share_info(&m_context, c.repository, "b.c", &share)) << LastError(1);
+        EXPECT_EQ(32, share.recordSize);
+        EXPECT_EQ(c.isBase, share.bIsBase);
+        EXPECT_EQ(c.base, Str(share.baseShare));
+        std::vector<std::string> paths;
+        for (int i = 0; i < share.numOfSharedFiles; ++i) paths.push_back(Str(share.sharedFiles[i]));
+        EXPECT_EQ((std::vector<std::string>{"Demo/src/b.c", "Demo/b.c"}), paths);
+        tmox_free_share_info(&share);
+        EXPECT_EQ(nullptr, share.sharedFiles);
+        EXPECT_EQ(0, share.numOfSharedFiles);
+
+        TMOXFile file = {};
+        file.recordSize = 88;
+        ASSERT_EQ(0, tmox_file_properties(&m_context, c.repository, "b.c", &file)) << LastError(1);
+        EXPECT_EQ(1, file.bIsShared);
+        tmox_free_file_props(&file);
+        TMOXFile** files = nullptr;
+        int count = 0;
+        ASSERT_EQ(0, tmox_list_files_in_repo(&m_context, c.repository, &files, &count)) << LastError(1);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(Str(files[i]->name) == "b.c", files[i]->bIsShared == 1) << i;
+        tmox_free_file_propslist(files, count);
+    }
+    // Broken, the share is gone from both.
+    ASSERT_EQ(0, tmox_break_share(&m_context, "Demo", "b.c", "")) << LastError(1);
+    for (const char* repository : {"Demo", "Demo/src"}) {
+        SCOPED_TRACE(repository);
+        ShareInfo share;
+        ASSERT_EQ(0, tmox_file_share_info(&m_context, repository, "b.c", &share)) << LastError(1);
+        EXPECT_EQ(0, share.recordSize);
+        EXPECT_EQ(0, share.numOfSharedFiles);
+    }
+}
+
 TEST_F(InterfaceQueries, RepositoryCounts) {
     At("Demo", "Demo");
     TMOXRepo repo = {};
