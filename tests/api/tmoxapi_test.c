@@ -595,6 +595,76 @@ static void TestAttributes(const TMOXContext* context) {
     }
 }
 
+/* Repositories made, renamed, removed and restored below Demo, seen in its
+ * subrepository list, and users added and taken over from the global
+ * directory. */
+static void TestReposUsers(const TMOXContext* context) {
+    enum Call { kCreate, kRename, kDelete, kRestore, kSubs, kAddUser, kRetrieve };
+    static const struct {
+        enum Call call;
+        const char* a; /* the repository path, or the user name */
+        const char* b; /* the new name, or the password */
+        int code;
+        const char* detail; /* the whole last-error text (null: none); of a server's refusal, a part */
+        const char* result; /* the subrepositories listed */
+    } kRows[] = {
+        {kCreate, "Demo", "docs", 0, NULL, NULL},
+        {kCreate, "Demo", "docs", 59, "Demo/docs", NULL},
+        {kSubs, "Demo", NULL, 0, NULL, "Demo/docs "},
+        {kRename, "Demo/docs", "Demo/guide", 0, NULL, NULL},
+        {kDelete, "Demo/guide", NULL, 0, NULL, NULL},
+        {kSubs, "Demo", NULL, 0, NULL, ""},
+        {kRestore, "Demo/guide", NULL, 0, NULL, NULL},
+        {kSubs, "Demo", NULL, 0, NULL, "Demo/guide "},
+        {kDelete, "Demo", NULL, -100, "Invalid parameter. : [File name not defined.]", NULL},
+        {kRestore, "/guide", NULL, -100, "Invalid parameter. : [Repository name not defined.]", NULL},
+        {kCreate, "", "", -100, "Invalid parameter. : [Parent repository name not defined.]", NULL},
+        {kAddUser, "cy", "pw", 0, NULL, NULL},
+        {kAddUser, "cy", "pw", 86, "User cy already exists.", NULL},
+        {kAddUser, "", "", -100, "Invalid parameter. : [Username parameter not defined.]", NULL},
+        {kAddUser, "dee", "", -100, "Invalid parameter. : [Password parameter not defined.]", NULL},
+        {kRetrieve, "Hal", NULL, 0, NULL, NULL},
+        {kRetrieve, "Hal", NULL, 86, "Duplicate user!", NULL},
+        {kRetrieve, NULL, NULL, -100, "Invalid parameter. : [Username parameter not defined.]", NULL},
+    };
+    TMOXContext own = *context;
+    size_t i;
+    int n, code = 0;
+    for (i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) {
+        char got[512] = "";
+        TMOXRepo** repos = NULL;
+        int count = 0;
+        switch (kRows[i].call) {
+            case kCreate: code = tmox_create_repo(&own, kRows[i].a, kRows[i].b, "", 0); break;
+            case kRename: code = tmox_rename_repo(&own, kRows[i].a, kRows[i].b, "", 0); break;
+            case kDelete: code = tmox_delete_repo(&own, kRows[i].a, "", 0, 1, 0); break;
+            case kRestore: code = tmox_restore_repo(&own, kRows[i].a, "", 1); break;
+            case kSubs:
+                code = tmox_list_subrepos(&own, kRows[i].a, &repos, &count);
+                for (n = 0; code == 0 && n < count; ++n) {
+                    strncat(got, repos[n]->repository, sizeof got - strlen(got) - 2);
+                    strcat(got, " ");
+                }
+                tmox_free_repo_propslist(repos, count);
+                break;
+            case kAddUser:
+                code = tmox_add_user(&own, kRows[i].a, kRows[i].b, "First", "Last", NULL, NULL, TMOX_EMAIL_INTERNET,
+                                     NULL, NULL, NULL, NULL);
+                break;
+            case kRetrieve: code = tmox_retrieve_user(&own, kRows[i].a); break;
+        }
+        if (code != kRows[i].code) fprintf(g_diag, "repository and user row %u: code %d\n", (unsigned)i, code);
+        CHECK(code == kRows[i].code);
+        if (code > 0)
+            CHECK_DETAIL_HOLDS(code, kRows[i].detail);
+        else
+            CHECK_LAST_ERROR(code, kRows[i].detail);
+        if (kRows[i].result && strcmp(got, kRows[i].result) != 0)
+            fprintf(g_diag, "repository and user row %u: got \"%s\"\n", (unsigned)i, got);
+        CHECK(!kRows[i].result || strcmp(got, kRows[i].result) == 0);
+    }
+}
+
 static void TestSession(const char* work) {
     TMOXContext context = NewContext("Demo");
     TMOXContext stale;
@@ -799,6 +869,7 @@ static void TestSession(const char* work) {
 
     TestPromoteRebase(&context);
     TestAttributes(&context);
+    TestReposUsers(&context);
 
     /* Renaming a branch; the old name is gone. */
     {
