@@ -374,6 +374,8 @@ public:
     void SetLastErrorMessage(const CZQString& text) { m_lastError = text; }
     uint32_t GetSessionId() const { return m_sessionId; }
     int32_t GetUseCount() const { return m_useCount; }
+    // Set when a logon completes; cleared when a connection attempt starts
+    // and at logout (ClearLoggedOn), not when the connection closes.
     bool IsLoggedOn() const { return m_loggedOn; }
     void ClearLoggedOn() { m_loggedOn = false; }
     bool HasDisconnectDue() const { return m_disconnectDue.has_value; }

@@ -246,7 +246,8 @@ void CMOXComms::CloseSession(uint8_t& result) {
     m_sessionId = CZQRequest::kNoSession;
     m_useCount = 0;
     m_disconnectDue.has_value = false;
-    m_loggedOn = false;
+    // The logged-in flag outlives the connection (the next request connects
+    // and logs on again); only a new attempt or a logout clears it.
 }
 
 uint8_t CMOXComms::ServerDisconnect(bool force) {
