@@ -8,6 +8,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -18,7 +19,6 @@ namespace {
 // Cache categories of the change-time list (1-based) that these records own.
 constexpr unsigned kServerOptionsEntry = 3;
 constexpr unsigned kMainlineOptionsEntry = 9;
-constexpr unsigned kCacheEntries = 9;
 // The devserver runs on a Unix-like system.
 constexpr int32_t kServerOSType = 2;
 
@@ -28,7 +28,6 @@ struct AdminState {
     std::mutex lock;
     std::string options;
     std::string defaultUserOptions;
-    CVRDateTime changed[kCacheEntries + 1];
 
     AdminState() {
         CZQReqBuffer a, b;
@@ -36,7 +35,6 @@ struct AdminState {
         CMOXDefaultUserOptions(true).WriteMembersToReqBuffer(b, false);
         options = Bytes(a);
         defaultUserOptions = Bytes(b);
-        for (CVRDateTime& t : changed) t.SetWithCurrentDateTime();
     }
 
     static std::string Bytes(const CZQReqBuffer& b) {
@@ -89,9 +87,8 @@ void HandleGetOptions(DevConnection& c, CZQRequest& request) {
         CZQReqBuffer b;
         Load(s.options, b);
         response.m_options.Adopt(new CMOXOptions())->ReadMembersFromReqBuffer(b);
-        auto* times = response.m_timestamps.Adopt(new CVRDateTimeList());
-        for (unsigned i = 1; i <= kCacheEntries; ++i) times->AddDateTime(new CVRDateTime(s.changed[i]));
     }
+    response.m_timestamps.Adopt(DevCacheTimestamps());
     response.m_serverOSType = kServerOSType;
     // The mainlines here have no options of their own.
     if (get.m_includeMainlineOptions) response.m_mainlineOptions.Adopt(new CMOXMainlineOptionsList());
@@ -110,9 +107,9 @@ void HandleSetOptions(DevConnection& c, CZQRequest& request) {
     {
         std::lock_guard<std::mutex> guard(s.lock);
         s.options = AdminState::Bytes(b);
-        s.changed[kServerOptionsEntry].SetWithCurrentDateTime();
-        s.changed[kMainlineOptionsEntry].SetWithCurrentDateTime();
     }
+    DevTouchCacheCategory(kServerOptionsEntry);
+    DevTouchCacheCategory(kMainlineOptionsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -139,9 +136,9 @@ void HandleCheckForUpdate(DevConnection& c, CZQRequest& request) {
         CZQReqBuffer out;
         options.WriteMembersToReqBuffer(out);
         s.options = AdminState::Bytes(out);
-        s.changed[kServerOptionsEntry].SetWithCurrentDateTime();
         response.m_lastCheck = options.m_updateLastCheck;
     }
+    DevTouchCacheCategory(kServerOptionsEntry);
     response.m_installedVersion = kInstalledVersion;
     response.m_availableUpdate = kAvailableVersion;
     response.m_releaseNotes = kReleaseNotes;

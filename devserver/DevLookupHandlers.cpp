@@ -250,12 +250,16 @@ std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, con
 
 namespace {
 
+// The custom fields' position in the cache timestamps.
+constexpr unsigned kCustomFieldsEntry = 7;
+
 std::unique_ptr<CZQRequestResponse> CustomFieldDefinitionsReply(DevConnection&, CZQRequest& request) {
     auto response = std::make_unique<CMOXRequestGetCustomFieldDefinitionsResp>();
     response->PrepareFor(request);
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
     response->m_definitions.reset(fields.list.Clone());
+    response->m_timestamps.reset(DevCacheTimestamps());
     return response;
 }
 
@@ -297,6 +301,7 @@ void HandleChangeCustomField(DevConnection& c, CZQRequest& request) {
         stored->CopyFrom(field);
         stored->SetMarkedForDeletion(removed);
     }
+    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -313,6 +318,7 @@ void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, 16, "Custom field not found.");
     for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
         fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i))->SetMarkedForDeletion(ask->m_deleted);
+    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -337,6 +343,7 @@ void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
         const CMOXCustomField* field = order.FetchCustomFieldAt(i);
         fields.list.FindCustomFieldWithFieldID(field->GetDBRecordID())->SetOrderNumber(field->GetOrderNumber());
     }
+    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
