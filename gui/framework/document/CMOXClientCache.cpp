@@ -79,8 +79,23 @@ void CMOXClientCache::SetServerOptions(CMOXOptions* options, int32_t serverKind,
 }
 
 void CMOXClientCache::SetMainlineOptions(CMOXMainlineOptionsList* options, const CVRDateTime& stamp) {
-    m_mainlineOptions.reset(options);
+    m_mainlineOptions.reset();
+    if (options) {
+        m_mainlineOptions = std::make_shared<MainlineOptionsHold>();
+        m_mainlineOptions->list.reset(options);
+    }
     m_stamps[kMainlineOptionsSlot] = stamp;
+}
+
+std::shared_ptr<CMOXMainlineOptionsList> CMOXClientCache::GetMainlineOptions() const {
+    if (!m_mainlineOptions) return nullptr;
+    return std::shared_ptr<CMOXMainlineOptionsList>(m_mainlineOptions, m_mainlineOptions->list.get());
+}
+
+void CMOXClientCache::LinkMainlineOptionsToServerOptions() {
+    if (!m_mainlineOptions || !m_serverOptions) return;
+    m_mainlineOptions->list->SetServerOptionsPtrs(m_serverOptions.get());
+    m_mainlineOptions->linked = m_serverOptions;
 }
 
 void CMOXClientCache::SetSecurity(CMOXNewSecurity* security, const CVRDateTime& stamp) {
@@ -89,13 +104,34 @@ void CMOXClientCache::SetSecurity(CMOXNewSecurity* security, const CVRDateTime& 
 }
 
 void CMOXClientCache::SetUserDetails(CMOXUserDetail* current, CMOXUserDetailList* users, const CVRDateTime& stamp) {
-    FreeUserDetailList();
+    SetUserSummaryList(users, stamp);
     m_currentUser.reset(current);
+}
+
+void CMOXClientCache::SetUserSummaryList(CMOXUserDetailList* users, const CVRDateTime& stamp) {
+    m_usersInOrder.reset();
+    m_usersWithoutLeftOut.reset();
     m_users.reset(users);
-    for (uint32_t i = 1; users && i <= users->GetCount(); ++i) {
-        CMOXUserDetail* user = users->FetchMOXUserDetailAt(i);
-        if (user && user->GetDBRecordID() != kLeftOutUserRecordId) m_usersWithoutLeftOut.push_back(user);
+    if (users) {
+        auto inOrder = std::make_shared<UserRow>();
+        auto withoutLeftOut = std::make_shared<UserRow>();
+        for (uint32_t i = 1; i <= users->GetCount(); ++i) {
+            CMOXUserDetail* user = users->FetchMOXUserDetailAt(i);
+            if (!user) continue;
+            inOrder->push_back(user);
+            if (user->GetDBRecordID() != kLeftOutUserRecordId) withoutLeftOut->push_back(user);
+        }
+        // Each row keeps the list that owns its users.
+        const std::shared_ptr<CMOXUserDetailList> owner = m_users;
+        m_usersInOrder = std::shared_ptr<const UserRow>(inOrder.get(), [owner, inOrder](const UserRow*) {});
+        m_usersWithoutLeftOut =
+            std::shared_ptr<const UserRow>(withoutLeftOut.get(), [owner, withoutLeftOut](const UserRow*) {});
     }
+    m_stamps[kUsersSlot] = stamp;
+}
+
+void CMOXClientCache::SetCurrentUserDetail(CMOXUserDetail* current, const CVRDateTime& stamp) {
+    m_currentUser.reset(current);
     m_stamps[kUsersSlot] = stamp;
 }
 
@@ -107,8 +143,18 @@ void CMOXClientCache::SetSecurityGroups(CMOXSecurityGroupList* groups, const CVR
 void CMOXClientCache::SetNamedFilters(CMOXNamedFilterList* visible, CMOXNamedFilterList* all,
                                       const CVRDateTime& stamp) {
     FreeNamedFilterList();
-    m_visibleFilters = visible;
     m_allFilters.reset(all);
+    if (visible && all) {
+        // The visible list lets go of the filters it shares before it goes,
+        // and keeps the list that owns them until then.
+        const std::shared_ptr<CMOXNamedFilterList> owner = m_allFilters;
+        m_visibleFilters.reset(visible, [owner](CMOXNamedFilterList* list) {
+            list->RemoveItemsAt(list->GetCount(), 1);
+            delete list;
+        });
+    } else {
+        m_visibleFilters.reset(visible);
+    }
     m_stamps[kNamedFiltersSlot] = stamp;
 }
 
@@ -136,14 +182,16 @@ void CMOXClientCache::FreeMainlineCache() {
 }
 
 void CMOXClientCache::FreeServerOptions() {
+    NullifyMainlineOptionsListServerOptionsPtrs();
     m_serverOptions.reset();
     m_serverKind = 1;
     m_stamps[kServerOptionsSlot].UnsetDateTime();
-    NullifyMainlineOptionsListServerOptionsPtrs();
 }
 
 void CMOXClientCache::NullifyMainlineOptionsListServerOptionsPtrs() {
-    if (m_mainlineOptions) m_mainlineOptions->SetServerOptionsPtrs(nullptr);
+    if (!m_mainlineOptions) return;
+    m_mainlineOptions->list->SetServerOptionsPtrs(nullptr);
+    m_mainlineOptions->linked.reset();
 }
 
 void CMOXClientCache::FreeMainlineOptions() {
@@ -158,7 +206,8 @@ void CMOXClientCache::FreeSecurity() {
 
 void CMOXClientCache::FreeUserDetailList() {
     m_currentUser.reset();
-    m_usersWithoutLeftOut.clear();
+    m_usersInOrder.reset();
+    m_usersWithoutLeftOut.reset();
     m_users.reset();
     m_stamps[kUsersSlot].UnsetDateTime();
 }
@@ -169,9 +218,7 @@ void CMOXClientCache::FreeSecurityGroupList() {
 }
 
 void CMOXClientCache::FreeNamedFilterList() {
-    if (m_visibleFilters && m_allFilters) m_visibleFilters->RemoveItemsAt(m_visibleFilters->GetCount(), 1);
-    delete m_visibleFilters;
-    m_visibleFilters = nullptr;
+    m_visibleFilters.reset();
     m_allFilters.reset();
     m_stamps[kNamedFiltersSlot].UnsetDateTime();
 }

@@ -10,6 +10,13 @@
 //   4 security (4) 5 users (5)        6 security groups (4)  7 named filters (6)
 //   8 custom fields (7)               9 workflows and states (8)
 // The working directories and the built-in review filters carry no stamp.
+//
+// Every cached object is held by shared ownership: a getter hands out a
+// share, so a caller that keeps it (a window showing a list) keeps the
+// object alive when a reply drops its category; the cache itself lets go
+// at once. The lists that point into others (the visible named filters,
+// the users without the -5 entry, the mainline options linked to the
+// server options) keep what they point into alive with them.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +58,22 @@ public:
 
     // Each setter takes ownership and stores the stamp in its category's slot.
     void SetMainlineCache(CZQStringList* names, CVRDateTimeList* dates, const CVRDateTime& stamp);
+    // The mainline options lose their link to the old server options.
     void SetServerOptions(CMOXOptions* options, int32_t serverKind, const CVRDateTime& stamp);
+    void SetServerKind(int32_t serverKind) { m_serverKind = serverKind; }
     void SetMainlineOptions(CMOXMainlineOptionsList* options, const CVRDateTime& stamp);
+    // Links every cached mainline record to the cached server options, which
+    // then live as long as the mainline options do.
+    void LinkMainlineOptionsToServerOptions();
     void SetSecurity(CMOXNewSecurity* security, const CVRDateTime& stamp);
-    // The list without the -5 entry is made from the list.
+    // The current user and the users (the lists without and with the -5
+    // entry are made from the list; with the -5 entry it comes first when
+    // the list has it first).
     void SetUserDetails(CMOXUserDetail* current, CMOXUserDetailList* users, const CVRDateTime& stamp);
+    // The users alone (the current user stays).
+    void SetUserSummaryList(CMOXUserDetailList* users, const CVRDateTime& stamp);
+    // The current user alone (the users stay).
+    void SetCurrentUserDetail(CMOXUserDetail* current, const CVRDateTime& stamp);
     void SetSecurityGroups(CMOXSecurityGroupList* groups, const CVRDateTime& stamp);
     // With all (may be null), visible only points at filters all owns.
     void SetNamedFilters(CMOXNamedFilterList* visible, CMOXNamedFilterList* all, const CVRDateTime& stamp);
@@ -83,52 +101,61 @@ public:
     void FreeWorkingDirectoryCache() { m_workingDirectories.reset(); }
 
     const CVRDateTime& GetStamp(int slot) const { return m_stamps[slot]; }
-    CZQStringList* GetMainlineNames() const { return m_mainlineNames.get(); }
-    CVRDateTimeList* GetMainlineDates() const { return m_mainlineDates.get(); }
-    CMOXOptions* GetServerOptions() const { return m_serverOptions.get(); }
+    std::shared_ptr<CZQStringList> GetMainlineNames() const { return m_mainlineNames; }
+    std::shared_ptr<CVRDateTimeList> GetMainlineDates() const { return m_mainlineDates; }
+    std::shared_ptr<CMOXOptions> GetServerOptions() const { return m_serverOptions; }
     int32_t GetServerKind() const { return m_serverKind; }
-    CMOXMainlineOptionsList* GetMainlineOptions() const { return m_mainlineOptions.get(); }
-    CMOXNewSecurity* GetSecurity() const { return m_security.get(); }
-    CMOXUserDetail* GetCurrentUserDetail() const { return m_currentUser.get(); }
-    CMOXUserDetailList* GetUserDetails() const { return m_users.get(); }
-    // The users but the -5 entry (the list owns them).
-    const std::vector<CMOXUserDetail*>& GetUserDetailsWithoutLeftOut() const { return m_usersWithoutLeftOut; }
-    CMOXSecurityGroupList* GetSecurityGroups() const { return m_securityGroups.get(); }
-    CMOXNamedFilterList* GetVisibleNamedFilters() const { return m_visibleFilters; }
-    CMOXNamedFilterList* GetAllNamedFilters() const { return m_allFilters.get(); }
-    CMOXCustomFieldList* GetCustomFieldDefinitions() const { return m_customFields.get(); }
-    CMOXWorkflowList* GetWorkflows() const { return m_workflows.get(); }
-    CMOXStateList* GetStates() const { return m_states.get(); }
-    CMOXWorkingDirList* GetWorkingDirectories() const { return m_workingDirectories.get(); }
-    CMOXNamedFilterList* GetBuiltInReviewFilters() const { return m_reviewFilters.get(); }
-    CMOXNamedFilterList* GetBuiltInReviewFileFilters() const { return m_reviewFileFilters.get(); }
+    std::shared_ptr<CMOXMainlineOptionsList> GetMainlineOptions() const;
+    std::shared_ptr<CMOXNewSecurity> GetSecurity() const { return m_security; }
+    std::shared_ptr<CMOXUserDetail> GetCurrentUserDetail() const { return m_currentUser; }
+    std::shared_ptr<CMOXUserDetailList> GetUserDetails() const { return m_users; }
+    // The users in list order, with and without the -5 entry (the list owns them).
+    using UserRow = std::vector<CMOXUserDetail*>;
+    std::shared_ptr<const UserRow> GetUserDetailsInOrder() const { return m_usersInOrder; }
+    std::shared_ptr<const UserRow> GetUserDetailsWithoutLeftOut() const { return m_usersWithoutLeftOut; }
+    std::shared_ptr<CMOXSecurityGroupList> GetSecurityGroups() const { return m_securityGroups; }
+    std::shared_ptr<CMOXNamedFilterList> GetVisibleNamedFilters() const { return m_visibleFilters; }
+    std::shared_ptr<CMOXNamedFilterList> GetAllNamedFilters() const { return m_allFilters; }
+    std::shared_ptr<CMOXCustomFieldList> GetCustomFieldDefinitions() const { return m_customFields; }
+    std::shared_ptr<CMOXWorkflowList> GetWorkflows() const { return m_workflows; }
+    std::shared_ptr<CMOXStateList> GetStates() const { return m_states; }
+    std::shared_ptr<CMOXWorkingDirList> GetWorkingDirectories() const { return m_workingDirectories; }
+    std::shared_ptr<CMOXNamedFilterList> GetBuiltInReviewFilters() const { return m_reviewFilters; }
+    std::shared_ptr<CMOXNamedFilterList> GetBuiltInReviewFileFilters() const { return m_reviewFileFilters; }
     bool GetDefaultUserOptionsApplied() const { return m_defaultOptionsApplied; }
 
     // Exactly one is set, or both are set with different values.
     static bool StampsDiffer(const CVRDateTime& a, const CVRDateTime& b);
 
 private:
+    // The mainline options and the server options their records point at.
+    struct MainlineOptionsHold {
+        std::shared_ptr<CMOXOptions> linked;
+        std::unique_ptr<CMOXMainlineOptionsList> list;  // goes first, before linked
+    };
+
     // Drops the category of a slot (not the master).
     void DropSlot(int slot);
 
     CVRDateTime m_stamps[kSlotCount];
-    std::unique_ptr<CZQStringList> m_mainlineNames;
-    std::unique_ptr<CVRDateTimeList> m_mainlineDates;
-    std::unique_ptr<CMOXOptions> m_serverOptions;
-    std::unique_ptr<CMOXMainlineOptionsList> m_mainlineOptions;
-    std::unique_ptr<CMOXNewSecurity> m_security;
+    std::shared_ptr<CZQStringList> m_mainlineNames;
+    std::shared_ptr<CVRDateTimeList> m_mainlineDates;
+    std::shared_ptr<CMOXOptions> m_serverOptions;
+    std::shared_ptr<MainlineOptionsHold> m_mainlineOptions;
+    std::shared_ptr<CMOXNewSecurity> m_security;
     int32_t m_serverKind = 1;
-    std::unique_ptr<CMOXUserDetail> m_currentUser;
-    std::unique_ptr<CMOXUserDetailList> m_users;
-    std::vector<CMOXUserDetail*> m_usersWithoutLeftOut;
-    std::unique_ptr<CMOXSecurityGroupList> m_securityGroups;
-    CMOXNamedFilterList* m_visibleFilters = nullptr;  // owns its filters only without m_allFilters
-    std::unique_ptr<CMOXNamedFilterList> m_allFilters;
-    std::unique_ptr<CMOXCustomFieldList> m_customFields;
-    std::unique_ptr<CMOXWorkflowList> m_workflows;
-    std::unique_ptr<CMOXStateList> m_states;
-    std::unique_ptr<CMOXWorkingDirList> m_workingDirectories;
-    std::unique_ptr<CMOXNamedFilterList> m_reviewFilters;
-    std::unique_ptr<CMOXNamedFilterList> m_reviewFileFilters;
+    std::shared_ptr<CMOXUserDetail> m_currentUser;
+    std::shared_ptr<CMOXUserDetailList> m_users;
+    std::shared_ptr<const UserRow> m_usersInOrder;
+    std::shared_ptr<const UserRow> m_usersWithoutLeftOut;
+    std::shared_ptr<CMOXSecurityGroupList> m_securityGroups;
+    std::shared_ptr<CMOXNamedFilterList> m_visibleFilters;  // owns its filters only without m_allFilters
+    std::shared_ptr<CMOXNamedFilterList> m_allFilters;
+    std::shared_ptr<CMOXCustomFieldList> m_customFields;
+    std::shared_ptr<CMOXWorkflowList> m_workflows;
+    std::shared_ptr<CMOXStateList> m_states;
+    std::shared_ptr<CMOXWorkingDirList> m_workingDirectories;
+    std::shared_ptr<CMOXNamedFilterList> m_reviewFilters;
+    std::shared_ptr<CMOXNamedFilterList> m_reviewFileFilters;
     bool m_defaultOptionsApplied = false;
 };

@@ -190,8 +190,8 @@ private slots:
             users->AddMOXUserDetailToList(user);
         }
         cache.SetUserDetails(new CMOXUserDetail, users, Stamp(6));
-        QCOMPARE(cache.GetUserDetailsWithoutLeftOut().size(), size_t(2));
-        QCOMPARE(cache.GetUserDetailsWithoutLeftOut()[1]->GetDBRecordID(), 7u);
+        QCOMPARE(cache.GetUserDetailsWithoutLeftOut()->size(), size_t(2));
+        QCOMPARE((*cache.GetUserDetailsWithoutLeftOut())[1]->GetDBRecordID(), 7u);
     }
 
     void clearingKeepsTheBuiltInFiltersAndTheAppliedFlag() {
