@@ -7,12 +7,21 @@
 // reconnects, applies the server's default user options at most once per
 // connection, and empties everything at logout.
 //
+// Reads of a cached category: a Get returns the cached object, reading it
+// first when it is missing; a Refresh always reads; a read does nothing
+// unless logged in, and on failure shows, when a parent window is given, the
+// error box with the category's prefix and the last error text. Cached
+// objects are handed out as shares (see CMOXClientCache): one a window keeps
+// stays valid when a later reply drops its category. CopyForEdit reads give
+// a new copy that the caller owns.
+//
 // Everything here belongs to the Qt main thread; the asynchronous service's
 // completions are posted to it through this object.
 #pragma once
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
@@ -27,7 +36,9 @@ class CMOXClientDoc;
 class CMOXCustomFieldList;
 class CMOXDefaultUserOptions;
 class CMOXNamedFilterList;
+class CMOXProxyServerItemList;
 class CMOXUserOptions;
+class QWidget;
 
 class CMOXClientCacheManager : public QObject, public CMOXCommsCache, private CMOXMainThreadDispatcher {
     Q_OBJECT
@@ -76,6 +87,80 @@ public:
     // The mainline options and the security are read again on their next use.
     void ResetCacheForActivatedMainline() override;
 
+    // ---- cached reads ----
+    using UserRow = CMOXClientCache::UserRow;
+    // kind (when given) receives the cached server kind.
+    std::shared_ptr<CMOXOptions> GetServerOptions(QWidget* parent, int32_t* kind = nullptr);
+    std::shared_ptr<CMOXOptions> RefreshServerOptions(QWidget* parent, int32_t* kind = nullptr);
+    // Every mainline's options, linked to the server options, with the
+    // "/dummymainlineoptions/" entry last.
+    std::shared_ptr<CMOXMainlineOptionsList> GetMainlineOptionsList(QWidget* parent, int32_t* kind = nullptr);
+    // One mainline's entry (a share of the list); without one, the
+    // "/dummymainlineoptions/" entry when fallback is set, else null.
+    std::shared_ptr<CMOXMainlineOptions> GetMainlineOptions(const CZQString& mainline, bool fallback,
+                                                            QWidget* parent, int32_t* kind = nullptr);
+    std::shared_ptr<CMOXNewSecurity> GetSecurity(QWidget* parent, bool refresh);
+    std::shared_ptr<CMOXUserDetail> GetCurrentUserSummary(QWidget* parent);
+    std::shared_ptr<CMOXUserDetail> RefreshCurrentUserSummary(QWidget* parent);
+    // The users sorted by name; withSpecial keeps the -5 entry (first).
+    std::shared_ptr<const UserRow> GetUserSummaryList(QWidget* parent, bool withSpecial);
+    std::shared_ptr<const UserRow> RefreshUserSummaryList(QWidget* parent, bool withSpecial);
+    std::shared_ptr<CMOXSecurityGroupList> GetSecurityGroupSummaryList(QWidget* parent);
+    CMOXSecurityGroupList* GetSecurityGroupSummaryListCopyForEdit(QWidget* parent);
+    // The public filters and the user's own.
+    std::shared_ptr<CMOXNamedFilterList> GetNamedFilterList(QWidget* parent);
+    // Every filter, for editing (the caller owns it); null when none can be had.
+    CMOXNamedFilterList* GetNamedFilterListCopyForEdit(QWidget* parent);
+    std::shared_ptr<CMOXCustomFieldList> GetCustomFieldDefinitions(QWidget* parent);
+    CMOXCustomFieldList* GetCustomFieldDefinitionsCopyForEdit(QWidget* parent);
+    // One bundled request for those of the named filters, custom fields and
+    // user summaries that are not cached; false when it failed.
+    bool GetFiltersCustomFieldsUserSummaryList(QWidget* parent);
+    std::shared_ptr<CMOXWorkflowList> GetWorkflowList(QWidget* parent);
+    std::shared_ptr<CMOXStateList> GetStateList(QWidget* parent);
+    std::shared_ptr<CMOXWorkingDirList> GetWorkingDirectoriesForLocalMachine(QWidget* parent);
+    // Not cached: the caller owns the list; null when not logged in or failed.
+    CMOXProxyServerItemList* GetProxyServerList(QWidget* parent);
+
+    // ---- store operations (each takes ownership) ----
+    void SetServerOptionsCache(CMOXOptions* options, int32_t serverKind, const CVRDateTime& when);
+    void SetMainlineOptionsCache(CMOXMainlineOptionsList* options, int32_t serverKind, const CVRDateTime& when);
+    // Sorted by user name, the -5 entry first in the list with it.
+    void SetUserSummaryListCache(CMOXUserDetailList* users, const CVRDateTime& when);
+    void SetCurrentUserSummaryCache(CMOXUserDetail* user, const CVRDateTime& when);
+    void SetSecurityGroupListCache(CMOXSecurityGroupList* groups, const CVRDateTime& when);
+    // The public filters and those of the current user become the visible
+    // list; keepAll keeps every filter as the list for editing.
+    void SetNamedFilterCache(CMOXNamedFilterList* filters, const CVRDateTime& when, bool keepAll);
+    // Always signals the change.
+    void SetCustomFieldCache(CMOXCustomFieldList* definitions, const CVRDateTime& when);
+    void SetWorkflowAndStateListsCache(CMOXStateList* states, CMOXWorkflowList* workflows, const CVRDateTime& when);
+
+    // ---- other reads ----
+    // Copies of the cached mainline names and dates, or the server's (then
+    // cached); the outputs are made when null. 0 without a login.
+    uint8_t GetBaseRepositoryList(bool includeInactive, CZQStringList*& names, CVRDateTimeList*& dates);
+    // The server's groups (a copy cached), or a copy of the cached ones when
+    // the server sent none; the caller owns the list.
+    uint8_t GetSecurityGroupList(CMOXSecurityGroupList*& groups);
+    uint8_t GetSecurityGroupSummaryList(CMOXSecurityGroupList*& groups);
+    // The server's lists (copies cached), or copies of the cached ones.
+    uint8_t GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows);
+    bool IsWorkingDirectorySet(uint32_t branchId, const CZQString& repository);
+    // This computer's folder of the repository; false without a login or
+    // a list.
+    bool GetLocalWorkingDirectory(const CZQString& repository, bool caseSensitive, uint32_t branchId,
+                                  CZQString& folder, bool* isBelow = nullptr, bool* recursive = nullptr);
+    // Whether the user's rights allow the command on the branch of the
+    // path's mainline.
+    bool CanUserDo(const CZQString& repository, const CZQString& branch, uint32_t command);
+    // The current user's issue-tracker log-in; fallback gives the MOX login
+    // name or password when the tracker's user name is empty.
+    void GetBrindelUsername(CZQString& name, bool fallback);
+    void GetBrindelPassword(CZQString& password, bool fallback);
+    void GetExternalIssueUsername(CZQString& name);
+    void GetExternalIssuePassword(CZQString& password);
+
     // ---- the communications object's way in ----
     void UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) override {
         m_cache.UpdateCacheTimestamp(serverTimestamps);
@@ -96,6 +181,20 @@ private:
     void Post(std::function<void()> call) override;
     // 2 when the options say defaults were applied to them before, else 1.
     static eDefaultUserOptionsWanted DefaultsWanted(const CMOXUserOptions& options);
+    // Shows the error box over parent (none without one); true for status 0.
+    bool Succeeded(uint8_t status, const char* prefix, QWidget* parent);
+    void ReadServerOptions(QWidget* parent, bool withMainlineOptions);
+    void ReadSecurity(QWidget* parent);
+    void ReadCurrentUserSummary(QWidget* parent);
+    void ReadUserSummaryList(QWidget* parent);
+    void ReadSecurityGroupSummaryList(QWidget* parent);
+    void ReadNamedFilterList(QWidget* parent);
+    void ReadCustomFieldDefinitions(QWidget* parent);
+    void ReadWorkflowAndStateLists(QWidget* parent, const char* prefix);
+    void ReadWorkingDirectories(QWidget* parent);
+    // The current user's record id among the users without the -5 entry;
+    // -1 without a user name or a match.
+    uint32_t CurrentUserRecordId();
 
     CMOXClientCache m_cache;
     CMOXComms m_comms;

@@ -8,6 +8,8 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXOptions.h"
 #include "records/CMOXUserOptions.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
@@ -21,6 +23,39 @@ uint8_t PointAt(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const cha
     doc.Comms()->SetReplyWaitSeconds(10);
     return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", password, "tests",
                                                 false, false, false);
+}
+
+// A document logged in to a running devserver as ann (the connection given
+// back again).
+bool LogIn(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
+    if (PointAt(doc, server, "pw") != 0) return false;
+    if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
+    doc.Comms()->ServerDisconnect(false);
+    return true;
+}
+
+// Writes of another client that change one category on the server.
+bool StoreServerOptions(CMOXComms& comms) {
+    CMOXOptions* options = nullptr;
+    int32_t kind = 0;
+    CVRDateTime when;
+    if (comms.GetServerOptions(options, kind, when) != 0) return false;
+    std::unique_ptr<CMOXOptions> owned(options);
+    return comms.SetServerOptions(owned.get()) == 0;
+}
+
+bool SwapCustomFieldOrder(CMOXComms& comms) {
+    CMOXCustomFieldList* raw = nullptr;
+    CVRDateTime when;
+    if (comms.GetCustomFieldDefinitions(raw, when) != 0) return false;
+    std::unique_ptr<CMOXCustomFieldList> fields(raw);
+    if (fields->GetCount() < 2) return false;
+    CMOXCustomField* first = fields->FetchCustomFieldAtNonConst(1);
+    CMOXCustomField* second = fields->FetchCustomFieldAtNonConst(2);
+    const uint32_t order = first->GetOrderNumber();
+    first->SetOrderNumber(second->GetOrderNumber());
+    second->SetOrderNumber(order);
+    return comms.SetCustomFieldDefinitionsOrder(fields.get()) == 0;
 }
 
 }  // namespace
@@ -94,4 +129,59 @@ private slots:
 };
 
 TMOX_QTEST_CLASS(CMOXClientCacheManagerConnectTest)
+
+class CMOXClientCacheManagerReadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each read is served from the cache until another client's write moves
+    // its category's stamp on the server; the next reply that carries the
+    // stamps drops exactly that category. A list a window still holds stays
+    // valid after the drop.
+    void readsReusedUntilTheServerChangesTheirStamp() {
+        struct Row {
+            const char* name;
+            bool (*write)(CMOXComms&);
+            bool optionsDropped;
+            bool fieldsDropped;
+        };
+        const Row rows[] = {
+            {"server options stored", StoreServerOptions, true, false},
+            {"custom fields reordered", SwapCustomFieldOrder, false, true},
+        };
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXClientDoc doc, other;
+        QVERIFY(LogIn(doc, server));
+        QCOMPARE(PointAt(other, server, "pw"), uint8_t(0));
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        for (const Row& row : rows) {
+            std::shared_ptr<CMOXOptions> options = manager.GetServerOptions(nullptr);
+            std::shared_ptr<CMOXCustomFieldList> fields = manager.GetCustomFieldDefinitions(nullptr);
+            QVERIFY2(manager.IsLoggedIn(), row.name);
+            QVERIFY2(options, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
+            QVERIFY2(fields, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
+            QVERIFY2(manager.GetServerOptions(nullptr) == options, row.name);
+            QVERIFY2(manager.GetCustomFieldDefinitions(nullptr) == fields, row.name);
+            const uint32_t fieldCount = fields->GetCount();
+
+            QVERIFY2(row.write(*other.Comms()), row.name);
+            QVERIFY2(manager.RefreshUserSummaryList(nullptr, true) != nullptr, row.name);
+            QVERIFY2((manager.GetClientCache().GetServerOptions() == nullptr) == row.optionsDropped, row.name);
+            QVERIFY2((manager.GetClientCache().GetCustomFieldDefinitions() == nullptr) == row.fieldsDropped,
+                     row.name);
+            // The held objects outlive the drop.
+            QCOMPARE(fields->GetCount(), fieldCount);
+            QVERIFY(options->GetMinCommentLengthForCheckin() >= -1);
+
+            const std::shared_ptr<CMOXOptions> optionsAgain = manager.GetServerOptions(nullptr);
+            const std::shared_ptr<CMOXCustomFieldList> fieldsAgain = manager.GetCustomFieldDefinitions(nullptr);
+            QVERIFY2(optionsAgain && fieldsAgain, row.name);
+            QVERIFY2((optionsAgain != options) == row.optionsDropped, row.name);
+            QVERIFY2((fieldsAgain != fields) == row.fieldsDropped, row.name);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXClientCacheManagerReadTest)
 #include "CMOXClientCacheManager_test.moc"
