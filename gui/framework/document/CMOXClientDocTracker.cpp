@@ -12,7 +12,7 @@
 
 CMOXOptions* CMOXClientDoc::CachedServerOptions() {
     CMOXClientCacheManager* manager = ClientCache();
-    return manager != nullptr ? manager->GetClientCache().GetServerOptions() : nullptr;
+    return manager != nullptr ? manager->GetClientCache().GetServerOptions().get() : nullptr;
 }
 
 CZQString& CMOXClientDoc::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {

@@ -12,23 +12,17 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXUserOptions.h"
 #include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
 using Cache = CMOXClientCache;
 
-// A document pointed at a running devserver as the given user.
-uint8_t PointAt(CMOXClientDoc& doc, const tmoxtest::DevServer& server, const char* password) {
-    doc.Comms()->SetReplyWaitSeconds(10);
-    return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", password, "tests",
-                                                false, false, false);
-}
-
 // A document logged in to a running devserver as ann (the connection given
 // back again).
 bool LogIn(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
-    if (PointAt(doc, server, "pw") != 0) return false;
+    if (tmoxqtest::PointAtDevServer(doc, server) != 0) return false;
     if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
     doc.Comms()->ServerDisconnect(false);
     return true;
@@ -76,7 +70,9 @@ private slots:
         for (const Row& row : rows) {
             CMOXClientDoc doc;
             CMOXClientCacheManager& manager = *doc.ClientCache();
-            QCOMPARE(PointAt(doc, server, row.password), uint8_t(0));
+            QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
+            doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", row.password,
+                                                 "tests", false, false, false);
             const uint8_t status = manager.InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString());
             QVERIFY2((status == 0) == row.loggedIn, row.name);
             QVERIFY2(manager.IsLoggedIn() == row.loggedIn, row.name);
@@ -96,7 +92,7 @@ private slots:
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
         CMOXClientDoc doc;
         CMOXClientCacheManager& manager = *doc.ClientCache();
-        QCOMPARE(PointAt(doc, server, "pw"), uint8_t(0));
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
         bool applied = false;
         QCOMPARE(manager.ServerConnect(true, doc.GetUserOptions(), applied), uint8_t(0));
         QVERIFY(applied);
@@ -116,7 +112,7 @@ private slots:
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
         CMOXClientDoc doc;
         CMOXClientCacheManager& manager = *doc.ClientCache();
-        QCOMPARE(PointAt(doc, server, "pw"), uint8_t(0));
+        QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
         QCOMPARE(manager.InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()), uint8_t(0));
         doc.Comms()->ServerDisconnect(false);
         QVERIFY(manager.GetClientCache().GetSecurity() != nullptr);
@@ -153,7 +149,7 @@ private slots:
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
         CMOXClientDoc doc, other;
         QVERIFY(LogIn(doc, server));
-        QCOMPARE(PointAt(other, server, "pw"), uint8_t(0));
+        QCOMPARE(tmoxqtest::PointAtDevServer(other, server), uint8_t(0));
         CMOXClientCacheManager& manager = *doc.ClientCache();
         for (const Row& row : rows) {
             std::shared_ptr<CMOXOptions> options = manager.GetServerOptions(nullptr);
