@@ -138,23 +138,34 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
             if (!idsMatch) return kLocalUnknown;
         }
     }
-    int64_t seconds = 0;
-    if (known && S_ISREG(st.st_mode) && ReadableByOwner(st)) seconds = static_cast<int64_t>(st.st_mtime);
-    else if (!zq_stat_getmodifiedseconds(localPath, seconds)) return old ? kLocalOld : kLocalCurrent;
-    bool modified = false;
-    if (seconds != recordedSeconds) {
-        if (method == kComparisonByTimeAndCRC) {
-            CZQFile file(localPath);
-            unsigned int text = 0;
-            const unsigned int now = file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, &text) : 0;
-            modified = now != static_cast<unsigned int>(crc);
-        } else {
-            modified = true;
-        }
+    struct stat now = st;
+    if (!(known && S_ISREG(st.st_mode) && ReadableByOwner(st))) {
+        if (!zq_access(localPath, 'r', &now)) return old ? kLocalOld : kLocalCurrent;
     }
-    if (old && modified) return kLocalOldAndModified;
-    if (modified) return method == kComparisonByTimeAndCRC ? kLocalModifiedByCRC : kLocalModifiedByTime;
-    return old ? kLocalOld : kLocalCurrent;
+    return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, now, method, false, recordedSeconds,
+                                                                    static_cast<uint32_t>(crc), false));
+}
+
+int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm) {
+    const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
+    const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
+    if (!forceCRC && (!timeDiffers || method != kComparisonByTimeAndCRC || st.st_size > kLargestFileForCRC))
+        return byTime;
+    CZQFile file(path);
+    if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;
+    unsigned int text = 0;
+    return file.GetCRC32(macForm, nullptr, &text) == recordedCRC ? kLocalCurrent : kLocalModifiedByCRC;
+}
+
+bool MOXIsModifiedCode(int32_t code) {
+    return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;
+}
+
+int32_t MOXCombineOldAndModified(bool old, int32_t code) {
+    const bool modified = MOXIsModifiedCode(code);
+    if (old) return modified ? kLocalOldAndModified : kLocalOld;
+    return modified ? code : kLocalCurrent;
 }
 
 void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,

@@ -39,6 +39,24 @@ enum MOXLocalFileStatus : int32_t {
 // 1: compare by time and, when the time differs, by CRC-32; else by time only.
 constexpr int32_t kComparisonByTimeAndCRC = 1;
 
+// Files longer than this are read for their CRC-32 only when forced.
+constexpr int64_t kLargestFileForCRC = 314572799;
+
+// The one comparison of a local file with its metadata line that every
+// front end makes. st is the file's status as the caller read it (its time
+// and size are used). An equal time gives kLocalCurrent, another one
+// kLocalModifiedByTime; with kComparisonByTimeAndCRC a differing time is
+// settled by the file's CRC-32 (kLocalCurrent or kLocalModifiedByCRC)
+// unless the file is longer than kLargestFileForCRC. forceCRC reads the
+// CRC-32 always. A file that cannot be read for its CRC-32 is modified.
+int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm);
+// Codes 2, 3 and 4: the file itself differs from its metadata line.
+bool MOXIsModifiedCode(int32_t code);
+// The status of a file from whether the server has a newer version and the
+// comparison's code: kLocalOldAndModified, kLocalOld, or the code.
+int32_t MOXCombineOldAndModified(bool old, int32_t code);
+
 class CMOXLocalFiles {
 public:
     CMOXLocalFiles() = default;

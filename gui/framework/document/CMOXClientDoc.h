@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
@@ -35,13 +36,13 @@ class QWidget;
 
 // How a local file compares with its metadata line (and the server version).
 enum MOXLocalDifference : int32_t {
-    kLocalDiffUnknown = 0,
-    kLocalDiffCurrent = 1,
-    kLocalDiffModifiedByTime = 3,
-    kLocalDiffModifiedByCRC = 4,
-    kLocalDiffOld = 5,
-    kLocalDiffMissing = 6,
-    kLocalDiffOldAndModified = 8,
+    kLocalDiffUnknown = kLocalUnknown,
+    kLocalDiffCurrent = kLocalCurrent,
+    kLocalDiffModifiedByTime = kLocalModifiedByTime,
+    kLocalDiffModifiedByCRC = kLocalModifiedByCRC,
+    kLocalDiffOld = kLocalOld,
+    kLocalDiffMissing = kLocalMissing,
+    kLocalDiffOldAndModified = kLocalOldAndModified,
 };
 
 class CMOXClientDoc {

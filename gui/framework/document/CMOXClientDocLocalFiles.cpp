@@ -11,9 +11,6 @@
 
 namespace {
 
-// Files this long or longer are read for their CRC-32 only when forced.
-constexpr int64_t kLargestFileForCRC = 314572799;
-
 CZQString WithForwardSlashes(const CZQString& path) {
     std::string bytes(path.GetSafeStringPtr(), path.GetLength());
     for (char& c : bytes)
@@ -27,24 +24,15 @@ CZQString LastComponent(const CZQString& path) {
     return CZQString::fromUTF8((slash == std::string::npos ? bytes : bytes.substr(slash + 1)).c_str());
 }
 
-bool IsModifiedCode(int32_t code) { return code == 2 || code == kLocalDiffModifiedByTime || code == kLocalDiffModifiedByCRC; }
-
 }  // namespace
 
 int32_t CMOXClientDoc::GetLocalFileDifferencesPrivate(const CZQString& localPath, MOXComparisonMethod method,
                                                       bool forceCRC, const CVRDateTime& recordedTime,
                                                       uint32_t recordedCRC) {
-    CVRDateTime modified;
-    if (!zq_lstat_getmodifiedtime(localPath, modified)) return kLocalDiffUnknown;
-    int32_t code = modified.GetSecondsSince1970GMT() == recordedTime.GetSecondsSince1970GMT()
-                       ? kLocalDiffCurrent
-                       : kLocalDiffModifiedByTime;
-    if (!forceCRC && !(code == kLocalDiffModifiedByTime && method == kCompareByTimestampAndCRC)) return code;
     struct stat st;
-    if (!forceCRC && (zq_lstat(localPath, &st) != 0 || st.st_size > kLargestFileForCRC)) return code;
-    CZQFile file(localPath);
-    const unsigned int crc = file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0xFFFFFFFFu;
-    return crc == recordedCRC ? kLocalDiffCurrent : kLocalDiffModifiedByCRC;
+    if (zq_lstat(localPath, &st) != 0) return kLocalDiffUnknown;
+    return MOXCompareWithRecordedLine(localPath, st, method, forceCRC, recordedTime.GetSecondsSince1970GMT(),
+                                      recordedCRC, true);
 }
 
 int32_t CMOXClientDoc::GetLocalFileDifferences(CMOXClientHiddenFile* metadata, const CZQString& localPath,
@@ -88,8 +76,7 @@ int32_t CMOXClientDoc::GetFileDifferences(CMOXClientHiddenFile* metadata, const 
         if (!modified) return kLocalDiffUnknown;
     }
     const int32_t code = compare();
-    if (modified) *modified = IsModifiedCode(code);
-    if (same) return IsModifiedCode(code) ? code : kLocalDiffCurrent;
-    if (newer) return IsModifiedCode(code) ? kLocalDiffOldAndModified : kLocalDiffOld;
+    if (modified) *modified = MOXIsModifiedCode(code);
+    if (same || newer) return MOXCombineOldAndModified(newer, code);
     return kLocalDiffUnknown;
 }

@@ -75,6 +75,25 @@ TEST_F(LocalFilesTest, DifferencesAgainstMetadataAndServerVersion) {
     EXPECT_EQ("unknown status", std::string(status.GetSafeStringPtr()));
 }
 
+// A touched file is read for its CRC-32 up to 314,572,799 bytes (its
+// contents changed after the line was recorded); one byte more keeps the
+// comparison by time.
+TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
+    const struct {
+        off_t size;
+        int32_t status;
+    } rows[] = {{kLargestFileForCRC, kLocalModifiedByCRC}, {kLargestFileForCRC + 1, kLocalModifiedByTime}};
+    for (const auto& row : rows) {
+        Record("big", std::string(), "3");
+        ASSERT_EQ(0, ::truncate(m_dir.file("big").c_str(), row.size));
+        Touch("big", 1000);
+        CMOXLocalFiles local;
+        CZQString v;
+        EXPECT_EQ(row.status, local.GetFileDifferences(kComparisonByTimeAndCRC, Z(m_dir.file("big")), "3", v))
+            << row.size;
+    }
+}
+
 TEST_F(LocalFilesTest, LineEndForms) {
     struct Row {
         const char* bytes;
