@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXShelf.h"
 
 namespace {
 
@@ -14,6 +17,8 @@ const CMOXBranchTreeModelItem* ItemOf(const QModelIndex& index) {
 const CMOXBranch* RecordOf(const QModelIndex& index) {
     return static_cast<const CMOXBranch*>(index.data(Qt::UserRole + 1).value<void*>());
 }
+
+bool Holds(const CAdvDynamicArray& ids, uint32_t id) { return ids.FetchIndexOf(&id) != 0; }
 
 }  // namespace
 
@@ -77,4 +82,62 @@ Qt::ItemFlags CMOXBranchTreeSortFilterModel::flags(const QModelIndex& index) con
     if (record.m_name == m_unselectableBranchName || (record.m_flags & CMOXBranch::kFlagInactive))
         return Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+CMOXBranchTreeSortFilterModel_UnshelveBranch::CMOXBranchTreeSortFilterModel_UnshelveBranch(
+    QObject* parent, CMOXClientDoc* document, const CMOXShelfFileList* files, const CZQString& mainline)
+    : CMOXBranchTreeSortFilterModel(parent), m_document(document), m_files(files) {
+    m_mainline = mainline;
+}
+
+CMOXBranchTreeSortFilterModel_UnshelveBranch::~CMOXBranchTreeSortFilterModel_UnshelveBranch() = default;
+
+void CMOXBranchTreeSortFilterModel_UnshelveBranch::setSourceModel(QAbstractItemModel* model) {
+    CMOXBranchTreeSortFilterModel::setSourceModel(model);
+    if (!model || !m_files) return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const CMOXBranchTreeModelItem* item = ItemOf(model->index(row, 0));
+        if (item && item->GetBranch() && item->GetBranch()->m_rootRepositoryPath.Compare(m_mainline, true) == 0)
+            FilterBranchesRecursively(item, m_document, m_files);
+    }
+    invalidateFilter();
+}
+
+bool CMOXBranchTreeSortFilterModel_UnshelveBranch::FilterBranchesRecursively(const CMOXBranchTreeModelItem* item,
+                                                                             CMOXClientDoc* document,
+                                                                             const CMOXShelfFileList* files) {
+    if (!item || !document || !files) return true;
+    bool childCanTake = false;
+    for (int row = 0; row < item->childCount(); ++row)
+        if (FilterBranchesRecursively(item->child(row), document, files)) childCanTake = true;
+    const CMOXBranch* branch = item->GetBranch();
+    CMOXClientCacheManager* cache = document->ClientCache();
+    if (!branch || !cache) return true;
+    const uint32_t id = branch->GetDBRecordID();
+    for (uint32_t i = 1; i <= files->GetCount(); ++i) {
+        const CMOXShelfFile* file = files->FetchMOXShelfFileAt(i);
+        if (!file || cache->IsWorkingDirectorySet(id, file->m_repositoryPath)) continue;
+        (childCanTake ? m_unselectableBranchIDs : m_hiddenBranchIDs).AddItemIfUnique(&id);
+        return childCanTake;
+    }
+    return true;
+}
+
+bool CMOXBranchTreeSortFilterModel_UnshelveBranch::filterAcceptsRow(int sourceRow,
+                                                                    const QModelIndex& sourceParent) const {
+    if (sourceModel()) {
+        const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
+        const CMOXBranchTreeModelItem* item = index.isValid() ? ItemOf(index) : nullptr;
+        if (item && item->GetBranch() && Holds(m_hiddenBranchIDs, item->GetBranch()->GetDBRecordID())) return false;
+    }
+    return CMOXBranchTreeSortFilterModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+Qt::ItemFlags CMOXBranchTreeSortFilterModel_UnshelveBranch::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags base = CMOXBranchTreeSortFilterModel::flags(index);
+    const QModelIndex source = index.model() == this ? mapToSource(index) : index;
+    const CMOXBranchTreeModelItem* item = source.isValid() ? ItemOf(source) : nullptr;
+    if (item && item->GetBranch() && Holds(m_unselectableBranchIDs, item->GetBranch()->GetDBRecordID()))
+        return base & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return base;
 }

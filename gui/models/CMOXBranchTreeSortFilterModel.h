@@ -4,13 +4,22 @@
 // repository path) or excludes one, and can make one named branch
 // unselectable. A branch the options hide stays while a branch below it
 // shows.
+//
+// CMOXBranchTreeSortFilterModel_UnshelveBranch picks a branch to unshelve a
+// shelf into: a branch without a working directory for every shelved file's
+// repository is hidden, or shown disabled while a branch below it can take
+// the shelf.
 #pragma once
 
 #include <QSortFilterProxyModel>
 
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXBranch;
+class CMOXBranchTreeModelItem;
+class CMOXClientDoc;
+class CMOXShelfFileList;
 
 class CMOXBranchTreeSortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -44,4 +53,31 @@ private:
     bool m_thisMainlineOnly = false;
     bool m_hideInactive = false;
     bool m_hideFrozen = false;
+};
+
+class CMOXBranchTreeSortFilterModel_UnshelveBranch : public CMOXBranchTreeSortFilterModel {
+    Q_OBJECT
+
+public:
+    // Neither document nor files are owned; the branches are classified when
+    // the source model is set.
+    CMOXBranchTreeSortFilterModel_UnshelveBranch(QObject* parent, CMOXClientDoc* document,
+                                                 const CMOXShelfFileList* files, const CZQString& mainline);
+    ~CMOXBranchTreeSortFilterModel_UnshelveBranch() override;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void setSourceModel(QAbstractItemModel* model) override;
+
+    // Whether the item's branch, or a branch below it, can take the files.
+    bool FilterBranchesRecursively(const CMOXBranchTreeModelItem* item, CMOXClientDoc* document,
+                                   const CMOXShelfFileList* files);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    CAdvDynamicArray m_hiddenBranchIDs;
+    CAdvDynamicArray m_unselectableBranchIDs;
+    CMOXClientDoc* m_document;
+    const CMOXShelfFileList* m_files;
 };

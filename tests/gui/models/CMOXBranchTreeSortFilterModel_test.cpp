@@ -1,14 +1,19 @@
 // The branch tree proxy: which branches each option hides (and the hidden
 // branches kept on the way to a visible or selected one), the mainline and
-// contains-path limits, the order by name then id, and unselectable rows.
+// contains-path limits, the order by name then id, and unselectable rows;
+// the unshelve variant's hidden and disabled branches.
 #include <QtTest>
 #include <memory>
 
 #include "BranchTreeFixture.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXShelf.h"
+#include "records/CMOXWorkingDirList.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -137,6 +142,55 @@ private slots:
         for (const auto& row : rows) QCOMPARE(int(proxy.flags(row.index)), row.flags);
         QVERIFY(proxy.mimeTypes().isEmpty());
         QCOMPARE(int(proxy.supportedDropActions()), 0);
+    }
+
+    // The shelf holds files of Main/src and Main/doc. A has working
+    // directories for both (Main/src through a recursive Main), B only for
+    // Main/src but its child C for both, D and the mainline for neither.
+    void unshelvingOffersOnlyBranchesWithEveryWorkingDirectory() {
+        CMOXBranchTreeModel model(nullptr);
+        tmoxtest::FillBranchTree(model, {MakeBranchList("{M}", {{0, kNone, "Main", "Main", 1, 0},
+                                                               {1, 0, "A", "Main", 1, 0},
+                                                               {2, 0, "B", "Main", 1, 0},
+                                                               {3, 2, "C", "Main", 1, 0},
+                                                               {4, 0, "D", "Main", 1, 0}}),
+                                        MakeBranchList("{S}", {{0, kNone, "Side", "Side", 1, 0}})},
+                                 CVRDateTime());
+        CMOXClientDoc document;
+        auto* folders = new CMOXWorkingDirList;
+        const struct {
+            const char* repository;
+            uint32_t branch;
+            bool recursive;
+        } mappings[] = {{"Main", 1, true}, {"Main/doc", 1, false}, {"MAIN/SRC", 2, false},
+                        {"Main/src", 3, false}, {"Main/doc", 3, false}, {"Main/src/lib", 4, true}};
+        for (const auto& m : mappings)
+            folders->AddMOXWorkingDirListObjToList(
+                new CMOXWorkingDirListObj(m.repository, m.branch, "host", "/tmp/w", m.recursive), false, false);
+        document.ClientCache()->GetClientCache().SetWorkingDirectories(folders);
+        CMOXShelfFileList files;
+        for (const char* repository : {"Main/src", "Main/doc"}) {
+            auto* file = new CMOXShelfFile;
+            file->SetRepositoryPath(repository);
+            files.AddMOXShelfFile(file);
+        }
+        CMOXBranchTreeSortFilterModel_UnshelveBranch proxy(nullptr, &document, &files, "main");
+        proxy.SetFilterOptions(true, false, true, false, false, false);
+        proxy.setSourceModel(&model);
+        proxy.sort(0);
+        QCOMPARE(Visible(proxy), QStringLiteral("Main A B C"));
+        const struct {
+            const char* branch;
+            int flags;
+        } rows[] = {{"Main", 0}, {"A", 33}, {"B", 0}, {"C", 33}};
+        for (const auto& row : rows)
+            QCOMPARE(int(proxy.flags(proxy.mapFromSource(model.FindIndexForBranch(row.branch, "Main")))), row.flags);
+        // Without shelf files nothing is classified.
+        CMOXBranchTreeSortFilterModel_UnshelveBranch open(nullptr, &document, nullptr, "Main");
+        open.SetFilterOptions(true, false, true, false, false, false);
+        open.setSourceModel(&model);
+        open.sort(0);
+        QCOMPARE(Visible(open), QStringLiteral("Main A B C D"));
     }
 };
 TMOX_QTEST_CLASS(CMOXBranchTreeSortFilterModelTest)
