@@ -7,6 +7,7 @@
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
+#include "api/CMOXAPICommandFactory.h"
 #include "api/CMOXAPIRequestFactory.h"
 
 const char* const kAPIInvalidParameterText = "Invalid parameter.";
@@ -52,6 +53,7 @@ CMOXAPIApp::CMOXAPIApp() : m_mutex("CMOXCLIApp::m_Mutex") {
     CMOXCLICommand::SetInterfaceComputerName(ComputerName());
     theCLIapp.SetClientKind(kAPIClientKind);
     MOXAPIRestrictRequestFactory();
+    MOXAPIRestrictCommandFactory();
 }
 
 CMOXAPIApp::~CMOXAPIApp() {

@@ -1,5 +1,6 @@
 #include "cli/CMOXCLICommandFactory.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -192,7 +193,15 @@ CMOXCLICommandCreator FindCLICommandCreator(const CMOXCLICommandEntry& entry) {
     return it == creators.end() ? nullptr : it->second;
 }
 
+namespace {
+std::atomic<CMOXCLICommandNameFilter> g_nameFilter{nullptr};
+}  // namespace
+
+void SetCLICommandNameFilter(CMOXCLICommandNameFilter filter) { g_nameFilter.store(filter); }
+
 CMOXCLICommand* CreateCommand(const CZQString& name) {
+    if (CMOXCLICommandNameFilter filter = g_nameFilter.load())
+        if (!filter(name)) return nullptr;
     const CMOXCLICommandEntry* entry = FindCLICommandEntry(name);
     if (!entry) return nullptr;
     if (CMOXCLICommandCreator create = FindCLICommandCreator(*entry)) return create();

@@ -28,6 +28,11 @@ const CMOXCLICommandEntry* FindCLICommandEntry(const CZQString& name);
 // only reports so.
 CMOXCLICommand* CreateCommand(const CZQString& name);
 
+// A build that offers fewer commands sets the names it accepts: CreateCommand
+// then answers null for every other typed name. Null accepts every name.
+using CMOXCLICommandNameFilter = bool (*)(const CZQString& name);
+void SetCLICommandNameFilter(CMOXCLICommandNameFilter filter);
+
 // Command classes add their creator from their own source file:
 //   TMOX_REGISTER_CLI_COMMAND(CMOXCLICheckout);
 // The class name must be the one the name table gives. False when the table

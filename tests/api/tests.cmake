@@ -1,6 +1,8 @@
-# The interface's message factory is tested on its own: its source and the
-# command library (every message class registered).
-target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRequestFactory.cpp")
+# The interface's message and command factories are tested on their own:
+# their sources and the command library (every message and command class
+# registered).
+target_sources(${TMOX_TEST_TARGET} PRIVATE "${CMAKE_SOURCE_DIR}/api/CMOXAPIRequestFactory.cpp"
+               "${CMAKE_SOURCE_DIR}/api/CMOXAPICommandFactory.cpp")
 target_link_libraries(${TMOX_TEST_TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxcli>")
 # The connect tests call the exported functions of the built library.
 target_link_libraries(${TMOX_TEST_TARGET} PRIVATE tmoxapi)
