@@ -51,7 +51,7 @@ constexpr uint32_t kCLINoStateID = 0xFFFFFFFFu;
 extern const char* const kCLINoStateName;  // "<No State>"
 
 // Scrambler parameter of the "Password" client setting (reader and writer).
-constexpr int32_t kCLISettingsPasswordKey = 1931;
+constexpr int32_t kCLISettingsPasswordKey = kSettingsPasswordKey;
 // Client setting: seconds to wait for a server reply.
 extern const char* const kCLIReplyTimeoutKey;  // "MOXReplyTimeout"
 

@@ -380,6 +380,11 @@ public:
     void ClearLoggedOn() { m_loggedOn = false; }
     bool HasDisconnectDue() const { return m_disconnectDue.has_value; }
     const CZQString& GetUserName() const { return m_userName; }
+    const CZQString& GetServerAddress() const { return m_serverAddress; }
+    int64_t GetServerPort() const { return m_port; }
+    // This computer's name as the connection reports it to the server.
+    const CZQString& GetClientDescription() const { return m_clientDescription; }
+    void SetClientDescription(const CZQString& name) { m_clientDescription = name; }
     const CZQString& GetExternalAuthToken() const { return m_exAuthToken; }
     const CZQStringList& GetOldUsernames() const { return m_oldUsernames; }
     bool GetLoggedOnWithoutSRP() const { return m_loggedOnWithoutSRP; }

@@ -1,7 +1,10 @@
 #include "records/CMOXUserOptions.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,12 +21,28 @@ bool IsTrue(const CZQString& text) { return text == "true"; }
 long long Number(const CZQString& text) { return std::strtoll(text.GetSafeStringPtr(), nullptr, 10); }
 CZQString Decimal(long long value) { return CZQString::fromInt64(value); }
 
-// The file's bytes; false when it cannot be opened or is over 64 MiB.
-bool ReadWhole(const CZQString& path, std::string& bytes) {
-    std::ifstream in(path.GetSafeStringPtr(), std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return bytes.size() <= 64u * 1024 * 1024;
+enum class FileRead { kRead, kMissing, kUnreadable, kTooLarge };
+
+// The file's bytes: kMissing when there is no such file, kUnreadable when it
+// exists but cannot be read whole, kTooLarge over 64 MiB.
+FileRead ReadWhole(const CZQString& path, std::string& bytes) {
+    const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
+    FileRead result = FileRead::kRead;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) result = FileRead::kUnreadable;
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(got));
+        if (bytes.size() > 64u * 1024 * 1024) {
+            result = FileRead::kTooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 // A keyed option: its group (-1: none), whether an ordinary save writes it
@@ -479,7 +498,15 @@ bool CMOXUserOptions::WriteContextMenuToRegistry(CZQRegistry& registry, bool wri
 bool CMOXUserOptions::CheckSettingsFile(const CZQString& path, CZQString& error) {
     error = "";
     std::string bytes;
-    if (path.IsEmpty() || !ReadWhole(path, bytes)) return true;
+    if (path.IsEmpty()) return true;
+    const FileRead read = ReadWhole(path, bytes);
+    if (read == FileRead::kUnreadable) {
+        error = CZQString::fromUTF8(("The settings file " + std::string(path.GetSafeStringPtr()) +
+                                     " cannot be read. It was left as it is.")
+                                        .c_str());
+        return false;
+    }
+    if (read != FileRead::kRead) return true;
     size_t line = 1;
     size_t start = 0;
     for (size_t i = 0; i <= bytes.size(); ++i) {

@@ -103,7 +103,8 @@ public:
     bool WriteContextMenuToRegistry(CZQRegistry& registry, bool writeRequired) const;
 
     // False, with the file and line in error, when the store could not read
-    // the file back whole. A missing file is fine.
+    // the file back whole, and when the file exists but cannot be read (it
+    // would be written over without its keys). A missing file is fine.
     static bool CheckSettingsFile(const CZQString& path, CZQString& error);
 
     CMOXRequiredOptionsBools& GetRequiredOptions() { return m_required; }

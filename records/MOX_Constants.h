@@ -100,6 +100,10 @@ extern const CZQString g_zqstringEnv_ServerPort;  // "ServerPort"
 extern const CZQString g_zqstringEnv_ServerPublicKey;  // "ServerPublicKey"
 extern const CZQString g_zqstringEnv_MOXUsername;  // "Username"
 extern const CZQString g_zqstringEnv_MOXPassword;  // "Password"
+// The scrambler parameter and padded length of the "Password" client setting,
+// shared by every reader and writer of it (command line and desktop client).
+constexpr int32_t kSettingsPasswordKey = 1931;
+constexpr uint32_t kSettingsPasswordMinLength = 128;
 extern const CZQString g_zqstringEnv_MOXUseSSO;  // "UseSSO"
 extern const CZQString g_zqstringEnv_MOXUseExAuth;  // "UseExAuth"
 extern const CZQString g_zqstringEnv_MOXExAuthDir;  // "ExAuthDir"

@@ -159,4 +159,19 @@ std::string ValueAfter(const std::string& text, const std::string& key) {
     return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
+std::map<std::string, std::string> SettingsPairs(const std::string& path) {
+    std::map<std::string, std::string> pairs;
+    const std::string text = TempDir::read(path);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) pairs[line.substr(0, colon)] = line.substr(colon + 1);
+        at = end + 1;
+    }
+    return pairs;
+}
+
 }  // namespace tmoxtest

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ inline bool Has(const std::string& text, const std::string& part) { return text.
 // The rest of the first line that holds `key`, leading blanks removed; empty
 // when no line holds it.
 std::string ValueAfter(const std::string& text, const std::string& key);
+
+// The key:value pairs of a settings file (the text before a line's first
+// ":" and the rest); empty when it cannot be read.
+std::map<std::string, std::string> SettingsPairs(const std::string& path);
 
 // True when a file or link (not followed) is at the path.
 bool Exists(const std::string& path);

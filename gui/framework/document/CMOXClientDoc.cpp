@@ -1,11 +1,8 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QRect>
 #include <QScreen>
-#include <QUrl>
 
 #include <unistd.h>
 
@@ -23,18 +20,14 @@
 CMOXClientDoc::CMOXClientDoc() : m_cacheManager(new CMOXClientCacheManager(this)) {
     InitializeHostName();
     m_browsePaths.LoadPathsFromRegistry(true);
-    LoadUserOptions();
+    // The base versions run here, not a main window's overrides.
+    CMOXClientDoc::GetSavedOptions(nullptr);
+    CMOXClientDoc::SetSavedOptions(nullptr);
+    GetSavedConnectionConfig(&m_settings.saveLogonSettings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, false);
 }
 
-void CMOXClientDoc::LoadUserOptions() {
-    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    settings.Init();
-    if (!CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), m_userOptionsError)) {
-        m_userOptions.PopulateDefaultValues();
-        return;
-    }
-    m_userOptions.ReadFromRegistry(settings);
-}
+void CMOXClientDoc::LoadUserOptions() { CMOXClientDoc::GetSavedOptions(nullptr); }
 
 bool CMOXClientDoc::SaveUserOptions() {
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
@@ -55,7 +48,9 @@ CMOXAsyncCommsManager* CMOXClientDoc::AsyncCommsManager() { return &m_cacheManag
 
 uint8_t CMOXClientDoc::ServerConnect(bool force) {
     bool applied = false;
-    return m_cacheManager->ServerConnect(force, m_userOptions, applied);
+    const uint8_t status = m_cacheManager->ServerConnect(force, m_userOptions, applied);
+    if (applied) ApplyUserOptions();
+    return status;
 }
 
 void CMOXClientDoc::ClearMemberVariablesOnLogout() { m_cacheManager->LogoutAndClearCache(); }
@@ -125,33 +120,6 @@ void CMOXClientDoc::GetApplicationDirectory(CZQString& folder) {
 
 void CMOXClientDoc::GetAppDirForDoc(CZQString& folder) {
     if (moxApp) CMOXApplication::GetApplicationDirectory(folder);
-}
-
-bool CMOXClientDoc::OnF1HelpByAlias(const CZQString&, const CZQString&, QWidget*) { return false; }
-
-namespace {
-
-// Schemes compared without regard to case, as URL schemes are.
-bool HasKnownScheme(const QString& address) {
-    static const char* const kPrefixes[] = {"http://", "https://", "ftp://",   "ftp.",    "file://",    "mailto:",
-                                            "telnet://", "news:",  "nntp://",  "tmox://", "zerodedu://"};
-    if (address.startsWith(QLatin1Char('\\'))) return true;
-    for (const char* prefix : kPrefixes)
-        if (address.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-}  // namespace
-
-bool CMOXClientDoc::OpenBrowserToAddress(const CZQString& address, QWidget* requester) {
-    QString text = ToQString(address);
-    if (!HasKnownScheme(text)) text.prepend(QStringLiteral("http://"));
-    if (QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode))) return true;
-    // The system's launcher reports no error text of its own.
-    QMessageBox::critical(requester, QStringLiteral("Unable to Launch Browser"),
-                          QStringLiteral("Unable to launch the browser. Please make sure your browser is configured "
-                                         "and working properly."));
-    return false;
 }
 
 void CMOXClientDoc::GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const {

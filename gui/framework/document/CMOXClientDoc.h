@@ -21,6 +21,8 @@
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXUserOptions.h"
+#include "foundation/containers/CZQStringList.h"
+#include "records/MOXCloakedRepoList.h"
 
 class CMOXAsyncCommsManager;
 class CMOXClientCacheManager;
@@ -29,6 +31,7 @@ class CMOXComms;
 class CMOXFieldDisplayNameList;
 class CMOXOptions;
 class CVRMDIWindow;
+class CZQRegistry;
 class CZQRequestFileTransferResponse;
 class QRect;
 class QString;
@@ -72,8 +75,9 @@ public:
     // the document is made.
     CMOXUserOptions& GetUserOptions() { return m_userOptions; }
     const CMOXUserOptions& GetUserOptions() const { return m_userOptions; }
-    // Reads the options again; a malformed settings file leaves the built-in
-    // defaults and its reason in GetUserOptionsError.
+    // Reads the options again with the document's settings (GetSavedOptions);
+    // a malformed settings file leaves the built-in defaults and its reason in
+    // GetUserOptionsError.
     void LoadUserOptions();
     // Writes the options the user may change (required groups stay out);
     // false when the file is malformed or a key could not be stored.
@@ -143,12 +147,13 @@ public:
                                                   bool forceCRC, const CVRDateTime& recordedTime,
                                                   uint32_t recordedCRC);
 
-    // Help at the alias within the tab; false when there is no help to show.
+    // Help at the topic of the alias and the tab alias joined (the alias alone
+    // when the tab alias is empty); see OnF1HelpByAlias below.
     virtual bool OnF1HelpByAlias(const CZQString& alias, const CZQString& tabName, QWidget* parent);
     // Opens the address with the system's handler ("http://" put in front of
     // an address with none of the known schemes); on failure a critical box
     // over the requester says so and the result is false.
-    bool OpenBrowserToAddress(const CZQString& address, QWidget* requester);
+    virtual bool OpenBrowserToAddress(const CZQString& address, QWidget* requester);
     // The available area of the screen that holds the centre of the window's
     // frame (the primary screen when none); nothing without a window.
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
@@ -191,4 +196,109 @@ private:
     bool m_exAuthAvailable = false;
     CZQString m_exAuthLabel;
     std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
+
+    // ---- document settings, saved connection, help, browser, printing ----
+    // (CMOXClientDocSettings.cpp, CMOXClientDocHelp.cpp)
+public:
+    // The document's own choices kept in the client settings file.
+    struct Settings {
+        CZQString guiffyAdditionalCmdLine;
+        bool allowBinaryDiff = false;
+        bool useInternalGraphicDiff = true;
+        bool showCustomFieldColumnsInHistory = true;
+        bool showWorkflowColumnsInHistory = true;
+        bool showLabelColumnsInHistory = true;
+        CZQString defaultUserInHistory;
+        int32_t defaultEventInHistory = -1;
+        CZQString browserViewSettings;        // "BRFBrowserViewSettings", opaque
+        CZQString applicationDirectoryPath;   // the application bundle path
+        CZQString applicationDirectory;       // of the system-wide settings
+        bool xcodePromptForIssueTracker = false;
+        bool xcodePromptForCodeReview = false;
+        CZQStringList xcodeIgnoredFiles;
+        bool defaultShowAddressedComments = false;
+        int32_t defaultViewModeDifferencesText = 0;
+        int32_t defaultViewModeDifferencesImage = 0;
+        uint32_t rememberLastCodeReviewID = 0xFFFFFFFFu;
+        uint32_t rememberLastChangelistID = 0xFFFFFFFFu;
+        CZQString fileHistoryColumnSettings;  // per server
+        CZQString repoHistoryColumnSettings;  // per server
+        bool araxisMergeAvailable = false;
+        bool saveLogonSettings = false;
+    };
+    Settings& GetSettings() { return m_settings; }
+    const Settings& GetSettings() const { return m_settings; }
+    CMOXCloakedRepoList& GetCloakedRepoList() { return m_cloakedRepos; }
+
+    // The user options and the document's keys from the store (the client
+    // settings file when null); a malformed or unreadable file leaves the
+    // defaults and its reason in GetUserOptionsError. Always true.
+    virtual bool GetSavedOptions(CZQRegistry* store);
+    // Writes them (with null: into the client settings file, saved once);
+    // false when a write failed or the file is malformed or unreadable, which
+    // is then left as it is.
+    virtual bool SetSavedOptions(CZQRegistry* store);
+    // The history dialog's choices and, for a saved server, its column layouts.
+    bool SetSavedOptionsForHistoryDlg(CZQRegistry* store);
+    // The column layouts of the connected server, when it is a saved one.
+    virtual bool GetSavedOptionsForConnectedServer(CZQRegistry* store);
+    virtual void SetDefaultHistoryColumnSettings(const CZQString& settings);
+    // The saved connection matching the connection's address and port, made
+    // safe for a key name (see MakeSafeServerNameForReg); false when empty.
+    bool GetSafeServerNameForReg(CZQString& name);
+    // The first 25 bytes of a connection name keeping only ASCII letters and
+    // digits and whole multi-byte UTF-8 characters (one that starts before
+    // byte 25 is kept whole); false when nothing is kept.
+    static bool MakeSafeServerNameForReg(const CZQString& connectionName, CZQString& name);
+    // Hands the host name, proxy and compression options to the connection.
+    void ApplyUserOptions();
+    void SetDragAndDropSourceOption(eDragAndDropSourceOption option);
+    // Replaces the Xcode ignored files by the ";"-separated items; null: nothing.
+    void BuildXcodeIgnoredFileListFromRegistryString(const CZQString* text);
+
+    // The saved connection of the client settings file; null outputs are
+    // skipped, serverOnly reads only the address, port (4900 when missing)
+    // and key. The password is kept scrambled in the file. Always true.
+    static bool GetSavedConnectionConfig(bool* saveLogon, bool* useSSO, bool* useExAuth, CZQString* userName,
+                                         CZQString* password, CZQString* serverAddress, long* port,
+                                         CZQString* serverPublicKey, bool serverOnly,
+                                         bool* useSessionLogin = nullptr);
+    // Writes the given values (the user name and password only while logons
+    // are saved: the given flag, else the stored one, missing counting as
+    // true); false when a write failed, or the file is malformed or unreadable
+    // (then nothing is written).
+    static bool SetSavedConnectionConfig(const bool* saveLogon, const bool* useSSO, const bool* useExAuth,
+                                         const CZQString* userName, const CZQString* password,
+                                         const CZQString* serverAddress, const long* port,
+                                         const CZQString* serverPublicKey, const bool* useSessionLogin = nullptr);
+
+    // The help address (the maker's help page for this client, no scheme);
+    // the browser path stays empty. Always true.
+    bool CheckHelpSettings(CZQString& browserPath, CZQString& helpAddress, QWidget* parent);
+    // The help address, "/" when it lacks one, the text, "http://" in front,
+    // through ExecuteApplication; a failure says so over the parent.
+    virtual bool OnF1HelpByFilename(const CZQString& text, QWidget* parent);
+    // "&topic=" and the alias's ASCII letters; the start page for an empty one.
+    bool OnF1HelpByAlias(const CZQString& alias, QWidget* parent);
+    bool OnF1HelpShowIndex(QWidget* parent);
+    bool OnF1HelpShowContents(QWidget* parent);
+    bool OnF1HelpShowSearch(QWidget* parent);
+    bool CheckBrowserSettings(const CZQString& browserPath, bool ask);
+    static void GetDefaultBrowser(CZQString& path);
+    static void GetDefaultHelpDirectory(CZQString& path);
+    // As OpenBrowserToAddress ("mailto:" addresses are opened unchanged).
+    virtual bool OpenEmailClientToAddress(const CZQString& address, QWidget* requester);
+    // Opens a file or address with its associated application, through the
+    // desktop's handler; false with the reason in error when given.
+    virtual bool ExecuteApplication(const CZQString& target, CZQString* error = nullptr);
+    // Through the print dialog (page range offered): plain text in 10-point
+    // Courier, or HTML; false without a parent or for an empty text.
+    bool PrintStringAsPlainText(QWidget* parent, const CZQString& text);
+    bool PrintStringAsHTML(QWidget* parent, const CZQString& html);
+    // The modal About box; nothing without the splash picture.
+    void ShowMOXAboutBox(QWidget* parent);
+
+private:
+    Settings m_settings;
+    CMOXCloakedRepoList m_cloakedRepos;
 };

@@ -27,20 +27,7 @@ std::string SettingsPath(const tmoxtest::TempHome& home) {
     return home.path() + "/.corvane/vrmoxclient.conf";
 }
 
-Settings ReadSettings(const tmoxtest::TempHome& home) {
-    Settings out;
-    const std::string text = tmoxtest::TempDir::read(SettingsPath(home));
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(at, end - at);
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos) out[line.substr(0, colon)] = line.substr(colon + 1);
-        at = end + 1;
-    }
-    return out;
-}
+Settings ReadSettings(const tmoxtest::TempHome& home) { return tmoxtest::SettingsPairs(SettingsPath(home)); }
 
 void WriteSettings(const tmoxtest::TempHome& home, const std::string& text) {
     ::mkdir((home.path() + "/.corvane").c_str(), 0700);

@@ -1,7 +1,6 @@
 // Addresses found in text, the link behaviour over them with and without
 // Alt, the context-menu entry, and the rich text edit that opens them
 // through the client document.
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +14,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXQTextEdit.h"
 #include "gui/framework/views/CVRQtURLSyntaxHighlighter.h"
+#include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -48,26 +48,6 @@ QMouseEvent Press(QWidget* widget, const QPoint& pos, Qt::MouseButton button, Qt
 }
 
 }  // namespace
-
-// Receives what the system's handler would open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    explicit OpenedUrls(const QStringList& schemes) : m_schemes(schemes) {
-        for (const QString& scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedUrls() override {
-        for (const QString& scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url.toString(); }
-
-private:
-    QStringList m_schemes;
-};
 
 class CVRQtURLSyntaxHighlighterTest : public QObject {
     Q_OBJECT
@@ -257,7 +237,7 @@ class CMOXQTextEditTest : public QObject {
 
 private slots:
     void aClickOnALinkOpensItThroughTheDocument() {
-        OpenedUrls opened({QStringLiteral("http"), QStringLiteral("https")});
+        tmoxqtest::DesktopHandlerStandIn opened;
         CMOXClientDoc document;
         CMOXQTextEdit edit(nullptr, &document, "notes");
         edit.setPlainText(QStringLiteral("see www.example.com/page and HTTPS://EXAMPLE.ORG"));
@@ -266,25 +246,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
         QVERIFY(edit.viewport()->hasMouseTracking());
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(edit, 8));
-        QCOMPARE(opened.urls, QStringList{QStringLiteral("http://www.example.com/page")});
+        QCOMPARE(opened.Targets(1), QStringList{QStringLiteral("http://www.example.com/page")});
         // The edit did not see the press: its cursor stayed at the start.
         QCOMPARE(edit.textCursor().position(), 0);
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(edit, 35));
-        QCOMPARE(opened.urls.size(), 2);
-        QCOMPARE(opened.urls.last().toLower(), QStringLiteral("https://example.org"));
+        QCOMPARE(opened.Targets(2).size(), 2);
+        QCOMPARE(opened.Targets().last().toLower(), QStringLiteral("https://example.org"));
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(edit, 1));
-        QCOMPARE(opened.urls.size(), 2);
+        QTest::qWait(200);
+        QCOMPARE(opened.Targets().size(), 2);
         QVERIFY(edit.textCursor().position() <= 2);
     }
 
     void withoutADocumentNothingOpens() {
-        OpenedUrls opened({QStringLiteral("http")});
+        tmoxqtest::DesktopHandlerStandIn opened;
         CMOXQTextEdit edit(nullptr, nullptr);
         QVERIFY(!edit.OpenBrowserToAddress(QStringLiteral("http://example.com")));
-        QVERIFY(opened.urls.isEmpty());
+        QTest::qWait(200);
+        QVERIFY(opened.Starts().isEmpty());
     }
 
     void aFailedLaunchSaysSo() {
+        tmoxqtest::DesktopHandlerStandIn handler;
+        handler.Missing();
         CMOXClientDoc document;
         QString title;
         QString text;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -15,6 +14,7 @@
 
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CVRQtWebView.h"
+#include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -46,32 +46,13 @@ QMenu* OpenMenu() {
 
 }  // namespace
 
-// Receives what the system's handler would open.
-class WebOpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    WebOpenedUrls() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~WebOpenedUrls() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-    QStringList urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url.toString(); }
-};
-
 class CVRQtWebViewTest : public QObject {
     Q_OBJECT
 
 private slots:
     void linksGoToTheDocumentUnlessRestricted() {
         for (bool restricted : {false, true}) {
-            WebOpenedUrls opened;
+            tmoxqtest::DesktopHandlerStandIn opened;
             CMOXClientDoc document;
             CVRQtWebView view(nullptr, restricted, true, false);
             view.DocWindow = &document;
@@ -90,7 +71,8 @@ private slots:
                 restricted ? QStringList()
                            : QStringList{QStringLiteral("http://news.example.com/item?id=4&x=1"),
                                          QStringLiteral("file:///news/#anchor")};
-            QCOMPARE(opened.urls, expected);
+            if (restricted) QTest::qWait(200);
+            QCOMPARE(opened.Targets(expected.size()), expected);
             // The page itself never navigated.
             QCOMPARE(view.url(), QUrl(QStringLiteral("file:///news/")));
         }

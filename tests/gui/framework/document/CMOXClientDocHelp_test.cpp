@@ -1,0 +1,266 @@
+// The client document's services outside its windows: addresses and help
+// topics handed to the desktop's handler as one argument each (no shell), the
+// messages of a failed launch, printing to a PDF file, and the About box.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXAboutBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXClientVersion.h"
+#include "platform/qt/QtDesktopHandler.h"
+#include "support/DevServer.h"
+#include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+const QString kHelp = QStringLiteral("http://help.tavrinmox.com/help.php?product=tavrin&version=%1&type=moxclient/")
+                          .arg(MOXClientVersionNumber());
+
+const QString kLaunchFailed = QStringLiteral(
+    "Unable to launch the browser. Please make sure your browser is configured and working properly.");
+
+// Title and text of the next modal message box, closed at once.
+struct NextMessage {
+    QString title, text;
+    NextMessage() {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            box->reject();
+        });
+    }
+};
+
+}  // namespace
+
+class CMOXClientDocHelpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addressesReachTheHandlerAsOneArgument() {
+        const struct {
+            const char* address;
+            const char* opened;
+        } rows[] = {
+            {"www.example.com/page?a=1&b=2", "http://www.example.com/page?a=1&b=2"},
+            {"HTTPS://EXAMPLE.ORG/x", "HTTPS://EXAMPLE.ORG/x"},
+            {"mailto:ann@example.com", "mailto:ann@example.com"},
+            {"ftp.example.org/file.zip", "ftp.example.org/file.zip"},
+            {"tmox://server/branch", "tmox://server/branch"},
+            {"\\\\server\\share", "\\\\server\\share"},
+            {"nosuchscheme://nowhere", "http://nosuchscheme://nowhere"},
+            {"--help", "http://--help"},
+            {"a b; rm -rf ~ $(id) `id`", "http://a b; rm -rf ~ $(id) `id`"},
+        };
+        tmoxqtest::DesktopHandlerStandIn handler;
+        CMOXClientDoc doc;
+        QStringList expected;
+        for (const auto& row : rows) {
+            QVERIFY(doc.OpenBrowserToAddress(CZQString(row.address), nullptr));
+            expected << QString::fromUtf8(row.opened);
+        }
+        QVERIFY(doc.OpenEmailClientToAddress(CZQString("mailto:bob@example.com"), nullptr));
+        expected << QStringLiteral("mailto:bob@example.com");
+        const QList<QStringList> starts = handler.Starts(expected.size());
+        QCOMPARE(starts.size(), expected.size());
+        for (int i = 0; i < starts.size(); ++i) QCOMPARE(starts[i], QStringList{expected[i]});
+    }
+
+    void aTargetIsNeverAnOption() {
+        QCOMPARE(QtDesktopHandlerArguments(QStringLiteral("-x file")), QStringList{QStringLiteral("./-x file")});
+        QCOMPARE(QtDesktopHandlerArguments(QStringLiteral("/tmp/-x")), QStringList{QStringLiteral("/tmp/-x")});
+        tmoxqtest::DesktopHandlerStandIn handler;
+        CMOXClientDoc doc;
+        QVERIFY(doc.ExecuteApplication(CZQString("--version")));
+        QVERIFY(!doc.ExecuteApplication(CZQString()));
+        QCOMPARE(handler.Starts(1), QList<QStringList>{QStringList{QStringLiteral("./--version")}});
+    }
+
+    void helpTopicsFromTheirAliases() {
+        const struct {
+            const char* alias;
+            const char* tab;
+            const char* topic;
+        } rows[] = {
+            {"Check-in Dialog 2", "", "&topic=CheckinDialog"},
+            {"Diff", "Merge-Tab 1", "&topic=DiffMergeTab"},
+            {"", "", ""},
+            {"1 2 3", "", "&topic="},
+            {"Zürich", "", "&topic=Zrich"},
+        };
+        tmoxqtest::DesktopHandlerStandIn handler;
+        CMOXClientDoc doc;
+        QStringList expected;
+        for (const auto& row : rows) {
+            QVERIFY(doc.OnF1HelpByAlias(CZQString(row.alias), CZQString(row.tab), nullptr));
+            expected << kHelp + QString::fromUtf8(row.topic);
+        }
+        for (auto show : {&CMOXClientDoc::OnF1HelpShowIndex, &CMOXClientDoc::OnF1HelpShowContents,
+                          &CMOXClientDoc::OnF1HelpShowSearch}) {
+            QVERIFY((doc.*show)(nullptr));
+            expected << kHelp;
+        }
+        QCOMPARE(handler.Targets(expected.size()), expected);
+        CZQString browser("x"), address;
+        QVERIFY(doc.CheckHelpSettings(browser, address, nullptr));
+        QVERIFY(browser.IsEmpty());
+        QVERIFY(!address.BeginsWith(CZQString("http")));
+    }
+
+    void aFailedLaunchSaysSo() {
+        tmoxqtest::DesktopHandlerStandIn handler;
+        handler.Missing();
+        CMOXClientDoc doc;
+        {
+            NextMessage message;
+            QVERIFY(!doc.OpenBrowserToAddress(CZQString("www.example.com"), nullptr));
+            QCOMPARE(message.title, QStringLiteral("Unable to Launch Browser"));
+            QCOMPARE(message.text, kLaunchFailed);
+        }
+        {
+            NextMessage message;
+            QVERIFY(!doc.OnF1HelpByAlias(CZQString("Topic"), nullptr));
+            QCOMPARE(message.title, QStringLiteral("Browse Help File"));
+            QCOMPARE(message.text, kLaunchFailed);
+        }
+        CZQString error;
+        QVERIFY(!doc.ExecuteApplication(CZQString("/tmp"), &error));
+        QVERIFY(error.IsEmpty());
+        QVERIFY(handler.Starts().isEmpty());
+    }
+
+    void printingToAPdfFile() {
+        CMOXClientDoc doc;
+        QWidget parent;
+        bool dialogShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialogShown = true;
+        });
+        watch.start(5);
+        QVERIFY(!doc.PrintStringAsPlainText(nullptr, CZQString("text")));
+        QVERIFY(!doc.PrintStringAsPlainText(&parent, CZQString()));
+        QVERIFY(!doc.PrintStringAsHTML(&parent, CZQString()));
+        QTest::qWait(30);
+        QVERIFY(!dialogShown);
+        watch.stop();
+
+        QTemporaryDir folder;
+        const struct {
+            bool html;
+            const char* text;
+        } rows[] = {{false, "line one\nline <two> & three\n"}, {true, "<h1>Report</h1><p>a &amp; b</p>"}};
+        for (const auto& row : rows) {
+            const QString pdf = folder.filePath(row.html ? QStringLiteral("html.pdf") : QStringLiteral("plain.pdf"));
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog->printer()->setOutputFileName(pdf);
+                dialog->done(QDialog::Accepted);
+            });
+            const CZQString text(row.text);
+            QVERIFY(row.html ? doc.PrintStringAsHTML(&parent, text) : doc.PrintStringAsPlainText(&parent, text));
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.read(5) == "%PDF-");
+        }
+    }
+
+    void aboutBoxOnlyWithItsPicture() {
+        MOXUnloadAllResources();
+        QVERIFY(!CMOXAboutBox::HasSplashPicture());
+        bool shown = false;
+        QTimer::singleShot(0, [&] { shown = QApplication::activeModalWidget() != nullptr; });
+        CMOXClientDoc doc;
+        doc.ShowMOXAboutBox(nullptr);
+        QTest::qWait(10);
+        QVERIFY(!shown);
+
+        QVERIFY(MOXLoadAllResources());
+        QVERIFY(CMOXAboutBox::HasSplashPicture());
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box) title = box->windowTitle();
+            if (box) box->close();
+        });
+        doc.ShowMOXAboutBox(nullptr);
+        QCOMPARE(title, QStringLiteral("About Tavrin MOX"));
+    }
+
+    void aboutBoxShowsTheServersText() {
+        MOXLoadAllResources();
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXClientDoc doc;
+        doc.Comms()->SetReplyWaitSeconds(10);
+        doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
+                                             false, false);
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
+            box->close();
+        });
+        doc.ShowMOXAboutBox(nullptr);
+        QVERIFY(texts.contains(QStringLiteral("Server")));
+        QVERIFY(texts.contains(QStringLiteral("Tavrin MOX development server")));
+    }
+
+    void aboutBoxLayout() {
+        MOXLoadAllResources();  // false when already loaded
+        QVERIFY(CMOXAboutBox::HasSplashPicture());
+        const QString server = QStringLiteral("<b>Server</b> 9.1 <img src=\"file:///etc/x\">");
+        for (const QString* serverText : {static_cast<const QString*>(nullptr), &server}) {
+            CMOXAboutBox box(nullptr, MOXClientVersionText(), serverText);
+            QCOMPARE(box.windowTitle(), QStringLiteral("About Tavrin MOX"));
+            QCOMPARE(box.size(), g_ppixmapMOXSplashScreen->size());
+            QCOMPARE(box.minimumSize(), box.maximumSize());
+            QStringList texts;
+            for (QLabel* label : box.findChildren<QLabel*>()) {
+                if (label->text().isEmpty()) continue;
+                texts << label->text();
+                if (label->objectName() == QStringLiteral("legalNotice")) {
+                    QCOMPARE(label->pos(), QPoint(18, 271));
+                    QVERIFY(label->styleSheet().contains(QStringLiteral("#ACADAE")));
+                    continue;
+                }
+                QCOMPARE(label->x(), 93);
+                QCOMPARE(label->height(), 20);
+                QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(label->text()) + 30);
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                QVERIFY(label->styleSheet().contains(QStringLiteral("#797878")));
+            }
+            QStringList expected{QStringLiteral("Client"), MOXClientVersionText()};
+            if (serverText) expected << QStringLiteral("Server") << server;
+            expected << CMOXAboutBox::LegalNotice();
+            QCOMPARE(texts, expected);
+            QVERIFY(MOXClientVersionText().contains(QStringLiteral(" Build 01 (")));
+            QVERIFY(CMOXAboutBox::LegalNotice().contains(QChar(0x00A9)));
+            QVERIFY(!CMOXAboutBox::LegalNotice().contains(QStringLiteral("(c)")));
+            QCOMPARE(CMOXAboutBox::LegalNotice().count(QLatin1Char('\n')), 1);
+            if (serverText) {
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                QVERIFY(box.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("about-box.png"))));
+            }
+        }
+    }
+};
+TMOX_QTEST_CLASS(CMOXClientDocHelpTest)
+
+#include "CMOXClientDocHelp_test.moc"

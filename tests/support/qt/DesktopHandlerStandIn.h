@@ -1,0 +1,75 @@
+// Stands in for the desktop's handler (xdg-open) while it lives: a small
+// script records the argument vector of every start, one file per start, and
+// Starts() reads them back in order. Missing() makes every start fail.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/qt/QtDesktopHandler.h"
+
+namespace tmoxqtest {
+
+class DesktopHandlerStandIn {
+public:
+    DesktopHandlerStandIn() {
+        const QString script = m_folder.filePath(QStringLiteral("handler"));
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        // Each start writes its arguments, one a line, into a file of its own
+        // (the first free number), renamed into place when complete.
+        file.write("#!/bin/sh\n"
+                   "dir=$(dirname \"$0\")\n"
+                   "tmp=$(mktemp \"$dir/run.XXXXXX\")\n"
+                   "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$tmp\"\n"
+                   "n=1\n"
+                   "while ! ln \"$tmp\" \"$dir/start.$(printf %04d $n)\" 2>/dev/null; do n=$((n+1)); done\n"
+                   "rm -f \"$tmp\"\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QtSetDesktopHandlerProgram(script);
+    }
+    ~DesktopHandlerStandIn() { QtSetDesktopHandlerProgram(QString()); }
+    DesktopHandlerStandIn(const DesktopHandlerStandIn&) = delete;
+    DesktopHandlerStandIn& operator=(const DesktopHandlerStandIn&) = delete;
+
+    // A program that does not exist takes the handler's place.
+    void Missing() { QtSetDesktopHandlerProgram(m_folder.filePath(QStringLiteral("no-such-handler"))); }
+
+    // The argument vectors recorded so far, once there are at least count of
+    // them (waiting up to five seconds).
+    QList<QStringList> Starts(int count = 0) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (Names().size() < count && waited.elapsed() < 5000) QTest::qWait(20);
+        QList<QStringList> starts;
+        for (const QString& name : Names()) {
+            QFile file(m_folder.filePath(name));
+            file.open(QIODevice::ReadOnly);
+            QStringList arguments = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            arguments.removeLast();
+            starts << arguments;
+        }
+        return starts;
+    }
+    // The only argument of each start.
+    QStringList Targets(int count = 0) const {
+        QStringList targets;
+        for (const QStringList& start : Starts(count)) targets << start.join(QLatin1Char(' '));
+        return targets;
+    }
+
+private:
+    QStringList Names() const {
+        return QDir(m_folder.path()).entryList({QStringLiteral("start.*")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+}  // namespace tmoxqtest
