@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <string>
 

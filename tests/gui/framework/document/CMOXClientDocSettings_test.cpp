@@ -252,6 +252,14 @@ private slots:
         WriteSettings("");
         tmoxtest::RemoveTree(Folder());
         QVERIFY(SaveAll("ann", "s3cret pass", nullptr));
+        // The other keys of the file stay as they were.
+        {
+            CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+            store.Init();
+            QVERIFY(store.SetProperty("AutoRefreshMin", "7", 0));
+        }
+        QVERIFY(SaveAll("ann", "s3cret pass", nullptr));
+        QCOMPARE(Pairs()["AutoRefreshMin"], std::string("7"));
         Saved s = ReadSaved();
         QVERIFY(!s.saveLogon);  // not given, so not written: false when read
         QVERIFY(s.sso && !s.exAuth && s.session);
