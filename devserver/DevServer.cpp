@@ -87,6 +87,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonEncryptionOff = true;
     } else if (name == "password-expired" && value.empty()) {
         passwordExpired = true;
+    } else if (name == "upgrade" && (value == "none" || value == "available" || value == "required")) {
+        upgrade = value;
     } else if (name == "database-missing" && value.empty()) {
         databaseMissing = true;
     } else if (name == "logon-bad-security" && value.empty()) {

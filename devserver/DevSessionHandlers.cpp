@@ -367,8 +367,9 @@ void HandleRegenKeyPair(DevConnection& c, CZQRequest& request) {
 
 void HandleUpgradeCheck(DevConnection& c, CZQRequest& request) {
     CZQRequestAutoClientUpgradeCheckResp response;
-    response.m_upgradeAvailable = true;
-    response.m_upgradeRequired = false;
+    const std::string& upgrade = c.Server().Faults().upgrade;
+    response.m_upgradeAvailable = upgrade == "available";
+    response.m_upgradeRequired = upgrade == "required";
     c.Reply(request, response);
 }
 

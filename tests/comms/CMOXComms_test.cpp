@@ -132,6 +132,9 @@ TEST_F(CommsTest, ConnectReusesTheSessionAndCountsUses) {
     EXPECT_FALSE(m_comms.IsConnected());
     EXPECT_EQ(0, m_comms.GetUseCount());
     EXPECT_EQ(0xFFFFFFFFu, m_comms.GetSessionId());
+    // The login lasts past the connection's close, until a logout or the
+    // next attempt: a later use connects again on demand.
+    EXPECT_TRUE(m_comms.IsLoggedOn());
 
     // A forced connect replaces a live session.
     ASSERT_EQ(0, m_comms.ServerConnect(false));
