@@ -18,6 +18,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
@@ -97,6 +98,18 @@ private slots:
         QCOMPARE(Text(*s.xcodeIgnoredFiles.GetStringAt(2)), std::string("b.tmp"));
         QVERIFY(s.araxisMergeAvailable);
         QVERIFY(doc.GetUserOptionsError().IsEmpty());
+
+        // The install folder comes from the system-wide settings, when they name one.
+        QTemporaryDir system;
+        const QString systemFile = system.filePath(QStringLiteral("vrmox.conf"));
+        QFile file(systemFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ApplicationDirectory:/opt/tavrin\n");
+        file.close();
+        CMOXApplication::SetSystemSettingsPath(CZQStringFromQString(systemFile));
+        CMOXClientDoc installed;
+        CMOXApplication::SetSystemSettingsPath(CZQString());
+        QCOMPARE(Text(installed.GetSettings().applicationDirectory), std::string("/opt/tavrin"));
 
         WriteSettings("");
         CMOXClientDoc fresh;
