@@ -161,10 +161,11 @@ public:
     // ---- issue tracker (CMOXClientDocTracker.cpp) ----
     // The renamable term codes of a text replaced, in place, by the display
     // names of the cached server options, or the built-in names when none
-    // are cached; the Qt form goes through UTF-8.
+    // are cached or can be read; the Qt form goes through UTF-8.
     CZQString& ReplaceRenamableFieldCodesInCZQString(CZQString& text);
     QString& ReplaceRenamableFieldCodesInQString(QString& text);
-    // The cached server options' display names; null when none are cached.
+    // The cached server options' display names; null when none are cached
+    // or can be read.
     const CMOXFieldDisplayNameList* GetFieldDisplayNameList();
     // Whether the cached server options switch the Brindel integration on
     // (false without them).
@@ -179,7 +180,9 @@ public:
     CZQString GetExternalIssuePluginProvider();
 
 private:
-    CMOXOptions* CachedServerOptions();
+    // The cache manager's server options, read without a message when
+    // missing.
+    std::shared_ptr<CMOXOptions> CachedServerOptions();
 
     std::unique_ptr<CMOXClientCacheManager> m_cacheManager;
     CMOXDialogConfigurationManager m_dialogConfigurations;

@@ -1,6 +1,7 @@
 // The client document's issue-tracker services: the renamable term codes and
 // the state of the Brindel integration and of the external issue plug-in,
-// all read from the cached server options.
+// all read from the cached server options (read from the server first, with
+// no message, when none are cached and the document is logged in).
 #include <QString>
 
 #include "comms/CMOXComms.h"
@@ -10,9 +11,9 @@
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXOptions.h"
 
-CMOXOptions* CMOXClientDoc::CachedServerOptions() {
+std::shared_ptr<CMOXOptions> CMOXClientDoc::CachedServerOptions() {
     CMOXClientCacheManager* manager = ClientCache();
-    return manager != nullptr ? manager->GetClientCache().GetServerOptions().get() : nullptr;
+    return manager != nullptr ? manager->GetServerOptions(nullptr) : nullptr;
 }
 
 CZQString& CMOXClientDoc::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
@@ -28,17 +29,17 @@ QString& CMOXClientDoc::ReplaceRenamableFieldCodesInQString(QString& text) {
 }
 
 const CMOXFieldDisplayNameList* CMOXClientDoc::GetFieldDisplayNameList() {
-    const CMOXOptions* options = CachedServerOptions();
+    const std::shared_ptr<CMOXOptions> options = CachedServerOptions();
     return options != nullptr ? &options->GetDisplayNameList() : nullptr;
 }
 
 bool CMOXClientDoc::IsVUDurIntegrationEnabled() {
-    const CMOXOptions* options = CachedServerOptions();
+    const std::shared_ptr<CMOXOptions> options = CachedServerOptions();
     return options != nullptr && options->GetEnableVUDurIntegration();
 }
 
 CZQString CMOXClientDoc::GetExternalIssuePluginUUID() {
-    const CMOXOptions* options = CachedServerOptions();
+    const std::shared_ptr<CMOXOptions> options = CachedServerOptions();
     return options != nullptr ? options->GetActiveExternalIssuePluginUUID() : CZQString();
 }
 

@@ -1,7 +1,7 @@
 // A client document prepared for a test: server options put into its cache
 // as if the server had sent them (the cache owns them; a reply whose
 // timestamps differ drops them again), and its connection pointed at a
-// running devserver as ann (it connects on its first request).
+// running devserver as ann (it connects on its first request), or logged in.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,14 @@ inline uint8_t PointAtDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& s
     doc.Comms()->SetReplyWaitSeconds(10);
     return doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
                                                 false, false);
+}
+
+// Pointed at the devserver and logged in as ann, the connection given back.
+inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
+    if (PointAtDevServer(doc, server) != 0) return false;
+    if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
+    doc.Comms()->ServerDisconnect(false);
+    return true;
 }
 
 }  // namespace tmoxqtest

@@ -3,6 +3,9 @@
 // provider (read from the devserver's plug-in list and remembered).
 #include <QtTest>
 
+#include <memory>
+
+#include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXFieldDisplayNameList.h"
@@ -50,6 +53,36 @@ private slots:
         CZQString text("Attach to %DFLS_L%");
         QCOMPARE(Q(doc.ReplaceRenamableFieldCodesInCZQString(text)),
                  cached ? QStringLiteral("Attach to defect") : QStringLiteral("Attach to issue"));
+    }
+
+    // A logged-in document without cached options reads the server's; one
+    // that is not logged in keeps the built-in names.
+    void serverOptionsReadWhenMissing() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        {
+            CMOXClientDoc admin;
+            QVERIFY(tmoxqtest::LogInToDevServer(admin, server));
+            CMOXOptions* options = nullptr;
+            int32_t kind = 0;
+            CVRDateTime when;
+            QCOMPARE(admin.Comms()->GetServerOptions(options, kind, when), uint8_t(0));
+            std::unique_ptr<CMOXOptions> owned(options);
+            QVERIFY(owned);
+            owned->SetDisplayNameValue(26002, CZQString("defect"));
+            owned->m_enableVUDurIntegration = true;
+            QCOMPARE(admin.Comms()->SetServerOptions(owned.get()), uint8_t(0));
+        }
+        CMOXClientDoc doc;
+        CZQString text("Attach to %DFLS_L%");
+        CZQString before = text;
+        QCOMPARE(Q(doc.ReplaceRenamableFieldCodesInCZQString(before)), QStringLiteral("Attach to issue"));
+        QVERIFY(!doc.IsVUDurIntegrationEnabled());
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        doc.ClientCache()->GetClientCache().FreeServerOptions();
+        QCOMPARE(Q(doc.ReplaceRenamableFieldCodesInCZQString(text)), QStringLiteral("Attach to defect"));
+        QVERIFY(doc.IsVUDurIntegrationEnabled());
+        QVERIFY(doc.ClientCache()->GetClientCache().GetServerOptions() != nullptr);
     }
 
     // The provider comes from the server's list once and is remembered for
