@@ -498,6 +498,8 @@ CMOXRule* CMOXRuleList::AllocateObjectFromType(int32_t type) {
             return new CMOXHistoryMatchRule();
         case CMOXRule::kRuleStateHistoryMatch:
             return new CMOXStateHistoryMatchRule();
+        case CMOXRule::kRuleAdvancedList:
+            return new CMOXAdvancedListRule(0);
         default:
             return nullptr;
     }
@@ -832,4 +834,101 @@ void CMOXRuleList::PreCalculateData(const CZQString& userName, uint32_t userID) 
                      [](const std::unique_ptr<CMOXRule>& a, const std::unique_ptr<CMOXRule>& b) {
                          return a->m_weight < b->m_weight;
                      });
+}
+
+// ---------------------------------------------------------------------------
+// CMOXAdvancedListRule
+
+namespace {
+
+// How deep the group being read is nested (groups read one another).
+thread_local int g_groupDepth = 0;
+
+struct GroupDepth {
+    GroupDepth() { ++g_groupDepth; }
+    ~GroupDepth() { --g_groupDepth; }
+};
+
+}  // namespace
+
+CMOXAdvancedListRule::CMOXAdvancedListRule(uint32_t fieldID) : CMOXRule(kRuleAdvancedList, fieldID, kCategoryItem) {}
+
+bool CMOXAdvancedListRule::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
+    CMOXRule::WriteMembersToReqBuffer(buffer);
+    buffer += m_negated;
+    buffer += static_cast<int>(m_operator);
+    return m_subRules.WriteToReqBuffer(buffer);
+}
+
+bool CMOXAdvancedListRule::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    bool ok = CMOXRule::ReadMembersFromReqBuffer(buffer);
+    ok = buffer.GetDetail(&m_negated) && ok;
+    m_operator = ReadInt(buffer, ok);
+    if (g_groupDepth >= kMaxNesting) return false;
+    const GroupDepth nested;
+    return m_subRules.ReadFromReqBuffer(buffer) && ok;
+}
+
+bool CMOXAdvancedListRule::AddRule(CMOXRule* rule) {
+    if (!rule) return false;
+    if (rule->GetRuleType() == kRuleAdvancedList) {
+        const auto* group = static_cast<const CMOXAdvancedListRule*>(rule);
+        if (group->GetDBRecordID() == GetDBRecordID() || IsOrContainsAdvancedListRuleWithID(group->GetDBRecordID()))
+            return false;
+    }
+    return m_subRules.AddRule(rule);
+}
+
+bool CMOXAdvancedListRule::IsOrContainsAdvancedListRuleWithID(uint32_t recordID) const {
+    if (GetDBRecordID() == recordID) return true;
+    for (uint32_t i = 1; i <= m_subRules.GetCount(); ++i) {
+        const CMOXRule* rule = m_subRules.FetchRuleAt(i);
+        if (rule->GetRuleType() == kRuleAdvancedList &&
+            static_cast<const CMOXAdvancedListRule*>(rule)->IsOrContainsAdvancedListRuleWithID(recordID))
+            return true;
+    }
+    return false;
+}
+
+bool CMOXAdvancedListRule::DoesFilePassRules_AND(const CMOXFileListObj& file) const {
+    for (uint32_t i = 1; i <= m_subRules.GetCount(); ++i)
+        if (!m_subRules.FetchRuleAt(i)->DoesFilePassRule(file)) return false;
+    return true;
+}
+
+bool CMOXAdvancedListRule::DoesFilePassRules_OR(const CMOXFileListObj& file) const {
+    for (uint32_t i = 1; i <= m_subRules.GetCount(); ++i)
+        if (m_subRules.FetchRuleAt(i)->DoesFilePassRule(file)) return true;
+    return false;
+}
+
+bool CMOXAdvancedListRule::DoesFilePassRules_XOR(const CMOXFileListObj& file) const {
+    int passed = 0;
+    for (uint32_t i = 1; i <= m_subRules.GetCount() && passed < 2; ++i)
+        if (m_subRules.FetchRuleAt(i)->DoesFilePassRule(file)) ++passed;
+    return passed == 1;
+}
+
+bool CMOXAdvancedListRule::DoesFilePassRule(const CMOXFileListObj& file) const {
+    if (m_subRules.GetCount() == 0) return !m_negated;
+    bool verdict = false;
+    switch (m_operator) {
+        case kAnd: verdict = DoesFilePassRules_AND(file); break;
+        case kOr: verdict = DoesFilePassRules_OR(file); break;
+        case kExclusiveOr: verdict = DoesFilePassRules_XOR(file); break;
+        default: return false;
+    }
+    return m_negated ? !verdict : verdict;
+}
+
+bool CMOXAdvancedListRule::CompareSubRules(const CMOXAdvancedListRule* other) const {
+    if (!other || other->m_subRules.GetCount() != m_subRules.GetCount()) return false;
+    for (uint32_t i = 1; i <= m_subRules.GetCount(); ++i)
+        if (!m_subRules.FetchRuleAt(i)->CompareRules(other->m_subRules.FetchRuleAt(i))) return false;
+    return true;
+}
+
+bool CMOXAdvancedListRule::SameSettings(const CMOXRule& o) const {
+    const auto& r = static_cast<const CMOXAdvancedListRule&>(o);
+    return SameFlag(m_negated, r.m_negated) && m_operator == r.m_operator && CompareSubRules(&r);
 }

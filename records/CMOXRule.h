@@ -369,3 +369,44 @@ public:
 private:
     std::vector<std::unique_ptr<CMOXRule>> m_rules;
 };
+
+// A group of sub-rules joined by AND, OR or exclusive OR (exactly one),
+// optionally negated; it owns its sub-rules, in the order they were added.
+// Wire form after the rule header: the negation flag (one byte), the
+// operator (32 bits), then the sub-rules as a rule list. Groups nest; a
+// group read from the wire may hold groups at most kMaxNesting deep.
+class CMOXAdvancedListRule : public CMOXRule {
+public:
+    enum Operator : int32_t { kAnd = 0, kOr = 1, kExclusiveOr = 2 };
+    static constexpr int kMaxNesting = 32;
+
+    explicit CMOXAdvancedListRule(uint32_t fieldID = 0);
+    bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
+    // False for a group nested deeper than kMaxNesting.
+    bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
+    int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
+    bool DoesFilePassRule(const CMOXFileListObj& file) const override;
+    CZQString GetSummaryText(const CZQString&, bool) const override { return CZQString(); }
+
+    // Takes ownership when added. Refused (the caller keeps it): null, and a
+    // group whose record id is this group's or that of a group inside it.
+    bool AddRule(CMOXRule* rule);
+    bool IsOrContainsAdvancedListRuleWithID(uint32_t recordID) const;
+    // The combinations without the negation: AND true when none fails, OR
+    // true when one passes, exclusive OR true when exactly one passes.
+    bool DoesFilePassRules_AND(const CMOXFileListObj& file) const;
+    bool DoesFilePassRules_OR(const CMOXFileListObj& file) const;
+    bool DoesFilePassRules_XOR(const CMOXFileListObj& file) const;
+    // The same sub-rules in the same order.
+    bool CompareSubRules(const CMOXAdvancedListRule* other) const;
+    const CMOXRuleList& SubRules() const { return m_subRules; }
+
+    bool m_negated = false;
+    int32_t m_operator = kAnd;
+
+protected:
+    bool SameSettings(const CMOXRule& other) const override;
+
+private:
+    CMOXRuleList m_subRules;
+};

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/WireRoundTrip.h"
@@ -405,3 +407,95 @@ TEST(CMOXRule, Sentences) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group whose verdict for any file is known: an empty group passes, an
+// empty negated one fails.
+CMOXAdvancedListRule* Verdict(bool passes, uint32_t id) {
+    auto* group = new CMOXAdvancedListRule();
+    group->SetDBRecordID(id);
+    group->m_negated = !passes;
+    return group;
+}
+
+// Groups nested depth deep (the outer one included), written as a list.
+void WriteNested(int depth, CZQReqBuffer& b) {
+    std::unique_ptr<CMOXAdvancedListRule> outer(new CMOXAdvancedListRule());
+    outer->SetDBRecordID(0);
+    CMOXAdvancedListRule* inner = outer.get();
+    for (int i = 1; i < depth; ++i) {
+        auto* next = new CMOXAdvancedListRule();
+        next->SetDBRecordID(static_cast<uint32_t>(i));
+        inner->AddRule(next);
+        inner = next;
+    }
+    CMOXRuleList list;
+    list.AddRule(outer.release());
+    list.WriteToReqBuffer(b);
+}
+
+}  // namespace
+
+TEST(CMOXAdvancedListRule, VerdictsByOperator) {
+    struct Row {
+        int32_t op;
+        bool negated;
+        std::vector<bool> subRules;
+        bool passes;
+    } rows[] = {
+        {CMOXAdvancedListRule::kAnd, false, {}, true},
+        {CMOXAdvancedListRule::kAnd, true, {}, false},
+        {CMOXAdvancedListRule::kAnd, false, {true, true}, true},
+        {CMOXAdvancedListRule::kAnd, false, {true, false}, false},
+        {CMOXAdvancedListRule::kOr, false, {false, true}, true},
+        {CMOXAdvancedListRule::kOr, false, {false, false}, false},
+        {CMOXAdvancedListRule::kOr, true, {false, true}, false},
+        {CMOXAdvancedListRule::kExclusiveOr, false, {true, false, false}, true},
+        {CMOXAdvancedListRule::kExclusiveOr, false, {true, false, true}, false},
+        {3, false, {true}, false},
+        {3, true, {true}, false},
+    };
+    CMOXFileListObj file;
+    for (const Row& row : rows) {
+        CMOXAdvancedListRule group;
+        group.SetDBRecordID(100);
+        group.m_operator = row.op;
+        group.m_negated = row.negated;
+        uint32_t id = 1;
+        for (bool passes : row.subRules) ASSERT_TRUE(group.AddRule(Verdict(passes, id++)));
+        EXPECT_EQ(row.passes, group.DoesFilePassRule(file)) << row.op << " " << row.negated << " " << row.subRules.size();
+    }
+}
+
+TEST(CMOXAdvancedListRule, GroupsRefusedByRecordIdAndCompared) {
+    CMOXAdvancedListRule outer;
+    outer.SetDBRecordID(1);
+    auto* inner = Verdict(true, 2);
+    ASSERT_TRUE(outer.AddRule(inner));
+    std::unique_ptr<CMOXAdvancedListRule> same(Verdict(true, 1)), nested(Verdict(true, 2));
+    EXPECT_FALSE(outer.AddRule(same.get()));
+    EXPECT_FALSE(outer.AddRule(nested.get()));
+    EXPECT_FALSE(outer.AddRule(nullptr));
+    EXPECT_TRUE(outer.IsOrContainsAdvancedListRuleWithID(2));
+    EXPECT_FALSE(outer.IsOrContainsAdvancedListRuleWithID(3));
+
+    std::unique_ptr<CMOXRule> copy(outer.Clone());
+    ASSERT_TRUE(copy && copy->GetRuleType() == CMOXRule::kRuleAdvancedList);
+    EXPECT_TRUE(outer.CompareRules(copy.get()));
+    outer.AddRule(new CMOXRecordIDListRule(4));
+    EXPECT_FALSE(outer.CompareRules(copy.get()));
+    EXPECT_EQ(10, outer.CalculateRelativeSpeedWeighting());
+}
+
+// Nesting read from the wire is bounded: the limit reads, one more level is
+// refused.
+TEST(CMOXAdvancedListRule, NestingFromTheWireIsBounded) {
+    for (int depth : {CMOXAdvancedListRule::kMaxNesting, CMOXAdvancedListRule::kMaxNesting + 1}) {
+        CZQReqBuffer b;
+        WriteNested(depth, b);
+        b.SetCursor(CZQReqBuffer::kHeaderSize);
+        CMOXRuleList list;
+        EXPECT_EQ(depth <= CMOXAdvancedListRule::kMaxNesting, list.ReadFromReqBuffer(b)) << depth;
+    }
+}
