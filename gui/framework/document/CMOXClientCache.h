@@ -127,15 +127,15 @@ public:
     // Exactly one is set, or both are set with different values.
     static bool StampsDiffer(const CVRDateTime& a, const CVRDateTime& b);
 
+    // Drops the category of a slot (not the master): its objects and stamp.
+    void DropSlot(int slot);
+
 private:
     // The mainline options and the server options their records point at.
     struct MainlineOptionsHold {
         std::shared_ptr<CMOXOptions> linked;
         std::unique_ptr<CMOXMainlineOptionsList> list;  // goes first, before linked
     };
-
-    // Drops the category of a slot (not the master).
-    void DropSlot(int slot);
 
     CVRDateTime m_stamps[kSlotCount];
     std::shared_ptr<CZQStringList> m_mainlineNames;

@@ -5,7 +5,9 @@
 // the shelves and code review controllers, the issue-tracker browser state
 // and the syntax highlighter factory. It runs the first connect and the
 // reconnects, applies the server's default user options at most once per
-// connection, and empties everything at logout.
+// connection, and empties everything at logout. Its writes drop the
+// categories they change; it checks comments against the mainline's rules
+// and holds the built-in code review filters.
 //
 // Reads of a cached category: a Get returns the cached object, reading it
 // first when it is missing; a Refresh always reads; a read does nothing
@@ -21,6 +23,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "comms/CMOXAsyncComms.h"
@@ -32,13 +35,46 @@
 #include "gui/panes/shelves/CMOXShelvesController.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 
+class CAdvDynamicArray;
+class CMOXAnalyzeRiskFileList;
+class CMOXBranchList;
+class CMOXBranchTemplate;
 class CMOXClientDoc;
+class CMOXCustomField;
 class CMOXCustomFieldList;
+class CMOXCustomFieldValueList;
+class CMOXEventContainerList;
+class CMOXNamedFilter;
+class CMOXRequestSetCustomFieldValues;
+class CMOXRequestSetSecGroupInfo;
+class CMOXSecurityGroup;
+class CMOXState;
+class CMOXWorkflow;
+class CMOXZQDatabaseConfiguration;
+class CMOXZQDefectFilterList;
 class CMOXDefaultUserOptions;
 class CMOXNamedFilterList;
 class CMOXProxyServerItemList;
 class CMOXUserOptions;
 class QWidget;
+
+// The operation whose minimum comment length applies (any other value: 0).
+enum VerifyCommentLengthOption : int32_t {
+    kCommentForCheckin = 1,
+    kCommentForAdd = 2,
+    kCommentForRename = 3,
+    kCommentForMove = 4,
+    kCommentForShare = 5,
+    kCommentForRemove = 6,
+    kCommentForRestore = 7,
+    kCommentForPromoteRebase = 8,
+    kCommentForDuplicateChanges = 9,
+    kCommentForLabel = 10,
+    kCommentForStateChange = 11,
+    kCommentForBranchActions = 12,
+    kCommentForCodeReviewNotes = 13,
+    kCommentForCodeReviewComments = 14,
+};
 
 class CMOXClientCacheManager : public QObject, public CMOXCommsCache, private CMOXMainThreadDispatcher {
     Q_OBJECT
@@ -161,6 +197,94 @@ public:
     void GetExternalIssueUsername(CZQString& name);
     void GetExternalIssuePassword(CZQString& password);
 
+    // ---- writes (CMOXClientCacheManagerWrites.cpp) ----
+    // Each forwards to the communications object's operation of the same
+    // name and, on success, drops the categories the write changed.
+    // The mainline list and the security, whatever the status.
+    uint8_t AddBaseRepository(CZQString& mainline, bool existing, const CZQString& connection,
+                              const CZQString& location, const CZQString& comment, CMOXCustomFieldList** customFields,
+                              CMOXStateList** states, CMOXWorkflowList** workflows, bool caseSensitive,
+                              CMOXProgressTarget* progress);
+    // The mainline list and the security, unless the connection is 0xFFFFFFFF.
+    uint8_t ExportRepositoryToMainline(const CZQString& destinationMainline, const CZQString& destinationRepository,
+                                       const CZQString& sourceMainline, const CZQString& sourceRepository,
+                                       const CZQString& comment, uint32_t connectionId, CMOXProgressTarget* progress);
+    uint8_t DestroyMainline(uint32_t connectionId, const CZQString& mainline, CMOXProgressTarget* progress);
+    uint8_t RemoveBaseRepo(const CZQString& mainline, const CZQString& comment);
+    uint8_t EditBranchTemplate(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
+                               const CZQString& rootPath, const CMOXBranchTemplate* branchTemplate);
+    // The mainline options only when optionsChanged.
+    uint8_t SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,
+                                uint32_t securityMode, bool securityChanged, const CMOXMainlineOptions* options,
+                                bool optionsChanged);
+    uint8_t SetSecurityGroupInfo(CMOXRequestSetSecGroupInfo& request);
+    uint8_t RemoveSecurityGroup(const CZQString& groupName);
+    uint8_t DuplicateSecurityGroup(uint32_t groupId);
+    // The group (never null) is refreshed in place.
+    uint8_t RefreshSecurityGroup(CMOXSecurityGroup* group);
+    uint8_t RemoveUser(const CZQString& userName);
+    uint8_t SetServerOptions(const CMOXOptions* options);
+    uint8_t AddNamedFilter(const CMOXNamedFilter* filter);
+    uint8_t ChangeNamedFilter(const CMOXNamedFilter* filter);
+    uint8_t DeleteNamedFilters(const CAdvDynamicArray& filterIds);
+    uint8_t ChangeCustomFieldDefinition(const CMOXCustomField* field, bool isNew);
+    uint8_t SetCustomFieldDeleted(const CAdvDynamicArray& fieldIds, bool deleted);
+    uint8_t SetCustomFieldDefinitionsOrder(const CMOXCustomFieldList* definitions);
+    uint8_t ChangeState(const CMOXState* state, bool isNew);
+    uint8_t ChangeWorkflow(const CMOXWorkflow* workflow, bool isNew);
+    uint8_t DeleteState(uint32_t stateId, bool currentlyDeleted);
+    uint8_t DeleteWorkflow(uint32_t workflowId);
+    uint8_t SetDefaultWorkflow(uint32_t workflowId);
+    uint8_t AddDeleteResolvedCustomFieldStateWorkflows(const CZQString& mainline, CMOXCustomFieldList* fields,
+                                                       CMOXStateList* states, CMOXWorkflowList* workflows,
+                                                       bool owned);
+    uint8_t GetWorkingDirectories(CMOXWorkingDirList*& folders, CMOXBranchList*& branches);
+    // Questions about a missing local folder are asked over parent.
+    uint8_t SetWorkingDirectory(QWidget* parent, const CZQString& branch, const CZQString& repository,
+                                const CZQString& localFolder, bool sendEmptyFolder, bool recursive,
+                                bool forThisComputer, uint32_t conflictResolution, bool createWithoutAsking);
+    // This computer's folders only when no computer is named or it is this
+    // one (letter case counts).
+    uint8_t RemoveWorkingDirectory(const CZQString& repository, uint32_t branchId, const CZQString* computer);
+    // Pass-through: no cached category changes.
+    uint8_t SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, CMOXProgressTarget* progress);
+    uint8_t SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
+                                 const CMOXCustomFieldValueList* values);
+    uint8_t RefreshUser(CMOXUserDetail* user);
+    uint8_t GetUserList(CMOXUserDetailList*& users);
+    uint8_t GetRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,
+                                 const CVRDateTime& earliest, bool includeFileEvents, bool recursive,
+                                 CMOXEventContainerList*& containers, uint32_t recordCursor, uint32_t secondCursor,
+                                 CVRDateTime& rangeStart, bool& more);
+
+    // ---- comment rules, built-in review filters, risk analysis ----
+    static constexpr unsigned kMaxCommentLength = 4096;
+    // Whether the comment (trailing blanks stripped) meets the mainline's
+    // minimum for the operation and the maximum of 4096 characters; a box
+    // over parent for each rule broken. False without mainline options
+    // (no box).
+    bool VerifyAndReportRequiredComments(const char* comment, QWidget* parent, const CZQString& mainline,
+                                         VerifyCommentLengthOption option);
+    static int16_t MinimumCommentLength(const CMOXMainlineOptions& options, VerifyCommentLengthOption option);
+    // The six built-in code review filters and the three file filters, built
+    // once and kept for the cache's life (a logout keeps them).
+    std::shared_ptr<CMOXNamedFilterList> GetCodeReviewFilterList();
+    std::shared_ptr<CMOXNamedFilterList> GetCodeReviewFileFilterList();
+    // The tracker log-in by kind: 2 the external tracker's, 1 Brindel's (no
+    // fallback), else none.
+    uint8_t AnalyzeRisk(CMOXAnalyzeRiskFileList*& files, const CZQString& branch, const CZQString& repository,
+                        const CMOXNamedFilter* filter, const CVRDateTime& since, bool expandedHistory,
+                        int32_t trackerKind, const CMOXZQDatabaseConfiguration& connection, uint32_t issueFilterId,
+                        const CZQString& externalConnection, const CZQString& externalFilter,
+                        CMOXProgressTarget* progress);
+    // The filtered files as an unscored list the caller owns (null on failure).
+    uint8_t GetUnscorredAnalyzeRiskFileList(CMOXAnalyzeRiskFileList*& files, const CZQString& branch,
+                                            const CZQString& repository, const CMOXNamedFilter& filter);
+    // The tracker's item filters with the user's Brindel log-in; the list is
+    // replaced (freed first); the last error text on failure.
+    uint8_t GetBrindelDefectFilterList(CMOXZQDefectFilterList*& filters,
+                                       const CMOXZQDatabaseConfiguration& connection, CZQString& errorText);
+
     // ---- the communications object's way in ----
     void UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) override {
         m_cache.UpdateCacheTimestamp(serverTimestamps);
@@ -192,6 +316,8 @@ private:
     void ReadCustomFieldDefinitions(QWidget* parent);
     void ReadWorkflowAndStateLists(QWidget* parent, const char* prefix);
     void ReadWorkingDirectories(QWidget* parent);
+    // Drops the categories on success; returns the status.
+    uint8_t DropOnSuccess(uint8_t status, std::initializer_list<int> categories);
     // The current user's record id among the users without the -5 entry;
     // -1 without a user name or a match.
     uint32_t CurrentUserRecordId();

@@ -19,14 +19,6 @@ namespace {
 
 using Cache = CMOXClientCache;
 
-// A document logged in to a running devserver as ann (the connection given
-// back again).
-bool LogIn(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
-    if (tmoxqtest::PointAtDevServer(doc, server) != 0) return false;
-    if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
-    doc.Comms()->ServerDisconnect(false);
-    return true;
-}
 
 // Writes of another client that change one category on the server.
 bool StoreServerOptions(CMOXComms& comms) {
@@ -148,7 +140,7 @@ private slots:
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
         CMOXClientDoc doc, other;
-        QVERIFY(LogIn(doc, server));
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
         QCOMPARE(tmoxqtest::PointAtDevServer(other, server), uint8_t(0));
         CMOXClientCacheManager& manager = *doc.ClientCache();
         for (const Row& row : rows) {
