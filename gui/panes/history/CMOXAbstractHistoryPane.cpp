@@ -11,10 +11,10 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "records/CMOXEvent.h"
-#include "records/CMOXFieldDisplayNameList.h"
 
 const QString& CMOXAbstractHistoryPane::FileContentsChangedText() {
     static const QString text = QStringLiteral("File contents changed");
@@ -127,9 +127,7 @@ void CMOXAbstractHistoryPane::RestoreFilterState(const CZQString& userText, int 
     if (actionValue > 0 && actionIndex < 0) {
         CZQString description(CMOXEvent::GetFilterDescription(
             static_cast<MOXEventType>(actionValue > kMOXEventTypeLast ? 0 : actionValue)));
-        // The document holds no renamed terms yet: their default names stand.
-        if (m_pClientDoc)
-            CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(description, nullptr);
+        if (m_pClientDoc) m_pClientDoc->ReplaceRenamableFieldCodesInCZQString(description);
         m_comboFilterAction->insertItem(
             m_comboFilterAction->count(),
             QString::fromLatin1(description.GetSafeStringPtr(), static_cast<int>(description.GetLength())),
