@@ -1,6 +1,7 @@
 // The cache manager end to end through the devserver: the first connect
 // seeds the security and applies the server's default user options once per
 // connection; reconnects reuse the connection; logout empties everything.
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -9,6 +10,9 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXUserOptions.h"
 #include "support/DevServer.h"
@@ -172,4 +176,136 @@ private slots:
 };
 
 TMOX_QTEST_CLASS(CMOXClientCacheManagerReadTest)
+
+namespace {
+
+CVRDateTime Stamp(double seconds) {
+    CVRDateTime stamp;
+    stamp.SetBaseDateTimeFromDouble(seconds);
+    return stamp;
+}
+
+CMOXUserDetail* User(uint32_t id, const char* name) {
+    auto* user = new CMOXUserDetail();
+    user->SetDBRecordID(id);
+    user->m_userName = CZQString(name);
+    return user;
+}
+
+CMOXNamedFilter* Filter(const char* name, bool isPublic, uint32_t owner) {
+    auto* filter = new CMOXNamedFilter();
+    filter->m_name = CZQString(name);
+    filter->m_public = isPublic;
+    filter->m_ownerUserID = owner;
+    return filter;
+}
+
+QStringList Names(const CMOXNamedFilterList* list) {
+    QStringList names;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i) names << list->FetchMOXNamedFilterAt(i)->m_name.GetSafeStringPtr();
+    return names;
+}
+
+}  // namespace
+
+// The store operations and lookups, without a server.
+class CMOXClientCacheManagerStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void userSummariesSortedWithTheSpecialEntryFirstOrLeftOut() {
+        CMOXClientDoc doc;
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        auto* users = new CMOXUserDetailList();
+        users->AddMOXUserDetailToList(User(4, "dana"));
+        users->AddMOXUserDetailToList(User(CMOXClientCache::kLeftOutUserRecordId, "zed"));
+        users->AddMOXUserDetailToList(User(2, "ann"));
+        manager.SetUserSummaryListCache(users, Stamp(5));
+        const auto withSpecial = manager.GetUserSummaryList(nullptr, true);
+        const auto without = manager.GetUserSummaryList(nullptr, false);
+        QVERIFY(withSpecial && without);
+        QCOMPARE(withSpecial->size(), size_t(3));
+        QCOMPARE((*withSpecial)[0]->GetDBRecordID(), CMOXClientCache::kLeftOutUserRecordId);
+        QCOMPARE(without->size(), size_t(2));
+        QCOMPARE(QString((*without)[0]->m_userName.GetSafeStringPtr()), QString("ann"));
+        QCOMPARE(QString((*without)[1]->m_userName.GetSafeStringPtr()), QString("dana"));
+        // Both lists hold the same user objects.
+        QVERIFY((*withSpecial)[1] == (*without)[0] && (*withSpecial)[2] == (*without)[1]);
+        // A drop leaves the held rows valid.
+        manager.GetClientCache().FreeUserDetailList();
+        QCOMPARE(QString((*without)[1]->m_userName.GetSafeStringPtr()), QString("dana"));
+    }
+
+    void namedFiltersVisibleToTheirOwnerOnly() {
+        struct Row {
+            bool keepAll;
+            QStringList visible;
+            QStringList all;
+        };
+        const Row rows[] = {{false, {"Mine", "Shared"}, {}}, {true, {"Mine", "Shared"}, {"Shared", "Mine", "Theirs"}}};
+        for (const Row& row : rows) {
+            CMOXClientDoc doc;
+            CMOXClientCacheManager& manager = *doc.ClientCache();
+            doc.Comms()->SetConnectionParameters("127.0.0.1", 1, CZQString(), "Ann", "pw", "tests", false, false,
+                                                 false);
+            auto* users = new CMOXUserDetailList();
+            users->AddMOXUserDetailToList(User(2, "ann"));
+            manager.SetUserSummaryListCache(users, Stamp(5));
+            auto* incoming = new CMOXNamedFilterList();
+            incoming->AddMOXNamedFilterToList(Filter("Shared", true, 7), false);
+            incoming->AddMOXNamedFilterToList(Filter("Mine", false, 2), false);
+            incoming->AddMOXNamedFilterToList(Filter("Theirs", false, 7), false);
+            QSignalSpy combo(&manager, &CMOXClientCacheManager::signalUpdateFilterCombo);
+            manager.SetNamedFilterCache(incoming, Stamp(6), row.keepAll);
+            QCOMPARE(combo.count(), 1);
+            const std::shared_ptr<CMOXNamedFilterList> visible = manager.GetNamedFilterList(nullptr);
+            QCOMPARE(Names(visible.get()), row.visible);
+            QCOMPARE(Names(manager.GetClientCache().GetAllNamedFilters().get()), row.all);
+            // The visible list a window holds outlives the drop.
+            manager.GetClientCache().FreeNamedFilterList();
+            QCOMPARE(Names(visible.get()), row.visible);
+        }
+    }
+
+    void signalsOnlyForChangedStamps() {
+        CMOXClientDoc doc;
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        QSignalSpy security(&manager, &CMOXClientCacheManager::signalSecurityChanged);
+        QSignalSpy fields(&manager, &CMOXClientCacheManager::signalCustomFieldDefinitionsChanged);
+        manager.SetSecurityCache(new CMOXNewSecurity(), Stamp(10));
+        manager.SetSecurityCache(new CMOXNewSecurity(), Stamp(10));
+        QCOMPARE(security.count(), 1);
+        manager.SetSecurityCache(new CMOXNewSecurity(), Stamp(11));
+        QCOMPARE(security.count(), 2);
+        manager.SetCustomFieldCache(new CMOXCustomFieldList(), Stamp(3));
+        manager.SetCustomFieldCache(new CMOXCustomFieldList(), Stamp(3));
+        QCOMPARE(fields.count(), 2);
+    }
+
+    void mainlineOptionsFallBackToThePlaceholderOnlyWhenAsked() {
+        CMOXClientDoc doc;
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        auto* list = new CMOXMainlineOptionsList();
+        auto* main = new CMOXMainlineOptions();
+        main->SetMainlineName(CZQString("Main"));
+        list->AddOptionsToList(main);
+        auto* placeholder = new CMOXMainlineOptions();
+        placeholder->SetMainlineName(CZQString("/dummymainlineoptions/"));
+        list->AddOptionsToList(placeholder);
+        manager.SetMainlineOptionsCache(list, 2, Stamp(9));
+        QVERIFY(manager.GetMainlineOptions(CZQString("main"), false, nullptr).get() == main);
+        QVERIFY(!manager.GetMainlineOptions(CZQString("Other"), false, nullptr));
+        const std::shared_ptr<CMOXMainlineOptions> fallback = manager.GetMainlineOptions(CZQString("Other"), true, nullptr);
+        QVERIFY(fallback.get() == placeholder);
+        int32_t kind = 0;
+        manager.GetMainlineOptionsList(nullptr, &kind);
+        QCOMPARE(kind, 2);
+        // The entry a caller holds keeps its list alive.
+        manager.ResetCacheForActivatedMainline();
+        QVERIFY(!manager.GetClientCache().GetMainlineOptions());
+        QCOMPARE(QString(fallback->GetMainlineName().GetSafeStringPtr()), QString("/dummymainlineoptions/"));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXClientCacheManagerStoreTest)
 #include "CMOXClientCacheManager_test.moc"
