@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -14,6 +15,7 @@
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
+#include "records/CMOXProxyServerItem.h"
 #include "records/CMOXUserOptions.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
@@ -126,6 +128,49 @@ class CMOXClientCacheManagerReadTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every category reads through the devserver, and a second Get is served
+    // from the cache.
+    void everyCategoryReads() {
+        using Read = std::function<const void*(CMOXClientCacheManager&)>;
+        struct Row {
+            const char* name;
+            Read read;
+        };
+        const Row rows[] = {
+            {"server options", [](CMOXClientCacheManager& m) -> const void* { return m.GetServerOptions(nullptr).get(); }},
+            {"mainline options", [](CMOXClientCacheManager& m) -> const void* {
+                 return m.GetMainlineOptions(CZQString("Main"), true, nullptr).get();
+             }},
+            {"security", [](CMOXClientCacheManager& m) -> const void* { return m.GetSecurity(nullptr, false).get(); }},
+            {"current user",
+             [](CMOXClientCacheManager& m) -> const void* { return m.GetCurrentUserSummary(nullptr).get(); }},
+            {"users", [](CMOXClientCacheManager& m) -> const void* { return m.GetUserSummaryList(nullptr, true).get(); }},
+            {"security groups",
+             [](CMOXClientCacheManager& m) -> const void* { return m.GetSecurityGroupSummaryList(nullptr).get(); }},
+            {"named filters", [](CMOXClientCacheManager& m) -> const void* { return m.GetNamedFilterList(nullptr).get(); }},
+            {"custom fields",
+             [](CMOXClientCacheManager& m) -> const void* { return m.GetCustomFieldDefinitions(nullptr).get(); }},
+            {"workflows", [](CMOXClientCacheManager& m) -> const void* { return m.GetWorkflowList(nullptr).get(); }},
+            {"states", [](CMOXClientCacheManager& m) -> const void* { return m.GetStateList(nullptr).get(); }},
+            {"working directories", [](CMOXClientCacheManager& m) -> const void* {
+                 return m.GetWorkingDirectoriesForLocalMachine(nullptr).get();
+             }},
+        };
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1"}), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        for (const Row& row : rows) {
+            const void* first = row.read(manager);
+            QVERIFY2(first, qPrintable(QString(row.name) + ": " + doc.Comms()->GetLastErrorMessage().GetSafeStringPtr()));
+            QVERIFY2(row.read(manager) == first, row.name);
+        }
+        std::unique_ptr<CMOXProxyServerItemList> proxies(manager.GetProxyServerList(nullptr));
+        QVERIFY2(proxies, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
+        QCOMPARE(doc.Comms()->GetUseCount(), 0);
+    }
+
     // Each read is served from the cache until another client's write moves
     // its category's stamp on the server; the next reply that carries the
     // stamps drops exactly that category. A list a window still holds stays
