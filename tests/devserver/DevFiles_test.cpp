@@ -184,4 +184,42 @@ TEST_F(DevFilesTest, BundleOfBranchListsCarriesTheMainlineUUID) {
     EXPECT_EQ("MID-1", Text(single->m_branches->GetMainlineUUID()));
 }
 
+// The file lists of every open view go out in one bundle: each member is
+// answered with its own list, an unknown repository fails alone.
+TEST_F(DevFilesTest, BundleOfFileListsAnswersEachMember) {
+    CMOXRequestBundledRequests bundle;
+    const struct {
+        const char* repository;
+        uint8_t recursive;
+        uint8_t status;
+        uint32_t rows;
+    } rows[] = {{"Main", 1, 0, 4}, {"Main/sub", 0, 0, 2}, {"Nowhere", 0, 1, 0}};
+    for (const auto& row : rows) {
+        auto* list = new CMOXRequestGetFileList();
+        list->m_repository = row.repository;
+        list->m_branch = "Main";
+        list->m_recursive = row.recursive;
+        list->SetSessionId(m_session);
+        list->SetRequestId(CZQRequest::GenerateRequestId());
+        bundle.AddRequest(list);
+    }
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, Send(bundle, reply));
+    auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    ASSERT_NE(nullptr, answer);
+    ASSERT_EQ(3u, answer->GetResponseCount());
+    for (uint32_t i = 0; i < 3; ++i) {
+        CZQRequestResponse* member = answer->GetResponseAt(i + 1);
+        EXPECT_EQ(rows[i].status, member->GetCommandStatus()) << i;
+        auto* files = dynamic_cast<CMOXRequestGetFileListResp*>(member);
+        if (rows[i].status != 0) {
+            EXPECT_TRUE(member->HasRequestFlags(0x80000000u));
+            continue;
+        }
+        ASSERT_TRUE(files && files->GetFileList()) << i;
+        EXPECT_EQ(rows[i].rows, files->GetFileList()->GetCount()) << i;
+        EXPECT_EQ("MID-1", Text(files->m_resultText));
+    }
+}
+
 }  // namespace
