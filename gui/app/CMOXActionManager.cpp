@@ -7,6 +7,9 @@
 #include "gui/operations/CMOXChangelistsPane.h"
 
 CMOXActionManager::CMOXActionManager(CMOXDocWindow* mainWindow) : QObject(nullptr), m_mainWindow(mainWindow) {
+    actionConnect = Make("Co&nnect to Server...", "Connect to a new server", nullptr, false, "slotactionConnect");
+    actionDisconnect =
+        Make("Logout and &Disconnect", "Logout of current server", nullptr, false, "slotactionDisconnect");
     actionExit = Make("E&xit", "Quit the application", nullptr, false, "slotactionExit");
     actionViewActivityLog =
         Make("A&ctivity Log", "Show/hide the activity log", "F8", true, "slotactionViewActivityLog");
@@ -37,5 +40,7 @@ QAction* CMOXActionManager::Make(const char* text, const char* tip, const char* 
 void CMOXActionManager::RegisterPendingChangelists(CMOXChangelistsPane* pane) { m_pendingChangelists = pane; }
 
 void CMOXActionManager::InitializeForSecurity() {
-    m_mainWindow->SetStatusLoginText(CZQString());
+    const bool loggedIn = m_mainWindow->IsLoggedIn();
+    actionDisconnect->setEnabled(loggedIn);
+    if (!loggedIn) m_mainWindow->SetStatusLoginText(CZQString());
 }

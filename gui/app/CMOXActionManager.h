@@ -1,6 +1,7 @@
 // CMOXActionManager: the main window's command set and its enabling. So far
-// it holds the commands the main window's own menus show (exit, the
-// Information and status bar toggles, the Window menu's commands); each
+// it holds the commands the main window's own menus show (connect,
+// disconnect, exit, the Information and status bar toggles, the Window
+// menu's commands); each
 // command's triggered signal reaches the main window's slot of the same name
 // ("slotaction" and the command).
 #pragma once
@@ -23,10 +24,12 @@ public:
     bool IsDockedMode() const { return m_docked; }
     // Connects the pane's focus signals once.
     void RegisterPendingChangelists(CMOXChangelistsPane* pane);
-    // Enables the commands for the user's rights; without a login the main
-    // window's login text is cleared.
+    // Enables the commands for the login; without one, disconnect is off and
+    // the main window's login text is cleared.
     void InitializeForSecurity();
 
+    QAction* actionConnect = nullptr;
+    QAction* actionDisconnect = nullptr;
     QAction* actionExit = nullptr;
     QAction* actionViewActivityLog = nullptr;
     QAction* actionViewPendingChangelists = nullptr;

@@ -9,6 +9,9 @@
 void CMOXGUIPopupMenu::CreateMainMenu(CMOXActionManager& actions) {
     QMenuBar* bar = m_mainWindow->menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(actions.actionConnect);
+    file->addAction(actions.actionDisconnect);
+    file->addSeparator();
     file->addAction(actions.actionExit);
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(actions.actionViewActivityLog);

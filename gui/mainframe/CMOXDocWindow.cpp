@@ -54,6 +54,9 @@ CMOXDocWindow::CMOXDocWindow()
 
 void CMOXDocWindow::Init() {
     m_refreshAllowed = false;
+    // The document's remembered choice to save logons.
+    CMOXClientDoc::GetSavedConnectionConfig(&GetSettings().saveLogonSettings, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr, false);
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
     m_mainMenu->CreateMainMenu(m_actionManager);
@@ -73,6 +76,8 @@ void CMOXDocWindow::Init() {
     setCentralWidget(m_mdiArea);
     m_mdiArea->setMinimumHeight(120);
     m_windowMapper = new QSignalMapper(this);
+    connect(this, &CMOXDocWindow::signalForceServerDisconnectAndLogoff, this, &CMOXDocWindow::slotactionDisconnect,
+            Qt::QueuedConnection);
     if (m_dockedUIMode)
         m_informationWindow->SetDockedUIMode();
     else
@@ -258,17 +263,4 @@ void CMOXDocWindow::slotactionWindowCascade() {
 
 void CMOXDocWindow::slotSetStatusWorkDirText(const QString& text) {
     if (m_workDirLabel) m_workDirLabel->setText(text);
-}
-
-bool CMOXDocWindow::InitAfterShow() {
-    m_refreshAllowed = true;
-    return true;
-}
-
-void CMOXDocWindow::SetStatusLoginText(const CZQString& userName) {
-    if (!m_loginLabel) return;
-    QString text = QStringLiteral(" Not logged in.");
-    if (!userName.IsEmpty()) text = QStringLiteral(" Logged in as: ") + ToQString(userName);
-    m_loginLabel->setText(text);
-    emit signalUpdateStatusBarLoginText(text);
 }

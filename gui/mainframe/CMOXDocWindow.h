@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 
 class CMOXActivityLog;
+class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
@@ -72,16 +73,48 @@ public:
     void SetShowNewsOnLogin(bool on) { m_showNewsOnLogin = on; }
     bool IsQuitRequested() const { return m_quitRequested; }
     bool WasSavedMaximized() const { return m_appMaximized; }
+    // The communications object's logged-in flag.
+    bool IsLoggedIn() const;
+    // The two timers' periods: the auto-refresh minute (60000 ms) and the
+    // delayed-disconnect check (60000 ms); tests shorten them before
+    // InitAfterShow.
+    void SetTimerIntervals(int minuteMs, int disconnectCheckMs);
     // The open document windows, in stacking order.
     QList<CVRMDIWindow*> GetWindowList() const;
 
     // ---- layout (application keys of the client settings) ----
     bool GetSavedOptions(bool applicationGeometryOnly);
-    bool SetSavedOptions();
+    // The document's settings, then the window's layout keys.
+    bool GetSavedOptions(CZQRegistry* store) override;
+    bool SetSavedOptions(CZQRegistry* store = nullptr) override;
     void AdjustMinimumSizesForMaximizedWindow(bool resizeIfSmaller);
 
-    // ---- login and connect ----
+    // ---- login and connect (0 or the failing status) ----
+    // The first connect of a login with the connection's parameters,
+    // completed from the saved connection; showLogin runs the login dialog
+    // when the attempt fails or cannot be made, force opens a new connection.
+    uint8_t InitialConnect(bool showLogin, bool force);
+    uint8_t InitialConnect(const CZQString& userName, const CZQString& password, const CZQString& address,
+                           long port, const CZQString& publicKey, bool useSSO, bool useExAuth, bool saveLogon,
+                           bool showLogin, bool force);
+    // The connect on demand of a command; the caller gives the use back with
+    // CMOXComms::ServerDisconnect(false).
+    uint8_t Connect(bool showLogin, bool force);
+    uint8_t Connect(const CZQString& userName, const CZQString& password, const CZQString& address, long port,
+                    const CZQString& publicKey, bool useSSO, bool useExAuth, bool showLogin, bool force);
+    // The login dialog until a login succeeds (true) or it is cancelled.
+    bool ViewMOXConfigureConnection(const CZQString& address, long port);
+    // The change-password dialog until the server takes a new password.
+    bool ViewMOXChangePassword(bool expired);
+    uint8_t CheckForAutomaticClientUpdate(uint8_t status, CZQString& message);
+    void CheckInitialSetup();
     void SetStatusLoginText(const CZQString& userName);
+    // The connection parts of a link: the server (its saved key when it is
+    // a saved connection) and the user, whose password is asked for.
+    void ApplyLinkConnection(const CZQString& userName, const CZQString& address, const CZQString& portText);
+
+    // ---- after show, disconnect and timers ----
+    void ClientUpgradeCleanup();
 
 signals:
     void signalUpdateStatusBarLoginText(const QString& text);
@@ -92,6 +125,10 @@ signals:
 
 public slots:
     void slotactionExit();
+    void slotactionConnect();
+    void slotactionDisconnect();
+    void slotactionDelayedDisconnect();
+    void slotactionAutoRefresh();
     void slotactionViewActivityLog();
     void slotactionViewPendingChangelists();
     void slotactionStatusBar();
@@ -107,6 +144,32 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct ConnectionValues {
+        CZQString userName, password, address, publicKey;
+        long port = 0;
+        bool useSSO = false, useExAuth = false;
+    };
+    ConnectionValues CurrentConnectionValues();
+    void CompleteFromSavedConnection(ConnectionValues& values, bool* saveLogon);
+    void SetConnection(const CZQString& userName, const CZQString& password, const CZQString& address, long port,
+                       const CZQString& publicKey, bool useSSO, bool useExAuth);
+    void SetCommsCredentials(const CZQString& userName, const CZQString& password);
+    uint8_t AfterInitialLogon();
+    uint8_t AfterLogonOnDemand();
+    uint8_t ReportInitialConnectFailure(uint8_t status, bool& dialogWanted);
+    void ReportConnectFailure(uint8_t status);
+    void EndConnect();
+    void ClearForNewLogin();
+    void FillLoginDialog(class CMOXConfigureConnectionDlg& dialog, const CZQString& address, long port);
+    uint8_t GetClientUpdate();
+    // Gives back the use a successful first connect holds, once.
+    void ReleaseLoginUse();
+    void ForceDisconnect();
+    // A login refused after its logon (expired password kept, upgrade
+    // declined): forced disconnect, logged out.
+    void EndLogin();
+    void StartTimers();
+
     void BuildInformationWindow();
     void BuildStatusBar();
     void ShowInformationTabs();
@@ -153,5 +216,8 @@ private:
     bool m_upgradeAvailable = false;
     bool m_changingPassword = false;
     bool m_initialSetupChecked = false;
+    bool m_loginUseHeld = false;
+    int m_minuteMs = 60000;
+    int m_disconnectCheckMs = 60000;
     QList<QWidget*> m_topLevelWindows;
 };

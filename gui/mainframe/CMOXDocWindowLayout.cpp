@@ -68,11 +68,14 @@ bool CMOXDocWindow::GetSavedOptions(bool) {
     return true;
 }
 
-bool CMOXDocWindow::SetSavedOptions() {
+bool CMOXDocWindow::GetSavedOptions(CZQRegistry* store) {
+    CMOXClientDoc::GetSavedOptions(store);
+    return GetSavedOptions(false);
+}
+
+bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
+    if (!CMOXClientDoc::SetSavedOptions(store)) return false;
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    CZQString malformed;
-    if (settings.InitRegState() && !CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), malformed))
-        return false;
     settings.Init();
     if (m_informationWindow) m_informationGeometry = m_informationWindow->GetWindowGeometryString();
     const int tab = m_informationTabs && m_informationTabs->count() > 0 ? m_informationTabs->currentIndex() : -1;

@@ -78,6 +78,11 @@ void CMOXClientDoc::AddActivityLogBlankLine() {
     m_lastLogLineBlank = true;
 }
 
+void CMOXClientDoc::ClearActivityLog() {
+    m_activityLog = CZQGrowString();
+    m_lastLogLineBlank = true;
+}
+
 void CMOXClientDoc::KeepExternalToolTransfers(CZQRequestFileTransferResponse* first,
                                               CZQRequestFileTransferResponse* second) {
     ++m_externalToolUses;

@@ -103,6 +103,8 @@ public:
     // One line end, unless the log is already at a blank line (as it is
     // when empty): no two blank lines follow each other.
     void AddActivityLogBlankLine();
+    // Empties the log; it is then at a blank line.
+    void ClearActivityLog();
     const CZQGrowString& GetActivityLog() const { return m_activityLog; }
 
     // One more external tool reads the temporary files of these transfers

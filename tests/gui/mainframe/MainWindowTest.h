@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <functional>
 
+#include "foundation/text/CZQString.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/VRConnectionInfo.h"
+#include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 
 namespace mainwintest {
@@ -31,8 +35,43 @@ inline QStringList ReadSettings() {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The settings file with one saved connection "devserver" to the loopback
+// port (and any extra lines), and, when userName is given, the saved login
+// to it.
+inline void SaveServer(uint16_t port, const char* userName = nullptr, const char* password = nullptr,
+                       bool saveLogon = true, const QStringList& extra = {}) {
+    WriteSettings(QStringList{QStringLiteral("IsDockedUIMode:true")} + extra);
+    CVRConnectionInfoList list(true);
+    list.Add(new CVRConnectionInfo(CZQString("devserver"), CZQString("127.0.0.1"), port, CZQString(), 0, 0, 0), true,
+             true);
+    if (!userName) return;
+    const CZQString user(userName), secret(password), address("127.0.0.1");
+    const long savedPort = port;
+    const bool no = false;
+    CMOXClientDoc::SetSavedConnectionConfig(&saveLogon, &no, &no, &user, &secret, &address, &savedPort, nullptr);
+}
+
+// A devserver with the user demo (password demo), one mainline, no client
+// upgrade, and the extra arguments.
+inline bool StartServer(tmoxtest::DevServer& server, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--user", "demo:demo", "--line", "mainline Demo", "--fault", "upgrade=none"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return server.Start(args);
+}
+
+// The requests a devserver started with "--fault record=PATH" has read, by type.
+inline int RecordedRequests(const QString& path, int type) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    int count = 0;
+    const QByteArray prefix = QByteArray::number(type) + " ";
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix)) ++count;
+    return count;
+}
+
 // While it lives, every message box that opens is recorded (its text) and
-// closed, and every other modal dialog goes to the handler (which must
+// closed as by Escape (a question's escape answer), and every other modal dialog goes to the handler (which must
 // close it, or it is rejected).
 class ModalAnswerer {
 public:
@@ -49,8 +88,8 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_messages << box->text();
-            box->accept();
+            m_messages << box->text().trimmed();
+            box->reject();
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(modal);

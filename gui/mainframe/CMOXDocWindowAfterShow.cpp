@@ -1,0 +1,147 @@
+// After show: the first login, the two timers and the clean-up after a
+// client upgrade; the Disconnect command, the delayed-disconnect check and
+// the automatic refresh.
+//
+//   InitAfterShow: upgrade clean-up -> InitialConnect(show login, force) ->
+//     delayed-disconnect mode on, the login's use given back (the connection
+//     lingers) -> timers -> refresh allowed.
+#include <QApplication>
+#include <QMdiArea>
+#include <QTimer>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+
+void CMOXDocWindow::SetTimerIntervals(int minuteMs, int disconnectCheckMs) {
+    m_minuteMs = minuteMs;
+    m_disconnectCheckMs = disconnectCheckMs;
+}
+
+void CMOXDocWindow::ReleaseLoginUse() {
+    if (!m_loginUseHeld) return;
+    m_loginUseHeld = false;
+    Comms()->ServerDisconnect(false);
+}
+
+void CMOXDocWindow::ForceDisconnect() {
+    m_loginUseHeld = false;
+    Comms()->ServerDisconnect(true);
+}
+
+void CMOXDocWindow::EndLogin() {
+    ForceDisconnect();
+    Comms()->ClearLoggedOn();
+}
+
+void CMOXDocWindow::ApplyLinkConnection(const CZQString& userName, const CZQString& address,
+                                        const CZQString& portText) {
+    if (address.IsEmpty() && userName.IsEmpty()) return;
+    ConnectionValues values = CurrentConnectionValues();
+    if (!address.IsEmpty()) {
+        values.address = address;
+        values.port = portText.AtoL();
+        const CVRConnectionInfo* saved =
+            GetConnectionInfoList()->Find(address, static_cast<uint16_t>(values.port));
+        values.publicKey = saved ? saved->m_publicKey : CZQString();
+    }
+    if (!userName.IsEmpty()) {
+        // A link never carries a password: the login asks for it.
+        values.userName = userName;
+        values.password = "";
+    }
+    SetConnection(values.userName, values.password, values.address, values.port, values.publicKey,
+                  values.useSSO, values.useExAuth);
+}
+
+bool CMOXDocWindow::InitAfterShow() {
+    MOXSetMainProgramIcon(this);
+    ClientUpgradeCleanup();
+    if (InitialConnect(true, true) == CMOXCommsStatus::kOK) {
+        if (!m_quitRequested && IsLoggedIn() && m_mdiArea) GetSavedOptionsForConnectedServer(nullptr);
+        Comms()->SetDelayedDisconnectMode(true);
+        ReleaseLoginUse();
+    }
+    if (m_quitRequested) {
+        QCoreApplication::quit();
+        return false;
+    }
+    StartTimers();
+    Comms()->SetDelayedDisconnectMode(true);
+    if (m_changelistsPane) m_changelistsPane->RefreshIfNewMainline(CZQString(), false);
+    m_refreshAllowed = true;
+    AdjustMinimumSizesForMaximizedWindow(true);
+    return true;
+}
+
+void CMOXDocWindow::StartTimers() {
+    if (!m_autoRefreshTimer) {
+        m_autoRefreshTimer = new QTimer(this);
+        connect(m_autoRefreshTimer, &QTimer::timeout, this, &CMOXDocWindow::slotactionAutoRefresh);
+    }
+    const CMOXUserOptions& options = GetUserOptions();
+    if (options.GetAutoRefresh() && options.GetAutoRefreshMin() > 0)
+        m_autoRefreshTimer->start(options.GetAutoRefreshMin() * m_minuteMs);
+    else
+        m_autoRefreshTimer->stop();
+    if (!m_delayedDisconnectTimer) {
+        m_delayedDisconnectTimer = new QTimer(this);
+        connect(m_delayedDisconnectTimer, &QTimer::timeout, this, &CMOXDocWindow::slotactionDelayedDisconnect);
+    }
+    m_delayedDisconnectTimer->start(m_disconnectCheckMs);
+}
+
+void CMOXDocWindow::ClientUpgradeCleanup() {
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString folder;
+    if (!settings.GetProperty("ClientInstallerDir", folder, 0) || folder.IsEmpty()) return;
+    zq_rmdir_recursive(folder, true);
+    settings.SetProperty("ClientInstallerDir", "", 0);
+}
+
+void CMOXDocWindow::slotactionDisconnect() {
+    if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
+    slotactionWindowCloseAll(false);
+    ClearMemberVariablesOnLogout();
+    m_actionManager.InitializeForSecurity();
+    ClearActivityLog();
+    if (m_activityLogPane) m_activityLogPane->clear();
+    if (m_changelistsPane) m_changelistsPane->EmptyPaneOnLogout();
+    ForceDisconnect();
+    showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+    SetCommsCredentials(CZQString(), CZQString());
+    Comms()->SetUseSSO(false);
+    Comms()->SetUseExAuth(false);
+    AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+    SetStatusLoginText(CZQString());
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
+}
+
+void CMOXDocWindow::slotactionDelayedDisconnect() {
+    if (!MayRunTimerWork()) return;
+    m_refreshAllowed = false;
+    if (IsLoggedIn()) Comms()->ServerDelayedDisconnect();
+    m_refreshAllowed = true;
+}
+
+void CMOXDocWindow::slotactionAutoRefresh() {
+    const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
+    if (restart) m_autoRefreshTimer->stop();
+    if (Comms()->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
+        ServerConnect(true) == CMOXCommsStatus::kOK) {
+        m_refreshAllowed = false;
+        for (CVRMDIWindow* window : GetWindowList()) window->RefreshView();
+        Comms()->ServerDisconnect(false);
+        m_refreshAllowed = true;
+    }
+    if (restart) m_autoRefreshTimer->start();
+}

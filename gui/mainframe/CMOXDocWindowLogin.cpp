@@ -1,0 +1,498 @@
+// Login and connect: the first connect of a login, the connect on demand,
+// the login dialog loop, the change-password loop, the client-upgrade and
+// no-mainline checks, and the status bar's login text.
+//
+//   InitialConnect(show, force): parameters of the connection, else the
+//     saved connection -> explicit InitialConnect: SetConnectionParameters ->
+//     cache manager's InitialServerConnect -> expired password / upgrade /
+//     mainline checks, or the failure report -> the login dialog when wanted
+//     -> status bar text.
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTextEdit>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/login/CMOXChangePasswordDlg.h"
+#include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+#include "protocol/CMOXRequestSession.h"
+#include "records/CMOXNewSecurity.h"
+#include "records/CMOXOptions.h"
+#include "records/MOX_Constants.h"
+
+const char* const g_cpszConnectFailed_Login =
+    "The username or password you entered is not valid. Please enter a valid username and password.";
+const char* const g_cpszConnectFailed_Connect =
+    "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the Tavrin MOX Server at "
+    "address %s and port %d is running.";
+const char* const g_cpszConnectFailed_Inactive =
+    "The selected user is not active and cannot login.\nPlease contact your administrator to activate this user.";
+
+namespace {
+
+// The statuses this flow tells apart (the status-text table's codes).
+constexpr uint8_t kCmdStatusOK = 0;
+constexpr uint8_t kCmdStatusUnknownUser = 3;
+constexpr uint8_t kCmdStatusInvalidPassword = 4;
+constexpr uint8_t kCmdStatusServerNotFound = 9;
+constexpr uint8_t kCmdStatusCommunicationError = 10;
+constexpr uint8_t kCmdStatusCancelled = 76;
+constexpr uint8_t kCmdStatusUserInactive = 108;
+constexpr uint8_t kCmdStatusPasswordExpired = 148;
+constexpr uint8_t kCmdStatusClientFailure = 255;
+constexpr uint16_t kDesktopClientKind = 0;
+constexpr uint32_t kCreateMainlineCommand = 5;
+constexpr unsigned kFormattedMessageBytes = 1024;
+const char kNewerClientText[] = "The Tavrin MOX client application is newer";
+
+bool SameServer(const CZQString& address, long port, const CZQString& otherAddress, long otherPort) {
+    return port == otherPort && address.Compare(otherAddress, true) == 0;
+}
+
+}  // namespace
+
+bool CMOXDocWindow::IsLoggedIn() const {
+    return const_cast<CMOXDocWindow*>(this)->ClientCache()->IsLoggedIn();
+}
+
+CMOXDocWindow::ConnectionValues CMOXDocWindow::CurrentConnectionValues() {
+    ConnectionValues values;
+    int64_t port = 0;
+    CZQString description;
+    bool compress = false;
+    Comms()->GetConnectionParameters(values.address, port, values.publicKey, values.userName, values.password,
+                                     description, values.useSSO, values.useExAuth, compress);
+    values.port = static_cast<long>(port);
+    return values;
+}
+
+void CMOXDocWindow::SetCommsCredentials(const CZQString& userName, const CZQString& password) {
+    CZQString address, key, user, oldPassword, description;
+    int64_t port = 0;
+    bool sso = false, exAuth = false, compress = false;
+    Comms()->GetConnectionParameters(address, port, key, user, oldPassword, description, sso, exAuth, compress);
+    Comms()->SetConnectionParameters(address, port, key, userName, password, description, sso, exAuth, compress);
+}
+
+void CMOXDocWindow::CompleteFromSavedConnection(ConnectionValues& values, bool* saveLogon) {
+    ConnectionValues saved;
+    CMOXClientDoc::GetSavedConnectionConfig(saveLogon, &saved.useSSO, &saved.useExAuth, &saved.userName,
+                                            &saved.password, &saved.address, &saved.port, &saved.publicKey, false);
+    if (!GetConnectionInfoList()->Find(saved.address, static_cast<uint16_t>(saved.port))) {
+        saved.address = "";
+        saved.port = 0;
+        saved.publicKey = "";
+    }
+    const bool serverGiven = values.port > 0 && !values.address.IsEmpty();
+    if (!serverGiven) {
+        values.address = saved.address;
+        values.port = saved.port;
+        values.publicKey = saved.publicKey;
+    }
+    values.useSSO = saved.useSSO;
+    values.useExAuth = saved.useExAuth;
+    // The saved user name and password belong to the saved server: a
+    // connection to any other server asks for them.
+    if (SameServer(values.address, values.port, saved.address, saved.port)) {
+        values.userName = saved.userName;
+        values.password = saved.password;
+    } else {
+        values.userName = "";
+        values.password = "";
+    }
+}
+
+uint8_t CMOXDocWindow::InitialConnect(bool showLogin, bool force) {
+    ConnectionValues values = CurrentConnectionValues();
+    bool saveLogon = true;
+    if (values.port <= 0 || values.address.IsEmpty() || (values.userName.IsEmpty() && values.password.IsEmpty()))
+        CompleteFromSavedConnection(values, &saveLogon);
+    return InitialConnect(values.userName, values.password, values.address, values.port, values.publicKey,
+                          values.useSSO, values.useExAuth, saveLogon, showLogin, force);
+}
+
+void CMOXDocWindow::SetConnection(const CZQString& userName, const CZQString& password, const CZQString& address,
+                                  long port, const CZQString& publicKey, bool useSSO, bool useExAuth) {
+    const CMOXUserOptions& options = GetUserOptions();
+    const CZQString& host =
+        options.GetOverrideHostname().IsEmpty() ? GetLocalHostName() : options.GetOverrideHostname();
+    Comms()->SetConnectionParameters(address, port, publicKey, userName, password, host, useSSO, useExAuth,
+                                     options.GetCompressTransactions());
+}
+
+uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString& password,
+                                      const CZQString& address, long port, const CZQString& publicKey, bool useSSO,
+                                      bool useExAuth, bool saveLogon, bool showLogin, bool force) {
+    showToolTip(QString::fromUtf8(g_cpszStatusConnecting));
+    uint8_t result = kCmdStatusClientFailure;
+    bool dialogWanted = true;
+    const bool credentials = !userName.IsEmpty() || !password.IsEmpty() || useSSO || useExAuth;
+    if ((saveLogon || !showLogin) && port >= 1 && !address.IsEmpty() && credentials) {
+        SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
+        result = ClientCache()->InitialServerConnect(force, GetUserOptions(), kDesktopClientKind, CZQString());
+        AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        if (result == kCmdStatusOK) {
+            dialogWanted = false;
+            m_loginUseHeld = true;
+            result = AfterInitialLogon();
+        } else {
+            result = ReportInitialConnectFailure(result, dialogWanted);
+        }
+    }
+    if (dialogWanted && showLogin) {
+        if (ViewMOXConfigureConnection(address, port)) {
+            result = kCmdStatusOK;
+        } else {
+            ReleaseLoginUse();
+            showToolTip(QString::fromUtf8(g_cpszStatusConnectCancelled));
+            if (m_informationWindow && (m_showActivityLog || m_showPendingChangelists)) {
+                if (m_dockedUIMode)
+                    m_informationWindow->SetDockedUIMode();
+                else
+                    m_informationWindow->SetTopLevelUIMode();
+            }
+        }
+    } else if (dialogWanted) {
+        showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+    }
+    EndConnect();
+    return result;
+}
+
+// Step 4 of the first connect: the logon succeeded.
+uint8_t CMOXDocWindow::AfterInitialLogon() {
+    ApplyUserOptions();
+    m_actionManager.InitializeForSecurity();
+    bool refused = false;
+    if (Comms()->GetPasswordExpired() && !m_changingPassword) {
+        VRMessageBox("Your password has expired.  You will need to enter a new password.", this, QMessageBox::NoIcon);
+        refused = !ViewMOXChangePassword(true);
+    } else {
+        CZQString message;
+        refused = CheckForAutomaticClientUpdate(kCmdStatusOK, message) != kCmdStatusOK;
+    }
+    if (!refused && !m_upgradeRequired) {
+        if (Comms()->GetPasswordExpired() || m_quitRequested) return kCmdStatusOK;
+        showToolTip(QString::fromUtf8(g_cpszStatusConnected));
+        ClientCache()->GetMainlineOptionsList(this);
+        ClientCache()->GetCustomFieldDefinitions(this);
+        ClientCache()->GetStateList(this);
+        if (!m_initialSetupChecked) CheckInitialSetup();
+        return kCmdStatusOK;
+    }
+    EndLogin();
+    showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+    return kCmdStatusCommunicationError;
+}
+
+// Step 5 of the first connect: the logon failed with status.
+uint8_t CMOXDocWindow::ReportInitialConnectFailure(uint8_t status, bool& dialogWanted) {
+    const CZQString& error = Comms()->GetLastErrorMessage();
+    if (status == kCmdStatusCommunicationError && error.Find(CZQString(kNewerClientText)) >= 0) {
+        VRMessageBox("The Tavrin MOX client application is newer than the server.  Please contact your "
+                     "administrator for the correct version of Tavrin MOX.",
+                     this, QMessageBox::NoIcon);
+        return status;
+    }
+    if (status == kCmdStatusCommunicationError && !error.IsEmpty()) {
+        CZQString message(error);
+        status = CheckForAutomaticClientUpdate(status, message);
+        if (m_quitRequested) {
+            ForceDisconnect();
+            dialogWanted = false;
+        }
+        return status;
+    }
+    ReportConnectFailure(status);
+    return status;
+}
+
+void CMOXDocWindow::ReportConnectFailure(uint8_t status) {
+    const CZQString& error = Comms()->GetLastErrorMessage();
+    if (!error.IsEmpty()) {
+        VRMessageBox(error, this, QMessageBox::NoIcon);
+    } else if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
+        VRMessageBox(g_cpszConnectFailed_Login, this, QMessageBox::NoIcon);
+    } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
+        const ConnectionValues values = CurrentConnectionValues();
+        CZQString message;
+        message.Format(kFormattedMessageBytes, g_cpszConnectFailed_Connect, values.address.GetSafeStringPtr(),
+                       static_cast<int>(values.port));
+        VRMessageBox(message, this, QMessageBox::NoIcon);
+    } else if (status == kCmdStatusUserInactive) {
+        VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
+    } else {
+        VRMessageIfErrorBox(status, "Could not connect: ", this);
+    }
+}
+
+// Step 7 of both connects: logged out, the document windows close; the
+// status bar shows the login.
+void CMOXDocWindow::EndConnect() {
+    if (!IsLoggedIn() && m_dockedUIMode && m_mdiArea) slotactionWindowCloseAll(false);
+    SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString());
+}
+
+uint8_t CMOXDocWindow::Connect(bool showLogin, bool force) {
+    ConnectionValues values = CurrentConnectionValues();
+    if (values.address.IsEmpty() || values.port < 1 || (values.userName.IsEmpty() && values.password.IsEmpty()))
+        CompleteFromSavedConnection(values, nullptr);
+    return Connect(values.userName, values.password, values.address, values.port, values.publicKey, values.useSSO,
+                   values.useExAuth, showLogin, force);
+}
+
+uint8_t CMOXDocWindow::Connect(const CZQString& userName, const CZQString& password, const CZQString& address,
+                               long port, const CZQString& publicKey, bool useSSO, bool useExAuth, bool showLogin,
+                               bool force) {
+    showToolTip(QString::fromUtf8(g_cpszStatusConnecting));
+    uint8_t result = kCmdStatusClientFailure;
+    bool dialogWanted = true;
+    if (!address.IsEmpty() && port >= 1 && (!userName.IsEmpty() || !password.IsEmpty())) {
+        SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
+        result = ServerConnect(force);
+        AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        if (result == kCmdStatusOK) {
+            dialogWanted = false;
+            result = AfterLogonOnDemand();
+        } else {
+            ReportConnectFailure(result);
+        }
+    }
+    if (dialogWanted && showLogin) {
+        if (ViewMOXConfigureConnection(CZQString(), -1)) {
+            result = kCmdStatusOK;
+        } else {
+            ReleaseLoginUse();
+            showToolTip(QString::fromUtf8(g_cpszStatusConnectCancelled));
+        }
+    } else if (dialogWanted) {
+        showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+    }
+    if (!IsLoggedIn() && m_dockedUIMode && m_mdiArea) slotactionWindowCloseAll(false);
+    SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString());
+    return result;
+}
+
+// A connect on demand succeeded.
+uint8_t CMOXDocWindow::AfterLogonOnDemand() {
+    if (Comms()->GetPasswordExpired() && !m_changingPassword) {
+        VRMessageBox("Your password has expired.  You will need to enter a new password.", this, QMessageBox::NoIcon);
+        if (!ViewMOXChangePassword(true)) {
+            EndLogin();
+            showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+            return kCmdStatusPasswordExpired;
+        }
+    }
+    if (Comms()->GetPasswordExpired()) return kCmdStatusOK;
+    showToolTip(QString::fromUtf8(g_cpszStatusConnected));
+    if (!m_initialSetupChecked) CheckInitialSetup();
+    return kCmdStatusOK;
+}
+
+void CMOXDocWindow::ClearForNewLogin() {
+    slotactionWindowCloseAll(false);
+    ClearMemberVariablesOnLogout();
+    ClearActivityLog();
+    if (m_activityLogPane) m_activityLogPane->clear();
+    if (m_changelistsPane) m_changelistsPane->EmptyPaneOnLogout();
+}
+
+void CMOXDocWindow::FillLoginDialog(CMOXConfigureConnectionDlg& dialog, const CZQString& address, long port) {
+    ConnectionValues saved;
+    bool saveLogon = false;
+    CMOXClientDoc::GetSavedConnectionConfig(&saveLogon, &saved.useSSO, &saved.useExAuth, &saved.userName,
+                                            &saved.password, &saved.address, &saved.port, &saved.publicKey, false);
+    GetSettings().saveLogonSettings = saveLogon;
+    const ConnectionValues current = CurrentConnectionValues();
+    CZQString shownAddress = saved.address;
+    long shownPort = saved.port;
+    if (port > 0 && !address.IsEmpty()) {
+        shownAddress = address;
+        shownPort = port;
+    } else if (!current.address.IsEmpty() && saved.port > 0) {
+        shownAddress = current.address;
+        shownPort = current.port;
+    }
+    dialog.SetServerAddressAndPort(shownAddress, static_cast<unsigned long>(shownPort > 0 ? shownPort : 0));
+    // The saved user name and password only for the server they were saved with.
+    const bool savedServer = SameServer(shownAddress, shownPort, saved.address, saved.port);
+    const bool useSaved = saveLogon && savedServer;
+    dialog.SetUsername(useSaved ? saved.userName : current.userName);
+    dialog.SetPassword(useSaved ? saved.password : current.password);
+    dialog.SetPerist(saveLogon);
+    if (isExAuthAvailable())
+        dialog.SetUseExAuth(saved.useExAuth);
+    else
+        dialog.SetUseSSO(saved.useSSO);
+}
+
+bool CMOXDocWindow::ViewMOXConfigureConnection(const CZQString& address, long port) {
+    if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
+    m_refreshAllowed = false;
+    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    CMOXConfigureConnectionDlg dialog(this, parent, false);
+    FillLoginDialog(dialog, address, port);
+    bool result = false;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) break;
+        const CZQString newAddress = dialog.GetServerAddress();
+        const long newPort = dialog.GetServerPort();
+        const CZQString userName = dialog.GetUsername();
+        const CZQString password = dialog.GetPassword();
+        {
+            CVRChangeCursor busy(Qt::WaitCursor);
+            ClearForNewLogin();
+            GetSettings().saveLogonSettings = dialog.m_alwaysLogIn;
+        }
+        const bool credentials = !userName.IsEmpty() || !password.IsEmpty() || dialog.m_useSSO || dialog.m_useExAuth;
+        if (newAddress.IsEmpty() || newPort < 1 || !credentials) continue;
+        m_initialSetupChecked = false;
+        const uint8_t status =
+            InitialConnect(userName, password, newAddress, newPort, dialog.GetServerPublicKey(), dialog.m_useSSO,
+                           dialog.m_useExAuth, GetSettings().saveLogonSettings, false, true);
+        if (status == kCmdStatusOK) {
+            CVRChangeCursor busy(Qt::WaitCursor);
+            const bool saveLogon = GetSettings().saveLogonSettings;
+            const bool sso = dialog.m_useSSO, exAuth = dialog.m_useExAuth;
+            const CZQString key = dialog.GetServerPublicKey();
+            if (!CMOXClientDoc::SetSavedConnectionConfig(&saveLogon, &sso, &exAuth, &userName, &password,
+                                                         &newAddress, &newPort, &key))
+                VRMessageBox("Error saving your configuration information to the configuration file.", this,
+                             QMessageBox::NoIcon);
+            result = true;
+            break;
+        }
+        if (m_quitRequested) {
+            result = true;
+            break;
+        }
+    }
+    if (result && IsLoggedIn() && !m_quitRequested && m_mdiArea) {
+        GetSavedOptionsForConnectedServer(nullptr);
+        CVRChangeCursor busy(Qt::WaitCursor);
+        ClientCache()->GetNamedFilterList(this);
+    }
+    ReleaseLoginUse();
+    if (m_quitRequested) slotactionExit();
+    m_refreshAllowed = true;
+    if (m_showPendingChangelists && m_changelistsPane) m_changelistsPane->Refresh();
+    return result;
+}
+
+bool CMOXDocWindow::ViewMOXChangePassword(bool expired) {
+    m_refreshAllowed = false;
+    m_changingPassword = true;
+    CMOXChangePasswordDlg dialog(this, nullptr, expired);
+    bool result = false;
+    while (!result && dialog.exec() == QDialog::Accepted) {
+        const CZQString newPassword = dialog.GetNewPassword();
+        const uint8_t connected = Connect(false, true);
+        if (connected != kCmdStatusOK) {
+            if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
+            VRMessageIfErrorBox(connected, "Could not change password: ", this);
+            continue;
+        }
+        CMOXRequestChangePassword request;
+        request.m_newPassword = newPassword;
+        const uint8_t status = Comms()->ChangeOwnPassword(request);
+        if (status != kCmdStatusOK) {
+            if (!Comms()->GetLastErrorMessage().IsEmpty())
+                VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+            else
+                VRMessageIfErrorBox(status, "Could not change password: ", this);
+            if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
+            continue;
+        }
+        VRMessageBox("Your password was successfully changed.", this, QMessageBox::NoIcon);
+        SetCommsCredentials(Comms()->GetUserName(), newPassword);
+        const bool saveLogon = GetSettings().saveLogonSettings;
+        CMOXClientDoc::SetSavedConnectionConfig(&saveLogon, nullptr, nullptr, nullptr, &newPassword, nullptr,
+                                                nullptr, nullptr);
+        ForceDisconnect();
+        result = true;
+    }
+    m_refreshAllowed = true;
+    m_changingPassword = false;
+    return result;
+}
+
+uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& message) {
+    const uint8_t checked = Comms()->CheckForClientUpgrade(m_upgradeAvailable, m_upgradeRequired);
+    if (checked != kCmdStatusOK) {
+        if (status != kCmdStatusOK) {
+            message += "\n";
+            message += Comms()->GetLastErrorMessage();
+            VRMessageBox(message, this, QMessageBox::NoIcon);
+        } else {
+            VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+        }
+        return checked;
+    }
+    if (!m_upgradeAvailable && !m_upgradeRequired) return kCmdStatusOK;
+    const bool required = m_upgradeRequired;
+    const int answer = VRAskBox(
+        required ? "You must upgrade before you can connect to this Tavrin MOX Server."
+                 : "A new version of Tavrin MOX is available. Do you want to upgrade?",
+        this, QMessageBox::Warning, "Upgrade Now", required ? "Cancel" : "Upgrade Later", nullptr,
+        CZQString(required ? "Upgrade Required" : "Upgrade Available"), 0, 1, nullptr, g_ppixmapMain32);
+    if (answer != 0) return kCmdStatusOK;
+    const uint8_t update = GetClientUpdate();
+    if (update == kCmdStatusOK) {
+        m_quitRequested = true;
+        return kCmdStatusOK;
+    }
+    if (update != kCmdStatusCancelled && update != kCmdStatusClientFailure)
+        VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+    return update;
+}
+
+uint8_t CMOXDocWindow::GetClientUpdate() {
+    // This client does not download and start installers: the administrator
+    // installs upgrades.
+    VRMessageBox("The installer could not be started.", this, QMessageBox::NoIcon);
+    return kCmdStatusClientFailure;
+}
+
+void CMOXDocWindow::CheckInitialSetup() {
+    m_initialSetupChecked = true;
+    if (!Comms()->GetNoMainlineYet()) return;
+    const std::shared_ptr<CMOXNewSecurity> security = ClientCache()->GetClientCache().GetSecurity();
+    if (security && security->CanUserDo(kCreateMainlineCommand)) {
+        VRMessageBoxYesNo("You must create at least one mainline branch before you start working with Tavrin MOX. "
+                          "Would you like to create one now?",
+                          this, true, CZQString(kMOXProductName), QMessageBox::Warning);
+        return;
+    }
+    VRMessageBox("At least one mainline branch must be created before you start working with Tavrin MOX. Contact "
+                 "your Tavrin MOX administrator for help.",
+                 this, QMessageBox::NoIcon);
+}
+
+void CMOXDocWindow::SetStatusLoginText(const CZQString& userName) {
+    if (!m_loginLabel) return;
+    QString text = QStringLiteral(" Not logged in.");
+    if (!userName.IsEmpty()) {
+        const std::shared_ptr<CMOXOptions> options = ClientCache()->GetClientCache().GetServerOptions();
+        text = options && options->GetESignatureUsernameRequired() ? QStringLiteral(" Logged in.")
+                                                                    : QStringLiteral(" Logged in as: ") +
+                                                                          ToQString(userName);
+    }
+    m_loginLabel->setText(text);
+    emit signalUpdateStatusBarLoginText(text);
+}
+
+void CMOXDocWindow::slotactionConnect() {
+    ViewMOXConfigureConnection(CZQString(), -1);
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
+}

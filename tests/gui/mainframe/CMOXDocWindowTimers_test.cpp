@@ -1,0 +1,118 @@
+// The main window's two timers through the devserver, with short periods:
+// the idle connection closes after its delay but never under a modal dialog,
+// and the automatic refresh logs on again each period except while a modal
+// dialog is open; the auto-refresh timer follows the user options.
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+#include <chrono>
+
+#include "comms/CMOXComms.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "protocol/CMOXRequestLogon.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
+
+#include "MainWindowTest.h"
+
+namespace {
+
+// Runs a modal dialog for ms milliseconds; check runs just before it closes.
+void UnderModalDialog(int ms, const std::function<void()>& check) {
+    QDialog dialog;
+    dialog.setModal(true);
+    QTimer::singleShot(ms, &dialog, [&]() {
+        check();
+        dialog.accept();
+    });
+    dialog.exec();
+}
+
+}  // namespace
+
+class CMOXDocWindowTimersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void idleConnectionClosesOutsideModalDialogs() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        window.SetTimerIntervals(60000, 20);
+        window.Comms()->SetDisconnectDelay(std::chrono::milliseconds(50));
+        {
+            mainwintest::ModalAnswerer answerer;
+            QVERIFY(window.InitAfterShow());
+            QVERIFY(answerer.messages().isEmpty());
+        }
+        QVERIFY(window.Comms()->IsConnected());
+        UnderModalDialog(300, [&]() { QVERIFY(window.Comms()->IsConnected()); });
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Comms()->IsConnected(), 5000);
+        // Still logged in: a command connects again on demand and gives the
+        // use back, and the connection lingers once more.
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(window.Connect(false, false), uint8_t(0));
+        QCOMPARE(window.Comms()->GetUseCount(), 1);
+        QCOMPARE(window.Comms()->ServerDisconnect(false), uint8_t(0));
+        QVERIFY(window.Comms()->HasDisconnectDue());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Comms()->IsConnected(), 5000);
+    }
+
+    void autoRefreshSkippedUnderAModalDialog() {
+        tmoxtest::DevServer server;
+        tmoxtest::TempDir dir;
+        const QString record = QString::fromStdString(dir.path() + "/requests");
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true,
+                                {QStringLiteral("AutoRefresh:true"), QStringLiteral("AutoRefreshMin:1")});
+        CMOXDocWindow window;
+        window.SetTimerIntervals(40, 60000);
+        {
+            mainwintest::ModalAnswerer answerer;
+            QVERIFY(window.InitAfterShow());
+            QVERIFY(answerer.messages().isEmpty());
+        }
+        QVERIFY(window.GetAutoRefreshTimer()->isActive());
+        QCOMPARE(window.GetAutoRefreshTimer()->interval(), 40);
+        const int atLogin = mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType);
+        QCOMPARE(atLogin, 1);
+        UnderModalDialog(400, [&]() {
+            QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), atLogin);
+        });
+        // Each refresh is a fresh logon, given back at once.
+        QTRY_VERIFY_WITH_TIMEOUT(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType) >= atLogin + 2,
+                                 5000);
+        QCOMPARE(window.Comms()->GetUseCount(), 1);
+        QVERIFY(window.Comms()->HasDisconnectDue());
+        // While a command holds the refresh-allowed flag, nothing either.
+        window.SetRefreshIsAllowed(false);
+        const int held = mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType);
+        QTest::qWait(300);
+        QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), held);
+    }
+
+    void autoRefreshTimerFollowsTheOptions() {
+        const struct {
+            const char* on;
+            const char* minutes;
+            bool active;
+            int interval;
+        } rows[] = {{"true", "5", true, 300000}, {"false", "5", false, 0}, {"true", "1", true, 60000}};
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"),
+                                        QStringLiteral("AutoRefresh:") + row.on,
+                                        QStringLiteral("AutoRefreshMin:") + row.minutes});
+            CMOXDocWindow window;
+            mainwintest::ModalAnswerer answerer;
+            QVERIFY(window.InitAfterShow());
+            QCOMPARE(window.GetAutoRefreshTimer()->isActive(), row.active);
+            if (row.active) QCOMPARE(window.GetAutoRefreshTimer()->interval(), row.interval);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowTimersTest)
+#include "CMOXDocWindowTimers_test.moc"
