@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comms/CMOXAsyncQueries.h"
+#include "records/MOXCmdStatus.h"
 
 CMOXMainThreadDispatcher::~CMOXMainThreadDispatcher() = default;
 
@@ -169,8 +170,8 @@ void CMOXAsyncCommsHolder::UpdateConnectionParameters(const CMOXComms* main) {
 }
 
 uint8_t CMOXAsyncCommsHolder::ServerDelayedDisconnect() {
-    if (!TryAcquire()) return 0;
-    uint8_t status = 0;
+    if (!TryAcquire()) return kCmdStatusOK;
+    uint8_t status = kCmdStatusOK;
     {
         std::lock_guard<std::mutex> lock(m_parameterLock);
         if (m_pending) {

@@ -4,11 +4,12 @@
 #include <exception>
 
 #include "comms/CMOXAsyncComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
-#include "foundation/containers/CZQStringList.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -18,25 +19,25 @@ int Bytewise(const CZQString& a, const CZQString& b) {
 
 }  // namespace
 
-CMOXAbstractAsyncCommsQuery::CMOXAbstractAsyncCommsQuery() = default;
+CMOXAbstractAsyncCommsQuery::CMOXAbstractAsyncCommsQuery() : m_status(kCmdStatusGeneralError) {}
 
 CMOXAbstractAsyncCommsQuery::~CMOXAbstractAsyncCommsQuery() = default;
 
 uint8_t CMOXAbstractAsyncCommsQuery::RunQuery(CMOXAsyncCommsHolder* holder) {
-    if (!holder) return m_status = 16;
+    if (!holder) return m_status = kCmdStatusGeneralError;
     CMOXAsyncComms* comms = holder->GetAndLockComms();
     if (!comms) {
         holder->ReleaseCommsLock();
-        return m_status = 16;
+        return m_status = kCmdStatusGeneralError;
     }
     try {
         m_status = ProcessQuery(comms);
     } catch (const std::exception&) {
         m_errorText += kExceptionText;
-        m_status = 16;
+        m_status = kCmdStatusGeneralError;
     } catch (...) {
         m_errorText += kExceptionText;
-        m_status = 16;
+        m_status = kCmdStatusGeneralError;
     }
     holder->ReleaseCommsLock();
     return m_status;
@@ -48,7 +49,7 @@ CZQRequestResponse* CMOXAbstractAsyncCommsQuery::TakeResponse() { return m_reply
 
 uint8_t CMOXAbstractAsyncCommsQuery::Finish(CMOXAsyncComms& comms, uint8_t status) {
     m_status = status;
-    if (status != 0) m_errorText = comms.GetLastErrorMessage();
+    if (status != kCmdStatusOK) m_errorText = comms.GetLastErrorMessage();
     return status;
 }
 
@@ -78,7 +79,7 @@ int CMOXCommsThreadQuery_History::CompareTo(const CMOXAbstractAsyncCommsQuery* o
 }
 
 uint8_t CMOXCommsThreadQuery_History::ProcessQuery(CMOXAsyncComms* comms) {
-    m_status = 16;
+    m_status = kCmdStatusGeneralError;
     if (!comms) return m_status;
     CMOXRequestHistory request;
     request.m_mainline = m_mainline;
@@ -106,7 +107,7 @@ int CMOXCommsThreadQuery_Properties::CompareTo(const CMOXAbstractAsyncCommsQuery
 }
 
 uint8_t CMOXCommsThreadQuery_Properties::ProcessQuery(CMOXAsyncComms* comms) {
-    m_status = 16;
+    m_status = kCmdStatusGeneralError;
     if (!comms) return m_status;
     CMOXRequestProperty request;
     request.m_location = m_repository;
@@ -141,7 +142,7 @@ int CMOXCommsThreadQuery_GetRepoTree::CompareTo(const CMOXAbstractAsyncCommsQuer
 }
 
 uint8_t CMOXCommsThreadQuery_GetRepoTree::ProcessQuery(CMOXAsyncComms* comms) {
-    m_status = 16;
+    m_status = kCmdStatusGeneralError;
     if (!comms || !m_branch) return m_status;
     CMOXRepositoryTreeObj* tree = nullptr;
     const uint8_t status = comms->GetRepositoryTree(m_branch->m_name, m_repositoryPath, m_flagA, m_flagB, m_count,

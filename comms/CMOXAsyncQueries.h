@@ -64,7 +64,8 @@ protected:
     uint8_t Finish(CMOXAsyncComms& comms, uint8_t status);
 
     CZQString m_errorText;
-    uint8_t m_status = 16;
+    // The general error until a query has run.
+    uint8_t m_status;
     std::unique_ptr<CZQRequestResponse> m_reply;
 };
 

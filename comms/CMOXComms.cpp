@@ -7,6 +7,7 @@
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 const char* const CMOXComms::kKeyMismatchText =
@@ -173,8 +174,8 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
         return CMOXCommsStatus::kConnectionLost;
     }
     if (reply->IsValidResponseFor(*request)) return CMOXCommsStatus::kOK;
-    if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) && reply->GetRequestType() == request->GetRequestType() &&
-        reply->GetCommandStatus() != 0) {
+    if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
+        reply->GetRequestType() == request->GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {
         const uint8_t status = reply->GetCommandStatus();
         m_lastError = reply->GetErrorTextRef();
         if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);

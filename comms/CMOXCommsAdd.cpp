@@ -10,6 +10,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -77,7 +78,7 @@ uint8_t CMOXComms::AddMOXFile(const CMOXAddDirectoryAsk& ask, CMOXRequestAddFile
     uint8_t status = ExchangeUsing(request, FileTransferUse(progress, kSending, true), raw);
     reply = dynamic_cast<CMOXRequestAddFileResp*>(raw);
     if (!reply) {
-        const uint8_t received = raw ? raw->GetCommandStatus() : 0;
+        const uint8_t received = raw ? raw->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusOK);
         delete raw;
         if (status == CMOXCommsStatus::kOK) {
             status = received ? received : CMOXCommsStatus::kNoPayload;
@@ -118,7 +119,7 @@ uint8_t CMOXComms::AddMultipleFiles(const CMOXAddDirectoryAsk& ask, CMOXRequestB
     for (uint32_t i = 1; CZQRequestResponse* member = reply->GetResponseAt(i); ++i) {
         auto* request = dynamic_cast<CMOXRequestAddFile*>(bundle.GetRequestAt(i));
         auto* added = dynamic_cast<CMOXRequestAddFileResp*>(member);
-        if (!request || !added || added->GetCommandStatus() != 0) {
+        if (!request || !added || added->GetCommandStatus() != kCmdStatusOK) {
             status = CMOXCommsStatus::kNoPayload;
             continue;
         }

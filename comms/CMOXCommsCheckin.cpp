@@ -11,6 +11,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CZQSocket.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ void StampMembers(CMOXRequestBundledRequests& bundle, uint32_t sessionId) {
     }
 }
 
-bool Accepted(uint8_t status) { return status == 0 || status == CMOXTransferEngine::kStatusCheckedInWithMessage; }
+bool Accepted(uint8_t status) {
+    return status == kCmdStatusOK || status == CMOXTransferEngine::kStatusCheckedInWithMessage;
+}
 
 }  // namespace
 

@@ -15,11 +15,11 @@
 #include "protocol/CMOXRequestIndexingServer.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
 #include "records/CMOXAuditLogEvent.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
 // The server's answer that a connection's databases have an older format.
-constexpr uint8_t kStatusOldDatabaseFormat = 94;
 
 uint8_t Done(CZQRequestResponse&) { return CMOXCommsStatus::kOK; }
 
@@ -53,7 +53,7 @@ uint8_t CMOXComms::GetTavrinDbsForRDBMSConnection(const CZQString& source, CZQSt
     CZQRequestResponse* raw = nullptr;
     uint8_t status = ExchangeUsing(request, CMOXProgressUse(), raw);
     std::unique_ptr<CZQRequestResponse> owned(raw);
-    if (status == CMOXCommsStatus::kOK || status == kStatusOldDatabaseFormat) {
+    if (status == CMOXCommsStatus::kOK || status == kCmdStatusOldDatabaseFormat) {
         // Status 94 still delivers the databases, but only in a whole reply.
         auto* reply = dynamic_cast<CMOXRequestGetAvailTavrinDbsForRDBMSResp*>(raw);
         if (!reply) {

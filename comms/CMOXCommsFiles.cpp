@@ -15,6 +15,7 @@
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CZQSocket.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Std;
@@ -90,7 +91,8 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
     if (engine.WasCancelled()) return CMOXCommsStatus::kCancelled;
     if (engine.LastMemberRefusal() != CMOXCommsStatus::kOK) return engine.LastMemberRefusal();
     // A server's refusal gives its status; a local failure "Error copying files".
-    return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure() : 29;
+    return channel.LastFailure() != CMOXCommsStatus::kOK ? channel.LastFailure()
+                                                         : static_cast<uint8_t>(kCmdStatusErrorCopyingFiles);
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ uint8_t CMOXComms::GetFile(const CZQString& branch, const CZQString& filePath, e
     int error = 0;
     if (!CMOXTransferEngine::PlaceFile(reply->GetLocalFilename(), localPath, link, folder, errorText, error)) {
         m_lastError = errorText;
-        return 29;
+        return kCmdStatusErrorCopyingFiles;
     }
     if (!link) {
         reply->ClearLocalFilename();
@@ -268,7 +270,7 @@ uint8_t CMOXComms::CheckoutFile(const CZQString& branch, const CZQString& filePa
         CZQString errorText;
         if (!CMOXTransferEngine::PlaceCheckedOutFile(*reply, localPath, keepLocal, fileDate, folder, errorText)) {
             m_lastError = errorText;
-            status = 29;
+            status = kCmdStatusErrorCopyingFiles;
         }
     }
     ServerDisconnect(false);

@@ -7,8 +7,8 @@
 // moved out of the reply before it is freed.
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -22,6 +22,7 @@
 #include "protocol/CMOXRequestZQItemQueries.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -286,11 +287,11 @@ uint8_t CMOXComms::FetchZQItemDataForAttach(uint32_t itemType, const CZQString& 
             records.AppendItemsFromList(*reply.m_items);
             if (goTo && records.GetCount() == 0 && request.m_items.GetCount() > 0) {
                 errorText = "Brindel server does not support this functionality.";
-                return 15;
+                return kCmdStatusUnsupportedCommand;
             }
             return CMOXCommsStatus::kOK;
         }, CMOXCommsStatus::kOK));
-    if (status == 6 && goTo) {
+    if (status == kCmdStatusRecordNotFound && goTo) {
         records.EmptyListAndDeleteContents();
         return CMOXCommsStatus::kOK;
     }

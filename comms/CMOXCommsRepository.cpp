@@ -18,6 +18,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -426,7 +427,7 @@ uint8_t CMOXComms::CheckLatestBranchTimestamps(const std::map<std::string, const
             for (uint32_t i = 1;; ++i) {
                 auto* member = dynamic_cast<CMOXRequestCheckBranchTimestampsResp*>(replies->GetResponseAt(i));
                 if (!member) break;
-                if (member->GetCommandStatus() != 0) {
+                if (member->GetCommandStatus() != kCmdStatusOK) {
                     status = member->GetCommandStatus();
                     m_lastError = member->GetErrorTextRef();
                     if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);

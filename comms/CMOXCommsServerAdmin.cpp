@@ -22,6 +22,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXProxyServerItem.h"
 #include "records/CZQMailMessage.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ uint8_t CMOXComms::GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& f
     if (status != CMOXCommsStatus::kOK || !reply) return status;
     for (uint32_t i = 1; i <= reply->GetResponseCount(); ++i) {
         CZQRequestResponse* member = reply->GetResponseAt(i);
-        if (!member || member->GetCommandStatus() != 0) continue;
+        if (!member || member->GetCommandStatus() != kCmdStatusOK) continue;
         if (auto* list = dynamic_cast<CMOXRequestGetCustomFieldDefinitionsResp*>(member)) {
             UpdateCacheTimestamp(list->m_timestamps.get());
             TimestampAt(list->m_timestamps.get(), kCustomFieldsTimestamp, fieldsWhen);

@@ -21,12 +21,12 @@
 #include "protocol/CZQSocket.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
 
 constexpr uint32_t kSecurityIndex = 4;
-constexpr uint8_t kStatusCopyFailed = 29;
 
 // Moves a received file to the path the user chose: a rename, or across
 // file systems a copy and a removal.
@@ -130,7 +130,8 @@ uint8_t CMOXComms::GetSupportInfoFile(const CZQString& path) {
             m_lastError = "The server sent no support file.";
             return CMOXCommsStatus::kNoPayload;
         }
-        if (!MoveReceivedFile(reply.GetLocalFilename(), path, m_lastError)) return kStatusCopyFailed;
+        if (!MoveReceivedFile(reply.GetLocalFilename(), path, m_lastError))
+            return static_cast<uint8_t>(kCmdStatusErrorCopyingFiles);
         reply.ClearLocalFilename();
         return CMOXCommsStatus::kOK;
     });

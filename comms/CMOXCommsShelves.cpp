@@ -8,11 +8,12 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -98,10 +99,10 @@ void CMOXComms::PrepareDeleteShelf(CMOXRequestDeleteShelf& request, const CZQStr
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,
                                         bool makeWritable, CMOXCachedClientHiddenFile*& cache) {
-    if (reply.GetCommandStatus() != 0) return reply.GetCommandStatus();
-    if (!request.m_getOriginal && !request.m_getLatest) return 0;
+    if (reply.GetCommandStatus() != kCmdStatusOK) return reply.GetCommandStatus();
+    if (!request.m_getOriginal && !request.m_getLatest) return kCmdStatusOK;
     const CZQString temp = reply.GetLocalFilename();
-    if (temp.IsEmpty() || !zq_access(temp, 'e')) return 0;  // nothing came back
+    if (temp.IsEmpty() || !zq_access(temp, 'e')) return kCmdStatusOK;  // nothing came back
     CMOXReturnedFile file;
     file.temp = temp;
     file.localPath = request.GetLocalFilename();

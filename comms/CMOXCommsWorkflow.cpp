@@ -19,10 +19,10 @@
 #include "records/CMOXState.h"
 #include "records/CMOXTrigger.h"
 #include "records/CMOXWorkflow.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
-constexpr uint8_t kStatusFileFailed = 29;
 constexpr uint32_t kCustomFieldsTimestamp = 7;
 constexpr uint32_t kWorkflowTimestamp = 8;
 constexpr uint32_t kMaxEndingBytes = 32;
@@ -222,7 +222,7 @@ uint8_t CMOXComms::GenerateWorkflowDiagram(const CMOXWorkflow* workflow, CZQStri
             m_lastError.Append(target);
             m_lastError.Append(": ");
             m_lastError.Append(CZQString::fromLocal8Bit(std::strerror(errno)));
-            return kStatusFileFailed;
+            return static_cast<uint8_t>(kCmdStatusErrorCopyingFiles);
         }
         unlink(received.GetSafeStringPtr());
         reply.ClearLocalFilename();

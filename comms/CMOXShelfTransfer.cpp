@@ -18,6 +18,7 @@
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXShelf.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     ask.m_ownerName = m_options.owner;
     Stamp(ask, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> reply;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     CZQString errorText;
     const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
     auto* answer = dynamic_cast<CMOXRequestGetShelfListResp*>(reply.get());
@@ -138,7 +139,7 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
     bundleRef = nullptr;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
     std::unique_ptr<CZQRequestResponse> reply;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     CZQString errorText;
     if (!m_channel.Exchange(*bundle, reply, status, errorText, true)) {
         if (m_context.notify) {
@@ -158,7 +159,8 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
     for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i) {
         auto* request = dynamic_cast<CMOXRequestUnshelveFile*>(bundle->GetRequestAt(i));
         auto* got = dynamic_cast<CMOXRequestUnshelveFileResp*>(answer->GetResponseAt(i));
-        if (!request || !got || got->GetCommandStatus() != 0 || got->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        if (!request || !got || got->GetCommandStatus() != kCmdStatusOK ||
+            got->HasRequestFlags(CZQReqBuffer::kFlagFailure))
             continue;
         if (!request->m_shelfFile.Get() || !PlaceOne(*request, *got) || !m_options.removeFromShelf) continue;
         auto* removal = new CMOXRequestDeleteShelvedFile();

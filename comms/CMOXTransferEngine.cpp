@@ -24,6 +24,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
@@ -277,7 +278,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer) {
@@ -286,7 +287,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     CMOXFileList* list = answer->GetFileList();
     if (!list) {
-        ServerError(16, errorText, serverRepo, m_workingBranch);
+        ServerError(kCmdStatusGeneralError, errorText, serverRepo, m_workingBranch);
         return false;
     }
     // Another item may still be found; the run fails at its end.
@@ -318,7 +319,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 if (workDir.IsEmpty()) {
                     if (o.recursive) {
                         CZQString text;
-                        MOXGetDefaultErrorTextForCmdStatus(46, text);
+                        MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
                         Error(Std(text) + " [" + Std(row->m_repositoryPath) + "]");
                         failed = true;
                     }
@@ -563,7 +564,7 @@ bool CMOXTransferEngine::SendBundle() {
     if (socket && !m_pending.empty()) socket->SetTempFilePrefix(m_pending.front().folder);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;

@@ -27,14 +27,15 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBundledRequests.h"
-#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Std;
@@ -46,8 +47,6 @@ const char* const kMOXAddDirectoryButtons[3] = {"&Yes", "Yes &All", "Cancel"};
 const char* const kMOXAddDirectoryTitle = "Tavrin MOX";
 
 namespace {
-
-constexpr uint8_t kStatusCancelled = 76;
 
 std::string Slashed(const CZQString& path) {
     std::string text = Std(path);
@@ -159,7 +158,7 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     if (options.m_doNotGetAfterAdd) {
         if (work.bundled && !folder.empty() && !options.m_checkOutAfterAdd)
             CZQFile::SetFileReadOnly(Z(localPath));
-        return 0;
+        return kCmdStatusOK;
     }
     const bool returned = reply.m_fileReturned != 0;
     const bool link = options.m_fileType == kMOXFileTypeSymlink;
@@ -175,7 +174,7 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
     if (!folder.empty()) {
         bool cancelled = false;
         target = TargetIn(folder, request, work, directoryAnswer, cancelled, errorText);
-        if (cancelled) return kStatusCancelled;
+        if (cancelled) return kCmdStatusCancelled;
         if (target.empty()) return kStatusNotPlaced;
     }
     const CZQString targetZ = Z(target);
@@ -201,11 +200,11 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
         }
         if (crc && !work.bundled) *crc = returned ? reply.GetFileCRC() : CrcOf(targetZ);
     }
-    if (link || zq_issymlink(targetZ)) return 0;
+    if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
     CZQFile::SetFileReadWrite(targetZ);
     zq_stat_setmodifiedtime(targetZ, when);
     if (!keptWritable) CZQFile::SetFileReadOnly(targetZ);
-    return 0;
+    return kCmdStatusOK;
 }
 
 // ---------------------------------------------------------------------------
@@ -220,7 +219,9 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
 
 namespace {
 
-bool IsAlreadyExists(uint8_t status) { return status == 57 || status == 59; }
+bool IsAlreadyExists(uint8_t status) {
+    return status == kCmdStatusFileAlreadyExists || status == kCmdStatusRepositoryAlreadyExists;
+}
 
 // Byte-exact: trailing "/" and "\" removed.
 CZQString TrimmedRepository(const CZQString& in) {
@@ -421,13 +422,14 @@ bool CMOXTransferEngine::FlushAdds() {
     m_bundleBytes = 0;
     if (!bundle) return FlushMetadata();
     std::unique_ptr<CZQRequestResponse> reply;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     CZQString errorText;
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     if (!sent || !answer) {
         // No bundle reply is a failure, never a success.
-        ServerError(sent ? 16 : status, errorText, CZQString(), CZQString());
+        ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
+                    CZQString());
         return false;
     }
     bool ok = true;
@@ -488,7 +490,7 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     int32_t answer = CMOXAddDirectoryAnswer::kYesToAll;
     uint32_t crc = 0;
     CZQString errorText;
-    if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != 0) {
+    if (PlaceAddedFile(request, reply, work, answer, &crc, errorText) != kCmdStatusOK) {
         Error(Std(errorText));
         return false;
     }

@@ -25,6 +25,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/text/StringUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -32,7 +33,6 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQSocket.h"
-#include "foundation/text/StringUtils.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
@@ -40,6 +40,7 @@
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
@@ -78,7 +79,7 @@ uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& req
                                                CMOXRequestCheckinFileResp* reply, uint8_t status,
                                                CZQString& errorText) {
     errorText = CZQString();
-    if (status != 0 && status != kStatusCheckedInWithMessage) return status;
+    if (status != kCmdStatusOK && status != kStatusCheckedInWithMessage) return status;
     const CZQString localPath = request.GetLocalFilename();
     const CMOXChangelistCheckInEvent& event = request.m_event;
     // A link's mode and time are its target's: they are never touched.
@@ -102,15 +103,16 @@ uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& req
             // The working file is the reply's file now; a link was made
             // from it, and it stays with the reply.
             if (!link) reply->ClearLocalFilename();
-            if (status == 0 && !link) {
+            if (status == kCmdStatusOK && !link) {
                 zq_stat_setmodifiedtime(localPath, time);
                 CZQFile::SetFileReadWrite(localPath);
             }
-        } else if (status == 0 && !link) {
+        } else if (status == kCmdStatusOK && !link) {
             CZQFile::SetFileReadWrite(localPath);
         }
     }
-    if (status == 0 && !event.m_keepCheckedOut && !link && Exists(localPath)) CZQFile::SetFileReadOnly(localPath);
+    if (status == kCmdStatusOK && !event.m_keepCheckedOut && !link && Exists(localPath))
+        CZQFile::SetFileReadOnly(localPath);
     return status;
 }
 
@@ -119,12 +121,13 @@ uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& req
 bool CMOXTransferEngine::ExchangeBundle(CMOXRequestBundledRequests& bundle, std::unique_ptr<CZQRequestResponse>& reply,
                                         CMOXRequestBundledRequestsResp*& answer) {
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(bundle, reply, status, errorText, true);
     answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     if (sent && answer) return true;
     // What the server did with the members is not known: nothing local changes.
-    ServerError(sent ? 16 : status, errorText, CZQString(), CZQString());
+    ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, CZQString(),
+                CZQString());
     m_exchangeFailed = true;
     return false;
 }
@@ -234,12 +237,14 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     if (!withoutCheckout && !m_undoRun) ask.m_checkoutUser = m_options.userName;
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer || !answer->GetFileList()) {
-        if (!m_undoRun && status == 53) errorText = Z("File <" + Std(fileName) + "> is not checked out!");
-        ServerError(sent ? 16 : status, errorText, serverRepo, m_workingBranch);
+        if (!m_undoRun && status == kCmdStatusNotCheckedOut)
+            errorText = Z("File <" + Std(fileName) + "> is not checked out!");
+        ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, serverRepo,
+                    m_workingBranch);
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
@@ -510,8 +515,9 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             if (failed || !got) {
                 event.outcome = CMOXTransferEvent::kSkipped;
                 Notify(event);
-                MemberRefused(failed ? member->GetCommandStatus() : 16, RefusalText(*member), repository,
-                              checkin->m_event.m_branch);
+                MemberRefused(
+                    failed ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
+                    RefusalText(*member), repository, checkin->m_event.m_branch);
                 ok = false;
                 continue;
             }
@@ -640,9 +646,10 @@ bool CMOXTransferEngine::SendUndoBundle() {
         if (!member || member->GetRequestId() != request->GetRequestId() ||
             member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
             const bool answered = member && member->GetRequestId() == request->GetRequestId();
-            const uint8_t memberStatus = answered ? member->GetCommandStatus() : 16;
+            const uint8_t memberStatus =
+                answered ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError);
             CZQString text;
-            if (memberStatus == 214) {
+            if (memberStatus == kCmdStatusAlreadyInPendingChangelist) {
                 text = "The ";
                 text += request->m_filePath;
                 text += " file is already in a pending changelist. ";
@@ -714,9 +721,10 @@ bool CMOXTransferEngine::SendUndoBundle() {
         if (!member || member->GetRequestId() != request->GetRequestId() ||
             member->HasRequestFlags(CZQReqBuffer::kFlagFailure) || !file || file->GetLocalFilename().IsEmpty()) {
             const bool answered = member && member->GetRequestId() == request->GetRequestId();
-            MemberRefused(answered ? member->GetCommandStatus() : 16,
-                          answered ? member->GetErrorTextRef() : CZQString("No reply for the file."), repository,
-                          request->m_branch);
+            MemberRefused(
+                answered ? member->GetCommandStatus() : static_cast<uint8_t>(kCmdStatusGeneralError),
+                answered ? member->GetErrorTextRef() : CZQString("No reply for the file."), repository,
+                request->m_branch);
             ok = false;
             continue;
         }

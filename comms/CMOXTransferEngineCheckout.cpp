@@ -23,6 +23,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 using MOXPathUtils::Exists;
@@ -96,11 +97,12 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
     FillListRequest(ask, serverRepo, fileName);
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
     auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
     if (!sent || !answer || !answer->GetFileList()) {
-        ServerError(sent ? 16 : status, errorText, serverRepo, m_workingBranch);
+        ServerError(sent ? static_cast<uint8_t>(kCmdStatusGeneralError) : status, errorText, serverRepo,
+                    m_workingBranch);
         return false;
     }
     CMOXFileList* list = answer->GetFileList();
@@ -256,7 +258,7 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     if (!bundle) return true;
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     if (!sent || !answer) {
@@ -296,8 +298,10 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             // Where every refusal fails the run, the local file stays as it is.
             const uint8_t status = member->GetCommandStatus();
             if (m_checkout.everyRefusalFails) ok = false;
-            else if (status == 52) MakeWritable(p.localPath);
-            else if (status != 214) ok = false;
+            else if (status == kCmdStatusAlreadyCheckedOut)
+                MakeWritable(p.localPath);
+            else if (status != kCmdStatusAlreadyInPendingChangelist)
+                ok = false;
             continue;
         }
         CMOXTransferEvent event;

@@ -5,6 +5,7 @@
 #include "foundation/files/CZQFile.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -45,5 +46,5 @@ uint8_t CMOXTransferEngine::PlaceReturnedFile(const CMOXReturnedFile& file, CMOX
         }
     }
     if (!link) SetMode(file.localPath, file.mode);
-    return 0;
+    return kCmdStatusOK;
 }

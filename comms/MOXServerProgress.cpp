@@ -12,6 +12,7 @@
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/CZQSocket.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 const char* const g_cpszLabellingProgressText = "Labeling in progress: %s files labeled so far";
 
@@ -26,7 +27,6 @@ thread_local CMOXProgressState* t_activeProgress = nullptr;
 constexpr uint32_t kFlagAuthRequest = 0x10000;
 // Texts of server messages are cut to this many bytes for display.
 constexpr uint32_t kMaxMessageBytes = 1024;
-constexpr uint8_t kStatusCancelled = 76;
 
 std::string MessageText(const CZQRequestStatusResponse& message) {
     std::string text = message.GetErrorTextRef().GetSafeStringPtr();
@@ -94,7 +94,7 @@ void SendCancel(CZQSocketInd& socket, uint32_t cancelId) {
 }
 
 void MarkCancelled(CZQRequestStatusResponse& message) {
-    message.SetCommandStatus(kStatusCancelled);
+    message.SetCommandStatus(kCmdStatusCancelled);
     message.AddRequestFlags(CZQReqBuffer::kFlagFailure);
 }
 

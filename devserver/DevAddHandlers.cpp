@@ -12,21 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "records/MOX_Constants.h"
-#include "devserver/DevCommitQueue.h"
 #include "devserver/DevCodeReviews.h"
+#include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevTriggers.h"
 #include "devserver/DevWorkflowState.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "foundation/wire/CZQReqBuffer.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void RegisterAddHandlers(DevServer& server);
 
@@ -66,19 +67,21 @@ std::string ToLF(const std::string& in) {
 
 std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& request) {
     auto* add = dynamic_cast<CMOXRequestAddFile*>(&request);
-    if (!add) return DevErrorFor(request, 11, "Malformed add file request.");
+    if (!add) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed add file request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXChangelistAddEvent& event = add->m_event;
     const std::string repo = TrimSlashes(DevText(event.m_repository));
     const std::string name = DevText(event.m_name);
     const std::string mainline = model.MainlineOf(repo);
-    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repo);
+    if (mainline.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repo);
     std::string branch = DevText(event.m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     std::string bytes;
     if (!ReadAll(add->GetLocalFilename(), bytes))
-        return DevErrorFor(request, 16, "The file's contents did not arrive.");
+        return DevErrorFor(request, kCmdStatusGeneralError, "The file's contents did not arrive.");
     int32_t type = event.m_fileType;
     // Auto detection: a NUL byte makes a binary file.
     if (type <= kMOXFileTypeAutoDetect)
@@ -86,20 +89,21 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (IsTextType(type)) bytes = ToLF(bytes);
     std::string comment = DevText(event.GetComment()), refusal, stateError;
     if (!DevTriggersBefore(DevEventAdd, branch, repo + "/" + name, comment, refusal))
-        return DevErrorFor(request, 1, refusal);
+        return DevErrorFor(request, kCmdStatusInvalidRepository, refusal);
     const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
     uint8_t stateStatus = 0;
     if (wantsState && !DevCheckFileState(event.m_stateID, add->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
     const bool withReview = event.m_codeReviewID != 0xFFFFFFFFu;
     if (withReview && !DevCodeReviewExists(mainline, event.m_codeReviewID))
-        return DevErrorFor(request, 6, "Code review not found.");
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "Code review not found.");
     std::string version;
     const bool queued = add->m_changelistCommit != 0;
     const uint8_t status = model.AddNewFile(repo, name, type, bytes, c.m_user, comment, 0, &version, queued);
-    if (status == 2) return DevErrorFor(request, 57);
-    if (status == 6) return DevErrorFor(request, 1, "Repository not found: " + repo);
-    if (status != 0) return DevErrorFor(request, 16, "Invalid file name: " + name);
+    if (status == 2) return DevErrorFor(request, kCmdStatusFileAlreadyExists);
+    if (status == 6)
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repo);
+    if (status != 0) return DevErrorFor(request, kCmdStatusGeneralError, "Invalid file name: " + name);
     const uint32_t stateID = wantsState ? event.m_stateID : 0;
     auto after = [branch, repo, name, stateID] {
         if (stateID) DevSetFileState(branch, repo + "/" + name, stateID);
@@ -119,7 +123,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
             return 0;
         };
         if (!DevQueueForCommit(c.m_session, repo + "/" + name, upload))
-            return DevErrorFor(request, 16, "No changelist commit was started.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "No changelist commit was started.");
         std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
         response->PrepareFor(request);
         response->ValidateRequestDetails();
@@ -132,7 +136,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     DevFile file;
     DevFileVersion stored;
     if (!model.FindVersion(repo + "/" + name, version, file, stored))
-        return DevErrorFor(request, 16, "The added file cannot be found.");
+        return DevErrorFor(request, kCmdStatusGeneralError, "The added file cannot be found.");
     std::unique_ptr<CMOXRequestAddFileResp> response(new CMOXRequestAddFileResp());
     response->PrepareFor(request);
     const std::string folder = DevRepository::Instance().InheritedWorkingDir(c.m_user, branch, repo);
@@ -141,7 +145,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
         const std::string sent =
             DevRepository::SendForm(*stored.bytes, file.type, static_cast<uint8_t>(event.m_eolFormat));
         if (!DevRepository::AttachContents(*response, sent))
-            return DevErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
         response->SetFileName(DevStr(file.name));
         response->m_fileReturned = 1;
     }

@@ -13,12 +13,13 @@
 #include "devserver/DevServer.h"
 #include "protocol/CMOXRequestGetBookmarks.h"
 #include "records/CMOXAuditLogEvent.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterBookmarkHandlers(DevServer& server);
 
 namespace {
 
-constexpr uint8_t kStatusNotFound = 6, kStatusBadRequest = 11;
+constexpr uint8_t kStatusNotFound = kCmdStatusRecordNotFound, kStatusBadRequest = kCmdStatusInvalidParameter;
 
 struct BookmarkState {
     std::mutex lock;

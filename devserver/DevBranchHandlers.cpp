@@ -4,32 +4,33 @@
 // changes set is kept here, per mainline and branch, in memory. A frozen
 // branch cannot be frozen again (status 16), nor an unfrozen one unfrozen,
 // so that tests can read back what a change did.
+#include "devserver/DevBranchHandlers.h"
+
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "records/CMOXBranch.h"
-#include "records/CMOXEvent.h"
-#include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXEvent.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterBranchHandlers(DevServer& server);
 
 namespace {
 
-
-constexpr uint8_t kStatusMainlineNotFound = 1;
-constexpr uint8_t kStatusBadRequest = 11;
-constexpr uint8_t kStatusGeneral = 16;
-constexpr uint8_t kStatusBranchNotFound = 45;
-constexpr uint8_t kStatusWorkspaceAncestors = 170;
+constexpr uint8_t kStatusMainlineNotFound = kCmdStatusInvalidRepository;
+constexpr uint8_t kStatusBadRequest = kCmdStatusInvalidParameter;
+constexpr uint8_t kStatusGeneral = kCmdStatusGeneralError;
+constexpr uint8_t kStatusBranchNotFound = kCmdStatusInvalidBranch;
+constexpr uint8_t kStatusWorkspaceAncestors = kCmdStatusWorkspaceAncestors;
 constexpr uint32_t kFrozen = 0x1;
 constexpr uint32_t kCaseSensitive = 0x20;
 // The bits a client may change.

@@ -20,23 +20,17 @@
 // upgraded at once, and the status requests then report one reply without
 // progress text (state 12) and one with the closing text (state 13); with
 // nothing running the state is 14.
+#include "devserver/DevBranchLifecycleHandlers.h"
+
 #include <algorithm>
 #include <ctime>
-#include <map>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "records/CMOXBranch.h"
-#include "records/CMOXBranchTemplate.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXCustomFieldDefinition.h"
-#include "records/CMOXState.h"
-#include "records/CMOXWorkflow.h"
-#include "records/MOX_Constants.h"
-#include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRDBMSConnections.h"
 #include "devserver/DevRepository.h"
@@ -45,6 +39,14 @@
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void RegisterBranchLifecycleHandlers(DevServer& server);
 
@@ -53,13 +55,13 @@ namespace {
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 bool Begins(const std::string& name, const char* prefix) { return Fold(name).rfind(Fold(prefix), 0) == 0; }
 
-constexpr uint8_t kStatusMainlineNotFound = 1;
-constexpr uint8_t kStatusNotFound = 6;
-constexpr uint8_t kStatusBadRequest = 11;
-constexpr uint8_t kStatusGeneral = 16;
-constexpr uint8_t kStatusBranchNotFound = 45;
-constexpr uint8_t kStatusExists = 59;
-constexpr uint8_t kStatusOldDatabaseFormat = 94;
+constexpr uint8_t kStatusMainlineNotFound = kCmdStatusInvalidRepository;
+constexpr uint8_t kStatusNotFound = kCmdStatusRecordNotFound;
+constexpr uint8_t kStatusBadRequest = kCmdStatusInvalidParameter;
+constexpr uint8_t kStatusGeneral = kCmdStatusGeneralError;
+constexpr uint8_t kStatusBranchNotFound = kCmdStatusInvalidBranch;
+constexpr uint8_t kStatusExists = kCmdStatusRepositoryAlreadyExists;
+constexpr uint8_t kStatusOldDatabaseFormat = kCmdStatusOldDatabaseFormat;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
 // The logged-on user's id in the user summary list.
 constexpr uint32_t kAskingUserId = 2;

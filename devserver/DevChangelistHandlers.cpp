@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXChangelist.h"
-#include "records/CMOXRollbackChangePreview.h"
 #include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -22,8 +20,11 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "protocol/CMOXRequestChangelistSearch.h"
-#include "records/CMOXRule.h"
 #include "protocol/CMOXRequestRollbackChange.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXRollbackChangePreview.h"
+#include "records/CMOXRule.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterChangelistHandlers(DevServer& server);
 
@@ -160,10 +161,11 @@ void FillList(const ListAsk& ask, CMOXRequestGetChangelistsResp& response) {
 
 std::unique_ptr<CZQRequestResponse> ChangelistsReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetChangelists*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed changelist request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     ListAsk list;
     list.mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(list.mainline)) return DevErrorFor(request, 1, "Mainline not found: " + list.mainline);
+    if (!KnownMainline(list.mainline))
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Mainline not found: " + list.mainline);
     // An empty user lists every user's changelists, except for the choosers
     // of the file commands, which name the computer: those are the caller's.
     list.user = Text(ask->m_user);

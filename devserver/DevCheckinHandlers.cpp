@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "records/MOX_Constants.h"
-#include "devserver/DevCommitQueue.h"
 #include "devserver/DevCodeReviews.h"
+#include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -16,9 +15,11 @@
 #include "devserver/DevTriggers.h"
 #include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
-#include "foundation/wire/CZQReqBuffer.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void RegisterCheckinHandlers(DevServer& server);
 
@@ -75,7 +76,7 @@ std::string StoredForm(const std::string& in, int32_t type) {
 
 std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckinFile*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed check in request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed check in request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXChangelistCheckInEvent& event = ask->m_event;
     const std::string repo = DevText(event.m_repository), name = DevText(event.m_name);
@@ -83,12 +84,14 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     DevFile file;
     DevFileVersion latest;
     if (name.empty() || !model.FindVersion(path, std::string(), file, latest))
-        return DevErrorFor(request, 6, "File not found: " + path);
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "File not found: " + path);
     std::string branch = DevText(event.m_branch);
     if (branch.empty()) branch = model.MainlineOf(path);
-    if (!model.IsBranchOf(branch, model.MainlineOf(path))) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, model.MainlineOf(path)))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadUpload(*ask, bytes)) return DevErrorFor(request, 16, "The file contents did not arrive.");
+    if (!ReadUpload(*ask, bytes))
+        return DevErrorFor(request, kCmdStatusGeneralError, "The file contents did not arrive.");
 
     DevRepository::CheckinAsk in;
     in.user = c.m_user;
@@ -102,7 +105,8 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     // Triggers may refuse the check-in or change its comment; a state asked
     // for must be one the file may take.
     std::string refusal, stateError;
-    if (!DevTriggersBefore(DevEventCheckIn, branch, path, in.comment, refusal)) return DevErrorFor(request, 1, refusal);
+    if (!DevTriggersBefore(DevEventCheckIn, branch, path, in.comment, refusal))
+        return DevErrorFor(request, kCmdStatusInvalidRepository, refusal);
     const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
     uint8_t stateStatus = 0;
     if (wantsState && !DevCheckFileState(event.m_stateID, ask->GetSignature(), stateStatus, stateError))
@@ -110,7 +114,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     const std::string mainline = model.MainlineOf(path);
     const bool withReview = event.m_codeReviewID != 0xFFFFFFFFu;
     if (withReview && !DevCodeReviewExists(mainline, event.m_codeReviewID))
-        return DevErrorFor(request, 6, "Code review not found.");
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "Code review not found.");
     DevRepository::CheckinResult result;
     const uint32_t stateID = wantsState ? event.m_stateID : 0;
     auto after = [branch, path, stateID](const DevRepository::CheckinResult& made) {
@@ -136,7 +140,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
             return 0;
         };
         if (!DevQueueForCommit(c.m_session, path, upload))
-            return DevErrorFor(request, 16, "No changelist commit was started.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "No changelist commit was started.");
         std::unique_ptr<CMOXRequestCheckinFileResp> response(new CMOXRequestCheckinFileResp());
         response->PrepareFor(request);
         response->ValidateRequestDetails();
@@ -163,7 +167,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (!result.version.empty() && !event.m_doNotGet && IsText(result.type)) {
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(in.bytes, result.type, static_cast<uint8_t>(event.m_eolFormat))))
-            return DevErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
         response->SetFileName(DevStr(name));
         response->m_fileReturned = 1;
     }

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
-#include "protocol/CMOXRequestCheckoutFile.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void RegisterCheckoutHandlers(DevServer& server);
 
@@ -31,7 +32,7 @@ std::string RepositoryOf(const std::string& fullPath, const std::string& name) {
 // sends the version's contents unless the client holds that version already.
 std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckoutFile*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed check out request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed check out request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_filePath);
     std::string branch = DevText(ask->m_branch);
@@ -39,12 +40,12 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     DevFile file;
     DevFileVersion version;
     if (!model.FindBranchVersion(branch, path, DevText(ask->m_version), file, version))
-        return DevErrorFor(request, 6, "File or version not found: " + path);
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "File or version not found: " + path);
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
-        return DevErrorFor(request, 45, "Branch not found: " + branch);
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::string repo = RepositoryOf(path, file.name);
     const std::string folder = model.WorkingDir(c.m_user, branch, repo);
-    if (folder.empty()) return DevErrorFor(request, 91);
+    if (folder.empty()) return DevErrorFor(request, kCmdStatusCheckOutNoWorkingDirectory);
     DevCheckout checkout;
     checkout.folder = folder;
     checkout.version = version.version;
@@ -58,7 +59,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     if (!current) {
         if (!DevRepository::AttachStored(*response, version.bytes, file.type, ask->m_eolFormat)) {
             model.Uncheckout(c.m_user, branch, path);
-            return DevErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
         }
         response->SetFileName(DevStr(file.name));
     }
@@ -80,20 +81,20 @@ std::unique_ptr<CZQRequestResponse> EndCheckout(CZQRequest& request, const std::
     DevRepository& model = DevRepository::Instance();
     std::string branch = branchIn.empty() ? model.MainlineOf(path) : branchIn;
     const uint8_t status = model.Uncheckout(user, branch, path);
-    if (status == 6) return DevErrorFor(request, 6, "File not found: " + path);
+    if (status == 6) return DevErrorFor(request, kCmdStatusRecordNotFound, "File not found: " + path);
     if (status) return DevErrorFor(request, status);
     return Done(request);
 }
 
 std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUncheckoutFile*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed undo check out request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed undo check out request.");
     // A file whose action waits in a pending changelist stays checked out
     // unless the undo also takes it out of the changelist.
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_filePath);
     if (model.IsInPendingChangelist(c.m_user, path)) {
-        if (!ask->m_removeFromChangelist) return DevErrorFor(request, 214);
+        if (!ask->m_removeFromChangelist) return DevErrorFor(request, kCmdStatusAlreadyInPendingChangelist);
         model.RemoveFromPendingChangelists(c.m_user, path);
     }
     return EndCheckout(request, c.m_user, DevText(ask->m_branch), path);
@@ -101,8 +102,8 @@ std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest
 
 std::unique_ptr<CZQRequestResponse> VoidcheckoutReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestVoidcheckoutFile*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed void check out request.");
-    if (ask->m_user.IsEmpty()) return DevErrorFor(request, 3, "No user name given.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed void check out request.");
+    if (ask->m_user.IsEmpty()) return DevErrorFor(request, kCmdStatusUnknownUser, "No user name given.");
     return EndCheckout(request, DevText(ask->m_user), DevText(ask->m_branch), DevText(ask->m_file));
 }
 

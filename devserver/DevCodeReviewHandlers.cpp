@@ -21,12 +21,13 @@
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXGenerateEdScript.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterCodeReviewHandlers(DevServer& server);
 
 namespace {
 
-constexpr uint8_t kNotFound = 6;
+constexpr uint8_t kNotFound = kCmdStatusRecordNotFound;
 constexpr uint8_t kAlreadyInReview = 57;
 
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
@@ -351,7 +352,7 @@ uint8_t AddVersions(ReviewStore& store, Review& r, uint32_t branch, uint32_t bra
 
 std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestAddCodeReviewFileVersions>(request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed code review file request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed code review file request.");
     const std::string repo = DevText(ask->m_repository), name = DevText(ask->m_fileName);
     DevFile file;
     DevFileVersion latest;

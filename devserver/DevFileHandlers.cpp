@@ -1,24 +1,25 @@
 // Handlers for the file list, one file version and bundles of file versions.
 #include <fnmatch.h>
-#include <zlib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "records/CMOXFileListObj.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "foundation/files/CZQFile.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CVRCompressor.h"
-#include "protocol/CMOXRequestGetFileList.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CVRCompressor.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -48,16 +49,17 @@ void SpoilCompressedContents(CZQRequestFileTransferResponse& response, const std
 // with the response.
 std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& request) {
     auto* get = dynamic_cast<CMOXRequestGetFile*>(&request);
-    if (!get) return DevErrorFor(request, 11, "Malformed get file request.");
+    if (!get) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed get file request.");
     DevFile file;
     DevFileVersion version;
     if (!DevRepository::Instance().FindBranchVersion(DevText(get->m_branch), DevText(get->m_filePath),
                                                      DevText(get->m_version), file, version))
-        return DevErrorFor(request, 6, "File or version not found: " + DevText(get->m_filePath));
+        return DevErrorFor(request, kCmdStatusRecordNotFound,
+                           "File or version not found: " + DevText(get->m_filePath));
     std::unique_ptr<CMOXRequestGetFileResp> response(new CMOXRequestGetFileResp());
     response->PrepareFor(request);
     if (!DevRepository::AttachStored(*response, version.bytes, file.type, get->m_eolFormat))
-        return DevErrorFor(request, 16, "Cannot write a temporary file.");
+        return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response->SetFileName(DevStr(file.name));
     const std::string path = DevText(get->m_filePath);
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);

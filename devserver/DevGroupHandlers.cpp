@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXSecurityGroup.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
-#include "devserver/DevUsers.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterGroupHandlers(DevServer& server);
 
@@ -180,7 +181,7 @@ void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
 template <class Ask, class Reply>
 std::unique_ptr<CZQRequestResponse> GroupListReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<Ask*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed security group request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     const std::string wanted = DevText(ask->m_groupName);
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -194,7 +195,7 @@ std::unique_ptr<CZQRequestResponse> GroupListReply(DevConnection&, CZQRequest& r
         response->m_groups->AddMOXSecurityGroupToList(record);
     }
     if (!wanted.empty() && response->m_groups->GetCount() == 0)
-        return DevErrorFor(request, 16, "Security group " + wanted + " not found.");
+        return DevErrorFor(request, kCmdStatusGeneralError, "Security group " + wanted + " not found.");
     response->m_serverTimestamps.reset(DevCacheTimestamps());
     response->ValidateRequestDetails();
     return std::unique_ptr<CZQRequestResponse>(response.release());
@@ -322,7 +323,8 @@ std::vector<DevGroupView> DevSecurityGroups() {
 
 bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId) {
     if (DevUserMay(c, commandId)) return false;
-    std::unique_ptr<CZQRequestResponse> refusal = DevErrorFor(request, 5, std::string());
+    std::unique_ptr<CZQRequestResponse> refusal =
+        DevErrorFor(request, kCmdStatusNoSecurityAccess, std::string());
     refusal->SetRequestId(request.GetRequestId());
     c.Reply(request, *refusal);
     return true;

@@ -15,11 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "records/CLabelReportItem.h"
-#include "records/CMOXBranchRepoRule.h"
-#include "records/CMOXEnhancedLabel.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXRule.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevRepository.h"
@@ -27,6 +22,12 @@
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
+#include "records/CLabelReportItem.h"
+#include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXRule.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterLabelHandlers(DevServer& server);
 
@@ -35,7 +36,7 @@ namespace {
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 constexpr uint8_t kInvalidRepository = 1;
-constexpr uint8_t kNotFound = 6;
+constexpr uint8_t kNotFound = kCmdStatusRecordNotFound;
 constexpr uint8_t kFailed = 16;
 constexpr uint8_t kInvalidBranch = 45;
 

@@ -3,6 +3,8 @@
 // definitions (which the custom field commands change) and the users'
 // issue-tracker log-ins. The answers come from data of this file
 // (and the seeded mainlines).
+#include "devserver/DevLookupHandlers.h"
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -11,22 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXBranch.h"
-#include "records/CMOXCustomFieldDefinition.h"
-#include "records/CMOXMainlineOptions.h"
 #include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
-#include "devserver/DevUsers.h"
-#include "records/CMOXUserDetail.h"
 #include "devserver/DevServer.h"
-#include "devserver/DevLookupHandlers.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXMainlineOptions.h"
+#include "records/CMOXUserDetail.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterLookupHandlers(DevServer& server);
 
@@ -129,10 +131,10 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
 // The mainline's branches with its UUID; alone or as a bundle's member.
 std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed branch list request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(DevText(ask->m_repository));
-    if (mainline.empty()) return DevErrorFor(request, 1, "Mainline not found.");
+    if (mainline.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Mainline not found.");
     std::unique_ptr<CMOXRequestGetBranchListResp> response(new CMOXRequestGetBranchListResp());
     response->PrepareFor(request);
     response->m_branches.reset(new CMOXBranchList());
@@ -410,7 +412,7 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
 // user only.
 std::unique_ptr<CZQRequestResponse> UserSummariesReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserSummaryList*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed user list request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed user list request.");
     const std::string wanted = DevRepository::Fold(DevText(ask->m_userName));
     auto reply = std::make_unique<CMOXRequestGetUserSummaryListResp>();
     reply->PrepareFor(request);

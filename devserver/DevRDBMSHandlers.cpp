@@ -17,12 +17,14 @@
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestIndexingServer.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterRDBMSHandlers(DevServer& server);
 
 namespace {
 
-constexpr uint8_t kStatusNotFound = 6, kStatusBadRequest = 11, kStatusGeneral = 16;
+constexpr uint8_t kStatusNotFound = kCmdStatusRecordNotFound, kStatusBadRequest = kCmdStatusInvalidParameter,
+                  kStatusGeneral = kCmdStatusGeneralError;
 // Security command id: Edit Server Options.
 constexpr uint32_t kEditServerOptions = 1;
 

@@ -7,6 +7,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestAddRepository.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -34,28 +35,32 @@ bool HasBadPart(const std::string& path) {
 
 std::unique_ptr<CZQRequestResponse> AddRepositoryReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddRepository*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed create-repository request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed create-repository request.");
     DevRepository& model = DevRepository::Instance();
     std::string parent = DevText(ask->m_event.m_repository);
     while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
     while (!parent.empty() && parent.front() == '/') parent.erase(0, 1);
     const std::string name = DevText(ask->m_event.m_name);
-    if (IsBadName(name)) return DevErrorFor(request, 1, "Invalid repository name.");
-    if (HasBadPart(parent)) return DevErrorFor(request, 1, "Invalid repository path.");
+    if (IsBadName(name)) return DevErrorFor(request, kCmdStatusInvalidRepository, "Invalid repository name.");
+    if (HasBadPart(parent))
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Invalid repository path.");
     const std::string mainline = model.MainlineOf(parent);
     const std::vector<const DevRepo*> parents = model.Repos(parent, false);
-    if (mainline.empty() || parents.empty()) return DevErrorFor(request, 1, "Repository not found: " + parent);
+    if (mainline.empty() || parents.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + parent);
     std::string branch = DevText(ask->m_event.m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::string path = parents.front()->path + "/" + name;
     switch (model.CreateRepo(path)) {
         case 0:
             break;
         case 2:
-            return DevErrorFor(request, 59, "Repository already exists: " + path);
+            return DevErrorFor(request, kCmdStatusRepositoryAlreadyExists,
+                               "Repository already exists: " + path);
         default:
-            return DevErrorFor(request, 1, "Cannot create repository: " + path);
+            return DevErrorFor(request, kCmdStatusInvalidRepository, "Cannot create repository: " + path);
     }
     // A new repository below a mapped one is mapped below its folder.
     const std::string folder = model.InheritedWorkingDir(c.m_user, branch, path);

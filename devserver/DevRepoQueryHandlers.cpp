@@ -33,6 +33,7 @@
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -147,16 +148,19 @@ CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
 std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQRequest& request) {
     (void)c;
     auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed repository tree request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed repository tree request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = Trimmed(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(path);
-    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + path);
+    if (mainline.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(path, true);
-    if (repos.empty()) return DevErrorFor(request, 1, "Repository not found: " + path);
+    if (repos.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
     const bool ownLine = model.IsOwnLineBranch(branch);
 
     // The repositories the branch holds, by folded path, with their level.
@@ -357,12 +361,14 @@ void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
 // mainline id fails the member with status 1.
 std::unique_ptr<CZQRequestResponse> BranchTimestampsReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckBranchTimestamps*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed timestamp request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed timestamp request.");
     DevRepository& model = DevRepository::Instance();
     std::string mainline;
     for (const std::string& m : model.Mainlines())
         if (model.MainlineId(m) == DevText(ask->m_mainlineId)) mainline = m;
-    if (mainline.empty()) return DevErrorFor(request, 1, "Mainline not found: " + DevText(ask->m_mainlineId));
+    if (mainline.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository,
+                           "Mainline not found: " + DevText(ask->m_mainlineId));
     int64_t latest = 0;
     for (const DevRepo* repo : model.Repos(mainline, true))
         for (const DevFile& file : repo->files)

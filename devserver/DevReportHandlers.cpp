@@ -55,25 +55,27 @@
 #include "records/CHistoryReportLineList.h"
 #include "records/CListReportLineList.h"
 #include "records/CMOXAuditLogReportLineList.h"
-#include "records/CMOXEvent.h"
 #include "records/CMOXBranchRepoRule.h"
-#include "records/CMOXHistoryMatchRule.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXReport.h"
 #include "records/CMOXSecurity.h"
+#include "records/CMOXState.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CSecurityReportCommandAccessLineList.h"
-#include "records/CMOXCustomFieldDefinition.h"
-#include "records/CMOXState.h"
 #include "records/CTrendReportEventProcessor.h"
-#include "records/CWorkflowReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
+#include "records/CWorkflowReportLineList.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterReportHandlers(DevServer& server);
 
 namespace {
 
-constexpr uint8_t kStatusNotFound = 6, kStatusBadRequest = 11, kStatusGeneral = 16;
+constexpr uint8_t kStatusNotFound = kCmdStatusRecordNotFound, kStatusBadRequest = kCmdStatusInvalidParameter,
+                  kStatusGeneral = kCmdStatusGeneralError;
 constexpr char kStyleSheetName[] = "Plain";
 constexpr char kStyleSheetText[] = "body { font-family: sans-serif; }";
 constexpr char kServiceGuid[] = "{5E1A7C2B-7D10-4C4E-9F00-0000DE5E0001}";

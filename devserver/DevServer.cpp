@@ -9,20 +9,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
-#include "records/MOX_Constants.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CVRPublicKeyCrypt.h"
-#include "protocol/CZQRequestStatusResponse.h"
-#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/VRLoginUtils.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -329,9 +330,10 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
         auto it = m_memberReplies.find(member.GetRequestType());
-        std::unique_ptr<CZQRequestResponse> reply = it == m_memberReplies.end()
-                                                        ? DevErrorFor(member, 15, "Not handled in a bundle.")
-                                                        : it->second(connection, member);
+        std::unique_ptr<CZQRequestResponse> reply =
+            it == m_memberReplies.end()
+                ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
+                : it->second(connection, member);
         reply->SetSessionId(connection.m_session);
         response.AddResponse(reply.release());
     }

@@ -7,26 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXProxyServerItem.h"
-#include "records/CShadowFolderStub.h"
-#include "records/CZQLogMessage.h"
-#include "records/CZQMailMessage.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestProxyServer.h"
 #include "protocol/CMOXRequestServerLog.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "protocol/CZQRequestGen.h"
-#include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXProxyServerItem.h"
+#include "records/CShadowFolderStub.h"
+#include "records/CZQLogMessage.h"
+#include "records/CZQMailMessage.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
 // Status of a request that matches several shadow folders.
-constexpr uint8_t kStatusSeveral = 118;
-constexpr uint8_t kStatusInvalidRepository = 1;
-constexpr uint8_t kStatusInvalidBranch = 45;
-constexpr uint8_t kStatusFailed = 16;
+constexpr uint8_t kStatusSeveral = kCmdStatusMultipleShadowFolders;
+constexpr uint8_t kStatusInvalidRepository = kCmdStatusInvalidRepository;
+constexpr uint8_t kStatusInvalidBranch = kCmdStatusInvalidBranch;
+constexpr uint8_t kStatusFailed = kCmdStatusGeneralError;
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 

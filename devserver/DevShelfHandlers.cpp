@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXShelf.h"
-#include "records/MOX_Constants.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "foundation/files/CZQFile.h"
-#include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXShelf.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 void RegisterShelfHandlers(DevServer& server);
 
@@ -32,7 +33,7 @@ CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 constexpr int64_t kMaxUpload = int64_t(1) << 30;
-constexpr uint8_t kStatusAlreadyInShelf = 57;
+constexpr uint8_t kStatusAlreadyInShelf = kCmdStatusFileAlreadyExists;
 
 bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
 
@@ -260,18 +261,22 @@ void HandleDeleteShelf(DevConnection& c, CZQRequest& request) {
 
 std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestShelveFile*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed shelve request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed shelve request.");
     DevRepository& model = DevRepository::Instance();
     const std::string repoPath = Text(ask->m_repositoryPath), relPath = Text(ask->m_relativePath);
     const std::string name = Text(ask->m_shelfFileName);
     const std::string mainline = model.MainlineOf(repoPath);
-    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
-    if (name.empty() || name.find('/') != std::string::npos) return DevErrorFor(request, 11, "Invalid file name.");
+    if (mainline.empty())
+        return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
+    if (name.empty() || name.find('/') != std::string::npos)
+        return DevErrorFor(request, kCmdStatusInvalidParameter, "Invalid file name.");
     std::string branch = Text(ask->m_branch);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     std::string bytes;
-    if (!ReadUpload(*ask, bytes)) return DevErrorFor(request, 16, "The file contents did not arrive.");
+    if (!ReadUpload(*ask, bytes))
+        return DevErrorFor(request, kCmdStatusGeneralError, "The file contents did not arrive.");
 
     ShelvedFile entry;
     entry.branch = branch;
@@ -293,8 +298,10 @@ std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& re
     {
         std::lock_guard<std::mutex> guard(store.lock);
         Shelf* s = FindShelf(store, ask->m_shelfId, mainline, Text(ask->m_shelfName), c.m_user);
-        if (!s || s->mainline != Fold(mainline)) return DevErrorFor(request, 6, "Shelf not found.");
-        if (Fold(s->owner) != Fold(c.m_user)) return DevErrorFor(request, 16, "Only the owner may add to a shelf.");
+        if (!s || s->mainline != Fold(mainline))
+            return DevErrorFor(request, kCmdStatusRecordNotFound, "Shelf not found.");
+        if (Fold(s->owner) != Fold(c.m_user))
+            return DevErrorFor(request, kCmdStatusGeneralError, "Only the owner may add to a shelf.");
         ShelvedFile* held = nullptr;
         for (ShelvedFile& f : s->files)
             if (Fold(f.FullPath()) == Fold(entry.FullPath())) held = &f;
@@ -320,7 +327,7 @@ std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& re
         }
         if (!DevRepository::AttachContents(
                 *response, DevRepository::SendForm(*wanted.bytes, tracked.type, static_cast<uint8_t>(ask->m_eolFormat))))
-            return DevErrorFor(request, 16, "Cannot write a temporary file.");
+            return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
         response->SetFileName(Str(name));
         response->m_versionText = Str(wanted.version);
         response->m_fileType = tracked.type;
@@ -333,18 +340,20 @@ std::unique_ptr<CZQRequestResponse> ShelveReply(DevConnection& c, CZQRequest& re
 
 std::unique_ptr<CZQRequestResponse> UnshelveReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUnshelveFile*>(&request);
-    if (!ask || !ask->m_shelfFile.Get()) return DevErrorFor(request, 11, "Malformed unshelve request.");
+    if (!ask || !ask->m_shelfFile.Get())
+        return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed unshelve request.");
     const CMOXShelfFile& wanted = *ask->m_shelfFile.Get();
     ShelvedFile file;
     {
         ShelfStore& store = Store();
         std::lock_guard<std::mutex> guard(store.lock);
         Shelf* s = FindShelf(store, ask->m_shelfId, std::string(), std::string(), std::string());
-        if (!s || !CanSee(*s, c.m_user)) return DevErrorFor(request, 6, "Shelf not found.");
+        if (!s || !CanSee(*s, c.m_user))
+            return DevErrorFor(request, kCmdStatusRecordNotFound, "Shelf not found.");
         const ShelvedFile* found = nullptr;
         for (const ShelvedFile& f : s->files)
             if (f.id == wanted.GetDBRecordID()) found = &f;
-        if (!found) return DevErrorFor(request, 6, "The file is not in the shelf.");
+        if (!found) return DevErrorFor(request, kCmdStatusRecordNotFound, "The file is not in the shelf.");
         file = *found;
     }
     DevRepository& model = DevRepository::Instance();
@@ -353,7 +362,7 @@ std::unique_ptr<CZQRequestResponse> UnshelveReply(DevConnection& c, CZQRequest& 
     std::unique_ptr<CMOXRequestUnshelveFileResp> response(new CMOXRequestUnshelveFileResp());
     response->PrepareFor(request);
     if (!DevRepository::AttachContents(*response, DevRepository::SendForm(file.bytes, file.type, ask->m_eolFormat)))
-        return DevErrorFor(request, 16, "Cannot write a temporary file.");
+        return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response->SetFileName(Str(file.name));
     response->m_localDirectory = Str(model.InheritedWorkingDir(c.m_user, branch, file.FullRepo()));
     DevFile tracked;
@@ -368,15 +377,19 @@ std::unique_ptr<CZQRequestResponse> UnshelveReply(DevConnection& c, CZQRequest& 
 
 std::unique_ptr<CZQRequestResponse> DeleteShelvedReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDeleteShelvedFile*>(&request);
-    if (!ask || !ask->m_shelfFile.Get()) return DevErrorFor(request, 11, "Malformed request.");
+    if (!ask || !ask->m_shelfFile.Get())
+        return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed request.");
     ShelfStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     Shelf* s = FindShelf(store, ask->m_shelfId, std::string(), std::string(), std::string());
-    if (!s || !CanSee(*s, c.m_user)) return DevErrorFor(request, 6, "Shelf not found.");
-    if (Fold(s->owner) != Fold(c.m_user)) return DevErrorFor(request, 16, "Only the owner may remove shelved files.");
+    if (!s || !CanSee(*s, c.m_user))
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "Shelf not found.");
+    if (Fold(s->owner) != Fold(c.m_user))
+        return DevErrorFor(request, kCmdStatusGeneralError, "Only the owner may remove shelved files.");
     const uint32_t id = ask->m_shelfFile.Get()->GetDBRecordID();
     auto it = std::find_if(s->files.begin(), s->files.end(), [id](const ShelvedFile& f) { return f.id == id; });
-    if (it == s->files.end()) return DevErrorFor(request, 6, "The file is not in the shelf.");
+    if (it == s->files.end())
+        return DevErrorFor(request, kCmdStatusRecordNotFound, "The file is not in the shelf.");
     s->files.erase(it);
     if (ask->m_deleteEmptyShelf && s->files.empty()) store.shelves.erase(store.shelves.begin() + (s - store.shelves.data()));
     std::unique_ptr<CZQRequestResponse> response(new CZQRequestResponse(request.GetRequestType()));

@@ -24,16 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXUserDetail.h"
-#include "records/CVRUser.h"
-#include "devserver/DevUsers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevUsers.h"
 #include "foundation/records/CZQSecurityInfo.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
+#include "records/CMOXUserDetail.h"
+#include "records/CVRUser.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterUserHandlers(DevServer& server);
 
@@ -332,7 +333,8 @@ uint8_t Locate(const std::string& branch, const std::string& repository, std::st
 
 std::unique_ptr<CZQRequestResponse> RepositorySecurityReply(DevConnection&, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetRepositorySecurityProperties*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed repository security request.");
+    if (!ask)
+        return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed repository security request.");
     const std::string branch = DevText(ask->m_branch);
     const std::string repository = Trimmed(DevText(ask->m_repository));
     std::string mainline, text;

@@ -27,22 +27,23 @@
 #include <string>
 #include <vector>
 
-#include "records/CMOXBranch.h"
-#include "records/CMOXWorkingDirList.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
 
 // Statuses the handlers answer with.
-constexpr uint8_t kStatusNotFound = 1;
-constexpr uint8_t kStatusRecordNotFound = 6;
-constexpr uint8_t kStatusGeneral = 16;
-constexpr uint8_t kStatusConflict = 23;
-constexpr uint8_t kStatusBranchNotFound = 45;
+constexpr uint8_t kStatusNotFound = kCmdStatusInvalidRepository;
+constexpr uint8_t kStatusRecordNotFound = kCmdStatusRecordNotFound;
+constexpr uint8_t kStatusGeneral = kCmdStatusGeneralError;
+constexpr uint8_t kStatusConflict = kCmdStatusDataValidationError;
+constexpr uint8_t kStatusBranchNotFound = kCmdStatusInvalidBranch;
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
 constexpr uint32_t kRemoveExisting = 1;
 constexpr uint32_t kKeepExisting = 2;
