@@ -19,6 +19,9 @@ CMOXActionManager::CMOXActionManager(CMOXDocWindow* mainWindow) : QObject(nullpt
     actionWindowCloseAll = Make("Close &All", "Close all windows", nullptr, false, "slotactionWindowCloseAll");
     actionWindowTile = Make("&Tile", "Tile the windows", nullptr, false, "slotactionWindowTile");
     actionWindowCascade = Make("&Cascade", "Cascade the windows", nullptr, false, "slotactionWindowCascade");
+    // Its handler comes with the file commands; until then it stays off.
+    actionAttachToDefect = Make("&Attach to Pelcor ALM...", "Attach to Pelcor ALM", nullptr, false, nullptr);
+    actionAttachToDefect->setEnabled(false);
 }
 
 QAction* CMOXActionManager::Make(const char* text, const char* tip, const char* shortcut, bool checkable,
@@ -32,8 +35,10 @@ QAction* CMOXActionManager::Make(const char* text, const char* tip, const char* 
     }
     action->setCheckable(checkable);
     // The slot of the same name; a checkable command's state is the window's.
-    const QByteArray target = QByteArray("1") + slot + "()";
-    QObject::connect(action, SIGNAL(triggered()), m_mainWindow, target.constData());
+    if (slot) {
+        const QByteArray target = QByteArray("1") + slot + "()";
+        QObject::connect(action, SIGNAL(triggered()), m_mainWindow, target.constData());
+    }
     return action;
 }
 

@@ -1,7 +1,7 @@
 // CMOXActionManager: the main window's command set and its enabling. So far
 // it holds the commands the main window's own menus show (connect,
 // disconnect, exit, the Information and status bar toggles, the Window
-// menu's commands); each
+// menu's commands, the issue-tracker attach command); each
 // command's triggered signal reaches the main window's slot of the same name
 // ("slotaction" and the command).
 #pragma once
@@ -37,6 +37,7 @@ public:
     QAction* actionWindowCloseAll = nullptr;
     QAction* actionWindowTile = nullptr;
     QAction* actionWindowCascade = nullptr;
+    QAction* actionAttachToDefect = nullptr;
 
 private:
     QAction* Make(const char* text, const char* tip, const char* shortcut, bool checkable, const char* slot);

@@ -17,6 +17,9 @@ void CMOXGUIPopupMenu::CreateMainMenu(CMOXActionManager& actions) {
     view->addAction(actions.actionViewActivityLog);
     view->addAction(actions.actionViewPendingChangelists);
     view->addAction(actions.actionStatusBar);
+    m_integrationMenu = bar->addMenu(QStringLiteral("%INTG_L% &Integration"));
+    m_integrationMenu->addAction(actions.actionAttachToDefect);
+    m_integrationMenu->menuAction()->setVisible(false);
     m_windowMenu = bar->addMenu(QStringLiteral("&Window"));
     m_windowMenu->addAction(actions.actionWindowCloseAll);
     m_windowMenu->addAction(actions.actionWindowTile);

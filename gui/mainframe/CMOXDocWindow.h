@@ -115,6 +115,14 @@ public:
 
     // ---- after show, disconnect and timers ----
     void ClientUpgradeCleanup();
+    // The attach command's text and icons and the integration menu's title
+    // for the issue-tracker integration in use.
+    void SetExternalIssueStrings();
+    // The texts SetExternalIssueStrings gives the attach command and, with a
+    // plug-in active, the integration menu (its provider cut to 12 bytes,
+    // whole characters kept).
+    static void MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
+                                      QString& commandText, QString& menuTitle);
 
 signals:
     void signalUpdateStatusBarLoginText(const QString& text);

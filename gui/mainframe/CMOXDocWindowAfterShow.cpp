@@ -5,13 +5,18 @@
 //   InitAfterShow: upgrade clean-up -> InitialConnect(show login, force) ->
 //     delayed-disconnect mode on, the login's use given back (the connection
 //     lingers) -> timers -> refresh allowed.
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTimer>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
@@ -78,7 +83,44 @@ bool CMOXDocWindow::InitAfterShow() {
     if (m_changelistsPane) m_changelistsPane->RefreshIfNewMainline(CZQString(), false);
     m_refreshAllowed = true;
     AdjustMinimumSizesForMaximizedWindow(true);
+    SetExternalIssueStrings();
     return true;
+}
+
+void CMOXDocWindow::MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
+                                          QString& commandText, QString& menuTitle) {
+    const QString placeholder = QStringLiteral("%INTG_L%");
+    commandText = QStringLiteral("Attach to %INTG_L%...");
+    menuTitle = QStringLiteral("%INTG_L% &Integration");
+    CZQString shortName(provider);
+    shortName.TruncateAfterByte(12);
+    if (integrationEnabled && pluginActive) {
+        commandText = QStringLiteral("Attach to...");
+    } else if (integrationEnabled || !pluginActive) {
+        commandText.replace(placeholder, QStringLiteral("Pelcor ALM"));
+    } else {
+        commandText.replace(placeholder, ToQString(shortName));
+    }
+    menuTitle.replace(placeholder, pluginActive ? ToQString(shortName) : QStringLiteral("Pelcor ALM"));
+}
+
+void CMOXDocWindow::SetExternalIssueStrings() {
+    const bool pluginActive = IsExternalIssuePluginActive();
+    const bool integrationEnabled = IsVUDurIntegrationEnabled();
+    const CZQString provider = pluginActive ? GetExternalIssuePluginProvider() : CZQString();
+    QString commandText, menuTitle;
+    MOXExternalIssueTexts(integrationEnabled, pluginActive, provider, commandText, menuTitle);
+    const bool external = pluginActive && !integrationEnabled;
+    QPixmap* normal = external ? g_ppixmapAttachToExternal : g_ppixmapZQLogoAttached;
+    QPixmap* toolbar = external ? g_ppixmapAttachToExternalToolbar : g_ppixmapZQLogoAttachedToolbar;
+    QAction* attach = m_actionManager.actionAttachToDefect;
+    attach->setText(commandText);
+    if (normal && toolbar) attach->setIcon(QIcon(*normal));
+    if (QMenu* menu = m_mainMenu ? m_mainMenu->GetIntegrationMenu() : nullptr) {
+        menu->setTitle(menuTitle);
+        menu->menuAction()->setVisible(pluginActive);
+    }
+    emit signalUpdateIssueTrackingInfo();
 }
 
 void CMOXDocWindow::StartTimers() {

@@ -49,6 +49,8 @@ private slots:
         QVERIFY(window.GetDelayedDisconnectTimer()->isActive());
         QCOMPARE(window.GetDelayedDisconnectTimer()->interval(), 60000);
         QVERIFY(!window.GetAutoRefreshTimer()->isActive());
+        // No tracker plug-in on this server: the integration menu stays hidden.
+        QCOMPARE(window.GetActionManager().actionAttachToDefect->text(), QStringLiteral("Attach to Pelcor ALM..."));
 
         // Disconnect logs out and forgets the user name and password.
         window.AddActivityLogLine("a line");
