@@ -134,7 +134,8 @@ void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQS
 }
 
 bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path) {
-    if (m_options.writable == kWritableFileSkip) return false;
+    // After a cancel nothing more is asked, and the local copy stays.
+    if (m_cancelled || m_options.writable == kWritableFileSkip) return false;
     if (m_options.writable == kWritableFileReplace) return true;
     return m_context.ask && m_context.ask(question, path);
 }
@@ -537,7 +538,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         m_bundleBytes += row->m_size;
-        if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > kBundleMaxMembers) {
+        if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
             if (!SendBundle()) failed = true;
         }
     }

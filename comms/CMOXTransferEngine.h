@@ -126,6 +126,11 @@ struct CMOXTransferContext {
     std::function<bool()> cancelled;
 };
 
+// A get or check-out bundle goes out once it holds more members than this
+// (the command line's count) or more listed bytes than kMOXBundleMaxBytes.
+constexpr uint32_t kMOXBundleMaxMembers = 44;
+constexpr int64_t kMOXBundleMaxBytes = 6000000;
+
 // What a get fetches and how.
 struct CMOXGetOptions {
     CZQString branch;
@@ -158,6 +163,8 @@ struct CMOXGetOptions {
     // switched or written, and a check-in reads none (every file counts as
     // changed, with no merge question).
     bool metadataFiles = true;
+    // A get or check-out bundle is sent once it holds more members.
+    uint32_t bundleMaxMembers = kMOXBundleMaxMembers;
 };
 
 // A version the server sent back for one working file, and how it is kept.
@@ -332,8 +339,8 @@ struct CMOXAddOptions {
 class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
-    static constexpr uint32_t kBundleMaxMembers = 44;
-    static constexpr int64_t kBundleMaxBytes = 6000000;
+    static constexpr uint32_t kBundleMaxMembers = kMOXBundleMaxMembers;
+    static constexpr int64_t kBundleMaxBytes = kMOXBundleMaxBytes;
 
     CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransferContext context);
     ~CMOXTransferEngine();
@@ -447,6 +454,13 @@ public:
                                       uint8_t status, CZQString& errorText);
 
 private:
+    // The CRC-32 and time of a local file when its check-in was queued,
+    // which its metadata line records unless the server sends the new
+    // version back: an edit made during the upload must not look current.
+    struct SentFile {
+        uint32_t crc = 0;
+        CVRDateTime modified;
+    };
     struct Pending {
         CZQString localPath;
         CZQString version;
@@ -543,7 +557,8 @@ private:
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
-    bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir);
+    bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
+                    const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.
     void JoinExternalAttachments(const CMOXRequestCheckinFile& request, const CZQString& version);
     void EndCheckinLocalFile(const CZQString& localPath, bool link) const;
@@ -563,6 +578,7 @@ private:
     CMOXUncheckoutOptions m_uncheckout;
     std::vector<CZQString> m_memberDirs;      // per bundle member: its working directory
     std::vector<CZQString> m_memberVersions;  // per undo member: the listed version
+    std::vector<SentFile> m_memberSent;  // per bundle member
     bool m_undoRun = false;
     bool m_attachedToIssues = false;
 

@@ -350,6 +350,7 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     m_bundle.reset();
     m_memberDirs.clear();
     m_memberVersions.clear();
+    m_memberSent.clear();
     return ok && !Stopping();
 }
 
@@ -401,6 +402,7 @@ bool CMOXTransferEngine::QueueUndo(const CZQString& serverPath, const CZQString&
     m_bundle->AddRequest(undo);
     m_memberDirs.push_back(workDir);
     m_memberVersions.push_back(version);
+    m_memberSent.emplace_back();
     if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
     return m_undoRun ? SendUndoBundle() : SendCheckinBundle();
 }
@@ -456,6 +458,12 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     m_bundle->AddRequest(checkin.release());
     m_memberDirs.push_back(workDir);
     m_memberVersions.push_back(row.m_version);
+    SentFile sent;
+    if (m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+        sent.crc = FileCRC(localPath);
+        zq_lstat_getmodifiedtime(localPath, sent.modified);
+    }
+    m_memberSent.push_back(sent);
     struct stat st;
     if (::lstat(Std(localPath).c_str(), &st) == 0) m_bundleBytes += st.st_size;
     if (m_bundle->GetRequestCount() < kCheckinBundleMaxMembers && m_bundleBytes <= kBundleMaxBytes) return true;
@@ -480,6 +488,8 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
     std::vector<CZQString> dirs;
     dirs.swap(m_memberDirs);
+    std::vector<SentFile> sent;
+    sent.swap(m_memberSent);
     m_memberVersions.clear();
     m_bundleBytes = 0;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
@@ -526,7 +536,7 @@ bool CMOXTransferEngine::SendCheckinBundle() {
             event.text = member->GetErrorTextRef();
             Notify(event);
             JoinExternalAttachments(*checkin, got->m_fileText);
-            if (!EndCheckin(*checkin, *got, workDir)) ok = false;
+            if (!EndCheckin(*checkin, *got, workDir, sent[i - 1])) ok = false;
             continue;
         }
         auto* undo = dynamic_cast<CMOXRequestUncheckoutFile*>(request);
@@ -583,7 +593,7 @@ void CMOXTransferEngine::JoinExternalAttachments(const CMOXRequestCheckinFile& r
 }
 
 bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member,
-                                    const CZQString& workDir) {
+                                    const CZQString& workDir, const SentFile& sent) {
     auto& got = static_cast<CMOXRequestCheckinFileResp&>(member);
     const CZQString localPath = request.GetLocalFilename();
     const bool link = zq_issymlink(localPath);
@@ -603,9 +613,10 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     // A folder without a metadata file has no lines to keep.
     CMOXHiddenFileBatch* meta = CMOXClientHiddenFile(workDir).DoesHiddenFileExist() ? Metadata(workDir) : nullptr;
     if (meta && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
-        const uint64_t crc = returned && result != kStatusNotPlaced ? got.GetFileCRC() : FileCRC(localPath);
-        CVRDateTime modified;
-        zq_lstat_getmodifiedtime(localPath, modified);
+        const bool placed = returned && result != kStatusNotPlaced;
+        const uint64_t crc = placed ? got.GetFileCRC() : sent.crc;
+        CVRDateTime modified = sent.modified;
+        if (placed) zq_lstat_getmodifiedtime(localPath, modified);
         if (!meta->Queue(localPath, crc, modified, got.m_fileText, got.m_firstFileId, got.m_secondFileId))
             ok = MetadataNotWritten();
     } else if (meta) {
@@ -626,6 +637,7 @@ bool CMOXTransferEngine::SendUndoBundle() {
     std::vector<CZQString> dirs, versions;
     dirs.swap(m_memberDirs);
     versions.swap(m_memberVersions);
+    m_memberSent.clear();
     m_bundleBytes = 0;
     if (!undo || undo->GetRequestCount() == 0) return true;
     std::unique_ptr<CZQRequestResponse> reply;

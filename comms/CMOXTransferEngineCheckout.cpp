@@ -162,7 +162,7 @@ bool CMOXTransferEngine::CheckoutItem(const CZQString& item) {
         QueueCheckout(*row, localPath);
         // A shared file listed again later is checked out once.
         list->CleanListOfDuplicateSharesAfterFound(i + 1, row, true);
-        if ((m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > kBundleMaxMembers) &&
+        if ((m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > m_options.bundleMaxMembers) &&
             !SendCheckoutBundle())
             failed = true;
     }
@@ -268,7 +268,11 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
     }
     bool ok = true;
     std::vector<bool> answered(bundle->GetRequestCount(), false);
-    for (uint32_t n = 1; !Stopping(); ++n) {
+    // The server has checked out every member it accepted: after a cancel
+    // those are still placed (asking nothing, keeping edited local copies)
+    // and recorded, and the refused ones are passed over without a report.
+    for (uint32_t n = 1; !m_cannotWrite && !m_exchangeFailed; ++n) {
+        Stopping();
         CZQRequestResponse* member = answer->GetResponseAt(n);
         if (!member) break;
         const uint32_t i = MatchMember(*bundle, answered, *member);
@@ -288,8 +292,10 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
             Notify(event);
             m_lastAnnounced = repository;
         }
+        const bool refused = member->HasRequestFlags(CZQReqBuffer::kFlagFailure);
+        if (refused && m_cancelled) continue;
         FileLine(CMOXTransferEvent::kFetched, p.localPath, CZQString());
-        if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+        if (refused) {
             CZQString text = member->GetErrorTextRef();
             if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(member->GetCommandStatus(), text);
             text += "\n";
@@ -319,7 +325,7 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
         }
     }
     for (size_t k = 0; k < answered.size(); ++k) {
-        if (answered[k]) continue;
+        if (answered[k] || m_cancelled) continue;
         // The files that arrived are placed and recorded; these are not.
         Error("The server's reply is missing a file: " + Std(k < pending.size() ? pending[k].localPath : CZQString()));
         ok = false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <sstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -453,6 +455,41 @@ TEST_F(CommsCheckinEngineTest, BundlesCrossTheFlushCountAndEachLocalStateEndsRig
     EXPECT_NE(std::string::npos, meta.find("f60.txt;")) << meta;
     // Only the working files and the metadata file are left.
     EXPECT_EQ(61u + 4u + 1u, tmoxtest::Names(m_dir.path()).size());
+}
+
+// An edit made while the check-in travels (here: once the server's answer
+// is reported, before the file is completed) is not recorded as current:
+// the metadata line keeps the time and CRC-32 of what was sent.
+TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
+    Start({"--line", "file Main/data.bin binary 1 1000 one\\n"});
+    CMOXCheckoutOptions checkout;
+    checkout.repository = "Main";
+    checkout.branch = "Main";
+    checkout.writable = kWritableFileReplace;
+    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    const std::string path = m_dir.write("data.bin", "sent\n");
+    const struct timespec sentTime[2] = {{1500000000, 0}, {1500000000, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), sentTime, 0);
+    const std::string copy = m_files.write("sent.bin", "sent\n");
+    CZQFile sent(Z(copy));
+    ASSERT_TRUE(sent.Open(CZQFile::kOpenReadOnly));
+    const uint32_t sentCrc = sent.GetCRC32(false, nullptr, nullptr);
+    CMOXCheckinOptions options = Options();
+    options.keepCheckedOut = true;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind != CMOXTransferEvent::kCheckedIn) return;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "edited meanwhile\n";
+        const struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+    };
+    ASSERT_EQ(0, m_comms.CheckinFiles({CZQString("/")}, options, context)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ("edited meanwhile\n", tmoxtest::TempDir::read(path));
+    const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
+    const size_t at = meta.find("data.bin;");
+    ASSERT_NE(std::string::npos, at) << meta;
+    const std::string line = meta.substr(at, meta.find('\n', at) - at);
+    EXPECT_EQ("data.bin;" + std::to_string(sentCrc) + ";2;1500000000;", line.substr(0, line.find('|'))) << line;
 }
 
 // A member the server refuses (not checked out) is reported with its status

@@ -249,6 +249,38 @@ TEST_F(CommsFilesTest, TheCheckOutEngineChecksOutAWholeRepository) {
     EXPECT_TRUE(notFound);
 }
 
+// Bundles of 31 with the desktop client's member count; a cancel while the
+// first bundle's replies are handled still places and records every file the
+// server checked out in it, and the second bundle is never sent.
+TEST_F(CommsFilesTest, ACancelledCheckOutStillPlacesWhatTheServerCheckedOut) {
+    CMOXCheckoutOptions options;
+    options.repository = "Main/many";
+    options.branch = "Main";
+    options.writable = kWritableFileReplace;
+    options.bundleMaxMembers = 30;
+    bool cancel = false;
+    size_t checkedOut = 0;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind != CMOXTransferEvent::kCheckedOut) return;
+        ++checkedOut;
+        cancel = true;
+    };
+    context.cancelled = [&] { return cancel; };
+    EXPECT_EQ(76, m_comms.CheckoutFiles({CZQString("/")}, options, context));
+    EXPECT_EQ(31u, checkedOut);
+    const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
+    size_t placed = 0;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        if (!tmoxtest::Exists(m_dir.file(name))) continue;
+        ++placed;
+        EXPECT_NE(0, Mode(m_dir.file(name)) & 0200) << name;
+        EXPECT_NE(std::string::npos, meta.find(name + ";")) << name;
+    }
+    EXPECT_EQ(31u, placed);
+}
+
 // The connection drops while a bundle's contents arrive (at several points):
 // the files reported are whole and in place, nothing is half-written, no
 // temporary file stays.
