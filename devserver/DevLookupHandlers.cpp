@@ -73,6 +73,15 @@ CMOXBranch* NewBranch(const std::string& mainline, const std::string& branch) {
     return record;
 }
 
+// The mainline's own record in a branch list, with the flag that lets the
+// desktop client fetch its repository tree.
+CMOXBranch* NewMainlineRecord(const std::string& mainline) {
+    constexpr uint32_t kHasRepositoryTree = 0x10000;
+    CMOXBranch* record = NewBranch(mainline, mainline);
+    record->m_flags |= kHasRepositoryTree;
+    return record;
+}
+
 // A removed branch keeps its record (marked for deletion) until it is
 // restored or destroyed; null when the mainline holds no such record.
 CMOXBranch* RemovedBranch(const std::string& mainline, const std::string& branch, const std::string& user) {
@@ -139,7 +148,7 @@ std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest
     response->PrepareFor(request);
     response->m_branches.reset(new CMOXBranchList());
     response->m_branches->SetMainlineUUID(DevStr(model.MainlineId(mainline)));
-    response->m_branches->AddMOXBranchToList(NewBranch(mainline, mainline));
+    response->m_branches->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
                              *response->m_branches);
     response->m_timestamp.SetWithCurrentDateTime();
@@ -245,7 +254,7 @@ std::unique_ptr<CMOXCustomFieldValueList> DevCustomFieldValuesOf(const std::stri
 
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user) {
     std::unique_ptr<CMOXBranchList> list(new CMOXBranchList());
-    list->AddMOXBranchToList(NewBranch(mainline, mainline));
+    list->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, user, false, false, *list);
     return list;
 }

@@ -140,9 +140,10 @@ CMOXFileListObj* RepositoryRow(const DevRepo& repo) {
 }
 
 // The repositories below the asked one, nested as in the model, in one pass
-// over the sorted repositories. Whole levels are sent while their nodes stay
-// within the request's number (any number below 1: no limit); the children
-// of every expanded repository are sent too. A row whose repository has
+// over the sorted repositories. The asked repository's children are always
+// sent, further whole levels while their nodes stay within the request's
+// number (any number below 1: no limit), and the children of every expanded
+// repository. A row whose repository has
 // sub-repositories carries the has-sub-repositories flag, so a repository
 // whose children were left out shows as not loaded.
 std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQRequest& request) {
@@ -182,7 +183,7 @@ std::unique_ptr<CZQRequestResponse> RepositoryTreeReply(DevConnection& c, CZQReq
     int deepest = 0;
     size_t sent = 0;
     for (const auto& [level, count] : perLevel) {
-        if (ask->m_number > 0 && sent + count > static_cast<size_t>(ask->m_number)) break;
+        if (level > 1 && ask->m_number > 0 && sent + count > static_cast<size_t>(ask->m_number)) break;
         sent += count;
         deepest = level;
     }
