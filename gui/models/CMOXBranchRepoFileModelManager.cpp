@@ -1,16 +1,56 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 
+#include <algorithm>
 #include <type_traits>
 
-#include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/models/CMOXBranchTreeModel.h"
+#include <QSortFilterProxyModel>
+#include <QThreadPool>
+
+#include "comms/CMOXAsyncQueries.h"
+#include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXRepoTreeModel.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
+
+// Set by the server on a mainline's own record whose repository tree may be
+// fetched.
+constexpr uint32_t kFlagMainlineTree = 0x10000;
+constexpr uint32_t kTreeNumber = 500;
+
+// Adds path and each of its ancestors (cut at the last "/" or "\\", trailing
+// separators trimmed) that list does not hold yet.
+void AddWithAncestors(CZQStringList& list, const CZQString& path) {
+    QString text = ToQString(path);
+    while (!text.isEmpty()) {
+        const CZQString here = CZQStringFromQString(text);
+        if (!list.IsStringInList(here, false)) list.AddStringToList(here);
+        const int cut = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+        if (cut < 0) break;
+        QString up = text.left(cut);
+        while (up.endsWith(QLatin1Char('/')) || up.endsWith(QLatin1Char('\\'))) up.chop(1);
+        if (up == text) break;
+        text = up;
+    }
+}
+
+template <typename T>
+T* ItemAt(const QModelIndex& index) {
+    return index.isValid() ? static_cast<T*>(index.data(Qt::UserRole).value<void*>()) : nullptr;
+}
+
+bool IsServerGone(CmdStatus status) { return status == 9 || status == 10 || status == 196; }
 
 void DeleteFileObjs(CMOXBranchFileObjHash* objs) {
     if (!objs) return;
@@ -37,19 +77,23 @@ typename std::remove_pointer_t<typename Store::mapped_type>::mapped_type TakeBra
 }  // namespace
 
 CMOXBranchModelDestroyTask::CMOXBranchModelDestroyTask(CMOXBranchFileObjHash* fileObjs,
-                                                       CMOXBranchFileStatusHash* fileStatus)
-    : m_fileObjs(fileObjs), m_fileStatus(fileStatus) {
+                                                       CMOXBranchFileStatusHash* fileStatus,
+                                                       CMOXRepoTreeTopmostModelItem* tree)
+    : m_fileObjs(fileObjs), m_fileStatus(fileStatus), m_tree(tree) {
     setAutoDelete(true);
 }
 
-CMOXBranchModelDestroyTask::~CMOXBranchModelDestroyTask() {
-    DestroyBranchFileObjData();
-    DestroyBranchFileStatusData();
-}
+CMOXBranchModelDestroyTask::~CMOXBranchModelDestroyTask() { run(); }
 
 void CMOXBranchModelDestroyTask::run() {
     DestroyBranchFileObjData();
     DestroyBranchFileStatusData();
+    DestroyRepoTreeModelItem();
+}
+
+void CMOXBranchModelDestroyTask::DestroyRepoTreeModelItem() {
+    delete m_tree;
+    m_tree = nullptr;
 }
 
 void CMOXBranchModelDestroyTask::DestroyBranchFileObjData() {
@@ -70,8 +114,12 @@ CMOXBranchRepoFileModelManager::CMOXBranchRepoFileModelManager(CMOXClientDoc* do
 }
 
 CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() {
+    m_queuedWorker.reset();
     delete m_branchTreeModel;
+    m_branchItemInUpdate = nullptr;
+    m_repoItemInUpdate = nullptr;
     DestroyAllFileDataStores();
+    ClearExpandedRepoPaths();
 }
 
 void CMOXBranchRepoFileModelManager::InitializeStructure() {
@@ -227,12 +275,442 @@ void CMOXBranchRepoFileModelManager::UpdateBranchModel(CMOXRequestBundledRequest
 
 void CMOXBranchRepoFileModelManager::ReportServerFailure(CmdStatus status) {
     if (status != 9 && status != 10 && status != 196) return;
+    const bool wasHeld = m_disconnectStatus != 0;
     m_disconnectStatus = status;
-    emit signalServerDisconnect(status);
+    if (!wasHeld) emit signalServerDisconnect(status);
 }
 
 void CMOXBranchRepoFileModelManager::ReportServerReachable() {
     if (!m_disconnectStatus) return;
     m_disconnectStatus = 0;
     emit signalServerReconnect();
+}
+
+// ---------------------------------------------------------------- view controllers
+
+void CMOXBranchRepoFileModelManager::RegisterViewController(CMOXCommonBranchRepoFileViewController* controller) {
+    const quintptr key = reinterpret_cast<quintptr>(controller);
+    if (!controller || m_controllers.contains(key)) return;
+    m_controllers.insert(key, controller);
+    if (controller->GetBranchTreeView()) {
+        auto* proxy = new CMOXBranchTreeSortFilterModel;
+        proxy->setSourceModel(m_branchTreeModel);
+        controller->SetBranchData(proxy, QModelIndex());
+    }
+    if (controller->GetRepoTreeView()) {
+        auto* model = new CMOXRepoTreeModel(controller);
+        auto* proxy = new QSortFilterProxyModel;
+        proxy->setSourceModel(model);
+        controller->SetRepoData(model, proxy, QModelIndex());
+    }
+}
+
+bool CMOXBranchRepoFileModelManager::IsViewControllerRegistered(
+    const CMOXCommonBranchRepoFileViewController* controller) const {
+    return controller && m_controllers.contains(reinterpret_cast<quintptr>(controller));
+}
+
+void CMOXBranchRepoFileModelManager::UnregisterViewController(CMOXCommonBranchRepoFileViewController* controller) {
+    if (!controller || !m_controllers.remove(reinterpret_cast<quintptr>(controller))) return;
+    m_controllersInBranchUpdate.removeAll(controller);
+    m_controllersInRepoUpdate.removeAll(controller);
+    std::unique_ptr<CMOXBranch> shown(controller->GetCachedSelectedBranch());
+    CMOXBranchTreeModelItem* item = FindBranchModelItemForBranch(shown.get());
+    if (!item || !item->GetBranch()) return;
+    for (CMOXCommonBranchRepoFileViewController* other : m_controllers)
+        if (other->GetSelectedBranchModelItem() == item) return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool) return;
+    const QString mainline = ToQString(item->GetMainlineUUID());
+    const uint32_t branchID = item->GetBranch()->GetDBRecordID();
+    CMOXRepoTreeTopmostModelItem* tree = item->GetTopmostRepoTreeModelItem();
+    item->SetTopmostRepoTreeModelItem(nullptr);
+    pool->start(new CMOXBranchModelDestroyTask(TakeBranchFileObjDataStore(mainline, branchID),
+                                               TakeBranchFileStatusDataStore(mainline, branchID), tree));
+}
+
+void CMOXBranchRepoFileModelManager::UpdateBranchTreeViewports() {
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) controller->UpdateBranchTreeViewports();
+}
+
+void CMOXBranchRepoFileModelManager::FailControllers(const ControllerList& list, CmdStatus status) {
+    for (CMOXCommonBranchRepoFileViewController* controller : list)
+        if (IsViewControllerRegistered(controller)) controller->SetUpdateFailedStatus(status);
+    ReportServerFailure(status);
+}
+
+CMOXQueuedQueriesAsyncCommsWorker* CMOXBranchRepoFileModelManager::QueuedWorker() {
+    if (!m_queuedWorker && m_document && m_document->AsyncCommsManager()) {
+        m_queuedWorker = std::make_unique<CMOXQueuedQueriesAsyncCommsWorker>(*m_document->AsyncCommsManager());
+        m_queuedWorker->SetResultHandler([this](CMOXAbstractAsyncCommsQuery* query) { slotCommsThreadResult(query); });
+    }
+    return m_queuedWorker.get();
+}
+
+bool CMOXBranchRepoFileModelManager::IsRepoCloaked(const CZQString&, const CZQString&, bool*) const { return false; }
+
+// ---------------------------------------------------------------- branch lists
+
+CmdStatus CMOXBranchRepoFileModelManager::GetBranchListForMainline(const CZQString& mainline, CMOXBranchList*& list,
+                                                                   CVRDateTime* time) {
+    list = nullptr;
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (!comms || !time) return 255;
+    return comms->GetBranchList(mainline, list, time);
+}
+
+void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
+    if (!m_branchTreeModel) return;
+    m_branchItemInUpdate = nullptr;
+    BeginUpdateBranchTreeModel();
+    CZQStringList* names = nullptr;
+    CVRDateTimeList* times = nullptr;
+    CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
+    CmdStatus status = cache ? cache->GetBaseRepositoryList(true, names, times) : CmdStatus(255);
+    std::unique_ptr<CZQStringList> ownedNames(names);
+    std::unique_ptr<CVRDateTimeList> ownedTimes(times);
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (status == 0 && names && times && comms) {
+        m_branchTreeModel->RemoveDeletedMainlinesFromCache(names);
+        CMOXRequestBundledRequests bundle;
+        BuildBranchBundledRequest(names, times, &bundle);
+        CMOXRequestBundledRequestsResp* reply = nullptr;
+        if (bundle.GetRequestCount() > 0) status = comms->ProcessBundledRequestWithResponse(&bundle, reply);
+        std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
+        UpdateBranchModel(reply);
+    }
+    // A failed exchange leaves the old lists in place: every view concerned
+    // is told so instead of being restored as current.
+    if (status != 0) FailControllers(m_controllersInBranchUpdate, status);
+    EndUpdateBranchTreeModel();
+}
+
+void CMOXBranchRepoFileModelManager::RefreshMainline(const CZQString& mainline) {
+    if (!m_branchTreeModel) return;
+    CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(mainline);
+    if (!row) row = m_branchTreeModel->AddNewMainlineToCache(mainline);
+    if (!row) return;
+    CMOXBranchList* list = nullptr;
+    CVRDateTime time;
+    const CmdStatus status = GetBranchListForMainline(mainline, list, &time);
+    std::unique_ptr<CMOXBranchList> owned(list);
+    if (status != 0 || !list) {
+        ReportServerFailure(status);
+        return;
+    }
+    m_branchItemInUpdate = row;
+    BeginUpdateBranchTreeModel();
+    CMOXBranchTreeModel::MainlineUpdates updates;
+    m_branchTreeModel->RefreshMainlineModelItem(row, list, &time, &updates);
+    m_branchTreeModel->ProcessModelUpdates(&updates);
+    m_branchTreeModel->EmitModelDataChanged();
+    EndUpdateBranchTreeModel();
+    m_branchItemInUpdate = nullptr;
+    ReportServerReachable();
+}
+
+void CMOXBranchRepoFileModelManager::BeginUpdateBranchTreeModel() {
+    ClearExpandedRepoPaths();
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
+        if (m_branchItemInUpdate && !controller->IsBranchModelItemInCurrentHierarchy(m_branchItemInUpdate)) continue;
+        m_controllersInBranchUpdate.append(controller);
+        controller->BeginUpdate();
+        emit controller->signalResetViewsAndRemoveErrors();
+        controller->SaveBranchViewState();
+        controller->SaveRepoViewState();
+        controller->SaveFileViewState();
+        PreserveExpandedRepoListForController(controller);
+        controller->slotClearBranchSavedModelItems();
+        controller->slotClearRepoSavedModelItems();
+        controller->slotClearFileListSavedModelItems();
+    }
+    DestroyFileDataStoreForBranchModelItem(m_branchItemInUpdate);
+}
+
+void CMOXBranchRepoFileModelManager::EndUpdateBranchTreeModel() {
+    ProcessExpandedRepoPaths();
+    while (!m_controllersInBranchUpdate.isEmpty()) {
+        CMOXCommonBranchRepoFileViewController* controller = m_controllersInBranchUpdate.takeLast();
+        if (!IsViewControllerRegistered(controller)) continue;
+        controller->UpdateRootBranchForBranchTreeModel(m_branchTreeModel);
+        controller->RestoreBranchViewState();
+        FinishControllerUpdate(controller, nullptr);
+    }
+}
+
+void CMOXBranchRepoFileModelManager::FinishControllerUpdate(CMOXCommonBranchRepoFileViewController* controller,
+                                                            CMOXBranchTreeModelItem* branchItem) {
+    controller->UpdateRootRepoForRepoTreeModel(branchItem);
+    controller->RestoreRepoViewState();
+    if (const CmdStatus failed = controller->GetUpdateFailedStatus()) {
+        emit controller->signalErrorDuringUpdate(failed);
+    } else {
+        controller->UpdateRootFileListModel();
+        controller->RestoreFileViewState();
+    }
+    controller->EndUpdate();
+}
+
+void CMOXBranchRepoFileModelManager::RefreshBranchesRepositories(const CZQString& mainline, const CZQString& branch) {
+    if (!m_branchTreeModel) return;
+    auto* item = ItemAt<CMOXBranchTreeModelItem>(m_branchTreeModel->FindIndexForBranch(branch, mainline));
+    if (item) FetchRepositoryForBranch(item, false);
+}
+
+CMOXBranchTreeModelItem* CMOXBranchRepoFileModelManager::ProcessBranchSelectionChangeForModelIndex(
+    const QModelIndex& index, bool forceSynchronous) {
+    if (!m_branchTreeModel) return nullptr;
+    auto* item = ItemAt<CMOXBranchTreeModelItem>(index);
+    if (!item) return nullptr;
+    const CMOXRepoTreeTopmostModelItem* tree = item->GetTopmostRepoTreeModelItem();
+    if (tree && !tree->IsCacheOutdated(tree->GetLastUpdate(), true)) return item;
+    FetchRepositoryForBranch(item, forceSynchronous);
+    return item;
+}
+
+void CMOXBranchRepoFileModelManager::SetBranchIsLoading(CMOXBranchTreeModelItem* item, bool loading) {
+    if (!m_branchTreeModel) return;
+    m_branchTreeModel->SetBranchIsLoading(item, loading);
+    UpdateBranchTreeViewports();
+}
+
+// ---------------------------------------------------------------- repository trees
+
+void CMOXBranchRepoFileModelManager::FetchRepositoryForBranch(CMOXBranchTreeModelItem* item, bool forceSynchronous) {
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (!m_branchTreeModel || !comms || !item || !item->GetBranch()) return;
+    m_branchItemInUpdate = item;
+    BeginUpdateRepoTreeModel();
+    auto list = std::make_unique<CZQStringList>();
+    for (const CZQStringList* paths : m_expandedRepoPaths)
+        for (uint32_t at = 1; at <= paths->GetCount(); ++at) AddWithAncestors(*list, *paths->GetStringAt(at));
+    list->SortAscending();
+    CMOXBranch& branch = *item->GetBranch();
+    const CZQString path = branch.m_rootRepositoryPath.IsEmpty() ? branch.m_name : branch.m_rootRepositoryPath;
+    constexpr uint32_t kNoTree = CMOXBranch::kFlagInactive | CMOXBranch::kFlagCacheLoadError | CMOXBranch::kFlagLoadError;
+    if ((branch.m_flags & kNoTree) || (item->IsMainlineItem() && !(branch.m_flags & kFlagMainlineTree))) {
+        CMOXRepoTreeTopmostModelItem* old = item->GetTopmostRepoTreeModelItem();
+        item->SetTopmostRepoTreeModelItem(nullptr);
+        m_branchTreeModel->DestroyRepoTreeModelItem(old);
+        EndUpdateRepoTreeModel(false);
+    } else if (forceSynchronous || m_forceSynchronousFetch || !QueuedWorker()) {
+        GetRepoTreeSynchronous(item, path, true, false, kTreeNumber, true, list.get());
+        EndUpdateRepoTreeModel(false);
+    } else if (!(branch.m_flags & CMOXBranch::kFlagLoading)) {
+        QueuedWorker()->AddQuery(new CMOXCommsThreadQuery_GetRepoTree(branch.Clone(), path, true, false, kTreeNumber,
+                                                                      true, list.release()));
+        branch.m_flags |= CMOXBranch::kFlagLoading;
+        EndUpdateRepoTreeModel(true);
+        SetBranchIsLoading(item, true);
+    } else {
+        EndUpdateRepoTreeModel(true);
+    }
+    m_branchItemInUpdate = nullptr;
+}
+
+void CMOXBranchRepoFileModelManager::GetRepoTreeSynchronous(CMOXBranchTreeModelItem* item, const CZQString& path,
+                                                            bool flagA, bool flagB, int32_t number, bool flagC,
+                                                            CZQStringList* expanded) {
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (!comms || !item || !item->GetBranch()) return;
+    CMOXRepositoryTreeObj* tree = nullptr;
+    CVRDateTime time;
+    const CmdStatus status =
+        comms->GetRepositoryTree(item->GetBranch()->m_name, path, flagA, flagB, number, flagC, expanded, tree, time);
+    HandleUpdateRepoTree(item, status, tree, time);
+}
+
+void CMOXBranchRepoFileModelManager::HandleUpdateRepoTree(CMOXBranchTreeModelItem* item, CmdStatus status,
+                                                          CMOXRepositoryTreeObj* tree, const CVRDateTime& time) {
+    std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
+    if (!item) return;
+    m_branchItemInUpdate = item;
+    BeginUpdateRepoTreeModel();
+    if (status == 0 && owned && m_branchTreeModel) {
+        m_branchTreeModel->BuildRepositoryTreeModelForBranch(item, owned.release(), time);
+        ReportServerReachable();
+    } else if (IsServerGone(status)) {
+        ReportServerFailure(status);
+    } else if (status == 71 && m_branchTreeModel) {
+        CMOXRepoTreeTopmostModelItem* old = item->GetTopmostRepoTreeModelItem();
+        item->SetTopmostRepoTreeModelItem(nullptr);
+        m_branchTreeModel->DestroyRepoTreeModelItem(old);
+    }
+    EndUpdateRepoTreeModel(false);
+    SetBranchIsLoading(item, false);
+    m_branchItemInUpdate = nullptr;
+}
+
+void CMOXBranchRepoFileModelManager::slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* query) {
+    std::unique_ptr<CMOXAbstractAsyncCommsQuery> owned(query);
+    auto* treeQuery = dynamic_cast<CMOXCommsThreadQuery_GetRepoTree*>(query);
+    if (!treeQuery) return;
+    std::unique_ptr<CMOXBranch> branch(treeQuery->TakeMOXBranch());
+    if (!m_branchTreeModel) return;
+    CMOXBranchTreeModelItem* item = m_branchTreeModel->FindModelItemForBranch(branch.get());
+    if (!item) return;
+    const CmdStatus status = treeQuery->GetStatus();
+    HandleUpdateRepoTree(item, status, treeQuery->TakeRepositoryTree(), treeQuery->GetTreeTime());
+    const QList<CMOXCommonBranchRepoFileViewController*> controllers = m_controllers.values();
+    for (CMOXCommonBranchRepoFileViewController* controller : controllers) {
+        if (!IsViewControllerRegistered(controller) || controller->GetBranchModelItemAssociatedWithController() != item)
+            continue;
+        controller->UpdateCachedSelectedBranch();
+        if (status != 0) {
+            controller->SetUpdateFailedStatus(status);
+            emit controller->signalErrorDuringUpdate(status);
+            continue;
+        }
+        if (controller->GetUpdateFailedStatus() != 0)
+            controller->ChangeRepoForBranchModelItem(item);
+        else if (!controller->GetCurrentFileList())
+            controller->SoftRefreshSelectedRepository();
+        emit controller->signalBranchSelectionChanged();
+    }
+}
+
+void CMOXBranchRepoFileModelManager::BeginUpdateRepoTreeModel() {
+    ClearExpandedRepoPaths();
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
+        if (controller->GetBranchModelItemAssociatedWithController() != m_branchItemInUpdate ||
+            !controller->IsRepoModelItemInCurrentHierarchy(m_repoItemInUpdate))
+            continue;
+        m_controllersInRepoUpdate.append(controller);
+        controller->BeginUpdate();
+        emit controller->signalResetViewsAndRemoveErrors();
+        controller->SaveRepoViewState();
+        controller->SaveFileViewState();
+        PreserveExpandedRepoListForController(controller);
+        controller->slotClearRepoSavedModelItems();
+        controller->slotClearFileListSavedModelItems();
+    }
+}
+
+void CMOXBranchRepoFileModelManager::EndUpdateRepoTreeModel(bool skipRefetch) {
+    if (!skipRefetch) ProcessExpandedRepoPaths();
+    while (!m_controllersInRepoUpdate.isEmpty()) {
+        CMOXCommonBranchRepoFileViewController* controller = m_controllersInRepoUpdate.takeLast();
+        if (!IsViewControllerRegistered(controller)) continue;
+        FinishControllerUpdate(controller, m_branchItemInUpdate);
+    }
+}
+
+void CMOXBranchRepoFileModelManager::PreserveExpandedRepoListForController(
+    CMOXCommonBranchRepoFileViewController* controller) {
+    if (!controller) return;
+    std::unique_ptr<CMOXBranch> branch(controller->GetActiveBranch());
+    CZQStringList* paths = nullptr;
+    controller->GetExpandedRepoPaths(paths, true);
+    std::unique_ptr<CZQStringList> owned(paths);
+    // A view that shows no repository asks for no tree.
+    if (!branch || !owned || owned->GetCount() == 0) return;
+    const CZQString root = branch->m_rootRepositoryPath.IsEmpty() ? branch->GetMainlineName() : branch->m_rootRepositoryPath;
+    const QString key = ToQString(branch->m_name) + QStringLiteral("::") + ToQString(root);
+    CZQStringList*& stored = m_expandedRepoPaths[key];
+    if (!stored) stored = new CZQStringList;
+    for (uint32_t at = 1; at <= owned->GetCount(); ++at) AddWithAncestors(*stored, *owned->GetStringAt(at));
+    stored->SortAscending();
+}
+
+void CMOXBranchRepoFileModelManager::ClearExpandedRepoPaths() {
+    for (CZQStringList* list : m_expandedRepoPaths) delete list;
+    m_expandedRepoPaths.clear();
+}
+
+void CMOXBranchRepoFileModelManager::BuildRepoBundledRequest(const CZQString& branch, const CZQString& path,
+                                                             CZQStringList* expanded,
+                                                             CMOXRequestBundledRequests& bundle) const {
+    auto* request = new CMOXRequestGetRepositoryTree;
+    request->m_firstFlag = 1;
+    request->m_secondFlag = 0;
+    request->m_number = kTreeNumber;
+    request->m_thirdFlag = 1;
+    request->m_branch = branch;
+    request->m_repository = path;
+    request->AttachExpanded(expanded);
+    bundle.AddRequest(request);
+}
+
+void CMOXBranchRepoFileModelManager::ProcessExpandedRepoPaths() {
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (m_expandedRepoPaths.isEmpty() || !comms) return;
+    CMOXRequestBundledRequests bundle;
+    for (auto entry = m_expandedRepoPaths.cbegin(); entry != m_expandedRepoPaths.cend(); ++entry) {
+        const QStringList parts = entry.key().split(QStringLiteral("::"));
+        if (parts.size() == 2)
+            BuildRepoBundledRequest(CZQStringFromQString(parts.at(0)), CZQStringFromQString(parts.at(1)),
+                                    entry.value(), bundle);
+    }
+    if (bundle.GetRequestCount() == 0) return;
+    CMOXRequestBundledRequestsResp* reply = nullptr;
+    const CmdStatus status = comms->ProcessBundledRequestWithResponse(&bundle, reply);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
+    UpdateRepoModel(&bundle, reply);
+    // The views whose trees could not be fetched again are told so.
+    if (status != 0) {
+        FailControllers(m_controllersInBranchUpdate, status);
+        FailControllers(m_controllersInRepoUpdate, status);
+    } else {
+        ReportServerReachable();
+    }
+}
+
+void CMOXBranchRepoFileModelManager::UpdateRepoModel(CMOXRequestBundledRequests* bundle,
+                                                     CMOXRequestBundledRequestsResp* reply) {
+    if (m_branchTreeModel) m_branchTreeModel->UpdateRepoModel(bundle, reply);
+}
+
+void CMOXBranchRepoFileModelManager::FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index,
+                                                      CMOXRepoTreeModel* model, CZQStringList* list) {
+    std::unique_ptr<CZQStringList> paths(list);
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (!m_branchTreeModel || !comms || !item || !item->GetRepository()) return;
+    CMOXBranchTreeModelItem* branchItem = item->GetMyBranchModelItem();
+    if (!branchItem || !branchItem->GetBranch()) return;
+    m_branchItemInUpdate = branchItem;
+    m_repoItemInUpdate = item;
+    BeginUpdateRepoTreeModel();
+    if (!paths) paths = std::make_unique<CZQStringList>();
+    for (const CZQStringList* remembered : m_expandedRepoPaths) paths->AddStringListToList(*remembered);
+    CMOXRepositoryTreeObj* tree = nullptr;
+    CVRDateTime time;
+    const CmdStatus status = comms->GetRepositoryTree(branchItem->GetBranch()->m_name, item->GetRepository()->m_repositoryPath,
+                                                      false, false, kTreeNumber, true, paths.get(), tree, time);
+    std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
+    if (status == 0 && owned) {
+        // Rows are announced only to a model that still shows this tree
+        // (the begin step may have emptied the asking view's model).
+        const bool announce = model && model->GetRoot() == item->GetTopmostRepoModelItem() && index.model() == model;
+        m_branchTreeModel->BuildRepositorySubTreeModel(item, branchItem, announce ? model : nullptr, owned.get(), time,
+                                                       index);
+        ReportServerReachable();
+    } else {
+        ReportServerFailure(status);
+    }
+    ClearExpandedRepoPaths();
+    EndUpdateRepoTreeModel(false);
+    m_branchItemInUpdate = nullptr;
+    m_repoItemInUpdate = nullptr;
+}
+
+CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::FindRepoTreeModelItem(CMOXRepoTreeTopmostModelItem* topmost,
+                                                                             const CZQString& path) {
+    if (!topmost || path.IsEmpty()) return nullptr;
+    return FindRepoTreeModelItemRecursively(topmost, path);
+}
+
+CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::FindRepoTreeModelItemRecursively(CMOXRepoTreeModelItem* item,
+                                                                                       const CZQString& path) {
+    if (!item || !item->GetRepository()) return nullptr;
+    const CZQString& own = item->GetRepository()->m_repositoryPath;
+    if (!path.BeginsWith(own, !item->IsCaseSensitiveMainline())) return nullptr;
+    if (path.GetLength() == own.GetLength()) return item;
+    if (item->hasChildren() && item->childCount() == 0) {
+        CZQString below = own;
+        below.Append("/");
+        if (path.BeginsWith(below, false)) FetchRepoSubTree(item, QModelIndex(), nullptr, nullptr);
+    }
+    for (int row = 0; row < item->childCount(); ++row)
+        if (CMOXRepoTreeModelItem* found = FindRepoTreeModelItemRecursively(item->child(row), path)) return found;
+    return nullptr;
 }

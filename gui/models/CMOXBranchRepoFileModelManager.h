@@ -1,12 +1,24 @@
 // CMOXBranchRepoFileModelManager: the one owner, per server connection, of
 // what the branch, repository and file views share: the branch tree model
-// and two per-branch data stores (the file objects of every file list built and the
-// local file status of every file shown, keyed by mainline identifier,
-// branch record id and item record id) and the task that frees one branch's
-// detached data on the global thread pool.
+// with the repository trees hung under its branch items, two per-branch data
+// stores (the file objects of every file list built and the local file
+// status of every file shown, keyed by mainline identifier, branch record id
+// and item record id), the registry of the view controllers that show them,
+// and the task that frees one branch's detached data on the global thread
+// pool.
+//
+// Every change of shared items runs in an update bracket: the begin step
+// marks each concerned controller as updating, saves its views and drops its
+// pointers into the items; the end step fetches again what the views had
+// expanded (one combined request) and restores them. A selected branch's
+// repository tree is fetched on the queued query worker when the document
+// has an asynchronous query service, and applied here on the main thread.
+// Statuses 9, 10 and 196 raise signalServerDisconnect; the next success
+// signalServerReconnect.
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QMap>
 #include <QModelIndex>
@@ -15,13 +27,23 @@
 #include <QRunnable>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "gui/models/CMOXBranchTreeModel.h"
 
 typedef uint8_t CmdStatus;
 
+class CMOXAbstractAsyncCommsQuery;
 class CMOXBranch;
+class CMOXBranchList;
 class CMOXClientDoc;
+class CMOXCommonBranchRepoFileViewController;
+class CMOXQueuedQueriesAsyncCommsWorker;
+class CMOXRepoTreeModel;
+class CMOXRepoTreeModelItem;
+class CMOXRepoTreeTopmostModelItem;
+class CMOXRepositoryTreeObj;
+class CVRDateTime;
 class CMOXRequestBundledRequests;
 class CMOXRequestBundledRequestsResp;
 class CVRDateTimeList;
@@ -39,16 +61,19 @@ typedef QHash<uint32_t, int64_t> CMOXBranchFileStatusHash;
 class CMOXBranchModelDestroyTask : public QRunnable {
 public:
     // Each may be null; the task owns what it is given.
-    CMOXBranchModelDestroyTask(CMOXBranchFileObjHash* fileObjs, CMOXBranchFileStatusHash* fileStatus);
+    CMOXBranchModelDestroyTask(CMOXBranchFileObjHash* fileObjs, CMOXBranchFileStatusHash* fileStatus,
+                               CMOXRepoTreeTopmostModelItem* tree = nullptr);
     ~CMOXBranchModelDestroyTask() override;
 
     void run() override;
     void DestroyBranchFileObjData();
     void DestroyBranchFileStatusData();
+    void DestroyRepoTreeModelItem();
 
 private:
     CMOXBranchFileObjHash* m_fileObjs;
     CMOXBranchFileStatusHash* m_fileStatus;
+    CMOXRepoTreeTopmostModelItem* m_tree;
 };
 
 class CMOXBranchRepoFileModelManager : public QObject {
@@ -75,6 +100,63 @@ public:
     int GetBranchChildCount(const CMOXBranch* branch) const;
     CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
     CMOXBranchTreeMainlineModelItem* FindMainlineModelItemByName(const CZQString& name) const;
+
+    // ---- view controllers ----
+    // Hands a new controller its branch proxy and repository tree model and
+    // proxy; null or a second registration is ignored.
+    void RegisterViewController(CMOXCommonBranchRepoFileViewController* controller);
+    // Frees the branch data of the controller's branch on the thread pool
+    // when no other registered controller shows that branch.
+    void UnregisterViewController(CMOXCommonBranchRepoFileViewController* controller);
+    bool IsViewControllerRegistered(const CMOXCommonBranchRepoFileViewController* controller) const;
+    void UpdateBranchTreeViewports();
+
+    // ---- branch lists ----
+    // Reloads the branch lists of every changed mainline in one combined
+    // exchange inside an update bracket.
+    void RefreshAllBranches();
+    // Reloads one mainline's branch list (a row is added for an unknown one).
+    void RefreshMainline(const CZQString& mainline);
+    // 255 without document, comms object or time.
+    CmdStatus GetBranchListForMainline(const CZQString& mainline, CMOXBranchList*& list, CVRDateTime* time);
+    void BeginUpdateBranchTreeModel();
+    void EndUpdateBranchTreeModel();
+    // Fetches the branch's repository tree again.
+    void RefreshBranchesRepositories(const CZQString& mainline, const CZQString& branch);
+    // The branch item at a branch tree model index (null for an invalid
+    // one) once its repository tree is current or on its way.
+    CMOXBranchTreeModelItem* ProcessBranchSelectionChangeForModelIndex(const QModelIndex& index, bool forceSynchronous);
+    void SetBranchIsLoading(CMOXBranchTreeModelItem* item, bool loading);
+
+    // ---- repository trees ----
+    void FetchRepositoryForBranch(CMOXBranchTreeModelItem* item, bool forceSynchronous);
+    // expanded stays the caller's.
+    void GetRepoTreeSynchronous(CMOXBranchTreeModelItem* item, const CZQString& path, bool flagA, bool flagB,
+                                int32_t number, bool flagC, CZQStringList* expanded);
+    // Takes the tree.
+    void HandleUpdateRepoTree(CMOXBranchTreeModelItem* item, CmdStatus status, CMOXRepositoryTreeObj* tree,
+                              const CVRDateTime& time);
+    void BeginUpdateRepoTreeModel();
+    void EndUpdateRepoTreeModel(bool skipRefetch);
+    void PreserveExpandedRepoListForController(CMOXCommonBranchRepoFileViewController* controller);
+    void ClearExpandedRepoPaths();
+    void ProcessExpandedRepoPaths();
+    // The request refers to expanded without owning it.
+    void BuildRepoBundledRequest(const CZQString& branch, const CZQString& path, CZQStringList* expanded,
+                                 CMOXRequestBundledRequests& bundle) const;
+    void UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // The children of an unloaded repository; list (may be null) is freed.
+    void FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index, CMOXRepoTreeModel* model,
+                          CZQStringList* list);
+    // The item of path, loading unloaded sub-trees on the way down.
+    CMOXRepoTreeModelItem* FindRepoTreeModelItem(CMOXRepoTreeTopmostModelItem* topmost, const CZQString& path);
+    CMOXRepoTreeModelItem* FindRepoTreeModelItemRecursively(CMOXRepoTreeModelItem* item, const CZQString& path);
+    // The expanded paths remembered for "branch::repository" keys.
+    const QMap<QString, CZQStringList*>& GetExpandedRepoPathMap() const { return m_expandedRepoPaths; }
+    // While set, repository trees are fetched on the main thread.
+    void SetForceSynchronousFetch(bool force) { m_forceSynchronousFetch = force; }
+    // The document has no cloaked-repository check yet: nothing is cloaked.
+    bool IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* record = nullptr) const;
 
     // Adds one branch list request for each mainline (names and times pair
     // by position) whose row is missing, has another or no branch-list time,
@@ -122,7 +204,23 @@ signals:
     void signalServerReconnect();
     void signalServerDisconnect(CmdStatus status);
 
+public slots:
+    // A finished background query; the manager owns it from here.
+    void slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* query);
+
 private:
+    typedef QList<CMOXCommonBranchRepoFileViewController*> ControllerList;
+
+    // The worker, made on first need when the document has the service.
+    CMOXQueuedQueriesAsyncCommsWorker* QueuedWorker();
+    // Each controller of list (still registered) gets status as its update
+    // failure; 9, 10 and 196 also raise the disconnect signal.
+    void FailControllers(const ControllerList& list, CmdStatus status);
+    // The end of one controller's update: its repository tree from
+    // branchItem (null: its selected branch) restored, then its file view,
+    // or its failure announced.
+    void FinishControllerUpdate(CMOXCommonBranchRepoFileViewController* controller, CMOXBranchTreeModelItem* branchItem);
+
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileObjHash*>*> FileObjStore;
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileStatusHash*>*> FileStatusStore;
 
@@ -130,7 +228,15 @@ private:
 
     CMOXClientDoc* m_document;
     QPointer<CMOXBranchTreeModel> m_branchTreeModel;
+    std::unique_ptr<CMOXQueuedQueriesAsyncCommsWorker> m_queuedWorker;
     CmdStatus m_disconnectStatus = 0;
+    CMOXBranchTreeModelItem* m_branchItemInUpdate = nullptr;
+    CMOXRepoTreeModelItem* m_repoItemInUpdate = nullptr;
+    QMap<quintptr, CMOXCommonBranchRepoFileViewController*> m_controllers;
+    ControllerList m_controllersInBranchUpdate;
+    ControllerList m_controllersInRepoUpdate;
+    QMap<QString, CZQStringList*> m_expandedRepoPaths;
+    bool m_forceSynchronousFetch = false;
     FileObjStore m_fileObjStore;
     FileStatusStore m_fileStatusStore;
     QLocale m_numberLocale;

@@ -9,6 +9,10 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "records/CMOXFileListObj.h"
+#include <QThreadPool>
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
@@ -114,6 +118,7 @@ CMOXBranchTreeModelItem::CMOXBranchTreeModelItem(CMOXBranchTreeModelItem* parent
 
 CMOXBranchTreeModelItem::~CMOXBranchTreeModelItem() {
     delete m_branch;
+    delete m_topmostRepo;
     DeleteChildren();
 }
 
@@ -143,6 +148,9 @@ void CMOXBranchTreeModelItem::CopyFrom(CMOXBranchTreeModelItem* source) {
     delete m_branch;
     m_branch = source->m_branch;
     source->m_branch = nullptr;
+    delete m_topmostRepo;
+    m_topmostRepo = source->m_topmostRepo;
+    source->m_topmostRepo = nullptr;
     m_lastUpdate = source->m_lastUpdate;
     m_isMainline = source->m_isMainline;
 }
@@ -595,4 +603,72 @@ void CMOXBranchTreeModel::SetBranchIsLoading(CMOXBranchTreeModelItem* item, bool
         item->GetBranch()->m_flags |= CMOXBranch::kFlagLoading;
     else
         item->GetBranch()->m_flags &= ~CMOXBranch::kFlagLoading;
+}
+
+void CMOXBranchTreeModel::BuildRepositoryTreeModelForBranch(CMOXBranchTreeModelItem* item, CMOXRepositoryTreeObj* tree,
+                                                            const CVRDateTime& time) {
+    std::unique_ptr<CMOXRepositoryTreeObj> owned(tree);
+    if (!item || !tree) return;
+    auto* topmost = new CMOXRepoTreeTopmostModelItem(tree->TakeData(), item, m_manager);
+    topmost->BuildRecursiveRepoTree(tree, time, true);
+    topmost->SetLastUpdate(time, false);
+    CMOXRepoTreeTopmostModelItem* old = item->GetTopmostRepoTreeModelItem();
+    item->SetTopmostRepoTreeModelItem(topmost);
+    item->SetLastUpdate(time);
+    if (item->GetBranch()) item->GetBranch()->m_flags &= ~CMOXBranch::kFlagCacheLoadPending;
+    DestroyRepoTreeModelItem(old);
+}
+
+void CMOXBranchTreeModel::DestroyRepoTreeModelItem(CMOXRepoTreeTopmostModelItem* topmost) {
+    if (topmost) QThreadPool::globalInstance()->start(new CMOXBranchModelDestroyTask(nullptr, nullptr, topmost));
+}
+
+void CMOXBranchTreeModel::BuildRepositorySubTreeModel(CMOXRepoTreeModelItem* repoItem,
+                                                      CMOXBranchTreeModelItem* branchItem,
+                                                      CMOXRepoTreeModel* repoTreeModel, CMOXRepositoryTreeObj* tree,
+                                                      const CVRDateTime& time, const QModelIndex& parentIndex) {
+    if (!repoItem) return;
+    const int count = tree ? static_cast<int>(tree->GetChildCount()) : 0;
+    const bool announce = repoTreeModel && count > 0;
+    if (announce) repoTreeModel->BeginInsertRows(parentIndex, 0, count - 1);
+    repoItem->BuildRecursiveRepoTree(tree, time, true);
+    if (announce) repoTreeModel->EndInsertRows();
+    repoItem->SetLastUpdate(time, false);
+    if (branchItem) branchItem->SetLastUpdate(time);
+}
+
+void CMOXBranchTreeModel::UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply) {
+    if (!bundle || !reply || reply->GetResponseCount() == 0) return;
+    for (uint32_t at = 1; at <= bundle->GetRequestCount() && at <= reply->GetResponseCount(); ++at) {
+        auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(bundle->GetRequestAt(at));
+        auto* answer = dynamic_cast<CMOXRequestGetRepositoryTreeResp*>(reply->GetResponseAt(at));
+        if (!ask || !answer) continue;
+        std::unique_ptr<CMOXRepositoryTreeObj> tree(answer->m_tree.release());
+        if (!tree) continue;
+        std::unique_ptr<CMOXBranch> record(FindMOXBranchByName(ask->m_branch, ask->m_repository));
+        CMOXBranchTreeModelItem* item = record ? FindModelItemForBranch(record.get(), m_root) : nullptr;
+        if (item) BuildRepositoryTreeModelForBranch(item, tree.release(), answer->m_treeTimestamp);
+    }
+}
+
+void CMOXBranchTreeModel::ResetRepositoryTreeRecursive(CMOXBranchTreeModelItem* item, const CVRDateTime& time) {
+    if (!item) return;
+    for (int row = 0; row < item->childCount(); ++row) {
+        CMOXBranchTreeModelItem* below = item->child(row);
+        if (CMOXRepoTreeTopmostModelItem* topmost = below->GetTopmostRepoTreeModelItem())
+            topmost->SetLastUpdate(time, false);
+        ResetRepositoryTreeRecursive(below, time);
+    }
+}
+
+CMOXRepoTreeModelItem* CMOXBranchTreeModel::FindModelItemForRepo(const CZQString& branch,
+                                                                 const CZQString& repositoryPath) const {
+    if (!m_manager) return nullptr;
+    CZQString mainline;
+    GetRootFromRepoPath(repositoryPath, mainline);
+    auto* item = static_cast<CMOXBranchTreeModelItem*>(
+        FindIndexForBranch(branch, mainline).data(Qt::UserRole).value<void*>());
+    if (!item) return nullptr;
+    if (!item->GetTopmostRepoTreeModelItem()) m_manager->FetchRepositoryForBranch(item, false);
+    return m_manager->FindRepoTreeModelItem(item->GetTopmostRepoTreeModelItem(), repositoryPath);
 }

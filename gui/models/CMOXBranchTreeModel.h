@@ -19,6 +19,11 @@ class CMOXBranch;
 class CMOXBranchList;
 class CMOXBranchListList;
 class CMOXBranchRepoFileModelManager;
+class CMOXRepoTreeModel;
+class CMOXRepoTreeModelItem;
+class CMOXRepoTreeTopmostModelItem;
+class CMOXRepositoryTreeObj;
+class CMOXRequestBundledRequests;
 class CMOXRequestBundledRequestsResp;
 class CZQStringList;
 
@@ -47,9 +52,14 @@ public:
     bool IsMainlineItem() const { return m_isMainline; }
     const CVRDateTime& GetLastUpdate() const { return m_lastUpdate; }
     void SetLastUpdate(const CVRDateTime& time) { m_lastUpdate = time; }
+    // The branch's repository tree once fetched (owned); setting only
+    // replaces the pointer.
+    CMOXRepoTreeTopmostModelItem* GetTopmostRepoTreeModelItem() const { return m_topmostRepo; }
+    void SetTopmostRepoTreeModelItem(CMOXRepoTreeTopmostModelItem* topmost) { m_topmostRepo = topmost; }
 
-    // Deletes the own children, record and content, then takes source's
-    // parent, children, record and last update; source is left empty.
+    // Deletes the own children, record and repository tree, then takes
+    // source's parent, children, record, repository tree and last update;
+    // source is left empty.
     void CopyFrom(CMOXBranchTreeModelItem* source);
 
     QVariant data(int role) const;
@@ -77,6 +87,7 @@ private:
     CMOXBranchTreeModelItem* m_parent;
     QList<CMOXBranchTreeModelItem*> m_children;
     CMOXBranch* m_branch = nullptr;
+    CMOXRepoTreeTopmostModelItem* m_topmostRepo = nullptr;
     CVRDateTime m_lastUpdate;
 };
 
@@ -160,6 +171,25 @@ public:
     void RemoveDeletedMainlinesFromCache(const CZQStringList* names);
     CMOXBranchTreeMainlineModelItem* AddNewMainlineToCache(const CZQString& name);
     void SetBranchIsLoading(CMOXBranchTreeModelItem* item, bool loading);
+
+    // Repository trees. The model takes the fetched tree; a replaced or
+    // dropped tree is freed on the global thread pool.
+    void BuildRepositoryTreeModelForBranch(CMOXBranchTreeModelItem* item, CMOXRepositoryTreeObj* tree,
+                                           const CVRDateTime& time);
+    void DestroyRepoTreeModelItem(CMOXRepoTreeTopmostModelItem* topmost);
+    // The children of an unloaded repository; rows are announced to
+    // repoTreeModel when given. The tree stays the caller's.
+    void BuildRepositorySubTreeModel(CMOXRepoTreeModelItem* repoItem, CMOXBranchTreeModelItem* branchItem,
+                                     CMOXRepoTreeModel* repoTreeModel, CMOXRepositoryTreeObj* tree,
+                                     const CVRDateTime& time, const QModelIndex& parentIndex);
+    // The repository-tree replies of one bundle exchange, each hung on the
+    // branch its request named (freed when the branch is gone).
+    void UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // The last update of the repository tree of every branch below item.
+    void ResetRepositoryTreeRecursive(CMOXBranchTreeModelItem* item, const CVRDateTime& time);
+    // The repository item of path in branch, fetching the branch's tree
+    // first when it has none (null while a background fetch is running).
+    CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
 
     CMOXBranchTreeMainlineModelItem* GetRoot() const { return m_root; }
 

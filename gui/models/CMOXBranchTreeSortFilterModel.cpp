@@ -5,6 +5,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXShelf.h"
 
@@ -33,6 +34,10 @@ void CMOXBranchTreeSortFilterModel::SetFilterOptions(bool showHidden, bool hideS
     m_hideFrozen = hideFrozen;
     m_excludeMainline = excludeMainline;
     invalidateFilter();
+}
+
+const CMOXBranch* CMOXBranchTreeSortFilterModel::GetSelectedBranch() const {
+    return m_controller ? m_controller->PeekCachedSelectedBranch() : nullptr;
 }
 
 void CMOXBranchTreeSortFilterModel::sort(int column, Qt::SortOrder order) { QSortFilterProxyModel::sort(column, order); }

@@ -20,12 +20,16 @@ class CMOXBranch;
 class CMOXBranchTreeModelItem;
 class CMOXClientDoc;
 class CMOXShelfFileList;
+class CMOXCommonBranchRepoFileViewController;
 
 class CMOXBranchTreeSortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
     explicit CMOXBranchTreeSortFilterModel(QObject* parent = nullptr);
+
+    // The controller whose cached selected branch stays visible (not owned).
+    void SetViewController(CMOXCommonBranchRepoFileViewController* controller) { m_controller = controller; }
 
     void SetFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly, bool hideInactive,
                           bool hideFrozen, bool excludeMainline);
@@ -44,7 +48,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
     // The branch that stays visible whatever the options; null for none.
-    virtual const CMOXBranch* GetSelectedBranch() const { return nullptr; }
+    virtual const CMOXBranch* GetSelectedBranch() const;
 
 private:
     bool m_showHidden = false;
@@ -53,6 +57,7 @@ private:
     bool m_thisMainlineOnly = false;
     bool m_hideInactive = false;
     bool m_hideFrozen = false;
+    CMOXCommonBranchRepoFileViewController* m_controller = nullptr;
 };
 
 class CMOXBranchTreeSortFilterModel_UnshelveBranch : public CMOXBranchTreeSortFilterModel {

@@ -1,0 +1,554 @@
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+constexpr uint32_t kNoArchiveID = 0xFFFFFFFFu;
+
+template <typename T>
+T* PointerAt(const QModelIndex& index, int role) {
+    if (!index.isValid() || index.row() < 0 || !index.model()) return nullptr;
+    return static_cast<T*>(index.data(role).value<void*>());
+}
+
+// The mainline name of a full repository path: the text before its first "/".
+QString MainlineOfPath(const CZQString& path) {
+    const QString text = ToQString(path);
+    const int slash = text.indexOf(QLatin1Char('/'));
+    return slash < 0 ? text : text.left(slash);
+}
+
+}  // namespace
+
+CMOXCommonBranchRepoFileViewController::CMOXCommonBranchRepoFileViewController(
+    CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView, CMOXTreeView* repoTreeView,
+    QObject* parent)
+    : QObject(parent), m_manager(manager), m_branchTreeView(branchTreeView), m_repoTreeView(repoTreeView) {
+    if (m_manager) m_manager->RegisterViewController(this);
+}
+
+CMOXCommonBranchRepoFileViewController::~CMOXCommonBranchRepoFileViewController() {
+    m_savedExpandedBranches.clear();
+    for (CZQStringList* list : m_expandedRepoPaths) delete list;
+    m_expandedRepoPaths.clear();
+    m_savedSelectedRepo.reset();
+    m_savedTemplatedRepos.reset();
+    if (m_branchTreeView && m_branchTreeView->model() == m_branchProxy) m_branchTreeView->setModel(nullptr);
+    if (m_repoTreeView && m_repoTreeView->model() == m_repoProxy) m_repoTreeView->setModel(nullptr);
+    if (m_branchProxy) m_branchProxy->setSourceModel(nullptr);
+    delete m_branchProxy;
+    if (m_repoProxy) m_repoProxy->setSourceModel(nullptr);
+    delete m_repoProxy;
+    delete m_repoTreeModel;
+    if (m_manager) m_manager->UnregisterViewController(this);
+    m_cachedSelectedBranch.reset();
+    m_savedSelectedBranch.reset();
+}
+
+void CMOXCommonBranchRepoFileViewController::BeginUpdate() {
+    m_updating = true;
+    m_updateFailedStatus = 0;
+}
+
+// ---------------------------------------------------------------- models
+
+void CMOXCommonBranchRepoFileViewController::ConnectBranchSelection(bool on) {
+    if (!m_branchTreeView || !m_branchTreeView->selectionModel()) return;
+    if (on)
+        connect(m_branchTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &CMOXCommonBranchRepoFileViewController::BranchSelectionChanged, Qt::UniqueConnection);
+    else
+        disconnect(m_branchTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   &CMOXCommonBranchRepoFileViewController::BranchSelectionChanged);
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetBranchData(CMOXBranchTreeSortFilterModel* proxy,
+                                                           const QModelIndex& root) {
+    ConnectBranchSelection(false);
+    CMOXBranchTreeSortFilterModel* old = m_branchProxy;
+    m_branchProxy = proxy;
+    if (proxy) proxy->SetViewController(this);
+    bool shown = false;
+    if (m_branchTreeView) {
+        m_branchTreeView->setModel(proxy);
+        if (proxy) m_branchTreeView->setRootIndex(proxy->mapFromSource(root));
+        ConnectBranchSelection(true);
+        if (proxy) m_branchTreeView->header()->setSortIndicator(0, proxy->sortOrder());
+        shown = true;
+    }
+    delete old;
+    return shown;
+}
+
+void CMOXCommonBranchRepoFileViewController::ConnectRepoView(bool on) {
+    if (!m_repoTreeView) return;
+    QItemSelectionModel* selection = m_repoTreeView->selectionModel();
+    if (on) {
+        if (selection)
+            connect(selection, &QItemSelectionModel::selectionChanged, this,
+                    &CMOXCommonBranchRepoFileViewController::RepoSelectionChanged,
+                    Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+        connect(m_repoTreeView, &QTreeView::expanded, this, &CMOXCommonBranchRepoFileViewController::slotRepositoryExpanded,
+                Qt::UniqueConnection);
+        connect(m_repoTreeView, &QTreeView::collapsed, this,
+                &CMOXCommonBranchRepoFileViewController::slotRepositoryCollapsed, Qt::UniqueConnection);
+    } else {
+        if (selection) disconnect(selection, nullptr, this, nullptr);
+        disconnect(m_repoTreeView, &QTreeView::expanded, this, nullptr);
+        disconnect(m_repoTreeView, &QTreeView::collapsed, this, nullptr);
+    }
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetRepoData(CMOXRepoTreeModel* model, QSortFilterProxyModel* proxy,
+                                                         const QModelIndex& root) {
+    ConnectRepoView(false);
+    if (!m_repoTreeView) {
+        delete proxy;
+        delete model;
+        return false;
+    }
+    QSortFilterProxyModel* oldProxy = m_repoProxy;
+    CMOXRepoTreeModel* oldModel = m_repoTreeModel;
+    m_repoTreeModel = model;
+    m_repoProxy = proxy;
+    m_repoTreeView->setModel(proxy);
+    if (proxy) m_repoTreeView->setRootIndex(proxy->mapFromSource(root));
+    if (model) {
+        connect(model, &CMOXRepoTreeModel::signalDroppedData, this,
+                &CMOXCommonBranchRepoFileViewController::slotDroppedDataOnRepo);
+        connect(model, &CMOXRepoTreeModel::signalCheckChanged, this,
+                &CMOXCommonBranchRepoFileViewController::slotRepoCheckChanged);
+    }
+    ConnectRepoView(true);
+    delete oldProxy;
+    if (oldModel != model) delete oldModel;
+    return true;
+}
+
+void CMOXCommonBranchRepoFileViewController::UpdateRootBranchForBranchTreeModel(CMOXBranchTreeModel* model) {
+    if (m_branchProxy) m_branchProxy->setSourceModel(model);
+}
+
+// ---------------------------------------------------------------- branch queries
+
+QModelIndex CMOXCommonBranchRepoFileViewController::GetSelectedBranchProxyIndex() const {
+    if (!m_branchTreeView) return QModelIndex();
+    const QModelIndexList selected = m_branchTreeView->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
+QModelIndex CMOXCommonBranchRepoFileViewController::GetSelectedBranchSourceIndex() const {
+    const QModelIndex proxyIndex = GetSelectedBranchProxyIndex();
+    return m_branchProxy && proxyIndex.isValid() ? m_branchProxy->mapToSource(proxyIndex) : QModelIndex();
+}
+
+CMOXBranch* CMOXCommonBranchRepoFileViewController::GetSelectedBranch() const {
+    if (m_manager && m_branchProxy)
+        if (CMOXBranch* branch = m_manager->FindMOXBranchFromIndex(GetSelectedBranchSourceIndex())) return branch;
+    if (m_cachedSelectedBranch && !m_cachedSelectedBranch->m_name.IsEmpty()) return m_cachedSelectedBranch->Clone();
+    return nullptr;
+}
+
+CMOXBranch* CMOXCommonBranchRepoFileViewController::GetCachedSelectedBranch() const {
+    return m_cachedSelectedBranch ? m_cachedSelectedBranch->Clone() : new CMOXBranch;
+}
+
+CMOXBranchTreeModelItem* CMOXCommonBranchRepoFileViewController::GetSelectedBranchModelItem() const {
+    return PointerAt<CMOXBranchTreeModelItem>(GetSelectedBranchSourceIndex(), Qt::UserRole);
+}
+
+CMOXBranch* CMOXCommonBranchRepoFileViewController::GetActiveBranch() const {
+    if (m_branchProxy && m_branchTreeView) return GetSelectedBranch();
+    if (m_repoTreeView && m_selectedRepoItem && m_selectedRepoItem->GetMyMOXBranch())
+        return m_selectedRepoItem->GetMyMOXBranch()->Clone();
+    return nullptr;
+}
+
+CMOXBranchTreeModelItem* CMOXCommonBranchRepoFileViewController::GetBranchModelItemAssociatedWithController() const {
+    if (CMOXBranchTreeModelItem* item = GetSelectedBranchModelItem()) return item;
+    if (m_selectedRepoItem) return m_selectedRepoItem->GetMyBranchModelItem();
+    return nullptr;
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsBranchModelItemInCurrentHierarchy(
+    const CMOXBranchTreeModelItem* item) const {
+    if (!item) return false;
+    for (const CMOXBranchTreeModelItem* up = GetBranchModelItemAssociatedWithController(); up; up = up->GetParent())
+        if (up == item) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- branch commands
+
+QModelIndex CMOXCommonBranchRepoFileViewController::GetProxyIndexForMOXBranch(const CZQString& name,
+                                                                              const CZQString& mainline,
+                                                                              bool force) {
+    CZQString key = mainline;
+    if (key.IsEmpty()) {
+        key = name;
+    } else {
+        const int slash = ToQString(mainline).indexOf(QLatin1Char('/'));
+        if (slash > 0) GetRootFromRepoPath(mainline, key);
+    }
+    if (!m_branchTreeView || !m_branchProxy || !m_manager || !m_manager->GetBranchTreeModel()) return QModelIndex();
+    CVRChangeCursor wait(Qt::WaitCursor);
+    const QModelIndex source = m_manager->GetBranchTreeModel()->FindIndexForBranch(name, key);
+    QModelIndex proxyIndex = m_branchProxy->mapFromSource(source);
+    if (!proxyIndex.isValid() && source.isValid() && force) {
+        std::unique_ptr<CMOXBranch> branch(m_manager->FindMOXBranchFromIndex(source));
+        if (branch && !(branch->m_flags & CMOXBranch::kFlagRestricted)) {
+            m_cachedSelectedBranch = std::move(branch);
+            m_branchProxy->invalidate();
+            proxyIndex = m_branchProxy->mapFromSource(source);
+        }
+    }
+    return proxyIndex;
+}
+
+bool CMOXCommonBranchRepoFileViewController::SelectBranchProxyIndex(const QModelIndex& index, bool expand) {
+    if (!index.isValid() || !m_branchTreeView) return false;
+    m_branchTreeView->SelectItemAndEnsureVisible(index);
+    if (expand) m_branchTreeView->expand(index);
+    return true;
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranch(const CZQString& name, const CZQString& mainline,
+                                                               bool force, bool expand) {
+    return SelectBranchProxyIndex(GetProxyIndexForMOXBranch(name, mainline, force), expand);
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranch(const CMOXBranch* branch) {
+    if (!branch) return false;
+    return SetSelectedBranch(branch->m_name, branch->m_rootRepositoryPath, true, false);
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToMainlineOfBranch(const CMOXBranch* branch) {
+    if (!branch) return false;
+    CZQString mainline = branch->m_name;
+    if (branch->GetDBRecordID() != CMOXBranch::kMainlineRecordID) GetRootFromRepoPath(branch->m_rootRepositoryPath, mainline);
+    return SetSelectedBranch(mainline, mainline, true, false);
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToDefault() {
+    if (!m_branchTreeView || !m_branchProxy) return false;
+    const QModelIndex first = m_branchProxy->index(0, 0);
+    if (!m_branchProxy->mapToSource(first).isValid()) return false;
+    return SelectBranchProxyIndex(first, false);
+}
+
+void CMOXCommonBranchRepoFileViewController::SetCachedBranchSelection(CMOXBranch* branch) {
+    m_cachedSelectedBranch.reset(branch);
+}
+
+void CMOXCommonBranchRepoFileViewController::UpdateCachedSelectedBranch() {
+    const CMOXBranchTreeModelItem* item = GetSelectedBranchModelItem();
+    m_cachedSelectedBranch.reset(item && item->GetBranch() ? item->GetBranch()->Clone() : nullptr);
+}
+
+void CMOXCommonBranchRepoFileViewController::RefreshSelectedBranch() {
+    std::unique_ptr<CMOXBranch> branch(GetSelectedBranch());
+    if (!branch || !m_manager) return;
+    m_manager->RefreshBranchesRepositories(CMOXBranchTreeModelItem::GetMainlineOfRecord(*branch), branch->m_name);
+}
+
+void CMOXCommonBranchRepoFileViewController::SoftRefreshSelectedBranch() {
+    const QModelIndex selected = GetSelectedBranchProxyIndex();
+    BranchSelectionChanged(selected.isValid() ? QItemSelection(selected, selected) : QItemSelection(),
+                           QItemSelection());
+}
+
+void CMOXCommonBranchRepoFileViewController::UpdateBranchTreeViewports() {
+    if (m_branchTreeView) m_branchTreeView->viewport()->update();
+}
+
+void CMOXCommonBranchRepoFileViewController::BranchSelectionChanged(const QItemSelection& selected,
+                                                                    const QItemSelection&) {
+    UndoRecursiveSettingIfNeeded(true);
+    QModelIndex proxyIndex;
+    if (!selected.isEmpty() && m_manager) {
+        proxyIndex = selected.first().topLeft();
+        QModelIndex source = m_branchProxy ? m_branchProxy->mapToSource(proxyIndex) : proxyIndex;
+        if (CMOXBranch* branch = m_manager->FindMOXBranchFromIndex(source)) m_cachedSelectedBranch.reset(branch);
+        if (!m_updating && m_branchProxy && m_branchTreeView) {
+            CMOXBranchTreeModelItem* item = m_manager->ProcessBranchSelectionChangeForModelIndex(source, false);
+            ChangeRepoForBranchModelItem(item);
+        }
+        // The manager may have replaced the record.
+        source = m_branchProxy ? m_branchProxy->mapToSource(proxyIndex) : proxyIndex;
+        if (CMOXBranch* branch = m_manager->FindMOXBranchFromIndex(source)) m_cachedSelectedBranch.reset(branch);
+    }
+    emit signalBranchSelectionChanged();
+}
+
+// ---------------------------------------------------------------- repository queries
+
+CMOXRepoTreeModelItem* CMOXCommonBranchRepoFileViewController::RepoItemAt(const QModelIndex& proxyIndex) const {
+    return PointerAt<CMOXRepoTreeModelItem>(proxyIndex, Qt::UserRole);
+}
+
+CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetSelectedRepo() const {
+    if (!m_repoTreeView || !m_repoTreeView->selectionModel() || !m_repoProxy) return nullptr;
+    const QModelIndexList selected = m_repoTreeView->selectedIndexes();
+    if (selected.isEmpty()) return nullptr;
+    const CMOXFileListObj* repository = PointerAt<CMOXFileListObj>(selected.first(), Qt::UserRole + 1);
+    return repository ? repository->Clone() : nullptr;
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsRepoModelItemInCurrentHierarchy(const CMOXRepoTreeModelItem* item) const {
+    if (!item) return true;
+    return item == m_selectedRepoItem || (m_selectedRepoItem && m_selectedRepoItem->IsItemMyAncestorRepo(item));
+}
+
+void CMOXCommonBranchRepoFileViewController::GetExpandedRepoPaths(CZQStringList*& list, bool includeSelected) const {
+    if (!m_repoTreeView || !m_repoProxy) return;
+    if (!list) list = new CZQStringList;
+    if (includeSelected && m_selectedRepoItem && m_selectedRepoItem->GetRepository())
+        list->AddStringToList(m_selectedRepoItem->GetRepository()->m_repositoryPath);
+    for (QModelIndex row = m_repoProxy->index(0, 0); row.isValid(); row = m_repoTreeView->indexBelow(row)) {
+        if (!m_repoTreeView->isExpanded(row)) continue;
+        const CMOXFileListObj* repository = PointerAt<CMOXFileListObj>(row, Qt::UserRole + 1);
+        if (repository && !list->IsStringInList(repository->m_repositoryPath, false))
+            list->AddStringToList(repository->m_repositoryPath);
+    }
+}
+
+// ---------------------------------------------------------------- repository commands
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedRepo(const CZQString& path, bool expand, uint32_t archiveID) {
+    if (!m_repoTreeModel || !m_repoProxy || !m_repoTreeView || path.IsEmpty()) return false;
+    std::unique_ptr<CMOXBranch> active(GetActiveBranch());
+    if (active && (active->m_flags & CMOXBranch::kFlagLoading)) {
+        m_savedSelectedRepo = std::make_unique<CMOXFileListObj>();
+        m_savedSelectedRepo->m_repositoryPath = path;
+    }
+    QModelIndex found = m_repoTreeModel->FindModelIndexForProjectPath(path);
+    if (archiveID != kNoArchiveID) {
+        const CMOXRepoTreeModelItem* item = PointerAt<CMOXRepoTreeModelItem>(found, Qt::UserRole);
+        const bool otherID = item && item->GetRepository() && item->GetRepository()->m_archiveID != archiveID;
+        if (!found.isValid() || otherID) found = m_repoTreeModel->FindModelIndexForRepoArchiveID(archiveID);
+    }
+    if (!found.isValid()) return false;
+    CMOXRepoTreeModelItem* item = PointerAt<CMOXRepoTreeModelItem>(found, Qt::UserRole);
+    m_selectedRepoItem = item;
+    const QModelIndex proxyIndex = m_repoProxy->mapFromSource(found);
+    m_repoTreeView->SelectItemAndEnsureVisible(proxyIndex);
+    if (expand) {
+        const bool unloaded = item && item->childCount() == 0 && item->GetRepository();
+        if (!unloaded || item->hasChildren()) m_repoTreeView->expand(proxyIndex);
+    }
+    m_repoTreeView->viewport()->update();
+    return true;
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetDefaultRepoSelection() {
+    if (!m_repoTreeModel || !m_repoProxy || !m_repoTreeView) return false;
+    const QModelIndex first = m_repoProxy->index(0, 0);
+    if (!first.isValid()) {
+        emit signalRepoSelectionChanged();
+        return false;
+    }
+    m_repoTreeView->SelectItemAndEnsureVisible(first);
+    return true;
+}
+
+bool CMOXCommonBranchRepoFileViewController::ChangeRepoForBranchModelItem(CMOXBranchTreeModelItem* item) {
+    if (!m_repoTreeView || !m_repoTreeModel) return false;
+    m_selectedRepoItem = nullptr;
+    SaveRepoViewState();
+    m_repoTreeModel->RootRepositoryChanged(item ? item->GetTopmostRepoTreeModelItem() : nullptr);
+    RestoreRepoViewState();
+    m_repoTreeView->viewport()->update();
+    return item != nullptr;
+}
+
+void CMOXCommonBranchRepoFileViewController::UpdateRootRepoForRepoTreeModel(CMOXBranchTreeModelItem* item) {
+    if (!m_repoTreeModel) return;
+    if (!item) item = GetSelectedBranchModelItem();
+    m_repoTreeModel->RootRepositoryChanged(item ? item->GetTopmostRepoTreeModelItem() : nullptr);
+    if (m_repoTreeView) m_repoTreeView->viewport()->update();
+}
+
+void CMOXCommonBranchRepoFileViewController::SoftRefreshSelectedRepository() {
+    if (!m_repoTreeView) return;
+    const QModelIndexList selected = m_repoTreeView->selectedIndexes();
+    if (selected.isEmpty()) return;
+    RepoSelectionChanged(QItemSelection(selected.first(), selected.first()), QItemSelection());
+}
+
+void CMOXCommonBranchRepoFileViewController::FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index,
+                                                              CMOXRepoTreeModel* model) {
+    if (!m_updating && m_manager) m_manager->FetchRepoSubTree(item, index, model, nullptr);
+}
+
+void CMOXCommonBranchRepoFileViewController::RepoSelectionChanged(const QItemSelection& selected,
+                                                                  const QItemSelection&) {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    if (m_restoringSelection)
+        m_restoringSelection = false;
+    else
+        UndoRecursiveSettingIfNeeded(false);
+    m_selectedRepoItem = selected.isEmpty() ? nullptr : RepoItemAt(selected.first().topLeft());
+    emit signalRepoSelectionChanged();
+}
+
+void CMOXCommonBranchRepoFileViewController::slotRepositoryExpanded(const QModelIndex& index) {
+    CMOXRepoTreeModelItem* item = RepoItemAt(index);
+    if (item && item->hasChildren() && item->childCount() == 0 && !m_updating && m_manager && m_repoProxy)
+        m_manager->FetchRepoSubTree(item, m_repoProxy->mapToSource(index), m_repoTreeModel, nullptr);
+    if (m_repoTreeView) m_repoTreeView->ResizeHeader();
+}
+
+void CMOXCommonBranchRepoFileViewController::slotRepositoryCollapsed(const QModelIndex& index) {
+    const CMOXRepoTreeModelItem* item = RepoItemAt(index);
+    if (item && m_selectedRepoItem && m_selectedRepoItem->IsItemMyAncestorRepo(item) && m_repoTreeView) {
+        m_repoTreeView->SelectItemAndEnsureVisible(index);
+        m_repoTreeView->collapse(index);
+    }
+    if (m_repoTreeView) m_repoTreeView->ResizeHeader();
+}
+
+void CMOXCommonBranchRepoFileViewController::slotDroppedDataOnRepo(const QMimeData* data) {
+    emit signalDroppedDataOnRepo(data, m_selectedRepoItem ? m_selectedRepoItem->GetRepository() : nullptr);
+}
+
+void CMOXCommonBranchRepoFileViewController::slotUpdateRootRepoTree() {
+    if (!m_repoTreeModel) return;
+    if (!m_selectedRepoItem || !m_selectedRepoItem->GetRepository()) {
+        m_repoTreeModel->ResetModel();
+        return;
+    }
+    const CZQString path = m_selectedRepoItem->GetRepository()->m_repositoryPath;
+    m_selectedRepoItem = nullptr;
+    m_repoTreeModel->ResetModel();
+    m_restoringSelection = true;
+    SetSelectedRepo(path, false, kNoArchiveID);
+}
+
+// ---------------------------------------------------------------- view state
+
+void CMOXCommonBranchRepoFileViewController::SaveBranchViewState() {
+    if (!m_branchProxy || !m_branchTreeView) return;
+    m_branchTreeView->saveScrollPosition();
+    m_savedSelectedBranch.reset(GetSelectedBranch());
+    m_savedExpandedBranches.clear();
+    for (QModelIndex row = m_branchProxy->index(0, 0); row.isValid(); row = m_branchTreeView->indexBelow(row)) {
+        if (!m_branchTreeView->isExpanded(row)) continue;
+        CMOXBranch* branch = m_manager ? m_manager->FindMOXBranchFromIndex(m_branchProxy->mapToSource(row)) : nullptr;
+        if (branch) m_savedExpandedBranches.emplace_back(branch);
+    }
+    ConnectBranchSelection(false);
+}
+
+void CMOXCommonBranchRepoFileViewController::RestoreBranchViewState() {
+    if (!m_branchProxy || !m_manager) return;
+    m_branchProxy->invalidate();
+    ConnectBranchSelection(true);
+    if (m_savedSelectedBranch) {
+        const CMOXBranch* saved = m_savedSelectedBranch.get();
+        if (!SetSelectedBranch(saved) && !SetSelectedBranchToMainlineOfBranch(saved) && !SetSelectedBranchToDefault())
+            m_savedSelectedBranch.reset();
+    }
+    if (!m_branchTreeView) return;
+    for (QModelIndex row = m_branchProxy->index(0, 0); row.isValid() && !m_savedExpandedBranches.empty();
+         row = m_branchTreeView->indexBelow(row)) {
+        const CMOXBranch* branch = static_cast<const CMOXBranch*>(row.data(Qt::UserRole + 1).value<void*>());
+        if (!branch) continue;
+        for (auto saved = m_savedExpandedBranches.begin(); saved != m_savedExpandedBranches.end(); ++saved) {
+            const CMOXBranch& s = **saved;
+            if (s.GetDBRecordID() != branch->GetDBRecordID() || s.m_type != branch->m_type) continue;
+            const bool samePlace = s.m_rootRepositoryPath.IsEmpty() ? s.m_name == branch->m_name
+                                                                    : s.m_rootRepositoryPath == branch->m_rootRepositoryPath;
+            if (!samePlace) continue;
+            m_branchTreeView->expand(row);
+            m_savedExpandedBranches.erase(saved);
+            break;
+        }
+    }
+    m_branchTreeView->restoreScrollPosition();
+    m_branchTreeView->ResizeHeader();
+}
+
+void CMOXCommonBranchRepoFileViewController::SaveRepoViewState() {
+    if (!m_repoTreeView) return;
+    m_repoTreeView->saveScrollPosition();
+    if (m_selectedRepoItem && m_selectedRepoItem->GetRepository())
+        m_savedSelectedRepo.reset(m_selectedRepoItem->GetRepository()->Clone());
+    CZQStringList* expanded = nullptr;
+    GetExpandedRepoPaths(expanded, false);
+    std::unique_ptr<CZQStringList> owned(expanded);
+    if (owned && owned->GetCount() != 0) {
+        const QString mainline = MainlineOfPath(*owned->GetStringAt(1));
+        delete m_expandedRepoPaths.take(mainline);
+        m_expandedRepoPaths.insert(mainline, owned.release());
+    }
+    if (m_repoTreeModel && m_repoTreeModel->IsCheckboxEnabled()) {
+        m_savedTemplatedRepos = std::make_unique<CMOXBranchTemplate>();
+        m_repoTreeModel->GetTemplatedRepositories(m_savedTemplatedRepos.get());
+    } else {
+        m_savedTemplatedRepos.reset();
+    }
+}
+
+void CMOXCommonBranchRepoFileViewController::RestoreRepoViewState() {
+    if (!m_repoTreeModel || !m_repoProxy || !m_repoTreeView) return;
+    const bool quiet = m_updating;
+    if (quiet) ConnectRepoView(false);
+    if (m_savedTemplatedRepos) {
+        CMOXBranchTemplate current;
+        m_repoTreeModel->GetTemplatedRepositories(&current);
+        m_repoTreeModel->SetCachedTemplate(current.Clone());
+        m_repoTreeModel->SetTemplatedRepositories(m_savedTemplatedRepos.get(), false);
+        m_savedTemplatedRepos.reset();
+    }
+    if (const CMOXFileListObj* topmost = m_repoTreeModel->GetTopmostRepository()) {
+        if (const CZQStringList* paths = m_expandedRepoPaths.value(MainlineOfPath(topmost->m_repositoryPath))) {
+            for (uint32_t at = 1; at <= paths->GetCount(); ++at) {
+                const QModelIndex proxyIndex =
+                    m_repoProxy->mapFromSource(m_repoTreeModel->FindModelIndexForProjectPath(*paths->GetStringAt(at)));
+                if (proxyIndex.isValid()) m_repoTreeView->expand(proxyIndex);
+            }
+        }
+        bool selected = false;
+        if (m_savedSelectedRepo && !m_savedSelectedRepo->m_repositoryPath.IsEmpty()) {
+            m_restoringSelection = true;
+            selected = SetSelectedRepo(m_savedSelectedRepo->m_repositoryPath, false, kNoArchiveID);
+            if (!selected) m_restoringSelection = false;
+        }
+        if (!selected) SetDefaultRepoSelection();
+        m_repoTreeView->restoreScrollPosition();
+        m_repoTreeView->ResizeHeader();
+    }
+    if (quiet) {
+        ConnectRepoView(true);
+        emit signalRepoSelectionChanged();
+    }
+}
+
+void CMOXCommonBranchRepoFileViewController::slotClearBranchSavedModelItems() {
+    if (!m_branchProxy) return;
+    if (m_branchTreeView) m_branchTreeView->setCurrentIndex(QModelIndex());
+    m_cachedSelectedBranch.reset();
+    m_branchProxy->setSourceModel(nullptr);
+}
+
+void CMOXCommonBranchRepoFileViewController::slotClearRepoSavedModelItems() {
+    if (!m_repoTreeView || !m_repoTreeModel) return;
+    m_repoTreeModel->RootRepositoryChanged(nullptr);
+    m_selectedRepoItem = nullptr;
+}

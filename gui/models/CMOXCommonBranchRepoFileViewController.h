@@ -1,0 +1,171 @@
+// CMOXCommonBranchRepoFileViewController: keeps the branch and repository
+// panes of one browsing window in step over the connection's shared models.
+// It registers with the model manager, which hands it its own branch proxy,
+// repository tree model and repository proxy (the controller owns them);
+// turns a branch selection into the branch's repository tree and a
+// repository selection into the next pane's content; answers what is
+// selected; and saves and restores each pane's state around the manager's
+// rebuilds (branches matched by record id and type, repositories by full
+// path per mainline). Either pane may be absent; every operation checks
+// what it needs and otherwise does nothing.
+//
+// The manager alone writes the updating flag and the update-failed status:
+// while updating, the controller starts no sub-tree fetch and does not
+// follow branch selections into the repository tree.
+#pragma once
+
+#include <QMap>
+#include <QMimeData>
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+
+class CMOXBranch;
+class CMOXBranchRepoFileModelManager;
+class CMOXBranchTemplate;
+class CMOXBranchTreeModel;
+class CMOXBranchTreeModelItem;
+class CMOXBranchTreeSortFilterModel;
+class CMOXFileListObj;
+class CMOXRepoTreeModel;
+class CMOXRepoTreeModelItem;
+class CZQStringList;
+class QItemSelection;
+class QSortFilterProxyModel;
+
+typedef uint8_t CmdStatus;
+
+class CMOXCommonBranchRepoFileViewController : public QObject {
+    Q_OBJECT
+
+public:
+    // Views are not owned and may be null; registers with the manager.
+    CMOXCommonBranchRepoFileViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
+                                           CMOXTreeView* repoTreeView, QObject* parent = nullptr);
+    ~CMOXCommonBranchRepoFileViewController() override;
+
+    CMOXBranchRepoFileModelManager* GetModelManager() const { return m_manager; }
+    CMOXTreeView* GetBranchTreeView() const { return m_branchTreeView; }
+    CMOXTreeView* GetRepoTreeView() const { return m_repoTreeView; }
+    CMOXBranchTreeSortFilterModel* GetBranchProxy() const { return m_branchProxy; }
+    CMOXRepoTreeModel* GetRepoTreeModel() const { return m_repoTreeModel; }
+    QSortFilterProxyModel* GetRepoProxy() const { return m_repoProxy; }
+
+    // ---- the manager's side ----
+    bool IsUpdating() const { return m_updating; }
+    CmdStatus GetUpdateFailedStatus() const { return m_updateFailedStatus; }
+    // Marks the controller as updating and clears its failure in one step.
+    void BeginUpdate();
+    void EndUpdate() { m_updating = false; }
+    void SetUpdateFailedStatus(CmdStatus status) { m_updateFailedStatus = status; }
+    void UpdateRootBranchForBranchTreeModel(CMOXBranchTreeModel* model);
+
+    // ---- branch queries (returned records are copies the caller frees) ----
+    QModelIndex GetSelectedBranchProxyIndex() const;
+    QModelIndex GetSelectedBranchSourceIndex() const;
+    CMOXBranch* GetSelectedBranch() const;
+    // An empty branch when none is cached.
+    CMOXBranch* GetCachedSelectedBranch() const;
+    // The cached record itself, for the branch proxy's filter.
+    const CMOXBranch* PeekCachedSelectedBranch() const { return m_cachedSelectedBranch.get(); }
+    CMOXBranchTreeModelItem* GetSelectedBranchModelItem() const;
+    CMOXBranch* GetActiveBranch() const;
+    CMOXBranchTreeModelItem* GetBranchModelItemAssociatedWithController() const;
+    bool IsBranchModelItemInCurrentHierarchy(const CMOXBranchTreeModelItem* item) const;
+
+    // ---- branch commands ----
+    QModelIndex GetProxyIndexForMOXBranch(const CZQString& name, const CZQString& mainline, bool force);
+    bool SetSelectedBranch(const CZQString& name, const CZQString& mainline, bool force, bool expand);
+    bool SetSelectedBranch(const CMOXBranch* branch);
+    bool SetSelectedBranchToMainlineOfBranch(const CMOXBranch* branch);
+    bool SetSelectedBranchToDefault();
+    // Takes the branch.
+    void SetCachedBranchSelection(CMOXBranch* branch);
+    void UpdateCachedSelectedBranch();
+    void RefreshSelectedBranch();
+    void SoftRefreshSelectedBranch();
+    void UpdateBranchTreeViewports();
+
+    // ---- repository queries ----
+    // A copy of the selected row's repository, or null.
+    CMOXFileListObj* GetSelectedRepo() const;
+    CMOXRepoTreeModelItem* GetSelectedRepoModelItem() const { return m_selectedRepoItem; }
+    bool IsRepoModelItemInCurrentHierarchy(const CMOXRepoTreeModelItem* item) const;
+    // Appends the full paths of the expanded rows (the selected repository
+    // first when asked) to list, made when null.
+    void GetExpandedRepoPaths(CZQStringList*& list, bool includeSelected) const;
+
+    // ---- repository commands ----
+    bool SetSelectedRepo(const CZQString& path, bool expand, uint32_t archiveID);
+    bool SetDefaultRepoSelection();
+    bool ChangeRepoForBranchModelItem(CMOXBranchTreeModelItem* item);
+    void UpdateRootRepoForRepoTreeModel(CMOXBranchTreeModelItem* item);
+    void SoftRefreshSelectedRepository();
+    // Unless updating: the manager fetches the item's children.
+    void FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index, CMOXRepoTreeModel* model);
+
+    // ---- view state ----
+    void SaveBranchViewState();
+    void RestoreBranchViewState();
+    void SaveRepoViewState();
+    void RestoreRepoViewState();
+    // The file list pane's side; nothing while the controller has none.
+    void SaveFileViewState() {}
+    void RestoreFileViewState() {}
+    void UpdateRootFileListModel() {}
+    const void* GetCurrentFileList() const { return nullptr; }
+
+    virtual void UndoRecursiveSettingIfNeeded(bool) {}
+
+signals:
+    void signalBranchSelectionChanged();
+    void signalRepoSelectionChanged();
+    void signalDroppedDataOnRepo(const QMimeData* data, const CMOXFileListObj* repository);
+    void signalErrorDuringUpdate(CmdStatus status);
+    void signalResetViewsAndRemoveErrors();
+
+public slots:
+    // Take the models and proxies; the previous proxies are deleted.
+    bool SetBranchData(CMOXBranchTreeSortFilterModel* proxy, const QModelIndex& root);
+    bool SetRepoData(CMOXRepoTreeModel* model, QSortFilterProxyModel* proxy, const QModelIndex& root);
+    void slotClearBranchSavedModelItems();
+    void slotClearRepoSavedModelItems();
+    void slotClearFileListSavedModelItems() {}
+    void BranchSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void RepoSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void slotRepositoryExpanded(const QModelIndex& index);
+    void slotRepositoryCollapsed(const QModelIndex& index);
+    void slotRepoCheckChanged() { SoftRefreshSelectedRepository(); }
+    void slotDroppedDataOnRepo(const QMimeData* data);
+    void slotUpdateRootRepoTree();
+
+private:
+    void ConnectBranchSelection(bool on);
+    void ConnectRepoView(bool on);
+    bool SelectBranchProxyIndex(const QModelIndex& index, bool expand);
+    CMOXRepoTreeModelItem* RepoItemAt(const QModelIndex& proxyIndex) const;
+
+    CMOXBranchRepoFileModelManager* m_manager;
+    QPointer<CMOXTreeView> m_branchTreeView;
+    QPointer<CMOXTreeView> m_repoTreeView;
+    CMOXRepoTreeModel* m_repoTreeModel = nullptr;
+    CMOXBranchTreeSortFilterModel* m_branchProxy = nullptr;
+    QSortFilterProxyModel* m_repoProxy = nullptr;
+    std::vector<std::unique_ptr<CMOXBranch>> m_savedExpandedBranches;
+    std::unique_ptr<CMOXBranch> m_cachedSelectedBranch;
+    std::unique_ptr<CMOXBranch> m_savedSelectedBranch;
+    // Per mainline name, the expanded repository paths (lists owned).
+    QMap<QString, CZQStringList*> m_expandedRepoPaths;
+    CMOXRepoTreeModelItem* m_selectedRepoItem = nullptr;
+    std::unique_ptr<CMOXFileListObj> m_savedSelectedRepo;
+    bool m_restoringSelection = false;
+    std::unique_ptr<CMOXBranchTemplate> m_savedTemplatedRepos;
+    bool m_updating = false;
+    CmdStatus m_updateFailedStatus = 0;
+};
