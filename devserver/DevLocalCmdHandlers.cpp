@@ -97,6 +97,13 @@ void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
     if (ask && ask->m_callerFlag)
         for (const std::string& name : DevRepository::Instance().InactiveMainlines())
             names->AddStringToList(DevStr(name));
+    // Each mainline's branch-list time, as its branch lists are stamped.
+    CVRDateTimeList* times = response.NewDateTimeList();
+    for (uint32_t at = 1; at <= names->GetCount(); ++at) {
+        auto* now = new CVRDateTime();
+        now->SetWithCurrentDateTime();
+        times->AddDateTime(now);
+    }
     c.Reply(request, response);
 }
 

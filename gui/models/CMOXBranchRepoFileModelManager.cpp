@@ -366,7 +366,7 @@ void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
     CZQStringList* names = nullptr;
     CVRDateTimeList* times = nullptr;
     CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
-    CmdStatus status = cache ? cache->GetBaseRepositoryList(true, names, times) : CmdStatus(255);
+    CmdStatus status = cache ? cache->GetBaseRepositoryList(false, names, times) : CmdStatus(255);
     std::unique_ptr<CZQStringList> ownedNames(names);
     std::unique_ptr<CVRDateTimeList> ownedTimes(times);
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;

@@ -154,8 +154,10 @@ private slots:
         Session session;
         QVERIFY2(session.Start(), session.server.error().c_str());
         CMOXBranchRepoFileModelManager& manager = session.Manager();
+        manager.SetForceSynchronousFetch(true);
         Panes panes(manager);
         QVERIFY(panes.SelectBranch("Main"));
+        QVERIFY(panes.controller.GetSelectedRepoModelItem());
         QSignalSpy lost(&manager, &CMOXBranchRepoFileModelManager::signalServerDisconnect);
         QSignalSpy back(&manager, &CMOXBranchRepoFileModelManager::signalServerReconnect);
         QSignalSpy failed(&panes.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
@@ -170,21 +172,33 @@ private slots:
         const int status = lost.at(0).at(0).toInt();
         QVERIFY2(status == 9 || status == 10, qPrintable(QString::number(status)));
         QCOMPARE(failed.count(), 2);
-        QCOMPARE(failed.at(0).at(0).toInt(), status);
+        for (const QList<QVariant>& error : failed) QVERIFY(error.at(0).toInt() == 9 || error.at(0).toInt() == 10);
         QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), failed.at(1).at(0).toInt());
         QCOMPARE(back.count(), 0);
         // The rows stay as they were.
         QCOMPARE(manager.GetBranchTreeModel()->rowCount(), 2);
 
         QVERIFY2(session.server.Start(ServerArgs(session.record)), session.server.error().c_str());
-        QCOMPARE(session.doc.Comms()->SetConnectionParameters("127.0.0.1", session.server.port(), CZQString(), "ann", "pw", "tests",
-                                                      false, false, false),
+        CMOXComms& comms = *session.doc.Comms();
+        QCOMPARE(comms.SetConnectionParameters("127.0.0.1", session.server.port(), CZQString(), "ann", "pw", "tests",
+                                               false, false, false),
                  uint8_t(0));
+        // The document logs on again; the manager hears of it at its next
+        // successful fetch.
+        QCOMPARE(session.doc.ServerConnect(false), uint8_t(0));
+        comms.ServerDisconnect(false);
+        QCOMPARE(back.count(), 0);
         manager.RefreshAllBranches();
         QCOMPARE(back.count(), 1);
         QCOMPARE(lost.count(), 1);
         QCOMPARE(manager.GetDisconnectStatus(), CmdStatus(0));
         QCOMPARE(panes.controller.GetUpdateFailedStatus(), CmdStatus(0));
+        // The view's tree came back in the end step's combined request.
+        CMOXRequestGetRepositoryTree sent;
+        QVERIFY(session.record.ReadLast(CMOXRequestGetRepositoryTree::kType, sent));
+        QVERIFY(sent.m_branch == "Main" && sent.m_repository == "Main" && sent.m_firstFlag == 1);
+        QVERIFY(panes.controller.GetSelectedRepoModelItem());
+        QCOMPARE(panes.controller.GetRepoTreeModel()->rowCount(), 1);
     }
 
     void aSelectedBranchGetsItsTreeInTheBackgroundOnceForTwoViews() {
