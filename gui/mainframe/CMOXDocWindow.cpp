@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -197,6 +198,10 @@ void CMOXDocWindow::slotactionExit() {
     if (!m_dockedUIMode) {
         SetSavedOptions();
         slotactionWindowCloseAll(false);
+    }
+    if (m_newsWindow) {
+        m_newsWindow->close();
+        delete m_newsWindow;
     }
     close();
 }

@@ -24,6 +24,7 @@ class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
+class CMOXNewsAndInfoDlg;
 class CVRMDIWindow;
 class QAction;
 class QLabel;
@@ -121,6 +122,13 @@ public:
     // The texts SetExternalIssueStrings gives the attach command and, with a
     // plug-in active, the integration menu (its provider cut to 12 bytes,
     // whole characters kept).
+    // The open news window, or null.
+    CMOXNewsAndInfoDlg* GetNewsAndInfoDlg() const;
+    // Fetches the news page; on login, true only when its version differs
+    // from "NewsLastSeen" (then stored).
+    bool ShouldShowNewsAndInfo(bool onLogin, CZQString& html);
+    // Brings the news window forward, or opens it when the page is to show.
+    void ShowNewsAndInfoDlg(bool onLogin);
     static void MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
                                       QString& commandText, QString& menuTitle);
 
@@ -144,6 +152,7 @@ public slots:
     void slotactionWindowTile();
     void slotactionWindowCascade();
     void slotInformationPaneClosed();
+    void slotNewsAndInfoClosed();
     void slotSetStatusWorkDirText(const QString& text);
 
 protected:
@@ -228,4 +237,5 @@ private:
     int m_minuteMs = 60000;
     int m_disconnectCheckMs = 60000;
     QList<QWidget*> m_topLevelWindows;
+    QPointer<CMOXNewsAndInfoDlg> m_newsWindow;
 };

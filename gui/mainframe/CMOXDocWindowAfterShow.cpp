@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -84,8 +87,54 @@ bool CMOXDocWindow::InitAfterShow() {
     m_refreshAllowed = true;
     AdjustMinimumSizesForMaximizedWindow(true);
     SetExternalIssueStrings();
+    if (m_showNewsOnLogin && IsLoggedIn()) {
+        ShowNewsAndInfoDlg(true);
+        m_showNewsOnLogin = false;
+    }
     return true;
 }
+
+bool CMOXDocWindow::ShouldShowNewsAndInfo(bool onLogin, CZQString& html) {
+    if (Comms()->GetNewsAndInfo(html) != CMOXCommsStatus::kOK) {
+        VRMessageBox("Error retrieving news and information from the server.", this, QMessageBox::Warning);
+        return false;
+    }
+    if (!onLogin) return true;
+    const CZQString version = MOXNewsPageVersion(html);
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    CZQString seen;
+    if (settings.GetProperty("NewsLastSeen", seen, 0) && seen == version) return false;
+    settings.SetProperty("NewsLastSeen", version.GetSafeStringPtr(), 0);
+    return true;
+}
+
+void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
+    if (m_newsWindow) {
+        if (m_newsWindow->isMinimized()) {
+            m_newsWindow->showNormal();
+        } else if (m_dockedUIMode) {
+            m_newsWindow->setFocus();
+        } else {
+            m_newsWindow->activateWindow();
+        }
+        return;
+    }
+    CZQString html;
+    if (!ShouldShowNewsAndInfo(onLogin, html)) return;
+    const bool docked = m_dockedUIMode && m_mdiArea;
+    m_newsWindow = new CMOXNewsAndInfoDlg(docked ? m_mdiArea->viewport() : nullptr, this, onLogin);
+    m_newsWindow->SetHtml(html);
+    connect(m_newsWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotNewsAndInfoClosed);
+    // A document window of the docked mode lives in a sub-window of the window area.
+    QMdiSubWindow* sub = docked ? m_mdiArea->addSubWindow(m_newsWindow) : nullptr;
+    m_newsWindow->show();
+    if (sub && sub->isMaximized()) m_newsWindow->adjustSize();
+}
+
+void CMOXDocWindow::slotNewsAndInfoClosed() { m_newsWindow = nullptr; }
+
+CMOXNewsAndInfoDlg* CMOXDocWindow::GetNewsAndInfoDlg() const { return m_newsWindow; }
 
 void CMOXDocWindow::MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
                                           QString& commandText, QString& menuTitle) {

@@ -1,0 +1,44 @@
+// CMOXNewsAndInfoDlg: the news and information window, a document window
+// showing the page the server hands out in a web view whose links open
+// outside the client, with the check box that decides whether the news shows
+// at start-up ("ShowNewsOnLogin"). F5 fetches the page again.
+#pragma once
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+
+class CMOXDocWindow;
+class CVRQtWebView;
+class QCheckBox;
+
+class CMOXNewsAndInfoDlg : public CVRMDIWindow {
+    Q_OBJECT
+
+public:
+    CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin);
+
+    void SetHtml(const CZQString& html);
+    // Fetches the page again; a failure warns and keeps the page shown.
+    void Refresh();
+    CVRQtWebView* GetWebView() const { return m_webView; }
+    QCheckBox* GetShowOnLaunchBox() const { return m_showOnLaunch; }
+
+public slots:
+    void show() override;
+    void slotactionAlwaysShowToggled(bool checked);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void InitializeCtrls();
+
+    CMOXDocWindow* m_mainWindow;
+    CVRQtWebView* m_webView = nullptr;
+    QCheckBox* m_showOnLaunch = nullptr;
+    bool m_onLogin;
+};
+
+// The version of a news page: the value of its "corvaneVersion" meta tag,
+// "2011" when it has none.
+CZQString MOXNewsPageVersion(const CZQString& html);

@@ -1,0 +1,62 @@
+// The news after login: the page's version tag, the window opened in the
+// window area once per version, and not again while it is open.
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QtTest>
+
+#include "gui/admin/news/CMOXNewsAndInfoDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+
+#include "MainWindowTest.h"
+
+class CMOXDocWindowNewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageVersion() {
+        const struct {
+            const char* html;
+            const char* version;
+        } rows[] = {
+            {"<html>news</html>", "2011"},
+            {"<meta name=\"corvaneVersion\" content=\"2019\" />", "2019"},
+            {"<meta name=\"corvaneVersion\" content=\"2020\"/>", "2020"},
+            {"<head><meta name=\"corvaneVersion\" content=\" 2021 \" /></head>", "2021"},
+            {"<meta name=\"corvaneVersion\" content", "2011"},
+        };
+        for (const auto& row : rows)
+            QCOMPARE(ToQString(MOXNewsPageVersion(CZQString(row.html))), QString::fromUtf8(row.version));
+    }
+
+    void newsOncePerVersionAfterLogin() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        {
+            CMOXDocWindow window;
+            window.SetShowNewsOnLogin(true);
+            mainwintest::ModalAnswerer answerer;
+            QVERIFY(window.InitAfterShow());
+            QCOMPARE(answerer.messages(), QStringList());
+            CMOXNewsAndInfoDlg* news = window.GetNewsAndInfoDlg();
+            QVERIFY(news);
+            QCOMPARE(window.GetMDIArea()->subWindowList().size(), 1);
+            QVERIFY(news->GetShowOnLaunchBox()->isChecked());
+            // Asked again while open: the same window.
+            window.ShowNewsAndInfoDlg(false);
+            QCOMPARE(window.GetNewsAndInfoDlg(), news);
+        }
+        QVERIFY(mainwintest::ReadSettings().contains(QStringLiteral("NewsLastSeen:2011")));
+        CMOXDocWindow again;
+        again.SetShowNewsOnLogin(true);
+        mainwintest::ModalAnswerer answerer;
+        QVERIFY(again.InitAfterShow());
+        QVERIFY(!again.GetNewsAndInfoDlg());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowNewsTest)
+#include "CMOXDocWindowNews_test.moc"
