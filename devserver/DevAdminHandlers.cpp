@@ -7,6 +7,7 @@
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestDefaultUserOptions.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-// Cache categories of the change-time list (1-based) that these records own.
+// The server options' position in the cache timestamps (an update check
+// records itself in them).
 constexpr unsigned kServerOptionsEntry = 3;
-constexpr unsigned kMainlineOptionsEntry = 9;
 // The devserver runs on a Unix-like system.
 constexpr int32_t kServerOSType = 2;
 
@@ -108,8 +109,7 @@ void HandleSetOptions(DevConnection& c, CZQRequest& request) {
         std::lock_guard<std::mutex> guard(s.lock);
         s.options = AdminState::Bytes(b);
     }
-    DevTouchCacheCategory(kServerOptionsEntry);
-    DevTouchCacheCategory(kMainlineOptionsEntry);
+
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }

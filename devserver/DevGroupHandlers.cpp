@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"

@@ -28,6 +28,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -141,6 +142,7 @@ std::unique_ptr<CZQRequestResponse> NamedFiltersReply(DevConnection&, CZQRequest
             if (!response.m_filters->AddMOXNamedFilterToList(filter, false)) delete filter;
         }
     }
+    response.m_timestamps.reset(DevCacheTimestamps());
     return reply;
 }
 

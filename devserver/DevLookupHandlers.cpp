@@ -15,6 +15,7 @@
 
 #include "devserver/DevBranchHandlers.h"
 #include "devserver/DevBranchLifecycleHandlers.h"
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevMainlineOptions.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
@@ -261,9 +262,6 @@ std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, con
 
 namespace {
 
-// The custom fields' position in the cache timestamps.
-constexpr unsigned kCustomFieldsEntry = 7;
-
 std::unique_ptr<CZQRequestResponse> CustomFieldDefinitionsReply(DevConnection&, CZQRequest& request) {
     auto response = std::make_unique<CMOXRequestGetCustomFieldDefinitionsResp>();
     response->PrepareFor(request);
@@ -312,7 +310,6 @@ void HandleChangeCustomField(DevConnection& c, CZQRequest& request) {
         stored->CopyFrom(field);
         stored->SetMarkedForDeletion(removed);
     }
-    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -329,7 +326,6 @@ void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, 16, "Custom field not found.");
     for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
         fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i))->SetMarkedForDeletion(ask->m_deleted);
-    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }
@@ -354,7 +350,6 @@ void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
         const CMOXCustomField* field = order.FetchCustomFieldAt(i);
         fields.list.FindCustomFieldWithFieldID(field->GetDBRecordID())->SetOrderNumber(field->GetOrderNumber());
     }
-    DevTouchCacheCategory(kCustomFieldsEntry);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
 }

@@ -1,4 +1,5 @@
 #include "devserver/DevServer.h"
+#include "devserver/DevCacheStamps.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -237,6 +238,8 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     response.PrepareFor(request);
     response.SetSessionId(m_session);
     response.ValidateRequestDetails();
+    if (response.GetCommandStatus() == 0 && !response.HasRequestFlags(CZQReqBuffer::kFlagFailure))
+        DevTouchCacheForRequest(request.GetRequestType());
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     if (m_server.Faults().cutTypes.count(request.GetRequestType())) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devserver/DevAdminHandlers.h"
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"

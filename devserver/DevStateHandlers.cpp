@@ -28,6 +28,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevHistory.h"
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevRepository.h"
@@ -328,6 +329,7 @@ void HandleWorkflow(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetWorkflowResp response;
     response.m_states = DevWorkflowStates();
     response.m_workflows = DevWorkflowTemplates();
+    response.m_timestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }
 

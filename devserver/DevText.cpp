@@ -1,10 +1,8 @@
 #include "devserver/DevText.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 
 std::string DevText(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -45,42 +43,3 @@ CVRDateTime DevTimeOf(int64_t seconds) {
     return t;
 }
 
-namespace {
-
-constexpr unsigned kCacheEntries = 9;
-
-// Seconds since 1970 of each position (1-based), behind one lock.
-struct CacheStamps {
-    std::mutex lock;
-    int64_t seconds[kCacheEntries + 1];
-    int64_t latest;
-
-    // At first each position a second later than the one before it, the
-    // last at the start time.
-    CacheStamps() : latest(static_cast<int64_t>(std::time(nullptr))) {
-        for (unsigned i = 0; i <= kCacheEntries; ++i) seconds[i] = latest - kCacheEntries + i;
-    }
-};
-
-CacheStamps& Stamps() {
-    static CacheStamps* stamps = new CacheStamps();
-    return *stamps;
-}
-
-}  // namespace
-
-CVRDateTimeList* DevCacheTimestamps() {
-    CacheStamps& stamps = Stamps();
-    std::lock_guard<std::mutex> guard(stamps.lock);
-    auto* list = new CVRDateTimeList();
-    for (unsigned i = 1; i <= kCacheEntries; ++i) list->AddDateTime(new CVRDateTime(DevTimeOf(stamps.seconds[i])));
-    return list;
-}
-
-void DevTouchCacheCategory(unsigned position) {
-    if (position < 2 || position > kCacheEntries) return;
-    CacheStamps& stamps = Stamps();
-    std::lock_guard<std::mutex> guard(stamps.lock);
-    stamps.latest = std::max(stamps.latest + 1, static_cast<int64_t>(std::time(nullptr)));
-    stamps.seconds[position] = stamps.seconds[1] = stamps.latest;
-}

@@ -16,11 +16,3 @@ CZQString DevStr(const std::string& s);
 std::string DevUnescape(const std::string& s);
 // A date-time from seconds since 1970 (UTC).
 CVRDateTime DevTimeOf(int64_t seconds);
-// The server's cache timestamps, one per cached category (nine, position 1
-// the master): each the time its category last changed (at first each a
-// second later than the one before it, the last the start time). Owned by
-// the caller.
-CVRDateTimeList* DevCacheTimestamps();
-// A category's data changed: its timestamp and the master move to a time
-// later than any handed out before (positions 2 to 9; others change nothing).
-void DevTouchCacheCategory(unsigned position);

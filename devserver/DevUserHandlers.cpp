@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/DevCacheStamps.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -117,9 +118,6 @@ void Seed(DevConnection& c, UserState& state) {
     }
 }
 
-// The users' position in the cache timestamps.
-constexpr unsigned kUsersEntry = 5;
-
 void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
     if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed user request.");
@@ -163,7 +161,6 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     if (ask->m_companyAddressSet) user->m_companyAddress = ask->m_companyAddress;
     if (ask->m_phonesSet) user->m_phones.CopyFrom(ask->m_phones);
     if (ask->m_emailsSet) user->m_emails.CopyFrom(ask->m_emails);
-    DevTouchCacheCategory(kUsersEntry);
     DevReplyOk(c, request);
 }
 
@@ -180,8 +177,7 @@ void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
         if (Fold(DevText(state.users[i]->m_userName)) != Fold(name)) continue;
         state.users.erase(state.users.begin() + static_cast<long>(i));
         c.Server().Model().RemoveUser(name);
-        DevTouchCacheCategory(kUsersEntry);
-        return DevReplyOk(c, request);
+            return DevReplyOk(c, request);
     }
     c.ReplyError(request, 16, "User " + name + " not found.");
 }

@@ -50,6 +50,12 @@ bool SwapCustomFieldOrder(CMOXComms& comms) {
     return comms.SetCustomFieldDefinitionsOrder(fields.get()) == 0;
 }
 
+bool AddPublicFilter(CMOXComms& comms) {
+    CMOXNamedFilter filter;
+    filter.m_name = CZQString("Everything");
+    return comms.AddNamedFilter(&filter) == 0;
+}
+
 }  // namespace
 
 class CMOXClientCacheManagerConnectTest : public QObject {
@@ -181,10 +187,12 @@ private slots:
             bool (*write)(CMOXComms&);
             bool optionsDropped;
             bool fieldsDropped;
+            bool filtersDropped;
         };
         const Row rows[] = {
-            {"server options stored", StoreServerOptions, true, false},
-            {"custom fields reordered", SwapCustomFieldOrder, false, true},
+            {"server options stored", StoreServerOptions, true, false, false},
+            {"custom fields reordered", SwapCustomFieldOrder, false, true, false},
+            {"named filter added", AddPublicFilter, false, false, true},
         };
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
@@ -195,6 +203,8 @@ private slots:
         for (const Row& row : rows) {
             std::shared_ptr<CMOXOptions> options = manager.GetServerOptions(nullptr);
             std::shared_ptr<CMOXCustomFieldList> fields = manager.GetCustomFieldDefinitions(nullptr);
+            std::shared_ptr<CMOXNamedFilterList> filters = manager.GetNamedFilterList(nullptr);
+            QVERIFY2(filters, row.name);
             QVERIFY2(manager.IsLoggedIn(), row.name);
             QVERIFY2(options, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
             QVERIFY2(fields, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
@@ -207,6 +217,7 @@ private slots:
             QVERIFY2((manager.GetClientCache().GetServerOptions() == nullptr) == row.optionsDropped, row.name);
             QVERIFY2((manager.GetClientCache().GetCustomFieldDefinitions() == nullptr) == row.fieldsDropped,
                      row.name);
+            QVERIFY2((manager.GetClientCache().GetVisibleNamedFilters() == nullptr) == row.filtersDropped, row.name);
             // The held objects outlive the drop.
             QCOMPARE(fields->GetCount(), fieldCount);
             QVERIFY(options->GetMinCommentLengthForCheckin() >= -1);
@@ -216,6 +227,7 @@ private slots:
             QVERIFY2(optionsAgain && fieldsAgain, row.name);
             QVERIFY2((optionsAgain != options) == row.optionsDropped, row.name);
             QVERIFY2((fieldsAgain != fields) == row.fieldsDropped, row.name);
+            QVERIFY2((manager.GetNamedFilterList(nullptr) != filters) == row.filtersDropped, row.name);
         }
     }
 };
