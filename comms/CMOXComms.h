@@ -340,6 +340,10 @@ public:
     // 2 no address, 11 port below 1, 3 no user name or password without
     // single sign-on or external authentication, else 0.
     uint8_t ValidateConnectionParameters() const;
+    // The credentials of the next logon (the asynchronous connections take
+    // them with CMOXAsyncCommsManager::UpdateAsyncCommsConnectionInfo).
+    void SetUserName(const CZQString& name) { m_userName = name; }
+    void SetPassword(const CZQString& password) { m_password = password; }
     void SetUseSSO(bool on) { m_useSSO = on; }
     void SetUseExAuth(bool on) { m_useExAuth = on; }
     void SetCompressTransactions(bool on);

@@ -28,6 +28,7 @@ class CMOXAsyncCommsManager;
 class CMOXClientCacheManager;
 class CMOXClientHiddenFile;
 class CMOXComms;
+class CMOXFileList;
 class CMOXFieldDisplayNameList;
 class CMOXOptions;
 class CVRMDIWindow;
@@ -201,6 +202,33 @@ private:
     bool m_exAuthAvailable = false;
     CZQString m_exAuthLabel;
     std::unique_ptr<CMOXExternalIssuePlugin> m_externalIssuePlugin;
+
+    // ---- cloaked repositories, credentials, server keys ----
+    // (CMOXClientDocSession.cpp)
+public:
+    // The cloaked repositories of the connection's user in a mainline: the
+    // repository itself or through a cloaked parent (exact: itself), the
+    // cloaked paths at or below a repository, whether there are any.
+    bool IsRepoCloaked(const CZQString& mainline, const CZQString& repository, bool* exact = nullptr) const;
+    void BuildCloakedRepoListForRepo(const CZQString& mainline, const CZQString& repository,
+                                     CZQStringList& list) const;
+    bool DoesUserHaveCloakedItems(const CZQString& mainline) const;
+    bool AddCloakedRepo(const CZQString& mainline, const CZQString& repository);
+    bool RemoveCloakedRepo(const CZQString& mainline, const CZQString& repository);
+    // Removes the list's cloaked repositories and their files (deleted when
+    // deleteRemoved), keeping the order of the rest, unless the repository
+    // itself is cloaked. Always true.
+    bool FilterCloakedItemsOutOfList(const CZQString& mainline, const CZQString& repository, CMOXFileList*& list,
+                                     bool deleteRemoved) const;
+    // The connection and its background connections go on with the new
+    // password or user name, which is stored in the saved connection (the
+    // password scrambled); false when that store failed.
+    virtual bool ChangeOurPassword(const CZQString& password);
+    virtual bool ChangeOurUsername(const CZQString& userName);
+    // The server's connection-settings file and a new server key pair's
+    // public key; on failure a box over the parent gives the reason.
+    bool GetConnectionSettingsXML(QWidget* parent, CZQString& text);
+    bool GenerateNewServerKeyPair(QWidget* parent, CZQString& text);
 
     // ---- document settings, saved connection, help, browser, printing ----
     // (CMOXClientDocSettings.cpp, CMOXClientDocHelp.cpp)

@@ -4,18 +4,37 @@
 // running devserver as ann (it connects on its first request), or logged in.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/QtTestMain.h"
 
 namespace tmoxqtest {
 
 // The identifier of the one plug-in the devserver lists (provider "Jira").
 constexpr const char* kDevPluginUUID = "9d1e0c55-jira";
+
+// The client settings file of the test's HOME and its folder.
+inline std::string ClientSettingsFolder() { return std::string(TempHomePath()) + "/.corvane"; }
+inline std::string ClientSettingsPath() { return ClientSettingsFolder() + "/vrmoxclient.conf"; }
+
+// A fresh client settings file holding exactly these lines (none: no file).
+inline bool WriteClientSettings(const std::string& text) {
+    tmoxtest::RemoveTree(ClientSettingsPath());
+    ::mkdir(ClientSettingsFolder().c_str(), 0700);
+    if (text.empty()) return true;
+    std::ofstream(ClientSettingsPath(), std::ios::binary) << text;
+    return ::chmod(ClientSettingsPath().c_str(), 0600) == 0;
+}
 
 inline CMOXOptions* CacheServerOptions(CMOXClientDoc& doc) {
     auto* options = new CMOXOptions();

@@ -23,27 +23,13 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
 using Cache = CMOXClientCache;
-
-// The texts of the message boxes shown while run runs (each is closed).
-QStringList MessagesDuring(const std::function<void()>& run) {
-    QStringList texts;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text().trimmed();
-            box->accept();
-        }
-    });
-    answer.start();
-    run();
-    return texts;
-}
+using tmoxqtest::MessagesDuring;
 
 // Mainline "Main" with its own minimum for check-ins, and the placeholder
 // entry with its minimum for labels.

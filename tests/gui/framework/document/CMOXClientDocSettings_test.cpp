@@ -22,24 +22,16 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
 using tmoxtest::Text;
 
-std::string Folder() { return std::string(tmoxqtest::TempHomePath()) + "/.corvane"; }
-std::string SettingsPath() { return Folder() + "/vrmoxclient.conf"; }
-
-// A fresh settings file holding exactly these lines (none: no file).
-void WriteSettings(const std::string& text) {
-    tmoxtest::RemoveTree(SettingsPath());
-    ::mkdir(Folder().c_str(), 0700);
-    if (text.empty()) return;
-    QFile file(QString::fromStdString(SettingsPath()));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), qint64(text.size()));
-}
+std::string Folder() { return tmoxqtest::ClientSettingsFolder(); }
+std::string SettingsPath() { return tmoxqtest::ClientSettingsPath(); }
+void WriteSettings(const std::string& text) { QVERIFY(tmoxqtest::WriteClientSettings(text)); }
 
 std::string FileText() { return tmoxtest::TempDir::read(SettingsPath()); }
 

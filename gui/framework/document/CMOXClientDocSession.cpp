@@ -1,0 +1,72 @@
+// The client document's cloaked repositories (for the connection's user),
+// credential changes and the server's connection settings and key pair.
+#include "comms/CMOXAsyncComms.h"
+#include "comms/CMOXComms.h"
+#include "comms/CMOXLocalFiles.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+
+namespace {
+
+// A one-text server call; on failure a box with the prefix and the
+// connection's last error text.
+bool ReadServerText(CMOXComms& comms, uint8_t (CMOXComms::*call)(CZQString&), const char* prefix,
+                    QWidget* parent, CZQString& text) {
+    const uint8_t status = (comms.*call)(text);
+    if (status == 0) return true;
+    const CZQString reason = comms.GetLastErrorMessage();
+    VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, &reason);
+    return false;
+}
+
+}  // namespace
+
+bool CMOXClientDoc::IsRepoCloaked(const CZQString& mainline, const CZQString& repository, bool* exact) const {
+    return m_cloakedRepos.IsRepoCloaked(mainline, repository, m_cacheManager->GetComms().GetUserName(), exact);
+}
+
+void CMOXClientDoc::BuildCloakedRepoListForRepo(const CZQString& mainline, const CZQString& repository,
+                                                CZQStringList& list) const {
+    m_cloakedRepos.BuildCloakedRepoListForRepo(mainline, repository, m_cacheManager->GetComms().GetUserName(), list);
+}
+
+bool CMOXClientDoc::DoesUserHaveCloakedItems(const CZQString& mainline) const {
+    return m_cloakedRepos.DoesUserHaveCloakedItems(m_cacheManager->GetComms().GetUserName(), mainline);
+}
+
+bool CMOXClientDoc::AddCloakedRepo(const CZQString& mainline, const CZQString& repository) {
+    return m_cloakedRepos.AddRepo(mainline, repository, m_cacheManager->GetComms().GetUserName());
+}
+
+bool CMOXClientDoc::RemoveCloakedRepo(const CZQString& mainline, const CZQString& repository) {
+    return m_cloakedRepos.RemoveRepo(mainline, repository, m_cacheManager->GetComms().GetUserName());
+}
+
+bool CMOXClientDoc::FilterCloakedItemsOutOfList(const CZQString& mainline, const CZQString& repository,
+                                                CMOXFileList*& list, bool deleteRemoved) const {
+    return CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, m_cacheManager->GetComms().GetUserName(),
+                                                       mainline, repository, list, deleteRemoved);
+}
+
+bool CMOXClientDoc::ChangeOurPassword(const CZQString& password) {
+    Comms()->SetPassword(password);
+    if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
+    return SetSavedConnectionConfig(nullptr, nullptr, nullptr, nullptr, &password, nullptr, nullptr, nullptr);
+}
+
+bool CMOXClientDoc::ChangeOurUsername(const CZQString& userName) {
+    Comms()->SetUserName(userName);
+    if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
+    return SetSavedConnectionConfig(nullptr, nullptr, nullptr, &userName, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool CMOXClientDoc::GetConnectionSettingsXML(QWidget* parent, CZQString& text) {
+    return ReadServerText(*Comms(), &CMOXComms::GetConnectionSettingsXML, "Error retrieving connection settings: ",
+                          parent, text);
+}
+
+bool CMOXClientDoc::GenerateNewServerKeyPair(QWidget* parent, CZQString& text) {
+    return ReadServerText(*Comms(), &CMOXComms::GenerateNewServerKeyPair, "Error generating new key pair: ", parent,
+                          text);
+}
