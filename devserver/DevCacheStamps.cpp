@@ -7,6 +7,7 @@
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetBranchTemplate.h"
 #include "protocol/CMOXRequestNamedFilter.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "protocol/CMOXRequestServerOptions.h"
@@ -72,6 +73,7 @@ const Change kChanges[] = {
     {CMOXRequestDestroyMainline::kType, {kMainlines, 0}},
     {CMOXRequestUpgradeMainline::kType, {kMainlines, 0}},
     {CMOXRequestConvertMainline::kType, {kMainlines, 0}},
+    {CMOXRequestEditBranchTemplate::kType, {kMainlines, 0}},
     {CMOXRequestSetMOXOptions::kType, {kServerOptions, kMainlineOptions}},
     {CMOXRequestSetSecGroupInfo::kType, {kSecurity, 0}},
     {CMOXRequestRemoveSecGroup::kType, {kSecurity, 0}},

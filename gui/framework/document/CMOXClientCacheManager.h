@@ -211,6 +211,7 @@ public:
                                        const CZQString& comment, uint32_t connectionId, CMOXProgressTarget* progress);
     uint8_t DestroyMainline(uint32_t connectionId, const CZQString& mainline, CMOXProgressTarget* progress);
     uint8_t RemoveBaseRepo(const CZQString& mainline, const CZQString& comment);
+    // The mainline's branches are then reloaded into the branch model.
     uint8_t EditBranchTemplate(const CZQString& mainline, const CZQString& branch, uint32_t branchId,
                                const CZQString& rootPath, const CMOXBranchTemplate* branchTemplate);
     // The mainline options only when optionsChanged.

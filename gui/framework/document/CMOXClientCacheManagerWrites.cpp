@@ -60,8 +60,10 @@ uint8_t CMOXClientCacheManager::RemoveBaseRepo(const CZQString& mainline, const 
 uint8_t CMOXClientCacheManager::EditBranchTemplate(const CZQString& mainline, const CZQString& branch,
                                                    uint32_t branchId, const CZQString& rootPath,
                                                    const CMOXBranchTemplate* branchTemplate) {
-    return DropOnSuccess(m_comms.EditBranchTemplate(mainline, branch, branchId, rootPath, branchTemplate),
-                         {Cache::kMainlineSlot});
+    const uint8_t status = DropOnSuccess(m_comms.EditBranchTemplate(mainline, branch, branchId, rootPath, branchTemplate),
+                                         {Cache::kMainlineSlot});
+    if (status == CMOXCommsStatus::kOK) m_modelManager.RefreshMainline(mainline);
+    return status;
 }
 
 uint8_t CMOXClientCacheManager::SetBranchProperties(const CZQString& mainline, const CZQString& branch,

@@ -274,6 +274,35 @@ private slots:
             QVERIFY2((cache.GetWorkingDirectories() == nullptr) == row.foldersDropped, row.name);
         }
     }
+
+    // A branch template change drops the mainline list and reloads the
+    // mainline's branches into the model; a refused one changes nothing.
+    void branchTemplateEditsReloadTheMainline() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "branch Dev Main"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        struct Row {
+            const char* branch;
+            bool ok;
+        };
+        for (const Row& row : {Row{"Missing", false}, Row{"Dev", true}}) {
+            CZQStringList* names = nullptr;
+            CVRDateTimeList* dates = nullptr;
+            QCOMPARE(manager.GetBaseRepositoryList(false, names, dates), uint8_t(0));
+            delete names;
+            delete dates;
+            QVERIFY(manager.GetClientCache().GetMainlineNames() != nullptr);
+            const uint8_t status = manager.EditBranchTemplate("Main", row.branch, 0, "Main", nullptr);
+            QVERIFY2((status == 0) == row.ok, row.branch);
+            QVERIFY2((manager.GetClientCache().GetMainlineNames() == nullptr) == row.ok, row.branch);
+            CMOXBranchTreeModel* model = manager.GetModelManager().GetBranchTreeModel();
+            QVERIFY(model && model->FindMainlineModelItemByName(CZQString("Main")));
+        }
+        QCOMPARE(doc.Comms()->GetUseCount(), 0);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXClientCacheManagerWriteTest)
