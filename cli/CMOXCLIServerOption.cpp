@@ -147,7 +147,7 @@ bool CMOXCLIServerOptionCommand::ChangeServerOptionsAndShow() {
     if (!m_anyGiven) return CMOXCLIServeroption::GetAndShowServerOptions(m_helpOut, m_message, false);
     CMOXRequestGetMOXOptions get;
     CZQString errorText;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     std::unique_ptr<CMOXRequestGetMOXOptionsResp> reply =
         ExchangeRequestFor<CMOXRequestGetMOXOptionsResp>(get, errorText, &status);
     if (reply && !reply->m_options.Get()) SetUnexpectedReplyText(errorText, &status);
@@ -1106,7 +1106,7 @@ bool CMOXCLIServercheckforupdate::ProcessCommand() {
     if (m_checkNow) {
         CVRRequestGetProductUpdateInformation check;
         CZQString errorText;
-        uint8_t status = 0;
+        uint8_t status = kCmdStatusOK;
         if (!ExchangeRequest(check, errorText, &status)) {
             m_lastCommandStatus = status;
             m_message.Append(errorText);
