@@ -247,16 +247,22 @@ void CMOXBranchRepoFileModelManager::DestroyAllFileDataStores() {
 
 void CMOXBranchRepoFileModelManager::BuildBranchBundledRequest(const CZQStringList* names,
                                                                const CVRDateTimeList* times,
-                                                               CMOXRequestBundledRequests* bundle) const {
+                                                               CMOXRequestBundledRequests* bundle) {
     if (!names || !times || !bundle) return;
     for (uint32_t at = 1; at <= names->GetCount(); ++at) {
         const CZQString* name = names->GetStringAt(at);
         const CVRDateTime* time = times->GetDateTimePtr(at);
         if (!name || !time) continue;
-        const CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(*name);
+        CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(*name);
         if (row && row->GetBranchListTime().IsDateTimeSet() && !(row->GetBranchListTime() != *time) &&
-            !(row->GetBranch() && (row->GetBranch()->m_flags & CMOXBranch::kFlagRestricted)))
+            !(row->GetBranch() && (row->GetBranch()->m_flags & CMOXBranch::kFlagRestricted))) {
+            // Unchanged: its trees count as outdated and are fetched again
+            // when a view next needs them.
+            if (CMOXRepoTreeTopmostModelItem* tree = row->GetTopmostRepoTreeModelItem())
+                tree->SetLastUpdate(CVRDateTime(), false);
+            if (m_branchTreeModel) m_branchTreeModel->ResetRepositoryTreeRecursive(row, CVRDateTime());
             continue;
+        }
         auto* request = new CMOXRequestGetBranchList;
         request->m_repository = *name;
         bundle->AddRequest(request);
@@ -366,7 +372,8 @@ void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
     CZQStringList* names = nullptr;
     CVRDateTimeList* times = nullptr;
     CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
-    CmdStatus status = cache ? cache->GetBaseRepositoryList(false, names, times) : CmdStatus(255);
+    // Without a cache manager there is nothing to refresh from.
+    CmdStatus status = cache ? cache->GetBaseRepositoryList(false, names, times) : CmdStatus(0);
     std::unique_ptr<CZQStringList> ownedNames(names);
     std::unique_ptr<CVRDateTimeList> ownedTimes(times);
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;

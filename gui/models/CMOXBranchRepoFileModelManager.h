@@ -160,9 +160,10 @@ public:
 
     // Adds one branch list request for each mainline (names and times pair
     // by position) whose row is missing, has another or no branch-list time,
-    // or is restricted.
+    // or is restricted; the repository trees of the others are marked
+    // outdated.
     void BuildBranchBundledRequest(const CZQStringList* names, const CVRDateTimeList* times,
-                                   CMOXRequestBundledRequests* bundle) const;
+                                   CMOXRequestBundledRequests* bundle);
     // Merges the branch lists of a bundle reply into the model; a null reply
     // changes nothing but still announces the change.
     void UpdateBranchModel(CMOXRequestBundledRequestsResp* reply);

@@ -487,8 +487,7 @@ void CMOXCommonBranchRepoFileViewController::RestoreBranchViewState() {
 void CMOXCommonBranchRepoFileViewController::SaveRepoViewState() {
     if (!m_repoTreeView) return;
     m_repoTreeView->saveScrollPosition();
-    if (m_selectedRepoItem && m_selectedRepoItem->GetRepository())
-        m_savedSelectedRepo.reset(m_selectedRepoItem->GetRepository()->Clone());
+    if (CMOXFileListObj* selected = GetSelectedRepo()) m_savedSelectedRepo.reset(selected);
     CZQStringList* expanded = nullptr;
     GetExpandedRepoPaths(expanded, false);
     std::unique_ptr<CZQStringList> owned(expanded);
@@ -551,4 +550,246 @@ void CMOXCommonBranchRepoFileViewController::slotClearRepoSavedModelItems() {
     if (!m_repoTreeView || !m_repoTreeModel) return;
     m_repoTreeModel->RootRepositoryChanged(nullptr);
     m_selectedRepoItem = nullptr;
+}
+
+// ---------------------------------------------------------------- more branch queries and commands
+
+CMOXBranch* CMOXCommonBranchRepoFileViewController::GetSelectedBranchParent() const {
+    const QModelIndex source = GetSelectedBranchSourceIndex();
+    return m_manager && source.isValid() ? m_manager->FindMOXBranchFromIndex(source.parent()) : nullptr;
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsImmediateParentBranchRestricted() const {
+    if (!m_branchTreeView || !m_manager) return true;
+    std::unique_ptr<CMOXBranch> selected(GetSelectedBranch());
+    std::unique_ptr<CMOXBranch> parent(selected ? m_manager->FindMOXBranchParent(selected.get()) : nullptr);
+    return !parent || (parent->m_flags & CMOXBranch::kFlagRestricted);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsSelectedBranchTheOnlyVisibleBranchForTheMainline() const {
+    const QModelIndex selected = GetSelectedBranchProxyIndex();
+    return selected.isValid() && !selected.parent().isValid() && m_branchProxy && m_branchProxy->rowCount(selected) == 0;
+}
+
+CMOXBranchTreeModelItem* CMOXCommonBranchRepoFileViewController::FindBranchModelItemForBranch(
+    const CMOXBranch* branch) const {
+    return m_manager ? m_manager->FindBranchModelItemForBranch(branch) : nullptr;
+}
+
+QModelIndex CMOXCommonBranchRepoFileViewController::GetBranchProxyIndexForBranch(const CMOXBranch* branch) const {
+    if (!branch || !m_branchProxy || !m_manager || !m_manager->GetBranchTreeModel()) return QModelIndex();
+    return m_branchProxy->mapFromSource(m_manager->GetBranchTreeModel()->FindIndexForBranch(
+        branch->m_name, CMOXBranchTreeModelItem::GetMainlineOfRecord(*branch)));
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToMainlineByUUID(const CZQString& uuid) {
+    if (!m_branchProxy || !m_manager || !m_manager->GetBranchTreeModel()) return false;
+    return SelectBranchProxyIndex(
+        m_branchProxy->mapFromSource(m_manager->GetBranchTreeModel()->FindIndexForMainlineByUUID(uuid)), false);
+}
+
+bool CMOXCommonBranchRepoFileViewController::SetSelectedBranchToParentOfBranch(const CZQString& name,
+                                                                               const CZQString& mainline, bool force,
+                                                                               bool expand) {
+    if (!m_manager || !m_manager->GetBranchTreeModel()) return false;
+    std::unique_ptr<CMOXBranch> branch(m_manager->GetBranchTreeModel()->FindMOXBranchByName(name, mainline));
+    std::unique_ptr<CMOXBranch> parent(branch ? m_manager->FindMOXBranchParent(branch.get()) : nullptr);
+    if (!parent) return false;
+    const QModelIndex own = GetProxyIndexForMOXBranch(name, mainline, force);
+    const QModelIndex up = GetProxyIndexForMOXBranch(parent->m_name, mainline, force);
+    if (!up.isValid() || !m_branchTreeView) return false;
+    if (own.isValid() && expand) m_branchTreeView->expand(own);
+    return SelectBranchProxyIndex(up, expand);
+}
+
+void CMOXCommonBranchRepoFileViewController::CollapseAllBranches() {
+    if (m_branchTreeView) m_branchTreeView->collapseAll();
+}
+
+void CMOXCommonBranchRepoFileViewController::ReplaceBranchTreeViewSortFilter(CMOXBranchTreeSortFilterModel* proxy) {
+    if (!proxy || !m_branchProxy) return;
+    proxy->setSourceModel(m_branchProxy->sourceModel());
+    SetBranchData(proxy, QModelIndex());
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterMainline(const CZQString& mainline) {
+    if (m_branchProxy) m_branchProxy->m_mainline = mainline;
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterOptions(bool showHidden, bool hideSnapshots,
+                                                                            bool thisMainlineOnly, bool hideInactive,
+                                                                            bool hideFrozen, bool excludeMainline) {
+    if (m_branchProxy)
+        m_branchProxy->SetFilterOptions(showHidden, hideSnapshots, thisMainlineOnly, hideInactive, hideFrozen,
+                                        excludeMainline);
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterOnlyIfContainsRepoPath(const CZQString& path) {
+    if (m_branchProxy) m_branchProxy->m_containsPath = path;
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name) {
+    if (m_branchProxy) m_branchProxy->m_unselectableBranchName = name;
+}
+
+void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterSortOrder(Qt::SortOrder order) {
+    if (m_branchProxy) m_branchProxy->sort(0, order);
+}
+
+Qt::SortOrder CMOXCommonBranchRepoFileViewController::GetBranchTreeViewFilterSortOrder() const {
+    return m_branchProxy ? m_branchProxy->sortOrder() : Qt::AscendingOrder;
+}
+
+// ---------------------------------------------------------------- more repository queries and commands
+
+CZQString CMOXCommonBranchRepoFileViewController::GetSelectedRepoProjectPath() const {
+    std::unique_ptr<CMOXFileListObj> repository(GetSelectedRepo());
+    return repository ? repository->m_repositoryPath : CZQString();
+}
+
+const CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetCachedSelectedRepo() const {
+    return m_selectedRepoItem ? m_selectedRepoItem->GetRepository() : nullptr;
+}
+
+CMOXRepoTreeModelItem* CMOXCommonBranchRepoFileViewController::GetNonCachedSelectedRepoTreeModelItem() const {
+    if (!m_repoTreeView) return nullptr;
+    const QModelIndexList selected = m_repoTreeView->selectedIndexes();
+    return selected.isEmpty() ? nullptr : RepoItemAt(selected.first());
+}
+
+CMOXRepoTreeModelItem* CMOXCommonBranchRepoFileViewController::GetParentOfSelectedRepoModelItem() const {
+    return m_selectedRepoItem ? m_selectedRepoItem->GetParent() : nullptr;
+}
+
+const CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetParentOfSelectedRepo() const {
+    const CMOXRepoTreeModelItem* parent = GetParentOfSelectedRepoModelItem();
+    return parent ? parent->GetRepository() : nullptr;
+}
+
+const CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetRepoFromProjectPath(const CZQString& path) {
+    if (!m_repoTreeModel) return nullptr;
+    const CMOXRepoTreeModelItem* item = PointerAt<CMOXRepoTreeModelItem>(
+        m_repoTreeModel->FindModelIndexForProjectPath(path), Qt::UserRole);
+    return item ? item->GetRepository() : nullptr;
+}
+
+const CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetRepoFromRepoID(uint32_t archiveID) {
+    if (!m_repoTreeModel) return nullptr;
+    const CMOXRepoTreeModelItem* item = PointerAt<CMOXRepoTreeModelItem>(
+        m_repoTreeModel->FindModelIndexForRepoArchiveID(archiveID), Qt::UserRole);
+    return item ? item->GetRepository() : nullptr;
+}
+
+const CMOXFileListObj* CMOXCommonBranchRepoFileViewController::GetTopmostRepository() const {
+    return m_repoTreeModel ? m_repoTreeModel->GetTopmostRepository() : nullptr;
+}
+
+int CMOXCommonBranchRepoFileViewController::GetTopmostRepositoryChildCount() const {
+    return m_repoTreeModel ? m_repoTreeModel->GetTopmostRepositoryChildCount() : 0;
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsRepoParentOfRepoModelItem(const CMOXRepoTreeModelItem* item) const {
+    return item && m_selectedRepoItem && item->IsItemMyAncestorRepo(m_selectedRepoItem);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsCurrentRepoChildOfRepoModelItem(const CMOXRepoTreeModelItem* item) const {
+    return item && m_selectedRepoItem && m_selectedRepoItem->IsItemMyAncestorRepo(item);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsIndexChildOfIndex(const QModelIndex& child, const QModelIndex& ancestor) {
+    if (!child.isValid() || !ancestor.isValid()) return false;
+    for (QModelIndex up = child.parent(); up.isValid(); up = up.parent())
+        if (up == ancestor) return true;
+    return false;
+}
+
+void CMOXCommonBranchRepoFileViewController::InvalidateCurrentRepoTree() {
+    if (m_repoTreeModel) m_repoTreeModel->InvalidateRepoTree();
+}
+
+void CMOXCommonBranchRepoFileViewController::RefreshSelectedRepository(bool recursive) {
+    if (!m_selectedRepoItem) return;
+    m_selectedRepoItem->SetLastUpdate(CVRDateTime(), recursive);
+    SoftRefreshSelectedRepository();
+}
+
+void CMOXCommonBranchRepoFileViewController::RefreshCloakingForSelectedRepo() {
+    if (!m_selectedRepoItem) return;
+    m_selectedRepoItem->SetCloakingRecursively();
+    if (m_repoTreeView) m_repoTreeView->viewport()->update();
+}
+
+void CMOXCommonBranchRepoFileViewController::SetCheckboxesEnabled(bool enabled) {
+    if (m_repoTreeModel) m_repoTreeModel->SetCheckboxesEnabled(enabled);
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsCheckboxEnabled() const {
+    return m_repoTreeModel && m_repoTreeModel->IsCheckboxEnabled();
+}
+
+bool CMOXCommonBranchRepoFileViewController::IsCheckboxVisible(const CMOXRepoTreeModelItem* item) const {
+    return m_repoTreeModel && m_repoTreeModel->IsCheckboxVisible(item);
+}
+
+void CMOXCommonBranchRepoFileViewController::ClearAllChecksAndMarks() {
+    if (m_repoTreeModel) m_repoTreeModel->ClearAllChecksAndMarks();
+}
+
+void CMOXCommonBranchRepoFileViewController::ToggleSelectedRepositoryMarked() {
+    if (!m_selectedRepoItem || !m_repoTreeModel) return;
+    m_selectedRepoItem->setMarked(m_selectedRepoItem->IsMarked() ? m_selectedRepoItem->hasCheckbox() : true);
+    m_repoTreeModel->childrenChanged(m_repoTreeModel->IndexForItem(m_selectedRepoItem));
+    SoftRefreshSelectedRepository();
+}
+
+void CMOXCommonBranchRepoFileViewController::GetTemplatedRepositories(CMOXBranchTemplate* branchTemplate) const {
+    if (m_repoTreeModel) m_repoTreeModel->GetTemplatedRepositories(branchTemplate);
+}
+
+void CMOXCommonBranchRepoFileViewController::SetTemplatedRepositories(const CMOXBranchTemplate* branchTemplate,
+                                                                      bool keepCopy, bool select) {
+    if (!m_repoTreeModel || !m_repoTreeView) return;
+    m_repoTreeModel->SetTemplatedRepositories(branchTemplate, keepCopy);
+    if (!select || !branchTemplate) return;
+    for (uint32_t at = branchTemplate->m_included.GetCount(); at >= 1; --at) {
+        uint32_t id = kNoArchiveID;
+        CZQString path;
+        if (branchTemplate->m_included.GetEntryAt(at, &id, path) && !path.IsEmpty()) SetSelectedRepo(path, true, id);
+    }
+    if (m_repoProxy) m_repoTreeView->SelectItemAndEnsureVisible(m_repoProxy->index(0, 0));
+}
+
+void CMOXCommonBranchRepoFileViewController::SetSelectedTemplatedRepositoryUnchecked() {
+    if (!m_selectedRepoItem || !m_repoTreeModel) return;
+    m_selectedRepoItem->SetChecked(false);
+    if (m_selectedRepoItem->GetRepository())
+        m_repoTreeModel->RemoveIncludedTemplateRepository(m_selectedRepoItem->GetRepository()->m_archiveID);
+    m_repoTreeModel->childrenChanged(m_repoTreeModel->IndexForItem(m_selectedRepoItem));
+    SoftRefreshSelectedRepository();
+}
+
+void CMOXCommonBranchRepoFileViewController::SetCachedTemplatedRepositories(CMOXBranchTemplate* branchTemplate) {
+    m_savedTemplatedRepos.reset(branchTemplate);
+}
+
+int CMOXCommonBranchRepoFileViewController::SetSelectionTo(const CZQString& mainline, const CZQString& branch,
+                                                           const CZQString& path) {
+    if (!m_branchTreeView) return 0;
+    std::unique_ptr<CMOXBranch> selected(GetSelectedBranch());
+    const bool already = selected && selected->m_name == branch &&
+                         CMOXBranchTreeModelItem::GetMainlineOfRecord(*selected) == mainline;
+    if (!already && !SetSelectedBranch(branch, mainline, true, false)) return 0;
+    if (!m_repoTreeView || path.IsEmpty()) return 1;
+    const auto loading = [this] {
+        std::unique_ptr<CMOXBranch> now(GetSelectedBranch());
+        return now && (now->m_flags & CMOXBranch::kFlagLoading);
+    };
+    QString text = ToQString(path);
+    const bool endsWithSlash = text.endsWith(QLatin1Char('/'));
+    if (endsWithSlash) text.chop(1);
+    if (SetSelectedRepo(CZQStringFromQString(text), false, kNoArchiveID)) return 2;
+    if (endsWithSlash) return loading() ? 4 : 1;
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && SetSelectedRepo(CZQStringFromQString(text.left(slash)), false, kNoArchiveID)) return 2;
+    return loading() ? 4 : 1;
 }

@@ -78,6 +78,13 @@ public:
     CMOXBranch* GetActiveBranch() const;
     CMOXBranchTreeModelItem* GetBranchModelItemAssociatedWithController() const;
     bool IsBranchModelItemInCurrentHierarchy(const CMOXBranchTreeModelItem* item) const;
+    // Null for a top-level row.
+    CMOXBranch* GetSelectedBranchParent() const;
+    // True without a branch tree view, manager, selection or parent.
+    bool IsImmediateParentBranchRestricted() const;
+    bool IsSelectedBranchTheOnlyVisibleBranchForTheMainline() const;
+    CMOXBranchTreeModelItem* FindBranchModelItemForBranch(const CMOXBranch* branch) const;
+    QModelIndex GetBranchProxyIndexForBranch(const CMOXBranch* branch) const;
 
     // ---- branch commands ----
     QModelIndex GetProxyIndexForMOXBranch(const CZQString& name, const CZQString& mainline, bool force);
@@ -85,6 +92,11 @@ public:
     bool SetSelectedBranch(const CMOXBranch* branch);
     bool SetSelectedBranchToMainlineOfBranch(const CMOXBranch* branch);
     bool SetSelectedBranchToDefault();
+    bool SetSelectedBranchToMainlineByUUID(const CZQString& uuid);
+    bool SetSelectedBranchToParentOfBranch(const CZQString& name, const CZQString& mainline, bool force, bool expand);
+    void CollapseAllBranches();
+    // Gives the new proxy the current one's source and takes it.
+    void ReplaceBranchTreeViewSortFilter(CMOXBranchTreeSortFilterModel* proxy);
     // Takes the branch.
     void SetCachedBranchSelection(CMOXBranch* branch);
     void UpdateCachedSelectedBranch();
@@ -92,11 +104,37 @@ public:
     void SoftRefreshSelectedBranch();
     void UpdateBranchTreeViewports();
 
+    // ---- branch filter options (nothing without a branch proxy) ----
+    void SetBranchTreeViewFilterMainline(const CZQString& mainline);
+    void SetBranchTreeViewFilterOptions(bool showHidden, bool hideSnapshots, bool thisMainlineOnly, bool hideInactive,
+                                        bool hideFrozen, bool excludeMainline);
+    void SetBranchTreeViewFilterOnlyIfContainsRepoPath(const CZQString& path);
+    void SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name);
+    void SetBranchTreeViewFilterSortOrder(Qt::SortOrder order);
+    Qt::SortOrder GetBranchTreeViewFilterSortOrder() const;
+
     // ---- repository queries ----
     // A copy of the selected row's repository, or null.
     CMOXFileListObj* GetSelectedRepo() const;
+    CZQString GetSelectedRepoProjectPath() const;
     CMOXRepoTreeModelItem* GetSelectedRepoModelItem() const { return m_selectedRepoItem; }
+    // The cached item's repository (not a copy).
+    const CMOXFileListObj* GetCachedSelectedRepo() const;
+    int GetSelectedRepoItemCount() const { return m_selectedRepoItem ? 1 : 0; }
+    // Read from the view now rather than from the cache.
+    CMOXRepoTreeModelItem* GetNonCachedSelectedRepoTreeModelItem() const;
+    CMOXRepoTreeModelItem* GetParentOfSelectedRepoModelItem() const;
+    const CMOXFileListObj* GetParentOfSelectedRepo() const;
+    // The repository of a path or archive id (not a copy), or null.
+    const CMOXFileListObj* GetRepoFromProjectPath(const CZQString& path);
+    const CMOXFileListObj* GetRepoFromRepoID(uint32_t archiveID);
+    const CMOXFileListObj* GetTopmostRepository() const;
+    int GetTopmostRepositoryChildCount() const;
     bool IsRepoModelItemInCurrentHierarchy(const CMOXRepoTreeModelItem* item) const;
+    // Whether the cached item is an ancestor of item, and the reverse.
+    bool IsRepoParentOfRepoModelItem(const CMOXRepoTreeModelItem* item) const;
+    bool IsCurrentRepoChildOfRepoModelItem(const CMOXRepoTreeModelItem* item) const;
+    static bool IsIndexChildOfIndex(const QModelIndex& child, const QModelIndex& ancestor);
     // Appends the full paths of the expanded rows (the selected repository
     // first when asked) to list, made when null.
     void GetExpandedRepoPaths(CZQStringList*& list, bool includeSelected) const;
@@ -107,6 +145,25 @@ public:
     bool ChangeRepoForBranchModelItem(CMOXBranchTreeModelItem* item);
     void UpdateRootRepoForRepoTreeModel(CMOXBranchTreeModelItem* item);
     void SoftRefreshSelectedRepository();
+    void InvalidateCurrentRepoTree();
+    // Marks the selected repository outdated, then soft-refreshes.
+    void RefreshSelectedRepository(bool recursive);
+    void RefreshCloakingForSelectedRepo();
+    void SetCheckboxesEnabled(bool enabled);
+    bool IsCheckboxEnabled() const;
+    bool IsCheckboxVisible(const CMOXRepoTreeModelItem* item) const;
+    void ClearAllChecksAndMarks();
+    void ToggleSelectedRepositoryMarked();
+    void GetTemplatedRepositories(CMOXBranchTemplate* branchTemplate) const;
+    // With select, each included repository is selected (last first), then
+    // the topmost one.
+    void SetTemplatedRepositories(const CMOXBranchTemplate* branchTemplate, bool keepCopy, bool select);
+    void SetSelectedTemplatedRepositoryUnchecked();
+    // Takes the template.
+    void SetCachedTemplatedRepositories(CMOXBranchTemplate* branchTemplate);
+    // For links: 0 nothing selected, 1 the branch, 2 the branch and a
+    // repository, 3 also the file, 4 the branch's tree is still loading.
+    int SetSelectionTo(const CZQString& mainline, const CZQString& branch, const CZQString& path);
     // Unless updating: the manager fetches the item's children.
     void FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index, CMOXRepoTreeModel* model);
 
@@ -168,4 +225,24 @@ private:
     std::unique_ptr<CMOXBranchTemplate> m_savedTemplatedRepos;
     bool m_updating = false;
     CmdStatus m_updateFailedStatus = 0;
+};
+
+// A branch tree and a repository tree, without file list.
+class CMOXBranchRepoViewController : public CMOXCommonBranchRepoFileViewController {
+    Q_OBJECT
+
+public:
+    CMOXBranchRepoViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView,
+                                 CMOXTreeView* repoTreeView, QObject* parent = nullptr)
+        : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, repoTreeView, parent) {}
+};
+
+// A branch tree only.
+class CMOXBranchViewController : public CMOXCommonBranchRepoFileViewController {
+    Q_OBJECT
+
+public:
+    CMOXBranchViewController(CMOXBranchRepoFileModelManager* manager, CMOXTreeView* branchTreeView)
+        : CMOXCommonBranchRepoFileViewController(manager, branchTreeView, nullptr, nullptr) {}
+    void SetBranchSortFilterProxyModel(CMOXBranchTreeSortFilterModel* proxy) { ReplaceBranchTreeViewSortFilter(proxy); }
 };

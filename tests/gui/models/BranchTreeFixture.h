@@ -4,8 +4,12 @@
 
 #include <initializer_list>
 
+#include <QString>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
 
 namespace tmoxtest {
 
@@ -49,6 +53,26 @@ inline void FillBranchTree(CMOXBranchTreeModel& model, std::initializer_list<CMO
     }
     model.CacheInitializationTempObjects(all, times);
     model.InitializeStructure();
+}
+
+// A repository row with its name taken from the path's last part.
+inline CMOXFileListObj* MakeRepo(const char* path, uint32_t id, bool subRepos) {
+    auto* row = new CMOXFileListObj;
+    row->m_flags = CMOXFileListObj::kFlagRepository | (subRepos ? CMOXFileListObj::kFlagHasSubRepositories : 0);
+    row->m_repositoryPath = path;
+    const QString text = QString::fromUtf8(path);
+    row->m_name = CZQStringFromQString(text.mid(text.lastIndexOf(QLatin1Char('/')) + 1));
+    row->m_archiveID = id;
+    return row;
+}
+
+// A server tree node and its children (the node says it has
+// sub-repositories when it has children).
+inline CMOXRepositoryTreeObj* MakeRepoNode(const char* path, uint32_t id,
+                                           std::initializer_list<CMOXRepositoryTreeObj*> children) {
+    auto* node = new CMOXRepositoryTreeObj(MakeRepo(path, id, children.size() != 0));
+    for (CMOXRepositoryTreeObj* child : children) node->AddChild(child);
+    return node;
 }
 
 }  // namespace tmoxtest

@@ -14,25 +14,13 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
+#include "BranchTreeFixture.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
-CMOXFileListObj* Repo(const char* path, uint32_t id, bool subRepos) {
-    auto* row = new CMOXFileListObj;
-    row->m_flags = CMOXFileListObj::kFlagRepository | (subRepos ? CMOXFileListObj::kFlagHasSubRepositories : 0);
-    row->m_repositoryPath = path;
-    const QString text = QString::fromUtf8(path);
-    row->m_name = CZQStringFromQString(text.mid(text.lastIndexOf(QLatin1Char('/')) + 1));
-    row->m_archiveID = id;
-    return row;
-}
-
-CMOXRepositoryTreeObj* Node(const char* path, uint32_t id, std::initializer_list<CMOXRepositoryTreeObj*> children) {
-    auto* node = new CMOXRepositoryTreeObj(Repo(path, id, children.size() != 0));
-    for (CMOXRepositoryTreeObj* child : children) node->AddChild(child);
-    return node;
-}
+using tmoxtest::MakeRepo;
+using tmoxtest::MakeRepoNode;
 
 // Main (1) with src (2) holding lib (3) and doc (4); a branch item whose
 // record says whether the mainline's names are case-sensitive.
@@ -44,7 +32,7 @@ struct TreeFixture {
         if (caseSensitive) branch.m_flags = CMOXBranch::kFlagCaseSensitive;
         item = std::make_unique<CMOXBranchTreeModelItem>(nullptr, &branch);
         std::unique_ptr<CMOXRepositoryTreeObj> tree(
-            Node("Main", 1, {Node("Main/src", 2, {Node("Main/src/lib", 3, {})}), Node("Main/doc", 4, {})}));
+            MakeRepoNode("Main", 1, {MakeRepoNode("Main/src", 2, {MakeRepoNode("Main/src/lib", 3, {})}), MakeRepoNode("Main/doc", 4, {})}));
         stamp.SetDateTime(2024, 3, 1, 9, 0, 0);
         auto* topmost = new CMOXRepoTreeTopmostModelItem(tree->TakeData(), item.get(), nullptr);
         topmost->BuildRecursiveRepoTree(tree.get(), stamp, true);
@@ -97,7 +85,7 @@ private slots:
         QCOMPARE(tree.Root()->child(0)->child(0)->GetMyMOXBranch(), tree.item->GetBranch());
         QCOMPARE(tree.model.GetTopmostRepositoryChildCount(), 2);
         // The branch item re-pointed to another tree: the model follows.
-        auto* other = new CMOXRepoTreeTopmostModelItem(Repo("Main", 1, false), tree.item.get(), nullptr);
+        auto* other = new CMOXRepoTreeTopmostModelItem(MakeRepo("Main", 1, false), tree.item.get(), nullptr);
         std::unique_ptr<CMOXRepoTreeTopmostModelItem> old(tree.item->GetTopmostRepoTreeModelItem());
         tree.item->SetTopmostRepoTreeModelItem(other);
         tree.model.ResetModel();
@@ -131,7 +119,7 @@ private slots:
         TreeFixture tree(false);
         CVRDateTime later = tree.stamp;
         later.SetDateTime(2024, 3, 2, 9, 0, 0);
-        CMOXRepoTreeModelItem fresh(nullptr, Repo("Main/x", 7, false), nullptr);
+        CMOXRepoTreeModelItem fresh(nullptr, MakeRepo("Main/x", 7, false), nullptr);
         QVERIFY(fresh.IsCacheOutdated(tree.stamp, false));
         CMOXRepoTreeTopmostModelItem* root = tree.Root();
         QVERIFY(!root->IsCacheOutdated(tree.stamp, true));

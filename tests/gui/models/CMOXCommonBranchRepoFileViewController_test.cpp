@@ -1,0 +1,250 @@
+// The view controller over a manager without a document (trees hung on the
+// branch items directly): the models it is handed, the branch data freed by
+// the last view, branch selection into the repository tree, repository
+// selection by path and archive id, collapsing above the selection, the
+// expanded rows per mainline, the state kept across a refresh, forced
+// selection of hidden and restricted branches, and the codes of a link
+// selection.
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QThreadPool>
+#include <QtTest>
+#include <memory>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXBranchTreeSortFilterModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "BranchTreeFixture.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxtest::MakeRepoNode;
+constexpr uint32_t kNone = tmoxtest::kNoParent;
+
+// Mainline Alpha with Dev and Fix below it, a hidden and a restricted
+// branch; Alpha's and Dev's trees hold Alpha/src/lib and Alpha/doc (Dev's
+// doc with another archive id).
+struct Fixture {
+    Fixture() {
+        tmoxtest::FillBranchTree(*manager.GetBranchTreeModel(),
+                                 {tmoxtest::MakeBranchList("{A}", {{0, kNone, "Alpha", "Alpha", 1, 0},
+                                                                   {4, 0, "Dev", "Alpha", 0, 0},
+                                                                   {7, 4, "Fix", "Alpha", 1, 0},
+                                                                   {8, 0, "Hidden", "Alpha", 1, CMOXBranch::kFlagHidden},
+                                                                   {9, 0, "Secret", "Alpha", 1, CMOXBranch::kFlagRestricted}})},
+                                 Stamp());
+        Hang("Alpha", 40);
+        Hang("Dev", 50);
+    }
+    static CVRDateTime Stamp() {
+        CVRDateTime time;
+        time.SetDateTime(2024, 5, 1, 8, 0, 0);
+        return time;
+    }
+    CMOXBranchTreeModelItem* Item(const char* branch) const {
+        return static_cast<CMOXBranchTreeModelItem*>(
+            manager.GetBranchTreeModel()->FindIndexForBranch(branch, "Alpha").data(Qt::UserRole).value<void*>());
+    }
+    void Hang(const char* branch, uint32_t docID) {
+        manager.GetBranchTreeModel()->BuildRepositoryTreeModelForBranch(
+            Item(branch),
+            MakeRepoNode("Alpha", 1, {MakeRepoNode("Alpha/doc", docID, {}),
+                                      MakeRepoNode("Alpha/src", 2, {MakeRepoNode("Alpha/src/lib", 3, {})})}),
+            Stamp());
+    }
+    CMOXBranchRepoFileModelManager manager{nullptr};
+};
+
+struct Panes {
+    explicit Panes(CMOXBranchRepoFileModelManager& manager) : controller(&manager, &branches, &repositories) {}
+    QString Selected() const {
+        const CMOXFileListObj* repo = controller.GetCachedSelectedRepo();
+        return repo ? ToQString(repo->m_repositoryPath) : QString();
+    }
+    QModelIndex Shown(const char* path) {
+        return controller.GetRepoProxy()->mapFromSource(
+            controller.GetRepoTreeModel()->FindModelIndexForProjectPath(path));
+    }
+    CMOXTreeView branches{nullptr, false};
+    CMOXTreeView repositories{nullptr, false};
+    CMOXCommonBranchRepoFileViewController controller;
+};
+
+}  // namespace
+
+class CMOXCommonBranchRepoFileViewControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controllersGetModelsForTheirPanesOnce() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QVERIFY(panes.controller.GetBranchProxy() && panes.controller.GetRepoTreeModel());
+        QCOMPARE(panes.controller.GetBranchProxy()->sourceModel(), fixture.manager.GetBranchTreeModel());
+        CMOXBranchTreeSortFilterModel* proxy = panes.controller.GetBranchProxy();
+        fixture.manager.RegisterViewController(&panes.controller);
+        QCOMPARE(panes.controller.GetBranchProxy(), proxy);
+        CMOXTreeView view(nullptr, false);
+        CMOXBranchViewController branchOnly(&fixture.manager, &view);
+        QVERIFY(branchOnly.GetBranchProxy() && !branchOnly.GetRepoTreeModel());
+        CMOXCommonBranchRepoFileViewController none(&fixture.manager, nullptr, nullptr);
+        QVERIFY(!none.GetBranchProxy() && !none.GetRepoTreeModel());
+        QVERIFY(fixture.manager.IsViewControllerRegistered(&none));
+    }
+
+    void theLastViewOfABranchFreesItsData() {
+        Fixture fixture;
+        auto first = std::make_unique<Panes>(fixture.manager);
+        auto second = std::make_unique<Panes>(fixture.manager);
+        QVERIFY(first->controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QVERIFY(second->controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        fixture.manager.StoreFileStatusInDataStore("{A}", 4, 1, 3);
+        first.reset();
+        QVERIFY(fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+        QCOMPARE(fixture.manager.GetFileStatusFromDataStore("{A}", 4, 1), int64_t(3));
+        second.reset();
+        QVERIFY(!fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+        QCOMPARE(fixture.manager.GetFileStatusFromDataStore("{A}", 4, 1), int64_t(-1));
+        QVERIFY(fixture.Item("Alpha")->GetTopmostRepoTreeModelItem());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+
+    void aBranchSelectionShowsItsTreeAndRepositoriesSelectByPathOrId() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QSignalSpy branchChanged(&panes.controller, &CMOXCommonBranchRepoFileViewController::signalBranchSelectionChanged);
+        QVERIFY(panes.controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QCOMPARE(branchChanged.count(), 1);
+        QCOMPARE(panes.controller.GetRepoTreeModel()->GetRoot(), fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+        QCOMPARE(panes.Selected(), QStringLiteral("Alpha"));  // the default: the topmost repository
+        QCOMPARE(panes.controller.GetBranchModelItemAssociatedWithController(), fixture.Item("Dev"));
+        const struct {
+            const char* path;
+            uint32_t id;
+            bool found;
+            const char* selected;
+        } rows[] = {
+            {"Alpha/src", 0xFFFFFFFFu, true, "Alpha/src"},
+            {"alpha/SRC/lib", 0xFFFFFFFFu, true, "Alpha/src/lib"},
+            {"Alpha/doc", 2, true, "Alpha/src"},       // moved: the id wins
+            {"Alpha/gone", 50, true, "Alpha/doc"},     // no such path: by id
+            {"Alpha/doc", 50, true, "Alpha/doc"},
+            {"Alpha/gone", 0xFFFFFFFFu, false, "Alpha/doc"},
+            {"", 0xFFFFFFFFu, false, "Alpha/doc"},
+        };
+        for (const auto& row : rows) {
+            QCOMPARE(panes.controller.SetSelectedRepo(row.path, false, row.id), row.found);
+            QCOMPARE(panes.Selected(), QString::fromUtf8(row.selected));
+        }
+        // Collapsing a row above the selection selects that row.
+        QVERIFY(panes.controller.SetSelectedRepo("Alpha/src/lib", false, 0xFFFFFFFFu));
+        panes.repositories.expand(panes.Shown("Alpha/src"));
+        panes.repositories.collapse(panes.Shown("Alpha/src"));
+        QCOMPARE(panes.Selected(), QStringLiteral("Alpha/src"));
+        std::unique_ptr<CMOXFileListObj> selected(panes.controller.GetSelectedRepo());
+        QVERIFY(selected && selected->m_repositoryPath == "Alpha/src");
+        QCOMPARE(ToQString(panes.controller.GetParentOfSelectedRepo()->m_repositoryPath), QStringLiteral("Alpha"));
+    }
+
+    void expandedRepositoriesFollowTheMainlineAcrossBranches() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QVERIFY(panes.controller.SetSelectedBranch("Alpha", "Alpha", true, false));
+        panes.repositories.expand(panes.Shown("Alpha"));
+        panes.repositories.expand(panes.Shown("Alpha/src"));
+        QVERIFY(panes.controller.SetSelectedRepo("Alpha/src/lib", false, 0xFFFFFFFFu));
+        QVERIFY(panes.controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        QCOMPARE(panes.controller.GetRepoTreeModel()->GetRoot(), fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+        QVERIFY(panes.repositories.isExpanded(panes.Shown("Alpha/src")));
+        QCOMPARE(panes.Selected(), QStringLiteral("Alpha/src/lib"));
+        CZQStringList* paths = nullptr;
+        panes.controller.GetExpandedRepoPaths(paths, true);
+        std::unique_ptr<CZQStringList> owned(paths);
+        QStringList got;
+        for (uint32_t at = 1; at <= owned->GetCount(); ++at) got << ToQString(*owned->GetStringAt(at));
+        QCOMPARE(got, QStringList({QStringLiteral("Alpha/src/lib"), QStringLiteral("Alpha"), QStringLiteral("Alpha/src")}));
+    }
+
+    void aRefreshKeepsTheSelectionAndTheExpandedBranches() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        const QModelIndex alpha = panes.controller.GetBranchProxyIndexForBranch(fixture.Item("Alpha")->GetBranch());
+        panes.branches.expand(alpha);
+        QVERIFY(panes.controller.SetSelectedBranch("Fix", "Alpha", true, false));
+        QSignalSpy failed(&panes.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
+        fixture.manager.RefreshAllBranches();
+        QVERIFY(!panes.controller.IsUpdating());
+        QCOMPARE(failed.count(), 0);
+        std::unique_ptr<CMOXBranch> selected(panes.controller.GetSelectedBranch());
+        QVERIFY(selected && selected->m_name == "Fix");
+        QVERIFY(panes.branches.isExpanded(panes.controller.GetBranchProxyIndexForBranch(fixture.Item("Alpha")->GetBranch())));
+        std::unique_ptr<CMOXBranch> parent(panes.controller.GetSelectedBranchParent());
+        QVERIFY(parent && parent->m_name == "Dev");
+        QVERIFY(!panes.controller.IsImmediateParentBranchRestricted());
+    }
+
+    void forcingShowsAHiddenBranchButNeverARestrictedOne() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QVERIFY(!panes.controller.SetSelectedBranch("Hidden", "Alpha", false, false));
+        QVERIFY(panes.controller.SetSelectedBranch("Hidden", "Alpha", true, false));
+        std::unique_ptr<CMOXBranch> selected(panes.controller.GetSelectedBranch());
+        QVERIFY(selected && selected->m_name == "Hidden");
+        QVERIFY(!panes.controller.SetSelectedBranch("Secret", "Alpha", true, false));
+        // An empty mainline looks the mainline up by its own name.
+        QVERIFY(panes.controller.SetSelectedBranch("Alpha", "", true, false));
+        QVERIFY(panes.controller.IsImmediateParentBranchRestricted());  // a mainline has no parent
+    }
+
+    void anUnchangedMainlineAsksNothingButItsTreesGoOutdated() {
+        Fixture fixture;
+        CZQStringList names;
+        names.AddStringToList("Alpha");
+        CVRDateTimeList times;
+        times.AddDateTime(new CVRDateTime(Fixture::Stamp()));
+        CMOXRequestBundledRequests bundle;
+        QVERIFY(!fixture.Item("Dev")->GetTopmostRepoTreeModelItem()->IsCacheOutdated(Fixture::Stamp(), true));
+        fixture.manager.BuildBranchBundledRequest(&names, &times, &bundle);
+        QCOMPARE(bundle.GetRequestCount(), 0u);
+        for (const char* branch : {"Alpha", "Dev"}) {
+            const CMOXRepoTreeTopmostModelItem* tree = fixture.Item(branch)->GetTopmostRepoTreeModelItem();
+            QVERIFY(tree->IsCacheOutdated(tree->GetLastUpdate(), true));
+        }
+        QVERIFY(!fixture.manager.ProcessBranchSelectionChangeForModelIndex(QModelIndex(), true));
+    }
+
+    void linkSelectionCodes() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        const struct {
+            const char* branch;
+            const char* path;
+            int code;
+            const char* selected;  // repository afterwards, or null to skip
+        } rows[] = {
+            {"Nope", "Alpha/src", 0, nullptr},
+            {"Dev", "", 1, nullptr},
+            {"Dev", "Alpha/src/", 2, "Alpha/src"},
+            {"Dev", "Alpha/src/lib", 2, "Alpha/src/lib"},
+            {"Dev", "Alpha/doc/readme.txt", 2, "Alpha/doc"},  // no file list to select the file in
+            {"Dev", "Alpha/none/", 1, nullptr},
+            {"Dev", "Alpha/none/x.c", 1, nullptr},
+        };
+        for (const auto& row : rows) {
+            QCOMPARE(panes.controller.SetSelectionTo("Alpha", row.branch, row.path), row.code);
+            if (row.selected) QCOMPARE(panes.Selected(), QString::fromUtf8(row.selected));
+        }
+    }
+};
+TMOX_QTEST_CLASS(CMOXCommonBranchRepoFileViewControllerTest)
+
+#include "CMOXCommonBranchRepoFileViewController_test.moc"
