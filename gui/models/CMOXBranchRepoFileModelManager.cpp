@@ -9,6 +9,7 @@
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -353,7 +354,13 @@ CMOXQueuedQueriesAsyncCommsWorker* CMOXBranchRepoFileModelManager::QueuedWorker(
     return m_queuedWorker.get();
 }
 
-bool CMOXBranchRepoFileModelManager::IsRepoCloaked(const CZQString&, const CZQString&, bool*) const { return false; }
+bool CMOXBranchRepoFileModelManager::IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* exact) const {
+    if (!m_document) return false;
+    // Cloaks are kept per mainline: the path's first component.
+    CZQString mainline;
+    GetRootFromRepoPath(path, mainline);
+    return m_document->IsRepoCloaked(mainline.IsEmpty() ? branch : mainline, path, exact);
+}
 
 // ---------------------------------------------------------------- branch lists
 

@@ -155,8 +155,9 @@ public:
     const QMap<QString, CZQStringList*>& GetExpandedRepoPathMap() const { return m_expandedRepoPaths; }
     // While set, repository trees are fetched on the main thread.
     void SetForceSynchronousFetch(bool force) { m_forceSynchronousFetch = force; }
-    // The document has no cloaked-repository check yet: nothing is cloaked.
-    bool IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* record = nullptr) const;
+    // The document's check for the user's cloaks in the path's mainline;
+    // false without a document.
+    bool IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* exact = nullptr) const;
 
     // Adds one branch list request for each mainline (names and times pair
     // by position) whose row is missing, has another or no branch-list time,

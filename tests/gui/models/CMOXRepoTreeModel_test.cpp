@@ -9,6 +9,8 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXBranch.h"
@@ -25,7 +27,7 @@ using tmoxtest::MakeRepoNode;
 // Main (1) with src (2) holding lib (3) and doc (4); a branch item whose
 // record says whether the mainline's names are case-sensitive.
 struct TreeFixture {
-    explicit TreeFixture(bool caseSensitive) {
+    explicit TreeFixture(bool caseSensitive, CMOXBranchRepoFileModelManager* manager = nullptr) {
         branch.m_name = "Main";
         branch.m_rootRepositoryPath = "Main";
         branch.m_parentBranchID = CMOXBranch::kNoBranchID;
@@ -34,7 +36,7 @@ struct TreeFixture {
         std::unique_ptr<CMOXRepositoryTreeObj> tree(
             MakeRepoNode("Main", 1, {MakeRepoNode("Main/src", 2, {MakeRepoNode("Main/src/lib", 3, {})}), MakeRepoNode("Main/doc", 4, {})}));
         stamp.SetDateTime(2024, 3, 1, 9, 0, 0);
-        auto* topmost = new CMOXRepoTreeTopmostModelItem(tree->TakeData(), item.get(), nullptr);
+        auto* topmost = new CMOXRepoTreeTopmostModelItem(tree->TakeData(), item.get(), manager);
         topmost->BuildRecursiveRepoTree(tree.get(), stamp, true);
         topmost->SetLastUpdate(stamp, false);
         item->SetTopmostRepoTreeModelItem(topmost);
@@ -113,6 +115,21 @@ private slots:
         QCOMPARE(tree.Path(tree.model.FindModelIndexForRepoArchiveID(3)), QStringLiteral("Main/src/lib"));
         QCOMPARE(tree.Path(tree.model.FindModelIndexForRepoArchiveID(1)), QStringLiteral("Main"));
         QVERIFY(!tree.model.FindModelIndexForRepoArchiveID(9).isValid());
+    }
+
+    void cloakedRepositoriesComeFromTheDocument() {
+        CMOXClientDoc doc;
+        QVERIFY(doc.AddCloakedRepo("Main", "Main/src"));
+        CMOXBranchRepoFileModelManager manager(&doc);
+        TreeFixture tree(false, &manager);
+        CMOXRepoTreeTopmostModelItem* root = tree.Root();
+        QVERIFY(!root->IsCloaked());
+        QVERIFY(root->child(0)->IsCloaked());           // src itself
+        QVERIFY(root->child(0)->child(0)->IsCloaked());  // lib below it
+        QVERIFY(!root->child(1)->IsCloaked());
+        QVERIFY(doc.RemoveCloakedRepo("Main", "Main/src"));
+        root->SetCloakingRecursively();
+        QVERIFY(!root->child(0)->child(0)->IsCloaked());
     }
 
     void stalenessByTime() {
