@@ -16,9 +16,16 @@ CMOXActionManager::CMOXActionManager(CMOXDocWindow* mainWindow) : QObject(nullpt
     actionViewPendingChangelists = Make("&Pending Changelists", "Show/hide the pending changelists", "Ctrl+Y", true,
                                         "slotactionViewPendingChangelists");
     actionStatusBar = Make("St&atus Bar", "Show/hide the status bar", nullptr, true, "slotactionStatusBar");
-    actionWindowCloseAll = Make("Close &All", "Close all windows", nullptr, false, "slotactionWindowCloseAll");
-    actionWindowTile = Make("&Tile", "Tile the windows", nullptr, false, "slotactionWindowTile");
-    actionWindowCascade = Make("&Cascade", "Cascade the windows", nullptr, false, "slotactionWindowCascade");
+    actionWindowMinimize =
+        Make("&Minimize", "Minimize the active window", nullptr, false, "slotactionWindowMinimize");
+    actionWindowClose = Make("Cl&ose\tCtrl+W", "Close the active window", nullptr, false, "slotactionWindowClose");
+    actionWindowCloseAll = Make("Close &All", "Close all open windows", nullptr, false, "slotactionWindowCloseAll");
+    actionWindowTile = Make("&Tile", "Arrange windows as non-overlapping", nullptr, false, "slotactionWindowTile");
+    actionWindowCascade = Make("&Cascade", "Arrange windows so they overlap", nullptr, false, "slotactionWindowCascade");
+    actionWindowNext = Make("Ne&xt", "Move to the next window", nullptr, false, "slotactionWindowNext");
+    actionWindowPrevious = Make("Pre&vious", "Move to the previous window", nullptr, false, "slotactionWindowPrevious");
+    actionWindowSeparator = new QAction(m_mainWindow);
+    actionWindowSeparator->setSeparator(true);
     // Its handler comes with the file commands; until then it stays off.
     actionAttachToDefect = Make("&Attach to Pelcor ALM...", "Attach to Pelcor ALM", nullptr, false, nullptr);
     actionAttachToDefect->setEnabled(false);

@@ -34,10 +34,16 @@ public:
     QAction* actionViewActivityLog = nullptr;
     QAction* actionViewPendingChangelists = nullptr;
     QAction* actionStatusBar = nullptr;
+    QAction* actionWindowMinimize = nullptr;
+    QAction* actionWindowClose = nullptr;
     QAction* actionWindowCloseAll = nullptr;
     QAction* actionWindowTile = nullptr;
     QAction* actionWindowCascade = nullptr;
     QAction* actionAttachToDefect = nullptr;
+    QAction* actionWindowNext = nullptr;
+    QAction* actionWindowPrevious = nullptr;
+    // The separator before the Window menu's list of windows.
+    QAction* actionWindowSeparator = nullptr;
 
 private:
     QAction* Make(const char* text, const char* tip, const char* shortcut, bool checkable, const char* slot);

@@ -24,4 +24,6 @@ void CMOXGUIPopupMenu::CreateMainMenu(CMOXActionManager& actions) {
     m_windowMenu->addAction(actions.actionWindowCloseAll);
     m_windowMenu->addAction(actions.actionWindowTile);
     m_windowMenu->addAction(actions.actionWindowCascade);
+    // Rebuilt with the open windows each time it is about to show.
+    QObject::connect(m_windowMenu, &QMenu::aboutToShow, m_mainWindow, &CMOXDocWindow::slotUpdateWindowMenu);
 }

@@ -79,6 +79,7 @@ void CMOXDocWindow::Init() {
     m_windowMapper = new QSignalMapper(this);
     connect(this, &CMOXDocWindow::signalForceServerDisconnectAndLogoff, this, &CMOXDocWindow::slotactionDisconnect,
             Qt::QueuedConnection);
+    ConnectWindowSignals();
     if (m_dockedUIMode)
         m_informationWindow->SetDockedUIMode();
     else
@@ -164,18 +165,6 @@ bool CMOXDocWindow::event(QEvent* event) {
     return result;
 }
 
-QList<CVRMDIWindow*> CMOXDocWindow::GetWindowList() const {
-    QList<CVRMDIWindow*> windows;
-    if (m_dockedUIMode && m_mdiArea) {
-        for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
-            if (auto* window = qobject_cast<CVRMDIWindow*>(sub->widget())) windows.append(window);
-    } else {
-        for (QWidget* widget : m_topLevelWindows)
-            if (auto* window = qobject_cast<CVRMDIWindow*>(widget)) windows.append(window);
-    }
-    return windows;
-}
-
 void CMOXDocWindow::StopTimers() {
     m_refreshAllowed = false;
     if (m_autoRefreshTimer) m_autoRefreshTimer->stop();
@@ -189,7 +178,7 @@ void CMOXDocWindow::closeEvent(QCloseEvent* event) {
     if (!SetSavedOptions())
         VRMessageBox("Error saving your configuration information to the configuration file.", this,
                      QMessageBox::NoIcon);
-    for (CVRMDIWindow* window : GetWindowList()) window->close();
+    for (QWidget* window : GetWindowList()) window->close();
     if (m_informationWindow) m_informationWindow->close();
     QWidget::closeEvent(event);
 }
@@ -208,6 +197,9 @@ void CMOXDocWindow::slotactionExit() {
 
 CMOXDocWindow::~CMOXDocWindow() {
     StopTimers();
+    // The MDI area reports its last activation while the widget base
+    // deletes it, after this window is gone.
+    if (m_mdiArea) m_mdiArea->disconnect(this);
     if (m_informationTabs) {
         m_informationTabs->clear();
         delete m_activityLogPage;
@@ -251,11 +243,6 @@ void CMOXDocWindow::slotInformationPaneClosed() {
     m_actionManager.actionViewActivityLog->setChecked(false);
     m_actionManager.actionViewPendingChangelists->setChecked(false);
     ShowInformationTabs();
-}
-
-void CMOXDocWindow::slotactionWindowCloseAll(bool) {
-    for (CVRMDIWindow* window : GetWindowList()) window->close();
-    if (m_mdiArea) m_mdiArea->closeAllSubWindows();
 }
 
 void CMOXDocWindow::slotactionWindowTile() {

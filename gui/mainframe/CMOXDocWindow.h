@@ -13,11 +13,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QPointer>
+#include <QRect>
+#include <functional>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "gui/app/CMOXActionManager.h"
+#include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXReport.h"
 
 class CMOXActivityLog;
 class CZQRegistry;
@@ -28,7 +34,7 @@ class CMOXNewsAndInfoDlg;
 class CVRMDIWindow;
 class QAction;
 class QLabel;
-class QMdiArea;
+class QMdiSubWindow;
 class QSignalMapper;
 class QTabWidget;
 class QTimer;
@@ -80,8 +86,6 @@ public:
     // delayed-disconnect check (60000 ms); tests shorten them before
     // InitAfterShow.
     void SetTimerIntervals(int minuteMs, int disconnectCheckMs);
-    // The open document windows, in stacking order.
-    QList<CVRMDIWindow*> GetWindowList() const;
 
     // ---- layout (application keys of the client settings) ----
     bool GetSavedOptions(bool applicationGeometryOnly);
@@ -144,11 +148,9 @@ public slots:
     void slotactionConnect();
     void slotactionDisconnect();
     void slotactionDelayedDisconnect();
-    void slotactionAutoRefresh();
     void slotactionViewActivityLog();
     void slotactionViewPendingChangelists();
     void slotactionStatusBar();
-    void slotactionWindowCloseAll(bool force = false);
     void slotactionWindowTile();
     void slotactionWindowCascade();
     void slotInformationPaneClosed();
@@ -238,4 +240,111 @@ private:
     int m_disconnectCheckMs = 60000;
     QList<QWidget*> m_topLevelWindows;
     QPointer<CMOXNewsAndInfoDlg> m_newsWindow;
+
+    // ---- document windows, Window menu, refresh ----
+    // (CMOXDocWindowWindows.cpp, CMOXDocWindowRefresh.cpp)
+public:
+    // Makes a new document window of one kind (its parent given); the window
+    // classes register theirs, and an opener of a kind without one opens
+    // nothing.
+    using WindowMaker = std::function<CVRMDIWindow*(QWidget* parent, CMOXDocWindow* mainWindow)>;
+    static void RegisterWindowMaker(MOXDialogType kind, WindowMaker maker);
+
+    // The placement a window reopened from the saved layout takes.
+    struct RestorePlacement {
+        bool maximized = false;
+        bool minimized = false;
+        bool fullScreen = false;
+        QRect rect;
+    };
+    RestorePlacement& GetRestorePlacement() { return m_restorePlacement; }
+
+    // The document windows: docked, the MDI area's sub-windows in the order
+    // (each by its widget); top-level, the main window's own list in
+    // creation order whatever the order asked.
+    QList<QWidget*> GetWindowList(QMdiArea::WindowOrder order = QMdiArea::StackingOrder) const;
+    // Every new document window comes here from its constructor.
+    void newMDIChild(QMainWindow* window) override;
+
+    // Finders: the first open window of the kind in stacking order, or null.
+    virtual CVRMDIWindow* GetAnySourceView();
+    virtual CVRMDIWindow* GetSecurityGroupView();
+    virtual CVRMDIWindow* GetUserView();
+    virtual CVRMDIWindow* GetShelvesWindow();
+    virtual CVRMDIWindow* GetWhatsNewDlg();
+    virtual CVRMDIWindow* GetAnalyzeRiskWindow();
+    virtual CVRMDIWindow* GetFindInFilesWindow();
+    // The active document window (remembered as the last active view), else
+    // null; the same or the last active view; the active source view.
+    virtual CVRMDIWindow* GetActiveView();
+    virtual QMainWindow* GetActiveQMainWindow();
+    virtual CVRMDIWindow* GetActiveSourceView();
+    void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const override;
+    virtual void activateWindow();
+
+    // Openers: an open window of the kind is brought forward (refreshed when
+    // asked), else a new one is made and placed; null when none can be made.
+    CVRMDIWindow* ViewMOXUsers(bool refresh, bool savedPlacement);
+    CVRMDIWindow* ViewMOXSecurityGroups(bool refresh, bool savedPlacement);
+    CVRMDIWindow* ViewMOXShelves(bool refresh, bool savedPlacement);
+    CVRMDIWindow* ViewAnalyzeRisk();
+
+    // The last report run: a copy kept (none for null); each Get a new copy
+    // the caller owns, or null.
+    void SaveCopyOfLastReportRun(const CMOXReport* report);
+    CMOXReport* GetCopyOfLastReportRun() const;
+
+    // ---- refresh ----
+    // Views shown again, then the log scrolled to its end.
+    void RefreshActivityLog();
+    void RefreshChangelistsPane();
+    // While pending changelists are shown: the pane refreshed for the active
+    // source view's mainline (when it has one) or, with force, always.
+    void UpdateChangelistsPaneWithNewMainline(bool force);
+
+signals:
+    void signalSetUpdatesEnabled(bool enabled);
+
+public slots:
+    void slotMDIWindowClosed();
+    void slotWindowActivated(QMdiSubWindow* subWindow);
+    void slotUpdateWindowMenu();
+    void slotUpdateWindowMenuActionEnables();
+    void slotSetActiveWindow(QWidget* window);
+    void slotactionWindowCloseAll(bool force = false);
+    void slotactionWindowMinimize();
+    void slotactionWindowClose();
+    void slotactionWindowNext();
+    void slotactionWindowPrevious();
+    void slotactionViewFindInFiles();
+    void slotSetStatusSelectionText(const QString& text);
+
+    void slotactionSoftRefresh();
+    void slotactionHardRefresh();
+    void slotactionRefreshMainline(const CZQString& mainline, bool clearCache);
+    void slotactionRefreshViews();
+    void slotactionAutoRefresh();
+
+private:
+    // Connects the MDI area's activation and the Window menu's entries.
+    void ConnectWindowSignals();
+    CVRMDIWindow* FindWindowOfKind(MOXDialogType kind);
+    CVRMDIWindow* OpenWindowOfKind(MOXDialogType kind, bool refreshFound, bool refreshNew, bool savedPlacement,
+                                   bool mainWindowParent);
+    void BringWindowForward(CVRMDIWindow* window);
+    void ShowNewWindow(CVRMDIWindow* window, bool savedPlacement);
+    void StepWindow(bool forward);
+    // RefreshView of every document window in stacking order; the graphical
+    // history window only while it is the active view.
+    void RefreshOpenWindows();
+    // Soft and hard refresh: connect (fresh: a new connection and logon),
+    // report a failed connect, on success read what is missing of the
+    // filters, custom fields and users and refresh the windows and the
+    // pending changelists; the connection given back in any case.
+    void ConnectAndRefreshWindows(bool freshConnection);
+    void RefreshLogAndCloaking();
+
+    RestorePlacement m_restorePlacement;
+    QPointer<CVRMDIWindow> m_lastActiveView;
+    std::unique_ptr<CMOXReport> m_lastReportRun;
 };

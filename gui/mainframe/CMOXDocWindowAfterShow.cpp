@@ -126,8 +126,8 @@ void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
     m_newsWindow = new CMOXNewsAndInfoDlg(docked ? m_mdiArea->viewport() : nullptr, this, onLogin);
     m_newsWindow->SetHtml(html);
     connect(m_newsWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotNewsAndInfoClosed);
-    // A document window of the docked mode lives in a sub-window of the window area.
-    QMdiSubWindow* sub = docked ? m_mdiArea->addSubWindow(m_newsWindow) : nullptr;
+    // Docked, its constructor put it in a sub-window of the window area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_newsWindow->parentWidget());
     m_newsWindow->show();
     if (sub && sub->isMaximized()) m_newsWindow->adjustSize();
 }
@@ -222,17 +222,4 @@ void CMOXDocWindow::slotactionDelayedDisconnect() {
     m_refreshAllowed = false;
     if (IsLoggedIn()) Comms()->ServerDelayedDisconnect();
     m_refreshAllowed = true;
-}
-
-void CMOXDocWindow::slotactionAutoRefresh() {
-    const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
-    if (restart) m_autoRefreshTimer->stop();
-    if (Comms()->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
-        ServerConnect(true) == CMOXCommsStatus::kOK) {
-        m_refreshAllowed = false;
-        for (CVRMDIWindow* window : GetWindowList()) window->RefreshView();
-        Comms()->ServerDisconnect(false);
-        m_refreshAllowed = true;
-    }
-    if (restart) m_autoRefreshTimer->start();
 }

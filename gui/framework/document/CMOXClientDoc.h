@@ -34,6 +34,7 @@ class CMOXOptions;
 class CVRMDIWindow;
 class CZQRegistry;
 class CZQRequestFileTransferResponse;
+class QMainWindow;
 class QRect;
 class QString;
 class QWidget;
@@ -159,7 +160,10 @@ public:
     virtual bool OpenBrowserToAddress(const CZQString& address, QWidget* requester);
     // The available area of the screen that holds the centre of the window's
     // frame (the primary screen when none); nothing without a window.
-    void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
+    virtual void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const;
+    // Every new document window is handed here by its constructor; a
+    // document without a window area keeps it as it is.
+    virtual void newMDIChild(QMainWindow* /*window*/) {}
 
     // ---- issue tracker (CMOXClientDocTracker.cpp) ----
     // The renamable term codes of a text replaced, in place, by the display

@@ -31,6 +31,7 @@ CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType ty
       m_windowType(type),
       m_doc(doc) {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_doc) m_doc->newMDIChild(this);
 }
 
 CVRMDIWindow::~CVRMDIWindow() {

@@ -8,11 +8,14 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -54,6 +57,22 @@ inline bool LogInToDevServer(CMOXClientDoc& doc, const tmoxtest::DevServer& serv
     if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
     doc.Comms()->ServerDisconnect(false);
     return true;
+}
+
+// Another client's write that moves the custom field stamp on the server:
+// the first two definitions swap their order.
+inline bool SwapCustomFieldOrder(CMOXComms& comms) {
+    CMOXCustomFieldList* raw = nullptr;
+    CVRDateTime when;
+    if (comms.GetCustomFieldDefinitions(raw, when) != 0) return false;
+    std::unique_ptr<CMOXCustomFieldList> fields(raw);
+    if (fields->GetCount() < 2) return false;
+    CMOXCustomField* first = fields->FetchCustomFieldAtNonConst(1);
+    CMOXCustomField* second = fields->FetchCustomFieldAtNonConst(2);
+    const uint32_t order = first->GetOrderNumber();
+    first->SetOrderNumber(second->GetOrderNumber());
+    second->SetOrderNumber(order);
+    return comms.SetCustomFieldDefinitionsOrder(fields.get()) == 0;
 }
 
 }  // namespace tmoxqtest

@@ -36,20 +36,6 @@ bool StoreServerOptions(CMOXComms& comms) {
     return comms.SetServerOptions(owned.get()) == 0;
 }
 
-bool SwapCustomFieldOrder(CMOXComms& comms) {
-    CMOXCustomFieldList* raw = nullptr;
-    CVRDateTime when;
-    if (comms.GetCustomFieldDefinitions(raw, when) != 0) return false;
-    std::unique_ptr<CMOXCustomFieldList> fields(raw);
-    if (fields->GetCount() < 2) return false;
-    CMOXCustomField* first = fields->FetchCustomFieldAtNonConst(1);
-    CMOXCustomField* second = fields->FetchCustomFieldAtNonConst(2);
-    const uint32_t order = first->GetOrderNumber();
-    first->SetOrderNumber(second->GetOrderNumber());
-    second->SetOrderNumber(order);
-    return comms.SetCustomFieldDefinitionsOrder(fields.get()) == 0;
-}
-
 bool AddPublicFilter(CMOXComms& comms) {
     CMOXNamedFilter filter;
     filter.m_name = CZQString("Everything");
@@ -191,7 +177,7 @@ private slots:
         };
         const Row rows[] = {
             {"server options stored", StoreServerOptions, true, false, false},
-            {"custom fields reordered", SwapCustomFieldOrder, false, true, false},
+            {"custom fields reordered", tmoxqtest::SwapCustomFieldOrder, false, true, false},
             {"named filter added", AddPublicFilter, false, false, true},
         };
         tmoxtest::DevServer server;

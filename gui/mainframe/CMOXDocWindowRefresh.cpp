@@ -1,0 +1,172 @@
+// The main window's refreshes: the Refresh and Hard Refresh commands, the
+// refresh of one mainline and of the open windows only, the automatic
+// refresh of the timer, the activity log's redisplay and the pending
+// changelists pane.
+//
+// The four command refreshes run only while refresh is allowed and no popup
+// or modal widget is active; each clears the refresh-allowed flag while it
+// works, so that a timer tick or a queued command arriving meanwhile (a
+// message box runs its own event loop) does nothing.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <cstdio>
+
+#include "comms/CMOXComms.h"
+#include "foundation/files/CZQRegistry.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXChangelistsPane.h"
+
+namespace {
+
+// Statuses of a connect that the refresh commands report.
+constexpr uint8_t kStatusServerNotFound = 9;
+constexpr uint8_t kStatusCommunicationError = 10;
+constexpr uint8_t kStatusInvalidParameter = 11;
+
+const char kCannotConnectFormat[] =
+    "A connection to the Tavrin MOX Server could not be established.\n"
+    "Please verify that the Tavrin MOX Server at address %s and port %d is running.";
+
+// The wait cursor, the views' painting stopped and refresh not allowed
+// while it lives; all three restored at its end.
+class RefreshBracket {
+public:
+    explicit RefreshBracket(CMOXDocWindow& window) : m_window(window), m_cursor(Qt::WaitCursor) {
+        emit m_window.signalSetUpdatesEnabled(false);
+        m_window.SetRefreshIsAllowed(false);
+    }
+    ~RefreshBracket() {
+        m_window.SetRefreshIsAllowed(true);
+        emit m_window.signalSetUpdatesEnabled(true);
+    }
+    RefreshBracket(const RefreshBracket&) = delete;
+    RefreshBracket& operator=(const RefreshBracket&) = delete;
+
+private:
+    CMOXDocWindow& m_window;
+    CVRChangeCursor m_cursor;
+};
+
+}  // namespace
+
+void CMOXDocWindow::RefreshOpenWindows() {
+    QWidget* active = GetActiveView();
+    for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder)) {
+        auto* window = qobject_cast<CVRMDIWindow*>(widget);
+        if (!window) continue;
+        if (window->GetDialogType() == kMOXDialogType_GraphicalHistoryWindow && window != active) continue;
+        window->RefreshView();
+    }
+}
+
+void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
+    CMOXComms* comms = Comms();
+    const uint8_t status = ServerConnect(freshConnection);
+    if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
+        // The text is formatted into at most 1024 bytes.
+        char text[1024];
+        std::snprintf(text, sizeof text, kCannotConnectFormat, comms->GetServerAddress().GetSafeStringPtr(),
+                      static_cast<int>(comms->GetServerPort()));
+        VRMessageBox(text, this, QMessageBox::NoIcon);
+    } else if (status == kStatusInvalidParameter) {
+        VRMessageBox(comms->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+    } else if (status == 0) {
+        ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
+        RefreshOpenWindows();
+        UpdateChangelistsPaneWithNewMainline(true);
+    }
+    // Given back whatever the status.
+    comms->ServerDisconnect(false);
+}
+
+void CMOXDocWindow::RefreshLogAndCloaking() {
+    RefreshActivityLog();
+    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+    settings.Init();
+    GetCloakedRepoList().RefreshCache(settings);
+}
+
+void CMOXDocWindow::slotactionSoftRefresh() {
+    if (!MayRunTimerWork()) return;
+    RefreshBracket bracket(*this);
+    if (Comms()->IsLoggedOn()) ConnectAndRefreshWindows(false);
+    RefreshLogAndCloaking();
+}
+
+void CMOXDocWindow::slotactionHardRefresh() {
+    if (!MayRunTimerWork() || !Comms()->IsLoggedOn()) return;
+    RefreshBracket bracket(*this);
+    ClientCache()->GetClientCache().ClearCache();
+    ConnectAndRefreshWindows(true);
+    RefreshLogAndCloaking();
+}
+
+void CMOXDocWindow::slotactionRefreshMainline(const CZQString&, bool clearCache) {
+    if (!MayRunTimerWork()) return;
+    RefreshBracket bracket(*this);
+    CMOXComms* comms = Comms();
+    if (comms->IsLoggedOn()) {
+        if (clearCache) ClientCache()->GetClientCache().ClearCache();
+        if (ServerConnect(false) == 0) {
+            ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
+            RefreshOpenWindows();
+            comms->ServerDisconnect(false);
+        }
+    }
+    RefreshActivityLog();
+}
+
+void CMOXDocWindow::slotactionRefreshViews() {
+    if (!MayRunTimerWork()) return;
+    RefreshBracket bracket(*this);
+    if (Comms()->IsLoggedOn()) RefreshOpenWindows();
+    RefreshActivityLog();
+}
+
+void CMOXDocWindow::slotactionAutoRefresh() {
+    const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
+    if (restart) m_autoRefreshTimer->stop();
+    CMOXComms* comms = Comms();
+    if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() && ServerConnect(true) == 0) {
+        m_refreshAllowed = false;
+        for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder)) {
+            auto* window = qobject_cast<CVRMDIWindow*>(widget);
+            if (!window) continue;
+            const MOXDialogType kind = window->GetDialogType();
+            if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow ||
+                kind == kMOXDialogType_GraphicalHistoryWindow)
+                continue;
+            window->RefreshView();
+        }
+        comms->ServerDisconnect(false);
+        m_refreshAllowed = true;
+    }
+    if (restart) m_autoRefreshTimer->start();
+}
+
+void CMOXDocWindow::RefreshActivityLog() {
+    if (!m_activityLogPane) return;
+    m_activityLogPane->clear();
+    m_activityLogPane->insertPlainText(ToQString(GetActivityLog()));
+    m_activityLogPane->moveCursor(QTextCursor::End);
+    m_activityLogPane->ensureCursorVisible();
+}
+
+void CMOXDocWindow::UpdateChangelistsPaneWithNewMainline(bool force) {
+    if (!m_showPendingChangelists || !m_changelistsPane) return;
+    // The document windows name no mainline of their own yet, so only a
+    // forced update reaches the pane.
+    if (force) m_changelistsPane->RefreshIfNewMainline(CZQString(), true);
+}
+
+void CMOXDocWindow::RefreshChangelistsPane() {
+    if (m_showPendingChangelists && m_changelistsPane) m_changelistsPane->Refresh();
+}

@@ -1,0 +1,423 @@
+// The main window's document windows: taking each new one in (a sub-window
+// of the MDI area when docked, a window of its own otherwise), finding the
+// open one of a kind, opening and placing new ones, the active-window
+// queries, the Window menu and its commands, Close All, and the status bar's
+// selection text.
+#include <QApplication>
+#include <QLabel>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSignalMapper>
+#include <QStatusBar>
+
+#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+
+namespace {
+
+QMap<MOXDialogType, CMOXDocWindow::WindowMaker>& WindowMakers() {
+    static QMap<MOXDialogType, CMOXDocWindow::WindowMaker> makers;
+    return makers;
+}
+
+bool IsOfKind(QWidget* widget, MOXDialogType kind) {
+    auto* window = qobject_cast<CVRMDIWindow*>(widget);
+    return window && window->GetDialogType() == kind;
+}
+
+// The widget whose window state a document window shows: its sub-window
+// when docked, else itself.
+QWidget* StateWidget(CVRMDIWindow* window) { return window->GetGeometryWidget(); }
+
+}  // namespace
+
+void CMOXDocWindow::RegisterWindowMaker(MOXDialogType kind, WindowMaker maker) { WindowMakers()[kind] = std::move(maker); }
+
+void CMOXDocWindow::ConnectWindowSignals() {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMOXDocWindow::slotWindowActivated);
+    connect(m_windowMapper, &QSignalMapper::mappedWidget, this, &CMOXDocWindow::slotSetActiveWindow);
+}
+
+// A closed window waiting for its deletion is no longer listed.
+QList<QWidget*> CMOXDocWindow::GetWindowList(QMdiArea::WindowOrder order) const {
+    QList<QWidget*> windows;
+    const auto add = [&windows](QWidget* widget) {
+        auto* window = qobject_cast<CVRMDIWindow*>(widget);
+        if (widget && !(window && window->WasClosed())) windows.append(widget);
+    };
+    if (m_dockedUIMode && m_mdiArea) {
+        for (QMdiSubWindow* sub : m_mdiArea->subWindowList(order)) add(sub->widget());
+    } else {
+        for (QWidget* widget : m_topLevelWindows) add(widget);
+    }
+    return windows;
+}
+
+void CMOXDocWindow::newMDIChild(QMainWindow* window) {
+    if (!window) return;
+    if (auto* mdiWindow = qobject_cast<CVRMDIWindow*>(window)) {
+        connect(mdiWindow, &CVRMDIWindow::message, statusBar(), &QStatusBar::showMessage);
+        connect(mdiWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotMDIWindowClosed);
+    }
+    if (!m_mdiArea) return;
+    if (m_dockedUIMode) {
+        QWidget* focus = window->focusWidget();
+        window->move(20, 20);
+        auto* sub = new QMdiSubWindow;
+        sub->setUpdatesEnabled(false);
+        sub->setWindowIcon(window->windowIcon());
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(window);
+        sub->resize(window->frameSize());
+        m_mdiArea->addSubWindow(sub);
+        sub->move(window->pos());
+        sub->setUpdatesEnabled(true);
+        window->setFocusPolicy(Qt::NoFocus);
+        if (focus) focus->setFocus(Qt::OtherFocusReason);
+    } else {
+        window->setParent(nullptr, window->windowFlags() | Qt::Window);
+        m_topLevelWindows.append(window);
+    }
+}
+
+void CMOXDocWindow::slotMDIWindowClosed() {
+    auto* window = qobject_cast<QWidget*>(sender());
+    if (!window) return;
+    if (m_selectionLabel && IsOfKind(window, kMOXDialogType_SourceView)) {
+        slotSetStatusSelectionText(QString());
+        slotSetStatusWorkDirText(QString());
+    }
+    if (m_lastActiveView == window) m_lastActiveView = nullptr;
+    m_topLevelWindows.removeAll(window);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->close();
+}
+
+void CMOXDocWindow::slotWindowActivated(QMdiSubWindow*) { slotUpdateWindowMenuActionEnables(); }
+
+// ---- finders and active-window queries ----
+
+CVRMDIWindow* CMOXDocWindow::FindWindowOfKind(MOXDialogType kind) {
+    for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder))
+        if (IsOfKind(widget, kind)) return static_cast<CVRMDIWindow*>(widget);
+    return nullptr;
+}
+
+CVRMDIWindow* CMOXDocWindow::GetAnySourceView() { return FindWindowOfKind(kMOXDialogType_SourceView); }
+CVRMDIWindow* CMOXDocWindow::GetSecurityGroupView() { return FindWindowOfKind(kMOXDialogType_SecurityGroupListWindow); }
+CVRMDIWindow* CMOXDocWindow::GetUserView() { return FindWindowOfKind(kMOXDialogType_UserListWindow); }
+CVRMDIWindow* CMOXDocWindow::GetShelvesWindow() { return FindWindowOfKind(kMOXDialogType_ShelfListWindow); }
+CVRMDIWindow* CMOXDocWindow::GetWhatsNewDlg() { return FindWindowOfKind(kMOXDialogType_WhatsNewDlg); }
+CVRMDIWindow* CMOXDocWindow::GetAnalyzeRiskWindow() { return FindWindowOfKind(kMOXDialogType_AnalyzeRiskWindow); }
+CVRMDIWindow* CMOXDocWindow::GetFindInFilesWindow() { return FindWindowOfKind(kMOXDialogType_FindInFilesWindow); }
+
+CVRMDIWindow* CMOXDocWindow::GetActiveView() {
+    CVRMDIWindow* active = nullptr;
+    if (m_dockedUIMode && m_mdiArea) {
+        QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
+        if (!sub) sub = m_mdiArea->currentSubWindow();
+        if (sub) active = qobject_cast<CVRMDIWindow*>(sub->widget());
+    } else {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* widget : m_topLevelWindows) {
+            const bool matches = focus ? (widget == focus || widget->isAncestorOf(focus))
+                                       : widget == QApplication::activeWindow();
+            if (matches) {
+                active = qobject_cast<CVRMDIWindow*>(widget);
+                break;
+            }
+        }
+    }
+    if (active) m_lastActiveView = active;
+    return active;
+}
+
+QMainWindow* CMOXDocWindow::GetActiveQMainWindow() {
+    if (CVRMDIWindow* active = GetActiveView()) return active;
+    return m_lastActiveView.data();
+}
+
+CVRMDIWindow* CMOXDocWindow::GetActiveSourceView() {
+    if (QMainWindow* active = GetActiveQMainWindow())
+        return IsOfKind(active, kMOXDialogType_SourceView) ? static_cast<CVRMDIWindow*>(active) : nullptr;
+    const QList<QWidget*> windows = GetWindowList(QMdiArea::StackingOrder);
+    if (windows.size() != 1 || !IsOfKind(windows.front(), kMOXDialogType_SourceView)) return nullptr;
+    auto* view = static_cast<CVRMDIWindow*>(windows.front());
+    if (m_dockedUIMode)
+        view->setFocus(Qt::OtherFocusReason);
+    else
+        view->activateWindow();
+    return view;
+}
+
+void CMOXDocWindow::GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const {
+    if (m_dockedUIMode && m_mdiArea)
+        area = m_mdiArea->geometry();
+    else
+        CMOXClientDoc::GetAvailableGeometryForWindow(window, area);
+}
+
+void CMOXDocWindow::activateWindow() {
+    if (m_dockedUIMode) {
+        QMainWindow::activateWindow();
+    } else if (QMainWindow* active = GetActiveQMainWindow()) {
+        active->activateWindow();
+    }
+}
+
+// ---- openers ----
+
+void CMOXDocWindow::BringWindowForward(CVRMDIWindow* window) {
+    QWidget* frame = StateWidget(window);
+    if (frame->isMinimized()) {
+        CVRMDIWindow* active = GetActiveView();
+        QWidget* activeFrame = active ? StateWidget(active) : nullptr;
+        if (activeFrame && activeFrame != frame && (activeFrame->isMaximized() || activeFrame->isMinimized()))
+            frame->showMaximized();
+        else
+            frame->showNormal();
+    } else if (m_dockedUIMode) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) m_mdiArea->setActiveSubWindow(sub);
+        window->setFocus(Qt::OtherFocusReason);
+    } else {
+        window->activateWindow();
+    }
+}
+
+void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
+    int state = CVRMDIWindow::kShowNormal;
+    if (savedPlacement) {
+        if (m_restorePlacement.maximized)
+            state = CVRMDIWindow::kShowMaximized;
+        else if (m_restorePlacement.minimized)
+            state = CVRMDIWindow::kShowMinimized;
+        else if (m_restorePlacement.fullScreen)
+            state = CVRMDIWindow::kShowFullScreen;
+        else
+            state = CVRMDIWindow::kShowSavedRect;
+    } else if (m_dockedUIMode && m_mdiArea) {
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        if (active && active->widget() != window && active->isMaximized()) state = CVRMDIWindow::kShowMaximized;
+    }
+    window->SetShowState(state, m_restorePlacement.rect);
+    QWidget* frame = StateWidget(window);
+    if (state == CVRMDIWindow::kShowSavedRect && m_restorePlacement.rect.isValid())
+        frame->setGeometry(m_restorePlacement.rect);
+    window->show();
+    switch (state) {
+        case CVRMDIWindow::kShowMaximized:
+            frame->showMaximized();
+            break;
+        case CVRMDIWindow::kShowMinimized:
+            frame->showMinimized();
+            break;
+        case CVRMDIWindow::kShowFullScreen:
+            if (frame == window) window->showFullScreen();
+            break;
+        default:
+            frame->show();
+            break;
+    }
+}
+
+CVRMDIWindow* CMOXDocWindow::OpenWindowOfKind(MOXDialogType kind, bool refreshFound, bool refreshNew,
+                                              bool savedPlacement, bool mainWindowParent) {
+    if (CVRMDIWindow* open = FindWindowOfKind(kind)) {
+        BringWindowForward(open);
+        if (refreshFound) open->RefreshView();
+        return open;
+    }
+    const auto maker = WindowMakers().constFind(kind);
+    if (maker == WindowMakers().constEnd() || !*maker) return nullptr;
+    QWidget* parent = nullptr;
+    if (mainWindowParent)
+        parent = this;
+    else if (m_dockedUIMode && m_mdiArea)
+        parent = m_mdiArea->viewport();
+    CVRMDIWindow* window = (*maker)(parent, this);
+    if (!window) return nullptr;
+    ShowNewWindow(window, savedPlacement);
+    if (refreshNew) window->RefreshView();
+    return window;
+}
+
+CVRMDIWindow* CMOXDocWindow::ViewMOXUsers(bool refresh, bool savedPlacement) {
+    return OpenWindowOfKind(kMOXDialogType_UserListWindow, refresh, refresh, savedPlacement, false);
+}
+
+CVRMDIWindow* CMOXDocWindow::ViewMOXSecurityGroups(bool refresh, bool savedPlacement) {
+    return OpenWindowOfKind(kMOXDialogType_SecurityGroupListWindow, refresh, refresh, savedPlacement, false);
+}
+
+CVRMDIWindow* CMOXDocWindow::ViewMOXShelves(bool refresh, bool savedPlacement) {
+    return OpenWindowOfKind(kMOXDialogType_ShelfListWindow, refresh, true, savedPlacement, false);
+}
+
+CVRMDIWindow* CMOXDocWindow::ViewAnalyzeRisk() {
+    return OpenWindowOfKind(kMOXDialogType_AnalyzeRiskWindow, false, true, false, false);
+}
+
+void CMOXDocWindow::slotactionViewFindInFiles() {
+    OpenWindowOfKind(kMOXDialogType_FindInFilesWindow, false, false, false, true);
+}
+
+// ---- Window menu and its commands ----
+
+void CMOXDocWindow::slotUpdateWindowMenu() {
+    QMenu* menu = m_mainMenu ? m_mainMenu->GetWindowMenu() : nullptr;
+    if (!menu || !m_mdiArea || !m_actionManager.actionWindowSeparator) return;
+    menu->clear();
+    menu->addAction(m_actionManager.actionWindowMinimize);
+    menu->addSeparator();
+    menu->addAction(m_actionManager.actionWindowClose);
+    menu->addAction(m_actionManager.actionWindowCloseAll);
+    menu->addSeparator();
+    if (m_dockedUIMode) {
+        menu->addAction(m_actionManager.actionWindowTile);
+        menu->addAction(m_actionManager.actionWindowCascade);
+        menu->addSeparator();
+    }
+    menu->addAction(m_actionManager.actionWindowNext);
+    menu->addAction(m_actionManager.actionWindowPrevious);
+    menu->addAction(m_actionManager.actionWindowSeparator);
+
+    const QList<QWidget*> windows = GetWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        m_actionManager.actionWindowSeparator->setVisible(false);
+    else if (m_dockedUIMode)
+        m_actionManager.actionWindowSeparator->setVisible(true);
+    QMdiSubWindow* activeSub = m_mdiArea->activeSubWindow();
+    int number = 0;
+    for (QWidget* widget : windows) {
+        ++number;
+        if (!qobject_cast<CVRMDIWindow*>(widget)) continue;
+        const QString text = number < 10 ? tr("&%1 %2").arg(number).arg(widget->windowTitle())
+                                         : tr("%1 %2").arg(number).arg(widget->windowTitle());
+        QAction* entry = menu->addAction(text);
+        entry->setCheckable(true);
+        entry->setChecked(m_dockedUIMode ? (activeSub && activeSub->widget() == widget)
+                                         : widget == QApplication::activeWindow());
+        connect(entry, SIGNAL(triggered()), m_windowMapper, SLOT(map()));
+        m_windowMapper->setMapping(entry, widget);
+    }
+    if (activeSub) m_mdiArea->setActiveSubWindow(activeSub);
+}
+
+void CMOXDocWindow::slotUpdateWindowMenuActionEnables() {
+    if (!m_mdiArea || !m_actionManager.actionWindowMinimize) return;
+    const bool any = !GetWindowList(QMdiArea::StackingOrder).isEmpty();
+    for (QAction* action : {m_actionManager.actionWindowMinimize, m_actionManager.actionWindowClose,
+                            m_actionManager.actionWindowCloseAll, m_actionManager.actionWindowTile,
+                            m_actionManager.actionWindowCascade, m_actionManager.actionWindowNext,
+                            m_actionManager.actionWindowPrevious})
+        action->setEnabled(any);
+}
+
+void CMOXDocWindow::slotSetActiveWindow(QWidget* window) {
+    if (!window) return;
+    if (!m_dockedUIMode) {
+        window->activateWindow();
+        return;
+    }
+    if (!m_mdiArea) return;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget() == window) {
+            m_mdiArea->setActiveSubWindow(sub);
+            return;
+        }
+}
+
+void CMOXDocWindow::slotactionWindowCloseAll(bool) {
+    if (m_dockedUIMode) {
+        if (!m_mdiArea) return;
+        for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder))
+            if (qobject_cast<QMainWindow*>(widget)) widget->close();
+        QCoreApplication::processEvents();
+        return;
+    }
+    // The what's-new and news windows stay open, in that order.
+    QList<QWidget*> staying;
+    for (MOXDialogType kind : {kMOXDialogType_WhatsNewDlg, kMOXDialogType_NewsAndInfoDlg})
+        for (QWidget* widget : m_topLevelWindows)
+            if (IsOfKind(widget, kind)) staying.append(widget);
+    const QList<QWidget*> windows = m_topLevelWindows;
+    for (QWidget* widget : windows) {
+        if (staying.contains(widget)) continue;
+        // Full screen is left before the window closes.
+        if (widget->isFullScreen()) widget->showNormal();
+        widget->close();
+    }
+    m_topLevelWindows = staying;
+}
+
+void CMOXDocWindow::slotactionWindowMinimize() {
+    if (m_dockedUIMode) {
+        if (QMdiSubWindow* sub = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr) sub->showMinimized();
+    } else if (CVRMDIWindow* active = GetActiveView()) {
+        active->showMinimized();
+    }
+}
+
+void CMOXDocWindow::slotactionWindowClose() {
+    if (m_dockedUIMode) {
+        if (!m_mdiArea) return;
+        m_mdiArea->setFocus(Qt::OtherFocusReason);
+        m_mdiArea->closeActiveSubWindow();
+    } else if (CVRMDIWindow* active = GetActiveView()) {
+        m_topLevelWindows.removeAll(active);
+        active->close();
+    }
+}
+
+namespace {
+
+// The entry after (forward) or before the one at index at, wrapping around;
+// going forward from an entry not in the list gives the first, going back
+// gives none.
+template <class T>
+T* Neighbour(const QList<T*>& list, int at, bool forward) {
+    if (list.isEmpty() || (at < 0 && !forward)) return nullptr;
+    if (forward) return (at < 0 || at + 1 >= list.size()) ? list.front() : list.at(at + 1);
+    return at == 0 ? list.back() : list.at(at - 1);
+}
+
+}  // namespace
+
+void CMOXDocWindow::StepWindow(bool forward) {
+    if (m_dockedUIMode) {
+        if (!m_mdiArea) return;
+        m_mdiArea->setFocus(Qt::OtherFocusReason);
+        QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+        if (!active) return;
+        const QList<QMdiSubWindow*> subs = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+        if (QMdiSubWindow* next = Neighbour(subs, subs.indexOf(active), forward)) {
+            m_mdiArea->setActiveSubWindow(next);
+            next->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    CVRMDIWindow* active = GetActiveView();
+    if (!active) return;
+    QList<QWidget*> windows;
+    for (QWidget* widget : m_topLevelWindows)
+        if (qobject_cast<CVRMDIWindow*>(widget)) windows.append(widget);
+    if (QWidget* next = Neighbour(windows, windows.indexOf(active), forward)) next->activateWindow();
+}
+
+void CMOXDocWindow::slotactionWindowNext() { StepWindow(true); }
+void CMOXDocWindow::slotactionWindowPrevious() { StepWindow(false); }
+
+void CMOXDocWindow::slotSetStatusSelectionText(const QString& text) {
+    if (m_selectionLabel) m_selectionLabel->setText(text);
+}
+
+// ---- last report run ----
+
+void CMOXDocWindow::SaveCopyOfLastReportRun(const CMOXReport* report) {
+    m_lastReportRun.reset(report ? report->Clone() : nullptr);
+}
+
+CMOXReport* CMOXDocWindow::GetCopyOfLastReportRun() const {
+    return m_lastReportRun ? m_lastReportRun->Clone() : nullptr;
+}

@@ -1,0 +1,164 @@
+// The main window's refreshes end to end through the devserver: the Refresh
+// command reuses cached reads until the server moves a category's stamp,
+// Hard Refresh reads everything again, a modal dialog keeps the commands and
+// the timer out, and a stopped server gives the connection message.
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "support/DevServer.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/QtTestMain.h"
+#include "DocumentWindowTest.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using mainwintest::TestWindow;
+
+// Runs the call while a modal dialog is on screen, then closes the dialog.
+void UnderModalDialog(CMOXDocWindow& main, const std::function<void()>& call) {
+    QDialog dialog(&main);
+    QTimer::singleShot(0, &dialog, [&dialog, &call] {
+        call();
+        dialog.reject();
+    });
+    dialog.exec();
+}
+
+}  // namespace
+
+class CMOXDocWindowRefreshTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true")}); }
+
+    // Refresh keeps the cached custom fields while the server's stamp stays;
+    // after another client's write the refresh's connect brings the new
+    // stamps, drops the category and reads it again. Hard Refresh drops the
+    // whole cache and reads again. Every open window is refreshed each time.
+    void cachedReadsReusedUntilTheStampMoves() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXDocWindow main;
+        CMOXDocWindow other;
+        QVERIFY(tmoxqtest::LogInToDevServer(main, server));
+        QCOMPARE(tmoxqtest::PointAtDevServer(other, server), uint8_t(0));
+        main.SetRefreshIsAllowed(true);
+        auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_UserListWindow);
+        CMOXClientCacheManager& manager = *main.ClientCache();
+
+        main.slotactionSoftRefresh();
+        QCOMPARE(window->refreshes, 1);
+        const std::shared_ptr<CMOXCustomFieldList> fields = manager.GetClientCache().GetCustomFieldDefinitions();
+        QVERIFY2(fields, main.Comms()->GetLastErrorMessage().GetSafeStringPtr());
+        main.slotactionSoftRefresh();
+        QCOMPARE(window->refreshes, 2);
+        QVERIFY(manager.GetClientCache().GetCustomFieldDefinitions() == fields);
+
+        QVERIFY(tmoxqtest::SwapCustomFieldOrder(*other.Comms()));
+        main.slotactionSoftRefresh();
+        QCOMPARE(window->refreshes, 3);
+        const std::shared_ptr<CMOXCustomFieldList> reread = manager.GetClientCache().GetCustomFieldDefinitions();
+        QVERIFY(reread);
+        QVERIFY(reread != fields);
+        QCOMPARE(reread->GetCount(), fields->GetCount());
+
+        main.slotactionHardRefresh();
+        QCOMPARE(window->refreshes, 4);
+        const std::shared_ptr<CMOXCustomFieldList> hard = manager.GetClientCache().GetCustomFieldDefinitions();
+        QVERIFY(hard);
+        QVERIFY(hard != reread);
+        QVERIFY(main.IsRefreshAllowed());
+        QVERIFY(main.Comms()->IsLoggedOn());
+    }
+
+    // Under a modal dialog (as while a command's dialog runs) and while
+    // refresh is not allowed, neither the commands nor the timer's refresh
+    // do anything; afterwards the timer's refresh reaches every window but
+    // source views and code review windows.
+    void refreshSkippedUnderAModalDialog() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXDocWindow main;
+        QVERIFY(tmoxqtest::LogInToDevServer(main, server));
+        QWidget* area = main.GetMDIArea()->viewport();
+        auto* users = new TestWindow(area, &main, kMOXDialogType_UserListWindow);
+        auto* view = new TestWindow(area, &main, kMOXDialogType_SourceView);
+        auto* review = new TestWindow(area, &main, kMOXDialogType_CodeReviewWindow);
+
+        main.SetRefreshIsAllowed(false);
+        main.slotactionAutoRefresh();
+        main.slotactionSoftRefresh();
+        main.slotactionRefreshViews();
+        QCOMPARE(users->refreshes, 0);
+
+        main.SetRefreshIsAllowed(true);
+        UnderModalDialog(main, [&main] {
+            main.slotactionAutoRefresh();
+            main.slotactionSoftRefresh();
+            main.slotactionHardRefresh();
+            main.slotactionRefreshViews();
+            main.slotactionRefreshMainline(CZQString("Demo"), true);
+        });
+        QCOMPARE(users->refreshes, 0);
+        QVERIFY(main.IsRefreshAllowed());
+
+        main.slotactionAutoRefresh();
+        QCOMPARE(users->refreshes, 1);
+        QCOMPARE(view->refreshes, 0);
+        QCOMPARE(review->refreshes, 0);
+        QVERIFY(main.IsRefreshAllowed());
+        main.slotactionRefreshViews();
+        QCOMPARE(users->refreshes, 2);
+        QCOMPARE(view->refreshes, 1);
+        QCOMPARE(review->refreshes, 1);
+    }
+
+    // With the server gone, Refresh and Hard Refresh each name the address
+    // and port once, leave the windows as they were and allow refresh
+    // again; the failed connect logs the window out, so a second command
+    // says nothing, nor does the timer's refresh.
+    void stoppedServerGivesTheConnectionMessage() {
+        const struct {
+            const char* name;
+            void (CMOXDocWindow::*refresh)();
+        } rows[] = {
+            {"soft", &CMOXDocWindow::slotactionSoftRefresh},
+            {"hard", &CMOXDocWindow::slotactionHardRefresh},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+            CMOXDocWindow main;
+            QVERIFY(tmoxqtest::LogInToDevServer(main, server));
+            const uint16_t port = server.port();
+            auto* users = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_UserListWindow);
+            main.SetRefreshIsAllowed(true);
+            main.Comms()->ServerDisconnect(true);
+            server.Stop();
+
+            const QString expected =
+                QStringLiteral(
+                    "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the "
+                    "Tavrin MOX Server at address 127.0.0.1 and port %1 is running.  ")
+                    .arg(port);  // the message box's two trailing blanks
+            mainwintest::ModalAnswerer answerer;
+            (main.*row.refresh)();
+            (main.*row.refresh)();
+            main.slotactionAutoRefresh();
+            QCOMPARE(answerer.messages(), QStringList{expected});
+            QCOMPARE(users->refreshes, 0);
+            QVERIFY2(main.IsRefreshAllowed(), row.name);
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowRefreshTest)
+#include "CMOXDocWindowRefresh_test.moc"

@@ -1,0 +1,297 @@
+// The main window's document windows: opened once and found again, placed
+// in the MDI area, listed and numbered in the Window menu, activated from
+// it, closed together; the status bar's selection text and the kept copy of
+// the last report.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QtTest>
+#include <memory>
+
+#include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "records/CMOXReport.h"
+#include "support/qt/QtTestMain.h"
+#include "DocumentWindowTest.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+using mainwintest::TestWindow;
+
+QStringList DockedSettings(bool docked) {
+    return {docked ? QStringLiteral("IsDockedUIMode:true") : QStringLiteral("IsDockedUIMode:false")};
+}
+
+QMenu* WindowMenu(CMOXDocWindow& main) {
+    for (QAction* action : main.menuBar()->actions())
+        if (action->text() == QStringLiteral("&Window")) return action->menu();
+    return nullptr;
+}
+
+// The Window menu's texts after it was rebuilt; a separator as "-",
+// hidden entries left out.
+QStringList MenuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+QAction* MenuEntry(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+class CMOXDocWindowWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mainwintest::RegisterTestWindowMakers(); }
+
+    // A second call finds the open window and brings it forward; each kind
+    // refreshes the new and the found window as its opener says.
+    void windowsOpenedOnceAndFoundAgain() {
+        struct Row {
+            const char* name;
+            CVRMDIWindow* (CMOXDocWindow::*open)(bool, bool);
+            CVRMDIWindow* (CMOXDocWindow::*find)();
+            bool refresh;
+            int refreshedNew;
+            int refreshedFound;
+        };
+        const Row rows[] = {
+            {"users", &CMOXDocWindow::ViewMOXUsers, &CMOXDocWindow::GetUserView, true, 1, 2},
+            {"users, no refresh", &CMOXDocWindow::ViewMOXUsers, &CMOXDocWindow::GetUserView, false, 0, 0},
+            {"groups", &CMOXDocWindow::ViewMOXSecurityGroups, &CMOXDocWindow::GetSecurityGroupView, true, 1, 2},
+            {"shelves", &CMOXDocWindow::ViewMOXShelves, &CMOXDocWindow::GetShelvesWindow, false, 1, 1},
+            {"shelves, refresh", &CMOXDocWindow::ViewMOXShelves, &CMOXDocWindow::GetShelvesWindow, true, 1, 2},
+        };
+        for (bool docked : {true, false}) {
+            for (const Row& row : rows) {
+                const QByteArray name = QByteArray(row.name) + (docked ? " docked" : " top-level");
+                mainwintest::WriteSettings(DockedSettings(docked));
+                CMOXDocWindow main;
+                main.show();
+                QVERIFY2(!(main.*row.find)(), name);
+                CVRMDIWindow* first = (main.*row.open)(row.refresh, false);
+                QVERIFY2(first, name);
+                QCOMPARE(static_cast<TestWindow*>(first)->refreshes, row.refreshedNew);
+                QVERIFY2((main.*row.find)() == first, name);
+                QVERIFY2((main.*row.open)(row.refresh, false) == first, name);
+                QCOMPARE(static_cast<TestWindow*>(first)->refreshes, row.refreshedFound);
+                QCOMPARE(main.GetWindowList().size(), 1);
+                QCOMPARE(first->GetGeometryWidget() != first, docked);
+                main.slotactionWindowCloseAll();
+            }
+        }
+        // A kind whose window class made none opens nothing.
+        mainwintest::WriteSettings(DockedSettings(true));
+        CMOXDocWindow main;
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow, {});
+        QVERIFY(!main.ViewAnalyzeRisk());
+        QVERIFY(main.GetWindowList().isEmpty());
+        mainwintest::RegisterTestWindowMakers();
+        QVERIFY(main.ViewAnalyzeRisk());
+    }
+
+    // Docked, a new window lands at (20, 20) in a sub-window that deletes
+    // itself on close, maximized when the active one is; a minimized window
+    // found again is shown maximized beside a maximized active window and
+    // normal otherwise.
+    void dockedPlacement() {
+        for (bool activeMaximized : {false, true}) {
+            mainwintest::WriteSettings(DockedSettings(true));
+            CMOXDocWindow main;
+            main.show();
+            auto* first = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView);
+            first->show();
+            QMdiSubWindow* firstSub = qobject_cast<QMdiSubWindow*>(first->GetGeometryWidget());
+            QVERIFY(firstSub);
+            QCOMPARE(firstSub->pos(), QPoint(20, 20));
+            QVERIFY(firstSub->testAttribute(Qt::WA_DeleteOnClose));
+            main.GetMDIArea()->setActiveSubWindow(firstSub);
+            if (activeMaximized) firstSub->showMaximized();
+
+            CVRMDIWindow* shelves = main.ViewMOXShelves(false, false);
+            QVERIFY(shelves);
+            QCOMPARE(shelves->GetGeometryWidget()->isMaximized(), activeMaximized);
+
+            CVRMDIWindow* groups = main.ViewMOXSecurityGroups(false, false);
+            groups->GetGeometryWidget()->showMinimized();
+            main.GetMDIArea()->setActiveSubWindow(firstSub);
+            if (activeMaximized) firstSub->showMaximized();
+            QVERIFY(main.ViewMOXSecurityGroups(false, false) == groups);
+            QVERIFY(!groups->GetGeometryWidget()->isMinimized());
+            QCOMPARE(groups->GetGeometryWidget()->isMaximized(), activeMaximized);
+
+            QPointer<QMdiSubWindow> watched(firstSub);
+            first->close();
+            mainwintest::DeleteClosedWindows();
+            QVERIFY(!watched);
+            QCOMPARE(main.GetWindowList().size(), 2);
+        }
+    }
+
+    // Entries numbered from 1 in creation order, a mnemonic only on 1 to 9,
+    // the active one checked; no Tile and Cascade in top-level mode;
+    // choosing an entry activates its window; the commands are enabled only
+    // while a window is open.
+    void windowMenuNumbersAndActivates() {
+        for (bool docked : {true, false}) {
+            mainwintest::WriteSettings(DockedSettings(docked));
+            CMOXDocWindow main;
+            main.show();
+            QMenu* menu = WindowMenu(main);
+            QVERIFY(menu);
+            main.slotUpdateWindowMenu();
+            main.slotUpdateWindowMenuActionEnables();
+            QStringList fixed{QStringLiteral("&Minimize"), QStringLiteral("-"), QStringLiteral("Cl&ose\tCtrl+W"),
+                              QStringLiteral("Close &All"), QStringLiteral("-")};
+            if (docked) fixed << QStringLiteral("&Tile") << QStringLiteral("&Cascade") << QStringLiteral("-");
+            fixed << QStringLiteral("Ne&xt") << QStringLiteral("Pre&vious");
+            QCOMPARE(MenuTexts(menu), fixed);
+            QVERIFY(!main.GetActionManager().actionWindowCloseAll->isEnabled());
+
+            QList<TestWindow*> windows;
+            for (int i = 1; i <= 12; ++i) {
+                auto* window = new TestWindow(docked ? main.GetMDIArea()->viewport() : nullptr, &main,
+                                              kMOXDialogType_PreviewView, QStringLiteral("W%1").arg(i));
+                window->show();
+                windows << window;
+            }
+            main.slotUpdateWindowMenuActionEnables();
+            QVERIFY(main.GetActionManager().actionWindowCloseAll->isEnabled());
+            QVERIFY(main.GetActionManager().actionWindowNext->isEnabled());
+
+            main.slotSetActiveWindow(windows.at(2));
+            main.slotUpdateWindowMenu();
+            QStringList expected = fixed;
+            if (docked) expected << QStringLiteral("-");
+            for (int i = 1; i <= 12; ++i)
+                expected << (i < 10 ? QStringLiteral("&%1 W%1").arg(i) : QStringLiteral("%1 W%1").arg(i));
+            QCOMPARE(MenuTexts(menu), expected);
+            if (docked) {
+                QVERIFY(MenuEntry(menu, QStringLiteral("&3 W3"))->isChecked());
+                QVERIFY(!MenuEntry(menu, QStringLiteral("&1 W1"))->isChecked());
+                MenuEntry(menu, QStringLiteral("11 W11"))->trigger();
+                QCOMPARE(main.GetMDIArea()->activeSubWindow()->widget(), windows.at(10));
+                main.slotactionWindowNext();
+                QCOMPARE(main.GetMDIArea()->activeSubWindow()->widget(), windows.at(11));
+                main.slotactionWindowNext();
+                QCOMPARE(main.GetMDIArea()->activeSubWindow()->widget(), windows.at(0));
+                main.slotactionWindowPrevious();
+                QCOMPARE(main.GetMDIArea()->activeSubWindow()->widget(), windows.at(11));
+            }
+            main.slotactionWindowCloseAll();
+            mainwintest::DeleteClosedWindows();
+            main.slotUpdateWindowMenuActionEnables();
+            QVERIFY(!main.GetActionManager().actionWindowCloseAll->isEnabled());
+        }
+    }
+
+    // Top-level, Close All leaves the what's-new and news windows open, in
+    // that order; docked, it closes them too. A full-screen window leaves
+    // full screen before it closes.
+    void closeAllKeepsNewsWindowsOnlyInTopLevelMode() {
+        for (bool docked : {true, false}) {
+            mainwintest::WriteSettings(DockedSettings(docked));
+            CMOXDocWindow main;
+            QWidget* parent = docked ? main.GetMDIArea()->viewport() : nullptr;
+            QPointer<TestWindow> news(new TestWindow(parent, &main, kMOXDialogType_NewsAndInfoDlg));
+            QPointer<TestWindow> users(new TestWindow(parent, &main, kMOXDialogType_UserListWindow));
+            QPointer<TestWindow> whatsNew(new TestWindow(parent, &main, kMOXDialogType_WhatsNewDlg));
+            QPointer<TestWindow> full(new TestWindow(parent, &main, kMOXDialogType_PreviewView));
+            for (TestWindow* window : {news.data(), users.data(), whatsNew.data(), full.data()}) window->show();
+            if (!docked) full->showFullScreen();
+            QCOMPARE(main.GetWindowList().size(), 4);
+            QCOMPARE(main.GetWhatsNewDlg(), whatsNew.data());
+            main.slotactionWindowCloseAll();
+            if (!docked) QVERIFY(full && !full->isFullScreen());
+            mainwintest::DeleteClosedWindows();
+            QVERIFY(!users);
+            QVERIFY(!full);
+            if (docked) {
+                QVERIFY(!news && !whatsNew);
+                QVERIFY(main.GetWindowList().isEmpty());
+            } else {
+                QVERIFY(news && whatsNew);
+                QCOMPARE(main.GetWindowList(), (QList<QWidget*>{whatsNew.data(), news.data()}));
+                delete news;
+                delete whatsNew;
+            }
+        }
+    }
+
+    // With no active window, the one open source view is the active source
+    // view; with two there is none. The last active view outlives the
+    // window's activation but not the window.
+    void activeSourceView() {
+        mainwintest::WriteSettings(DockedSettings(true));
+        CMOXDocWindow main;
+        QVERIFY(!main.GetActiveView());
+        QVERIFY(!main.GetActiveSourceView());
+        auto* view = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_SourceView);
+        QCOMPARE(main.GetAnySourceView(), view);
+        main.GetMDIArea()->setActiveSubWindow(nullptr);
+        QCOMPARE(main.GetActiveSourceView(), view);
+        auto* second = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_SourceView);
+        QCOMPARE(main.GetAnySourceView(), view);
+        QVERIFY(main.GetActiveView() == nullptr || main.GetActiveSourceView() == main.GetActiveView());
+        main.GetMDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->GetGeometryWidget()));
+        QCOMPARE(main.GetActiveView(), second);
+        QCOMPARE(main.GetActiveSourceView(), second);
+        QCOMPARE(main.GetActiveQMainWindow(), second);
+        second->close();
+        view->close();
+        mainwintest::DeleteClosedWindows();
+        QVERIFY(!main.GetActiveQMainWindow());
+        QVERIFY(!main.GetActiveSourceView());
+    }
+
+    // The selection label shows the text; closing a source view clears it.
+    void statusBarSelectionText() {
+        mainwintest::WriteSettings(DockedSettings(true));
+        CMOXDocWindow main;
+        const QList<QLabel*> labels = main.statusBar()->findChildren<QLabel*>();
+        auto* view = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_SourceView);
+        main.slotSetStatusSelectionText(QStringLiteral("3 files selected"));
+        main.slotSetStatusWorkDirText(QStringLiteral("/home/ann/work"));
+        QStringList texts;
+        for (QLabel* label : labels) texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("3 files selected")));
+        QVERIFY(texts.contains(QStringLiteral("/home/ann/work")));
+        view->close();
+        texts.clear();
+        for (QLabel* label : labels) texts << label->text();
+        QVERIFY(!texts.contains(QStringLiteral("3 files selected")));
+        QVERIFY(!texts.contains(QStringLiteral("/home/ann/work")));
+    }
+
+    // Each Get hands out a copy of its own; none kept gives none.
+    void lastReportRunCopies() {
+        mainwintest::WriteSettings(DockedSettings(true));
+        CMOXDocWindow main;
+        QVERIFY(!main.GetCopyOfLastReportRun());
+        CMOXHistoryReport report;
+        report.m_strName = "Weekly";
+        main.SaveCopyOfLastReportRun(&report);
+        std::unique_ptr<CMOXReport> first(main.GetCopyOfLastReportRun());
+        std::unique_ptr<CMOXReport> second(main.GetCopyOfLastReportRun());
+        QVERIFY(first && second && first.get() != second.get());
+        QCOMPARE(first->m_strName, CZQString("Weekly"));
+        main.SaveCopyOfLastReportRun(nullptr);
+        QVERIFY(!main.GetCopyOfLastReportRun());
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowWindowsTest)
+#include "CMOXDocWindowWindows_test.moc"
