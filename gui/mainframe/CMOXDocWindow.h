@@ -295,6 +295,9 @@ public:
     CMOXReport* GetCopyOfLastReportRun() const;
 
     // ---- refresh ----
+    // The branch's repository tree read again (nothing when a name is empty
+    // or the connect fails).
+    void RefreshBranch(const CZQString& mainline, const CZQString& branch);
     // Views shown again, then the log scrolled to its end.
     void RefreshActivityLog();
     void RefreshChangelistsPane();

@@ -80,6 +80,7 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
         VRMessageBox(comms->GetLastErrorMessage(), this, QMessageBox::NoIcon);
     } else if (status == 0) {
         ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
+        ClientCache()->GetModelManager().RefreshAllBranches();
         RefreshOpenWindows();
         UpdateChangelistsPaneWithNewMainline(true);
     }
@@ -109,7 +110,7 @@ void CMOXDocWindow::slotactionHardRefresh() {
     RefreshLogAndCloaking();
 }
 
-void CMOXDocWindow::slotactionRefreshMainline(const CZQString&, bool clearCache) {
+void CMOXDocWindow::slotactionRefreshMainline(const CZQString& mainline, bool clearCache) {
     if (!MayRunTimerWork()) return;
     RefreshBracket bracket(*this);
     CMOXComms* comms = Comms();
@@ -117,6 +118,7 @@ void CMOXDocWindow::slotactionRefreshMainline(const CZQString&, bool clearCache)
         if (clearCache) ClientCache()->GetClientCache().ClearCache();
         if (ServerConnect(false) == 0) {
             ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
+            ClientCache()->GetModelManager().RefreshMainline(mainline);
             RefreshOpenWindows();
             comms->ServerDisconnect(false);
         }
@@ -150,6 +152,12 @@ void CMOXDocWindow::slotactionAutoRefresh() {
         m_refreshAllowed = true;
     }
     if (restart) m_autoRefreshTimer->start();
+}
+
+void CMOXDocWindow::RefreshBranch(const CZQString& mainline, const CZQString& branch) {
+    if (mainline.IsEmpty() || branch.IsEmpty() || ServerConnect(true) != 0) return;
+    ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
+    Comms()->ServerDisconnect(false);
 }
 
 void CMOXDocWindow::RefreshActivityLog() {

@@ -147,8 +147,8 @@ private slots:
             const QString expected =
                 QStringLiteral(
                     "A connection to the Tavrin MOX Server could not be established.\nPlease verify that the "
-                    "Tavrin MOX Server at address 127.0.0.1 and port %1 is running.  ")
-                    .arg(port);  // the message box's two trailing blanks
+                    "Tavrin MOX Server at address 127.0.0.1 and port %1 is running.")
+                    .arg(port);
             mainwintest::ModalAnswerer answerer;
             (main.*row.refresh)();
             (main.*row.refresh)();
