@@ -201,6 +201,44 @@ private slots:
         QCOMPARE(panes.controller.GetRepoTreeModel()->rowCount(), 1);
     }
 
+    void aSingleMainlineRefreshKeepsItsRowAndAnnouncesTheServerState() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        manager.SetForceSynchronousFetch(true);
+        Panes panes(manager);
+        QVERIFY(panes.SelectBranch("Main"));
+        CMOXBranchTreeMainlineModelItem* main = manager.FindMainlineModelItemByName("Main");
+        const size_t trees = session.Trees();
+        manager.RefreshMainline("Main");
+        QCOMPARE(manager.FindMainlineModelItemByName("Main"), main);
+        // The view's tree came back with the end step, its selection too.
+        QCOMPARE(session.Trees(), trees + 1);
+        QCOMPARE(panes.controller.GetSelectedRepoModelItem(), main->GetTopmostRepoTreeModelItem());
+        manager.RefreshBranchesRepositories("Main", "Main");
+        QCOMPARE(session.Trees(), trees + 2);
+
+        // An unknown mainline keeps its placeholder row; the server's
+        // refusal is no disconnection.
+        QSignalSpy lost(&manager, &CMOXBranchRepoFileModelManager::signalServerDisconnect);
+        QSignalSpy back(&manager, &CMOXBranchRepoFileModelManager::signalServerReconnect);
+        manager.RefreshMainline("Nowhere");
+        QVERIFY(manager.FindMainlineModelItemByName("Nowhere"));
+        QCOMPARE(lost.count(), 0);
+        session.server.Stop();
+        manager.RefreshMainline("Main");
+        manager.RefreshMainline("Second");
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(manager.FindMainlineModelItemByName("Main"), main);
+        QVERIFY2(session.server.Start(ServerArgs(session.record)), session.server.error().c_str());
+        CMOXComms& comms = *session.doc.Comms();
+        comms.SetConnectionParameters("127.0.0.1", session.server.port(), CZQString(), "ann", "pw", "tests", false,
+                                      false, false);
+        manager.RefreshMainline("Main");
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(lost.count(), 1);
+    }
+
     void aSelectedBranchGetsItsTreeInTheBackgroundOnceForTwoViews() {
         Session session;
         QVERIFY2(session.Start(), session.server.error().c_str());
