@@ -330,7 +330,10 @@ void CMOXCommonBranchRepoFileViewController::GetExpandedRepoPaths(CZQStringList*
 
 // ---------------------------------------------------------------- repository commands
 
-bool CMOXCommonBranchRepoFileViewController::SetSelectedRepo(const CZQString& path, bool expand, uint32_t archiveID) {
+bool CMOXCommonBranchRepoFileViewController::SetSelectedRepo(const CZQString& requested, bool expand,
+                                                             uint32_t archiveID) {
+    // A copy: the caller's text may be the saved repository replaced below.
+    const CZQString path = requested;
     if (!m_repoTreeModel || !m_repoProxy || !m_repoTreeView || path.IsEmpty()) return false;
     std::unique_ptr<CMOXBranch> active(GetActiveBranch());
     if (active && (active->m_flags & CMOXBranch::kFlagLoading)) {

@@ -18,6 +18,7 @@
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "comms/CMOXAsyncQueries.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXBranch.h"
@@ -220,6 +221,68 @@ private slots:
             QVERIFY(tree->IsCacheOutdated(tree->GetLastUpdate(), true));
         }
         QVERIFY(!fixture.manager.ProcessBranchSelectionChangeForModelIndex(QModelIndex(), true));
+    }
+
+    void aFetchedTreeOrItsFailureIsApplied() {
+        const struct {
+            CmdStatus status;
+            bool withTree;
+            bool treeAfter;   // Dev has a tree afterwards
+            bool replaced;    // by the fetched one
+            int disconnects;
+        } rows[] = {
+            {0, true, true, true, 0},  {9, false, true, false, 1}, {196, false, true, false, 1},
+            {71, false, false, false, 0}, {5, false, true, false, 0},
+        };
+        for (const auto& row : rows) {
+            Fixture fixture;
+            Panes panes(fixture.manager);
+            QVERIFY(panes.controller.SetSelectedBranch("Dev", "Alpha", true, false));
+            QSignalSpy lost(&fixture.manager, &CMOXBranchRepoFileModelManager::signalServerDisconnect);
+            CMOXBranchTreeModelItem* dev = fixture.Item("Dev");
+            const CMOXRepoTreeTopmostModelItem* before = dev->GetTopmostRepoTreeModelItem();
+            fixture.manager.SetBranchIsLoading(dev, true);
+            CVRDateTime later;
+            later.SetDateTime(2024, 6, 1, 8, 0, 0);
+            fixture.manager.HandleUpdateRepoTree(dev, row.status,
+                                                 row.withTree ? MakeRepoNode("Alpha", 1, {}) : nullptr, later);
+            QCOMPARE(dev->GetTopmostRepoTreeModelItem() != nullptr, row.treeAfter);
+            QCOMPARE(dev->GetTopmostRepoTreeModelItem() != before, row.replaced || !row.treeAfter);
+            QCOMPARE(lost.count(), row.disconnects);
+            QVERIFY(!(dev->GetBranch()->m_flags & CMOXBranch::kFlagLoading));
+            // The view shows whatever the branch holds now, never the old tree.
+            QCOMPARE(panes.controller.GetRepoTreeModel()->GetRoot(), dev->GetTopmostRepoTreeModelItem());
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        }
+    }
+
+    void aResultForABranchThatLeftTheModelIsDropped() {
+        Fixture fixture;
+        auto* gone = new CMOXBranch;
+        gone->m_name = "Gone";
+        gone->m_rootRepositoryPath = "Alpha";
+        fixture.manager.slotCommsThreadResult(
+            new CMOXCommsThreadQuery_GetRepoTree(gone, "Alpha", true, false, 500, true, nullptr));
+        QVERIFY(fixture.Item("Dev")->GetTopmostRepoTreeModelItem());
+    }
+
+    void expandedPathsAreKeptWithTheirAncestorsPerBranch() {
+        Fixture fixture;
+        Panes panes(fixture.manager);
+        QVERIFY(panes.controller.SetSelectedBranch("Dev", "Alpha", true, false));
+        panes.repositories.expand(panes.Shown("Alpha"));
+        panes.repositories.expand(panes.Shown("Alpha/src"));
+        QVERIFY(panes.controller.SetSelectedRepo("Alpha/src/lib", false, 0xFFFFFFFFu));
+        fixture.manager.PreserveExpandedRepoListForController(&panes.controller);
+        fixture.manager.PreserveExpandedRepoListForController(&panes.controller);
+        const auto& map = fixture.manager.GetExpandedRepoPathMap();
+        QCOMPARE(map.keys(), QStringList({QStringLiteral("Dev::Alpha")}));
+        QStringList got;
+        const CZQStringList* list = map.value(QStringLiteral("Dev::Alpha"));
+        for (uint32_t at = 1; at <= list->GetCount(); ++at) got << ToQString(*list->GetStringAt(at));
+        QCOMPARE(got, QStringList({QStringLiteral("Alpha"), QStringLiteral("Alpha/src"), QStringLiteral("Alpha/src/lib")}));
+        fixture.manager.ClearExpandedRepoPaths();
+        QVERIFY(fixture.manager.GetExpandedRepoPathMap().isEmpty());
     }
 
     void linkSelectionCodes() {
