@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <functional>
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
@@ -659,6 +660,18 @@ void CMOXBranchTreeModel::ResetRepositoryTreeRecursive(CMOXBranchTreeModelItem* 
             topmost->SetLastUpdate(time, false);
         ResetRepositoryTreeRecursive(below, time);
     }
+}
+
+void CMOXBranchTreeModel::RefreshCloakingForAllBranches() {
+    const std::function<void(CMOXBranchTreeModelItem*)> walk = [&walk](CMOXBranchTreeModelItem* item) {
+        for (int row = 0; row < item->childCount(); ++row) {
+            CMOXBranchTreeModelItem* below = item->child(row);
+            if (CMOXRepoTreeTopmostModelItem* topmost = below->GetTopmostRepoTreeModelItem())
+                topmost->SetCloakingRecursively();
+            walk(below);
+        }
+    };
+    if (m_root) walk(m_root);
 }
 
 CMOXRepoTreeModelItem* CMOXBranchTreeModel::FindModelItemForRepo(const CZQString& branch,

@@ -187,6 +187,8 @@ public:
     void UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
     // The last update of the repository tree of every branch below item.
     void ResetRepositoryTreeRecursive(CMOXBranchTreeModelItem* item, const CVRDateTime& time);
+    // The cloaked marks of every branch's repository tree recomputed; no signal.
+    void RefreshCloakingForAllBranches();
     // The repository item of path in branch, fetching the branch's tree
     // first when it has none (null while a background fetch is running).
     CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
