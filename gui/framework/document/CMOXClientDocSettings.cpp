@@ -10,6 +10,7 @@
 #include "foundation/text/PasswordScrambler.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/MOX_Constants.h"
 
@@ -197,7 +198,9 @@ bool CMOXClientDoc::GetSavedOptions(CZQRegistry* given) {
         m_settings.*key.member = store->GetProperty(key.name, value, 0) ? value.AtoUI() : key.fallback;
     m_settings.applicationDirectoryPath =
         store->GetProperty(kApplicationDirectoryPathKey, value, 0) ? Unquoted(value) : CZQString();
-    m_cloakedRepos.RefreshCache(*store);
+    if (m_cloakedRepos.RefreshCache(*store))
+        if (CMOXBranchTreeModel* model = m_cacheManager->GetModelManager().GetBranchTreeModel())
+            model->RefreshCloakingForAllBranches();
     if (store->GetProperty(kXcodeIgnoredFilesKey, value, 0) && !value.IsEmpty())
         BuildXcodeIgnoredFileListFromRegistryString(&value);
     m_settings.araxisMergeAvailable = true;

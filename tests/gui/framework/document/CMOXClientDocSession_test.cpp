@@ -11,9 +11,12 @@
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXRepoTreeModel.h"
 #include "protocol/CMOXRequestSession.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
@@ -128,6 +131,33 @@ private slots:
         CMOXFileList* none = nullptr;
         QVERIFY(doc.doc.FilterCloakedItemsOutOfList(CZQString("Main"), CZQString("Main"), none, true));
         QVERIFY(!none);
+    }
+
+    // Another window's cloak reaches the repository trees when the saved
+    // options are read again.
+    void cloakingOfTheRepositoryTreesFollowsTheSettings() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "repo Main/src/lib"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        CMOXBranchRepoFileModelManager& manager = doc.ClientCache()->GetModelManager();
+        manager.SetForceSynchronousFetch(true);
+        CMOXRepoTreeModelItem* item = manager.GetBranchTreeModel()->FindModelItemForRepo(CZQString("Main"), CZQString("Main/src/lib"));
+        QVERIFY(item);
+        QVERIFY(!item->IsCloaked());
+        // The stored stamp has whole seconds: the other write comes in a later one.
+        for (CZQString now; CVRDateTime(kDateTimeNowGMT).GetShortDateTimeGMT(now, true) ==
+                            doc.GetCloakedRepoList().GetTimestamp();)
+            QTest::qWait(50);
+        {
+            UserDoc other("ann");
+            QVERIFY(other.doc.AddCloakedRepo(CZQString("Main"), CZQString("Main/src")));
+            QVERIFY(other.doc.SetSavedOptions(nullptr));
+        }
+        QVERIFY(doc.GetSavedOptions(nullptr));
+        QVERIFY(doc.IsRepoCloaked(CZQString("Main"), CZQString("Main/src/lib")));
+        QVERIFY(item->IsCloaked());
     }
 
     void credentialChangesReachTheConnectionsAndTheSettings() {
