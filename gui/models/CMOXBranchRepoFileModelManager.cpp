@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include <QSortFilterProxyModel>
+#include <QWidget>
 #include <QThreadPool>
 
 #include "comms/CMOXAsyncQueries.h"
@@ -727,4 +728,16 @@ CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::FindRepoTreeModelItemRecu
     for (int row = 0; row < item->childCount(); ++row)
         if (CMOXRepoTreeModelItem* found = FindRepoTreeModelItemRecursively(item->child(row), path)) return found;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- file lists
+
+MOXComparisonMethod CMOXBranchRepoFileModelManager::GetComparisonMethod() const {
+    return m_document ? m_document->GetUserOptions().GetFileComparison() : kCompareByTimestamp;
+}
+
+std::shared_ptr<CMOXStateList> CMOXBranchRepoFileModelManager::GetStateList(bool withParent) const {
+    CMOXClientCacheManager* cache = m_document ? m_document->ClientCache() : nullptr;
+    if (!cache) return nullptr;
+    return cache->GetStateList(withParent ? dynamic_cast<QWidget*>(m_document) : nullptr);
 }

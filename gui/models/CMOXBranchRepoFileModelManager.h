@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "records/CMOXBaseUserOptions.h"
 
 typedef uint8_t CmdStatus;
 
@@ -46,6 +47,7 @@ class CMOXRepositoryTreeObj;
 class CVRDateTime;
 class CMOXRequestBundledRequests;
 class CMOXRequestBundledRequestsResp;
+class CMOXStateList;
 class CVRDateTimeList;
 class CZQStringList;
 class CMOXFileListObj;
@@ -86,6 +88,12 @@ public:
 
     CMOXClientDoc* GetDocument() const { return m_document; }
     const QLocale& GetNumberLocale() const { return m_numberLocale; }
+    // The user's comparison method of local files; by timestamp without a
+    // document.
+    MOXComparisonMethod GetComparisonMethod() const;
+    // The cached workflow states (a failure shown over the document's window
+    // with withParent); null without a document or a list.
+    std::shared_ptr<CMOXStateList> GetStateList(bool withParent) const;
     // Null once the model has been deleted elsewhere.
     CMOXBranchTreeModel* GetBranchTreeModel() const { return m_branchTreeModel; }
 
