@@ -36,6 +36,10 @@ public:
     bool IsFilterUsingServerSideFiltering() const;
     // A local file status rule, which the client applies.
     bool IsFilterUsingClientSideFiltering() const;
+    // Both rule lists are equal (false for null).
+    bool CompareFilters(const CMOXNamedFilter* other) const {
+        return other && m_rules.CompareRuleLists(&other->m_rules);
+    }
 
     CMOXRuleList& Rules() { return m_rules; }
     const CMOXRuleList& Rules() const { return m_rules; }

@@ -46,6 +46,7 @@ CMOXRepoTreeModelItem::CMOXRepoTreeModelItem(CMOXRepoTreeModelItem* parent, CMOX
 
 CMOXRepoTreeModelItem::~CMOXRepoTreeModelItem() {
     clearChildList();
+    deleteFileLists();
     delete m_repository;
 }
 

@@ -26,7 +26,9 @@ class CMOXBranchRepoFileModelManager;
 class CMOXBranchTemplate;
 class CMOXBranchTreeModelItem;
 class CMOXCommonBranchRepoFileViewController;
+class CMOXFileListContainerModelItem;
 class CMOXFileListObj;
+class CMOXNamedFilter;
 class CMOXRepositoryTreeObj;
 class CZQStringList;
 
@@ -97,6 +99,34 @@ public:
     // the node does not answer.
     QVariant data(int role, bool checkboxMode) const;
 
+    // ---- file lists: the flat unfiltered list, and one container per named
+    // filter and recursion fetched (all owned) ----
+    CMOXFileListContainerModelItem* GetCurrentFileList() const { return m_currentFileList; }
+    const QList<CMOXFileListContainerModelItem*>& GetFilteredFileLists() const { return m_filteredFileLists; }
+    // A null container is ignored. The container it replaces (the same
+    // recursion and filter) is deleted, or handed back with keepReplaced.
+    CMOXFileListContainerModelItem* SetFileList(CMOXFileListContainerModelItem* container, bool keepReplaced);
+    // Deletes the container; whether the node held it.
+    bool RemoveExistingFileList(CMOXFileListContainerModelItem* container);
+    // Unsets the list times of the filter's containers and of the flat list.
+    void InvalidateFileLists(bool recursive, const CMOXNamedFilter* filter);
+    void deleteFileLists();
+    // A copy of the flat list for the filter, set as a list of its own.
+    void RecursiveCloneFileListsForFilter(const CMOXNamedFilter* filter, bool recursive, bool keepReplaced);
+    CMOXFileListContainerModelItem* GetExistingFileListContainerModelItemForFilter(const CMOXNamedFilter* filter,
+                                                                                   bool recursive) const;
+    // The same lookup on this node, then on each ancestor.
+    CMOXFileListContainerModelItem* GetExistingFileListContainerModelItemFromParent(const CMOXNamedFilter* filter,
+                                                                                    bool recursive) const;
+    bool DoesRecursiveClientSideFilterExistInParent() const;
+    // In this node's and each ancestor's recursive container for old's
+    // filter, old's rows give way to new's.
+    void ReplaceRecursiveFileListReferences(const CMOXFileListContainerModelItem* oldList,
+                                            const CMOXFileListContainerModelItem* newList);
+    void SetLastRefreshLocalFileStatus(const CVRDateTime& time, bool recursive);
+    // Replaces the repository record (taken; may be null).
+    void ReplaceRepository(CMOXFileListObj* repository);
+
 protected:
     bool m_topmost = false;
 
@@ -112,6 +142,8 @@ private:
     bool m_checked = false;
     bool m_marked = false;
     CMOXBranchRepoFileModelManager* m_manager;
+    CMOXFileListContainerModelItem* m_currentFileList = nullptr;
+    QList<CMOXFileListContainerModelItem*> m_filteredFileLists;
 };
 
 class CMOXRepoTreeTopmostModelItem : public CMOXRepoTreeModelItem {

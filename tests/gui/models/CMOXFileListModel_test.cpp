@@ -1,0 +1,219 @@
+// The file list model: rows and columns of a container, the size column,
+// file names found by letter case as the mainline says, the tooltip lines,
+// the file icon's overlays, the drag payload (record 1 the sub-repository of
+// a one-repository selection in a recursive list) and the drop actions.
+#include <QMimeData>
+#include <QtTest>
+#include <memory>
+
+#include "FileListFixture.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXFileListContainerModelItem.h"
+#include "gui/models/CMOXFileListModel.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using tmoxtest::FileListBranch;
+using tmoxtest::MakeFileList;
+typedef CMOXFileListModel M;
+
+CMOXFileListContainerModelItem* ListOn(FileListBranch& branch, CMOXRepoTreeModelItem* node, const char* path,
+                                       std::initializer_list<tmoxtest::FileRow> rows, bool caseSensitive = false) {
+    auto* list = new CMOXFileListContainerModelItem(node, MakeFileList(path, rows, caseSensitive), nullptr,
+                                                    &branch.m_manager, CVRDateTime::Now(), false);
+    node->SetFileList(list, false);
+    return list;
+}
+
+// The payload read back: the records' paths and names, then the branch.
+QStringList ReadPayload(const QMimeData* data, bool& caseSensitive) {
+    const QByteArray bytes = data->data(QString::fromLatin1(kMOXFileListMimeType));
+    CZQReqBuffer buffer;
+    buffer.AddDetail(bytes.constData(), unsigned(bytes.size()));
+    buffer.ResetCursor();
+    CMOXFileList list;
+    QStringList out;
+    if (!list.ReadFromReqBuffer(buffer)) return out;
+    caseSensitive = list.IsCaseSensitive();
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        const CMOXFileListObj* record = list.FetchMOXFileListObjAt(i);
+        out << ToQString(record->m_repositoryPath) + ":" + ToQString(record->m_name);
+    }
+    CZQString branch;
+    buffer.GetDetail(branch);
+    out << ToQString(branch);
+    return out;
+}
+
+}  // namespace
+
+class CMOXFileListModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anEmptyListHasNoRows() {
+        FileListBranch branch(nullptr);
+        M model(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.hasChildren());
+        QCOMPARE(model.columnCount(), 14);
+        CMOXFileListContainerModelItem empty(nullptr, false);
+        model.DisplayFileListChanged(&empty, false);
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.hasChildren());
+        QVERIFY(!model.index(0, 0).isValid());
+        QCOMPARE(int(model.flags(QModelIndex())), int(Qt::ItemIsDropEnabled));
+    }
+
+    void columnsOfARow() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "12", 2}});
+        CMOXFileListObj* record = list->GetItems().first()->GetFileObj();
+        record->m_checkedOutBy = "ann";
+        record->m_checkoutComputer = "box";
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(model.hasChildren());
+        const struct {
+            int column;
+            const char* header;
+            const char* text;
+        } rows[] = {{1, "Filename", "a.c"},     {2, "Version", "12"},           {3, "Status", "unknown"},
+                    {5, "Type", "Text"},        {7, "Checked Out By", "ann"},   {10, "Repository", "Main/src"},
+                    {12, "Check Out Computer", "box"}, {6, "Last Check In", ""}};
+        for (const auto& row : rows) {
+            QCOMPARE(model.headerData(row.column, Qt::Horizontal).toString(), QString::fromLatin1(row.header));
+            QCOMPARE(model.data(model.index(0, row.column)).toString(), QString::fromLatin1(row.text));
+        }
+        QVERIFY(!model.headerData(1, Qt::Vertical).isValid());
+        const QModelIndex index = model.index(0, 0);
+        QCOMPARE(index.data(M::kRoleItem).value<void*>(), static_cast<void*>(list->GetItems().first()));
+        QCOMPARE(index.data(M::kRoleRecord).value<void*>(), static_cast<void*>(record));
+        // A record gone from the store: no texts, type "Unknown".
+        branch.m_manager.DestroyFileDataStoreForBranch("{M}", 0);
+        QVERIFY(!model.data(model.index(0, 1)).isValid());
+        QCOMPARE(M::GetFileTypeText(*list->GetItems().first()), QStringLiteral("Unknown"));
+        QVERIFY(M::GetFileThumbnailText(*list->GetItems().first()).isEmpty());
+    }
+
+    void sizesInWholeKB() {
+        const struct {
+            int64_t bytes;
+            const char* text;
+        } rows[] = {{0, "0K"}, {1, "1K"}, {1024, "1K"}, {1025, "2K"}, {int64_t(5) << 40, "5,368,709,120K"}};
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (const auto& row : rows) QCOMPARE(M::SizeInKB(row.bytes), QString::fromLatin1(row.text));
+    }
+
+    void fileNamesFoundByTheMainlinesLetterCase() {
+        for (bool caseSensitive : {false, true}) {
+            FileListBranch branch(nullptr);
+            CMOXFileListContainerModelItem* list =
+                ListOn(branch, branch.m_src, "Main/src", {{7, "Read.me", "1", 2}, {8, "b.c", "1", 2}}, caseSensitive);
+            M model(nullptr);
+            model.DisplayFileListChanged(list, false);
+            QCOMPARE(model.FindModelIndexForFileName("Read.me").row(), 0);
+            QCOMPARE(model.FindModelIndexForFileName("READ.ME").isValid(), !caseSensitive);
+            QVERIFY(!model.FindModelIndexForFileName("").isValid());
+        }
+    }
+
+    void tooltipLines() {
+        CMOXClientDoc document;
+        CMOXToolTipShowOptions show;
+        for (int i = 0; i < CMOXToolTipShowOptions::kCount; ++i) show.Set(i, false);
+        show.Set(CMOXToolTipShowOptions::kShow, true);
+        show.Set(CMOXToolTipShowOptions::kRepository, true);
+        document.GetUserOptions().SetToolTipSettings(show);
+        FileListBranch branch(&document);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "1", 2}});
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QCOMPARE(model.data(model.index(0, 1), Qt::ToolTipRole).toString(),
+                 EscapeTooltip(QStringLiteral("\nRepository: Main/src")));
+        show.Set(CMOXToolTipShowOptions::kShow, false);
+        document.GetUserOptions().SetToolTipSettings(show);
+        QVERIFY(!model.data(model.index(0, 1), Qt::ToolTipRole).isValid());
+    }
+
+    void fileIconOverlays() {
+        typedef CMOXFileListObj F;
+        const struct {
+            uint32_t flags;
+            int index;
+        } rows[] = {{0, 0},
+                    {F::kFlagChangePending | F::kFlagShared, 34},
+                    {F::kFlagCheckedOut, 4},
+                    {F::kFlagCheckedOut | F::kFlagMultipleCheckouts, 12},
+                    {F::kFlagCheckedOut | F::kFlagExclusiveCheckout | 0x20000000u, 17},
+                    {F::kFlagCheckedOut | F::kFlagMultipleCheckouts | 0x20000000u, 20},
+                    {F::kFlagExclusiveCheckout | F::kFlagMultipleCheckouts, 0}};
+        for (const auto& row : rows) QCOMPARE(M::FileIconIndex(row.flags), row.index);
+    }
+
+    void dragPayloadNamesTheSourceRepository() {
+        FileListBranch branch(nullptr);
+        ListOn(branch, branch.m_src, "Main/src", {{1, "s.c", "1", 2}});
+        ListOn(branch, branch.m_lib, "Main/src/lib", {{2, "l1.c", "1", 2}, {3, "l2.c", "1", 2}});
+        auto* recursive = new CMOXFileListContainerModelItem(branch.m_src, nullptr, nullptr, &branch.m_manager,
+                                                             CVRDateTime(), true);
+        branch.m_src->SetFileList(recursive, false);
+        M model(nullptr);
+        model.DisplayFileListChanged(recursive, true);
+        const struct {
+            QList<int> rows;
+            const char* payload;
+        } rows[] = {
+            {{1, 2}, "Main/src/lib:lib Main/src/lib:l1.c Main/src/lib:l2.c Main"},
+            {{0, 2}, "Main/src:src Main/src:s.c Main/src/lib:l2.c Main"},
+            {{0}, "Main/src:src Main/src:s.c Main"},
+        };
+        for (const auto& row : rows) {
+            QModelIndexList indexes;
+            for (int r : row.rows) indexes << model.index(r, 0) << model.index(r, 1);
+            std::unique_ptr<QMimeData> data(model.mimeData(indexes));
+            QVERIFY(data);
+            QCOMPARE(data->formats(), QStringList{QString::fromLatin1(kMOXFileListMimeType)});
+            bool caseSensitive = true;
+            QCOMPARE(ReadPayload(data.get(), caseSensitive).join(' '), QString::fromLatin1(row.payload));
+            QVERIFY(!caseSensitive);
+        }
+        M none(nullptr);
+        QVERIFY(!none.mimeData({}));
+    }
+
+    void dropActions() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "1", 2}});
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QSignalSpy dropped(&model, &M::signalDroppedData);
+        QMimeData urls;
+        urls.setUrls({QUrl::fromLocalFile("/tmp/x.c")});
+        QMimeData plain;
+        plain.setText("x");
+        const struct {
+            const QMimeData* data;
+            Qt::DropAction action;
+            bool accepted;
+            int emitted;
+        } rows[] = {{&urls, Qt::LinkAction, false, 0},
+                    {&urls, Qt::IgnoreAction, true, 0},
+                    {&plain, Qt::CopyAction, false, 0},
+                    {&urls, Qt::CopyAction, true, 1}};
+        for (const auto& row : rows) {
+            dropped.clear();
+            QCOMPARE(model.dropMimeData(row.data, row.action, -1, -1, QModelIndex()), row.accepted);
+            QCOMPARE(dropped.count(), row.emitted);
+        }
+        QCOMPARE(model.mimeTypes(), QStringList{QStringLiteral("text/uri-list")});
+    }
+};
+TMOX_QTEST_CLASS(CMOXFileListModelTest)
+
+#include "CMOXFileListModel_test.moc"
