@@ -14,6 +14,22 @@ TMOX_REGISTER_RESPONSE(CMOXRequestGetSelectFileListResp, CMOXRequestGetSelectFil
 
 CMOXRequestGetFileList::CMOXRequestGetFileList() : CZQRequest(kType) { CMOXRequestGetFileList::ClearRequestDetails(); }
 
+void CMOXRequestGetFileList::SetForFileView(const CZQString& repository, const CZQString& branch, bool recursive) {
+    m_recursive = recursive ? 1 : 0;
+    m_secondFlag = 1;
+    m_thirdFlag = 1;
+    m_repository = repository;
+    m_branch = branch;
+    m_fifthFlag = 1;
+}
+
+CMOXRequestGetFileList* CMOXRequestGetFileList::MakeForFileView(const CZQString& repository, const CZQString& branch,
+                                                                bool recursive) {
+    auto* request = new CMOXRequestGetFileList();
+    request->SetForFileView(repository, branch, recursive);
+    return request;
+}
+
 CMOXRequestGetFileList::CMOXRequestGetFileList(uint16_t type) : CZQRequest(type) {
     CMOXRequestGetFileList::ClearRequestDetails();
 }

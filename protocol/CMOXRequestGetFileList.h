@@ -20,9 +20,14 @@ public:
 
     CMOXRequestGetFileList();
     bool ClearRequestDetails() override;
+    // The list a file view shows: every file of the repository (with its
+    // sub-repositories' when recursive) with check-outs and sub-repositories.
+    static CMOXRequestGetFileList* MakeForFileView(const CZQString& repository, const CZQString& branch,
+                                                   bool recursive);
 
 protected:
     explicit CMOXRequestGetFileList(uint16_t type);
+    void SetForFileView(const CZQString& repository, const CZQString& branch, bool recursive);
 
 public:
     bool ValidateRequestDetails() override { return true; }

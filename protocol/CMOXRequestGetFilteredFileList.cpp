@@ -27,6 +27,19 @@ void WriteOptionalFilter(CZQReqBuffer& buffer, const CMOXNamedFilter* filter) {
 
 CMOXRequestGetFilteredFileList::CMOXRequestGetFilteredFileList() : CMOXRequestGetFileList(kFilteredType) {}
 
+CMOXRequestGetFilteredFileList* CMOXRequestGetFilteredFileList::MakeForFileView(const CZQString& repository,
+                                                                                const CZQString& branch,
+                                                                                const CMOXNamedFilter& filter) {
+    auto* request = new CMOXRequestGetFilteredFileList();
+    request->SetForFileView(repository, branch, false);
+    request->m_filterRepository = repository;
+    request->m_flag = 1;
+    CMOXNamedFilter* copy = filter.Clone();
+    copy->m_recursive = false;
+    request->SetFilter(copy);
+    return request;
+}
+
 CMOXRequestGetFilteredFileList::~CMOXRequestGetFilteredFileList() = default;
 
 void CMOXRequestGetFilteredFileList::SetFilter(CMOXNamedFilter* filter) {

@@ -19,6 +19,10 @@ public:
 
     CMOXRequestGetFilteredFileList();
     ~CMOXRequestGetFilteredFileList() override;
+    // A file view's list under a filter the server applies, whole (not in
+    // parts): the filter is copied, its own recursion cleared.
+    static CMOXRequestGetFilteredFileList* MakeForFileView(const CZQString& repository, const CZQString& branch,
+                                                           const CMOXNamedFilter& filter);
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;

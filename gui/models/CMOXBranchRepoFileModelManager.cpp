@@ -457,13 +457,7 @@ void CMOXBranchRepoFileModelManager::FinishControllerUpdate(CMOXCommonBranchRepo
                                                             CMOXBranchTreeModelItem* branchItem) {
     controller->UpdateRootRepoForRepoTreeModel(branchItem);
     controller->RestoreRepoViewState();
-    if (const CmdStatus failed = controller->GetUpdateFailedStatus()) {
-        emit controller->signalErrorDuringUpdate(failed);
-    } else {
-        controller->UpdateRootFileListModel();
-        controller->RestoreFileViewState();
-    }
-    controller->EndUpdate();
+    FinishFileViewUpdate(controller);
 }
 
 void CMOXBranchRepoFileModelManager::RefreshBranchesRepositories(const CZQString& mainline, const CZQString& branch) {

@@ -42,6 +42,8 @@ class CMOXCommonBranchRepoFileViewController;
 class CMOXQueuedQueriesAsyncCommsWorker;
 class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
+class CMOXNamedFilter;
+class CMOXPendingFileListWrapper;
 class CMOXRepoTreeTopmostModelItem;
 class CMOXRepositoryTreeObj;
 class CVRDateTime;
@@ -210,6 +212,40 @@ public:
     // without a branch, or a branch without id and mainline identifier.
     void DestroyFileDataStoreForBranchModelItem(CMOXBranchTreeModelItem* item);
 
+    // ---- file lists ----
+    // Fetches the repository's list (a filter the server applies in parts)
+    // and builds its containers; 255 without model, comms object, item,
+    // branch record or repository record.
+    CmdStatus FetchFileListForRepo(CMOXRepoTreeModelItem* item, CMOXNamedFilter* filter, bool recursive);
+    // Puts a repository of a recursive list into the tree below start: the
+    // node that now holds it, or null.
+    CMOXRepoTreeModelItem* AddReplaceRepo(CMOXRepoTreeModelItem* start, const CMOXFileListObj* repository,
+                                          const CMOXNamedFilter* filter, bool flag, const CVRDateTime& time,
+                                          bool caseSensitive);
+    // The repository (and whether its list is recursive) that the next file
+    // list bracket rebuilds; null for every view with a file list.
+    void SetRepoItemInFileListUpdate(CMOXRepoTreeModelItem* item, bool recursive);
+    // The file list bracket: the views concerned are saved and their lists
+    // queued, then fetched again in one combined exchange and restored, or
+    // told of the failure.
+    void BeginUpdateFileListModel();
+    void EndUpdateFileListModel();
+    // Queues a copy of the controller's pending file list: one equal to an
+    // earlier entry sends no request; recursive entries below a recursive
+    // one are dropped.
+    void PreserveFileListForController(CMOXCommonBranchRepoFileViewController* controller);
+    void ClearPendingFileLists();
+    // Every queued list in one combined exchange; each entry takes its own
+    // reply's status, or the exchange's when it failed (9, 10 and 196 raise
+    // the disconnect signal).
+    void ProcessPendingFileLists();
+    void BuildFileListBundledRequest(const CMOXPendingFileListWrapper& entry, CMOXRequestBundledRequests& bundle) const;
+    void UpdateFileListModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply) {
+        if (m_branchTreeModel) m_branchTreeModel->UpdateFileListModel(bundle, reply);
+    }
+    void FetchServerSideFileListForPendingRequest(CMOXPendingFileListWrapper* entry);
+    const QList<CMOXPendingFileListWrapper*>& GetPendingFileLists() const { return m_pendingFileLists; }
+
 signals:
     void signalServerReconnect();
     void signalServerDisconnect(CmdStatus status);
@@ -230,6 +266,9 @@ private:
     // branchItem (null: its selected branch) restored, then its file view,
     // or its failure announced.
     void FinishControllerUpdate(CMOXCommonBranchRepoFileViewController* controller, CMOXBranchTreeModelItem* branchItem);
+    // The end of one controller's file view update: the view restored, or
+    // its failure announced.
+    void FinishFileViewUpdate(CMOXCommonBranchRepoFileViewController* controller);
 
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileObjHash*>*> FileObjStore;
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileStatusHash*>*> FileStatusStore;
@@ -247,6 +286,10 @@ private:
     ControllerList m_controllersInRepoUpdate;
     QMap<QString, CZQStringList*> m_expandedRepoPaths;
     bool m_forceSynchronousFetch = false;
+    QList<CMOXPendingFileListWrapper*> m_pendingFileLists;
+    ControllerList m_controllersInFileListUpdate;
+    CMOXRepoTreeModelItem* m_repoItemInFileListUpdate = nullptr;
+    bool m_fileListUpdateRecursive = false;
     FileObjStore m_fileObjStore;
     FileStatusStore m_fileStatusStore;
     QLocale m_numberLocale;

@@ -19,6 +19,8 @@ class CMOXBranch;
 class CMOXBranchList;
 class CMOXBranchListList;
 class CMOXBranchRepoFileModelManager;
+class CMOXFileList;
+class CMOXNamedFilter;
 class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
 class CMOXRepoTreeTopmostModelItem;
@@ -192,6 +194,16 @@ public:
     // The repository item of path in branch, fetching the branch's tree
     // first when it has none (null while a background fetch is running).
     CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
+
+    // ---- file lists ----
+    // Each successful file list reply of a combined exchange becomes its
+    // repository's container.
+    void UpdateFileListModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // Takes the list: a flat list becomes repoItem's container; a recursive
+    // one, each repository's entry followed by its files, puts the
+    // repositories into the tree and gives each its container.
+    void BuildFileListModelForRepoTreeModelItem(CMOXRepoTreeModelItem* repoItem, const CMOXNamedFilter* filter,
+                                                CMOXFileList* list, const CVRDateTime& time, bool recursive);
 
     CMOXBranchTreeMainlineModelItem* GetRoot() const { return m_root; }
 

@@ -25,6 +25,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXPendingFileListWrapper.h"
 
 class CMOXBranch;
 class CMOXBranchRepoFileModelManager;
@@ -177,6 +178,10 @@ public:
     void RestoreFileViewState() {}
     void UpdateRootFileListModel() {}
     const void* GetCurrentFileList() const { return nullptr; }
+    // The file list the manager still owes the file view (owned), or null.
+    const CMOXPendingFileListWrapper* GetPendingFileList() const { return m_pendingFileList.get(); }
+    // Takes the description (null: none).
+    void SetPendingFileList(CMOXPendingFileListWrapper* pending) { m_pendingFileList.reset(pending); }
 
     virtual void UndoRecursiveSettingIfNeeded(bool) {}
 
@@ -225,6 +230,7 @@ private:
     std::unique_ptr<CMOXBranchTemplate> m_savedTemplatedRepos;
     bool m_updating = false;
     CmdStatus m_updateFailedStatus = 0;
+    std::unique_ptr<CMOXPendingFileListWrapper> m_pendingFileList;
 };
 
 // A branch tree and a repository tree, without file list.

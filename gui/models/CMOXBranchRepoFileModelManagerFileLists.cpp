@@ -1,0 +1,290 @@
+// The model manager's file lists: fetching one repository's list, queueing
+// the lists of the open views during a rebuild and fetching them again in
+// one combined exchange, where every queued entry takes the status of its
+// own reply, or the exchange's status when the exchange failed.
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXFileListContainerModelItem.h"
+#include "gui/models/CMOXPendingFileListWrapper.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+
+namespace {
+
+// path starts with prefix (letter case as asked).
+bool StartsWith(const CZQString& path, const CZQString& prefix, bool ignoreCase) {
+    return path.GetLength() >= prefix.GetLength() &&
+           path.Left(int(prefix.GetLength())).Compare(prefix, ignoreCase) == 0;
+}
+
+}  // namespace
+
+CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModelItem* item,
+                                                                CMOXNamedFilter* filter, bool recursive) {
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    const CMOXBranch* branch = item ? item->GetMyMOXBranch() : nullptr;
+    const CMOXFileListObj* repository = item ? item->GetRepository() : nullptr;
+    if (!m_branchTreeModel || !comms || !branch || !repository) return 255;
+    CMOXFileList* list = nullptr;
+    CVRDateTime when;
+    CmdStatus status = 0;
+    if (!filter) {
+        status = comms->GetFileList(repository->m_repositoryPath, branch->m_name, recursive, list, nullptr, &when,
+                                    false, CZQString(), true, true, true, CZQString(), true, 0, false, 0, nullptr);
+    } else {
+        filter->m_recursive = recursive;
+        CZQString continuation = repository->m_repositoryPath;
+        uint32_t counter = 0;
+        status = comms->GetFilteredFileList(list, &when, branch->m_name, repository->m_repositoryPath, *filter, true,
+                                            &continuation, &counter);
+        std::unique_ptr<CMOXFileList> gathered(list);
+        while (status == 0 && !continuation.IsEmpty()) {
+            CMOXFileList* part = nullptr;
+            status = comms->GetFilteredFileList(part, &when, branch->m_name, repository->m_repositoryPath, *filter,
+                                                true, &continuation, &counter);
+            std::unique_ptr<CMOXFileList> ownedPart(part);
+            if (status != 0 || !part) continue;
+            if (!gathered) {
+                gathered = std::move(ownedPart);
+                continue;
+            }
+            while (part->GetCount() > 0) {
+                CMOXFileListObj* row = part->FetchMOXFileListObjAt(1);
+                part->RemoveItemsAt(1, 1);
+                gathered->AddMOXFileListObjToList(row, false, false);
+            }
+        }
+        list = gathered.release();
+    }
+    std::unique_ptr<CMOXFileList> owned(list);
+    if (status != 0) {
+        ReportServerFailure(status);
+        return status;
+    }
+    ReportServerReachable();
+    if (owned) m_branchTreeModel->BuildFileListModelForRepoTreeModelItem(item, filter, owned.release(), when, recursive);
+    return 0;
+}
+
+CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::AddReplaceRepo(CMOXRepoTreeModelItem* start,
+                                                                      const CMOXFileListObj* repository,
+                                                                      const CMOXNamedFilter* filter, bool flag,
+                                                                      const CVRDateTime& time, bool caseSensitive) {
+    const CMOXFileListObj* own = start ? start->GetRepository() : nullptr;
+    if (!repository || !own) return nullptr;
+    const CZQString& path = repository->m_repositoryPath;
+    const CZQString& startPath = own->m_repositoryPath;
+    const bool ignoreCase = !caseSensitive;
+    if (!StartsWith(path, startPath, ignoreCase && !(time == start->GetLastUpdate()))) return nullptr;
+    if (path.GetLength() == startPath.GetLength()) {
+        start->ReplaceRepository(repository->Clone());
+        start->SetLastUpdate(time, false);
+        const QList<CMOXFileListContainerModelItem*> held = start->GetFilteredFileLists();
+        for (int i = held.size() - 1; i >= 0; --i)
+            if (held[i]->DoesFilterMatchContainer(filter)) start->RemoveExistingFileList(held[i]);
+        if (start->GetCurrentFileList() && start->GetCurrentFileList()->DoesFilterMatchContainer(filter))
+            start->RemoveExistingFileList(start->GetCurrentFileList());
+        return start;
+    }
+    const int cut = int(startPath.GetLength());
+    if (path.GetSafeStringPtr()[cut] != '/') return nullptr;
+    for (int row = 0; row < start->childCount(); ++row) {
+        CMOXRepoTreeModelItem* child = start->child(row);
+        const CMOXFileListObj* childRepo = child ? child->GetRepository() : nullptr;
+        if (!childRepo) continue;
+        const CZQString& childPath = childRepo->m_repositoryPath;
+        if (!StartsWith(path, childPath, ignoreCase)) continue;
+        const char next = path.GetLength() > childPath.GetLength() ? path.GetSafeStringPtr()[childPath.GetLength()] : 0;
+        if (next == 0 || next == '/') return AddReplaceRepo(child, repository, filter, flag, time, caseSensitive);
+    }
+    if (path.ReverseFind('/') != cut) return nullptr;
+    auto* node = new CMOXRepoTreeModelItem(start, repository->Clone(), this);
+    start->appendChild(node);
+    node->SetLastUpdate(time, false);
+    return node;
+}
+
+void CMOXBranchRepoFileModelManager::SetRepoItemInFileListUpdate(CMOXRepoTreeModelItem* item, bool recursive) {
+    m_repoItemInFileListUpdate = item;
+    m_fileListUpdateRecursive = recursive;
+}
+
+void CMOXBranchRepoFileModelManager::BeginUpdateFileListModel() {
+    ClearPendingFileLists();
+    CMOXRepoTreeModelItem* item = m_repoItemInFileListUpdate;
+    for (CMOXCommonBranchRepoFileViewController* controller : m_controllers) {
+        const CMOXPendingFileListWrapper* pending = controller->GetPendingFileList();
+        CMOXRepoTreeModelItem* selected = controller->GetSelectedRepoModelItem();
+        const bool recursive = pending && pending->m_recursive;
+        bool concerned = item && selected == item;
+        if (!concerned && item && selected && recursive) concerned = item->IsItemMyAncestorRepo(selected);
+        if (!concerned && item && selected && m_fileListUpdateRecursive) concerned = selected->IsItemMyAncestorRepo(item);
+        if (!concerned && item && selected && recursive && !pending->GetFilter()) {
+            const CMOXBranch* a = selected->GetMyMOXBranch();
+            const CMOXBranch* b = item->GetMyMOXBranch();
+            concerned = a && b && a->GetDBRecordID() == b->GetDBRecordID();
+        }
+        if (!item) concerned = pending != nullptr;
+        if (!concerned) continue;
+        m_controllersInFileListUpdate.append(controller);
+        controller->BeginUpdate();
+        emit controller->signalResetViewsAndRemoveErrors();
+        controller->SaveFileViewState();
+        PreserveFileListForController(controller);
+        controller->slotClearFileListSavedModelItems();
+    }
+}
+
+void CMOXBranchRepoFileModelManager::EndUpdateFileListModel() {
+    ProcessPendingFileLists();
+    const ControllerList updated = m_controllersInFileListUpdate;
+    m_controllersInFileListUpdate.clear();
+    for (CMOXCommonBranchRepoFileViewController* controller : updated) {
+        if (IsViewControllerRegistered(controller)) FinishFileViewUpdate(controller);
+    }
+}
+
+void CMOXBranchRepoFileModelManager::FinishFileViewUpdate(CMOXCommonBranchRepoFileViewController* controller) {
+    if (const CmdStatus failed = controller->GetUpdateFailedStatus()) {
+        emit controller->signalErrorDuringUpdate(failed);
+    } else {
+        controller->UpdateRootFileListModel();
+        controller->RestoreFileViewState();
+    }
+    controller->EndUpdate();
+}
+
+void CMOXBranchRepoFileModelManager::PreserveFileListForController(CMOXCommonBranchRepoFileViewController* controller) {
+    const CMOXPendingFileListWrapper* wanted = controller ? controller->GetPendingFileList() : nullptr;
+    if (!wanted) return;
+    const CMOXPendingFileListWrapper* earlier = nullptr;
+    QList<CMOXPendingFileListWrapper*> covered;
+    for (CMOXPendingFileListWrapper* entry : m_pendingFileLists) {
+        if (!(entry->m_branch == wanted->m_branch) || !(entry->m_repository == wanted->m_repository)) {
+            if (entry->m_branch == wanted->m_branch && StartsWith(entry->m_repository, wanted->m_repository, false) &&
+                wanted->m_recursive && entry->m_recursive && entry->DoesFilterMatch(wanted->GetFilter()))
+                covered.append(entry);
+            continue;
+        }
+        if (!entry->DoesFilterMatch(wanted->GetFilter()) || entry->m_recursive != wanted->m_recursive) continue;
+        earlier = entry;
+        break;
+    }
+    auto* queued = new CMOXPendingFileListWrapper(wanted->GetFilter(), controller, wanted->m_branch,
+                                                  wanted->m_repository, wanted->m_recursive, earlier != nullptr);
+    queued->m_earlier = earlier;
+    m_pendingFileLists.append(queued);
+    for (CMOXPendingFileListWrapper* entry : covered) {
+        m_pendingFileLists.removeAll(entry);
+        for (CMOXPendingFileListWrapper* other : m_pendingFileLists)
+            if (other->m_earlier == entry) other->m_earlier = nullptr;
+        delete entry;
+    }
+}
+
+void CMOXBranchRepoFileModelManager::ClearPendingFileLists() {
+    while (!m_pendingFileLists.isEmpty()) delete m_pendingFileLists.takeLast();
+}
+
+void CMOXBranchRepoFileModelManager::BuildFileListBundledRequest(const CMOXPendingFileListWrapper& entry,
+                                                                 CMOXRequestBundledRequests& bundle) const {
+    if (entry.DoesContainServerSideFilter())
+        bundle.AddRequest(
+            CMOXRequestGetFilteredFileList::MakeForFileView(entry.m_repository, entry.m_branch, *entry.GetFilter()));
+    else
+        bundle.AddRequest(CMOXRequestGetFileList::MakeForFileView(entry.m_repository, entry.m_branch, entry.m_recursive));
+}
+
+void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
+    CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
+    if (!comms || m_pendingFileLists.isEmpty()) return;
+    // A lookup below may fetch a tree whose own bracket refills the queue:
+    // this walk works on the entries taken out now.
+    QList<CMOXPendingFileListWrapper*> queue;
+    queue.swap(m_pendingFileLists);
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    QList<CMOXPendingFileListWrapper*> sent;
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        if (queue[i]->m_duplicate) continue;
+        BuildFileListBundledRequest(*queue[i], bundle);
+        sent.append(queue[i]);
+    }
+    CMOXRequestBundledRequestsResp* reply = nullptr;
+    CmdStatus exchange = 0;
+    if (bundle.GetRequestCount() > 0) {
+        exchange = comms->ProcessBundledRequestWithResponse(&bundle, reply);
+        if (exchange != 0)
+            ReportServerFailure(exchange);
+        else
+            ReportServerReachable();
+    }
+    std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
+    if (m_branchTreeModel && exchange == 0) m_branchTreeModel->UpdateFileListModel(&bundle, reply);
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        CMOXPendingFileListWrapper* entry = queue[i];
+        if (entry->m_duplicate || !entry->DoesContainServerSideFilter()) continue;
+        FetchServerSideFileListForPendingRequest(entry);
+    }
+    // Each entry that sent a request takes its own reply's status, or the
+    // exchange's when the exchange failed.
+    for (int position = 0; position < sent.size(); ++position) {
+        CMOXPendingFileListWrapper* entry = sent[position];
+        if (entry->DoesContainServerSideFilter()) continue;
+        if (exchange != 0) {
+            entry->m_status = exchange;
+            continue;
+        }
+        const CZQRequestResponse* member =
+            reply && uint32_t(position) < reply->GetResponseCount() ? reply->GetResponseAt(uint32_t(position) + 1)
+                                                                    : nullptr;
+        entry->m_status = member ? member->GetCommandStatus() : CmdStatus(16);
+    }
+    const CVRDateTime unset;
+    for (int i = queue.size() - 1; i >= 0; --i) {
+        CMOXPendingFileListWrapper* entry = queue[i];
+        if (entry->NeedToDisplayError()) {
+            if (entry->m_controller && IsViewControllerRegistered(entry->m_controller)) {
+                CmdStatus status = entry->m_status;
+                for (const CMOXPendingFileListWrapper* e = entry->m_earlier; status == 0 && e; e = e->m_earlier)
+                    status = e->m_status;
+                entry->m_controller->SetUpdateFailedStatus(status);
+            }
+        } else if (CMOXRepoTreeModelItem* item =
+                       m_branchTreeModel ? m_branchTreeModel->FindModelItemForRepo(entry->m_branch, entry->m_repository)
+                                         : nullptr) {
+            const CMOXNamedFilter* filter = entry->GetFilter();
+            const bool clientSide = filter && filter->IsFilterUsingClientSideFiltering() &&
+                                    !filter->IsFilterUsingServerSideFiltering();
+            if (entry->m_recursive) {
+                item->RemoveExistingFileList(item->GetExistingFileListContainerModelItemForFilter(filter, true));
+                if (clientSide) item->RecursiveCloneFileListsForFilter(filter, true, true);
+                item->SetFileList(new CMOXFileListContainerModelItem(item, nullptr, filter, this, unset, true), true);
+            } else if (clientSide) {
+                item->RecursiveCloneFileListsForFilter(filter, false, true);
+            }
+        }
+    }
+    qDeleteAll(queue);
+}
+
+void CMOXBranchRepoFileModelManager::FetchServerSideFileListForPendingRequest(CMOXPendingFileListWrapper* entry) {
+    if (!entry) return;
+    CMOXRepoTreeModelItem* item =
+        m_branchTreeModel ? m_branchTreeModel->FindModelItemForRepo(entry->m_branch, entry->m_repository) : nullptr;
+    std::unique_ptr<CMOXNamedFilter> filter(entry->GetFilter() ? entry->GetFilter()->Clone() : nullptr);
+    const CmdStatus status = FetchFileListForRepo(item, filter.get(), entry->m_recursive);
+    entry->m_status = status;
+    if (entry->m_controller && IsViewControllerRegistered(entry->m_controller))
+        entry->m_controller->SetUpdateFailedStatus(status);
+}

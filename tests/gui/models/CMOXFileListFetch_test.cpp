@@ -1,0 +1,161 @@
+// File lists fetched end to end through the devserver: the lists of two
+// views on one repository go out as one request in one combined exchange
+// and both views get the list; a stopped server fails every queued entry
+// with the exchange's status (never 0), each view told of it and the
+// disconnect raised once; a single fetch builds the repository's list.
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXAsyncComms.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
+#include "gui/models/CMOXFileListContainerModelItem.h"
+#include "gui/models/CMOXPendingFileListWrapper.h"
+#include "gui/models/CMOXRepoTreeModel.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+struct Session {
+    bool Start() {
+        std::vector<std::string> args = record.ServerArgs();
+        for (const char* line : {"mainline Main MID-1", "file Main/src/a.c text 1 1000 one\\n",
+                                 "file Main/src/b.c text 2 1000 two\\n", "file Main/src/lib/c.c text 1 1000 x\\n"})
+            args.insert(args.end(), {"--line", line});
+        args.insert(args.end(), {"--user", "ann:pw"});
+        if (!server.Start(args) || tmoxqtest::PointAtDevServer(doc, server) != 0) return false;
+        doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
+        Manager().SetForceSynchronousFetch(true);
+        return true;
+    }
+    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
+
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+};
+
+// A window's panes on Main/src of branch Main, its file view wanting the list.
+struct Panes {
+    explicit Panes(CMOXBranchRepoFileModelManager& manager) : controller(&manager, &branches, &repositories) {}
+    bool Show(const char* repository, bool recursive) {
+        if (!controller.SetSelectedBranch("Main", "Main", true, false)) return false;
+        if (!controller.SetSelectedRepo(repository, false, 0xFFFFFFFFu)) return false;
+        controller.SetPendingFileList(
+            new CMOXPendingFileListWrapper(nullptr, &controller, "Main", repository, recursive, false));
+        return true;
+    }
+    CMOXTreeView branches{nullptr, false};
+    CMOXTreeView repositories{nullptr, false};
+    CMOXCommonBranchRepoFileViewController controller;
+};
+
+// The file list bracket around item's list.
+void Refetch(CMOXBranchRepoFileModelManager& manager, CMOXRepoTreeModelItem* item, bool recursive) {
+    manager.SetRepoItemInFileListUpdate(item, recursive);
+    manager.BeginUpdateFileListModel();
+    manager.EndUpdateFileListModel();
+    manager.SetRepoItemInFileListUpdate(nullptr, false);
+}
+
+// Two windows on Main/src of a logged-on session.
+struct TwoViews {
+    bool Start() {
+        return session.Start() && first.Show("Main/src", false) && second.Show("Main/src", false) &&
+               (src = first.controller.GetSelectedRepoModelItem()) != nullptr &&
+               src == second.controller.GetSelectedRepoModelItem();
+    }
+    Session session;
+    Panes first{session.Manager()};
+    Panes second{session.Manager()};
+    CMOXRepoTreeModelItem* src = nullptr;
+};
+
+QString Names(const CMOXFileListContainerModelItem* list) {
+    QStringList names;
+    if (list)
+        for (const CMOXFileListModelItem* item : list->GetItems()) names << ToQString(item->GetFileName());
+    return names.join(' ');
+}
+
+}  // namespace
+
+class CMOXFileListFetchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoViewsOnOneListSendOneRequest() {
+        TwoViews v;
+        QVERIFY2(v.Start(), v.session.server.error().c_str());
+        QSignalSpy failed(&v.first.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
+        const size_t before = v.session.record.Count(CMOXRequestGetFileList::kType);
+        Refetch(v.session.Manager(), v.src, false);
+        QCOMPARE(v.session.record.Count(CMOXRequestGetFileList::kType), before + 1);
+        QCOMPARE(Names(v.src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(int(v.first.controller.GetUpdateFailedStatus()), 0);
+        QCOMPARE(int(v.second.controller.GetUpdateFailedStatus()), 0);
+        // The request is a file view's: recursion off, with check-outs and
+        // sub-repositories.
+        CMOXRequestGetFileList sent;
+        QVERIFY(v.session.record.ReadLast(CMOXRequestGetFileList::kType, sent));
+        QVERIFY(sent.m_repository == "Main/src" && sent.m_branch == "Main");
+        QCOMPARE(int(sent.m_recursive), 0);
+        QCOMPARE(int(sent.m_secondFlag), 1);
+        QCOMPARE(int(sent.m_thirdFlag), 1);
+        QCOMPARE(int(sent.m_fifthFlag), 1);
+        QVERIFY(!sent.m_timestamp.IsDateTimeSet());
+    }
+
+    void aRecursiveListGathersTheSubRepositories() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXBranchRepoFileModelManager& manager = session.Manager();
+        Panes panes(manager);
+        QVERIFY(panes.Show("Main/src", true));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        Refetch(manager, src, true);
+        QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
+        QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(nullptr, true)),
+                 QStringLiteral("a.c b.c c.c"));
+        QCOMPARE(int(manager.FetchFileListForRepo(nullptr, nullptr, false)), 255);
+    }
+
+    void aFailedExchangeFailsEveryEntry() {
+        TwoViews v;
+        QVERIFY2(v.Start(), v.session.server.error().c_str());
+        QSignalSpy firstFailed(&v.first.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
+        QSignalSpy secondFailed(&v.second.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
+        QSignalSpy disconnected(&v.session.Manager(), &CMOXBranchRepoFileModelManager::signalServerDisconnect);
+        v.session.server.Stop();
+        Refetch(v.session.Manager(), v.src, false);
+        QCOMPARE(firstFailed.count(), 1);
+        QCOMPARE(secondFailed.count(), 1);
+        const CmdStatus status = v.first.controller.GetUpdateFailedStatus();
+        QVERIFY(status != 0);
+        QCOMPARE(int(v.second.controller.GetUpdateFailedStatus()), int(status));
+        QCOMPARE(firstFailed.first().first().value<CmdStatus>(), status);
+        QVERIFY(!v.src->GetCurrentFileList());
+        QVERIFY2(status == 9 || status == 10 || status == 196, QByteArray::number(status).constData());
+        QCOMPARE(disconnected.count(), 1);
+    }
+};
+TMOX_QTEST_CLASS(CMOXFileListFetchTest)
+
+#include "CMOXFileListFetch_test.moc"
