@@ -99,29 +99,22 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch
     }
 }
 
-void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
+// One filtered file list, alone or in a bundle.
+std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilteredFileList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed filtered file list request.");
+    if (!ask) return DevErrorFor(request, 11, "Malformed filtered file list request.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
     std::string branch = DevText(ask->m_branch);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
     // The stand-in stores no named filters.
-    if (!ask->m_text.IsEmpty())
-        return (void)c.ReplyError(request, 6, "Filter not found: " + DevText(ask->m_text));
+    if (!ask->m_text.IsEmpty()) return DevErrorFor(request, 6, "Filter not found: " + DevText(ask->m_text));
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
-    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
-
-    // One interim status before the answer, as a searching server sends.
-    CZQRequestAdvancedFilterStatusResponse progress(request);
-    progress.SetSessionId(c.m_session);
-    progress.m_filesSearched = 0;
-    c.Socket().SendRequest(&progress, nullptr);
+    if (repos.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
 
     const CMOXNamedFilter* filter = ask->GetFilter();
     std::map<std::string, FileEvents> history;
@@ -167,14 +160,29 @@ void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
             list->AddMOXFileListObjToList(f, false, false);
         }
     }
-    CMOXRequestGetFilteredFileListResp response;
-    response.SetFileList(list.release());
-    response.m_resultText = DevStr(model.MainlineId(mainline));
-    c.Reply(request, response);
+    std::unique_ptr<CMOXRequestGetFilteredFileListResp> response(new CMOXRequestGetFilteredFileListResp());
+    response->PrepareFor(request);
+    response->SetFileList(list.release());
+    response->m_resultText = DevStr(model.MainlineId(mainline));
+    return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
+    std::unique_ptr<CZQRequestResponse> response = FilteredFileListReply(c, request);
+    if (response->GetCommandStatus() == 0) {
+        // One interim status before the answer, as a searching server sends.
+        CZQRequestAdvancedFilterStatusResponse progress(request);
+        progress.SetSessionId(c.m_session);
+        progress.m_filesSearched = 0;
+        c.Socket().SendRequest(&progress, nullptr);
+    }
+    response->SetRequestId(request.GetRequestId());
+    c.Reply(request, *response);
 }
 
 void RegisterLsHandlers(DevServer& server) {
     server.Register(CMOXRequestGetFilteredFileList::kFilteredType, true, HandleFilteredFileList);
+    server.RegisterBundleMember(CMOXRequestGetFilteredFileList::kFilteredType, FilteredFileListReply);
 }
 
 }  // namespace

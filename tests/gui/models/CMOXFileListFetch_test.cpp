@@ -22,7 +22,10 @@
 #include "gui/models/CMOXPendingFileListWrapper.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
+#include "records/CMOXRule.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/qt/ClientDocSupport.h"
@@ -53,11 +56,11 @@ struct Session {
 // A window's panes on Main/src of branch Main, its file view wanting the list.
 struct Panes {
     explicit Panes(CMOXBranchRepoFileModelManager& manager) : controller(&manager, &branches, &repositories) {}
-    bool Show(const char* repository, bool recursive) {
+    bool Show(const char* repository, bool recursive, const CMOXNamedFilter* filter = nullptr) {
         if (!controller.SetSelectedBranch("Main", "Main", true, false)) return false;
-        if (!controller.SetSelectedRepo(repository, false, 0xFFFFFFFFu)) return false;
+        controller.SetSelectedRepo(repository, false, 0xFFFFFFFFu);
         controller.SetPendingFileList(
-            new CMOXPendingFileListWrapper(nullptr, &controller, "Main", repository, recursive, false));
+            new CMOXPendingFileListWrapper(filter, &controller, "Main", repository, recursive, false));
         return true;
     }
     CMOXTreeView branches{nullptr, false};
@@ -135,6 +138,33 @@ private slots:
         QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(nullptr, true)),
                  QStringLiteral("a.c b.c c.c"));
         QCOMPARE(int(manager.FetchFileListForRepo(nullptr, nullptr, false)), 255);
+    }
+
+    // A view whose filter the server applies is fetched whole in the bundle
+    // and again in parts; the views after it keep their own statuses.
+    void filteredViewsDoNotShiftTheOthersStatuses() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXNamedFilter filter;
+        auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+        rule->m_pattern = "a.*";
+        filter.Rules().AddRule(rule);
+        QVERIFY(filter.IsFilterUsingServerSideFiltering());
+        Panes plain(session.Manager()), filtered(session.Manager()), gone(session.Manager());
+        QVERIFY(plain.Show("Main/src", false));
+        QVERIFY(filtered.Show("Main/src", false, &filter));
+        QVERIFY(gone.Show("Main/gone", false));
+        QSignalSpy goneFailed(&gone.controller, &CMOXCommonBranchRepoFileViewController::signalErrorDuringUpdate);
+        Refetch(session.Manager(), nullptr, false);
+        QCOMPARE(int(plain.controller.GetUpdateFailedStatus()), 0);
+        QCOMPARE(int(filtered.controller.GetUpdateFailedStatus()), 0);
+        QCOMPARE(int(gone.controller.GetUpdateFailedStatus()), 1);
+        QCOMPARE(goneFailed.count(), 1);
+        QCOMPARE(session.record.Count(CMOXRequestGetFilteredFileList::kFilteredType), size_t(2));
+        CMOXRepoTreeModelItem* src = plain.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
+        QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), QStringLiteral("a.c"));
     }
 
     void aFailedExchangeFailsEveryEntry() {
