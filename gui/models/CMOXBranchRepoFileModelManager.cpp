@@ -122,6 +122,7 @@ CMOXBranchRepoFileModelManager::~CMOXBranchRepoFileModelManager() {
     m_repoItemInUpdate = nullptr;
     DestroyAllFileDataStores();
     ClearExpandedRepoPaths();
+    ClearPendingFileLists();
 }
 
 void CMOXBranchRepoFileModelManager::InitializeStructure() {
