@@ -4,6 +4,7 @@
 #include <QMimeData>
 
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -321,6 +322,23 @@ QVariant CMOXRepoTreeModel::headerData(int, Qt::Orientation orientation, int rol
 QStringList CMOXRepoTreeModel::mimeTypes() const {
     return {QStringLiteral("text/uri-list"),
             QStringLiteral("application/tavrinmoxfilelistCZQREQUEST_PROTOCOL_VERSION_clientMOXGUI")};
+}
+
+QMimeData* CMOXRepoTreeModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty()) return nullptr;
+    const CMOXRepoTreeModelItem* item = ItemFor(indexes.first());
+    if (!item || !item->GetRepository()) return nullptr;
+    CMOXFileList list(IsCaseSensitiveMainline());
+    list.AddMOXFileListObjToList(item->GetRepository()->Clone(), false, false);
+    const CMOXBranch* branch = item->GetMyMOXBranch();
+    CZQReqBuffer buffer(4096, 4096);
+    list.WriteToReqBuffer(buffer);
+    buffer.AddDetail(branch ? branch->m_name : CZQString());
+    auto* data = new QMimeData;
+    data->setData(mimeTypes().at(1),
+                  QByteArray(reinterpret_cast<const char*>(buffer.GetData()) + CZQReqBuffer::kHeaderSize,
+                             static_cast<int>(buffer.GetDetailLength())));
+    return data;
 }
 
 bool CMOXRepoTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int, int, const QModelIndex&) {

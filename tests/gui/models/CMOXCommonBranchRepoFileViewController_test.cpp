@@ -65,6 +65,12 @@ struct Fixture {
     CMOXBranchRepoFileModelManager manager{nullptr};
 };
 
+QStringList Texts(const CZQStringList& list) {
+    QStringList texts;
+    for (uint32_t at = 1; at <= list.GetCount(); ++at) texts << ToQString(*list.GetStringAt(at));
+    return texts;
+}
+
 struct Panes {
     explicit Panes(CMOXBranchRepoFileModelManager& manager) : controller(&manager, &branches, &repositories) {}
     QString Selected() const {
@@ -170,9 +176,7 @@ private slots:
         CZQStringList* paths = nullptr;
         panes.controller.GetExpandedRepoPaths(paths, true);
         std::unique_ptr<CZQStringList> owned(paths);
-        QStringList got;
-        for (uint32_t at = 1; at <= owned->GetCount(); ++at) got << ToQString(*owned->GetStringAt(at));
-        QCOMPARE(got, QStringList({QStringLiteral("Alpha/src/lib"), QStringLiteral("Alpha"), QStringLiteral("Alpha/src")}));
+        QCOMPARE(Texts(*owned), QStringList({QStringLiteral("Alpha/src/lib"), QStringLiteral("Alpha"), QStringLiteral("Alpha/src")}));
     }
 
     void aRefreshKeepsTheSelectionAndTheExpandedBranches() {
@@ -277,10 +281,8 @@ private slots:
         fixture.manager.PreserveExpandedRepoListForController(&panes.controller);
         const auto& map = fixture.manager.GetExpandedRepoPathMap();
         QCOMPARE(map.keys(), QStringList({QStringLiteral("Dev::Alpha")}));
-        QStringList got;
-        const CZQStringList* list = map.value(QStringLiteral("Dev::Alpha"));
-        for (uint32_t at = 1; at <= list->GetCount(); ++at) got << ToQString(*list->GetStringAt(at));
-        QCOMPARE(got, QStringList({QStringLiteral("Alpha"), QStringLiteral("Alpha/src"), QStringLiteral("Alpha/src/lib")}));
+        QCOMPARE(Texts(*map.value(QStringLiteral("Dev::Alpha"))),
+                 QStringList({QStringLiteral("Alpha"), QStringLiteral("Alpha/src"), QStringLiteral("Alpha/src/lib")}));
         fixture.manager.ClearExpandedRepoPaths();
         QVERIFY(fixture.manager.GetExpandedRepoPathMap().isEmpty());
     }

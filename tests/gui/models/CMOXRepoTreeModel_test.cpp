@@ -16,6 +16,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "BranchTreeFixture.h"
 #include "support/qt/QtTestMain.h"
 
@@ -214,6 +215,31 @@ private slots:
             QStringList got;
             for (uint32_t at = 1; at <= list.GetCount(); ++at) got << ToQString(*list.GetStringAt(at));
             QCOMPARE(got, row.destroyed);
+        }
+    }
+
+    void aDragCarriesTheFirstRepositoryAndTheBranch() {
+        for (bool caseSensitive : {false, true}) {
+            TreeFixture tree(caseSensitive);
+            const QModelIndex top = tree.model.index(0, 0);
+            QVERIFY(!tree.model.mimeData({}));
+            std::unique_ptr<QMimeData> data(tree.model.mimeData({tree.model.index(1, 0, top), tree.model.index(0, 0, top)}));
+            QVERIFY(data);
+            QCOMPARE(data->formats(), QStringList({tree.model.mimeTypes().at(1)}));
+            const QByteArray bytes = data->data(tree.model.mimeTypes().at(1));
+            // A reader puts a header in front and reads the list, then the name.
+            CZQReqBuffer buffer;
+            buffer.AddDetail(bytes.constData(), static_cast<unsigned>(bytes.size()));
+            buffer.ResetCursor();
+            CMOXFileList list;
+            QVERIFY(list.ReadFromReqBuffer(buffer));
+            CZQString branch;
+            QVERIFY(buffer.GetDetail(branch));
+            QCOMPARE(buffer.GetRemaining(), 0u);
+            QCOMPARE(list.GetCount(), 1u);
+            QVERIFY(list.FetchMOXFileListObjAt(1)->m_repositoryPath == "Main/doc");
+            QCOMPARE(list.IsCaseSensitive(), caseSensitive);
+            QVERIFY(branch == "Main");
         }
     }
 
