@@ -28,6 +28,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
+#include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -43,14 +44,12 @@ std::vector<std::string> ServerArgs(const tmoxtest::RequestRecord& record) {
     return args;
 }
 
-// A document logged on to the server, its branch model built.
-uint8_t LogOn(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
-    doc.Comms()->SetReplyWaitSeconds(10);
-    const uint8_t status = doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw",
-                                                                "tests", false, false, false);
-    if (status != 0) return status;
+// A document logged on to the server, its branch model built, its
+// background connections pointed there as the login does.
+bool LogOn(CMOXClientDoc& doc, const tmoxtest::DevServer& server) {
+    if (!tmoxqtest::LogInToDevServer(doc, server)) return false;
     doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-    return doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString());
+    return true;
 }
 
 // A request of its own on a second connection (the other user's change).
@@ -91,7 +90,7 @@ struct Panes {
 
 // A devserver with the seed above and a document logged on to it.
 struct Session {
-    bool Start() { return server.Start(ServerArgs(record)) && LogOn(doc, server) == 0; }
+    bool Start() { return server.Start(ServerArgs(record)) && LogOn(doc, server); }
     CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
     size_t Trees() const { return record.Count(CMOXRequestGetRepositoryTree::kType); }
 
@@ -180,9 +179,7 @@ private slots:
 
         QVERIFY2(session.server.Start(ServerArgs(session.record)), session.server.error().c_str());
         CMOXComms& comms = *session.doc.Comms();
-        QCOMPARE(comms.SetConnectionParameters("127.0.0.1", session.server.port(), CZQString(), "ann", "pw", "tests",
-                                               false, false, false),
-                 uint8_t(0));
+        QCOMPARE(tmoxqtest::PointAtDevServer(session.doc, session.server), uint8_t(0));
         // The document logs on again; the manager hears of it at its next
         // successful fetch.
         QCOMPARE(session.doc.ServerConnect(false), uint8_t(0));
@@ -231,9 +228,7 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QCOMPARE(manager.FindMainlineModelItemByName("Main"), main);
         QVERIFY2(session.server.Start(ServerArgs(session.record)), session.server.error().c_str());
-        CMOXComms& comms = *session.doc.Comms();
-        comms.SetConnectionParameters("127.0.0.1", session.server.port(), CZQString(), "ann", "pw", "tests", false,
-                                      false, false);
+        QCOMPARE(tmoxqtest::PointAtDevServer(session.doc, session.server), uint8_t(0));
         manager.RefreshMainline("Main");
         QCOMPARE(back.count(), 1);
         QCOMPARE(lost.count(), 1);
