@@ -295,6 +295,9 @@ public:
     CMOXReport* GetCopyOfLastReportRun() const;
 
     // ---- refresh ----
+    // Past 50000 bytes, the log keeps its whole lines from the first line
+    // break within its last 50000 bytes.
+    void TrimActivityLog();
     // The branch's repository tree read again (nothing when a name is empty
     // or the connect fails).
     void RefreshBranch(const CZQString& mainline, const CZQString& branch);
@@ -321,6 +324,8 @@ public slots:
     void slotactionWindowPrevious();
     void slotactionViewFindInFiles();
     void slotSetStatusSelectionText(const QString& text);
+    // Empties the log and its pane; the next blank line adds nothing.
+    void slotactionClearActivityLog();
 
     void slotactionSoftRefresh();
     void slotactionHardRefresh();

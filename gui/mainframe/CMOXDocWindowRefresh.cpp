@@ -31,6 +31,11 @@ constexpr uint8_t kStatusServerNotFound = 9;
 constexpr uint8_t kStatusCommunicationError = 10;
 constexpr uint8_t kStatusInvalidParameter = 11;
 
+// The log is trimmed before it is shown once longer than this, to the
+// whole lines of its last kActivityLogKeptBytes.
+constexpr uint32_t kActivityLogShownBytes = 64000;
+constexpr uint32_t kActivityLogKeptBytes = 50000;
+
 const char kCannotConnectFormat[] =
     "A connection to the Tavrin MOX Server could not be established.\n"
     "Please verify that the Tavrin MOX Server at address %s and port %d is running.";
@@ -137,7 +142,8 @@ void CMOXDocWindow::slotactionAutoRefresh() {
     const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
     if (restart) m_autoRefreshTimer->stop();
     CMOXComms* comms = Comms();
-    if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() && ServerConnect(true) == 0) {
+    if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
+        ServerConnect(true) == 0) {
         m_refreshAllowed = false;
         for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder)) {
             auto* window = qobject_cast<CVRMDIWindow*>(widget);
@@ -160,7 +166,23 @@ void CMOXDocWindow::RefreshBranch(const CZQString& mainline, const CZQString& br
     Comms()->ServerDisconnect(false);
 }
 
+void CMOXDocWindow::TrimActivityLog() {
+    CZQGrowString& log = GetActivityLogText();
+    const uint32_t length = log.GetLength();
+    if (length <= kActivityLogKeptBytes) return;
+    const int lineBreak = log.Find(CZQString("\n"), static_cast<int>(length - kActivityLogKeptBytes));
+    if (lineBreak < 0) return;
+    const int start = lineBreak + 1;
+    log = log.Mid(start, static_cast<int>(length) - start);
+}
+
+void CMOXDocWindow::slotactionClearActivityLog() {
+    ClearActivityLog();
+    if (m_activityLogPane) m_activityLogPane->clear();
+}
+
 void CMOXDocWindow::RefreshActivityLog() {
+    if (GetActivityLog().GetLength() > kActivityLogShownBytes) TrimActivityLog();
     if (!m_activityLogPane) return;
     m_activityLogPane->clear();
     m_activityLogPane->insertPlainText(ToQString(GetActivityLog()));

@@ -33,7 +33,9 @@ QWidget* StateWidget(CVRMDIWindow* window) { return window->GetGeometryWidget();
 
 }  // namespace
 
-void CMOXDocWindow::RegisterWindowMaker(MOXDialogType kind, WindowMaker maker) { WindowMakers()[kind] = std::move(maker); }
+void CMOXDocWindow::RegisterWindowMaker(MOXDialogType kind, WindowMaker maker) {
+    WindowMakers()[kind] = std::move(maker);
+}
 
 void CMOXDocWindow::ConnectWindowSignals() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMOXDocWindow::slotWindowActivated);
@@ -105,12 +107,18 @@ CVRMDIWindow* CMOXDocWindow::FindWindowOfKind(MOXDialogType kind) {
 }
 
 CVRMDIWindow* CMOXDocWindow::GetAnySourceView() { return FindWindowOfKind(kMOXDialogType_SourceView); }
-CVRMDIWindow* CMOXDocWindow::GetSecurityGroupView() { return FindWindowOfKind(kMOXDialogType_SecurityGroupListWindow); }
+CVRMDIWindow* CMOXDocWindow::GetSecurityGroupView() {
+    return FindWindowOfKind(kMOXDialogType_SecurityGroupListWindow);
+}
 CVRMDIWindow* CMOXDocWindow::GetUserView() { return FindWindowOfKind(kMOXDialogType_UserListWindow); }
 CVRMDIWindow* CMOXDocWindow::GetShelvesWindow() { return FindWindowOfKind(kMOXDialogType_ShelfListWindow); }
 CVRMDIWindow* CMOXDocWindow::GetWhatsNewDlg() { return FindWindowOfKind(kMOXDialogType_WhatsNewDlg); }
-CVRMDIWindow* CMOXDocWindow::GetAnalyzeRiskWindow() { return FindWindowOfKind(kMOXDialogType_AnalyzeRiskWindow); }
-CVRMDIWindow* CMOXDocWindow::GetFindInFilesWindow() { return FindWindowOfKind(kMOXDialogType_FindInFilesWindow); }
+CVRMDIWindow* CMOXDocWindow::GetAnalyzeRiskWindow() {
+    return FindWindowOfKind(kMOXDialogType_AnalyzeRiskWindow);
+}
+CVRMDIWindow* CMOXDocWindow::GetFindInFilesWindow() {
+    return FindWindowOfKind(kMOXDialogType_FindInFilesWindow);
+}
 
 CVRMDIWindow* CMOXDocWindow::GetActiveView() {
     CVRMDIWindow* active = nullptr;
@@ -198,7 +206,8 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
             state = CVRMDIWindow::kShowSavedRect;
     } else if (m_dockedUIMode && m_mdiArea) {
         QMdiSubWindow* active = m_mdiArea->activeSubWindow();
-        if (active && active->widget() != window && active->isMaximized()) state = CVRMDIWindow::kShowMaximized;
+        if (active && active->widget() != window && active->isMaximized())
+            state = CVRMDIWindow::kShowMaximized;
     }
     window->SetShowState(state, m_restorePlacement.rect);
     QWidget* frame = StateWidget(window);

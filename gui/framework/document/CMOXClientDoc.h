@@ -186,6 +186,10 @@ public:
     // record is missing or another plug-in's.
     CZQString GetExternalIssuePluginProvider();
 
+protected:
+    // The log text itself, for the main window's trimming.
+    CZQGrowString& GetActivityLogText() { return m_activityLog; }
+
 private:
     // The cache manager's server options, read without a message when
     // missing.

@@ -6,16 +6,18 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <string>
 
+#include "DocumentWindowTest.h"
+#include "MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ private slots:
 
         main.slotactionSoftRefresh();
         QCOMPARE(window->refreshes, 1);
-        const std::shared_ptr<CMOXCustomFieldList> fields = manager.GetClientCache().GetCustomFieldDefinitions();
+        const std::shared_ptr<CMOXCustomFieldList> fields =
+            manager.GetClientCache().GetCustomFieldDefinitions();
         QVERIFY2(fields, main.Comms()->GetLastErrorMessage().GetSafeStringPtr());
         main.slotactionSoftRefresh();
         QCOMPARE(window->refreshes, 2);
@@ -65,14 +68,16 @@ private slots:
         QVERIFY(tmoxqtest::SwapCustomFieldOrder(*other.Comms()));
         main.slotactionSoftRefresh();
         QCOMPARE(window->refreshes, 3);
-        const std::shared_ptr<CMOXCustomFieldList> reread = manager.GetClientCache().GetCustomFieldDefinitions();
+        const std::shared_ptr<CMOXCustomFieldList> reread =
+            manager.GetClientCache().GetCustomFieldDefinitions();
         QVERIFY(reread);
         QVERIFY(reread != fields);
         QCOMPARE(reread->GetCount(), fields->GetCount());
 
         main.slotactionHardRefresh();
         QCOMPARE(window->refreshes, 4);
-        const std::shared_ptr<CMOXCustomFieldList> hard = manager.GetClientCache().GetCustomFieldDefinitions();
+        const std::shared_ptr<CMOXCustomFieldList> hard =
+            manager.GetClientCache().GetCustomFieldDefinitions();
         QVERIFY(hard);
         QVERIFY(hard != reread);
         QVERIFY(main.IsRefreshAllowed());
@@ -119,6 +124,40 @@ private slots:
         QCOMPARE(users->refreshes, 2);
         QCOMPARE(view->refreshes, 1);
         QCOMPARE(review->refreshes, 1);
+    }
+
+    // A log of 64000 bytes is shown whole; one byte more and it keeps the
+    // whole lines of its last 50000 bytes. Clearing it empties log and pane,
+    // and a blank line after that adds nothing.
+    void activityLogTrimmedPastItsLimit() {
+        const struct {
+            int lines;        // of 99 letters and a line end
+            int lastLetters;  // letters of one more line
+            int keptBytes;
+        } rows[] = {
+            {640, -1, 64000},
+            {639, 100, 64001 - 14100},
+            {500, -1, 50000},
+        };
+        for (const auto& row : rows) {
+            CMOXDocWindow main;
+            for (int i = 0; i < row.lines; ++i)
+                main.AddActivityLogLine(CZQString(std::string(99, 'a' + i % 26).c_str()));
+            if (row.lastLetters >= 0)
+                main.AddActivityLogLine(CZQString(std::string(row.lastLetters, 'z').c_str()));
+            main.RefreshActivityLog();
+            const CZQString& log = main.GetActivityLog();
+            QCOMPARE(static_cast<int>(log.GetLength()), row.keptBytes);
+            QCOMPARE(main.GetActivityLogPane()->toPlainText(), QString::fromUtf8(log.GetSafeStringPtr()));
+            if (row.keptBytes < 50000) QCOMPARE(log.GetSafeStringPtr()[0], char('a' + 141 % 26));
+        }
+        CMOXDocWindow main;
+        main.AddActivityLogLine("Checked in 2 files.");
+        main.RefreshActivityLog();
+        main.slotactionClearActivityLog();
+        main.AddActivityLogBlankLine();
+        QCOMPARE(main.GetActivityLog().GetLength(), 0u);
+        QVERIFY(main.GetActivityLogPane()->toPlainText().isEmpty());
     }
 
     // With the server gone, Refresh and Hard Refresh each name the address

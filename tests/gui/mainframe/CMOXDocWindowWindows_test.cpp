@@ -11,12 +11,12 @@
 #include <QtTest>
 #include <memory>
 
+#include "DocumentWindowTest.h"
+#include "MainWindowTest.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXReport.h"
 #include "support/qt/QtTestMain.h"
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
 
 namespace {
 
@@ -71,9 +71,11 @@ private slots:
         const Row rows[] = {
             {"users", &CMOXDocWindow::ViewMOXUsers, &CMOXDocWindow::GetUserView, true, 1, 2},
             {"users, no refresh", &CMOXDocWindow::ViewMOXUsers, &CMOXDocWindow::GetUserView, false, 0, 0},
-            {"groups", &CMOXDocWindow::ViewMOXSecurityGroups, &CMOXDocWindow::GetSecurityGroupView, true, 1, 2},
+            {"groups", &CMOXDocWindow::ViewMOXSecurityGroups, &CMOXDocWindow::GetSecurityGroupView, true, 1,
+             2},
             {"shelves", &CMOXDocWindow::ViewMOXShelves, &CMOXDocWindow::GetShelvesWindow, false, 1, 1},
-            {"shelves, refresh", &CMOXDocWindow::ViewMOXShelves, &CMOXDocWindow::GetShelvesWindow, true, 1, 2},
+            {"shelves, refresh", &CMOXDocWindow::ViewMOXShelves, &CMOXDocWindow::GetShelvesWindow, true, 1,
+             2},
         };
         for (bool docked : {true, false}) {
             for (const Row& row : rows) {
@@ -154,8 +156,9 @@ private slots:
             QVERIFY(menu);
             main.slotUpdateWindowMenu();
             main.slotUpdateWindowMenuActionEnables();
-            QStringList fixed{QStringLiteral("&Minimize"), QStringLiteral("-"), QStringLiteral("Cl&ose\tCtrl+W"),
-                              QStringLiteral("Close &All"), QStringLiteral("-")};
+            QStringList fixed{QStringLiteral("&Minimize"), QStringLiteral("-"),
+                              QStringLiteral("Cl&ose\tCtrl+W"), QStringLiteral("Close &All"),
+                              QStringLiteral("-")};
             if (docked) fixed << QStringLiteral("&Tile") << QStringLiteral("&Cascade") << QStringLiteral("-");
             fixed << QStringLiteral("Ne&xt") << QStringLiteral("Pre&vious");
             QCOMPARE(MenuTexts(menu), fixed);
@@ -210,7 +213,8 @@ private slots:
             QPointer<TestWindow> users(new TestWindow(parent, &main, kMOXDialogType_UserListWindow));
             QPointer<TestWindow> whatsNew(new TestWindow(parent, &main, kMOXDialogType_WhatsNewDlg));
             QPointer<TestWindow> full(new TestWindow(parent, &main, kMOXDialogType_PreviewView));
-            for (TestWindow* window : {news.data(), users.data(), whatsNew.data(), full.data()}) window->show();
+            for (TestWindow* window : {news.data(), users.data(), whatsNew.data(), full.data()})
+                window->show();
             if (!docked) full->showFullScreen();
             QCOMPARE(main.GetWindowList().size(), 4);
             QCOMPARE(main.GetWhatsNewDlg(), whatsNew.data());

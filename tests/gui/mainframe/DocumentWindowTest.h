@@ -23,9 +23,9 @@ public:
 
 // Every kind the openers open is made as a TestWindow.
 inline void RegisterTestWindowMakers() {
-    for (MOXDialogType kind : {kMOXDialogType_UserListWindow, kMOXDialogType_SecurityGroupListWindow,
-                               kMOXDialogType_ShelfListWindow, kMOXDialogType_AnalyzeRiskWindow,
-                               kMOXDialogType_FindInFilesWindow})
+    for (MOXDialogType kind :
+         {kMOXDialogType_UserListWindow, kMOXDialogType_SecurityGroupListWindow,
+          kMOXDialogType_ShelfListWindow, kMOXDialogType_AnalyzeRiskWindow, kMOXDialogType_FindInFilesWindow})
         CMOXDocWindow::RegisterWindowMaker(kind, [kind](QWidget* parent, CMOXDocWindow* main) {
             return new TestWindow(parent, main, kind, QString::number(kind));
         });
