@@ -1,19 +1,16 @@
-// CMOXActionManager: the main window's command set and its enabling. So far
-// it holds the commands the main window's own menus show (connect,
-// disconnect, exit, the Information and status bar toggles, the Window
-// menu's commands, the issue-tracker attach command); each
-// command's triggered signal reaches the main window's slot of the same name
-// ("slotaction" and the command).
+// CMOXActionManager: the main window's command set and its enabling. It is
+// the main window's command table: it builds the main-window group with the
+// main window as receiver (each command reaching the window's slot of the
+// same name, "slotaction" and the command) and owns the commands; menus and
+// toolbars show them.
 #pragma once
 
-#include <QObject>
-
+#include "gui/commands/CMOXActions.h"
 
 class CMOXChangelistsPane;
 class CMOXDocWindow;
-class QAction;
 
-class CMOXActionManager : public QObject {
+class CMOXActionManager : public CMOXActions {
     Q_OBJECT
 
 public:
@@ -28,26 +25,7 @@ public:
     // the main window's login text is cleared.
     void InitializeForSecurity();
 
-    QAction* actionConnect = nullptr;
-    QAction* actionDisconnect = nullptr;
-    QAction* actionExit = nullptr;
-    QAction* actionViewActivityLog = nullptr;
-    QAction* actionViewPendingChangelists = nullptr;
-    QAction* actionStatusBar = nullptr;
-    QAction* actionWindowMinimize = nullptr;
-    QAction* actionWindowClose = nullptr;
-    QAction* actionWindowCloseAll = nullptr;
-    QAction* actionWindowTile = nullptr;
-    QAction* actionWindowCascade = nullptr;
-    QAction* actionAttachToDefect = nullptr;
-    QAction* actionWindowNext = nullptr;
-    QAction* actionWindowPrevious = nullptr;
-    // The separator before the Window menu's list of windows.
-    QAction* actionWindowSeparator = nullptr;
-
 private:
-    QAction* Make(const char* text, const char* tip, const char* shortcut, bool checkable, const char* slot);
-
     CMOXDocWindow* m_mainWindow;
     CMOXChangelistsPane* m_pendingChangelists = nullptr;
     bool m_docked = true;

@@ -18,7 +18,7 @@ void CMOXGUIPopupMenu::CreateMainMenu(CMOXActionManager& actions) {
     view->addAction(actions.actionViewPendingChangelists);
     view->addAction(actions.actionStatusBar);
     m_integrationMenu = bar->addMenu(QStringLiteral("%INTG_L% &Integration"));
-    m_integrationMenu->addAction(actions.actionAttachToDefect);
+    m_integrationMenu->addAction(actions.actionAttachToDefect->m_pMenuAction);
     m_integrationMenu->menuAction()->setVisible(false);
     m_windowMenu = bar->addMenu(QStringLiteral("&Window"));
     m_windowMenu->addAction(actions.actionWindowCloseAll);

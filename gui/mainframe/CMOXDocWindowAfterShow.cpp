@@ -162,9 +162,9 @@ void CMOXDocWindow::SetExternalIssueStrings() {
     const bool external = pluginActive && !integrationEnabled;
     QPixmap* normal = external ? g_ppixmapAttachToExternal : g_ppixmapZQLogoAttached;
     QPixmap* toolbar = external ? g_ppixmapAttachToExternalToolbar : g_ppixmapZQLogoAttachedToolbar;
-    QAction* attach = m_actionManager.actionAttachToDefect;
+    CMOXAction* attach = m_actionManager.actionAttachToDefect;
     attach->setText(commandText);
-    if (normal && toolbar) attach->setIcon(QIcon(*normal));
+    if (normal && toolbar) attach->setIcon(QIcon(*normal), QIcon(*toolbar));
     if (QMenu* menu = m_mainMenu ? m_mainMenu->GetIntegrationMenu() : nullptr) {
         menu->setTitle(menuTitle);
         menu->menuAction()->setVisible(pluginActive);
