@@ -13,9 +13,13 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXNamedFilter.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 
@@ -89,6 +93,70 @@ void CMOXFileListModel::DisplayFileListChanged(CMOXFileListContainerModelItem* c
 
 void CMOXFileListModel::DisplayFileListChanged(CMOXFileListContainerModelItem* container) {
     DisplayFileListChanged(container, m_recursive);
+}
+
+void CMOXFileListModel::InvalidateCurrentFileList() {
+    if (!m_container) return;
+    m_container->InvalidateListTime();
+    CMOXRepoTreeModelItem* node = m_container->GetRepoModelItem();
+    const CMOXNamedFilter* filter = m_container->GetNamedFilter();
+    if (node && (m_recursive || (filter && !filter->IsFilterUsingServerSideFiltering())))
+        node->InvalidateFileLists(m_container->IsRecursive(), filter);
+}
+
+CMOXFileListObj* CMOXFileListModel::GetCurrentRepoFromViewController() const {
+    return m_controller ? m_controller->GetSelectedRepo() : nullptr;
+}
+
+void CMOXFileListModel::slotCustomFieldDefinitionsChanged(const CMOXCustomFieldList* pNewList) {
+    const CMOXCustomFieldList* old = m_customFields.get();
+    if (old && pNewList && old->GetCount() == pNewList->GetCount()) {
+        bool same = true;
+        for (uint32_t i = 1; same && i <= old->GetCount(); ++i) {
+            const CMOXCustomField* a = old->FetchCustomFieldAt(i);
+            const CMOXCustomField* b = pNewList->FetchCustomFieldAt(i);
+            same = a && b && a->GetDBRecordID() == b->GetDBRecordID() && a->GetType() == b->GetType() &&
+                   a->GetName() == b->GetName();
+        }
+        if (same) return;
+    }
+    const int before = old ? int(old->GetCount()) : 0;
+    const int after = pNewList ? int(pNewList->GetCount()) : 0;
+    if (before < after) beginInsertColumns(QModelIndex(), kColumnCount + before, kColumnCount + after - 1);
+    if (after < before) beginRemoveColumns(QModelIndex(), kColumnCount + after, kColumnCount + before - 1);
+    std::unique_ptr<CMOXCustomFieldList> previous(m_customFields.release());
+    m_customFields.reset(pNewList ? pNewList->Clone() : nullptr);
+    if (before < after) endInsertColumns();
+    if (after < before) endRemoveColumns();
+}
+
+QVariant CMOXFileListModel::CustomFieldText(const CMOXFileListObj& record, const CMOXCustomField& definition,
+                                            const QLocale& locale) {
+    const CMOXCustomFieldValueList* values = record.GetCustomFieldValues();
+    const CMOXCustomFieldValue* value = nullptr;
+    for (uint32_t i = 1; values && !value && i <= values->GetCount(); ++i) {
+        const CMOXCustomFieldValue* v = values->FetchCustomFieldValueAt(i);
+        if (v && v->GetFieldID() == definition.GetDBRecordID()) value = v;
+    }
+    if (!value || value->GetType() != definition.GetType()) return QVariant();
+    switch (value->GetType()) {
+        case kMOXCustomFieldTypeText:
+        case kMOXCustomFieldTypeList:
+        case kMOXCustomFieldTypeMOXUser: return Text(value->GetText());
+        case kMOXCustomFieldTypeInteger: return QString::number(value->GetInteger());
+        case kMOXCustomFieldTypeFloat: return locale.toString(value->GetDouble(), 'g', 6);
+        case kMOXCustomFieldTypeDateTime: {
+            const CVRDateTime& when = value->GetDateTime();
+            if (!when.IsDateTimeSet()) return QString();
+            const auto* field = dynamic_cast<const CMOXCustomDateTimeField*>(&definition);
+            if (field && field->IncludesTime()) return LocalDateTime(when);
+            CZQString out;
+            when.GetShortDateLocalForCurrentLocale(out);
+            return ToQString(out);
+        }
+        case kMOXCustomFieldTypeCheckBox: return value->IsChecked() ? QStringLiteral("Yes") : QString();
+        default: return QVariant();
+    }
 }
 
 CMOXRepoTreeModelItem* CMOXFileListModel::GetCurrentRepoModelItem() const {
@@ -246,8 +314,14 @@ QVariant CMOXFileListModel::ItemData(const CMOXFileListModelItem& item, const CM
         case kColumnState: return item.m_workflowStateText;
         case kColumnCheckOutComputer: return Text(record->m_checkoutComputer);
         case kColumnCheckOutDate: return LocalDateTime(record->m_checkoutDate);
-        default: return QVariant();
+        default: break;
     }
+    const CMOXCustomFieldList* fields = model ? model->GetCustomFieldDefinitions() : nullptr;
+    const CMOXCustomField* field = fields && column > kColumnCount - 1
+                                       ? fields->FetchCustomFieldAt(uint32_t(column - kColumnCount + 1))
+                                       : nullptr;
+    if (!field) return QVariant();
+    return CustomFieldText(*record, *field, item.m_manager ? item.m_manager->GetNumberLocale() : QLocale());
 }
 
 QModelIndex CMOXFileListModel::index(int row, int column, const QModelIndex&) const {
@@ -262,7 +336,9 @@ int CMOXFileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_container ? 0 : m_container->GetItems().size();
 }
 
-int CMOXFileListModel::columnCount(const QModelIndex&) const { return kColumnCount; }
+int CMOXFileListModel::columnCount(const QModelIndex&) const {
+    return kColumnCount + (m_customFields ? int(m_customFields->GetCount()) : 0);
+}
 
 bool CMOXFileListModel::hasChildren(const QModelIndex& parent) const {
     return !parent.isValid() && m_container && rowCount(parent) > 0;
@@ -279,7 +355,15 @@ QVariant CMOXFileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CMOXFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return QVariant();
+    if (orientation != Qt::Horizontal || section < 0) return QVariant();
+    if (section >= kColumnCount) {
+        const CMOXCustomField* field =
+            m_customFields ? m_customFields->FetchCustomFieldAt(uint32_t(section - kColumnCount + 1)) : nullptr;
+        if (!field) return QVariant();
+        if (role == Qt::DisplayRole) return ToQString(field->GetName());
+        if (role == Qt::ToolTipRole) return EscapeTooltip(field->GetName());
+        return QVariant();
+    }
     if (section == kColumnIcon && role == Qt::DecorationRole)
         return g_ppixmapFileColumn ? QVariant(*g_ppixmapFileColumn) : QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return QString::fromLatin1(kHeaders[section]);

@@ -14,15 +14,19 @@
 #include <QPixmap>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 
 class CMOXBranchRepoFileModelManager;
 class CMOXCommonBranchRepoFileViewController;
+class CMOXCustomField;
+class CMOXCustomFieldList;
 class CMOXFileListContainerModelItem;
 class CMOXFileListModelItem;
 class CMOXFileListObj;
 class CMOXRepoTreeModelItem;
+class QLocale;
 class QMimeData;
 
 // The drag format of file lists, one run-together name.
@@ -79,7 +83,13 @@ public:
     void SetKeyboardSearchActive(bool active) { m_keyboardSearch = active; }
     CMOXCommonBranchRepoFileViewController* GetViewController() const { return m_controller; }
 
+    // Unsets the current list's time so that it is fetched again (with the
+    // node's other lists for a recursive view or a client-side filter).
+    void InvalidateCurrentFileList();
     CMOXRepoTreeModelItem* GetCurrentRepoModelItem() const;
+    // A copy of the controller's selected repository, or null.
+    CMOXFileListObj* GetCurrentRepoFromViewController() const;
+    const CMOXCustomFieldList* GetCustomFieldDefinitions() const { return m_customFields.get(); }
     // The node of the container that owns the row (in a recursive list the
     // file's own repository), else the current one.
     CMOXRepoTreeModelItem* GetRepoModelItemForRecursiveIndex(const QModelIndex& index) const;
@@ -104,6 +114,10 @@ public:
     static int FileIconIndex(uint32_t flags);
     // Bytes rounded up to whole KB with digit grouping, "K" after.
     static QString SizeInKB(int64_t bytes);
+    // The text of a file's value for a custom field definition; no value
+    // without one of the definition's type.
+    static QVariant CustomFieldText(const CMOXFileListObj& record, const CMOXCustomField& definition,
+                                    const QLocale& locale);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -121,6 +135,11 @@ public:
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
+public slots:
+    // One column per definition after the fourteen; a list like the current
+    // one (ids, types and names) changes nothing.
+    void slotCustomFieldDefinitionsChanged(const CMOXCustomFieldList* pNewList);
+
 signals:
     void signalNeedToDownloadThumbnails(const CMOXFileListModelItem* pStartingWithItem);
     void signalDroppedData(const QMimeData* data, const CMOXFileListObj* pFileListRepoTarget);
@@ -130,4 +149,5 @@ private:
     bool m_recursive = false;
     bool m_keyboardSearch = false;
     CMOXCommonBranchRepoFileViewController* m_controller;
+    std::unique_ptr<CMOXCustomFieldList> m_customFields;
 };

@@ -14,11 +14,13 @@
 #include "FileListFixture.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXFileListModel.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXNamedFilter.h"
+#include "records/CMOXState.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -226,6 +228,44 @@ private slots:
         QVERIFY(branch.m_src->RemoveExistingFileList(recursive));
         QCOMPARE(names(*branch.m_src->GetCurrentFileList()), QStringLiteral("s1.c s2.c"));
         QCOMPARE(names(*newLib), QStringLiteral("l2.c"));
+    }
+
+    // State names come from the cached state list; an unknown state leaves
+    // the row's text as it was.
+    void workflowStateNames() {
+        CMOXClientDoc document;
+        auto* states = new CMOXStateList;
+        states->AddState(new CMOXState(3, "Review"));
+        states->AddState(new CMOXState(4, "Done"));
+        document.ClientCache()->GetClientCache().SetWorkflowAndStateLists(nullptr, states, CVRDateTime::Now());
+        FileListBranch branch(&document);
+        std::unique_ptr<CMOXFileList> list(MakeFileList("Main/src", {{1, "a.c", "1", 2}, {2, "b.c", "1", 2},
+                                                                     {3, "c.c", "1", 2}, {4, "d.c", "1", 2}}));
+        const uint32_t stateOf[] = {3, 3, 4, 9};
+        for (uint32_t i = 0; i < 4; ++i) list->FetchMOXFileListObjAt(i + 2)->m_stateID = stateOf[i];
+        CMOXFileListContainerModelItem container(branch.m_src, list.release(), nullptr, &branch.m_manager,
+                                                 CVRDateTime::Now(), false);
+        QStringList names;
+        for (const CMOXFileListModelItem* item : container.GetItems()) names << item->m_workflowStateText;
+        QCOMPARE(names, QStringList({"Review", "Review", "Done", ""}));
+    }
+
+    // A refresh with a threshold keeps status computed at or after it.
+    void aRecentStatusIsReused() {
+        WorkingFolder folder;
+        folder.Record("a.c", "4", Change::kNone);
+        FileListBranch branch(nullptr, folder.dir.path().c_str());
+        CMOXFileListContainerModelItem container(branch.m_src, MakeFileList("Main/src", {{7, "a.c", "4", 2}}), nullptr,
+                                                 &branch.m_manager, CVRDateTime::Now(), false);
+        QCOMPARE(container.GetItems().first()->m_localStatus, int32_t(M::kFileStatusCurrent));
+        folder.dir.write("a.c", "edited text, longer\n");
+        SetTime(folder.dir.file("a.c"), kRecordedSeconds + 60);
+        CVRDateTime earlier;
+        earlier.SetDateTimeFromSeconds(long(CVRDateTime::GetCurrentTimeSeconds() - 2));
+        container.RefreshLocalFileStatus(&earlier);
+        QCOMPARE(container.GetItems().first()->m_localStatus, int32_t(M::kFileStatusCurrent));
+        container.RefreshLocalFileStatus(nullptr);
+        QCOMPARE(container.GetItems().first()->m_localStatus, int32_t(M::kFileStatusModified));
     }
 
     void filtersMatchByRecordIDAndRules() {

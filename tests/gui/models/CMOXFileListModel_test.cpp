@@ -13,6 +13,8 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXFileListModel.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -185,6 +187,86 @@ private slots:
         }
         M none(nullptr);
         QVERIFY(!none.mimeData({}));
+    }
+
+    // Custom field columns follow the definitions: a list like the current
+    // one changes nothing but its texts, a longer one adds columns at the end.
+    void customFieldColumns() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "1", 2}});
+        auto* values = new CMOXFileListObj;
+        values->m_recordID = 7;
+        values->m_name = "a.c";
+        auto* fieldValues = new CMOXCustomFieldValueList;
+        auto value = [&](enumMOXCustomFieldType type, uint32_t id) {
+            auto* v = new CMOXCustomFieldValue(type, id);
+            fieldValues->AddCustomFieldValue(v);
+            return v;
+        };
+        value(kMOXCustomFieldTypeText, 20)->SetText("note");
+        value(kMOXCustomFieldTypeInteger, 21)->SetInteger(-5);
+        value(kMOXCustomFieldTypeCheckBox, 22)->SetChecked(true);
+        value(kMOXCustomFieldTypeText, 23)->SetText("wrong type");
+        values->SetCustomFieldValues(fieldValues);
+        branch.m_manager.StoreFileListObjInDataStore("{M}", 0, values);
+        delete values;
+        auto definitions = [](std::initializer_list<std::pair<uint32_t, const char*>> rows, bool checkBoxLast) {
+            auto* fields = new CMOXCustomFieldList;
+            for (const auto& row : rows) {
+                CMOXCustomField* field = row.first == 22 && checkBoxLast ? static_cast<CMOXCustomField*>(new CMOXCustomCheckBoxField)
+                                         : row.first == 21 ? static_cast<CMOXCustomField*>(new CMOXCustomIntField)
+                                                           : new CMOXCustomTextField;
+                if (row.first == 23) field = new CMOXCustomIntField;
+                field->SetDBRecordID(row.first);
+                field->SetName(row.second);
+                fields->AddCustomField(field);
+            }
+            return std::unique_ptr<CMOXCustomFieldList>(fields);
+        };
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::columnsRemoved);
+        model.slotCustomFieldDefinitionsChanged(definitions({{20, "Note"}, {21, "Count"}}, true).get());
+        QCOMPARE(model.columnCount(), 16);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 14);
+        QCOMPARE(inserted.first().at(2).toInt(), 15);
+        model.slotCustomFieldDefinitionsChanged(definitions({{20, "Remark"}, {21, "Count"}}, true).get());
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(model.headerData(14, Qt::Horizontal).toString(), QStringLiteral("Remark"));
+        model.slotCustomFieldDefinitionsChanged(
+            definitions({{20, "Remark"}, {21, "Count"}, {22, "Done"}, {23, "Mismatch"}, {24, "None"}}, true).get());
+        QCOMPARE(model.columnCount(), 19);
+        const struct {
+            int column;
+            QVariant text;
+        } rows[] = {{14, QStringLiteral("note")}, {15, QStringLiteral("-5")}, {16, QStringLiteral("Yes")},
+                    {17, QVariant()},             {18, QVariant()}};
+        for (const auto& row : rows) QCOMPARE(model.data(model.index(0, row.column)), row.text);
+        model.slotCustomFieldDefinitionsChanged(nullptr);
+        QCOMPARE(model.columnCount(), 14);
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void invalidatingTheListUnsetsItsTime() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* src = ListOn(branch, branch.m_src, "Main/src", {{7, "a.c", "1", 2}});
+        CMOXFileListContainerModelItem* lib = ListOn(branch, branch.m_lib, "Main/src/lib", {{8, "b.c", "1", 2}});
+        M model(nullptr);
+        model.InvalidateCurrentFileList();
+        model.DisplayFileListChanged(src, false);
+        model.InvalidateCurrentFileList();
+        QVERIFY(!src->GetListTime().IsDateTimeSet());
+        QVERIFY(lib->GetListTime().IsDateTimeSet());
+        // A recursive view unsets the lists below as well.
+        auto* recursive = new CMOXFileListContainerModelItem(branch.m_src, nullptr, nullptr, &branch.m_manager,
+                                                             CVRDateTime::Now(), true);
+        branch.m_src->SetFileList(recursive, false);
+        model.DisplayFileListChanged(recursive, true);
+        model.InvalidateCurrentFileList();
+        QVERIFY(!lib->GetListTime().IsDateTimeSet());
     }
 
     void dropActions() {
