@@ -265,6 +265,10 @@ public:
     QList<QWidget*> GetWindowList(QMdiArea::WindowOrder order = QMdiArea::StackingOrder) const;
     // Every new document window comes here from its constructor.
     void newMDIChild(QMainWindow* window) override;
+    // Sets the commands, the Information window and the status bars up for
+    // the current UI mode (initial: when the saved windows are reopened),
+    // then rebuilds the Window menu.
+    void PrepareForUIChange(bool initial);
 
     // Finders: the first open window of the kind in stacking order, or null.
     virtual CVRMDIWindow* GetAnySourceView();
@@ -326,6 +330,8 @@ public slots:
     void slotSetStatusSelectionText(const QString& text);
     // Empties the log and its pane; the next blank line adds nothing.
     void slotactionClearActivityLog();
+    // The commands enabled again for the user's rights.
+    void slotSecurityChanged();
 
     void slotactionSoftRefresh();
     void slotactionHardRefresh();

@@ -12,8 +12,10 @@
 #include <QStatusBar>
 
 #include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 
 namespace {
 
@@ -40,6 +42,24 @@ void CMOXDocWindow::RegisterWindowMaker(MOXDialogType kind, WindowMaker maker) {
 void CMOXDocWindow::ConnectWindowSignals() {
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMOXDocWindow::slotWindowActivated);
     connect(m_windowMapper, &QSignalMapper::mappedWidget, this, &CMOXDocWindow::slotSetActiveWindow);
+    connect(ClientCache(), &CMOXClientCacheManager::signalSecurityChanged, this,
+            &CMOXDocWindow::slotSecurityChanged);
+}
+
+void CMOXDocWindow::slotSecurityChanged() { m_actionManager.InitializeForSecurity(); }
+
+void CMOXDocWindow::PrepareForUIChange(bool) {
+    if (m_dockedUIMode) {
+        m_actionManager.SetIsDockedMode(true);
+        emit signalShowSourceViewStatusBars(false);
+        if (m_informationWindow) m_informationWindow->SetDockedUIMode();
+        statusBar()->setVisible(m_showStatusbar);
+    } else {
+        m_actionManager.SetIsDockedMode(false);
+        if (m_informationWindow) m_informationWindow->SetTopLevelUIMode();
+        emit signalShowSourceViewStatusBars(m_showStatusbar);
+    }
+    slotUpdateWindowMenu();
 }
 
 // A closed window waiting for its deletion is no longer listed.

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
 #include <memory>
@@ -259,6 +260,29 @@ private slots:
         mainwintest::DeleteClosedWindows();
         QVERIFY(!main.GetActiveQMainWindow());
         QVERIFY(!main.GetActiveSourceView());
+    }
+
+    // Docked, the source views' own status bars go and the main window's
+    // follows its flag; top-level, the source views' follow the flag. The
+    // Window menu is rebuilt for the mode.
+    void preparedForTheUIMode() {
+        for (bool docked : {true, false}) {
+            for (bool statusBarShown : {true, false}) {
+                QStringList settings = DockedSettings(docked);
+                settings << (statusBarShown ? QStringLiteral("ShowStatusbar:true")
+                                            : QStringLiteral("ShowStatusbar:false"));
+                mainwintest::WriteSettings(settings);
+                CMOXDocWindow main;
+                main.show();
+                QSignalSpy sourceViewBars(&main, &CMOXDocWindow::signalShowSourceViewStatusBars);
+                main.PrepareForUIChange(true);
+                QCOMPARE(sourceViewBars.count(), 1);
+                QCOMPARE(sourceViewBars.at(0).at(0).toBool(), !docked && statusBarShown);
+                if (docked) QCOMPARE(main.statusBar()->isVisible(), statusBarShown);
+                QCOMPARE(main.GetActionManager().IsDockedMode(), docked);
+                QCOMPARE(MenuTexts(WindowMenu(main)).contains(QStringLiteral("&Tile")), docked);
+            }
+        }
     }
 
     // The selection label shows the text; closing a source view clears it.
