@@ -231,8 +231,6 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
     }
     window->SetShowState(state, m_restorePlacement.rect);
     QWidget* frame = StateWidget(window);
-    if (state == CVRMDIWindow::kShowSavedRect && m_restorePlacement.rect.isValid())
-        frame->setGeometry(m_restorePlacement.rect);
     window->show();
     switch (state) {
         case CVRMDIWindow::kShowMaximized:
@@ -243,6 +241,11 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
             break;
         case CVRMDIWindow::kShowFullScreen:
             if (frame == window) window->showFullScreen();
+            break;
+        case CVRMDIWindow::kShowSavedRect:
+            // After showing, which sizes a sub-window to its contents.
+            if (m_restorePlacement.rect.isValid()) frame->setGeometry(m_restorePlacement.rect);
+            frame->show();
             break;
         default:
             frame->show();

@@ -144,6 +144,38 @@ private slots:
         }
     }
 
+    // A window reopened from the saved layout takes the saved placement:
+    // maximized before minimized, else normal at the saved rectangle.
+    void savedPlacement() {
+        const struct {
+            const char* name;
+            bool maximized;
+            bool minimized;
+            bool expectMaximized;
+            bool expectMinimized;
+        } rows[] = {
+            {"maximized", true, true, true, false},
+            {"minimized", false, true, false, true},
+            {"rectangle", false, false, false, false},
+        };
+        const QRect rect(40, 30, 420, 260);
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings(DockedSettings(true));
+            CMOXDocWindow main;
+            main.resize(1000, 800);
+            main.show();
+            main.GetRestorePlacement().maximized = row.maximized;
+            main.GetRestorePlacement().minimized = row.minimized;
+            main.GetRestorePlacement().rect = rect;
+            CVRMDIWindow* users = main.ViewMOXUsers(false, true);
+            QVERIFY2(users, row.name);
+            QWidget* frame = users->GetGeometryWidget();
+            QVERIFY2(frame->isMaximized() == row.expectMaximized, row.name);
+            QVERIFY2(frame->isMinimized() == row.expectMinimized, row.name);
+            if (!row.expectMaximized && !row.expectMinimized) QCOMPARE(frame->geometry(), rect);
+        }
+    }
+
     // Entries numbered from 1 in creation order, a mnemonic only on 1 to 9,
     // the active one checked; no Tile and Cascade in top-level mode;
     // choosing an entry activates its window; the commands are enabled only
