@@ -149,6 +149,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
             window->show();
     }
     window->SetCommandLineLink(link);
+    QObject::connect(&app, &CMOXApplication::sendURLToDocWindow, window, &CMOXDocWindow::slotactionGoToLocationWithURL);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     window->SetShowNewsOnLogin(flags.ShowNewsOnLogin());
     if (!window->InitAfterShow()) {

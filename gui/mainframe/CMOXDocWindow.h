@@ -26,6 +26,7 @@
 #include "records/CMOXReport.h"
 
 class CMOXActivityLog;
+class CMOXHyperlinkData_Base;
 class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXDockWidget;
@@ -136,12 +137,40 @@ public:
     static void MOXExternalIssueTexts(bool integrationEnabled, bool pluginActive, const CZQString& provider,
                                       QString& commandText, QString& menuTitle);
 
+    // ---- links: Go To Location and link navigation ----
+    // Parses the link and opens its target: unless ignoreServerAndUser is
+    // set, logs in to the link's server or as its user first (asking before
+    // it leaves another login); nothing while the window is not ready.
+    void GotoHyperlinkAddress(const CZQString& link, bool ignoreServerAndUser, bool newSourceView,
+                              bool reopenGoToLocation, bool branchOnly);
+    // The Go To Location dialog until it yields a link (navigated to), a web
+    // address (the browser) or nothing; the location prefills each pass.
+    void ViewMOXGoToLocation(const CZQString& location);
+    const CZQString& GetStartupLink() const { return m_commandLineLink; }
+
+public slots:
+    void slotactionGoToLocation();
+    // A link the desktop asks the client to open.
+    void slotactionGoToLocationWithURL(const QString& url);
+
+private:
+    // The kept link's connection, applied before the first login.
+    void ApplyStartupLinkConnection();
+    // The kept link, opened once the window has logged in and shown.
+    void OpenStartupLink();
+    bool EnsureLinkLogin(const CMOXHyperlinkData_Base& link);
+
 signals:
     void signalUpdateStatusBarLoginText(const QString& text);
     void signalShowStatusBarMessage(const QString& text);
     void signalShowSourceViewStatusBars(bool shown);
     void signalUpdateIssueTrackingInfo();
     void signalForceServerDisconnectAndLogoff();
+    // A parsed link, logged in to its server, whose target is to open: a
+    // source view (a new one when asked), a code review window or list, or
+    // the shelves window, from the window-opening code.
+    void signalOpenHyperlinkTarget(const QString& link, bool newSourceView, bool reopenGoToLocation,
+                                   bool branchOnly);
 
 public slots:
     void slotactionExit();

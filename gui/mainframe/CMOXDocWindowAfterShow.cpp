@@ -4,7 +4,7 @@
 //
 //   InitAfterShow: upgrade clean-up -> InitialConnect(show login, force) ->
 //     delayed-disconnect mode on, the login's use given back (the connection
-//     lingers) -> timers -> refresh allowed.
+//     lingers) -> timers -> refresh allowed -> the kept link opened.
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -72,6 +72,7 @@ void CMOXDocWindow::ApplyLinkConnection(const CZQString& userName, const CZQStri
 bool CMOXDocWindow::InitAfterShow() {
     MOXSetMainProgramIcon(this);
     ClientUpgradeCleanup();
+    ApplyStartupLinkConnection();
     if (InitialConnect(true, true) == CMOXCommsStatus::kOK) {
         if (!m_quitRequested && IsLoggedIn() && m_mdiArea) GetSavedOptionsForConnectedServer(nullptr);
         Comms()->SetDelayedDisconnectMode(true);
@@ -91,6 +92,7 @@ bool CMOXDocWindow::InitAfterShow() {
         ShowNewsAndInfoDlg(true);
         m_showNewsOnLogin = false;
     }
+    OpenStartupLink();
     return true;
 }
 

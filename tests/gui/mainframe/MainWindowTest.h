@@ -3,6 +3,7 @@
 // the main window opens while it works.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -71,11 +72,12 @@ inline int RecordedRequests(const QString& path, int type) {
 }
 
 // While it lives, every message box that opens is recorded (its text) and
-// closed as by Escape (a question's escape answer), and every other modal dialog goes to the handler (which must
-// close it, or it is rejected).
+// closed as by Escape (a question's escape answer) or, with answerYes, by its "&Yes" button, and every other
+// modal dialog goes to the handler (which must close it, or it is rejected).
 class ModalAnswerer {
 public:
-    explicit ModalAnswerer(std::function<void(QDialog*)> dialogs = {}) : m_dialogs(std::move(dialogs)) {
+    explicit ModalAnswerer(std::function<void(QDialog*)> dialogs = {}, bool answerYes = false)
+        : m_dialogs(std::move(dialogs)), m_answerYes(answerYes) {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { Answer(); });
         m_timer.start();
@@ -89,6 +91,12 @@ private:
         if (!modal || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_messages << box->text().trimmed();
+            for (QAbstractButton* button : box->buttons()) {
+                if (m_answerYes && button->text() == QStringLiteral("&Yes")) {
+                    button->click();
+                    return;
+                }
+            }
             box->reject();
             return;
         }
@@ -100,6 +108,7 @@ private:
     }
 
     std::function<void(QDialog*)> m_dialogs;
+    bool m_answerYes;
     QTimer m_timer;
     QStringList m_messages;
     int m_seen = 0;

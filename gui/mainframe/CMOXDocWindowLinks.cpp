@@ -1,0 +1,152 @@
+// Links into the main window: the Go To Location command and dialog, links
+// the desktop asks the client to open, the kept start-up link, and the
+// navigation every link ends in.
+//
+//   GotoHyperlinkAddress: parse -> (unless ignored) log in to the link's
+//     server, or as its user, asking before leaving another login ->
+//     logged in, or "Not logged in to server." -> the target opens.
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXGoToLocationDlg.h"
+#include "records/CMOXHyperlink.h"
+
+namespace {
+
+const char kInvalidURLFormat[] = "Invalid URL format. ";
+const char kOtherServerQuestion[] =
+    "The address specifies a server that is not the currently connected server. \n"
+    "Do you want to disconnect and login to the other server?";
+const char kOtherUserQuestion[] =
+    "The address specifies a username that is not the currently logged in user. \n"
+    "Do you want to disconnect and login as the new user?";
+const char kNotLoggedIn[] = "Not logged in to server.";
+
+bool IsWebAddress(const CZQString& text) {
+    return text.BeginsWith(CZQString("www."), true) || text.BeginsWith(CZQString("http://"), true) ||
+           text.BeginsWith(CZQString("https://"), true);
+}
+
+}  // namespace
+
+void CMOXDocWindow::slotactionGoToLocation() { ViewMOXGoToLocation(CZQString()); }
+
+void CMOXDocWindow::ViewMOXGoToLocation(const CZQString& location) {
+    for (;;) {
+        CZQString entered;
+        {
+            CMOXGoToLocationDlg dialog(this, this);
+            if (!location.IsEmpty()) dialog.SetLocation(location);
+            if (dialog.exec() == QDialog::Accepted) entered = dialog.GetLocation();
+        }
+        if (entered.IsEmpty()) return;
+        if (CMOXHyperlink::IsHyperlink(entered)) {
+            GotoHyperlinkAddress(entered, false, false, true, false);
+            return;
+        }
+        if (IsWebAddress(entered)) {
+            OpenBrowserToAddress(entered, this);
+            return;
+        }
+        VRMessageBox(kInvalidURLFormat, this, QMessageBox::Warning);
+    }
+}
+
+void CMOXDocWindow::slotactionGoToLocationWithURL(const QString& url) {
+    const CZQString link = CZQStringFromQString(url);
+    if (link.IsEmpty()) return;
+    if (!CMOXHyperlink::IsHyperlink(link)) {
+        VRMessageBox(kInvalidURLFormat, this, QMessageBox::Warning);
+        return;
+    }
+    m_commandLineLink = link;
+    GotoHyperlinkAddress(link, false, !GetUserOptions().GetOpenHyperlinksInExistingWindow(), true, false);
+}
+
+void CMOXDocWindow::ApplyStartupLinkConnection() {
+    if (m_commandLineLink.IsEmpty()) return;
+    CMOXHyperlinkData_Base* parsed = nullptr;
+    if (!CMOXHyperlink::Parse(m_commandLineLink, parsed)) return;
+    std::unique_ptr<CMOXHyperlinkData_Base> link(parsed);
+    ApplyLinkConnection(link->m_userName, link->m_host, link->m_port);
+}
+
+void CMOXDocWindow::OpenStartupLink() {
+    if (m_commandLineLink.IsEmpty()) return;
+    QCoreApplication::processEvents();
+    GotoHyperlinkAddress(m_commandLineLink, true, false, true, false);
+}
+
+bool CMOXDocWindow::EnsureLinkLogin(const CMOXHyperlinkData_Base& link) {
+    const bool loggedIn = IsLoggedIn();
+    CMOXComms* comms = Comms();
+    const CZQString* question = nullptr;
+    CZQString host, port;
+    bool login = false;
+    if (!link.m_host.IsEmpty() && !(loggedIn && link.m_host.Compare(comms->GetServerAddress(), true) == 0)) {
+        static const CZQString otherServer(kOtherServerQuestion);
+        question = &otherServer;
+        host = link.m_host;
+        port = link.m_port;
+        login = true;
+    } else if (!link.m_userName.IsEmpty() && !(loggedIn && link.m_userName.Compare(comms->GetUserName(), true) == 0)) {
+        static const CZQString otherUser(kOtherUserQuestion);
+        question = &otherUser;
+        login = true;
+    } else if (!loggedIn) {
+        login = true;
+    }
+    if (login) {
+        if (loggedIn) {
+            if (!VRMessageBoxYesNo(*question, this, true)) return false;
+            slotactionDisconnect();
+        }
+        ApplyLinkConnection(link.m_userName, host, port);
+        // A link's user comes without a password: the login dialog asks at
+        // once instead of trying an empty one.
+        const ConnectionValues values = CurrentConnectionValues();
+        const uint8_t status = link.m_userName.IsEmpty()
+                                   ? InitialConnect(true, true)
+                                   : InitialConnect(values.userName, values.password, values.address, values.port,
+                                                    values.publicKey, values.useSSO, values.useExAuth, false, true,
+                                                    true);
+        if (status == CMOXCommsStatus::kOK) {
+            Comms()->SetDelayedDisconnectMode(true);
+            ReleaseLoginUse();
+        }
+    }
+    if (IsLoggedIn()) return true;
+    VRMessageBox(kNotLoggedIn, this, QMessageBox::Warning);
+    return false;
+}
+
+void CMOXDocWindow::GotoHyperlinkAddress(const CZQString& link, bool ignoreServerAndUser, bool newSourceView,
+                                         bool reopenGoToLocation, bool branchOnly) {
+    if (!m_refreshAllowed) return;
+    CMOXHyperlinkData_Base* parsed = nullptr;
+    if (!CMOXHyperlink::Parse(link, parsed)) {
+        CZQString message(kInvalidURLFormat);
+        message += "\n[";
+        message += link;
+        message += "]";
+        VRMessageBox(message, this, QMessageBox::Warning);
+        return;
+    }
+    std::unique_ptr<CMOXHyperlinkData_Base> record(parsed);
+    if (ignoreServerAndUser) {
+        if (!IsLoggedIn()) {
+            VRMessageBox(kNotLoggedIn, this, QMessageBox::Warning);
+            return;
+        }
+    } else if (!EnsureLinkLogin(*record)) {
+        return;
+    }
+    if (record->m_kind == CMOXHyperlinkData_Base::kSourceView && record->m_branch.IsEmpty()) return;
+    emit signalOpenHyperlinkTarget(ToQString(link), newSourceView, reopenGoToLocation, branchOnly);
+}

@@ -1,0 +1,294 @@
+// Links into the main window: the Go To Location dialog's prefill and
+// checks, the command's loop (links navigated to, web addresses to the
+// desktop handler, anything else refused), links from the desktop, and
+// navigation through the devserver where a link names another server or
+// user.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "comms/CMOXComms.h"
+#include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXGoToLocationDlg.h"
+#include "support/DevServer.h"
+#include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/QtTestMain.h"
+
+#include "MainWindowTest.h"
+
+namespace {
+
+// InitAfterShow with its dialogs and messages answered.
+bool AfterShow(CMOXDocWindow& window) {
+    mainwintest::ModalAnswerer login;
+    return window.InitAfterShow();
+}
+
+QString Link(const char* host, uint16_t port, const char* user = nullptr) {
+    return QStringLiteral("tmox://%1%2:%3//Demo//Demo")
+        .arg(user ? QString::fromUtf8(user) + QStringLiteral(":@") : QString(), QString::fromUtf8(host))
+        .arg(port);
+}
+
+}  // namespace
+
+class CMOXGoToLocationDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void acceptsOnlyANewAddress_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("location");
+        const QString server = QStringLiteral("tmox://myserver:4900//");
+        QTest::newRow("untouched") << true << QString() << server << false << QString();
+        QTest::newRow("blanks around the prefill") << true << QString() << "  " + server + " " << false << QString();
+        QTest::newRow("empty") << true << QString() << QString() << false << QString();
+        QTest::newRow("blanks only") << true << QString() << QStringLiteral("   ") << false << QString();
+        QTest::newRow("trimmed") << true << QString() << " " + server + "Dev//Main " << true << server + "Dev//Main";
+        QTest::newRow("case differs") << true << QString() << QStringLiteral("TMOX://MYSERVER:4900//") << true
+                                      << QStringLiteral("TMOX://MYSERVER:4900//");
+        QTest::newRow("preset kept") << true << server + "Dev//Main" << QString("<preset>") << true
+                                     << server + "Dev//Main";
+        QTest::newRow("no connection") << false << QString() << QStringLiteral("www.example.com") << true
+                                       << QStringLiteral("www.example.com");
+    }
+    void acceptsOnlyANewAddress() {
+        QFETCH(bool, connected);
+        QFETCH(QString, preset);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, location);
+        CMOXDocWindow window;
+        if (connected)
+            window.Comms()->SetConnectionParameters(CZQString("myserver"), 4900, CZQString(), CZQString("demo"),
+                                                    CZQString(), CZQString("here"), false, false, false);
+        CMOXGoToLocationDlg dialog(&window, &window);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Go To Location"));
+        QCOMPARE(dialog.m_peditAddress->text(), connected ? QStringLiteral("tmox://myserver:4900//") : QString());
+        if (!preset.isEmpty()) dialog.SetLocation(CZQStringFromQString(preset));
+        if (typed != QStringLiteral("<preset>")) dialog.m_peditAddress->setText(typed);
+        dialog.m_buttonOK->click();
+        QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(ToQString(dialog.GetLocation()), location);
+    }
+
+    void cancelRejectsWithoutAccept() {
+        CMOXDocWindow window;
+        CMOXGoToLocationDlg dialog(&window, &window);
+        dialog.m_peditAddress->setText(QStringLiteral("tmox://a:1//B//C"));
+        dialog.m_buttonCancel->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(dialog.GetLocation().IsEmpty());
+    }
+};
+
+class CMOXDocWindowLinksTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goToLocationOpensWhatWasEntered() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        const QString serverLink = QStringLiteral("tmox://127.0.0.1:%1//").arg(server.port());
+        QSignalSpy opened(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        tmoxqtest::DesktopHandlerStandIn handler;
+
+        struct Row {
+            QStringList typed;  // one entry a pass; the last pass is cancelled when it runs out
+            QStringList prefills;
+            QStringList messages;
+            QStringList browsed;
+            int opened;
+        };
+        const QString link = Link("127.0.0.1", server.port());
+        const QList<Row> rows = {
+            {{serverLink}, {serverLink}, {}, {}, 0},
+            {{link}, {serverLink}, {}, {}, 1},
+            {{QStringLiteral("HTTPS://example.invalid/a")}, {serverLink}, {}, {QStringLiteral("HTTPS://example.invalid/a")}, 0},
+            {{QStringLiteral("WWW.example.invalid")}, {serverLink}, {}, {QStringLiteral("http://WWW.example.invalid")}, 0},
+            // The scheme is compared with case; the dialog comes back with the prefill.
+            {{QStringLiteral("TMOX://127.0.0.1:1//Demo//Demo")}, {serverLink, serverLink},
+             {QStringLiteral("Invalid URL format.")}, {}, 0},
+            {{QStringLiteral("ftp://x")}, {serverLink, serverLink}, {QStringLiteral("Invalid URL format.")}, {}, 0},
+        };
+        int browsedBefore = 0;
+        for (const Row& row : rows) {
+            opened.clear();
+            QStringList prefills;
+            int pass = 0;
+            mainwintest::ModalAnswerer answerer([&](QDialog* dialog) {
+                auto* go = qobject_cast<CMOXGoToLocationDlg*>(dialog);
+                QVERIFY(go);
+                prefills << go->m_peditAddress->text();
+                if (pass < row.typed.size()) {
+                    go->m_peditAddress->setText(row.typed[pass++]);
+                    go->accept();
+                }
+            });
+            window.slotactionGoToLocation();
+            QCOMPARE(prefills, row.prefills);
+            QCOMPARE(answerer.messages(), row.messages);
+            QCOMPARE(opened.size(), row.opened);
+            if (row.opened) {
+                QCOMPARE(opened[0][0].toString(), link);
+                QCOMPARE(opened[0][1].toBool(), false);
+                QCOMPARE(opened[0][2].toBool(), true);
+                QCOMPARE(opened[0][3].toBool(), false);
+            }
+            const QStringList browsed = handler.Targets(browsedBefore + row.browsed.size()).mid(browsedBefore);
+            QCOMPARE(browsed, row.browsed);
+            browsedBefore += row.browsed.size();
+        }
+
+        // A location given by the caller prefills every pass.
+        QStringList prefills;
+        mainwintest::ModalAnswerer again([&](QDialog* dialog) {
+            auto* go = qobject_cast<CMOXGoToLocationDlg*>(dialog);
+            prefills << go->m_peditAddress->text();
+            if (prefills.size() == 1) {
+                go->m_peditAddress->setText(QStringLiteral("nonsense"));
+                go->accept();
+            }
+        });
+        window.ViewMOXGoToLocation(CZQString("tmox://127.0.0.1:1//Demo//Missing"));
+        const QString missing = QStringLiteral("tmox://127.0.0.1:1//Demo//Missing");
+        QCOMPARE(prefills, (QStringList{missing, missing}));
+    }
+
+    void linksFromTheDesktop() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QSignalSpy opened(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        tmoxqtest::DesktopHandlerStandIn handler;
+        mainwintest::ModalAnswerer answerer;
+        window.slotactionGoToLocationWithURL(QString());
+        window.slotactionGoToLocationWithURL(QStringLiteral("https://example.invalid"));
+        window.slotactionGoToLocationWithURL(QStringLiteral("tmox://nothing"));
+        QCOMPARE(answerer.messages(), (QStringList{QStringLiteral("Invalid URL format."),
+                                                   QStringLiteral("Invalid URL format. \n[tmox://nothing]")}));
+        QCOMPARE(handler.Targets(), QStringList());
+        QCOMPARE(opened.size(), 0);
+        // A new source view unless links open in the existing one.
+        const QString link = Link("127.0.0.1", server.port());
+        window.slotactionGoToLocationWithURL(link);
+        QCOMPARE(ToQString(window.GetStartupLink()), link);
+        window.GetUserOptions().SetOpenHyperlinksInExistingWindow(true);
+        window.slotactionGoToLocationWithURL(link);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0][1].toBool(), true);
+        QCOMPARE(opened[1][1].toBool(), false);
+    }
+
+    void linkSwitchesServerOrUser_data() {
+        QTest::addColumn<int>("target");  // 0: the same server, 1: the other one
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("serverAfter");
+        QTest::addColumn<bool>("opened");
+        const QString otherServer = QStringLiteral("The address specifies a server that is not the currently connected "
+                                                   "server. \nDo you want to disconnect and login to the other server?");
+        const QString otherUser = QStringLiteral("The address specifies a username that is not the currently logged "
+                                                 "in user. \nDo you want to disconnect and login as the new user?");
+        QTest::newRow("same server and user") << 0 << "DEMO" << false << QString() << 0 << true;
+        QTest::newRow("other server, no") << 1 << "demo" << false << otherServer << 0 << false;
+        QTest::newRow("other server, yes") << 1 << "demo" << true << otherServer << 1 << true;
+        QTest::newRow("other user, no") << 0 << "guest" << false << otherUser << 0 << false;
+        QTest::newRow("other user, yes") << 0 << "guest" << true << otherUser << 0 << true;
+    }
+    void linkSwitchesServerOrUser() {
+        QFETCH(int, target);
+        QFETCH(QString, user);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(int, serverAfter);
+        QFETCH(bool, opened);
+        tmoxtest::DevServer servers[2];
+        for (tmoxtest::DevServer& server : servers)
+            QVERIFY2(mainwintest::StartServer(server, {"--user", "guest:guest"}), server.error().c_str());
+        mainwintest::SaveServer(servers[0].port(), "demo", "demo");
+        // The login dialog offers saved connections only: the other server is one.
+        CVRConnectionInfoList list(true);
+        list.Add(new CVRConnectionInfo(CZQString("other"), CZQString("localhost"), servers[1].port(), CZQString(), 0,
+                                       0, 0),
+                 true, true);
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        // The other server is named by another host name: the port is not compared.
+        const QByteArray host = target ? "localhost" : "127.0.0.1";
+        const QString link = Link(host.constData(), servers[target].port(), user.toUtf8().constData());
+        QStringList loginsAsked;
+        mainwintest::ModalAnswerer answerer(
+            [&](QDialog* dialog) {
+                auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
+                QVERIFY(login);
+                loginsAsked << login->m_comboServer->currentText();
+                login->m_editUsername->setText(user);
+                login->m_editPassword->setText(user.toLower());
+                login->accept();
+            },
+            yes);
+        window.GotoHyperlinkAddress(CZQStringFromQString(link), false, false, true, false);
+        QCOMPARE(answerer.messages(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(spy.size(), opened ? 1 : 0);
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(window.Comms()->GetServerPort(), int64_t(servers[serverAfter].port()));
+        const QString expectedUser = opened && yes ? user : QStringLiteral("demo");
+        QCOMPARE(ToQString(window.Comms()->GetUserName()).toLower(), expectedUser.toLower());
+        // A link never carries a password: the login asks for it, on the link's server.
+        QCOMPARE(loginsAsked, yes ? QStringList{target ? QStringLiteral("other") : QStringLiteral("devserver")}
+                                  : QStringList());
+    }
+
+    void notLoggedInAfterALoginCancelled() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(!window.IsLoggedIn());
+        QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        mainwintest::ModalAnswerer answerer;
+        window.GotoHyperlinkAddress(CZQStringFromQString(Link("127.0.0.1", server.port())), false, false, true, false);
+        QCOMPARE(answerer.messages(), QStringList{QStringLiteral("Not logged in to server.")});
+        QCOMPARE(spy.size(), 0);
+    }
+
+    void startupLinkLogsInToItsServer() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        const QString link = Link("127.0.0.1", server.port());
+        window.SetCommandLineLink(CZQStringFromQString(link));
+        QSignalSpy spy(&window, &CMOXDocWindow::signalOpenHyperlinkTarget);
+        mainwintest::ModalAnswerer answerer;
+        QVERIFY(window.InitAfterShow());
+        QVERIFY(answerer.messages().isEmpty());
+        QVERIFY(window.IsLoggedIn());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy[0][0].toString(), link);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXGoToLocationDlgTest)
+TMOX_QTEST_CLASS(CMOXDocWindowLinksTest)
+#include "CMOXDocWindowLinks_test.moc"
