@@ -269,7 +269,8 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
             if (entry->m_recursive) {
                 item->RemoveExistingFileList(item->GetExistingFileListContainerModelItemForFilter(filter, true));
                 if (clientSide) item->RecursiveCloneFileListsForFilter(filter, true, true);
-                item->SetFileList(new CMOXFileListContainerModelItem(item, nullptr, filter, this, unset, true), true);
+                delete item->SetFileList(new CMOXFileListContainerModelItem(item, nullptr, filter, this, unset, true),
+                                         true);
             } else if (clientSide) {
                 item->RecursiveCloneFileListsForFilter(filter, false, true);
             }

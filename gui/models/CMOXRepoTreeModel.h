@@ -111,7 +111,8 @@ public:
     // Unsets the list times of the filter's containers and of the flat list.
     void InvalidateFileLists(bool recursive, const CMOXNamedFilter* filter);
     void deleteFileLists();
-    // A copy of the flat list for the filter, set as a list of its own.
+    // A copy of the flat list for the filter, set as a list of its own (a
+    // list it replaces is deleted: the views let go of theirs meanwhile).
     void RecursiveCloneFileListsForFilter(const CMOXNamedFilter* filter, bool recursive, bool keepReplaced);
     CMOXFileListContainerModelItem* GetExistingFileListContainerModelItemForFilter(const CMOXNamedFilter* filter,
                                                                                    bool recursive) const;

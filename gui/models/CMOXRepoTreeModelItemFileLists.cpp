@@ -72,8 +72,10 @@ void CMOXRepoTreeModelItem::deleteFileLists() {
 
 void CMOXRepoTreeModelItem::RecursiveCloneFileListsForFilter(const CMOXNamedFilter* filter, bool recursive,
                                                              bool keepReplaced) {
+    // The views let go of their lists while they are rebuilt: a replaced
+    // copy is not kept.
     if (m_currentFileList)
-        SetFileList(new CMOXFileListContainerModelItem(*m_currentFileList, filter), keepReplaced);
+        delete SetFileList(new CMOXFileListContainerModelItem(*m_currentFileList, filter), keepReplaced);
     if (recursive)
         for (CMOXRepoTreeModelItem* child : m_children)
             if (child) child->RecursiveCloneFileListsForFilter(filter, true, keepReplaced);

@@ -167,6 +167,28 @@ private slots:
         QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), QStringLiteral("a.c"));
     }
 
+    // A filter the client applies asks for the plain list, then keeps a
+    // copy of it under the filter, twice over without growing.
+    void aClientSideFilterCopiesThePlainList() {
+        Session session;
+        QVERIFY2(session.Start(), session.server.error().c_str());
+        CMOXNamedFilter filter;
+        filter.Rules().AddRule(new CMOXLocalFileStatusRule);
+        QVERIFY(filter.IsFilterUsingClientSideFiltering() && !filter.IsFilterUsingServerSideFiltering());
+        Panes panes(session.Manager());
+        QVERIFY(panes.Show("Main/src", false, &filter));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        for (int round = 0; round < 2; ++round) {
+            Refetch(session.Manager(), src, false);
+            QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), 0);
+            QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
+            QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), QStringLiteral("a.c b.c"));
+            QCOMPARE(src->GetFilteredFileLists().size(), 1);
+        }
+        QCOMPARE(session.record.Count(CMOXRequestGetFilteredFileList::kFilteredType), size_t(0));
+    }
+
     void aFailedExchangeFailsEveryEntry() {
         TwoViews v;
         QVERIFY2(v.Start(), v.session.server.error().c_str());

@@ -213,10 +213,13 @@ private slots:
         auto definitions = [](std::initializer_list<std::pair<uint32_t, const char*>> rows, bool checkBoxLast) {
             auto* fields = new CMOXCustomFieldList;
             for (const auto& row : rows) {
-                CMOXCustomField* field = row.first == 22 && checkBoxLast ? static_cast<CMOXCustomField*>(new CMOXCustomCheckBoxField)
-                                         : row.first == 21 ? static_cast<CMOXCustomField*>(new CMOXCustomIntField)
-                                                           : new CMOXCustomTextField;
-                if (row.first == 23) field = new CMOXCustomIntField;
+                CMOXCustomField* field = nullptr;
+                if (row.first == 22 && checkBoxLast)
+                    field = new CMOXCustomCheckBoxField;
+                else if (row.first == 21 || row.first == 23)
+                    field = new CMOXCustomIntField;
+                else
+                    field = new CMOXCustomTextField;
                 field->SetDBRecordID(row.first);
                 field->SetName(row.second);
                 fields->AddCustomField(field);
