@@ -105,10 +105,11 @@ void CMOXTransferEngine::Notify(CMOXTransferEvent event) const {
     if (m_context.notify) m_context.notify(event);
 }
 
-void CMOXTransferEngine::Error(const std::string& text) const {
+void CMOXTransferEngine::Error(const std::string& text, const CZQString& path) const {
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kError;
     event.text = Z(text);
+    event.path = path;
     Notify(std::move(event));
 }
 
@@ -793,7 +794,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     CZQString errorText;
     int error = 0;
     if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode))) {
-        Error(Std(errorText));
+        Error(Std(errorText), p.localPath);
         if (FolderCannotBeWritten(error)) m_cannotWrite = true;
         return false;
     }

@@ -83,7 +83,8 @@ struct CMOXTransferEvent {
         kRepository,   // files of a new server folder follow (path: the folder)
         kFile,         // a file's outcome (path, version, outcome)
         kText,         // ready-made lines about local files (text)
-        kError,        // a local failure (text, without a line end)
+        kError,        // a local failure (text, without a line end; path: the local file a
+                       // received file could not be placed at, else empty)
         kServerError,  // a server's refusal (status, text, path: the folder, branch; outcome
                        // kSkipped when it refused one member of a bundle)
         kNotFound,     // an item that matches no file (path: folder, text: file name)
@@ -583,7 +584,8 @@ private:
     bool m_attachedToIssues = false;
 
     void Notify(CMOXTransferEvent event) const;
-    void Error(const std::string& text) const;
+    // A local failure; path, when given, names the local file it concerns.
+    void Error(const std::string& text, const CZQString& path = CZQString()) const;
     void ServerError(uint8_t status, const CZQString& text, const CZQString& path, const CZQString& branch) const;
     void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version) const;
 

@@ -370,7 +370,7 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, CMOXRequestCheckoutFile
     if (!placed) {
         std::string text = "Could not place the file " + Std(localPath);
         if (!errorText.IsEmpty()) text += ": " + Std(errorText);
-        Error(text);
+        Error(text, localPath);
     }
     if (!contents) return placed;
     // An unplaced file is recorded with the server's time as well.

@@ -101,6 +101,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         recordFile = value;
     } else if (name == "error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         errorTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "member-error-type" && ParseNumber(value, n) && n <= 0xFFFF) {
+        memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
         errorStatus = static_cast<uint8_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
@@ -334,9 +336,12 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         CZQRequest& member = *bundle.GetRequestAt(i);
         auto it = m_memberReplies.find(member.GetRequestType());
         std::unique_ptr<CZQRequestResponse> reply =
-            it == m_memberReplies.end()
-                ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
-                : it->second(connection, member);
+            m_options.faults.memberErrorTypes.count(member.GetRequestType())
+                ? DevErrorFor(member, m_options.faults.errorStatus,
+                              "Fault switch: error reply for member type " + std::to_string(member.GetRequestType()) +
+                                  ".")
+            : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
+                                          : it->second(connection, member);
         reply->SetSessionId(connection.m_session);
         response.AddResponse(reply.release());
     }

@@ -1,0 +1,213 @@
+#include "gui/operations/CMOXCheckInDlg.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "comms/MOXPathUtils.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "records/CMOXChangelist.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+const char* const kMOXCheckInTitle = "Check In Files";
+const char* const kMOXCheckInErrorPrefix = "Error checking in files: ";
+const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
+const char* const kMOXAutoMergeFailedText =
+    "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
+
+namespace {
+
+using MOXPathUtils::Std;
+
+CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One check-in run: the positions of the listed files and what the engine
+// reported about them.
+struct CheckinRun {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CMOXProgressDlg* progress = nullptr;
+    std::vector<uint8_t>& statuses;
+    std::vector<CZQString>& versions;
+    std::map<std::string, size_t> positions;  // server path -> position
+    std::string repository;                   // of the results that follow
+    size_t refusedAt = SIZE_MAX;              // the file whose refusal follows
+    CZQString refusedPath;
+    bool refusedUndo = false;
+    bool cancelled = false;
+    bool reportedFailure = false;
+    CZQString errorText;
+
+    QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
+    size_t Position(const CZQString& localPath) const {
+        const auto it = positions.find(repository + "/" + NameOf(Std(localPath)));
+        return it == positions.end() ? SIZE_MAX : it->second;
+    }
+    void Set(size_t at, uint8_t status) {
+        if (at < statuses.size()) statuses[at] = status;
+    }
+    void Step(const CZQString& path) const {
+        if (!progress) return;
+        progress->SetLabelText(path);
+        if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
+    }
+    bool Cancelled() {
+        if (progress) {
+            progress->ProcessEvents();
+            if (progress->WasCancelled()) cancelled = true;
+        }
+        return cancelled;
+    }
+    void Cancel() {
+        cancelled = true;
+        if (progress) progress->cancel();
+    }
+    void Log(const CZQString& localPath, const CZQString& version) const {
+        if (!doc) return;
+        CZQString line("Checked in file ");
+        line += localPath;
+        if (version.IsEmpty()) {
+            line += " (version not updated)";
+        } else {
+            line += " (version ";
+            line += version;
+            line += ")";
+        }
+        doc->AddActivityLogLine(line);
+    }
+    void CheckedIn(const CMOXTransferEvent& event) {
+        Step(event.path);
+        const size_t at = Position(event.path);
+        if (event.outcome == CMOXTransferEvent::kSkipped) {
+            refusedAt = at;
+            refusedPath = event.path;
+            refusedUndo = false;
+            return;
+        }
+        Set(at, event.status);
+        if (at < versions.size()) versions[at] = event.version;
+        Log(event.path, event.version);
+        if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() && !cancelled)
+            CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
+    }
+    void UncheckedOut(const CMOXTransferEvent& event) {
+        Step(event.path);
+        if (event.outcome == CMOXTransferEvent::kSkipped) {
+            refusedAt = Position(event.path);
+            refusedPath = event.path;
+            refusedUndo = true;
+            return;
+        }
+        Set(Position(event.path), kCmdStatusOK);
+        Log(event.path, CZQString());
+    }
+    // A refused member: reported by its status unless the run was cancelled.
+    void Refused(const CMOXTransferEvent& event) {
+        Set(refusedAt, event.status);
+        refusedAt = SIZE_MAX;
+        CZQString why = event.text;
+        while (!why.IsEmpty() && why.Right(1) == "\n") why = why.Left(static_cast<int>(why.GetLength()) - 1);
+        if (cancelled) return;
+        if (event.status == kCmdStatusTriggerScriptFailed || event.status == kCmdStatusUnresolvedMergeConflicts) {
+            std::string text;
+            if (event.status == kCmdStatusTriggerScriptFailed) {
+                text = kMOXCannotCheckInText;
+                text.replace(text.find("%s"), 2, Std(refusedPath));
+                text.replace(text.find("%s"), 2, Std(why));
+            } else {
+                if (!why.IsEmpty()) text = Std(why) + "\n";
+                std::string question = kMOXAutoMergeFailedText;
+                question.replace(question.find("%1"), 2, Std(event.path) + "/" + NameOf(Std(refusedPath)));
+                text += question;
+            }
+            const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Z(text),
+                                                             {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
+                                                             kMOXCheckInTitle);
+            if (answer != CVRMessageBox::MBSkip) Cancel();
+            return;
+        }
+        // An undo of a file that is not checked out is no failure to report.
+        if (refusedUndo && event.status == kCmdStatusNotCheckedOut) return;
+        reportedFailure = true;
+        CZQString text(kMOXCheckInErrorPrefix);
+        if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(event.status, why);
+        text += why;
+        if (!errorText.IsEmpty()) errorText += "\n";
+        errorText += why;
+        CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, {CVRMessageBox::MBOK}, kMOXCheckInTitle);
+    }
+};
+
+}  // namespace
+
+uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                     const std::vector<CZQString>& items, CMOXCheckinOptions options,
+                                     uint32_t changelistId, std::vector<uint8_t>& statuses,
+                                     std::vector<CZQString>& versions, CZQString& errorText) {
+    statuses.assign(items.size(), kCmdStatusFileSkipped);
+    versions.assign(items.size(), CZQString());
+    errorText = CZQString();
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    CheckinRun run{parent, doc, progress, statuses, versions, {}, {}, SIZE_MAX, {}, false, false, false, {}};
+    std::string repository = Std(options.repository);
+    while (!repository.empty() && repository.back() == '/') repository.pop_back();
+    for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);
+
+    std::unique_ptr<CMOXChangelistEventList> events;
+    if (changelistId != 0xFFFFFFFFu) {
+        events.reset(new CMOXChangelistEventList());
+        options.addToChangelist = [&run, &events](CMOXChangelistCheckInEvent& event) {
+            if (CMOXChangelistEvent* copy = event.Clone()) events->AddEvent(copy);
+            const auto it = run.positions.find(Std(event.m_repository) + "/" + Std(event.m_name));
+            if (it != run.positions.end()) run.Set(it->second, kCmdStatusOK);
+            return true;
+        };
+    }
+    CMOXTransferContext context;
+    context.cancelled = [&run] { return run.Cancelled(); };
+    context.notify = [&run](const CMOXTransferEvent& event) {
+        switch (event.kind) {
+            case CMOXTransferEvent::kRepository:
+                run.repository = Std(event.path);
+                break;
+            case CMOXTransferEvent::kCheckedIn:
+                run.CheckedIn(event);
+                break;
+            case CMOXTransferEvent::kUncheckedOut:
+                run.UncheckedOut(event);
+                break;
+            case CMOXTransferEvent::kServerError:
+                run.Refused(event);
+                break;
+            case CMOXTransferEvent::kError:
+                if (!run.errorText.IsEmpty()) run.errorText += "\n";
+                run.errorText += event.text;
+                break;
+            default:
+                break;
+        }
+    };
+    uint8_t status = doc->Comms()->CheckinFiles(items, options, context);
+    if (events && events->GetCount() && !run.cancelled)
+        status = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
+    doc->AddActivityLogBlankLine();
+    errorText = run.errorText;
+    if (run.cancelled) return kCmdStatusCancelled;
+    if (run.reportedFailure) return kCmdStatusSelectionPartlyFailed;
+    // Files the server refused and the user skipped keep their status; the
+    // metadata file that could not be edited counts as success.
+    if (status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusTriggerScriptFailed ||
+        status == kCmdStatusCannotEditHiddenFile)
+        return kCmdStatusOK;
+    if (status != kCmdStatusOK && errorText.IsEmpty()) errorText = doc->Comms()->GetLastErrorMessage();
+    return status;
+}

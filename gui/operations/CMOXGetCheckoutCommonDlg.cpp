@@ -1,0 +1,351 @@
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
+
+bool g_fReportCopyErrors = true;
+
+const char* const kMOXWritableFilePrompt =
+    "The following file is writable: \n%s \nDo you want to replace it with the file from the repository?";
+const char* const kMOXCheckedOutFilePrompt =
+    "The following file is already checked out: \n%s \nDo you want to replace it with the file from the repository?";
+const char* const kMOXModifiedFilePrompt =
+    "The following file is modified: \n%s \nDo you want to replace it with the file from the repository?";
+const char* const kMOXRemovedModifiedFilePrompt =
+    "The following file was removed from Tavrin MOX, but is modified in your local directory: \n%s \nDo you want "
+    "to delete it from your local directory?";
+const char* const kMOXDirectoryExistsText = "A directory by the name of \"%s\" already exists.";
+const char* const kMOXGetCopyFailedText = "Unable to copy the following file to the specified directory: \n\t%s";
+const char* const kMOXCheckoutCopyFailedText =
+    "Unable to copy the following file to the working directory: \n\t%s \nThe file was still Checked Out, but you "
+    "may encounter problems when trying to work with it.";
+
+namespace {
+
+using Button = CVRMessageBox::ButtonId;
+
+CMOXPromptHook& PromptHook() {
+    static CMOXPromptHook hook;
+    return hook;
+}
+
+// The text with its one "%s" replaced by value.
+CZQString Filled(const char* format, const CZQString& value) {
+    std::string text(format);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value.GetSafeStringPtr());
+    return CZQString::fromUTF8(text.c_str());
+}
+
+bool IsFolder(const CZQString& path) {
+    struct stat st;
+    return ::stat(path.GetSafeStringPtr(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What one run shares between the engine's callbacks.
+struct Run {
+    QWidget* parent = nullptr;
+    CMOXClientDoc* doc = nullptr;
+    CMOXProgressDlg* progress = nullptr;
+    bool cancelled = false;
+    CZQString errorText;
+    CZQString lastFile;  // the local path of the last file reported
+
+    // More than one file: questions carry their answers for all files.
+    bool Multiple() const { return progress && progress->Maximum() > 1; }
+    QWidget* BoxParent() const { return progress ? static_cast<QWidget*>(progress) : parent; }
+    void Cancel() {
+        cancelled = true;
+        if (progress) progress->cancel();
+    }
+    bool Cancelled() {
+        if (progress) {
+            progress->ProcessEvents();
+            if (progress->WasCancelled()) cancelled = true;
+        }
+        return cancelled;
+    }
+    void Log(const char* what, const CZQString& path) const {
+        if (!doc) return;
+        CZQString line(what);
+        line += path;
+        doc->AddActivityLogLine(line);
+    }
+    void Step(const CZQString& path) const {
+        if (!progress) return;
+        progress->SetLabelText(path);
+        if (progress->Value() < progress->Maximum()) progress->SetValue(progress->Value() + 1);
+    }
+    // Asks over the progress dialog; Cancel, or a box closed without one of
+    // its buttons, cancels the run.
+    int AskOrCancel(const CZQString& text, const std::vector<Button>& buttons) {
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, buttons);
+        bool offered = false;
+        for (Button b : buttons) offered = offered || b == answer;
+        if (answer == CVRMessageBox::MBCancel || !offered) Cancel();
+        return answer;
+    }
+    void AddError(const CZQString& text) {
+        if (!errorText.IsEmpty()) errorText += "\n";
+        errorText += text;
+    }
+    // A received file that could not be placed: reported while
+    // g_fReportCopyErrors is set, with Skip, Skip All and Cancel.
+    void CopyFailed(const char* format, const CZQString& path, const CZQString& why) {
+        AddError(why);
+        if (!g_fReportCopyErrors) return;
+        CZQString text = Filled(format, path);
+        if (!why.IsEmpty()) {
+            text += "\n";
+            text += why;
+        }
+        std::vector<Button> buttons = {CVRMessageBox::MBOK};
+        if (Multiple()) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+        const int answer = AskOrCancel(text, buttons);
+        if (answer == CVRMessageBox::MBSkipAll) g_fReportCopyErrors = false;
+    }
+};
+
+// The question's policy and kind for one of the engine's questions.
+bool Decide(Run& run, CMOXLocalFilePolicies& policies, CMOXTransferAsk question, const CZQString& path) {
+    WritableFileOperation* policy = &policies.writable;
+    if (question == CMOXTransferAsk::kReplaceModified) policy = &policies.modified;
+    if (question == CMOXTransferAsk::kDeleteModified) policy = &policies.removedModified;
+    if (question == CMOXTransferAsk::kOverwriteSinceMerge) return false;
+    if (*policy == kWritableFileReplace) return true;
+    if (*policy == kWritableFileSkip || run.Cancelled()) return false;
+    bool skip = false, replace = false;
+    CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, path, *policy, skip, replace, run.progress, false,
+                                                    question == CMOXTransferAsk::kReplaceModified,
+                                                    question == CMOXTransferAsk::kDeleteModified, !run.Multiple(),
+                                                    run.cancelled);
+    return replace && !skip;
+}
+
+CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
+    CMOXTransferContext context;
+    context.ask = [&run, &policies](CMOXTransferAsk question, const CZQString& path) {
+        return Decide(run, policies, question, path);
+    };
+    context.cancelled = [&run] { return run.Cancelled(); };
+    return context;
+}
+
+// A run's start: the copy failures reported again, the desktop client's
+// bundle size, and the questions and Cancel of the run.
+CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
+    g_fReportCopyErrors = true;
+    options.bundleMaxMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers;
+    options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies);
+    return Context(run, policies);
+}
+
+uint8_t Finish(Run& run, uint8_t status, CZQString& errorText) {
+    if (run.doc) run.doc->AddActivityLogBlankLine();
+    if (run.cancelled && status != 0) status = kCmdStatusCancelled;
+    errorText = run.errorText;
+    if (errorText.IsEmpty() && status != 0 && status != kCmdStatusCancelled && run.doc && run.doc->Comms())
+        errorText = run.doc->Comms()->GetLastErrorMessage();
+    return status;
+}
+
+// The report of a refused check-out by status; empty when none is made.
+CZQString CheckoutRefusal(uint8_t status, const CZQString& localPath, const CZQString& serverPath,
+                          CZQString errorText, const CMOXCheckoutReports& reports) {
+    switch (status) {
+        case kCmdStatusCancelled:
+            return CZQString();
+        case kCmdStatusCheckedOutByAnotherUser:
+            return Filled("Unable to exclusively check out the following file: \n%s \nIt is already checked out by "
+                          "another user.",
+                          localPath);
+        case kCmdStatusAlreadyCheckedOut:
+            return reports.alreadyCheckedOut
+                       ? Filled("You have already checked out the following file: \n%s.", localPath)
+                       : CZQString();
+        case kCmdStatusExclusivelyLocked:
+            return reports.locked
+                       ? Filled("Unable to check out the following file: \n%s \nIt is locked by another user.",
+                                localPath)
+                       : CZQString();
+        default: {
+            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+            CZQString text = Filled("Unable to check out the following file: \n%s.", serverPath);
+            text += "\n";
+            text += errorText;
+            return text;
+        }
+    }
+}
+
+CZQString TrimLineEnd(CZQString text) {
+    while (!text.IsEmpty() && (text.Right(1) == "\n" || text.Right(1) == "\r")) text = text.Left(static_cast<int>(text.GetLength()) - 1);
+    return text;
+}
+
+}  // namespace
+
+void CMOXGetCheckoutCommonDlg::SetPromptHook(CMOXPromptHook hook) { PromptHook() = std::move(hook); }
+
+int CMOXGetCheckoutCommonDlg::Ask(QWidget* parent, const CZQString& text, const std::vector<Button>& buttons,
+                                  const CZQString& title) {
+    if (PromptHook()) return PromptHook()(text, buttons, title);
+    Button b[CVRMessageBox::kSlots];
+    for (int i = 0; i < CVRMessageBox::kSlots; ++i)
+        b[i] = i < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(i)] : CVRMessageBox::MBNone;
+    CVRMessageBox box(text, parent, nullptr, b[0], b[1], b[2], b[3], b[4], b[5], b[6], 1, title);
+    return box.exec();
+}
+
+void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQString& localPath,
+                                                     WritableFileOperation& policy, bool& skip, bool& replace,
+                                                     CMOXProgressDlg* progress, bool checkedOut, bool modified,
+                                                     bool removed, bool single, bool& cancelled) {
+    QWidget* boxParent = progress ? static_cast<QWidget*>(progress) : parent;
+    auto cancel = [&] {
+        cancelled = true;
+        if (progress) progress->cancel();
+        skip = true;
+        replace = false;
+    };
+    if (IsFolder(localPath)) {
+        Ask(boxParent, Filled(kMOXDirectoryExistsText, localPath), {CVRMessageBox::MBOK}, "Error retrieving file");
+        cancel();
+        return;
+    }
+    const char* format = checkedOut ? kMOXCheckedOutFilePrompt
+                         : modified ? kMOXModifiedFilePrompt
+                         : removed  ? kMOXRemovedModifiedFilePrompt
+                                    : kMOXWritableFilePrompt;
+    std::vector<Button> buttons;
+    if (removed && !checkedOut && !modified) {
+        buttons = {CVRMessageBox::MBDelete, CVRMessageBox::MBDeleteAll, CVRMessageBox::MBSkip,
+                   CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+    } else {
+        buttons = {CVRMessageBox::MBReplace, CVRMessageBox::MBReplaceAll, CVRMessageBox::MBSkip,
+                   CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
+    }
+    if (single) {
+        std::vector<Button> own;
+        for (Button b : buttons)
+            if (b != CVRMessageBox::MBReplaceAll && b != CVRMessageBox::MBDeleteAll && b != CVRMessageBox::MBSkipAll)
+                own.push_back(b);
+        buttons.swap(own);
+    }
+    switch (Ask(boxParent, Filled(format, localPath), buttons)) {
+        case CVRMessageBox::MBReplaceAll:
+        case CVRMessageBox::MBDeleteAll:
+            policy = kWritableFileReplace;
+            // fall through
+        case CVRMessageBox::MBReplace:
+        case CVRMessageBox::MBDelete:
+            replace = true;
+            skip = false;
+            return;
+        case CVRMessageBox::MBSkipAll:
+            policy = kWritableFileSkip;
+            // fall through
+        case CVRMessageBox::MBSkip:
+            skip = true;
+            replace = false;
+            return;
+        default:
+            cancel();
+    }
+}
+
+WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFilePolicies& policies) {
+    if (policies.writable == policies.modified && policies.writable != kWritableFilePrompt) return policies.writable;
+    return kWritableFilePrompt;
+}
+
+uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                           const std::vector<CZQString>& items, CMOXGetOptions options,
+                                           CMOXLocalFilePolicies& policies, CZQString& errorText) {
+    errorText = CZQString();
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    Run run{parent, doc, progress, false, {}, {}};
+    CMOXTransferContext context = Start(run, options, policies);
+    context.notify = [&run](const CMOXTransferEvent& event) {
+        switch (event.kind) {
+            case CMOXTransferEvent::kFile:
+                run.Step(event.path);
+                if (event.outcome == CMOXTransferEvent::kFetched) run.Log("Retrieved file ", event.path);
+                if (event.outcome == CMOXTransferEvent::kDeleted)
+                    run.Log("Deleted file from local directory: ", event.path);
+                break;
+            case CMOXTransferEvent::kError:
+                if (!event.path.IsEmpty()) run.CopyFailed(kMOXGetCopyFailedText, event.path, event.text);
+                else run.AddError(event.text);
+                break;
+            case CMOXTransferEvent::kServerError:
+                run.AddError(TrimLineEnd(event.text));
+                break;
+            default:
+                break;
+        }
+    };
+    return Finish(run, doc->Comms()->GetFiles(items, options, context), errorText);
+}
+
+uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                                const std::vector<CZQString>& items, CMOXCheckoutOptions options,
+                                                CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
+                                                std::vector<uint8_t>* statuses, CZQString& errorText) {
+    errorText = CZQString();
+    if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    Run run{parent, doc, progress, false, {}, {}};
+    CMOXTransferContext context = Start(run, options, policies);
+    context.notify = [&](const CMOXTransferEvent& event) {
+        switch (event.kind) {
+            case CMOXTransferEvent::kFile:
+                if (event.outcome == CMOXTransferEvent::kFetched) {
+                    run.Step(event.path);
+                    run.lastFile = event.path;
+                }
+                break;
+            case CMOXTransferEvent::kCheckedOut:
+                run.Log("Checked out file ", event.path);
+                break;
+            case CMOXTransferEvent::kError:
+                if (!event.path.IsEmpty()) run.CopyFailed(kMOXCheckoutCopyFailedText, event.path, event.text);
+                else run.AddError(event.text);
+                break;
+            case CMOXTransferEvent::kServerError: {
+                if (statuses) statuses->push_back(event.status);
+                const CZQString why = TrimLineEnd(event.text);
+                run.AddError(why);
+                CZQString serverPath = event.path;
+                if (!run.lastFile.IsEmpty()) {
+                    const int slash = run.lastFile.ReverseFind('/');
+                    serverPath += "/";
+                    serverPath += run.lastFile.Mid(slash + 1, static_cast<int>(run.lastFile.GetLength()) - slash - 1);
+                }
+                const CZQString text = CheckoutRefusal(event.status, run.lastFile, serverPath, why, reports);
+                if (text.IsEmpty() || policies.writable == kWritableFileSkip || run.cancelled) break;
+                std::vector<Button> buttons = {CVRMessageBox::MBOK};
+                if (run.Multiple() && event.status != kCmdStatusAlreadyInPendingChangelist)
+                    buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
+                if (run.Multiple()) buttons.push_back(CVRMessageBox::MBCancel);
+                const int answer = run.AskOrCancel(text, buttons);
+                if (answer == CVRMessageBox::MBSkipAll) {
+                    policies.writable = kWritableFileSkip;
+                    if (event.status == kCmdStatusAlreadyCheckedOut) reports.alreadyCheckedOut = false;
+                    if (event.status == kCmdStatusExclusivelyLocked || event.status == kCmdStatusCheckedOutByAnotherUser) reports.locked = false;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    };
+    return Finish(run, doc->Comms()->CheckoutFiles(items, options, context), errorText);
+}

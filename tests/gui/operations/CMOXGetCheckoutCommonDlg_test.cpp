@@ -1,0 +1,528 @@
+// The desktop client's get, check-out and check-in engines: the question for
+// a local file by kind and answer, and runs through the devserver (bundle
+// sizes, replace decisions by local state, refused check-outs, hostile
+// names, check-in statuses and a changelist check-in), with the questions
+// answered by script.
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "protocol/CMOXRequestAddFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "support/DevServer.h"
+#include "support/RecordedRequests.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Button = CVRMessageBox::ButtonId;
+
+std::string S(const CZQString& text) { return text.GetSafeStringPtr(); }
+
+// Answers the engines' questions from a list (Cancel once it is used up)
+// and keeps every question's text and buttons.
+struct Script {
+    explicit Script(std::deque<int> answers = {}) : answers(std::move(answers)) {
+        CMOXGetCheckoutCommonDlg::SetPromptHook(
+            [this](const CZQString& text, const std::vector<Button>& offered, const CZQString&) {
+                asked.push_back(S(text));
+                buttons.push_back(offered);
+                if (this->answers.empty()) return static_cast<int>(CVRMessageBox::MBCancel);
+                const int answer = this->answers.front();
+                this->answers.pop_front();
+                return answer;
+            });
+    }
+    ~Script() { CMOXGetCheckoutCommonDlg::SetPromptHook({}); }
+    std::deque<int> answers;
+    std::vector<std::string> asked;
+    std::vector<std::vector<Button>> buttons;
+};
+
+int Mode(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// A devserver with ann's working directory for Main, a document pointed at
+// it, and a request record.
+struct Session {
+    explicit Session(const std::vector<std::string>& lines) {
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
+                                 "workdir ann Main Main " + work.path()});
+        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        ok = server.Start(args);
+        if (ok) ok = tmoxqtest::PointAtDevServer(doc, server) == 0;
+    }
+    CMOXGetOptions GetOptions() const {
+        CMOXGetOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        return options;
+    }
+    uint8_t Get(CMOXLocalFilePolicies& policies, int files, CMOXGetOptions options) {
+        CMOXProgressDlg progress(nullptr, "Get", true);
+        progress.SetRange(0, files);
+        return CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
+                                                  errorText);
+    }
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir outside;
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    CMOXClientDoc doc;
+    CZQString errorText;
+    bool ok = false;
+};
+
+}  // namespace
+
+class CMOXGetCheckoutCommonDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The question for one local file: the text and buttons by kind, and
+    // what each answer does to replace, skip, the policy and the run.
+    void promptForOneLocalFile_data() {
+        QTest::addColumn<int>("kind");  // 0 writable, 1 modified, 2 removed and modified, 3 checked out
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("writable, replace") << 0 << false << int(CVRMessageBox::MBReplace) << true << 0 << false
+                                           << "The following file is writable: \n%1 \nDo you want to replace it "
+                                              "with the file from the repository?";
+        QTest::newRow("modified, replace all")
+            << 1 << false << int(CVRMessageBox::MBReplaceAll) << true << 1 << false
+            << "The following file is modified: \n%1 \nDo you want to replace it with the file from the repository?";
+        QTest::newRow("modified, skip all") << 1 << false << int(CVRMessageBox::MBSkipAll) << false << 2 << false
+                                            << "The following file is modified: \n%1 \nDo you want to replace it "
+                                               "with the file from the repository?";
+        QTest::newRow("removed, delete all")
+            << 2 << false << int(CVRMessageBox::MBDeleteAll) << true << 1 << false
+            << "The following file was removed from Tavrin MOX, but is modified in your local directory: \n%1 "
+               "\nDo you want to delete it from your local directory?";
+        QTest::newRow("checked out, skip") << 3 << true << int(CVRMessageBox::MBSkip) << false << 0 << false
+                                           << "The following file is already checked out: \n%1 \nDo you want to "
+                                              "replace it with the file from the repository?";
+        QTest::newRow("writable, cancel") << 0 << false << int(CVRMessageBox::MBCancel) << false << 0 << true
+                                          << "The following file is writable: \n%1 \nDo you want to replace it "
+                                             "with the file from the repository?";
+        QTest::newRow("writable, closed") << 0 << true << int(CVRMessageBox::MBOK) << false << 0 << true
+                                          << "The following file is writable: \n%1 \nDo you want to replace it "
+                                             "with the file from the repository?";
+    }
+    void promptForOneLocalFile() {
+        QFETCH(int, kind);
+        QFETCH(bool, single);
+        QFETCH(int, answer);
+        QFETCH(bool, replace);
+        QFETCH(int, policy);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, text);
+        tmoxtest::TempDir dir;
+        const std::string path = dir.write("a.txt", "mine\n");
+        Script script({answer});
+        WritableFileOperation chosen = kWritableFilePrompt;
+        bool skip = false, replaced = false, wasCancelled = false;
+        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(path.c_str()), chosen, skip,
+                                                        replaced, nullptr, kind == 3, kind == 1, kind == 2, single,
+                                                        wasCancelled);
+        QCOMPARE(replaced, replace);
+        QCOMPARE(skip, !replace);
+        QCOMPARE(int(chosen), policy);
+        QCOMPARE(wasCancelled, cancelled);
+        QCOMPARE(script.asked.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(script.asked[0]), text.arg(QString::fromStdString(path)));
+        const std::vector<Button>& offered = script.buttons[0];
+        const bool deleteButtons = kind == 2;
+        QCOMPARE(offered.front(), deleteButtons ? CVRMessageBox::MBDelete : CVRMessageBox::MBReplace);
+        const Button all = deleteButtons ? CVRMessageBox::MBDeleteAll : CVRMessageBox::MBReplaceAll;
+        QCOMPARE(std::count(offered.begin(), offered.end(), all) == 1, !single);
+        QCOMPARE(std::count(offered.begin(), offered.end(), CVRMessageBox::MBSkipAll) == 1, !single);
+        QCOMPARE(offered.back(), CVRMessageBox::MBCancel);
+    }
+
+    // A local path that is a folder is refused with its own text, and the
+    // run is cancelled.
+    void aFolderInTheWayCancels() {
+        tmoxtest::TempDir dir;
+        Script script;
+        WritableFileOperation policy = kWritableFilePrompt;
+        bool skip = false, replace = true, cancelled = false;
+        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(dir.path().c_str()), policy,
+                                                        skip, replace, nullptr, false, true, false, false,
+                                                        cancelled);
+        QVERIFY(skip && !replace && cancelled);
+        QCOMPARE(script.asked.size(), size_t(1));
+        QCOMPARE(script.asked[0], "A directory by the name of \"" + dir.path() + "\" already exists.");
+    }
+
+    // Bundles of at most 31 files, or one that reaches 6,000,001 bytes.
+    void bundleLimits_data() {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("bundles");
+        QTest::newRow("31 files") << "gen Main f 31 10" << 31 << 1;
+        QTest::newRow("32 files") << "gen Main f 32 10" << 32 << 2;
+        QTest::newRow("7,000,000 bytes first") << "big Main a.bin 7000000|file Main/b.txt text 1 0 small\\n" << 2
+                                               << 2;
+    }
+    void bundleLimits() {
+        QFETCH(QString, seed);
+        QFETCH(int, files);
+        QFETCH(int, bundles);
+        std::vector<std::string> lines;
+        for (const QString& line : seed.split('|')) lines.push_back(line.toStdString());
+        Session s(lines);
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, files, s.GetOptions())), 0);
+        QCOMPARE(int(s.record.Count(CMOXRequestBundledRequests::kType)), bundles);
+        QCOMPARE(int(s.record.Count(CMOXRequestGetFile::kType)), files);
+        QCOMPARE(int(tmoxtest::Names(s.work.path()).size()), files + 1);  // and the metadata file
+        QVERIFY(tmoxtest::Text(s.doc.GetActivityLog()).find("Retrieved file " + s.work.file("b.txt")) !=
+                    std::string::npos ||
+                files != 2);
+    }
+
+    // A local copy that a get would replace, by its state and the policy:
+    // asked about where the policy says, the user's work kept unless the
+    // answer replaces it, and the rest of the run following an All answer.
+    void replaceDecisionsByLocalState_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("policy");  // for writable and modified files alike
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("edited writable, prompt, skip")
+            << true << true << 0 << false << int(CVRMessageBox::MBSkip) << 1 << false;
+        QTest::newRow("edited writable, prompt, replace")
+            << true << true << 0 << false << int(CVRMessageBox::MBReplace) << 1 << true;
+        QTest::newRow("edited read-only, prompt, skip")
+            << true << false << 0 << false << int(CVRMessageBox::MBSkip) << 1 << false;
+        QTest::newRow("edited writable, skip policy") << true << true << 2 << false << 0 << 0 << false;
+        QTest::newRow("edited read-only, replace policy") << true << false << 1 << false << 0 << 0 << true;
+        QTest::newRow("unedited read-only, prompt") << false << false << 0 << false << 0 << 0 << false;
+        QTest::newRow("unedited read-only, force") << false << false << 0 << true << 0 << 0 << true;
+    }
+    void replaceDecisionsByLocalState() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, policy);
+        QFETCH(bool, force);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, replaced);
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        CMOXGetOptions options = s.GetOptions();
+        options.version = "1";
+        options.selector = 1;
+        QCOMPARE(int(s.Get(policies, 1, options)), 0);
+        const std::string path = s.work.file("a.txt");
+        const std::string before = edited ? "mine\n" : "one\n";
+        if (edited) {
+            ::chmod(path.c_str(), 0644);
+            s.work.write("a.txt", before);
+            const struct timespec later[2] = {{1500000000, 0}, {1500000000, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+        }
+        ::chmod(path.c_str(), writable ? 0644 : 0444);
+        if (!edited && !force) {
+            // Unedited and current: version 1 again asks nothing.
+            Script script;
+            QCOMPARE(int(s.Get(policies, 1, options)), 0);
+            QCOMPARE(int(script.asked.size()), 0);
+            QCOMPARE(tmoxtest::TempDir::read(path), before);
+            return;
+        }
+        policies.writable = policies.modified = static_cast<WritableFileOperation>(policy);
+        options.force = force;
+        Script script(answer ? std::deque<int>{answer} : std::deque<int>{});
+        const uint8_t status = s.Get(policies, 1, options);
+        QCOMPARE(int(status), 0);
+        QCOMPARE(int(script.asked.size()), questions);
+        QCOMPARE(tmoxtest::TempDir::read(path), replaced ? std::string("one\n") : before);
+        if (!replaced) QCOMPARE(Mode(path), writable ? 0644 : 0444);
+    }
+
+    // Replace All for the first of two writable files: the second is
+    // replaced without a question.
+    void replaceAllHoldsForTheRun() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        for (const char* name : {"a.txt", "b.txt"}) ::chmod(s.work.write(name, "mine\n").c_str(), 0644);
+        CMOXLocalFilePolicies policies;
+        Script script({int(CVRMessageBox::MBReplaceAll)});
+        QCOMPARE(int(s.Get(policies, 2, s.GetOptions())), 0);
+        QCOMPARE(int(script.asked.size()), 1);
+        QCOMPARE(int(policies.writable), int(kWritableFileReplace));
+        QCOMPARE(int(policies.modified), int(kWritableFilePrompt));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("one\n"));
+    }
+
+    // Names the server sends that would leave the working folder, name the
+    // metadata file or link outside: nothing is written outside, the run
+    // fails with a text.
+    void hostileNamesWriteNothingOutside_data() {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("..") << "rawfile Main ../escape.txt text 1 0 bad\\n";
+        QTest::newRow("absolute") << "rawfile Main %1/escape.txt text 1 0 bad\\n";
+        QTest::newRow("metadata file") << "rawfile Main .MyMOXServerInfo text 1 0 MOXBranch=Other\\n";
+        QTest::newRow("outward link") << "file Main/ln symlink 1 0 %1/escape.txt";
+    }
+    void hostileNamesWriteNothingOutside() {
+        QFETCH(QString, seed);
+        tmoxtest::TempDir parent;
+        const std::string work = parent.file("work");
+        ::mkdir(work.c_str(), 0755);
+        Session s({seed.replace("%1", QString::fromStdString(parent.path())).toStdString(),
+                   "file Main/good.txt text 1 0 ok\\n",
+                   "workdir ann Main Main " + work});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        policies.writable = policies.modified = kWritableFileReplace;
+        Script script({int(CVRMessageBox::MBSkip), int(CVRMessageBox::MBSkip)});
+        QVERIFY(s.Get(policies, 2, s.GetOptions()) != 0);
+        QVERIFY(!s.errorText.IsEmpty());
+        QCOMPARE(tmoxtest::Names(parent.path()), std::vector<std::string>{"work"});
+        QCOMPARE(tmoxtest::TempDir::read(work + "/good.txt"), std::string("ok\n"));
+        const std::string meta = tmoxtest::TempDir::read(work + "/.MyMOXServerInfo");
+        QVERIFY(meta.find("MOXBranch=Main") != std::string::npos);
+    }
+
+    // An exclusive check-out of a file another user has checked out is
+    // reported with its own text (93) and fails; the user's copy stays.
+    void anExclusiveCheckOutConflict() {
+        tmoxtest::TempDir bobs;
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n",
+                   "checkout bob Main Main/a.txt shared " + bobs.path()});
+        QVERIFY(s.ok);
+        CMOXCheckoutOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        options.exclusive = true;
+        CMOXLocalFilePolicies policies;
+        CMOXCheckoutReports reports;
+        std::vector<uint8_t> statuses;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 2);
+        Script script({int(CVRMessageBox::MBSkip)});
+        const uint8_t status = CMOXGetCheckoutCommonDlg::CheckoutFiles(
+            nullptr, &s.doc, &progress, {CZQString("/")}, options, policies, reports, &statuses, s.errorText);
+        QVERIFY(status != 0);
+        QCOMPARE(statuses, std::vector<uint8_t>{93});
+        QCOMPARE(int(script.asked.size()), 1);
+        QCOMPARE(script.asked[0], "Unable to exclusively check out the following file: \n" + s.work.file("a.txt") +
+                                      " \nIt is already checked out by another user.");
+        QCOMPARE(script.buttons[0], (std::vector<Button>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll,
+                                                         CVRMessageBox::MBCancel}));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("one\n"));
+    }
+
+    // Files the user has checked out already (52), answered Skip All: one
+    // question, the writable policy is Skip for the rest of the run, and the
+    // writable local copies (edited or not) keep the user's work.
+    void alreadyCheckedOutWithSkipAll() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n",
+                   "file Main/c.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        struct Local {
+            const char* name;
+            const char* bytes;
+        } locals[] = {{"a.txt", "mine a\n"}, {"b.txt", "one\n"}};
+        for (const Local& l : locals) ::chmod(s.work.write(l.name, l.bytes).c_str(), 0644);
+        CMOXCheckoutOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        CMOXLocalFilePolicies policies;
+        policies.writable = policies.modified = kWritableFileSkip;
+        CMOXCheckoutReports reports;
+        CZQString errorText;
+        // First run checks out a and b; the second meets 52 for both.
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"),
+                                                             CZQString("b.txt")}, options, policies, reports,
+                                                             nullptr, errorText)),
+                 0);
+        policies.writable = policies.modified = kWritableFilePrompt;
+        std::vector<uint8_t> statuses;
+        CMOXProgressDlg progress(nullptr, "Check Out", true);
+        progress.SetRange(0, 3);
+        Script script({int(CVRMessageBox::MBSkipAll)});
+        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
+                                                reports, &statuses, errorText);
+        QCOMPARE(statuses, (std::vector<uint8_t>{52, 52}));
+        QCOMPARE(int(script.asked.size()), 1);
+        QCOMPARE(script.asked[0], "You have already checked out the following file: \n" + s.work.file("a.txt") + ".");
+        QCOMPARE(int(policies.writable), int(kWritableFileSkip));
+        QVERIFY(!reports.alreadyCheckedOut);
+        for (const Local& l : locals) QCOMPARE(tmoxtest::TempDir::read(s.work.file(l.name)), std::string(l.bytes));
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("one\n"));
+    }
+};
+
+class CMOXCheckInDlgTest : public QObject {
+    Q_OBJECT
+
+    static CMOXCheckinOptions Options() {
+        CMOXCheckinOptions options;
+        options.repository = "Main";
+        options.branch = "Main";
+        options.userName = "ann";
+        options.comment = "work";
+        return options;
+    }
+    // Checks out every file of Main into the working directory.
+    static void CheckOutAll(Session& s) {
+        CMOXCheckoutOptions checkout;
+        checkout.repository = "Main";
+        checkout.branch = "Main";
+        checkout.userName = "ann";
+        CMOXLocalFilePolicies policies;
+        CMOXCheckoutReports reports;
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, checkout,
+                                                             policies, reports, nullptr, s.errorText)),
+                 0);
+    }
+
+private slots:
+    // Changed, unchanged and missing checked-out files: the changed one gets
+    // its new version, the unchanged one has its check-out undone (0), the
+    // missing one keeps 231; the user's contents stay.
+    void statusesOfChangedUnchangedAndMissingFiles() {
+        Session s({"file Main/changed.txt text 1 1000 one\\n", "file Main/same.txt text 1 1000 one\\n",
+                   "file Main/gone.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CheckOutAll(s);
+        const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+        const std::string changed = s.work.write("changed.txt", "edited\n");
+        ::utimensat(AT_FDCWD, changed.c_str(), edited, 0);
+        ::unlink(s.work.file("gone.txt").c_str());
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        CMOXProgressDlg progress(nullptr, "Check In", true);
+        progress.SetRange(0, 3);
+        Script script;
+        CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, &progress,
+                                     {CZQString("changed.txt"), CZQString("same.txt"), CZQString("gone.txt")},
+                                     Options(), 0xFFFFFFFFu, statuses, versions, s.errorText);
+        std::string seen;
+        for (uint8_t st : statuses) seen += std::to_string(st) + " ";
+        for (const std::string& a : script.asked) seen += "| " + a;
+        QVERIFY2(statuses == (std::vector<uint8_t>{0, 0, 231}), (seen + S(s.errorText)).c_str());
+        QCOMPARE(S(versions[0]), std::string("2"));
+        QVERIFY(versions[1].IsEmpty() && versions[2].IsEmpty());
+        QCOMPARE(tmoxtest::TempDir::read(changed), std::string("edited\n"));
+        QCOMPARE(Mode(changed), 0444);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("same.txt")), std::string("one\n"));
+        const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
+        QVERIFY(log.find("Checked in file " + changed + " (version 2)") != std::string::npos);
+        QVERIFY(log.find("Checked in file " + s.work.file("same.txt") + " (version not updated)") !=
+                std::string::npos);
+    }
+
+    // A check-in the server refuses, by status and answer: the file keeps the
+    // server's status, the run's result follows the question or the report.
+    void refusedCheckins_data() {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("merge failed, skip") << 24 << int(CVRMessageBox::MBSkip) << 0
+                                            << "The automatic merge has failed.";
+        QTest::newRow("merge failed, cancel") << 24 << int(CVRMessageBox::MBCancel) << 76
+                                              << "The automatic merge has failed.";
+        QTest::newRow("trigger refused, skip") << 147 << int(CVRMessageBox::MBSkip) << 0
+                                               << "The following file cannot be checked in: ";
+        QTest::newRow("another refusal") << 16 << int(CVRMessageBox::MBOK) << 18 << "Error checking in files: ";
+    }
+    void refusedCheckins() {
+        QFETCH(int, refusal);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(QString, asked);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CheckOutAll(s);
+        s.server.Stop();
+        tmoxtest::DevServer refusing;
+        QVERIFY(refusing.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                "workdir ann Main Main " + s.work.path(), "--line", "file Main/a.txt text 1 1000 one\\n",
+                                "--line", "checkout ann Main Main/a.txt shared " + s.work.path(), "--fault",
+                                "member-error-type=1577", "--fault", "error-status=" + std::to_string(refusal)}));
+        CMOXClientDoc doc;
+        QCOMPARE(int(tmoxqtest::PointAtDevServer(doc, refusing)), 0);
+        const std::string path = s.work.write("a.txt", "edited\n");
+        const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        Script script({answer});
+        const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")},
+                                                            Options(), 0xFFFFFFFFu, statuses, versions, s.errorText);
+        std::string seen;
+        for (uint8_t st : statuses) seen += std::to_string(st) + " ";
+        for (const std::string& a : script.asked) seen += "| " + a;
+        QVERIFY2(int(status) == result, (seen + S(s.errorText)).c_str());
+        QCOMPARE(statuses, std::vector<uint8_t>{static_cast<uint8_t>(refusal)});
+        QCOMPARE(int(script.asked.size()), 1);
+        QVERIFY2(script.asked[0].find(asked.toStdString()) != std::string::npos, script.asked[0].c_str());
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string("edited\n"));
+    }
+
+    // A check-in into a pending changelist: every file becomes an event, all
+    // sent in one call; nothing is checked in.
+    void aChangelistCheckinIsOneEventCall() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CheckOutAll(s);
+        for (const char* name : {"a.txt", "b.txt"}) {
+            const std::string path = s.work.write(name, "edited\n");
+            const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), edited, 0);
+        }
+        Script script;
+        uint32_t changelist = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", changelist, "Main")), 0);
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        const uint8_t status =
+            CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"), CZQString("b.txt")},
+                                         Options(), changelist, statuses, versions, s.errorText);
+        QCOMPARE(int(status), 0);
+        QCOMPARE(statuses, (std::vector<uint8_t>{0, 0}));
+        QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
+        QCOMPARE(int(s.record.Count(CMOXRequestCheckinFile::kType)), 0);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXGetCheckoutCommonDlgTest)
+TMOX_QTEST_CLASS(CMOXCheckInDlgTest)
+#include "CMOXGetCheckoutCommonDlg_test.moc"
