@@ -15,6 +15,7 @@
 #include "gui/models/CMOXFileListModel.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
+#include "records/CMOXNamedFilter.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -270,6 +271,42 @@ private slots:
         model.DisplayFileListChanged(recursive, true);
         model.InvalidateCurrentFileList();
         QVERIFY(!lib->GetListTime().IsDateTimeSet());
+    }
+
+    // Which repository a row of a recursive list belongs to, containers
+    // found below a node by path, and when a new container needs a reset.
+    void recursiveListsAndContainerChanges() {
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* src = ListOn(branch, branch.m_src, "Main/src", {{1, "s.c", "1", 2}});
+        CMOXFileListContainerModelItem* lib = ListOn(branch, branch.m_lib, "Main/src/lib", {{2, "l.c", "1", 2}});
+        auto* recursive = new CMOXFileListContainerModelItem(branch.m_src, nullptr, nullptr, &branch.m_manager,
+                                                             CVRDateTime(), true);
+        branch.m_src->SetFileList(recursive, false);
+        M model(nullptr);
+        QVERIFY(!model.GetRepoModelItemForRecursiveIndex(QModelIndex()));
+        model.DisplayFileListChanged(recursive, true);
+        QCOMPARE(model.GetRepoModelItemForRecursiveIndex(QModelIndex()), branch.m_src);
+        QCOMPARE(model.GetRepoModelItemForRecursiveIndex(model.index(0, 0)), branch.m_src);
+        QCOMPARE(model.GetRepoModelItemForRecursiveIndex(model.index(1, 0)), branch.m_lib);
+        QCOMPARE(M::FindFileListContainerRecursively(branch.m_top.get(), "Main/src/lib"), lib);
+        QCOMPARE(M::FindFileListContainerRecursively(branch.m_top.get(), "Main/src"), src);
+        QVERIFY(!M::FindFileListContainerRecursively(branch.m_top.get(), "Main/SRC"));
+        QVERIFY(!M::FindFileListContainerRecursively(branch.m_src, "Main/src"));
+        QVERIFY(!M::FindFileListContainerRecursively(nullptr, "Main/src"));
+        CMOXNamedFilter filter;
+        auto* otherRecursive = new CMOXFileListContainerModelItem(branch.m_src, nullptr, &filter, &branch.m_manager,
+                                                                  CVRDateTime(), true);
+        branch.m_src->SetFileList(otherRecursive, false);
+        const struct {
+            const CMOXFileListContainerModelItem* oldList;
+            const CMOXFileListContainerModelItem* newList;
+            bool reset;
+        } rows[] = {{nullptr, nullptr, true},     {recursive, src, true},       {src, nullptr, false},
+                    {src, src, false},            {src, otherRecursive, false}, {nullptr, recursive, true}};
+        for (const auto& row : rows) QCOMPARE(model.IsResetNeededForNewContainer(row.oldList, row.newList), row.reset);
+        M none(nullptr);
+        QVERIFY(!none.IsResetNeededForNewContainer(src, src));
+        QVERIFY(none.IsResetNeededForNewContainer(nullptr, nullptr));
     }
 
     void dropActions() {
