@@ -140,9 +140,14 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
 }
 
 // A run's start: the copy failures reported again, the desktop client's
-// bundle size, and the questions and Cancel of the run.
+// bundle size, the document's cloaked repositories, end-of-line format and
+// comparison method, and the questions and Cancel of the run.
 CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolicies& policies) {
     g_fReportCopyErrors = true;
+    if (options.userName.IsEmpty()) options.userName = run.doc->Comms()->GetUserName();
+    if (!options.cloaks) options.cloaks = &run.doc->GetCloakedRepoList();
+    options.eolFormat = run.doc->GetEOLFormat();
+    options.comparisonMethod = run.doc->GetUserOptions().GetFileComparison();
     options.bundleMaxMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers;
     options.writable = CMOXGetCheckoutCommonDlg::EnginePolicy(policies);
     return Context(run, policies);

@@ -84,8 +84,10 @@ public:
                                       bool& skip, bool& replace, CMOXProgressDlg* progress, bool checkedOut,
                                       bool modified, bool removed, bool single, bool& cancelled);
 
-    // Gets every item (server paths) as the options say into the working
-    // folders, in bundles of 31; questions by the policies. Returns 0, 76
+    // Gets every item (named below the options' repository, "/" for all of
+    // it) as the options say into the working folders, in bundles of 31,
+    // leaving out the document's cloaked repositories and sending its
+    // end-of-line format and comparison method; questions by the policies. Returns 0, 76
     // when cancelled, or the failure's status with its text in errorText.
     static uint8_t GetFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                             const std::vector<CZQString>& items, CMOXGetOptions options,

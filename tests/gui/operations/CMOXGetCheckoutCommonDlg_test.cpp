@@ -286,6 +286,23 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("one\n"));
     }
 
+    // A recursive get leaves out the document's cloaked sub-repository.
+    void aCloakedRepositoryIsLeftOut() {
+        tmoxtest::TempDir sub;
+        Session s({"file Main/a.txt text 1 0 one\\n", "file Main/sub/x.txt text 1 0 one\\n",
+                   "workdir ann Main Main/sub " + sub.path()});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.doc.ServerConnect(false)), 0);
+        QVERIFY(s.doc.AddCloakedRepo("Main", "Main/sub"));
+        s.doc.Comms()->ServerDisconnect(false);
+        CMOXLocalFilePolicies policies;
+        CMOXGetOptions options = s.GetOptions();
+        options.recursive = true;
+        QCOMPARE(int(s.Get(policies, 2, options)), 0);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("one\n"));
+        QVERIFY(tmoxtest::Names(sub.path()).empty());
+    }
+
     // Names the server sends that would leave the working folder, name the
     // metadata file or link outside: nothing is written outside, the run
     // fails with a text.
