@@ -15,7 +15,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "cli/CVRGuiffy.h"
+#include "comms/CVRGuiffy.h"
 #include "cli/vr_outstream.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/CZQRegistry.h"

@@ -1,8 +1,11 @@
-// The command line's host of the Java-based Guiffy diff and merge tool: builds
-// the Java class path from the configured runtime and tool folders and runs
-// the tool's command-line diff or merge as a separate Java process, waiting
-// for it; the tool writes its result into an output file. The process gets an
-// argument vector (no shell), so file names cannot add arguments.
+// The host of the Java-based Guiffy diff and merge tool: finds a Java
+// runtime and the tool's folder, builds the Java class path from them and the
+// tool's argument vector; the command line runs the tool's command-line diff
+// or merge as a separate Java process and waits for it (the tool writes its
+// result into an output file), the desktop client starts its windows. The
+// process gets an argument vector (no shell), so file names cannot add
+// arguments. Besides the fixed install places the runtime of the system's
+// java program (/usr/bin/java) is found.
 #pragma once
 
 #include <cstdint>
@@ -29,18 +32,24 @@ public:
     bool SetAdditionalJVMCommandLine(const CZQString& options);
     void SetJavaRuntimePath(const CZQString& path) { m_javaRuntimePath = path; }
     void SetGuiffyPath(const CZQString& path) { m_guiffyPath = path; }
+    void SetGuiffyLanguage(const CZQString& language) { m_language = language; }
     const CZQString& GetJavaRuntimePath() const { return m_javaRuntimePath; }
     const CZQString& GetGuiffyPath() const { return m_guiffyPath; }
     const CZQString& GetClassPath() const { return m_classPath; }
     const CZQString& GetErrorText() const { return m_errorText; }
+    void SetErrorText(const CZQString& text) { m_errorText = text; }
     int GetMaxHeapSize() const { return m_maxHeapSize; }
 
     // folder + "/bin/java" (resp. "/CorvaneGuiffy.jar") is a readable file.
     static bool IsPathValidJRE(const CZQString& folder);
     static bool IsPathValidGuiffy(const CZQString& folder);
-    // Searches from the current folder, then the fixed install places.
+    // Searches from the current folder (or base), then the fixed install
+    // places; the first valid folder is kept. True when a path is set, even
+    // one set before.
     bool FindJRE();
     bool FindGuiffy();
+    bool FindJRE(const CZQString& base);
+    bool FindGuiffy(const CZQString& base);
 
     // Builds the class path; false when a folder is not set.
     bool StartGUIGuiffy();
@@ -53,10 +62,14 @@ public:
     bool LaunchCLIMergeAndWait(const CZQString& local, const CZQString& server, const CZQString& output,
                                const CZQString& ancestor, const CZQString& encoding);
 
-    // The argument vector of a launch, the java program first.
+    // The argument vector of a launch, the java program first; the titles
+    // go as a pair after the files when either is set.
     void BuildArguments(const char* command, const CZQString& first, const CZQString& second,
                         const CZQString& result, const CZQString& parent, const CZQString& encoding,
                         CZQStringList& arguments) const;
+    void BuildArguments(const char* command, const CZQString& first, const CZQString& second,
+                        const CZQString& firstTitle, const CZQString& secondTitle, const CZQString& result,
+                        const CZQString& parent, const CZQString& encoding, CZQStringList& arguments) const;
 
 private:
     bool LaunchAndWait(const char* command, const CZQString& first, const CZQString& second,

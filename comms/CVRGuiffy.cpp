@@ -1,17 +1,18 @@
-#include "cli/CVRGuiffy.h"
+#include "comms/CVRGuiffy.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIPathUtils.h"
+#include "comms/MOXPathUtils.h"
 #include "foundation/files/CVRProcess.h"
 
 namespace {
 
-using CMOXCLIPathUtils::Std;
-using CMOXCLIPathUtils::Z;
+using MOXPathUtils::Std;
+using MOXPathUtils::Z;
 
 std::string TrimSeparators(std::string s) {
     while (!s.empty() && (s.back() == '/' || s.back() == '\\')) s.pop_back();
@@ -38,6 +39,19 @@ std::vector<std::string> SplitBlanks(const std::string& text) {
 std::string CurrentFolder() {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// The runtime home of the system's java program (its real path without
+// "/bin/java"); empty when there is none.
+std::string SystemJavaHome() {
+    char* real = ::realpath("/usr/bin/java", nullptr);
+    if (!real) return std::string();
+    std::string path(real);
+    ::free(real);
+    const std::string tail = "/bin/java";
+    if (path.size() <= tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0)
+        return std::string();
+    return path.substr(0, path.size() - tail.size());
 }
 
 }  // namespace
@@ -68,10 +82,15 @@ bool CVRGuiffy::IsPathValidGuiffy(const CZQString& folder) {
     return !f.empty() && Readable(f + "/CorvaneGuiffy.jar");
 }
 
-bool CVRGuiffy::FindJRE() {
-    const std::string base = TrimSeparators(CurrentFolder());
+bool CVRGuiffy::FindJRE() { return FindJRE(Z(CurrentFolder())); }
+
+bool CVRGuiffy::FindGuiffy() { return FindGuiffy(Z(CurrentFolder())); }
+
+bool CVRGuiffy::FindJRE(const CZQString& folder) {
+    const std::string base = TrimSeparators(Std(folder));
     for (const std::string& candidate : {base + "/jre/Contents/Home",
-                                         std::string("/System/Library/Frameworks/JavaVM.framework/Home")}) {
+                                         std::string("/System/Library/Frameworks/JavaVM.framework/Home"),
+                                         SystemJavaHome()}) {
         if (IsPathValidJRE(Z(candidate))) {
             m_javaRuntimePath = Z(candidate);
             break;
@@ -80,8 +99,8 @@ bool CVRGuiffy::FindJRE() {
     return !m_javaRuntimePath.IsEmpty();
 }
 
-bool CVRGuiffy::FindGuiffy() {
-    const std::string base = TrimSeparators(CurrentFolder());
+bool CVRGuiffy::FindGuiffy(const CZQString& folder) {
+    const std::string base = TrimSeparators(Std(folder));
     for (const std::string& candidate :
          {base + "/Guiffy", std::string("/Applications/TavrinMOX/Guiffy"), std::string("/Applications/guiffy"),
           std::string("/Applications/guiffy50")}) {
@@ -117,6 +136,13 @@ bool CVRGuiffy::StartGUIGuiffy() {
 void CVRGuiffy::BuildArguments(const char* command, const CZQString& first, const CZQString& second,
                                const CZQString& result, const CZQString& parent, const CZQString& encoding,
                                CZQStringList& arguments) const {
+    BuildArguments(command, first, second, CZQString(), CZQString(), result, parent, encoding, arguments);
+}
+
+void CVRGuiffy::BuildArguments(const char* command, const CZQString& first, const CZQString& second,
+                               const CZQString& firstTitle, const CZQString& secondTitle, const CZQString& result,
+                               const CZQString& parent, const CZQString& encoding,
+                               CZQStringList& arguments) const {
     auto add = [&arguments](const std::string& s) { arguments.AddStringToList(Z(s)); };
     add(Std(m_javaRuntimePath) + "/bin/java");
     add("-Xmx" + std::to_string(m_maxHeapSize) + "m");
@@ -134,7 +160,13 @@ void CVRGuiffy::BuildArguments(const char* command, const CZQString& first, cons
     add("0");
     add(command);
     add(encoding.IsEmpty() ? std::string("DEFAULT_ENCODING") : Std(encoding));
-    for (const CZQString* file : {&first, &second, &result, &parent})
+    for (const CZQString* file : {&first, &second})
+        if (!file->IsEmpty()) add(Std(*file));
+    if (!firstTitle.IsEmpty() || !secondTitle.IsEmpty()) {
+        add(Std(firstTitle));
+        add(Std(secondTitle));
+    }
+    for (const CZQString* file : {&result, &parent})
         if (!file->IsEmpty()) add(Std(*file));
 }
 

@@ -1,6 +1,6 @@
 // The Guiffy host's heap bound: 32 to 1024 megabytes, each end and one past
 // it; a refused size keeps the old one, which is what the launch passes on.
-#include "cli/CVRGuiffy.h"
+#include "comms/CVRGuiffy.h"
 
 #include <gtest/gtest.h>
 
