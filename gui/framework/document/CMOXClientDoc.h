@@ -16,6 +16,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
+#include "gui/framework/document/CQtGuiffyLoaderThread.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
 #include "protocol/VRConnectionInfo.h"
@@ -237,6 +238,15 @@ public:
     // public key; on failure a box over the parent gives the reason.
     bool GetConnectionSettingsXML(QWidget* parent, CZQString& text);
     bool GenerateNewServerKeyPair(QWidget* parent, CZQString& text);
+    // The Java-based diff and merge tool (not prepared by the document).
+    CQtGuiffyLoaderThread& GetGuiffyLoader() { return m_guiffyLoader; }
+
+private:
+    // A saved Java runtime or tool folder that is no longer valid replaced
+    // by the one the loader finds (empty when none).
+    void ReplaceInvalidGuiffyPaths();
+
+    CQtGuiffyLoaderThread m_guiffyLoader;
 
     // ---- document settings, saved connection, help, browser, printing ----
     // (CMOXClientDocSettings.cpp, CMOXClientDocHelp.cpp)

@@ -1,5 +1,6 @@
 // The client document's cloaked repositories (for the connection's user),
-// credential changes and the server's connection settings and key pair.
+// credential changes, the server's connection settings and key pair, and
+// the saved folders of the Java-based tool.
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
@@ -69,4 +70,13 @@ bool CMOXClientDoc::GetConnectionSettingsXML(QWidget* parent, CZQString& text) {
 bool CMOXClientDoc::GenerateNewServerKeyPair(QWidget* parent, CZQString& text) {
     return ReadServerText(*Comms(), &CMOXComms::GenerateNewServerKeyPair, "Error generating new key pair: ", parent,
                           text);
+}
+
+void CMOXClientDoc::ReplaceInvalidGuiffyPaths() {
+    if (!CQtGuiffyLoaderThread::IsPathValidJRE(m_userOptions.GetIntegratedJavaRuntimePath()))
+        m_userOptions.SetIntegratedJavaRuntimePath(m_guiffyLoader.FindJRE() ? m_guiffyLoader.GetJREPath()
+                                                                            : CZQString());
+    if (!CQtGuiffyLoaderThread::IsPathValidGuiffy(m_userOptions.GetIntegratedGuiffyPath()))
+        m_userOptions.SetIntegratedGuiffyPath(m_guiffyLoader.FindGuiffy() ? m_guiffyLoader.GetGuiffyPath()
+                                                                          : CZQString());
 }

@@ -184,10 +184,12 @@ bool CMOXClientDoc::GetSavedOptions(CZQRegistry* given) {
     if (!store.Sound(m_userOptionsError)) {
         m_userOptions.PopulateDefaultValues();
         ApplyUserOptions();
+        ReplaceInvalidGuiffyPaths();
         return true;
     }
     m_userOptions.ReadFromRegistry(*store);
     ApplyUserOptions();
+    ReplaceInvalidGuiffyPaths();
     CZQString value;
     for (const TextKey& key : kTextKeys)
         m_settings.*key.member = store->GetProperty(key.name, value, 0) ? value : key.fallback;
