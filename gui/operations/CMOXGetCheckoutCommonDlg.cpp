@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/MOXCmdStatus.h"
@@ -27,6 +28,11 @@ const char* const kMOXGetCopyFailedText = "Unable to copy the following file to 
 const char* const kMOXCheckoutCopyFailedText =
     "Unable to copy the following file to the working directory: \n\t%s \nThe file was still Checked Out, but you "
     "may encounter problems when trying to work with it.";
+
+const char* const kMOXCreateFolderQuestion =
+    "The following local directory does not exist: \n%s \nDo you want to create it?";
+const char* const kMOXCreateFolderFailedText =
+    "Error creating directory:\n%s\nMake sure that the drive exists and is writable.";
 
 namespace {
 
@@ -267,6 +273,19 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
     }
 }
 
+uint8_t CMOXGetCheckoutCommonDlg::CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent,
+                                                      const CZQString& directory) {
+    if (directory.IsEmpty()) return kCmdStatusInvalidParameter;
+    if (zq_isdir(directory, 'r')) return kCmdStatusOK;
+    if (!(doc && doc->GetUserOptions().GetAlwaysCreateLocalDir()) &&
+        Ask(parent, Filled(kMOXCreateFolderQuestion, directory), {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) !=
+            CVRMessageBox::MBYes)
+        return kCmdStatusCancelled;
+    if (zq_mkdir(directory, true)) return kCmdStatusOK;
+    Ask(parent, Filled(kMOXCreateFolderFailedText, directory), {CVRMessageBox::MBOK});
+    return kCmdStatusErrorCreatingDirectory;
+}
+
 WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFilePolicies& policies) {
     if (policies.writable == policies.modified && policies.writable != kWritableFilePrompt) return policies.writable;
     return kWritableFilePrompt;
@@ -318,6 +337,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 }
                 break;
             case CMOXTransferEvent::kCheckedOut:
+                if (statuses) statuses->push_back(kCmdStatusOK);
                 run.Log("Checked out file ", event.path);
                 break;
             case CMOXTransferEvent::kError:

@@ -61,6 +61,8 @@ extern const char* const kMOXRemovedModifiedFilePrompt;
 extern const char* const kMOXDirectoryExistsText;
 extern const char* const kMOXGetCopyFailedText;
 extern const char* const kMOXCheckoutCopyFailedText;
+extern const char* const kMOXCreateFolderQuestion;
+extern const char* const kMOXCreateFolderFailedText;
 
 class CMOXGetCheckoutCommonDlg {
 public:
@@ -95,11 +97,17 @@ public:
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every
-    // refusal in order.
+    // check-out reply in order (0 for a file checked out).
     static uint8_t CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                  const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                  CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                  std::vector<uint8_t>* statuses, CZQString& errorText);
+
+    // The target folder of a history-mode get: 11 when empty, 0 when it
+    // exists or was created (at once with the user option to create local
+    // folders, else after a Yes to kMOXCreateFolderQuestion), 76 after No,
+    // 27 when it cannot be created (kMOXCreateFolderFailedText shown).
+    static uint8_t CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory);
 
     // The policy the transfer engine itself applies: Replace or Skip when the
     // policies of writable and modified files agree on it, else Prompt (the

@@ -179,6 +179,48 @@ private slots:
         QCOMPARE(script.asked[0], "A directory by the name of \"" + dir.path() + "\" already exists.");
     }
 
+    // The target folder of a history-mode get by its state, the user option
+    // and the answer.
+    void createHistoricalFolder_data() {
+        QTest::addColumn<QString>("folder");  // relative to a temporary folder; "" for none
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("no folder") << "" << false << 0 << 11 << 0 << false;
+        QTest::newRow("exists") << "." << false << 0 << 0 << 0 << true;
+        QTest::newRow("missing, yes") << "a/b" << false << int(CVRMessageBox::MBYes) << 0 << 1 << true;
+        QTest::newRow("missing, no") << "a/b" << false << int(CVRMessageBox::MBNo) << 76 << 1 << false;
+        QTest::newRow("missing, closed") << "a/b" << false << int(CVRMessageBox::MBOK) << 76 << 1 << false;
+        QTest::newRow("missing, always create") << "a/b" << true << 0 << 0 << 0 << true;
+        QTest::newRow("below a file") << "file/b" << true << int(CVRMessageBox::MBOK) << 27 << 1 << false;
+    }
+    void createHistoricalFolder() {
+        QFETCH(QString, folder);
+        QFETCH(bool, always);
+        QFETCH(int, answer);
+        QFETCH(int, status);
+        QFETCH(int, questions);
+        QFETCH(bool, made);
+        tmoxtest::TempDir dir;
+        dir.write("file", "x");
+        const std::string path = folder.isEmpty() ? std::string() : dir.path() + "/" + folder.toStdString();
+        CMOXClientDoc doc;
+        doc.GetUserOptions().SetAlwaysCreateLocalDir(always);
+        Script script({answer});
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CreateDirHistorical(&doc, nullptr, CZQString::fromUTF8(path.c_str()))),
+                 status);
+        QCOMPARE(int(script.asked.size()), questions);
+        if (questions && status != 27)
+            QCOMPARE(script.asked[0],
+                     "The following local directory does not exist: \n" + path + " \nDo you want to create it?");
+        if (status == 27)
+            QCOMPARE(script.asked[0], "Error creating directory:\n" + path +
+                                          "\nMake sure that the drive exists and is writable.");
+        if (!path.empty()) QCOMPARE(tmoxtest::Exists(path), made);
+    }
+
     // Bundles of at most 31 files, or one that reaches 6,000,001 bytes.
     void bundleLimits_data() {
         QTest::addColumn<QString>("seed");
@@ -354,7 +396,7 @@ private slots:
         const uint8_t status = CMOXGetCheckoutCommonDlg::CheckoutFiles(
             nullptr, &s.doc, &progress, {CZQString("/")}, options, policies, reports, &statuses, s.errorText);
         QVERIFY(status != 0);
-        QCOMPARE(statuses, std::vector<uint8_t>{93});
+        QCOMPARE(statuses, (std::vector<uint8_t>{93, 0}));
         QCOMPARE(int(script.asked.size()), 1);
         QCOMPARE(script.asked[0], "Unable to exclusively check out the following file: \n" + s.work.file("a.txt") +
                                       " \nIt is already checked out by another user.");
@@ -395,7 +437,7 @@ private slots:
         Script script({int(CVRMessageBox::MBSkipAll)});
         CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
                                                 reports, &statuses, errorText);
-        QCOMPARE(statuses, (std::vector<uint8_t>{52, 52}));
+        QCOMPARE(statuses, (std::vector<uint8_t>{52, 52, 0}));
         QCOMPARE(int(script.asked.size()), 1);
         QCOMPARE(script.asked[0], "You have already checked out the following file: \n" + s.work.file("a.txt") + ".");
         QCOMPARE(int(policies.writable), int(kWritableFileSkip));
