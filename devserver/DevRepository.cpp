@@ -306,11 +306,15 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         m_branches[Fold(w[0])] = Fold(w[1]);
         return true;
     }
-    if (cmd == "workdir") {
-        if (!words(3) || rest.empty()) return error = "workdir needs USER BRANCH REPO FOLDER", false;
+    if (cmd == "workdir" || cmd == "workdiron") {
+        const size_t at = cmd == "workdiron" ? 1 : 0;
+        if (!words(3 + at) || rest.empty())
+            return error = at ? "workdiron needs COMPUTER USER BRANCH REPO FOLDER" : "workdir needs USER BRANCH REPO FOLDER",
+                   false;
         std::string folder = rest;
         while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) folder.pop_back();
-        m_workdirs[Fold(w[0] + "|" + w[1] + "|" + w[2])] = WorkDirEntry{w[0], WorkDir{w[1], w[2], folder}};
+        m_workdirs[Fold(w[at] + "|" + w[at + 1] + "|" + w[at + 2])] =
+            WorkDirEntry{w[at], WorkDir{w[at + 1], w[at + 2], folder, at ? w[0] : std::string()}};
         return true;
     }
     if (cmd == "checkout") {
@@ -635,6 +639,13 @@ std::string DevRepository::WorkingDir(const std::string& user, const std::string
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_workdirs.find(Fold(user + "|" + branch + "|" + repo));
     return it == m_workdirs.end() ? std::string() : it->second.dir.folder;
+}
+
+std::string DevRepository::WorkingDirComputer(const std::string& user, const std::string& branch,
+                                              const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_workdirs.find(Fold(user + "|" + branch + "|" + repo));
+    return it == m_workdirs.end() ? std::string() : it->second.dir.computer;
 }
 
 void DevRepository::SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,

@@ -281,6 +281,8 @@ public:
     // Working directories are kept per user, branch and repository (names
     // compared ignoring case).
     std::string WorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
+    // The computer a seeded mapping was given; empty for every other one.
+    std::string WorkingDirComputer(const std::string& user, const std::string& branch, const std::string& repo) const;
     void SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
                        const std::string& folder);
     // The repository's own working directory, or the nearest mapped parent's
@@ -290,6 +292,7 @@ public:
     bool RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo);
     struct WorkDir {
         std::string branch, repo, folder;
+        std::string computer;  // a seeded mapping's computer; empty: every computer
     };
     // The user's working directories in branch and repository order.
     std::vector<WorkDir> WorkingDirs(const std::string& user) const;

@@ -110,12 +110,20 @@ void DropInheritedLocked(WorkdirState& s, Extra& extra) {
     extra.inheritedKeys.clear();
 }
 
-// Whether a mapping of the repository model is an explicit one on the
-// computer (seeded mappings have no computer and are on every one).
-bool OnComputerLocked(WorkdirState& s, const std::string& key, const std::string& computer) {
-    auto it = s.extras.find(key);
-    return it == s.extras.end() || it->second.computer.empty() || computer.empty() ||
-           DevRepository::Fold(it->second.computer) == DevRepository::Fold(computer);
+// The computer of a mapping of the user: the one it was set from, else the
+// one it was seeded with (empty: every computer).
+std::string ComputerLocked(WorkdirState& s, const std::string& user, const std::string& branch,
+                           const std::string& repo) {
+    auto it = s.extras.find(Key(user, branch, repo));
+    return it != s.extras.end() ? it->second.computer : DevRepository::Instance().WorkingDirComputer(user, branch, repo);
+}
+
+// Whether a mapping of the user is on the computer (a mapping without a
+// computer is on every one).
+bool OnComputerLocked(WorkdirState& s, const std::string& user, const std::string& branch, const std::string& repo,
+                      const std::string& computer) {
+    const std::string own = ComputerLocked(s, user, branch, repo);
+    return own.empty() || computer.empty() || DevRepository::Fold(own) == DevRepository::Fold(computer);
 }
 
 std::unique_ptr<CZQRequestResponse> Plain(CZQRequest& request) {
@@ -164,7 +172,7 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
         const std::string other = Key(c.m_user, dir.branch, dir.repo);
         if (other == key || s.inherited.count(other) || dir.folder != folder ||
-            DevRepository::Fold(dir.branch) == DevRepository::Fold(branch) || !OnComputerLocked(s, other, computer))
+            DevRepository::Fold(dir.branch) == DevRepository::Fold(branch) || !OnComputerLocked(s, c.m_user, dir.branch, dir.repo, computer))
             continue;
         conflicts.push_back(dir);
     }
@@ -227,7 +235,7 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
     }
     const std::string key = Key(c.m_user, branch, repoPath);
     if (branch.empty() || model.WorkingDir(c.m_user, branch, repoPath).empty() || s.inherited.count(key) ||
-        !OnComputerLocked(s, key, DevText(ask->m_machine)))
+        !OnComputerLocked(s, c.m_user, branch, repoPath, DevText(ask->m_machine)))
         return (void)c.ReplyError(request, kStatusRecordNotFound, "Working directory not found.");
     auto it = s.extras.find(key);
     if (it != s.extras.end()) {
@@ -251,13 +259,13 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
         const std::string key = Key(c.m_user, dir.branch, dir.repo);
-        if (s.inherited.count(key) || !OnComputerLocked(s, key, computer)) continue;
+        if (s.inherited.count(key) || !OnComputerLocked(s, c.m_user, dir.branch, dir.repo, computer)) continue;
         auto extra = s.extras.find(key);
         const std::string mainline = model.MainlineOf(dir.repo);
         const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
         const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
         auto* record = new CMOXWorkingDirListObj(DevStr(dir.repo), id,
-                                                 DevStr(extra == s.extras.end() ? std::string() : extra->second.computer),
+                                                 DevStr(ComputerLocked(s, c.m_user, dir.branch, dir.repo)),
                                                  DevStr(dir.folder), extra == s.extras.end() || extra->second.recursive);
         if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;
         // The branch record, unless the branch is gone from the mainline.
@@ -295,7 +303,7 @@ void HandleDoesWorkingDirMapToChild(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(s.lock);
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(user)) {
         const std::string key = Key(user, dir.branch, dir.repo);
-        if (s.inherited.count(key) || dir.folder != folder || !OnComputerLocked(s, key, HostName()) ||
+        if (s.inherited.count(key) || dir.folder != folder || !OnComputerLocked(s, user, dir.branch, dir.repo, HostName()) ||
             DevRepository::Fold(dir.branch) != DevRepository::Fold(branch) ||
             DevRepository::Fold(dir.repo).compare(0, below.size(), below) != 0)
             continue;

@@ -1,0 +1,95 @@
+// What the working-directory dialogs' tests share: a driver that acts on the
+// modal widgets a dialog opens, in turn, and records every message box.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace workdirstest {
+
+// One step: handles the active modal widget and returns true, or returns
+// false to wait for another one.
+using Step = std::function<bool(QWidget* modal)>;
+
+// Clicks the message box button with this text (its mnemonic included).
+inline Step Answer(const QString& button) {
+    return [button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button) {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+}
+
+// A step on a dialog of type T: act runs once the dialog shows, from the
+// event loop (so that the boxes it opens are driven too).
+template <typename T>
+Step On(std::function<void(T&)> act) {
+    return [act](QWidget* modal) {
+        auto* dialog = qobject_cast<T*>(modal);
+        if (!dialog) return false;
+        QTimer::singleShot(0, dialog, [dialog, act]() { act(*dialog); });
+        return true;
+    };
+}
+
+// Runs run while the steps act on the modal widgets in turn; a message box
+// that no step takes is recorded and closed. The texts of every box shown.
+class Driver {
+public:
+    explicit Driver(std::deque<Step> steps) : m_steps(std::move(steps)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { Tick(); });
+    }
+
+    QStringList Run(const std::function<void()>& run) {
+        m_timer.start();
+        run();
+        m_timer.stop();
+        return m_messages;
+    }
+
+    bool Done() const { return m_steps.empty(); }
+
+private:
+    void Tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A run that stops making progress ends: every open dialog is rejected.
+        if (++m_idleTicks > kGiveUpTicks) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            return;
+        }
+        if (!modal || modal == m_last.data()) return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box) m_messages << box->text().trimmed();
+        m_last = modal;
+        m_idleTicks = 0;
+        if (!m_steps.empty() && m_steps.front()(modal)) {
+            m_steps.pop_front();
+            return;
+        }
+        if (box) box->accept();
+    }
+
+    static constexpr int kGiveUpTicks = 4000;  // 20 seconds
+
+    std::deque<Step> m_steps;
+    int m_idleTicks = 0;
+    QStringList m_messages;
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+}  // namespace workdirstest
