@@ -21,15 +21,15 @@ public:
         const QString script = m_folder.filePath(QStringLiteral("handler"));
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        // Each start writes its arguments, one a line, into a file of its own
-        // (the first free number), renamed into place when complete.
+        // Each start writes its arguments, one a line, into a file of its own,
+        // renamed into place when complete. The file is named by the process
+        // id: detached starts are forked one after the other, so the ids keep
+        // their order even when the scripts finish out of it.
         file.write("#!/bin/sh\n"
                    "dir=$(dirname \"$0\")\n"
                    "tmp=$(mktemp \"$dir/run.XXXXXX\")\n"
                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$tmp\"\n"
-                   "n=1\n"
-                   "while ! ln \"$tmp\" \"$dir/start.$(printf %04d $n)\" 2>/dev/null; do n=$((n+1)); done\n"
-                   "rm -f \"$tmp\"\n");
+                   "mv \"$tmp\" \"$dir/start.$(printf %010d $$)\"\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QtSetDesktopHandlerProgram(script);
