@@ -17,6 +17,7 @@
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -61,6 +62,8 @@ void CMOXDocWindow::Init() {
     GetSavedOptions(false);
     m_mainMenu = new CMOXGUIPopupMenu(this);
     m_mainMenu->CreateMainMenu(m_actionManager);
+    m_toolbarManager = new CMOXQToolbarManager(this, &m_actionManager);
+    m_toolbarManager->BuildToolbarsForQMainWindow(this, m_showToolbar);
     m_actionManager.SetIsDockedMode(m_dockedUIMode);
     if (m_appWidth > 0 && m_appHeight > 0) resize(m_appWidth, m_appHeight);
     move(m_appX, m_appY);

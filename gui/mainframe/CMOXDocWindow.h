@@ -31,6 +31,7 @@ class CZQRegistry;
 class CMOXChangelistsPane;
 class CMOXDockWidget;
 class CMOXGUIPopupMenu;
+class CMOXQToolbarManager;
 class CMOXNewsAndInfoDlg;
 class CVRMDIWindow;
 class QAction;
@@ -390,4 +391,13 @@ private:
     RestorePlacement m_restorePlacement;
     QPointer<CVRMDIWindow> m_lastActiveView;
     std::unique_ptr<CMOXReport> m_lastReportRun;
+
+    // ---- toolbars (gui/commands/CMOXQToolbarManager.h) ----
+public:
+    // Made in Init after the command table; it builds the window's toolbar
+    // and one for each new document window.
+    CMOXQToolbarManager* GetToolbarManager() const { return m_toolbarManager; }
+
+private:
+    CMOXQToolbarManager* m_toolbarManager = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -83,6 +84,7 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
         connect(mdiWindow, &CVRMDIWindow::message, statusBar(), &QStatusBar::showMessage);
         connect(mdiWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotMDIWindowClosed);
     }
+    if (m_toolbarManager) m_toolbarManager->BuildToolbarsForQMainWindow(window, m_showToolbar);
     if (!m_mdiArea) return;
     if (m_dockedUIMode) {
         QWidget* focus = window->focusWidget();
