@@ -8,6 +8,7 @@
 // works, so that a timer tick or a queued command arriving meanwhile (a
 // message box runs its own event loop) does nothing.
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
@@ -60,12 +61,20 @@ private:
     CVRChangeCursor m_cursor;
 };
 
+// The document windows in stacking order, each guarded: a window's refresh
+// may run a message box's event loop, in which another window can go.
+QList<QPointer<CVRMDIWindow>> GuardedWindows(const QList<QWidget*>& widgets) {
+    QList<QPointer<CVRMDIWindow>> windows;
+    for (QWidget* widget : widgets)
+        if (auto* window = qobject_cast<CVRMDIWindow*>(widget)) windows.append(window);
+    return windows;
+}
+
 }  // namespace
 
 void CMOXDocWindow::RefreshOpenWindows() {
     QWidget* active = GetActiveView();
-    for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder)) {
-        auto* window = qobject_cast<CVRMDIWindow*>(widget);
+    for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
         if (!window) continue;
         if (window->GetDialogType() == kMOXDialogType_GraphicalHistoryWindow && window != active) continue;
         window->RefreshView();
@@ -145,8 +154,7 @@ void CMOXDocWindow::slotactionAutoRefresh() {
     if (comms->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork() &&
         ServerConnect(true) == 0) {
         m_refreshAllowed = false;
-        for (QWidget* widget : GetWindowList(QMdiArea::StackingOrder)) {
-            auto* window = qobject_cast<CVRMDIWindow*>(widget);
+        for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
             if (!window) continue;
             const MOXDialogType kind = window->GetDialogType();
             if (kind == kMOXDialogType_SourceView || kind == kMOXDialogType_CodeReviewWindow ||

@@ -126,6 +126,29 @@ private slots:
         QCOMPARE(review->refreshes, 1);
     }
 
+    // A window that goes while another one refreshes (its message box
+    // running an event loop) is passed over.
+    void windowGoneDuringTheRefreshIsPassedOver() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXDocWindow main;
+        QVERIFY(tmoxqtest::LogInToDevServer(main, server));
+        main.SetRefreshIsAllowed(true);
+        QWidget* area = main.GetMDIArea()->viewport();
+        QPointer<TestWindow> first(new TestWindow(area, &main, kMOXDialogType_UserListWindow));
+        QPointer<TestWindow> second(new TestWindow(area, &main, kMOXDialogType_ShelfListWindow));
+        // Whichever refreshes first takes the other away.
+        const auto takeOther = [&first, &second](TestWindow* self) {
+            TestWindow* other = self == first ? second.data() : first.data();
+            if (other) delete other->GetGeometryWidget();
+        };
+        first->onRefresh = [&takeOther, &first] { takeOther(first); };
+        second->onRefresh = [&takeOther, &second] { takeOther(second); };
+        main.slotactionRefreshViews();
+        QCOMPARE(main.GetWindowList().size(), 1);
+        QCOMPARE((first ? first->refreshes : 0) + (second ? second->refreshes : 0), 1);
+    }
+
     // A log of 64000 bytes is shown whole; one byte more and it keeps the
     // whole lines of its last 50000 bytes. Clearing it empties log and pane,
     // and a blank line after that adds nothing.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -17,8 +18,12 @@ public:
         resize(300, 200);
         setWindowTitle(title);
     }
-    void RefreshView() override { ++refreshes; }
+    void RefreshView() override {
+        ++refreshes;
+        if (onRefresh) onRefresh();
+    }
     int refreshes = 0;
+    std::function<void()> onRefresh;
 };
 
 // Every kind the openers open is made as a TestWindow.
