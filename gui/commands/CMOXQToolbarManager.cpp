@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -12,6 +11,7 @@
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXQMacAddressLineEdit.h"
 
 const char* const g_cpszToolbarIdentifierPrefix = "com.corvane.MOX.";
 const char* const g_cpszSourceViewToolbarIdentifier = "com.corvane.MOX.SourceView";
@@ -104,12 +104,15 @@ void CMOXQToolbarManager::InitializeDelegateForToolbar(CVRQMacToolbarDelegate* d
 CVRQMacToolbarItem* CMOXQToolbarManager::BuildAddressToolbarItemForToolbar(CVRQMacToolbar* toolbar) {
     if (!toolbar) return nullptr;
     if (CVRQMacToolbarItem* item = m_addressItems.value(toolbar)) return item;
-    // The address bar's frame; the address field goes inside it.
+    // The address bar's frame holding the address field.
     auto* frame = new QFrame;
     frame->setObjectName(QString::fromUtf8(kAddressObjectName));
     frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new MOXQMacAddressLineEdit(frame);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(field);
     auto* item = new CVRQMacToolbarItem(nullptr, Prefixed(frame->objectName()), frame);
     m_addressItems.insert(toolbar, item);
     return item;
@@ -119,7 +122,7 @@ void CMOXQToolbarManager::SetAddressToolbarTextInQMainWindow(const QString& text
     CVRQMacToolbar* toolbar = GetToolbarForWindow(window);
     const CVRQMacToolbarItem* item = toolbar ? m_addressItems.value(toolbar) : nullptr;
     QWidget* frame = item ? item->GetWidget() : nullptr;
-    if (auto* field = frame ? frame->findChild<QLineEdit*>() : nullptr) field->setText(text);
+    if (auto* field = frame ? frame->findChild<MOXQMacAddressLineEdit*>() : nullptr) field->SetAddressToolbarText(text);
 }
 
 bool CMOXQToolbarManager::IsToolbarShownInQMainWindow(QMainWindow* window) const {

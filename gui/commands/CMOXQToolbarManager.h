@@ -4,7 +4,8 @@
 // window none), makes one button item per toolbar command of the command
 // table (custom toolbar ids 3 to 81, identifiers "com.corvane.MOX." and the
 // command's text without blanks, "&" and "."), gives every toolbar its own
-// address item ("com.corvane.MOX.frameAddress"), and shows, hides, toggles,
+// address item ("com.corvane.MOX.frameAddress", a frame holding the
+// address field), and shows, hides, toggles,
 // customises and re-attaches a window's toolbar. Every default item is also
 // an allowed item, so every default item can be found.
 //

@@ -10,6 +10,7 @@
 
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXQMacAddressLineEdit.h"
 #include "support/qt/QtTestMain.h"
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
@@ -121,8 +122,15 @@ private slots:
         CVRQMacToolbarItem* second = manager->BuildAddressToolbarItemForToolbar(manager->GetToolbarForWindow(review));
         QVERIFY(second && second != first);
         QVERIFY(second->GetWidget() != first->GetWidget());
+        QVERIFY(second->GetWidget()->findChild<MOXQMacAddressLineEdit*>());
+        QVERIFY(second->GetWidget()->findChild<MOXQMacAddressLineEdit*>() !=
+                first->GetWidget()->findChild<MOXQMacAddressLineEdit*>());
         delete review;
-        // A window without toolbar takes no text.
+        // The window's address field shows the text; a window without toolbar takes none.
+        manager->SetAddressToolbarTextInQMainWindow(QStringLiteral("tmox://host/Main"), &main);
+        auto* field = first->GetWidget()->findChild<MOXQMacAddressLineEdit*>();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("tmox://host/Main"));
         QMainWindow plain;
         manager->SetAddressToolbarTextInQMainWindow(QStringLiteral("tmox://x"), &plain);
         QVERIFY(!manager->IsToolbarShownInQMainWindow(&plain));
