@@ -324,9 +324,12 @@ void CMOXDocWindow::FillLoginDialog(CMOXConfigureConnectionDlg& dialog, const CZ
         shownPort = current.port;
     }
     dialog.SetServerAddressAndPort(shownAddress, static_cast<unsigned long>(shownPort > 0 ? shownPort : 0));
-    // The saved user name and password only for the server they were saved with.
+    // The saved user name and password only for the server and the user they
+    // were saved with: a link naming another user keeps that user, and the
+    // dialog asks for the password.
     const bool savedServer = SameServer(shownAddress, shownPort, saved.address, saved.port);
-    const bool useSaved = saveLogon && savedServer;
+    const bool savedUser = current.userName.IsEmpty() || current.userName.Compare(saved.userName, true) == 0;
+    const bool useSaved = saveLogon && savedServer && savedUser;
     dialog.SetUsername(useSaved ? saved.userName : current.userName);
     dialog.SetPassword(useSaved ? saved.password : current.password);
     dialog.SetPerist(saveLogon);

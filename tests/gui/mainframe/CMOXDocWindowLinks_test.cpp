@@ -241,6 +241,9 @@ private slots:
                 auto* login = qobject_cast<CMOXConfigureConnectionDlg*>(dialog);
                 QVERIFY(login);
                 loginsAsked << login->m_comboServer->currentText();
+                // The link's user is offered, without the saved user's password.
+                QCOMPARE(login->m_editUsername->text().toLower(), user.toLower());
+                if (user.toLower() != QStringLiteral("demo")) QCOMPARE(login->m_editPassword->text(), QString());
                 login->m_editUsername->setText(user);
                 login->m_editPassword->setText(user.toLower());
                 login->accept();
