@@ -49,13 +49,37 @@ void CMOXDocWindow::ConnectWindowSignals() {
 
 void CMOXDocWindow::slotSecurityChanged() { m_actionManager.InitializeForSecurity(); }
 
-void CMOXDocWindow::PrepareForUIChange(bool) {
+void CMOXDocWindow::PrepareForUIChange(bool initial) {
+    // The windows of the own list that carry a toolbar of their own.
+    QList<QMainWindow*> withToolbars;
+    for (QWidget* widget : m_topLevelWindows)
+        for (MOXDialogType kind : {kMOXDialogType_SourceView, kMOXDialogType_CodeReviewListWindow,
+                                   kMOXDialogType_CodeReviewWindow, kMOXDialogType_ShelfListWindow})
+            if (IsOfKind(widget, kind)) withToolbars.append(static_cast<QMainWindow*>(widget));
     if (m_dockedUIMode) {
         m_actionManager.SetIsDockedMode(true);
         emit signalShowSourceViewStatusBars(false);
+        if (m_toolbarManager) {
+            // The main window carries the toolbar now: shown when one of
+            // the windows showed its own, else after the toolbar flag.
+            bool anyShown = false;
+            for (QMainWindow* window : withToolbars) {
+                anyShown = anyShown || m_toolbarManager->IsToolbarShownInQMainWindow(window);
+                m_toolbarManager->HideToolbarsInQMainWindow(window);
+            }
+            if (anyShown)
+                m_toolbarManager->ShowToolbarInQMainWindow(this, true);
+            else if (withToolbars.isEmpty())
+                m_toolbarManager->ShowToolbarInQMainWindow(this, m_showToolbar);
+        }
         if (m_informationWindow) m_informationWindow->SetDockedUIMode();
         statusBar()->setVisible(m_showStatusbar);
     } else {
+        if (!initial && m_toolbarManager) {
+            const bool shown = m_toolbarManager->IsToolbarShownInQMainWindow(this);
+            for (QMainWindow* window : withToolbars)
+                m_toolbarManager->ShowToolbarInQMainWindow(window, shown);
+        }
         m_actionManager.SetIsDockedMode(false);
         if (m_informationWindow) m_informationWindow->SetTopLevelUIMode();
         emit signalShowSourceViewStatusBars(m_showStatusbar);

@@ -15,6 +15,7 @@
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
+#include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXReport.h"
 #include "support/qt/QtTestMain.h"
@@ -314,6 +315,34 @@ private slots:
                 QCOMPARE(main.GetActionManager().IsDockedMode(), docked);
                 QCOMPARE(MenuTexts(WindowMenu(main)).contains(QStringLiteral("&Tile")), docked);
             }
+        }
+    }
+
+    // Docked without windows of their own toolbar, the main window's
+    // toolbar follows its flag; top-level (not initially), each source view
+    // takes the main window's toolbar state.
+    void toolbarsPreparedForTheUIMode() {
+        for (bool toolbarShown : {true, false}) {
+            mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:true"),
+                                        toolbarShown ? QStringLiteral("ShowMacToolbar:true")
+                                                     : QStringLiteral("ShowMacToolbar:false")});
+            CMOXDocWindow docked;
+            docked.show();
+            docked.GetToolbarManager()->ShowToolbarInQMainWindow(&docked, !toolbarShown);
+            docked.PrepareForUIChange(true);
+            QCOMPARE(docked.GetToolbarManager()->IsToolbarShownInQMainWindow(&docked), toolbarShown);
+
+            mainwintest::WriteSettings(DockedSettings(false));
+            CMOXDocWindow topLevel;
+            auto* view = new TestWindow(nullptr, &topLevel, kMOXDialogType_SourceView);
+            view->show();
+            topLevel.GetToolbarManager()->ShowToolbarInQMainWindow(&topLevel, toolbarShown);
+            topLevel.GetToolbarManager()->ShowToolbarInQMainWindow(view, !toolbarShown);
+            topLevel.PrepareForUIChange(true);
+            QCOMPARE(topLevel.GetToolbarManager()->IsToolbarShownInQMainWindow(view), !toolbarShown);
+            topLevel.PrepareForUIChange(false);
+            QCOMPARE(topLevel.GetToolbarManager()->IsToolbarShownInQMainWindow(view), toolbarShown);
+            view->close();
         }
     }
 
