@@ -633,8 +633,11 @@ bool CMOXTransferEngine::SendBundle() {
                     ok = false;
                     break;
                 }
-                const bool replace = Decide(
-                    p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable, p.localPath);
+                const bool replace =
+                    p.checkedOutHere && m_context.askCheckedOut
+                        ? !m_cancelled && m_context.askCheckedOut(p.localPath, p.modified)
+                        : Decide(p.modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable,
+                                 p.localPath);
                 // A kept local copy is never shown as fetched.
                 if (p.reported)
                     FileLine(replace ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kSkipped, p.localPath,

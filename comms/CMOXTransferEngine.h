@@ -125,6 +125,10 @@ struct CMOXTransferContext {
     std::function<void(const CMOXTransferEvent&)> notify;
     std::function<bool(CMOXTransferAsk, const CZQString& path)> ask;
     std::function<bool()> cancelled;
+    // Set: a get asks this instead of ask whether to replace a local copy
+    // that is checked out to the user into its folder (modified: it differs
+    // from the version last got).
+    std::function<bool(const CZQString& path, bool modified)> askCheckedOut;
 };
 
 // A get or check-out bundle goes out once it holds more members than this

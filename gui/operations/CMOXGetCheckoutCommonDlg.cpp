@@ -141,6 +141,15 @@ CMOXTransferContext Context(Run& run, CMOXLocalFilePolicies& policies) {
     context.ask = [&run, &policies](CMOXTransferAsk question, const CZQString& path) {
         return Decide(run, policies, question, path);
     };
+    context.askCheckedOut = [&run, &policies](const CZQString& path, bool modified) {
+        if (policies.checkedOut == kWritableFileReplace) return true;
+        if (policies.checkedOut == kWritableFileSkip || run.Cancelled()) return false;
+        bool skip = false, replace = false;
+        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(run.parent, path, policies.checkedOut, skip, replace,
+                                                        run.progress, true, modified, false, !run.Multiple(),
+                                                        run.cancelled);
+        return replace && !skip;
+    };
     context.cancelled = [&run] { return run.Cancelled(); };
     return context;
 }
@@ -287,7 +296,9 @@ uint8_t CMOXGetCheckoutCommonDlg::CreateDirHistorical(CMOXClientDoc* doc, QWidge
 }
 
 WritableFileOperation CMOXGetCheckoutCommonDlg::EnginePolicy(const CMOXLocalFilePolicies& policies) {
-    if (policies.writable == policies.modified && policies.writable != kWritableFilePrompt) return policies.writable;
+    if (policies.writable == policies.modified && policies.writable == policies.checkedOut &&
+        policies.writable != kWritableFilePrompt)
+        return policies.writable;
     return kWritableFilePrompt;
 }
 

@@ -110,7 +110,7 @@ public:
     static uint8_t CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory);
 
     // The policy the transfer engine itself applies: Replace or Skip when the
-    // policies of writable and modified files agree on it, else Prompt (the
-    // engine then asks through the run's questions).
+    // policies of writable, modified and checked-out files agree on it, else
+    // Prompt (the engine then asks through the run's questions).
     static WritableFileOperation EnginePolicy(const CMOXLocalFilePolicies& policies);
 };

@@ -328,6 +328,50 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("one\n"));
     }
 
+    // A file checked out to the user into its folder follows its own policy,
+    // whatever the writable one says; the user's edit survives a skip.
+    void aCheckedOutFileFollowsItsOwnPolicy_data() {
+        QTest::addColumn<int>("checkedOut");
+        QTest::addColumn<int>("writable");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("prompt, skip") << 0 << 1 << int(CVRMessageBox::MBSkip) << 1 << false;
+        QTest::newRow("prompt, replace") << 0 << 2 << int(CVRMessageBox::MBReplace) << 1 << true;
+        QTest::newRow("skip, writable replace") << 2 << 1 << 0 << 0 << false;
+        QTest::newRow("replace, writable skip") << 1 << 2 << 0 << 0 << true;
+    }
+    void aCheckedOutFileFollowsItsOwnPolicy() {
+        QFETCH(int, checkedOut);
+        QFETCH(int, writable);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, replaced);
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);
+        CMOXCheckoutOptions checkout;
+        checkout.repository = "Main";
+        checkout.branch = "Main";
+        CMOXCheckoutReports reports;
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, checkout,
+                                                             policies, reports, nullptr, s.errorText)),
+                 0);
+        const std::string path = s.work.write("a.txt", "mine\n");
+        const struct timespec later[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+        policies.checkedOut = static_cast<WritableFileOperation>(checkedOut);
+        policies.writable = policies.modified = static_cast<WritableFileOperation>(writable);
+        Script script(answer ? std::deque<int>{answer} : std::deque<int>{});
+        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);
+        QCOMPARE(int(script.asked.size()), questions);
+        if (questions)
+            QCOMPARE(script.asked[0], "The following file is already checked out: \n" + path +
+                                          " \nDo you want to replace it with the file from the repository?");
+        QCOMPARE(tmoxtest::TempDir::read(path), std::string(replaced ? "one\n" : "mine\n"));
+    }
+
     // A recursive get leaves out the document's cloaked sub-repository.
     void aCloakedRepositoryIsLeftOut() {
         tmoxtest::TempDir sub;
