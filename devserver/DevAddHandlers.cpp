@@ -91,7 +91,7 @@ std::unique_ptr<CZQRequestResponse> AddFileReply(DevConnection& c, CZQRequest& r
     if (!DevTriggersBefore(DevEventAdd, branch, repo + "/" + name, comment, refusal))
         return DevErrorFor(request, kCmdStatusInvalidRepository, refusal);
     const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
-    uint8_t stateStatus = 0;
+    uint8_t stateStatus = kCmdStatusOK;
     if (wantsState && !DevCheckFileState(event.m_stateID, add->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
     const bool withReview = event.m_codeReviewID != 0xFFFFFFFFu;
@@ -172,10 +172,11 @@ void Handle(DevConnection& c, CZQRequest& request) {
 
 void HandleGetIDFromPath(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetIDFromPath*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed id request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed id request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(TrimSlashes(DevText(ask->m_mainline)));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     CMOXRequestGetIDFromPathResp response;
     response.m_mainlineId = DevStr(model.MainlineId(mainline));
     const std::vector<const DevRepo*> repos = model.Repos(mainline, false);
@@ -194,14 +195,15 @@ std::map<uint32_t, std::vector<std::string>> g_attachQueues;  // session -> file
 // Queues the event's file when the server holds it.
 void HandleQueueAttach(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestQueueMOXFileListToDefect*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed attach request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed attach request.");
     const std::string name = DevText(ask->m_event.m_name);
-    if (name.empty()) return (void)c.ReplyError(request, 11, "The check-in event names no file.");
+    if (name.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "The check-in event names no file.");
     const std::string path = TrimSlashes(DevText(ask->m_event.m_repository)) + "/" + name;
     DevFile file;
     DevFileVersion version;
     if (!DevRepository::Instance().FindVersion(path, std::string(), file, version))
-        return (void)c.ReplyError(request, 6, "File not found: " + path);
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     {
         std::lock_guard<std::mutex> guard(g_attachLock);
         g_attachQueues[c.m_session].push_back(path);

@@ -14,6 +14,7 @@
 #include "protocol/CMOXRequestServerOptions.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestGen.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void HandleGetOptions(DevConnection& c, CZQRequest& request) {
 void HandleSetOptions(DevConnection& c, CZQRequest& request) {
     auto& set = static_cast<CMOXRequestSetMOXOptions&>(request);
     if (set.m_options.Get() == nullptr) {
-        c.ReplyError(request, 16, "No server options were sent.");
+        c.ReplyError(request, kCmdStatusGeneralError, "No server options were sent.");
         return;
     }
     CZQReqBuffer b;
@@ -160,7 +161,7 @@ void HandleGetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
 void HandleSetDefaultUserOptions(DevConnection& c, CZQRequest& request) {
     auto& set = static_cast<CMOXRequestSetDefaultUserOptions&>(request);
     if (set.m_options.Get() == nullptr) {
-        c.ReplyError(request, 16, "No default user options were sent.");
+        c.ReplyError(request, kCmdStatusGeneralError, "No default user options were sent.");
         return;
     }
     CZQReqBuffer b;

@@ -189,7 +189,7 @@ void HandleChangeBranchType(DevConnection& c, CZQRequest& request) {
         if (ask->m_newOwner.IsEmpty()) return (void)c.ReplyError(request, kStatusBadRequest, "No new owner.");
         std::string stored;
         if (!c.Server().Model().FindUser(DevText(ask->m_newOwner), &stored, nullptr))
-            return (void)c.ReplyError(request, 3, "Unknown user.");
+            return (void)c.ReplyError(request, kCmdStatusUnknownUser, "Unknown user.");
         b.owner = stored;
         event.type = kMOXEventBranchOwnerChange;
         event.newOwner = stored;

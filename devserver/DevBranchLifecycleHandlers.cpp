@@ -168,7 +168,7 @@ void HandleAddBranch(DevConnection& c, CZQRequest& request) {
     const uint8_t status = model.AddBranchOf(name, mainline, parent);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
-    if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Mainline not found.");
     BranchRecord record;
     record.name = name;
     record.mainline = Fold(mainline);
@@ -259,7 +259,7 @@ void HandleRestoreBranch(DevConnection& c, CZQRequest& request) {
     const uint8_t status = model.AddBranchOf(record->name, mainline, record->parent);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A branch or mainline named " + name + " already exists.");
-    if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Mainline not found.");
     record->removed = false;
     DevRecordBranchEvent(mainline, record->name, EventBy(c, kMOXEventBranchRestored, ask->m_comment));
     DevReplyOk(c, request);
@@ -283,7 +283,7 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
         const uint8_t status = model.RenameMainline(mainline, wanted);
         if (status == kStatusExists)
             return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
-        if (status != 0) return (void)c.ReplyError(request, status, "Mainline not found.");
+        if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Mainline not found.");
         for (BranchRecord& r : records.branches) {
             if (r.mainline != Fold(mainline)) continue;
             r.mainline = Fold(wanted);
@@ -295,7 +295,7 @@ void HandleRenameBranch(DevConnection& c, CZQRequest& request) {
     const uint8_t status = model.RenameBranchOf(current, mainline, wanted);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A branch or mainline named " + wanted + " already exists.");
-    if (status != 0) return (void)c.ReplyError(request, status, "Branch not found.");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Branch not found.");
     for (BranchRecord& r : records.branches) {
         if (r.mainline != Fold(mainline)) continue;
         if (!r.removed && Fold(r.name) == Fold(current)) r.name = wanted;
@@ -348,7 +348,7 @@ void HandleAddBaseRepository(DevConnection& c, CZQRequest& request) {
     if (BadName(name)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
     const uint8_t status = model.AddMainline(name);
     if (status == kStatusExists) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
-    if (status != 0) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
     ReplyAdded(c, request, name);
 }
 
@@ -432,7 +432,7 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
             return (void)c.ReplyError(request, kStatusNotFound, "RDBMS connection not found.");
         if (BadName(destination)) return (void)c.ReplyError(request, kStatusGeneral, "Invalid mainline name.");
         const uint8_t status = model.AddMainline(destination);
-        if (status != 0) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
+        if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Mainline branch already exists.");
         target = destination;
     } else {
         const std::string into = trim(DevText(ask->m_destinationRepository));
@@ -448,7 +448,7 @@ void HandleExport(DevConnection& c, CZQRequest& request) {
     const uint8_t status = model.CopyRepositoryTree(model.Repos(source, false).front()->path, target);
     if (status == kStatusExists)
         return (void)c.ReplyError(request, status, "A repository of that name exists in the destination.");
-    if (status != 0) return (void)c.ReplyError(request, status, "Repository not found.");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Repository not found.");
     DevReplyOk(c, request);
 }
 

@@ -27,6 +27,7 @@
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchTemplate.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterBranchQueryHandlers(DevServer& server);
 
@@ -66,14 +67,16 @@ CMOXEvent* EventOf(const DevBranchEvent& e) {
 
 void HandleBranchHistory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestBranchHistory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch history request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch history request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(Trimmed(DevText(ask->m_mainline)));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     const std::string branch = DevText(ask->m_branch);
     const std::vector<DevBranchEvent> events = DevBranchEvents(mainline, branch);
     if (!model.IsBranchOf(branch, mainline) && events.empty())
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     CMOXRequestBranchHistoryResp response;
     auto* list = response.m_events.Adopt(new CMOXEventList());
     for (const DevBranchEvent& e : events) list->AddMOXEventToList(EventOf(e), false);
@@ -134,19 +137,24 @@ bool ParseContinuation(const std::string& text, size_t& repo, size_t& file) {
 
 void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchDiff*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch comparison request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed branch comparison request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = Trimmed(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
     const std::string first = DevText(ask->m_firstBranch), second = DevText(ask->m_secondBranch);
     for (const std::string* b : {&first, &second})
-        if (!model.IsBranchOf(*b, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + *b);
+        if (!model.IsBranchOf(*b, mainline))
+            return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + *b);
     const std::vector<const DevRepo*> repos = model.Repos(path, ask->m_recursive != 0);
-    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    if (repos.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
     size_t r = 0, f = 0;
     if (!ParseContinuation(DevText(ask->m_continuation), r, f) || r > repos.size())
-        return (void)c.ReplyError(request, 16, "Bad continuation.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Bad continuation.");
 
     CMOXRequestGetBranchDiffResp response;
     response.m_results.reset(new CMOXBranchDiffResultsList());
@@ -217,10 +225,12 @@ void HandleBranchDiff(DevConnection& c, CZQRequest& request) {
 
 void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchTemplate*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch template request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch template request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(Trimmed(DevText(ask->m_mainline)));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     CMOXRequestGetBranchTemplateResp response;
     if (ask->m_wantList) {
         // The templates of the mainline's branches, each set of paths once.
@@ -237,7 +247,8 @@ void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
         return (void)c.Reply(request, response);
     }
     const std::string branch = DevText(ask->m_branch);
-    if (!model.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     DevRepository::BranchTemplateData data;
     if (!model.GetBranchTemplate(branch, data)) data.included.push_back(mainline);
     response.m_template.reset(DevTemplateOf(data));
@@ -246,20 +257,22 @@ void HandleGetBranchTemplate(DevConnection& c, CZQRequest& request) {
 
 void HandleEditBranchTemplate(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestEditBranchTemplate*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch template request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch template request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(Trimmed(DevText(ask->m_mainline)));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     const std::string branch = DevText(ask->m_branch);
     if (!model.IsOwnLineBranch(branch) || !model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     // No template removes the branch's own.
     DevRepository::BranchTemplateData data;
     if (ask->m_template) data = DevTemplateData(*ask->m_template);
     for (const std::vector<std::string>* paths : {&data.included, &data.excluded})
         for (const std::string& p : *paths)
             if (Fold(model.MainlineOf(Trimmed(p))) != Fold(mainline))
-                return (void)c.ReplyError(request, 1, "Repository not found: " + p);
+                return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + p);
     model.SetBranchTemplate(branch, data);
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);
@@ -267,7 +280,8 @@ void HandleEditBranchTemplate(DevConnection& c, CZQRequest& request) {
 
 void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchListForRestoreDestroy*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
     DevRepository& model = DevRepository::Instance();
     std::vector<std::string> mainlines;
     if (ask->m_mainline.IsEmpty())
@@ -275,7 +289,7 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
     else if (!model.MainlineOf(Trimmed(DevText(ask->m_mainline))).empty())
         mainlines.push_back(model.MainlineOf(Trimmed(DevText(ask->m_mainline))));
     else
-        return (void)c.ReplyError(request, 1, "Mainline not found.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     CMOXRequestGetBranchListForRestoreDestroyResp response;
     response.m_branches.reset(new CMOXBranchList());
     for (const std::string& m : mainlines) {
@@ -291,12 +305,13 @@ void HandleRestoreDestroyList(DevConnection& c, CZQRequest& request) {
 
 void HandleBranchTimestamps(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCheckBranchTimestamps*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed timestamp request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed timestamp request.");
     DevRepository& model = DevRepository::Instance();
     std::string mainline;
     for (const std::string& m : model.Mainlines())
         if (model.MainlineId(m) == DevText(ask->m_mainlineId)) mainline = m;
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
     CMOXRequestCheckBranchTimestampsResp response;
     response.m_mainlineId = ask->m_mainlineId;
     response.m_timestamps.reset(new CVRDateTimeList());
@@ -313,7 +328,7 @@ void HandleBranchTimestamps(DevConnection& c, CZQRequest& request) {
 
 void HandleCopyFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestCopyFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed copy request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed copy request.");
     DevRepository& model = DevRepository::Instance();
     const CMOXCopyFileEventOptions& options = ask->m_event;
     const std::string sourceBranch = DevText(options.m_texts[0]);
@@ -323,22 +338,25 @@ void HandleCopyFile(DevConnection& c, CZQRequest& request) {
     const std::string destName = DevText(ask->m_event.m_name);
     const std::string mainline = model.MainlineOf(sourcePath);
     if (mainline.empty() || Fold(model.MainlineOf(destRepo)) != Fold(mainline))
-        return (void)c.ReplyError(request, 1, "Repository not found: " + destRepo);
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + destRepo);
     for (const std::string* b : {&sourceBranch, &destBranch})
-        if (!model.IsBranchOf(*b, mainline)) return (void)c.ReplyError(request, 45, "Branch not found: " + *b);
+        if (!model.IsBranchOf(*b, mainline))
+            return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + *b);
     if (destName.empty() || destName.find('/') != std::string::npos)
-        return (void)c.ReplyError(request, 16, "Invalid file name.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Invalid file name.");
     DevFile file, existing;
     DevFileVersion version, there;
     if (!model.FindBranchVersion(sourceBranch, sourcePath, DevText(options.m_texts[3]), file, version))
-        return (void)c.ReplyError(request, 6, "File or version not found: " + sourcePath);
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "File or version not found: " + sourcePath);
     const std::string target = destRepo + "/" + destName;
     if (model.FindBranchVersion(destBranch, target, std::string(), existing, there) && !options.m_flags[0])
-        return (void)c.ReplyError(request, 2, "The file " + target + " exists in " + destBranch + ".");
+        return (void)c.ReplyError(request, kCmdStatusMissingParameter,
+                                  "The file " + target + " exists in " + destBranch + ".");
     std::string made;
     const uint8_t status = model.WriteFileVersion(destBranch, target, version.bytes ? *version.bytes : std::string(),
                                                   file.type, c.m_user, DevText(ask->m_event.GetComment()), made);
-    if (status != 0) return (void)c.ReplyError(request, status, "Cannot copy to " + target + ".");
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, "Cannot copy to " + target + ".");
     CMOXRequestCopyFileResp response;
     response.m_file.reset(new CMOXFileListObj());
     response.m_file->m_repositoryPath = DevStr(destRepo);

@@ -189,10 +189,12 @@ void HandleGetChangelists(DevConnection& c, CZQRequest& request) {
 
 void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangelistSearch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist search.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist search.");
     ListAsk list;
     list.mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(list.mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + list.mainline);
+    if (!KnownMainline(list.mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline not found: " + list.mainline);
     list.user = Text(ask->m_user);
     list.branch = Text(ask->m_branch);
     list.pending = ask->m_pending != 0;
@@ -207,9 +209,11 @@ void HandleSearchChangelists(DevConnection& c, CZQRequest& request) {
 // The ids of the users with pending and with committed changelists.
 void HandleUsersWithChangelists(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUsersWithChangelists*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist users request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist users request.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline)), branch = Text(ask->m_branch);
-    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
+    if (!KnownMainline(mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found: " + mainline);
     std::set<std::string> pending, committed;
     {
         std::lock_guard<std::mutex> guard(g_lock);
@@ -227,14 +231,16 @@ void HandleUsersWithChangelists(DevConnection& c, CZQRequest& request) {
 
 void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestNewNameChangelist*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
-    if (ask->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "A changelist needs a name.");
+    if (!KnownMainline(mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found: " + mainline);
+    if (ask->m_name.IsEmpty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "A changelist needs a name.");
     if (ask->m_changelistId != 0xFFFFFFFFu) {
         std::lock_guard<std::mutex> guard(g_lock);
         Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
-        if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+        if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
         e->name = Text(ask->m_name);
         CMOXRequestNewNameChangelistResp response;
         response.m_changelistId = e->id;
@@ -260,20 +266,22 @@ void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
 // of the same kind for replaces that one (how comments are edited).
 void HandleAddEvents(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddEditEventInChangelist*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     const CMOXChangelistEventList* events = ask->GetEvents();
-    if (!events || events->GetCount() == 0) return (void)c.ReplyError(request, 2, "No actions to add.");
+    if (!events || events->GetCount() == 0)
+        return (void)c.ReplyError(request, kCmdStatusMissingParameter, "No actions to add.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     std::vector<std::string> paths;
     for (uint32_t i = 1; i <= events->GetCount(); ++i) {
         const CMOXChangelistEvent* event = events->FetchEventAt(i);
-        if (!event || event->m_name.IsEmpty()) return (void)c.ReplyError(request, 11, "An action names no file.");
+        if (!event || event->m_name.IsEmpty())
+            return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "An action names no file.");
         paths.push_back(FullPath(*event));
     }
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
     if (!e || DevRepository::Instance().AddToChangelist(ask->m_changelistId, mainline, c.m_user, paths))
-        return (void)c.ReplyError(request, 16, "No such pending changelist.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     for (uint32_t i = 1; i <= events->GetCount(); ++i) {
         const CMOXChangelistEvent* event = events->FetchEventAt(i);
         std::unique_ptr<CMOXChangelistEvent> copy(event->Clone());
@@ -294,19 +302,21 @@ void HandleAddEvents(DevConnection& c, CZQRequest& request) {
 
 void HandleMoveRemoveEvents(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestMoveRemoveEventsInChangelist*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     const uint32_t count = ask->m_fileNames.GetCount();
     if (count != ask->m_repositoryPaths.GetCount())
-        return (void)c.ReplyError(request, 11, "The path and name lists differ in length.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "The path and name lists differ in length.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* source = PendingEntry(ask->m_changelistId, mainline, c.m_user);
-    if (!source) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    if (!source) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     Entry* target = nullptr;
     if (ask->m_targetChangelistId != 0xFFFFFFFFu) {
         target = PendingEntry(ask->m_targetChangelistId, mainline, c.m_user);
         if (!target || target == source)
-            return (void)c.ReplyError(request, 16, "No such pending changelist to move the actions to.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "No such pending changelist to move the actions to.");
     }
     DevRepository& model = DevRepository::Instance();
     std::vector<std::string> moved;
@@ -331,10 +341,10 @@ void HandleMoveRemoveEvents(DevConnection& c, CZQRequest& request) {
 
 void HandleRemoveChangelist(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveChangelist*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* e = PendingEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)), c.m_user);
-    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     ForgetPaths(*e);
     g_entries.erase(e->id);
     CZQRequestResponse response;
@@ -347,12 +357,13 @@ bool CarriesFile(const CMOXChangelistEvent& event) {
 
 void HandleStartQueue(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestStartChangelistCommitQueue*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed changelist request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed changelist request.");
     const std::string mainline = TrimSlashes(Text(ask->m_mainline));
-    if (!KnownMainline(mainline)) return (void)c.ReplyError(request, 1, "Mainline not found: " + mainline);
+    if (!KnownMainline(mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found: " + mainline);
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* e = PendingEntry(ask->m_changelistId, mainline, c.m_user);
-    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     Queue queue;
     queue.id = e->id;
     DevRepository& model = DevRepository::Instance();
@@ -374,7 +385,7 @@ void PerformServerAction(const CMOXChangelistEvent& event, CMOXCommitChangelistR
     DevRepository& model = DevRepository::Instance();
     const std::string repo = TrimSlashes(Text(event.m_repository)), name = Text(event.m_name);
     std::string text;
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     switch (event.GetType()) {
         case kEventOptionsRemove: {
             const auto& remove = static_cast<const CMOXChangelistRemoveEvent&>(event);
@@ -394,11 +405,11 @@ void PerformServerAction(const CMOXChangelistEvent& event, CMOXCommitChangelistR
             if (status == 2) text = "The repository exists already.";
             break;
         default:
-            status = 15;
+            status = kCmdStatusUnsupportedCommand;
             text = "This action is not carried out by the development server.";
             break;
     }
-    if (status == 0) return;
+    if (status == kCmdStatusOK) return;
     result.m_resultKind = CMOXCommitChangelistResult::kResultServerError;
     result.m_commandStatus = status;
     result.m_errorText = Str(text);
@@ -420,7 +431,7 @@ CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& q
     DevFileVersion latest;
     if (!model.FindVersion(path, std::string(), file, latest)) {
         result->m_resultKind = CMOXCommitChangelistResult::kResultServerError;
-        result->m_commandStatus = 6;
+        result->m_commandStatus = kCmdStatusRecordNotFound;
         result->m_errorText = Str("File not found: " + path);
         return result;
     }
@@ -447,17 +458,19 @@ CMOXCommitChangelistResult* ResultFor(CMOXChangelistEvent& event, const Queue& q
 void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(g_lock);
     auto open = g_queues.find(c.m_session);
-    if (open == g_queues.end()) return (void)c.ReplyError(request, 16, "No changelist commit was started.");
+    if (open == g_queues.end())
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "No changelist commit was started.");
     const Queue queue = std::move(open->second);
     g_queues.erase(open);
     Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
-    if (!e) return (void)c.ReplyError(request, 16, "No such pending changelist.");
+    if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     // All or nothing: every upload is checked before the first is carried out.
     const std::string& refused = c.Server().Faults().refuseAtCommitEnd;
     for (const auto& upload : queue.uploads) {
         std::string text;
         if (!refused.empty() && Fold(upload.first) == Fold(refused))
-            return (void)c.ReplyError(request, 16, "The file cannot be committed: " + upload.first);
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "The file cannot be committed: " + upload.first);
         if (const uint8_t status = upload.second(true, text)) return (void)c.ReplyError(request, status, text);
     }
     for (const auto& upload : queue.uploads) {
@@ -566,10 +579,11 @@ Entry* CommittedEntry(uint32_t id, const std::string& mainline) {
 
 void HandleRollbackPreview(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackChangePreview*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback preview request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rollback preview request.");
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* e = CommittedEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)));
-    if (!e) return (void)c.ReplyError(request, 16, "No such committed changelist.");
+    if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such committed changelist.");
     CMOXRequestRollbackChangePreviewResp response;
     response.m_preview.reset(PreviewListOf(*e));
     c.Reply(request, response);
@@ -580,21 +594,22 @@ void HandleRollbackPreview(DevConnection& c, CZQRequest& request) {
 // the file's latest needs the user's confirmation (status 76).
 void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackChange*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rollback request.");
     std::lock_guard<std::mutex> guard(g_lock);
     Entry* e = CommittedEntry(ask->m_changelistId, TrimSlashes(Text(ask->m_mainline)));
-    if (!e) return (void)c.ReplyError(request, 16, "No such committed changelist.");
+    if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such committed changelist.");
     if (ask->m_eventId == 0 || ask->m_eventId > e->events.size())
-        return (void)c.ReplyError(request, 16, "No such change in the changelist.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such change in the changelist.");
     // A merged file comes with a name and contents.
     if (ask->GetFileSize() > 0 || !ask->GetFileName().IsEmpty())
-        return (void)c.ReplyError(request, 16, "A rollback with a local merge is not taken by this server.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "A rollback with a local merge is not taken by this server.");
     std::unique_ptr<Preview> state(PreviewOf(*e, ask->m_eventId));
     CMOXRequestRollbackChangeResp response;
     if (state->m_status == Preview::kStatusError || state->m_status == Preview::kStatusSuccess)
-        return (void)c.ReplyError(request, 16, "This change cannot be rolled back.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "This change cannot be rolled back.");
     if (state->m_status == Preview::kStatusWarning && !ask->m_confirmed) {
-        response.SetCommandStatus(76);
+        response.SetCommandStatus(kCmdStatusCancelled);
         response.m_message = Str("The change is not the latest version of " + Text(state->m_itemName) +
                                  ". Roll it back anyway?");
         return (void)c.Reply(request, response);
@@ -608,7 +623,7 @@ void HandleRollbackChange(DevConnection& c, CZQRequest& request) {
             ? model.RemoveItem(TrimSlashes(Text(event.m_repository)), Text(event.m_name), false, false, text)
             : model.RollbackFile(path, VersionBefore(path, Text(event.m_version)), c.m_user, Text(ask->m_comment),
                                  made, text);
-    if (status != 0) return (void)c.ReplyError(request, status, text);
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, text);
     e->rolledBack.insert(ask->m_eventId);
     if (ask->m_lastOfSeries) response.m_preview.reset(PreviewListOf(*e));
     c.Reply(request, response);

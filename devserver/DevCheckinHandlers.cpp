@@ -29,6 +29,10 @@ namespace {
 // Largest upload the development server keeps in memory.
 constexpr int64_t kMaxUpload = int64_t(1) << 30;
 
+// A new version stored with a message for the user; the status table has no
+// entry for this code.
+constexpr uint8_t kStatusCheckedInWithMessage = 90;
+
 
 bool IsText(int32_t type) { return type == 2 || type == 5 || (type >= 8 && type <= 11); }
 
@@ -108,7 +112,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
     if (!DevTriggersBefore(DevEventCheckIn, branch, path, in.comment, refusal))
         return DevErrorFor(request, kCmdStatusInvalidRepository, refusal);
     const bool wantsState = event.m_stateID != 0 && event.m_stateID != DevNoState;
-    uint8_t stateStatus = 0;
+    uint8_t stateStatus = kCmdStatusOK;
     if (wantsState && !DevCheckFileState(event.m_stateID, ask->GetSignature(), stateStatus, stateError))
         return DevErrorFor(request, stateStatus, stateError);
     const std::string mainline = model.MainlineOf(path);
@@ -132,7 +136,7 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
             ask.checkOnly = checkOnly;
             DevRepository::CheckinResult made;
             const uint8_t status = DevRepository::Instance().Checkin(ask, made);
-            if (status != 0) return text = "The file cannot be checked in: " + path, status;
+            if (status != kCmdStatusOK) return text = "The file cannot be checked in: " + path, status;
             if (checkOnly) return 0;
             if (review != 0xFFFFFFFFu && !made.version.empty())
                 DevCodeReviewAddVersion(mainline, review, repo, name, made.recordId, made.version, in.user);
@@ -172,10 +176,10 @@ std::unique_ptr<CZQRequestResponse> CheckinReply(DevConnection& c, CZQRequest& r
         response->m_fileReturned = 1;
     }
     // TMOX_DEVSERVER_CHECKIN_MESSAGE: a new version is stored with a message
-    // for the user (status 90).
+    // for the user.
     const char* message = std::getenv("TMOX_DEVSERVER_CHECKIN_MESSAGE");
     if (message && *message && !result.version.empty()) {
-        response->SetCommandStatus(90);
+        response->SetCommandStatus(kStatusCheckedInWithMessage);
         response->AddRequestFlags(CZQReqBuffer::kFlagFailure);
         response->SetErrorText(CZQString::fromUTF8(message));
     }

@@ -81,7 +81,7 @@ std::unique_ptr<CZQRequestResponse> EndCheckout(CZQRequest& request, const std::
     DevRepository& model = DevRepository::Instance();
     std::string branch = branchIn.empty() ? model.MainlineOf(path) : branchIn;
     const uint8_t status = model.Uncheckout(user, branch, path);
-    if (status == 6) return DevErrorFor(request, kCmdStatusRecordNotFound, "File not found: " + path);
+    if (status == kCmdStatusRecordNotFound) return DevErrorFor(request, kCmdStatusRecordNotFound, "File not found: " + path);
     if (status) return DevErrorFor(request, status);
     return Done(request);
 }

@@ -155,7 +155,7 @@ T* Ask(CZQRequest& request) {
 bool CheckMainline(DevConnection& c, CZQRequest& request, const CZQString& mainline) {
     const std::string name = DevText(mainline);
     if (!name.empty() && Fold(DevRepository::Instance().MainlineOf(name)) == Fold(name)) return true;
-    c.ReplyError(request, 1, "Mainline not found: " + DevText(mainline));
+    c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found: " + DevText(mainline));
     return false;
 }
 
@@ -164,7 +164,8 @@ bool CheckMainline(DevConnection& c, CZQRequest& request, const CZQString& mainl
 template <class Ask, class Fn>
 void OnReview(DevConnection& c, CZQRequest& request, Fn fn) {
     auto* ask = dynamic_cast<Ask*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed code review request.");
     ReviewStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     Review* r = Find(store, DevText(ask->m_mainline), ask->m_reviewID);
@@ -176,7 +177,7 @@ void OnReview(DevConnection& c, CZQRequest& request, Fn fn) {
 template <class Ask, class Fn>
 void OnReviewFile(DevConnection& c, CZQRequest& request, Fn fn) {
     auto* ask = dynamic_cast<Ask*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed comment request.");
     ReviewStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     Review* r = nullptr;
@@ -211,7 +212,8 @@ bool PassesFilter(const Review& r, const CMOXRuleList* rules, const std::string&
 
 void HandleList(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestGetCodeReviewList>(request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review list request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed code review list request.");
     if (!CheckMainline(c, request, ask->m_mainline)) return;
     CMOXRequestGetCodeReviewListResp response;
     auto* list = response.m_reviews.Adopt(new CMOXCodeReviewList());
@@ -266,7 +268,8 @@ int32_t StatusEvent(int32_t status) {
 
 void HandleAddEdit(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestAddEditCodeReview>(request);
-    if (!ask || !ask->m_review.Get()) return (void)c.ReplyError(request, 11, "Malformed code review request.");
+    if (!ask || !ask->m_review.Get())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed code review request.");
     if (!CheckMainline(c, request, ask->m_mainline)) return;
     const CMOXCodeReview& in = *ask->m_review.Get();
     ReviewStore& store = Store();
@@ -306,15 +309,17 @@ void HandleDelete(DevConnection& c, CZQRequest& request) {
 }
 
 void HandleStart(DevConnection& c, CZQRequest& request) {
-    OnReview<CMOXRequestStartCodeReview>(c, request, [&](CMOXRequestStartCodeReview& ask, ReviewStore& store, Review& r) {
-        if (ask.m_reviewers.GetCount() == 0) return (void)c.ReplyError(request, 16, "A review needs a reviewer.");
-        r.record.m_reviewers = ask.m_reviewers;
-        r.record.m_dueDate = ask.m_dueDate;
-        r.record.m_status = CMOXCodeReview::kAwaitingReview;
-        for (ReviewFile& f : r.files) SetFileReviewers(r, f);
-        Record(store, r, CMOXCodeReviewEvent::kStarted, c.m_user, DevText(ask.m_notes));
-        DevReplyOk(c, request);
-    });
+    OnReview<CMOXRequestStartCodeReview>(
+        c, request, [&](CMOXRequestStartCodeReview& ask, ReviewStore& store, Review& r) {
+            if (ask.m_reviewers.GetCount() == 0)
+                return (void)c.ReplyError(request, kCmdStatusGeneralError, "A review needs a reviewer.");
+            r.record.m_reviewers = ask.m_reviewers;
+            r.record.m_dueDate = ask.m_dueDate;
+            r.record.m_status = CMOXCodeReview::kAwaitingReview;
+            for (ReviewFile& f : r.files) SetFileReviewers(r, f);
+            Record(store, r, CMOXCodeReviewEvent::kStarted, c.m_user, DevText(ask.m_notes));
+            DevReplyOk(c, request);
+        });
 }
 
 // Under the lock: the file of the review (made when new) takes the versions;
@@ -399,7 +404,8 @@ void HandleMark(DevConnection& c, CZQRequest& request) {
             auto entry = std::find_if(it->reviewers.begin(), it->reviewers.end(),
                                       [&](const CMOXCodeReviewFileReviewer& x) { return x.m_user == reviewer; });
             if (entry == it->reviewers.end())
-                return (void)c.ReplyError(request, 16, "The user is not a reviewer of the file.");
+                return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                          "The user is not a reviewer of the file.");
             entry->m_reviewComplete = ask.m_complete;
             if (ask.m_complete && !it->versions.empty())
                 entry->m_lastCompletedVersion = *std::max_element(it->versions.begin(), it->versions.end());
@@ -414,7 +420,8 @@ void HandleAddEditComment(DevConnection& c, CZQRequest& request) {
     OnReviewFile<CMOXRequestAddEditCodeReviewComment>(c, request, [&](auto& ask, ReviewStore& store, Review& r,
                                                                       ReviewFile& f) {
         const CMOXCodeReviewComment* in = ask.m_comment.Get();
-        if (!in || in->m_text.IsEmpty()) return (void)c.ReplyError(request, 16, "A comment needs a text.");
+        if (!in || in->m_text.IsEmpty())
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A comment needs a text.");
         if (in->IsNewDBRecordID()) {
             auto comment = std::shared_ptr<CMOXCodeReviewComment>(in->Clone());
             comment->SetDBRecordID(store.nextComment++);
@@ -464,7 +471,7 @@ void HandleDeleteComment(DevConnection& c, CZQRequest& request) {
 
 void HandleFileComments(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestGetCodeReviewCommentList>(request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed comment request.");
     CMOXRequestGetCodeReviewCommentListResp response;
     auto* list = response.m_comments.Adopt(new CMOXCodeReviewCommentList());
     ReviewStore& store = Store();
@@ -488,13 +495,15 @@ void HandleSetForChangelist(DevConnection& c, CZQRequest& request) {
 
 void HandleRepoSettings(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestGetCodeReviewRepoSettings>(request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed code review settings request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed code review settings request.");
     CMOXRequestGetCodeReviewRepoSettingsResp response;
     auto* settings = response.m_settings.Adopt(new CMOXCodeReviewRepoSettingsList());
     for (uint32_t i = 1; i <= ask->m_repositories.GetCount(); ++i) {
         const std::string repo = DevText(*ask->m_repositories.GetStringAt(i));
         if (DevRepository::Instance().Repos(repo, false).empty())
-            return (void)c.ReplyError(request, 1, "Repository not found: " + repo);
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + repo);
         const DevReviewSettings followed = DevRepository::Instance().ReviewSettings(repo);
         auto* answer = new CMOXCodeReviewRepoSettings();
         answer->m_onCheckin = followed.onCheckin;
@@ -518,7 +527,7 @@ std::string VersionFile(const std::string& path, const std::string& version, con
 
 void HandleContentDifferences(DevConnection& c, CZQRequest& request) {
     auto* ask = Ask<CMOXRequestGetContentDiffForCodeReviewFile>(request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed difference request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed difference request.");
     std::string path;
     {
         ReviewStore& store = Store();

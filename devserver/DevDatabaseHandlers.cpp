@@ -17,6 +17,7 @@
 #include "devserver/DevUsers.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestDatabaseAdmin.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterDatabaseHandlers(DevServer& server);
 
@@ -48,15 +49,18 @@ std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 void HandleLock(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestLockDatabase*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed database lock request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed database lock request.");
     const std::vector<std::string> mainlines = DevRepository::Instance().Mainlines();
     const std::string named = DevText(ask->m_databaseName);
     const bool all = ask->m_allDatabases != 0;
     bool known = all || Fold(named) == Fold(kServerDatabase);
     for (const std::string& m : mainlines) known = known || Fold(m) == Fold(named);
-    if (!known) return (void)c.ReplyError(request, 1, "Mainline branch " + named + " not found.");
+    if (!known)
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline branch " + named + " not found.");
     if (ask->m_action < CMOXRequestLockDatabase::kActionShow || ask->m_action > CMOXRequestLockDatabase::kActionUnlock)
-        return (void)c.ReplyError(request, 16, "Unknown database lock action.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Unknown database lock action.");
     if (ask->m_action != CMOXRequestLockDatabase::kActionShow && DevRefusedWithoutRight(c, request, kLockDatabase))
         return;
     DatabaseState& state = State();
@@ -88,11 +92,12 @@ void HandleLock(DevConnection& c, CZQRequest& request) {
 
 void HandleAnalyze(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAnalyzeDb*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed analysis request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed analysis request.");
     if (DevRefusedWithoutRight(c, request, kAnalyzeDatabase)) return;
     DatabaseState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    if (state.running) return (void)c.ReplyError(request, 16, "An analysis is already running.");
+    if (state.running)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "An analysis is already running.");
     state.running = true;
     state.cancelled = false;
     state.handedOut = 1;
@@ -114,7 +119,8 @@ void HandleAnalyze(DevConnection& c, CZQRequest& request) {
 
 void HandleAnalyzeStatus(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAnalyzeDbStatus*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed analysis status request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed analysis status request.");
     DatabaseState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     CMOXRequestAnalyzeDbStatusResp response;

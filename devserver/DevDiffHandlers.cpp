@@ -36,6 +36,7 @@
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ std::string DifferenceReport(const std::string& path, const std::string& v1, con
 
 void HandleFileVersionDiff(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileVersionDiff*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed difference request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed difference request.");
     const std::string path = Text(ask->m_filePath);
     DevFile file1, file2;
     DevFileVersion first, second;
@@ -224,11 +225,14 @@ void HandleFileVersionDiff(DevConnection& c, CZQRequest& request) {
     const std::string otherPath = ask->m_secondFile.IsEmpty() ? path : Text(ask->m_secondFile);
     // Each version is looked for in its branch's own content first.
     if (!model.FindBranchVersion(Text(ask->m_firstBranch), path, Text(ask->m_firstVersion), file1, first))
-        return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_firstVersion) + " of " + path + " not found.");
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "Version " + Text(ask->m_firstVersion) + " of " + path + " not found.");
     if (!model.FindBranchVersion(Text(ask->m_secondBranch), otherPath, Text(ask->m_secondVersion), file2, second))
-        return (void)c.ReplyError(request, 6, "Version " + Text(ask->m_secondVersion) + " of " + otherPath +
-                                                  " not found.");
-    if (file1.type == 3 || file2.type == 3) return (void)c.ReplyError(request, 16, "Cannot compare binary files.");
+        return (void)c.ReplyError(
+            request, kCmdStatusRecordNotFound,
+            "Version " + Text(ask->m_secondVersion) + " of " + otherPath + " not found.");
+    if (file1.type == 3 || file2.type == 3)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot compare binary files.");
     Compare how;
     how.ignoreCase = ask->m_ignoreCase != 0;
     how.ignoreAllSpace = ask->m_ignoreWhitespace != 0;
@@ -241,7 +245,7 @@ void HandleFileVersionDiff(DevConnection& c, CZQRequest& request) {
     response.PrepareFor(request);
     if (report.size() > 1024) {
         if (!DevRepository::AttachContents(response, report))
-            return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
         response.ValidateRequestDetails();
     } else {
         response.m_differenceText = Str(report);
@@ -308,12 +312,14 @@ bool LabelVersion(const std::string& fullPath, const CMOXAnnotationParameterData
 
 void HandleAnnotation(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetAnnotation*>(&request);
-    if (!ask || !ask->GetParameters()) return (void)c.ReplyError(request, 11, "Malformed annotation request.");
+    if (!ask || !ask->GetParameters())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed annotation request.");
     const std::string path = Text(ask->m_filePath);
     const FileRef ref = Locate(path);
-    if (!ref.file) return (void)c.ReplyError(request, 6, "File not found: " + path);
+    if (!ref.file) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     const DevFile& file = *ref.file;
-    if (file.type == 3) return (void)c.ReplyError(request, 16, "Binary files cannot be annotated.");
+    if (file.type == 3)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Binary files cannot be annotated.");
     const CMOXAnnotationParameters& parameters = *ask->GetParameters();
 
     CMOXEventList events;
@@ -322,10 +328,10 @@ void HandleAnnotation(DevConnection& c, CZQRequest& request) {
     uint32_t since = 0, annotated = 0;
     if (!LabelVersion(path, parameters.GetStartingData(), since) ||
         !LabelVersion(path, parameters.GetAnnotatedData(), annotated))
-        return (void)c.ReplyError(request, 16, "The label was not found on this file.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The label was not found on this file.");
     CZQString errorText;
     if (parameters.FilterMOXEventListByParameters(&events, nullptr, since, annotated, errorText) != 0)
-        return (void)c.ReplyError(request, 16, Text(errorText));
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, Text(errorText));
 
     // Attribute every line of the annotated version to the version that last
     // changed it, walking the versions in order.
@@ -412,13 +418,15 @@ bool Cloaked(const CZQStringList& cloaked, const std::string& repo) {
 
 void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFindInFiles*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed find in files request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed find in files request.");
     const CMOXFindInFilesSearchOptions& o = ask->m_options;
     std::string location = Text(o.m_repository);
     while (location.size() > 1 && location.back() == '/') location.pop_back();
     DevRepository& model = DevRepository::Instance();
     const std::vector<const DevRepo*> repos = model.Repos(location, o.m_recursive != 0);
-    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + location);
+    if (repos.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + location);
     const std::string needle = Text(o.m_searchText);
     const bool icase = o.m_matchCase == 0;
     std::regex pattern;
@@ -426,7 +434,8 @@ void HandleFindInFiles(DevConnection& c, CZQRequest& request) {
         try {
             pattern = std::regex(needle, icase ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
         } catch (const std::regex_error&) {
-            return (void)c.ReplyError(request, 16, "Invalid regular expression: " + needle);
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Invalid regular expression: " + needle);
         }
     }
     const std::string wildcard = "*" + needle + "*";

@@ -17,6 +17,7 @@
 #include "protocol/CMOXRequestAnalyzeRisk.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestGetFileInRelatedBranch.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterDiffQueryHandlers(DevServer& server);
 
@@ -33,22 +34,28 @@ std::string Trim(std::string path) {
 std::string BranchFor(DevConnection& c, CZQRequest& request, const std::string& path, const std::string& named) {
     DevRepository& store = DevRepository::Instance();
     const std::string mainline = store.MainlineOf(path);
-    if (mainline.empty()) return c.ReplyError(request, 1, "Repository not found: " + path), std::string();
+    if (mainline.empty())
+        return c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path),
+               std::string();
     const std::string branch = named.empty() ? mainline : named;
-    if (!store.IsBranchOf(branch, mainline)) return c.ReplyError(request, 45, "Branch not found: " + branch), std::string();
+    if (!store.IsBranchOf(branch, mainline))
+        return c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch), std::string();
     return branch;
 }
 
 void HandleDiffDetails(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDiffDetails*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed difference details request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed difference details request.");
     DevRepository& store = DevRepository::Instance();
     const std::string repo = Trim(DevText(ask->m_repository));
     const std::string path = repo + "/" + DevText(ask->m_fileName);
     const std::string branch = BranchFor(c, request, repo, DevText(ask->m_branch));
     if (branch.empty()) return;
     DevFileVersion current;
-    if (!store.BranchView(branch, path, current)) return (void)c.ReplyError(request, 6, "File not found: " + path);
+    if (!store.BranchView(branch, path, current))
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     CMOXRequestDiffDetailsResp response;
     response.m_currentVersion = DevStr(current.version);
     response.m_workingDirectory = DevStr(store.WorkingDir(c.m_user, branch, repo));
@@ -71,7 +78,8 @@ void HandleDiffDetails(DevConnection& c, CZQRequest& request) {
 
 void HandleCommonAncestor(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetCommonAncestor*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed common ancestor request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed common ancestor request.");
     DevRepository& store = DevRepository::Instance();
     const std::string first = Trim(DevText(ask->m_firstFile)), second = Trim(DevText(ask->m_secondFile));
     const std::string firstBranch = BranchFor(c, request, first, DevText(ask->m_firstBranch));
@@ -80,7 +88,7 @@ void HandleCommonAncestor(DevConnection& c, CZQRequest& request) {
     if (secondBranch.empty()) return;
     DevFileVersion a, b;
     if (!store.BranchView(firstBranch, first, a) || !store.BranchView(secondBranch, second, b))
-        return (void)c.ReplyError(request, 6, "File not found.");
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found.");
     const std::string firstVersion = ask->m_firstVersion.IsEmpty() ? a.version : DevText(ask->m_firstVersion);
     const std::string secondVersion = ask->m_secondVersion.IsEmpty() ? b.version : DevText(ask->m_secondVersion);
     CMOXRequestGetCommonAncestorResp response;
@@ -99,8 +107,11 @@ void HandleCommonAncestor(DevConnection& c, CZQRequest& request) {
 
 void HandleFileInRelatedBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileInRelatedBranch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed related branch request.");
-    if (!ask->ValidateRequestDetails()) return (void)c.ReplyError(request, 2, "Branch, file, version and related branch are needed.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed related branch request.");
+    if (!ask->ValidateRequestDetails())
+        return (void)c.ReplyError(request, kCmdStatusMissingParameter,
+                                  "Branch, file, version and related branch are needed.");
     DevRepository& store = DevRepository::Instance();
     const std::string path = Trim(DevText(ask->m_filePath));
     if (BranchFor(c, request, path, DevText(ask->m_branch)).empty()) return;
@@ -110,7 +121,8 @@ void HandleFileInRelatedBranch(DevConnection& c, CZQRequest& request) {
     DevFile file;
     DevFileVersion latest;
     if (!store.BranchView(related, path, seen) || !store.FindVersion(path, "", file, latest))
-        return (void)c.ReplyError(request, 6, "File not found in branch " + related + ".");
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "File not found in branch " + related + ".");
     CMOXRequestGetFileInRelatedBranchResp response;
     response.m_relatedVersion = DevStr(seen.version);
     auto* item = response.m_file.Adopt(new CMOXFileListObj());
@@ -127,12 +139,14 @@ void HandleFileInRelatedBranch(DevConnection& c, CZQRequest& request) {
 
 void HandleAnalyzeRisk(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAnalyzeRisk*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed risk analysis request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed risk analysis request.");
     DevRepository& store = DevRepository::Instance();
     const std::string repoPath = Trim(DevText(ask->m_repository));
     if (BranchFor(c, request, repoPath, DevText(ask->m_branch)).empty()) return;
     const auto repos = store.Repos(repoPath, false);
-    if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + repoPath);
+    if (repos.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     CMOXRequestAnalyzeRiskResp response;
     auto* files = response.m_files.Adopt(new CMOXAnalyzeRiskFileList());
     for (const DevFile& file : repos.front()->files) {

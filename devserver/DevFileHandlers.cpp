@@ -87,17 +87,17 @@ void HandleGetFile(DevConnection& c, CZQRequest& request) {
 // One file list, alone or in a bundle.
 std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed file list request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed file list request.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
     std::string branch = DevText(ask->m_branch);
-    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
+    if (mainline.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
-    if (repos.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
+    if (repos.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     DevSelect select;
     select.label = DevText(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();

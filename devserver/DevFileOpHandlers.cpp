@@ -11,6 +11,7 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEvent.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterFileOpHandlers(DevServer& server);
 
@@ -28,15 +29,16 @@ std::string RepoPath(const CZQString& s) {
 bool CheckPlace(DevConnection& c, CZQRequest& request, const std::string& repo, const CZQString& branchText) {
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(repo);
-    if (mainline.empty()) return c.ReplyError(request, 1, "Repository not found: " + repo), false;
+    if (mainline.empty())
+        return c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + repo), false;
     const std::string branch = branchText.IsEmpty() ? mainline : DevText(branchText);
     if (!model.IsBranchOf(branch, mainline))
-        return c.ReplyError(request, 45, "Branch not found: " + branch), false;
+        return c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch), false;
     return true;
 }
 
 void Answer(DevConnection& c, CZQRequest& request, uint8_t status, const std::string& text) {
-    if (status != 0) return (void)c.ReplyError(request, status, text);
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, text);
     CZQRequestResponse response;
     c.Reply(request, response);
 }
@@ -45,7 +47,7 @@ void Answer(DevConnection& c, CZQRequest& request, uint8_t status, const std::st
 void Record(DevConnection& c, uint8_t status, const std::string& repo, const CZQString& branch,
             const std::string& name, int16_t type, const CZQString& comment, const std::string& other = {},
             const std::string& otherVersion = {}) {
-    if (status != 0) return;
+    if (status != kCmdStatusOK) return;
     DevItemEvent e;
     e.mainline = DevRepository::Instance().MainlineOf(repo);
     e.branch = DevText(branch);
@@ -76,7 +78,7 @@ void RecordEach(DevConnection& c, uint8_t status, const std::string& repo, const
 
 void HandleRemove(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDeleteFileOrDirectory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed remove request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed remove request.");
     const CMOXChangelistRemoveEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
@@ -90,7 +92,7 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
 
 void HandleRestore(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestUndeleteFileOrDirectory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed restore request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed restore request.");
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
@@ -102,7 +104,7 @@ void HandleRestore(DevConnection& c, CZQRequest& request) {
 
 void HandleRename(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRenameFileOrRepo*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rename request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rename request.");
     const CMOXChangelistRenameEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
@@ -116,14 +118,14 @@ void HandleRename(DevConnection& c, CZQRequest& request) {
 
 void HandleMove(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestMoveFileOrRepo*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed move request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed move request.");
     const CMOXChangelistMoveEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository), destination = RepoPath(event.m_text);
     if (!CheckPlace(c, request, repo, event.m_branch) || !CheckPlace(c, request, destination, event.m_branch))
         return;
     DevRepository& model = DevRepository::Instance();
     if (model.MainlineOf(repo) != model.MainlineOf(destination))
-        return (void)c.ReplyError(request, 11, "A move stays within one mainline.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "A move stays within one mainline.");
     std::string text;
     const uint8_t status = model.MoveItem(repo, DevText(event.m_name), destination, text);
     Record(c, status, destination, event.m_branch, DevText(event.m_name), kMOXEventFileMoved, event.GetComment(),
@@ -133,7 +135,7 @@ void HandleMove(DevConnection& c, CZQRequest& request) {
 
 void HandleShare(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestShareFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed share request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed share request.");
     const std::string source = RepoPath(ask->m_sourceRepository);
     const std::string destination = RepoPath(ask->m_destinationRepository);
     if (!CheckPlace(c, request, source, ask->m_branch) || !CheckPlace(c, request, destination, ask->m_branch))
@@ -148,7 +150,8 @@ void HandleShare(DevConnection& c, CZQRequest& request) {
 
 void HandleBreakShare(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestBreakShareFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed break share request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed break share request.");
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
@@ -162,7 +165,8 @@ void HandleBreakShare(DevConnection& c, CZQRequest& request) {
 // in every branch is breaking them once.
 void HandleBreakShareEverywhere(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestBreakShareAcrossAllBranches*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed break share request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed break share request.");
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     std::string text;
@@ -174,11 +178,12 @@ void HandleBreakShareEverywhere(DevConnection& c, CZQRequest& request) {
 
 void HandleRollback(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rollback request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rollback request.");
     const std::string repo = RepoPath(ask->m_repository);
     if (!CheckPlace(c, request, repo, ask->m_branch)) return;
     if (ask->m_fileName.IsEmpty() || ask->m_version.IsEmpty())
-        return (void)c.ReplyError(request, 2, "A rollback needs a file and a version.");
+        return (void)c.ReplyError(request, kCmdStatusMissingParameter,
+                                  "A rollback needs a file and a version.");
     std::string text, version;
     const uint8_t status =
         DevRepository::Instance().RollbackFile(repo + "/" + DevText(ask->m_fileName), DevText(ask->m_version),

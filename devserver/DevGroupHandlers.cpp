@@ -107,35 +107,40 @@ void Fill(const Group& g, CMOXSecurityGroup& record) {
 void HandleSetGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetSecGroupInfo*>(&request);
     if (!ask || !ask->IsComplete())
-        return (void)c.ReplyError(request, 11, "Malformed security group request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     if (DevRefusedWithoutRight(c, request, ask->m_newGroup ? kAddGroup : kEditGroup)) return;
     const std::string name = DevText(ask->m_groupName);
     std::vector<uint32_t> add, remove;
     for (uint32_t i = 1; i <= ask->m_usersToAdd.GetCount(); ++i) {
         const std::string user = DevText(*ask->m_usersToAdd.GetStringAt(i));
         const uint32_t id = UserId(c, user);
-        if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
+        if (id == 0)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "User " + user + " not found.");
         add.push_back(id);
     }
     for (uint32_t i = 1; i <= ask->m_usersToRemove.GetCount(); ++i) {
         const std::string user = DevText(*ask->m_usersToRemove.GetStringAt(i));
         const uint32_t id = UserId(c, user);
-        if (id == 0) return (void)c.ReplyError(request, 16, "User " + user + " not found.");
+        if (id == 0)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "User " + user + " not found.");
         remove.push_back(id);
     }
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Group* group = state.Find(name);
     if (ask->m_newGroup) {
-        if (name.empty()) return (void)c.ReplyError(request, 16, "A security group needs a name.");
-        if (group) return (void)c.ReplyError(request, 16, "Security group " + name + " already exists.");
+        if (name.empty())
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A security group needs a name.");
+        if (group)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Security group " + name + " already exists.");
         Group created;
         created.id = state.nextId++;
         created.name = name;
         state.groups.push_back(created);
         group = &state.groups.back();
     } else if (!group) {
-        return (void)c.ReplyError(request, 16, "Security group " + name + " not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Security group " + name + " not found.");
     }
     if (ask->m_descriptionSet) group->description = DevText(ask->m_description);
     if (ask->m_noteSet) group->notes = DevText(ask->m_note);
@@ -150,7 +155,8 @@ void HandleSetGroup(DevConnection& c, CZQRequest& request) {
 
 void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveSecGroup*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     if (DevRefusedWithoutRight(c, request, kDeleteGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -160,21 +166,25 @@ void HandleRemoveGroup(DevConnection& c, CZQRequest& request) {
         state.groups.erase(state.groups.begin() + i);
         return DevReplyOk(c, request);
     }
-    c.ReplyError(request, 16, "Security group " + DevText(ask->m_groupName) + " not found.");
+    c.ReplyError(request, kCmdStatusGeneralError,
+                 "Security group " + DevText(ask->m_groupName) + " not found.");
 }
 
 void HandleRenameGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRenameSecGroup*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     if (DevRefusedWithoutRight(c, request, kEditGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Group* group = state.Find(DevText(ask->m_currentName));
     if (!group)
-        return (void)c.ReplyError(request, 16, "Security group " + DevText(ask->m_currentName) + " not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "Security group " + DevText(ask->m_currentName) + " not found.");
     Group* other = state.Find(DevText(ask->m_newName));
     if (other && other != group)
-        return (void)c.ReplyError(request, 16, "Security group " + DevText(ask->m_newName) + " already exists.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "Security group " + DevText(ask->m_newName) + " already exists.");
     group->name = DevText(ask->m_newName);
     DevReplyOk(c, request);
 }
@@ -222,13 +232,15 @@ void HandleListGroupSummaries(DevConnection& c, CZQRequest& request) {
 void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSaveSecurityGroupDetail*>(&request);
     if (!ask || !ask->IsComplete() || !ask->GetDetail())
-        return (void)c.ReplyError(request, 11, "Malformed security group request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     if (DevRefusedWithoutRight(c, request, kEditGroup)) return;
     const CMOXSecurityGroupDetail& detail = *ask->GetDetail();
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Group* group = state.Find(DevText(detail.m_name));
-    if (!group) return (void)c.ReplyError(request, 16, "Security group " + DevText(detail.m_name) + " not found.");
+    if (!group)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "Security group " + DevText(detail.m_name) + " not found.");
     group->description = DevText(detail.m_description);
     group->notes = DevText(detail.m_notes);
     group->commands.clear();
@@ -249,7 +261,8 @@ void HandleSaveGroupDetail(DevConnection& c, CZQRequest& request) {
 
 void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDuplicateSecGroupInfo*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     if (DevRefusedWithoutRight(c, request, kAddGroup)) return;
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -259,17 +272,19 @@ void HandleDuplicateGroup(DevConnection& c, CZQRequest& request) {
         copy.id = state.nextId++;
         copy.name = "Copy of " + g.name;
         if (state.Find(copy.name))
-            return (void)c.ReplyError(request, 16, "Security group " + copy.name + " already exists.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Security group " + copy.name + " already exists.");
         state.groups.push_back(copy);
         return DevReplyOk(c, request);
     }
-    c.ReplyError(request, 16, "Security group not found.");
+    c.ReplyError(request, kCmdStatusGeneralError, "Security group not found.");
 }
 
 // The branches with their own security are the branch entries of every group.
 void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetSecurityGroupDetail*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security group request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security group request.");
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     CMOXRequestGetSecurityGroupDetailResp response;
@@ -283,7 +298,7 @@ void HandleGroupDetail(DevConnection& c, CZQRequest& request) {
     if (ask->m_purpose != CMOXRequestGetSecurityGroupDetail::kPurposeNew) {
         const Group* group = state.Find(DevText(ask->m_groupName));
         if (!group)
-            return (void)c.ReplyError(request, 16,
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
                                       "Security group " + DevText(ask->m_groupName) + " not found.");
         Fill(*group, *response.m_detail);
         for (const Entry& e : group->entries) {

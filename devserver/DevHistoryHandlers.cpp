@@ -48,6 +48,7 @@
 #include "devserver/DevText.h"
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -335,17 +336,21 @@ std::string TrimSlashes(std::string s) {
 
 void HandleHistory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestHistory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed history request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed history request.");
     DevRepository& store = DevRepository::Instance();
     const std::string repoPath = TrimSlashes(DevText(ask->m_repositoryPath));
     const std::string fileName = DevText(ask->m_fileName);
     std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(repoPath);
-    if (mainline.empty() || store.Repos(repoPath, false).empty()) return (void)c.ReplyError(request, 1, "");
-    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    if (mainline.empty() || store.Repos(repoPath, false).empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");
+    if (!store.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
     const DevRepo* repo = store.Repos(repoPath, false).front();
     const DevFile* file = repo->Find(fileName);
-    if (!file) return (void)c.ReplyError(request, 6, "File not found: " + repoPath + "/" + fileName);
+    if (!file)
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "File not found: " + repoPath + "/" + fileName);
 
     auto eventsOf = [&](const std::string& b) {
         std::vector<Entry> mine;
@@ -361,10 +366,12 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
         const Entry* from = nullptr;
         for (const Entry& e : events)
             if (IsExpandable(e.type) && e.version == expand) from = &e;
-        if (!from) return (void)c.ReplyError(request, 16, "No branch event at version " + expand + ".");
+        if (!from)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "No branch event at version " + expand + ".");
         const std::string other = from->other;
         if (!store.IsBranchOf(other, mainline))
-            return (void)c.ReplyError(request, 136, "Branch not accessible.");
+            return (void)c.ReplyError(request, kCmdStatusBranchNotLoadedAction, "Branch not accessible.");
         branch = other;
         events = eventsOf(branch);
     }
@@ -382,7 +389,9 @@ void HandleHistory(DevConnection& c, CZQRequest& request) {
 
 void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRepositoryHistory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed repository history request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed repository history request.");
     const HistoryData& data = Data();
     DevRepository& store = DevRepository::Instance();
     std::string path = TrimSlashes(DevText(ask->m_repositoryPath));
@@ -392,15 +401,16 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
             if (repo->id == ask->m_repositoryRecordID) path = repo->path;
     const std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
+    if (mainline.empty()) return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");
     if (store.Repos(path, false).empty()) {
         DevFile file;
         DevFileVersion version;
         if (store.FindVersion(path, "", file, version))
-            return (void)c.ReplyError(request, 227, "Not a repository.");
-        return (void)c.ReplyError(request, 1, "");
+            return (void)c.ReplyError(request, kCmdStatusRepositoryNotFound, "Not a repository.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");
     }
-    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    if (!store.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
 
     std::vector<std::string> wanted;
     for (const DevRepo* repo : store.Repos(path, ask->m_recursive != 0))
@@ -427,7 +437,8 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
            !(selected[start].id == cursor && selected[start].type == kMOXEventAddedFromBranch &&
              selected[start].fileId < second))
         ++start;
-    if (data.failLaterPages && !firstPage) return (void)c.ReplyError(request, 16, "Page refused.");
+    if (data.failLaterPages && !firstPage)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Page refused.");
     if (data.repeatLast && !firstPage && start > 0) --start;
     if (data.stuckPages) start = 0;
     int32_t page = ask->m_pageSize > 0 ? ask->m_pageSize : 1;
@@ -455,14 +466,15 @@ void HandleRepositoryHistory(DevConnection& c, CZQRequest& request) {
 // holds no such event of that type for the file.
 void HandleUpdateComments(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXReqUpdateComments*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed comment update.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed comment update.");
     DevRepository& store = DevRepository::Instance();
     const std::string path = TrimSlashes(DevText(ask->m_filePath));
     const std::string mainline = store.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
+    if (mainline.empty()) return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
-    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    if (!store.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
     const std::string key = DevRepository::Fold(path);
     for (const Entry& e : BranchHistory(mainline, branch)) {
         if (e.id != ask->m_eventRecordID) continue;
@@ -475,7 +487,7 @@ void HandleUpdateComments(DevConnection& c, CZQRequest& request) {
         CZQRequestResponse response;
         return (void)c.Reply(request, response);
     }
-    c.ReplyError(request, 16, "No such event of the file.");
+    c.ReplyError(request, kCmdStatusGeneralError, "No such event of the file.");
 }
 
 void RegisterHistoryHandlers(DevServer& server) {

@@ -35,6 +35,7 @@
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
 #include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "protocol/CMOXRequestNamedFilter.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -224,7 +225,8 @@ void HandleChanges(DevConnection& c, CZQRequest& request) {
 // replaces the filter of its id.
 void HandleAddEditFilter(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddEditNamedFilter*>(&request);
-    if (!ask || !ask->m_filter.Get()) return (void)c.ReplyError(request, 11, "Malformed named filter request.");
+    if (!ask || !ask->m_filter.Get())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed named filter request.");
     const CMOXNamedFilter& given = *ask->m_filter.Get();
     ListingData& data = const_cast<ListingData&>(Data());
     std::lock_guard<std::mutex> hold(gFilterLock);
@@ -243,12 +245,13 @@ void HandleAddEditFilter(DevConnection& c, CZQRequest& request) {
         old = f;
         return DevReplyOk(c, request);
     }
-    c.ReplyError(request, 6, "Named filter not found.");
+    c.ReplyError(request, kCmdStatusRecordNotFound, "Named filter not found.");
 }
 
 void HandleDeleteFilters(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDeleteNamedFilter*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed named filter request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed named filter request.");
     ListingData& data = const_cast<ListingData&>(Data());
     std::lock_guard<std::mutex> hold(gFilterLock);
     for (uint32_t i = 1; i <= ask->m_filterIds.GetCount(); ++i) {

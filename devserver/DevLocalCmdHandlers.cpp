@@ -27,6 +27,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -109,31 +110,34 @@ void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
 
 void HandleProperty(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestProperty*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed property request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed property request.");
     DevRepository& model = DevRepository::Instance();
     std::string location = DevText(ask->m_location);
     while (location.size() > 1 && location.back() == '/') location.pop_back();
     const std::string item = DevText(ask->m_itemName);
     const std::string path = (item.empty() || item == "/") ? location : location + "/" + item;
     const std::string mainline = model.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
     std::string branch = DevText(ask->m_branch);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
 
     // A file's type can be changed; the reply shows the properties after it.
     if (ask->m_setFileType && model.Repos(path, false).empty() && !model.SetFileType(path, ask->m_fileType))
-        return (void)c.ReplyError(request, 1, "File not found: " + path);
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "File not found: " + path);
     const std::vector<const DevRepo*> repos = model.Repos(path, false);
     if (ask->m_setCodeReview) {
-        if (repos.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+        if (repos.empty())
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
         const int32_t onCheckin = ask->m_codeReview.m_onCheckin, onAdd = ask->m_codeReview.m_onAddFiles;
         auto bad = [](uint8_t given, int32_t mode) {
             return given && (mode < CMOXCodeReviewRepoSettings::kEnable || mode > CMOXCodeReviewRepoSettings::kRequire);
         };
         if (bad(ask->m_onCheckinGiven, onCheckin) || bad(ask->m_onAddGiven, onAdd))
-            return (void)c.ReplyError(request, 16, "Incorrect value for code review option.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Incorrect value for code review option.");
         model.SetReviewSettings(repos.front()->path, ask->m_codeReviewUsesParent != 0,
                                 ask->m_onCheckinGiven ? &onCheckin : nullptr, ask->m_onAddGiven ? &onAdd : nullptr);
     }
@@ -169,7 +173,8 @@ void HandleProperty(DevConnection& c, CZQRequest& request) {
     } else {
         const std::vector<const DevRepo*> parent = model.Repos(location, false);
         const DevFile* file = parent.empty() ? nullptr : parent.front()->Find(item);
-        if (!file) return (void)c.ReplyError(request, 1, "Repository not found: " + path);
+        if (!file)
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Repository not found: " + path);
         spelled = parent.front()->path + "/" + file->name;
         auto* record = new CRepositoryFile();
         record->m_name = DevStr(file->name);

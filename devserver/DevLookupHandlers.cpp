@@ -123,12 +123,14 @@ void FoldBranchChanges(const std::string& mainline, const std::string& user, CMO
 
 void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchProperties*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch properties request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed branch properties request.");
     const std::string mainline = MainlineOfBranch(DevText(ask->m_mainline), DevText(ask->m_branch));
     CMOXRequestGetBranchPropertiesResp response;
     if (mainline.empty()) {
         CMOXBranch* removed = RemovedBranch(DevText(ask->m_mainline), DevText(ask->m_branch), c.m_user);
-        if (!removed) return (void)c.ReplyError(request, 45, "Branch not found.");
+        if (!removed) return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
         response.m_branch.reset(removed);
         return (void)c.Reply(request, response);
     }
@@ -282,30 +284,37 @@ void HandleCustomFieldDefinitions(DevConnection& c, CZQRequest& request) {
 // and field codes are required and field codes unique.
 void HandleChangeCustomField(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeCustomFieldDefinition*>(&request);
-    if (!ask || !ask->GetField()) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    if (!ask || !ask->GetField())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed custom field request.");
     const CMOXCustomField& field = *ask->GetField();
     if (field.GetName().IsEmpty() || field.GetFieldCode().IsEmpty())
-        return (void)c.ReplyError(request, 16, "A custom field needs a name and a field code.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "A custom field needs a name and a field code.");
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
     const CMOXCustomField* sameCode = fields.list.FindCustomFieldWithFieldCode(field.GetFieldCode());
     if (ask->m_isNew) {
-        if (sameCode) return (void)c.ReplyError(request, 16, "The field code is in use by another custom field.");
+        if (sameCode)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "The field code is in use by another custom field.");
         std::unique_ptr<CMOXCustomField> copy(field.Clone());
         copy->SetDBRecordID(fields.list.GetNextFieldID());
         copy->SetOrderNumber(fields.list.GetNextOrderNumber());
         copy->SetMarkedForDeletion(false);
         if (!fields.list.AddCustomField(copy.get()))
-            return (void)c.ReplyError(request, 16, "The custom field could not be added.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "The custom field could not be added.");
         copy.release();
     } else {
         uint32_t index = 0;
         CMOXCustomField* stored = fields.list.FindCustomFieldWithFieldID(field.GetDBRecordID(), &index);
-        if (!stored) return (void)c.ReplyError(request, 16, "Custom field not found.");
+        if (!stored) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Custom field not found.");
         if (stored->GetType() != field.GetType())
-            return (void)c.ReplyError(request, 16, "The type of a custom field cannot change.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "The type of a custom field cannot change.");
         if (sameCode && sameCode != stored)
-            return (void)c.ReplyError(request, 16, "The field code is in use by another custom field.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "The field code is in use by another custom field.");
         const bool removed = stored->IsMarkedForDeletion();
         stored->CopyFrom(field);
         stored->SetMarkedForDeletion(removed);
@@ -318,12 +327,12 @@ void HandleChangeCustomField(DevConnection& c, CZQRequest& request) {
 void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetCustomFieldDeleted*>(&request);
     if (!ask || ask->m_fieldIds.GetCount() == 0)
-        return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed custom field request.");
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
     for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
         if (!fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i)))
-            return (void)c.ReplyError(request, 16, "Custom field not found.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Custom field not found.");
     for (uint32_t i = 1; i <= ask->m_fieldIds.GetCount(); ++i)
         fields.list.FindCustomFieldWithFieldID(ask->GetFieldIDAt(i))->SetMarkedForDeletion(ask->m_deleted);
     CZQRequestResponse response(request.GetRequestType());
@@ -334,7 +343,8 @@ void HandleSetCustomFieldDeleted(DevConnection& c, CZQRequest& request) {
 // number; the list must name known definitions and no order number twice.
 void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetCustomFieldDefinitionsOrder*>(&request);
-    if (!ask || !ask->GetDefinitions()) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    if (!ask || !ask->GetDefinitions())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed custom field request.");
     const CMOXCustomFieldList& order = *ask->GetDefinitions();
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
@@ -342,9 +352,10 @@ void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
     for (uint32_t i = 1; i <= order.GetCount(); ++i) {
         const CMOXCustomField* field = order.FetchCustomFieldAt(i);
         if (!field || !fields.list.FindCustomFieldWithFieldID(field->GetDBRecordID()))
-            return (void)c.ReplyError(request, 16, "Custom field not found.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Custom field not found.");
         if (!taken.emplace(field->GetOrderNumber(), field->GetDBRecordID()).second)
-            return (void)c.ReplyError(request, 16, "Two custom fields cannot share an order number.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Two custom fields cannot share an order number.");
     }
     for (uint32_t i = 1; i <= order.GetCount(); ++i) {
         const CMOXCustomField* field = order.FetchCustomFieldAt(i);
@@ -361,7 +372,8 @@ void HandleSetCustomFieldOrder(DevConnection& c, CZQRequest& request) {
 void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetCustomFieldValues*>(&request);
     if (!ask || ask->m_items.GetCount() == 0 || (!ask->GetValues() && !ask->GetBulkValues()))
-        return (void)c.ReplyError(request, 11, "Malformed custom field values request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed custom field values request.");
     CustomFields& fields = Fields();
     std::lock_guard<std::mutex> guard(fields.lock);
     auto definitionOf = [&fields](const CMOXCustomFieldValue& value) -> const CMOXCustomField* {
@@ -374,7 +386,7 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
         DevFile file;
         DevFileVersion version;
         if (!model.FindVersion(path, std::string(), file, version) && model.Repos(path, false).empty())
-            return (void)c.ReplyError(request, 1, "Item not found: " + path);
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Item not found: " + path);
     }
     for (uint32_t i = 1; i <= ask->m_items.GetCount(); ++i) {
         const std::string key = ValuesKey(DevText(ask->m_branch), DevText(*ask->m_items.GetStringAt(i)));
@@ -388,17 +400,17 @@ void HandleSetCustomFieldValues(DevConnection& c, CZQRequest& request) {
         for (uint32_t v = 1; v <= bulk; ++v) {
             const CMOXBulkCustomFieldValue* change = ask->GetBulkValues()->FetchBulkCustomFieldValueAt(v);
             const CMOXCustomField* field = definitionOf(*change);
-            if (!field) return (void)c.ReplyError(request, 16, "Custom field not found.");
+            if (!field) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Custom field not found.");
             changes.emplace_back(change->GetResultingValueObjectFromCurrent(
                 next->FindCustomFieldValueWithFieldID(change->GetFieldID()), field));
         }
         for (auto& value : changes) {
             if (!value) continue;
             const CMOXCustomField* field = definitionOf(*value);
-            if (!field) return (void)c.ReplyError(request, 16, "Custom field not found.");
+            if (!field) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Custom field not found.");
             CZQString why;
             if (value->HasDatum() && !field->IsCFValueValid(value.get(), why))
-                return (void)c.ReplyError(request, 16, DevText(why));
+                return (void)c.ReplyError(request, kCmdStatusGeneralError, DevText(why));
             uint32_t index = 0;
             if (CMOXCustomFieldValue* old = next->FindCustomFieldValueWithFieldID(value->GetFieldID(), &index)) {
                 next->RemoveItemsAt(1, index);

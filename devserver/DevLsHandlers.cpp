@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -102,19 +103,19 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch
 // One filtered file list, alone or in a bundle.
 std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilteredFileList*>(&request);
-    if (!ask) return DevErrorFor(request, 11, "Malformed filtered file list request.");
+    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed filtered file list request.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
     std::string branch = DevText(ask->m_branch);
-    if (mainline.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
+    if (mainline.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, 45, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     // The stand-in stores no named filters.
-    if (!ask->m_text.IsEmpty()) return DevErrorFor(request, 6, "Filter not found: " + DevText(ask->m_text));
+    if (!ask->m_text.IsEmpty()) return DevErrorFor(request, kCmdStatusRecordNotFound, "Filter not found: " + DevText(ask->m_text));
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
-    if (repos.empty()) return DevErrorFor(request, 1, "Repository not found: " + repoPath);
+    if (repos.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
 
     const CMOXNamedFilter* filter = ask->GetFilter();
     std::map<std::string, FileEvents> history;
@@ -169,7 +170,7 @@ std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQR
 
 void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
     std::unique_ptr<CZQRequestResponse> response = FilteredFileListReply(c, request);
-    if (response->GetCommandStatus() == 0) {
+    if (response->GetCommandStatus() == kCmdStatusOK) {
         // One interim status before the answer, as a searching server sends.
         CZQRequestAdvancedFilterStatusResponse progress(request);
         progress.SetSessionId(c.m_session);

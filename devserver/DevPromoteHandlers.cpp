@@ -21,6 +21,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestDuplicateChanges.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ std::string Trimmed(std::string path) {
 void Answer(DevConnection& c, CZQRequest& request, CMOXPromoteRebaseResp& response, uint8_t status,
             const std::string& text, const std::vector<DevRepository::BranchMoveRow>& rows,
             const std::string& destination) {
-    if (status != 0) return (void)c.ReplyError(request, status, text);
+    if (status != kCmdStatusOK) return (void)c.ReplyError(request, status, text);
     for (const auto& r : rows)
         response.AddResult(RowOf(r.fullPath, r.sourceVersion, r.type, r.archiveId),
                            RowOf(r.fullPath, r.resultVersion, r.type, r.archiveId), r.action, r.reason);
@@ -368,7 +369,7 @@ void Rebase(DevConnection& c, CZQRequest& request, DevRepository::BranchMoveAsk&
 
 void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestPromoteBranch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed promote request.");
     DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
     move.branch = Text(ask->m_childBranch);
     move.destination = Text(ask->m_destinationBranch);
@@ -379,9 +380,9 @@ void HandlePromoteBranch(DevConnection& c, CZQRequest& request) {
 
 void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestPromoteFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed promote request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed promote request.");
     DevRepository::BranchMoveAsk move = FileMoveOf(c, *ask);
-    if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to promote.");
+    if (move.paths.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Nothing to promote.");
     move.destination = Text(ask->m_destinationBranch);
     move.labelToApply = Text(ask->m_labelToApply);
     Promote<CMOXRequestPromoteFileResp>(c, request, move);
@@ -389,7 +390,7 @@ void HandlePromoteFile(DevConnection& c, CZQRequest& request) {
 
 void HandleRebaseBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRebaseBranch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rebase request.");
     DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
     move.branch = Text(ask->m_childBranch);
     move.paths.push_back(Trimmed(Text(ask->m_repository)));
@@ -398,9 +399,9 @@ void HandleRebaseBranch(DevConnection& c, CZQRequest& request) {
 
 void HandleRebaseFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRebaseFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed rebase request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed rebase request.");
     DevRepository::BranchMoveAsk move = FileMoveOf(c, *ask);
-    if (move.paths.empty()) return (void)c.ReplyError(request, 16, "Nothing to rebase.");
+    if (move.paths.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Nothing to rebase.");
     Rebase<CMOXRequestRebaseFileResp>(c, request, move);
 }
 
@@ -452,11 +453,16 @@ std::unique_ptr<CMOXChangeObjectList> IssueChanges(const std::string& mainline, 
 // committed changelists, of which this server keeps no record, are refused.
 void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetDuplicateChangesList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed duplicate changes request.");
     const std::string mainline = DevRepository::Instance().MainlineOf(Text(ask->m_mainline));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + Text(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Repository not found: " + Text(ask->m_mainline));
     if (ask->m_setKind == 0)
-        return (void)c.ReplyError(request, 16, "Changelist " + std::to_string(ask->m_setId) + " not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "Changelist " + std::to_string(ask->m_setId) + " not found.");
     CMOXRequestGetDuplicateChangesListResp response;
     if (ask->m_setKind == kSourceLabel)
         response.m_changes = LabelChanges(mainline, Text(ask->m_sourceBranch), ask->m_setId);
@@ -467,7 +473,9 @@ void HandleGetDuplicateChangesList(DevConnection& c, CZQRequest& request) {
 
 void HandleDoDuplicateChanges(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDoDuplicateChanges*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed duplicate changes request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed duplicate changes request.");
     const CMOXChangeObjectList* changes = ask->GetChanges();
     DevRepository::BranchMoveAsk move = MoveOf(c, *ask);
     move.branch = Text(ask->m_sourceBranch);

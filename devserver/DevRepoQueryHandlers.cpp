@@ -89,7 +89,7 @@ const bool gThumbnailDirective = DevRepository::AddDirective("thumbnail", ApplyT
 
 void HandleThumbnails(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetThumbnails*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed thumbnails request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed thumbnails request.");
     DevRepository& model = DevRepository::Instance();
     const std::string branch = DevText(ask->m_branch);
     CMOXRequestGetThumbnailsResp response;
@@ -226,7 +226,8 @@ void HandleRepositoryTree(DevConnection& c, CZQRequest& request) {
 // position among the selected names. Names that are no file are left out.
 void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetSelectFileList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed select file list request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed select file list request.");
     DevRepository& model = DevRepository::Instance();
     const std::string branchAsked = DevText(ask->m_branch);
     DevRepository::CheckoutFilter checkoutFilter;
@@ -243,7 +244,7 @@ void HandleSelectFileList(DevConnection& c, CZQRequest& request) {
         if (mainline.empty()) continue;
         const std::string branch = branchAsked.empty() ? mainline : branchAsked;
         if (!model.IsBranchOf(branch, mainline))
-            return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+            return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
         if (mainlineId.empty()) mainlineId = model.MainlineId(mainline);
         DevFile file;
         DevFileVersion version;
@@ -306,14 +307,17 @@ CMOXArchiveObjLocationData* Location(uint32_t branchId, const DevRepo& repo, con
 // it that sees the file.
 void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetArchiveObjLocationDataList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed location request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed location request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(DevText(ask->m_mainline));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found: " + DevText(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline not found: " + DevText(ask->m_mainline));
     const DevRepo* repo = nullptr;
     DevFile file;
     if (!FindByArchiveId(mainline, ask->m_fileId, repo, file))
-        return (void)c.ReplyError(request, 6, "File not found: " + std::to_string(ask->m_fileId));
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "File not found: " + std::to_string(ask->m_fileId));
     CMOXRequestGetArchiveObjLocationDataListResp response;
     response.m_locations.reset(new CMOXArchiveObjLocationDataList());
     response.m_locations->AddArchiveObjLocationDataToList(Location(0, *repo, file));
@@ -337,7 +341,7 @@ void HandleArchiveLocations(DevConnection& c, CZQRequest& request) {
 // no file of the model.
 void HandleZAZOQuery(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZAZOQueryInfoData*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed status query.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed status query.");
     DevRepository& model = DevRepository::Instance();
     CMOXRequestGetZAZOQueryInfoDataResp response;
     for (uint32_t i = 1; i <= ask->m_serverPaths.GetCount(); ++i) {

@@ -592,7 +592,9 @@ void HandleGenerate(DevConnection& c, CZQRequest& request) {
     }
     ReportScope scope{ReportRepository(*report, *ask), std::string()};
     const std::string mainline = DevRepository::Instance().MainlineOf(scope.repoPath);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository not found: " + scope.repoPath);
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Repository not found: " + scope.repoPath);
     scope.branch = ask->m_currentBranch.IsEmpty() ? mainline : DevText(ask->m_currentBranch);
     std::string error;
     std::unique_ptr<CReportLineList> lines(LinesOf(*report, scope, c, error));
@@ -707,15 +709,17 @@ void HandleResultFile(DevConnection& c, CZQRequest& request) {
 // asked for.
 void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestHistoryReport*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed history report request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed history report request.");
     DevRepository& store = DevRepository::Instance();
     std::string path = DevText(ask->m_path);
     while (!path.empty() && path.back() == '/') path.pop_back();
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     const std::string branch = DevText(ask->m_branch);
     const std::string mainline = store.MainlineOf(path);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "");
-    if (!store.IsBranchOf(branch, mainline)) return (void)c.ReplyError(request, 45, "Branch not found.");
+    if (mainline.empty()) return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "");
+    if (!store.IsBranchOf(branch, mainline))
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
     std::vector<const DevRepo*> repos = store.Repos(path, ask->m_recursive != 0);
     std::string onlyFile;
     if (repos.empty()) {
@@ -723,7 +727,7 @@ void HandleHistoryReport(DevConnection& c, CZQRequest& request) {
         if (slash != std::string::npos) repos = store.Repos(path.substr(0, slash), false);
         onlyFile = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         if (repos.empty() || !repos.front()->Find(onlyFile))
-            return (void)c.ReplyError(request, 6, "File not found: " + path);
+            return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + path);
     }
     CMOXRequestHistoryReportResp response;
     response.m_lines.Adopt(HistoryLines(mainline, branch, repos, onlyFile, ask->m_includeAllRepositories != 0,

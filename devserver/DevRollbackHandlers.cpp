@@ -15,6 +15,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterRollbackHandlers(DevServer& server);
 
@@ -173,10 +174,10 @@ CRollbackFileResultList* ResultsOf(const DevRepository::MoveRecord& record) {
 
 void HandlePromotedTo(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchesPromotedTo*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     const std::string branch = DevText(ask->m_branch);
     if (MainlineFor(branch, DevText(ask->m_repository)).empty())
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     CMOXRequestGetBranchesPromotedToResp response;
     response.m_branches.reset(new CMOXBranchList());
     for (const std::string& to : DevRepository::Instance().PromotedTo(branch)) {
@@ -189,13 +190,14 @@ void HandlePromotedTo(DevConnection& c, CZQRequest& request) {
 
 void HandleFilesOfPromote(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilesChangedDuringPromote*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     const std::string branch = DevText(ask->m_source);
     if (MainlineFor(branch, DevText(ask->m_sourceRepository)).empty())
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     DevRepository::MoveRecord record;
     if (!DevRepository::Instance().LastPromote(branch, DevText(ask->m_destination), record))
-        return (void)c.ReplyError(request, 16, branch + " has no promote to " + DevText(ask->m_destination) + ".");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  branch + " has no promote to " + DevText(ask->m_destination) + ".");
     CMOXRequestGetFilesChangedDuringPromoteResp response;
     response.m_results.reset(ResultsOf(record));
     c.Reply(request, response);
@@ -203,13 +205,13 @@ void HandleFilesOfPromote(DevConnection& c, CZQRequest& request) {
 
 void HandleFilesOfRebase(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFilesChangedDuringLastRebase*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     const std::string branch = DevText(ask->m_branch);
     if (MainlineFor(branch, DevText(ask->m_repository)).empty())
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     DevRepository::MoveRecord record;
     if (!DevRepository::Instance().LastRebase(branch, record))
-        return (void)c.ReplyError(request, 16, branch + " has no rebase to roll back.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, branch + " has no rebase to roll back.");
     CMOXRequestGetFilesChangedDuringLastRebaseResp response;
     response.m_otherBranch = DevStr(record.source);
     response.m_results.reset(ResultsOf(record));
@@ -225,7 +227,7 @@ std::string PathOf(const CZQString& repository, const CZQString& name) {
 
 void HandleRollbackPromoteOfFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackPromoteOfFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     CMOXRequestRollbackPromoteOfFileResp response;
     response.m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackPromotedFile(
         DevText(ask->m_source), DevText(ask->m_destination), PathOf(ask->m_repository, ask->m_fileName),
@@ -235,7 +237,7 @@ void HandleRollbackPromoteOfFile(DevConnection& c, CZQRequest& request) {
 
 void HandleRollbackRebaseOfFile(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRollbackLastRebaseOfFile*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     CMOXRequestRollbackLastRebaseOfFileResp response;
     response.m_fileStatus = static_cast<uint32_t>(DevRepository::Instance().RollbackRebasedFile(
         DevText(ask->m_branch), PathOf(ask->m_repository, ask->m_fileName), ask->m_force != 0, c.m_user,
@@ -245,18 +247,20 @@ void HandleRollbackRebaseOfFile(DevConnection& c, CZQRequest& request) {
 
 void HandleManualVersions(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetVersionInfoForManualPromoteRebaseRollback*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed request.");
     DevRepository& model = DevRepository::Instance();
     DevRepository::MoveRecord record;
     const std::string branch = DevText(ask->m_branch);
     const bool found = ask->m_rebase ? model.LastRebase(branch, record)
                                      : model.LastPromote(branch, DevText(ask->m_destination), record);
     const DevRepository::MovedFile* moved = found ? FindMoved(record, DevText(ask->m_file)) : nullptr;
-    if (!moved) return (void)c.ReplyError(request, 6, "No such file in the last move: " + DevText(ask->m_file));
+    if (!moved)
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "No such file in the last move: " + DevText(ask->m_file));
     DevFile file;
     DevFileVersion now;
     if (!model.FindBranchVersion(record.destination, moved->fullPath, std::string(), file, now))
-        return (void)c.ReplyError(request, 6, "File not found: " + moved->fullPath);
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "File not found: " + moved->fullPath);
     CMOXRequestGetVersionInfoForManualPromoteRebaseRollbackResponse response;
     response.m_mergeVersion = DevStr(moved->before.version);
     response.m_checkoutVersion = DevStr(now.version);

@@ -201,7 +201,7 @@ void WatchForCancel(void* record) {
     c->Socket().ReceiveRequest(&incoming, 5, true, nullptr);
     std::unique_ptr<CZQRequest> owned(incoming);
     if (incoming && incoming->GetRequestType() == CZQRequestCancelCurrentTransaction::kType)
-        progress->SetCommandStatus(76);
+        progress->SetCommandStatus(kCmdStatusCancelled);
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
     response.PrepareFor(request);
     response.SetSessionId(m_session);
     response.ValidateRequestDetails();
-    if (response.GetCommandStatus() == 0 && !response.HasRequestFlags(CZQReqBuffer::kFlagFailure))
+    if (response.GetCommandStatus() == kCmdStatusOK && !response.HasRequestFlags(CZQReqBuffer::kFlagFailure))
         DevTouchCacheForRequest(request.GetRequestType());
     const uint32_t delay = m_server.Faults().delayMs;
     if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -435,7 +435,7 @@ void DevServer::Serve(int descriptor) {
             // A sequence error is answered; a broken stream ends the connection.
             if (socket.GetErrorCode() == socketErrSequence) {
                 CZQRequestResponse dummy;
-                connection.ReplyError(dummy, 17, "Not logged in: connect first.");
+                connection.ReplyError(dummy, kCmdStatusNotLoggedIn, "Not logged in: connect first.");
                 continue;
             }
             break;
@@ -486,20 +486,21 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     // A bundle is read as one request; the type read is its last member's.
     if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
         if (request.GetSessionId() != connection.m_session || !m_model.IsSession(request.GetSessionId()))
-            connection.ReplyError(request, 17, "Not logged in.");
+            connection.ReplyError(request, kCmdStatusNotLoggedIn, "Not logged in.");
         else
             DispatchBundle(connection, *bundle);
         return;
     }
     auto it = m_handlers.find(type);
     if (it == m_handlers.end()) {
-        connection.ReplyError(request, 15,
-                              "The development server does not handle request type " + std::to_string(type) + ".");
+        connection.ReplyError(
+            request, kCmdStatusUnsupportedCommand,
+            "The development server does not handle request type " + std::to_string(type) + ".");
         return;
     }
     if (it->second.needsSession &&
         (request.GetSessionId() != connection.m_session || !m_model.IsSession(request.GetSessionId()))) {
-        connection.ReplyError(request, 17, "Not logged in.");
+        connection.ReplyError(request, kCmdStatusNotLoggedIn, "Not logged in.");
         return;
     }
     it->second.handler(connection, request);

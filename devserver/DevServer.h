@@ -14,6 +14,7 @@
 
 #include "devserver/DevModel.h"
 #include "protocol/CZQSocket.h"
+#include "records/MOXCmdStatus.h"
 
 class CZQRequest;
 class CZQRequestResponse;
@@ -47,7 +48,7 @@ struct DevFaults {
     bool inflatePast = false;      // inflate-past: compressed file contents that inflate past their declared size
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
-    uint8_t errorStatus = 16;       // error-status=N: the status those error replies carry
+    uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session

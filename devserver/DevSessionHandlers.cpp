@@ -34,6 +34,7 @@
 #include "protocol/CZQRequestFactory.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/VRLoginUtils.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ const char* const kServerName = "Tavrin MOX development server";
 
 void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
     auto* connect = dynamic_cast<CZQRequestExtensibleConnect*>(&request);
-    if (!connect) return (void)c.ReplyError(request, 11, "Malformed connect request.");
+    if (!connect)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed connect request.");
     if (c.Server().Faults().connectWith17)
-        return (void)c.ReplyError(request, 17, "Request type 707 is not recognised.");
+        return (void)c.ReplyError(request, kCmdStatusNotLoggedIn, "Request type 707 is not recognised.");
     CZQRequestExtensibleConnectResp response;
     response.m_serverText1 = kServerName;
     if (c.Server().Faults().encryptionOff || !connect->IsPublicKeySet()) {
@@ -52,7 +54,7 @@ void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
     } else {
         CZQBuffer own;
         if (!c.Socket().SetupEncryptionWithClientsPublicKey(connect->GetPublicKey(), own))
-            return (void)c.ReplyError(request, 16, "Key agreement failed.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Key agreement failed.");
         response.SetPublicKey(own);
     }
     c.Reply(request, response);
@@ -60,14 +62,15 @@ void HandleExtensibleConnect(DevConnection& c, CZQRequest& request) {
 
 void HandleLegacyConnect(DevConnection& c, CZQRequest& request) {
     auto* connect = dynamic_cast<CZQRequestConnect*>(&request);
-    if (!connect) return (void)c.ReplyError(request, 11, "Malformed connect request.");
+    if (!connect)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed connect request.");
     CZQRequestConnectResp response;
     response.m_serverText1 = kServerName;
     if (c.Server().Faults().encryptionOff || !connect->IsPublicKeySet()) {
         response.SetIgnorePublicKey(true);
     } else {
         const uint32_t own = c.Socket().SetupEncryptionWithClientsPublicKey(connect->GetPublicKey());
-        if (own == 0) return (void)c.ReplyError(request, 16, "Key agreement failed.");
+        if (own == 0) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Key agreement failed.");
         response.SetPublicKey(own);
     }
     c.Reply(request, response);
@@ -76,7 +79,8 @@ void HandleLegacyConnect(DevConnection& c, CZQRequest& request) {
 void HandleNegotiateRSAKey(DevConnection& c, CZQRequest& request) {
     auto* negotiate = dynamic_cast<CZQRequestNegotiateRSAKey*>(&request);
     CVRRSAKeyExchangeServer* key = c.Server().RSAKey();
-    if (!negotiate || !key) return (void)c.ReplyError(request, 16, "The server has no key pair.");
+    if (!negotiate || !key)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The server has no key pair.");
     CZQBuffer sessionKey;
     CZQRequestNegotiateRSAKeyResp response;
     bool ok;
@@ -84,7 +88,7 @@ void HandleNegotiateRSAKey(DevConnection& c, CZQRequest& request) {
         std::lock_guard<std::mutex> guard(c.Server().RSALock());
         ok = key->ReceiveEncryptedKey(negotiate->m_encryptedKey, sessionKey, response.m_signature);
     }
-    if (!ok) return (void)c.ReplyError(request, 16, "Key negotiation failed.");
+    if (!ok) return (void)c.ReplyError(request, kCmdStatusGeneralError, "Key negotiation failed.");
     response.m_serverText = kServerName;
     // The reply travels under the old key; both sides switch afterwards.
     if (c.Reply(request, response)) c.Socket().SetEncryptionKey(sessionKey);
@@ -93,14 +97,15 @@ void HandleNegotiateRSAKey(DevConnection& c, CZQRequest& request) {
 
 void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
     auto* begin = dynamic_cast<CMOXRequestBeginLogon*>(&request);
-    if (!begin) return (void)c.ReplyError(request, 11, "Malformed logon request.");
+    if (!begin) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed logon request.");
     c.m_srpPrivate.reset();
     c.m_srpPublic.reset();
     c.m_pendingUser.clear();
     const std::string sent = begin->m_userName.IsEmpty() ? std::string(VRLoginUtils::kSuperUserUsername)
                                                          : DevText(begin->m_userName);
     std::string stored, password;
-    if (!c.Server().Model().FindUser(sent, &stored, &password)) return (void)c.ReplyError(request, 3, "Unknown user");
+    if (!c.Server().Model().FindUser(sent, &stored, &password))
+        return (void)c.ReplyError(request, kCmdStatusUnknownUser, "Unknown user");
     c.m_pendingUser = stored;
     CMOXRequestBeginLogonResp response;
     if (!c.Server().Faults().noSRPData) {
@@ -109,7 +114,7 @@ void HandleBeginLogon(DevConnection& c, CZQRequest& request) {
         // The proof covers the name as the client typed it.
         if (!VRLoginUtils::SRPServerStepOne(CZQString::fromUTF8(sent.c_str()), CZQString::fromUTF8(password.c_str()),
                                             *priv, *pub))
-            return (void)c.ReplyError(request, 16, "SRP setup failed.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "SRP setup failed.");
         response.m_serverData.reset(new VRLoginUtils::SRPServerPublicData(*pub));
         c.m_srpPrivate = std::move(priv);
         c.m_srpPublic = std::move(pub);
@@ -217,12 +222,13 @@ bool SamePassword(const std::string& a, const std::string& b) {
 
 void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     auto* complete = dynamic_cast<CMOXRequestCompleteLogon*>(&request);
-    if (!complete) return (void)c.ReplyError(request, 11, "Malformed logon request.");
+    if (!complete) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed logon request.");
     CMOXRequestCompleteLogonResp response;
     if (c.Server().Faults().databaseMissing && complete->m_firstLogon)
-        return (void)c.ReplyError(request, 199, "The server database cannot be found.");
+        return (void)c.ReplyError(request, kCmdStatusServerDatabaseNotFound,
+                                  "The server database cannot be found.");
     if (c.Server().Faults().logonUnflagged) {
-        response.SetCommandStatus(16);
+        response.SetCommandStatus(kCmdStatusGeneralError);
         response.SetErrorText("Logon refused.");
         c.Reply(request, response);
         return;
@@ -231,23 +237,23 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
     std::string user;
     if (complete->m_method == CMOXRequestCompleteLogon::kMethodSRP) {
         if (!c.m_srpPrivate || !c.m_srpPublic || !complete->GetClientData())
-            return (void)c.ReplyError(request, 4, "Invalid password");
+            return (void)c.ReplyError(request, kCmdStatusInvalidPassword, "Invalid password");
         if (!VRLoginUtils::SRPServerStepTwo(*c.m_srpPrivate, *c.m_srpPublic, *complete->GetClientData(),
                                             response.m_serverProof, srpKey))
-            return (void)c.ReplyError(request, 4, "Invalid password");
+            return (void)c.ReplyError(request, kCmdStatusInvalidPassword, "Invalid password");
         user = c.m_pendingUser;
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodPassword) {
         std::string stored, password;
         if (!c.Server().Model().FindUser(DevText(complete->m_userName), &stored, &password))
-            return (void)c.ReplyError(request, 3, "Unknown user");
+            return (void)c.ReplyError(request, kCmdStatusUnknownUser, "Unknown user");
         if (!SamePassword(password, DevText(complete->m_passwordOrToken)))
-            return (void)c.ReplyError(request, 4, "Invalid password");
+            return (void)c.ReplyError(request, kCmdStatusInvalidPassword, "Invalid password");
         user = stored;
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal &&
                !complete->m_passwordOrToken.IsEmpty()) {
         // A re-logon with the token of an earlier external logon.
         if (!TakeRelogonToken(DevText(complete->m_passwordOrToken), DevText(complete->m_userName), user))
-            return (void)c.ReplyError(request, 4, "Invalid re-logon token");
+            return (void)c.ReplyError(request, kCmdStatusInvalidPassword, "Invalid re-logon token");
         response.m_relogonToken = DevStr(NewRelogonToken(user));
     } else if (complete->m_method == CMOXRequestCompleteLogon::kMethodExternal) {
         // The development server's external credentials are "NAME:PASSWORD".
@@ -255,14 +261,15 @@ void HandleCompleteLogon(DevConnection& c, CZQRequest& request) {
         const size_t colon = credentials.find(':');
         std::string stored, password;
         if (colon == std::string::npos || !c.Server().Model().FindUser(credentials.substr(0, colon), &stored, &password))
-            return (void)c.ReplyError(request, 3, "Unknown user");
+            return (void)c.ReplyError(request, kCmdStatusUnknownUser, "Unknown user");
         if (!SamePassword(password, credentials.substr(colon + 1)))
-            return (void)c.ReplyError(request, 4, "Invalid password");
+            return (void)c.ReplyError(request, kCmdStatusInvalidPassword, "Invalid password");
         user = stored;
         response.m_relogonToken = DevStr(NewRelogonToken(user));
     } else {
-        return (void)c.ReplyError(request, 15, "Logon method " + std::to_string(complete->m_method) +
-                                                   " is not supported by the development server.");
+        return (void)c.ReplyError(request, kCmdStatusUnsupportedCommand,
+                                  "Logon method " + std::to_string(complete->m_method) +
+                                      " is not supported by the development server.");
     }
     if (c.Server().Faults().badProof && response.m_serverProof.GetLength() != 0) response.m_serverProof.GetData()[0] ^= 1;
     c.m_srpPrivate.reset();
@@ -324,10 +331,11 @@ void HandleSupportFile(DevConnection& c, CZQRequest& request) {
     CZQRequestCreator create = CZQRequestFactory::Find(CZQRequestFactory::kResponse, CMOXRequestGetSupportFile::kType);
     std::unique_ptr<CZQRequest> made(create ? create() : nullptr);
     auto* response = dynamic_cast<CZQRequestFileTransferResponse*>(made.get());
-    if (!response) return (void)c.ReplyError(request, 16, "No support file response class.");
+    if (!response)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "No support file response class.");
     CZQFile file;
     if (!file.CreateTempFile(CZQString()) || !file.Open(CZQFile::kOpenWrite))
-        return (void)c.ReplyError(request, 16, "Cannot create the support file.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot create the support file.");
     std::string text = std::string(kServerName) + "\nuser: " + c.m_user + "\n";
     // Large enough for several chunks and a short last one.
     for (int i = 0; i < 1200; ++i) text += "support line " + std::to_string(i) + "\n";
@@ -377,7 +385,7 @@ void HandleUpgradeCheck(DevConnection& c, CZQRequest& request) {
 void HandleGetInstaller(DevConnection& c, CZQRequest& request) {
     CZQRequestACUGetInstallerResp response;
     if (!DevRepository::AttachContents(response, std::string(kServerName) + " client installer\n"))
-        return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response.SetFileName(DevStr("installer.pkg"));
     response.ValidateRequestDetails();
     c.Reply(request, response);

@@ -166,13 +166,15 @@ std::string StoredForm(const std::string& in, int32_t type) {
 
 void HandleGetShelfList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetShelfList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed shelf list request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed shelf list request.");
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(Text(ask->m_mainline));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found: " + Text(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline not found: " + Text(ask->m_mainline));
     const std::string branch = Text(ask->m_branch);
     if (!branch.empty() && !model.IsBranchOf(branch, mainline))
-        return (void)c.ReplyError(request, 45, "Branch not found: " + branch);
+        return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::string owner = ask->m_ownerName.IsEmpty() ? c.m_user : Text(ask->m_ownerName);
     const std::string name = Text(ask->m_shelfName);
     std::unique_ptr<CMOXShelfList> list(new CMOXShelfList());
@@ -205,13 +207,17 @@ void HandleGetShelfList(DevConnection& c, CZQRequest& request) {
 
 void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddEditShelf*>(&request);
-    if (!ask || !ask->m_shelf.Get()) return (void)c.ReplyError(request, 11, "Malformed shelf request.");
+    if (!ask || !ask->m_shelf.Get())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed shelf request.");
     const CMOXShelf& in = *ask->m_shelf.Get();
     DevRepository& model = DevRepository::Instance();
     const std::string mainline = model.MainlineOf(Text(ask->m_mainline));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found: " + Text(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline not found: " + Text(ask->m_mainline));
     const std::string name = Text(in.m_name);
-    if (name.empty() || name.size() > 255) return (void)c.ReplyError(request, 11, "Invalid shelf name.");
+    if (name.empty() || name.size() > 255)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Invalid shelf name.");
     std::vector<std::string> shared;
     for (uint32_t i = 1; i <= ask->m_shareWithUsers.GetCount(); ++i)
         shared.push_back(Text(*ask->m_shareWithUsers.GetStringAt(i)));
@@ -219,7 +225,9 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(store.lock);
     Shelf* same = FindShelf(store, 0xFFFFFFFFu, mainline, name, c.m_user);
     if (in.GetDBRecordID() == 0xFFFFFFFFu) {
-        if (same) return (void)c.ReplyError(request, 16, "A shelf named " + name + " already exists.");
+        if (same)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "A shelf named " + name + " already exists.");
         Shelf s;
         s.id = store.nextShelf++;
         s.mainline = Fold(mainline);
@@ -231,9 +239,12 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
         store.shelves.push_back(s);
     } else {
         Shelf* s = FindShelf(store, in.GetDBRecordID(), mainline, name, c.m_user);
-        if (!s) return (void)c.ReplyError(request, 6, "Shelf not found.");
-        if (Fold(s->owner) != Fold(c.m_user)) return (void)c.ReplyError(request, 16, "Only the owner may change a shelf.");
-        if (same && same != s) return (void)c.ReplyError(request, 16, "A shelf named " + name + " already exists.");
+        if (!s) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "Shelf not found.");
+        if (Fold(s->owner) != Fold(c.m_user))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Only the owner may change a shelf.");
+        if (same && same != s)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "A shelf named " + name + " already exists.");
         s->name = name;
         s->description = Text(in.m_description);
         s->mode = in.m_sharingMode;
@@ -245,15 +256,20 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
 
 void HandleDeleteShelf(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDeleteShelf*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed shelf request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed shelf request.");
     const std::string mainline = DevRepository::Instance().MainlineOf(Text(ask->m_mainline));
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Mainline not found: " + Text(ask->m_mainline));
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline not found: " + Text(ask->m_mainline));
     const std::string owner = ask->m_ownerName.IsEmpty() ? c.m_user : Text(ask->m_ownerName);
     ShelfStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     Shelf* s = FindShelf(store, ask->m_shelfId, mainline, Text(ask->m_shelfName), owner);
-    if (!s || !CanSee(*s, c.m_user)) return (void)c.ReplyError(request, 6, "Shelf not found: " + Text(ask->m_shelfName));
-    if (Fold(s->owner) != Fold(c.m_user)) return (void)c.ReplyError(request, 16, "Only the owner may delete a shelf.");
+    if (!s || !CanSee(*s, c.m_user))
+        return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
+                                  "Shelf not found: " + Text(ask->m_shelfName));
+    if (Fold(s->owner) != Fold(c.m_user))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Only the owner may delete a shelf.");
     store.shelves.erase(store.shelves.begin() + (s - store.shelves.data()));
     CZQRequestResponse response(request.GetRequestType());
     c.Reply(request, response);

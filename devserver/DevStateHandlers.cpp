@@ -41,6 +41,7 @@
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "protocol/CMOXRequestWorkflow.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -148,12 +149,12 @@ bool CheckTarget(const StateData& data, uint32_t id, const CElectronicSignature*
                  std::string& error) {
     const State* target = FindState(data, id);
     if (!target || target->deleted) {
-        status = 1;
+        status = kCmdStatusInvalidRepository;
         error = "Invalid destination state.";
         return false;
     }
     if (target->signature && (!signature || !data.issued.count(signature->m_id1))) {
-        status = 185;
+        status = kCmdStatusInvalidSignature;
         error = "This state requires a valid electronic signature.";
         return false;
     }
@@ -175,26 +176,28 @@ bool NameTaken(const StateData& data, const std::string& name, uint32_t except) 
 // Names are required and unique.
 void HandleChangeState(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeState*>(&request);
-    if (!ask || !ask->GetState()) return (void)c.ReplyError(request, 11, "Malformed state request.");
+    if (!ask || !ask->GetState())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed state request.");
     const CMOXState& in = *ask->GetState();
     const std::string name = DevText(in.GetName());
-    if (name.empty()) return (void)c.ReplyError(request, 16, "A state needs a name.");
+    if (name.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "A state needs a name.");
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     State* target = nullptr;
     if (ask->m_isNew) {
         uint32_t next = 1;
         for (const State& s : data.states) next = std::max(next, s.id + 1);
-        if (NameTaken(data, name, 0)) return (void)c.ReplyError(request, 16, "A state named " + name + " exists.");
+        if (NameTaken(data, name, 0))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A state named " + name + " exists.");
         data.states.push_back(State());
         target = &data.states.back();
         target->id = next;
     } else {
         for (State& s : data.states)
             if (s.id == in.GetStateID()) target = &s;
-        if (!target) return (void)c.ReplyError(request, 16, "State not found.");
+        if (!target) return (void)c.ReplyError(request, kCmdStatusGeneralError, "State not found.");
         if (NameTaken(data, name, target->id))
-            return (void)c.ReplyError(request, 16, "A state named " + name + " exists.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "A state named " + name + " exists.");
     }
     target->name = name;
     target->description = DevText(in.GetDescription());
@@ -223,27 +226,31 @@ bool CheckTemplate(const StateData& data, const CMOXWorkflow& flow, std::string&
 
 void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeWorkflow*>(&request);
-    if (!ask || !ask->GetWorkflow()) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    if (!ask || !ask->GetWorkflow())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed workflow request.");
     const CMOXWorkflow& in = *ask->GetWorkflow();
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     std::string error;
-    if (!CheckTemplate(data, in, error)) return (void)c.ReplyError(request, 16, error);
+    if (!CheckTemplate(data, in, error)) return (void)c.ReplyError(request, kCmdStatusGeneralError, error);
     CMOXWorkflow* named = data.workflows->FindWorkflowWithName(in.GetName());
     if (ask->m_isNew) {
-        if (named) return (void)c.ReplyError(request, 16, "A workflow named " + DevText(in.GetName()) + " exists.");
+        if (named)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "A workflow named " + DevText(in.GetName()) + " exists.");
         std::unique_ptr<CMOXWorkflow> copy(in.Clone());
         copy->SetMarkedForDeletion(false);
         copy->SetModified(false);
         if (!data.workflows->AddWorkflowAndSetRecordID(copy.get()))
-            return (void)c.ReplyError(request, 16, "The workflow could not be added.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "The workflow could not be added.");
         copy.release();
     } else {
         CMOXWorkflow* stored = data.workflows->FindWorkflowWithID(in.GetDBRecordID());
         if (!stored || in.GetDBRecordID() == CMOXWorkflowList::kDefaultWorkflowID)
-            return (void)c.ReplyError(request, 16, "Workflow not found.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Workflow not found.");
         if (named && named != stored)
-            return (void)c.ReplyError(request, 16, "A workflow named " + DevText(in.GetName()) + " exists.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "A workflow named " + DevText(in.GetName()) + " exists.");
         stored->CopyFrom(in);
         stored->SetModified(false);
     }
@@ -252,12 +259,12 @@ void HandleChangeWorkflow(DevConnection& c, CZQRequest& request) {
 
 void HandleDefaultWorkflow(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeDefaultWorkflow*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed workflow request.");
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     const CMOXWorkflow* flow = data.workflows->FindWorkflowWithID(ask->m_workflowID);
     if (!flow || ask->m_workflowID == CMOXWorkflowList::kDefaultWorkflowID)
-        return (void)c.ReplyError(request, 16, "Workflow not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Workflow not found.");
     data.workflows->SetDefaultWorkflowID(ask->m_workflowID);
     DevReplyOk(c, request);
 }
@@ -266,27 +273,29 @@ void HandleDefaultWorkflow(DevConnection& c, CZQRequest& request) {
 // restored by the same request with delete 0.
 void HandleStateDeleted(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetStateDeleted*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed state request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed state request.");
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     State* target = nullptr;
     for (State& s : data.states)
         if (s.id == ask->m_stateID) target = &s;
-    if (!target) return (void)c.ReplyError(request, 16, "State not found.");
+    if (!target) return (void)c.ReplyError(request, kCmdStatusGeneralError, "State not found.");
     if (ask->m_delete && (target->id == 1 || data.workflows->DoesAnyWorkflowHaveDefaultStateOf(target->id)))
-        return (void)c.ReplyError(request, 16, "The default state of a workflow cannot be deleted.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "The default state of a workflow cannot be deleted.");
     target->deleted = ask->m_delete != 0;
     DevReplyOk(c, request);
 }
 
 void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveWorkflow*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed workflow request.");
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
     if (ask->m_workflowID == data.workflows->GetDefaultWorkflowID())
-        return (void)c.ReplyError(request, 16, "The default workflow cannot be removed.");
-    if (!data.workflows->RemoveAndDelete(ask->m_workflowID)) return (void)c.ReplyError(request, 16, "Workflow not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The default workflow cannot be removed.");
+    if (!data.workflows->RemoveAndDelete(ask->m_workflowID))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Workflow not found.");
     DevReplyOk(c, request);
 }
 
@@ -294,7 +303,8 @@ void HandleRemoveWorkflow(DevConnection& c, CZQRequest& request) {
 // the ending that TMOX_DEVSERVER_DIAGRAM_ENDING gives (".gv" without it).
 void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGraphWorkflow*>(&request);
-    if (!ask || !ask->GetWorkflow()) return (void)c.ReplyError(request, 11, "Malformed workflow request.");
+    if (!ask || !ask->GetWorkflow())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed workflow request.");
     CZQString dot;
     {
         std::lock_guard<std::mutex> lock(gLock);
@@ -309,7 +319,7 @@ void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
     }
     CMOXRequestGraphWorkflowResp response;
     if (!DevRepository::AttachContents(response, DevText(dot)))
-        return (void)c.ReplyError(request, 16, "Cannot write a temporary file.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response.SetFileName(DevStr("workflow"));
     const char* ending = std::getenv("TMOX_DEVSERVER_DIAGRAM_ENDING");
     response.m_fileNameEnding = DevStr(ending ? ending : ".gv");
@@ -321,7 +331,8 @@ void HandleGraphWorkflow(DevConnection& c, CZQRequest& request) {
 // and templates join the server's under new ids.
 void HandleResolvedConflicts(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddDeleteConflictingCustomFieldStateWorkflow*>(&request);
-    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed conflict resolution.");
+    if (!ask || !ask->IsComplete())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed conflict resolution.");
     DevReplyOk(c, request);
 }
 
@@ -342,7 +353,7 @@ std::string LogLine(const CMOXRequestSetState& ask, const std::string& user, boo
 
 void HandleSetState(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetState*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed set-state request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed set-state request.");
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_itemPath);
     const std::string version = DevText(ask->m_version);
@@ -350,11 +361,11 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
     DevFileVersion found;
     const bool isFile = model.FindVersion(path, version, file, found);
     if (!isFile && (!version.empty() || model.Repos(path, false).empty()))
-        return (void)c.ReplyError(request, 2, "File not found: " + path);
+        return (void)c.ReplyError(request, kCmdStatusMissingParameter, "File not found: " + path);
 
     std::lock_guard<std::mutex> lock(gLock);
     StateData& data = Data();
-    uint8_t status = 0;
+    uint8_t status = kCmdStatusOK;
     std::string error;
     if (!CheckTarget(data, ask->m_stateID, ask->GetSignature(), status, error))
         return (void)c.ReplyError(request, status, error);
@@ -396,14 +407,14 @@ void HandleSetState(DevConnection& c, CZQRequest& request) {
 // is that user's.
 void HandleValidateSignature(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestValidateSignature*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed signature request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed signature request.");
     std::string stored, password;
     const std::string user = DevText(ask->m_userName);
     const bool known = c.Server().Model().FindUser(user, &stored, &password);
     CMOXRequestValidateSignatureResp response;
     if (!known || stored != c.m_user || password != DevText(ask->m_password) || ask->m_reason.IsEmpty()) {
         response.AddRequestFlags(CZQReqBuffer::kFlagFailure);
-        response.SetCommandStatus(185);
+        response.SetCommandStatus(kCmdStatusInvalidSignature);
         response.SetErrorText(DevStr("The electronic signature is not valid."));
         response.m_failedAttempts = ask->m_failedAttempts + 1;
         return (void)c.Reply(request, response);

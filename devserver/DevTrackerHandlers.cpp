@@ -29,6 +29,7 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CMOXZQDefectColumns.h"
 #include "devserver/DevRepository.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterTrackerHandlers(DevServer& server);
 
@@ -126,7 +127,7 @@ bool KnownConnection(const CZQString& name) {
 
 bool UnknownConnection(DevConnection& c, CZQRequest& request, const CZQString& name) {
     if (KnownConnection(name)) return false;
-    c.ReplyError(request, 16, "Unknown tracker connection.");
+    c.ReplyError(request, kCmdStatusGeneralError, "Unknown tracker connection.");
     return true;
 }
 
@@ -158,7 +159,8 @@ void HandleConnectionList(DevConnection& c, CZQRequest& request) {
 
 void HandleConnection(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQDatabaseConfiguration*>(&request);
-    if (!ask || !ask->m_connection) return (void)c.ReplyError(request, 11, "Malformed connection request.");
+    if (!ask || !ask->m_connection)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed connection request.");
     CMOXRequestFetchZQDatabaseConfigurationResp response;
     TrackerStore& store = Store();
     {
@@ -173,16 +175,17 @@ void HandleConnection(DevConnection& c, CZQRequest& request) {
 // record id and the next order number.
 void HandleAddConnections(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAddZQDatabaseConfigurations*>(&request);
-    if (!ask || ask->m_connections.GetCount() == 0) return (void)c.ReplyError(request, 11, "No connection to add.");
+    if (!ask || ask->m_connections.GetCount() == 0)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "No connection to add.");
     TrackerStore& store = Store();
     std::unique_lock<std::mutex> guard(store.lock);
     for (uint32_t i = 1; i <= ask->m_connections.GetCount(); ++i) {
         const CMOXZQDatabaseConfiguration* added = ask->m_connections.GetZQDatabaseConfiguration(i);
         if (added->GetConnectionName().IsEmpty() || FindConnection(store, added->GetConnectionName())) {
             guard.unlock();
-            return (void)c.ReplyError(request, 16,
-                                      "A Pelcor ALM connection named " + DevText(added->GetConnectionName()) +
-                                          " cannot be added.");
+            return (void)c.ReplyError(
+                request, kCmdStatusGeneralError,
+                "A Pelcor ALM connection named " + DevText(added->GetConnectionName()) + " cannot be added.");
         }
     }
     for (uint32_t i = 1; i <= ask->m_connections.GetCount(); ++i) {
@@ -200,7 +203,8 @@ void HandleAddConnections(DevConnection& c, CZQRequest& request) {
 // and the order unless the saved one gives one) or is added.
 void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSaveZQDatabaseConfigurations*>(&request);
-    if (!ask || ask->m_connections.GetCount() == 0) return (void)c.ReplyError(request, 11, "No connection to save.");
+    if (!ask || ask->m_connections.GetCount() == 0)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "No connection to save.");
     TrackerStore& store = Store();
     {
         std::lock_guard<std::mutex> guard(store.lock);
@@ -225,14 +229,16 @@ void HandleSaveConnections(DevConnection& c, CZQRequest& request) {
 // removes nothing. No repository of this server requires a connection.
 void HandleRemoveConnections(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveZQDatabaseConfigurations*>(&request);
-    if (!ask || ask->m_connections.GetCount() == 0) return (void)c.ReplyError(request, 11, "No connection to remove.");
+    if (!ask || ask->m_connections.GetCount() == 0)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "No connection to remove.");
     TrackerStore& store = Store();
     std::unique_lock<std::mutex> guard(store.lock);
     for (uint32_t i = 1; i <= ask->m_connections.GetCount(); ++i) {
         const CZQString& name = ask->m_connections.GetZQDatabaseConfiguration(i)->GetConnectionName();
         if (!FindConnection(store, name)) {
             guard.unlock();
-            return (void)c.ReplyError(request, 16, "No Pelcor ALM connection named " + DevText(name) + ".");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "No Pelcor ALM connection named " + DevText(name) + ".");
         }
     }
     for (uint32_t i = 1; i <= ask->m_connections.GetCount(); ++i) {
@@ -251,9 +257,9 @@ void HandleRemoveConnections(DevConnection& c, CZQRequest& request) {
 // Every tracker server offers the same projects; port 0 reaches none.
 void HandleTrackerProjects(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQDatabasesFromZQServer*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed project request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed project request.");
     if (ask->m_port <= 0 || ask->m_address.IsEmpty())
-        return (void)c.ReplyError(request, 16, "Cannot reach the Pelcor ALM server.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Cannot reach the Pelcor ALM server.");
     CMOXRequestFetchZQDatabasesFromZQServerResp response;
     response.NewDropDownList();
     for (const TrackerProject& p : kProjects) {
@@ -297,7 +303,7 @@ bool ItemWanted(const TrackerItem& item, const CMOXRequestFetchZQCoreItemDataFor
 // 0xFFFFFFFF every item of the kind, else a named filter's items.
 void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQCoreItemDataForAttach*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed item request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchZQCoreItemDataForAttachResp response;
     response.m_items = std::make_unique<CMOXExpandedZQCoreItemRecordList>();
@@ -315,7 +321,7 @@ void HandleTrackerItems(DevConnection& c, CZQRequest& request) {
 
 void HandleFilters(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchDefectFilterList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed filter request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed filter request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchDefectFilterListResp response;
     response.m_filters = std::make_unique<CMOXZQDefectFilterList>();
@@ -356,7 +362,7 @@ const ExternalIssue* FindExternalIssue(const CZQString& id) {
 
 bool UnknownExternalConnection(DevConnection& c, CZQRequest& request, const CZQString& name) {
     if (name == kExternalConnection) return false;
-    c.ReplyError(request, 16, "Unknown external issue connection.");
+    c.ReplyError(request, kCmdStatusGeneralError, "Unknown external issue connection.");
     return true;
 }
 
@@ -384,7 +390,7 @@ void HandleExternalPlugins(DevConnection& c, CZQRequest& request) {
 
 void HandleExternalFilters(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetExternalIssueFilterList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed filter request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed filter request.");
     if (UnknownExternalConnection(c, request, ask->m_connection)) return;
     CMOXRequestGetExternalIssueFilterListResp response;
     auto* filters = response.m_filters.Adopt(new CZQStringList());
@@ -396,10 +402,10 @@ void HandleExternalFilters(DevConnection& c, CZQRequest& request) {
 // "Mine" selects the user's issues, "All" every one.
 void HandleExternalIssues(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetExternalIssueItemList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed issue request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed issue request.");
     if (UnknownExternalConnection(c, request, ask->m_connection)) return;
     if (!(ask->m_filter == "Mine") && !(ask->m_filter == "All"))
-        return (void)c.ReplyError(request, 16, "Unknown external issue filter.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Unknown external issue filter.");
     CMOXRequestGetExternalIssueItemListResp response;
     auto* issues = response.m_items.Adopt(new CMOXExternalIssueItemList());
     for (const ExternalIssue& issue : kExternalIssues)
@@ -410,7 +416,8 @@ void HandleExternalIssues(DevConnection& c, CZQRequest& request) {
 // One custom field, Resolution; with details, the first listed issue.
 void HandleExternalCustomFields(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetExternalIssueCustomFields*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed custom field request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed custom field request.");
     if (UnknownExternalConnection(c, request, ask->m_connection)) return;
     CMOXRequestGetExternalIssueCustomFieldsResp response;
     auto* field = new CMOXExternalIssueCustomField();
@@ -426,7 +433,7 @@ void HandleExternalCustomFields(DevConnection& c, CZQRequest& request) {
 // A fix passes when every listed issue may be fixed.
 void HandleExternalValidateFix(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestExternalIssueValidateFixWorkflow*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed fix check.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed fix check.");
     if (UnknownExternalConnection(c, request, ask->m_connection)) return;
     CMOXRequestExternalIssueValidateFixWorkflowResp response;
     response.m_valid = 1;
@@ -445,7 +452,8 @@ void HandleExternalValidateFix(DevConnection& c, CZQRequest& request) {
 // attachments, fails.
 void HandleExternalAttachments(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestExternalIssueProcessAttachments*>(&request);
-    if (!ask || !ask->m_attachments.Get()) return (void)c.ReplyError(request, 11, "No attachment to process.");
+    if (!ask || !ask->m_attachments.Get())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "No attachment to process.");
     CMOXRequestExternalIssueProcessAttachmentsResp response;
     const CMOXExternalIssueAttachmentList& attachments = *ask->m_attachments.Get();
     for (uint32_t i = 1; i <= attachments.GetCount(); ++i) {
@@ -495,13 +503,14 @@ std::map<uint32_t, std::vector<TrackerLink>>& PendingLinks() {
 void HandleAttach(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestAttachToBrindelWithEvents*>(&request);
     if (!ask || ask->m_attachActions.GetCount() == 0)
-        return (void)c.ReplyError(request, 11, "Malformed attach request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed attach request.");
     std::vector<TrackerLink> made;
     for (uint32_t i = 1; i <= ask->m_attachActions.GetCount(); ++i) {
         const CMOXAttachAction* action = ask->m_attachActions.GetAttachAction(i);
         const bool target = action && (action->m_changelistAttach || !action->m_qualifiedFileName.IsEmpty());
         if (!target || !ItemByRecordID(action->m_itemKind, action->m_itemRecordID))
-            return (void)c.ReplyError(request, 16, "Attach action without a file or item.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "Attach action without a file or item.");
         made.push_back({DevText(action->m_trackerDatabase.GetConnectionName()), action->m_itemKind,
                         action->m_itemRecordID, DevText(action->m_mainline),
                         action->m_changelistAttach ? std::string() : DevText(action->m_qualifiedFileName),
@@ -520,7 +529,7 @@ void HandleAttach(DevConnection& c, CZQRequest& request) {
 void HandleDetach(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDetachMOXChangelistFromDefects*>(&request);
     if (!ask || ask->m_detachActions.GetCount() == 0)
-        return (void)c.ReplyError(request, 11, "Malformed detach request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed detach request.");
     TrackerStore& store = Store();
     {
         std::lock_guard<std::mutex> guard(store.lock);
@@ -543,7 +552,7 @@ void HandleDetach(DevConnection& c, CZQRequest& request) {
 // is named): "Kind: number" texts and their numbers.
 void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZQCoreItemListForBranch*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item list request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed item list request.");
     const std::string branch = DevText(ask->m_branch) + "::";
     CMOXRequestGetZQCoreItemListForBranchResp response;
     auto* texts = response.m_texts.Adopt(new CZQStringList());
@@ -568,7 +577,8 @@ void HandleItemsForBranch(DevConnection& c, CZQRequest& request) {
 // are the server's; here the branch names' positions in the link list).
 void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchListForZQCoreItem*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed branch list request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
     const TrackerItem* item = nullptr;
     for (const TrackerItem& i : kItems)
         if (i.kind == ask->m_tableCode && static_cast<uint32_t>(i.number) == ask->m_itemNumber) item = &i;
@@ -585,7 +595,8 @@ void HandleBranchesForItem(DevConnection& c, CZQRequest& request) {
 // The linked file versions of an item, by its number.
 void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetChangeObjectListForZQCoreItem*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed change list request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed change list request.");
     CMOXRequestGetChangeObjectListForZQCoreItemResp response;
     auto* changes = response.m_changes.Adopt(new CMOXChangeObjectList());
     TrackerStore& store = Store();
@@ -605,7 +616,8 @@ void HandleChangesForItem(DevConnection& c, CZQRequest& request) {
 // One line per link of the selected item: its file and version.
 void HandleTrackChanges(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetTrackChangesList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed track changes request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed track changes request.");
     CMOXRequestGetTrackChangesListResp response;
     auto* lines = response.m_lines.Adopt(new CZQStringList());
     TrackerStore& store = Store();
@@ -630,7 +642,7 @@ void HandleSaveFixEvents(DevConnection& c, CZQRequest& request) {
 // The tracker renames none of its terms.
 void HandleTermNames(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetZQFieldDisplayNameList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed term request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed term request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestGetZQFieldDisplayNameListResp response;
     c.Reply(request, response);
@@ -645,7 +657,7 @@ void HandleIntegrationSettings(DevConnection& c, CZQRequest& request) {
 // Every item may be fixed, with no date bounds and no value lists.
 void HandleFixRules(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchDefectSpecificDataForVUDurIntegration*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed fix rule request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed fix rule request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchDefectSpecificDataForVUDurIntegrationResp response;
     response.m_flag = 1;
@@ -656,7 +668,7 @@ void HandleFixRules(DevConnection& c, CZQRequest& request) {
 // resulting state defaulting to Resolved.
 void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchDefectEventForVUDurIntegration*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed event request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed event request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchDefectEventForVUDurIntegrationResp response;
     auto* info = response.m_event.Adopt(new CMOXZQProEventWithDisplayInfo());
@@ -691,12 +703,12 @@ void HandleDefectEvent(DevConnection& c, CZQRequest& request) {
 // A one-field view form and the defect's summary as its data.
 void HandleDefectView(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQDefectViewByDefectId*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed view request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed view request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     const TrackerItem* item = nullptr;
     for (const TrackerItem& i : kItems)
         if (i.kind == kDefect && static_cast<uint32_t>(i.number) == ask->m_defectID) item = &i;
-    if (!item) return (void)c.ReplyError(request, 6, "No such defect.");
+    if (!item) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "No such defect.");
     CMOXRequestFetchZQDefectViewByDefectIdResp response;
     response.m_formPackage = "<form><field name=\"Summary\"/></form>";
     response.m_defectData = DevStr(std::string("<defect><Summary>") + item->summary + "</Summary></defect>");
@@ -705,7 +717,7 @@ void HandleDefectView(DevConnection& c, CZQRequest& request) {
 
 void HandleItemSecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchZQCoreItemSecurity*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed security request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed security request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchZQCoreItemSecurityResp response;
     response.m_security.Adopt(FullRights());
@@ -715,7 +727,7 @@ void HandleItemSecurity(DevConnection& c, CZQRequest& request) {
 // Every item of the kind, the filters, two columns and the term labels.
 void HandleFullItemData(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestFetchFullZQCoreItemDataForVUDurIntegration*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed item request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed item request.");
     if (UnknownConnection(c, request, ask->m_connection.GetConnectionName())) return;
     CMOXRequestFetchFullZQCoreItemDataForVUDurIntegrationResp response;
     auto* items = response.m_items.Adopt(new CMOXExpandedZQCoreItemRecordList());

@@ -13,6 +13,7 @@
 #include "devserver/DevWorkflowState.h"
 #include "protocol/CMOXRequestTrigger.h"
 #include "records/CMOXTrigger.h"
+#include "records/MOXCmdStatus.h"
 
 void RegisterTriggerHandlers(DevServer& server);
 
@@ -39,7 +40,7 @@ CMOXTriggerList& ListFor(Triggers& t, bool personal, const std::string& user) {
 
 void HandleTriggerList(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetTriggerList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed trigger request.");
     CMOXRequestGetTriggerListResp response;
     {
         Triggers& t = TheTriggers();
@@ -53,21 +54,24 @@ void HandleTriggerList(DevConnection& c, CZQRequest& request) {
 // id. Names are required and unique in their list.
 void HandleChangeTrigger(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangeTrigger*>(&request);
-    if (!ask || !ask->GetTrigger()) return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+    if (!ask || !ask->GetTrigger())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed trigger request.");
     const CMOXTrigger& in = *ask->GetTrigger();
     const std::string name = DevText(in.m_name);
-    if (name.empty()) return (void)c.ReplyError(request, 16, "A trigger needs a name.");
+    if (name.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "A trigger needs a name.");
     if (!CMOXTrigger::GetEventNameGUIForEventEnum(in.m_eventID))
-        return (void)c.ReplyError(request, 16, "Unknown trigger event.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Unknown trigger event.");
     Triggers& t = TheTriggers();
     std::lock_guard<std::mutex> guard(t.lock);
     CMOXTriggerList& list = ListFor(t, ask->m_personal != 0, c.m_user);
     CMOXTrigger* stored = ask->m_isNew ? nullptr : list.FindTriggerWithID(in.GetDBRecordID());
-    if (!ask->m_isNew && !stored) return (void)c.ReplyError(request, 16, "Trigger not found.");
+    if (!ask->m_isNew && !stored)
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "Trigger not found.");
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         const CMOXTrigger* other = list.FetchTriggerAt(i);
         if (other && other != stored && DevRepository::Fold(DevText(other->m_name)) == DevRepository::Fold(name))
-            return (void)c.ReplyError(request, 16, "A trigger named " + name + " exists.");
+            return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                      "A trigger named " + name + " exists.");
     }
     if (ask->m_isNew) {
         CMOXTrigger* copy = in.Clone();
@@ -87,13 +91,14 @@ void HandleProcessTriggers(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestProcessTriggers*>(&request);
     if (!ask || !ask->GetTriggerIDs() || ask->GetTriggerIDs()->GetCount() == 0 ||
         ask->m_delete + ask->m_enable + ask->m_disable != 1)
-        return (void)c.ReplyError(request, 11, "Malformed trigger request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed trigger request.");
     const CAdvDynamicArray& ids = *ask->GetTriggerIDs();
     Triggers& t = TheTriggers();
     std::lock_guard<std::mutex> guard(t.lock);
     CMOXTriggerList& list = ListFor(t, ask->m_personal != 0, c.m_user);
     for (uint32_t i = 1; i <= ids.GetCount(); ++i)
-        if (!list.FindTriggerWithID(ids.GetUInt32At(i))) return (void)c.ReplyError(request, 16, "Trigger not found.");
+        if (!list.FindTriggerWithID(ids.GetUInt32At(i)))
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Trigger not found.");
     for (uint32_t i = 1; i <= ids.GetCount(); ++i) {
         if (ask->m_delete)
             list.RemoveAndDelete(ids.GetUInt32At(i));

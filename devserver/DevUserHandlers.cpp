@@ -120,10 +120,11 @@ void Seed(DevConnection& c, UserState& state) {
 
 void HandleSetUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetUserInfo*>(&request);
-    if (!ask || !ask->IsComplete()) return (void)c.ReplyError(request, 11, "Malformed user request.");
+    if (!ask || !ask->IsComplete())
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed user request.");
     if (DevRefusedWithoutRight(c, request, kEditUser)) return;
     const std::string name = DevText(ask->m_userName);
-    if (name.empty()) return (void)c.ReplyError(request, 16, "A user needs a user name.");
+    if (name.empty()) return (void)c.ReplyError(request, kCmdStatusGeneralError, "A user needs a user name.");
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
@@ -137,7 +138,8 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     } else {
         const std::string current = ask->m_renamed ? DevText(ask->m_previousUserName) : name;
         user = state.Find(current);
-        if (!user) return (void)c.ReplyError(request, 16, "User " + current + " not found.");
+        if (!user)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "User " + current + " not found.");
         model.FindUser(current, nullptr, &password);
         if (ask->m_renamed) {
             CMOXUserDetail* other = state.Find(name);
@@ -166,25 +168,26 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
 
 void HandleRemoveUser(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveUser*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed user request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed user request.");
     if (DevRefusedWithoutRight(c, request, kDeleteUser)) return;
     const std::string name = DevText(ask->m_userName);
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
-    if (Fold(name) == Fold(c.m_user)) return (void)c.ReplyError(request, 16, "You cannot delete yourself.");
+    if (Fold(name) == Fold(c.m_user))
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "You cannot delete yourself.");
     for (size_t i = 0; i < state.users.size(); ++i) {
         if (Fold(DevText(state.users[i]->m_userName)) != Fold(name)) continue;
         state.users.erase(state.users.begin() + static_cast<long>(i));
         c.Server().Model().RemoveUser(name);
             return DevReplyOk(c, request);
     }
-    c.ReplyError(request, 16, "User " + name + " not found.");
+    c.ReplyError(request, kCmdStatusGeneralError, "User " + name + " not found.");
 }
 
 void HandleListUsers(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetUserList*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed user request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed user request.");
     const std::string wanted = DevText(ask->m_userName);
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -203,15 +206,16 @@ void HandleListUsers(DevConnection& c, CZQRequest& request) {
         response.m_users->AddMOXUserDetailToList(copy);
     }
     if (!wanted.empty() && response.m_users->GetCount() == 0)
-        return (void)c.ReplyError(request, 16, "User " + wanted + " not found.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "User " + wanted + " not found.");
     response.m_serverTimestamps.reset(DevCacheTimestamps());
     c.Reply(request, response);
 }
 
 void HandleChangePassword(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestChangePassword*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed password request.");
-    if (ask->m_newPassword.IsEmpty()) return (void)c.ReplyError(request, 16, "The new password is empty.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed password request.");
+    if (ask->m_newPassword.IsEmpty())
+        return (void)c.ReplyError(request, kCmdStatusGeneralError, "The new password is empty.");
     c.Server().Model().AddUser(c.m_user, DevText(ask->m_newPassword));
     DevReplyOk(c, request);
 }
@@ -229,7 +233,7 @@ void HandleGlobalUsers(DevConnection& c, CZQRequest& request) {
 void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRetrieveGlobalUsers*>(&request);
     if (!ask || !ask->m_namesPresent || ask->m_userNames.GetCount() == 0)
-        return (void)c.ReplyError(request, 11, "Malformed retrieve request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed retrieve request.");
     UserState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
@@ -239,7 +243,8 @@ void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
         const CVRUser* global = nullptr;
         for (const auto& user : state.global)
             if (Fold(DevText(user->m_userName)) == Fold(name)) global = user.get();
-        if (!global) return (void)c.ReplyError(request, 16, "Global user " + name + " not found.");
+        if (!global)
+            return (void)c.ReplyError(request, kCmdStatusGeneralError, "Global user " + name + " not found.");
         if (state.Find(name)) return (void)c.ReplyError(request, kDuplicateUser, "User " + name + " already exists.");
         bool repeated = false;
         for (const CVRUser* earlier : found) repeated = repeated || earlier == global;
@@ -369,11 +374,14 @@ void HandleGetRepositorySecurity(DevConnection& c, CZQRequest& request) {
 void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetRepositorySecurityProperties*>(&request);
     if (!ask || !ask->IsComplete() || !ask->m_read)
-        return (void)c.ReplyError(request, 11, "Malformed repository security request.");
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed repository security request.");
     const CRepositorySecurityEditInfo& info = *ask->m_read;
     const std::string repository = Trimmed(DevText(info.m_list1.m_name));
     const std::string mainline = DevRepository::Instance().MainlineOf(repository);
-    if (mainline.empty()) return (void)c.ReplyError(request, 1, "Repository " + repository + " not found.");
+    if (mainline.empty())
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Repository " + repository + " not found.");
     SecurityRecord record;
     record.kind = info.m_mode;
     for (uint32_t i = 1; i <= info.m_list1.GetCount(); ++i) {
@@ -385,7 +393,8 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
     SecurityState& state = Security();
     std::lock_guard<std::mutex> guard(state.lock);
     if (info.m_id >= state.branches.size())
-        return (void)c.ReplyError(request, 16, "The security record was not read from this server.");
+        return (void)c.ReplyError(request, kCmdStatusGeneralError,
+                                  "The security record was not read from this server.");
     const std::string branch = state.branches[info.m_id];
     state.records[Key(branch, repository)] = record;
     // Recursive inheritance: the sub-repositories drop their own records.
@@ -399,11 +408,13 @@ void HandleSetRepositorySecurity(DevConnection& c, CZQRequest& request) {
 
 void HandleResetSecurity(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestResetSecurityForBaseRepo*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed reset request.");
+    if (!ask) return (void)c.ReplyError(request, kCmdStatusInvalidParameter, "Malformed reset request.");
     const std::string mainline = DevText(ask->m_mainline);
     bool known = false;
     for (const std::string& m : DevRepository::Instance().Mainlines()) known = known || Fold(m) == Fold(mainline);
-    if (!known) return (void)c.ReplyError(request, 1, "Mainline " + mainline + " not found.");
+    if (!known)
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository,
+                                  "Mainline " + mainline + " not found.");
     SecurityState& state = Security();
     std::lock_guard<std::mutex> guard(state.lock);
     for (auto it = state.records.begin(); it != state.records.end();) {

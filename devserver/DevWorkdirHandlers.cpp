@@ -147,7 +147,9 @@ bool Locate(DevConnection& c, CZQRequest& request, const CZQString& repository, 
 
 void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestSetWorkDirectory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed set working directory request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed set working directory request.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath, mainline, branch;
     if (!Locate(c, request, ask->m_repository, ask->m_branch, repoPath, mainline, branch)) return;
@@ -215,7 +217,9 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
 
 void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestRemoveWorkingDirectory*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed remove working directory request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed remove working directory request.");
     DevRepository& model = DevRepository::Instance();
     const std::string repoPath = TrimRepo(DevText(ask->m_repository));
     const std::string mainline = model.MainlineOf(repoPath);
@@ -249,7 +253,9 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
 
 void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetWorkingDirectories*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed working directories request.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed working directories request.");
     DevRepository& model = DevRepository::Instance();
     const std::string computer = DevText(ask->m_machine);
     std::unique_ptr<CMOXWorkingDirList> mappings(new CMOXWorkingDirList());
@@ -288,7 +294,9 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
 // repository below the given one in the branch; the text names it.
 void HandleDoesWorkingDirMapToChild(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestDoesWorkingDirMapToChildOfRepository*>(&request);
-    if (!ask) return (void)c.ReplyError(request, 11, "Malformed working directory question.");
+    if (!ask)
+        return (void)c.ReplyError(request, kCmdStatusInvalidParameter,
+                                  "Malformed working directory question.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath, mainline, branch;
     if (!Locate(c, request, ask->m_second, ask->m_first, repoPath, mainline, branch)) return;
