@@ -2,7 +2,9 @@
 // in the MDI area, listed and numbered in the Window menu, activated from
 // it, closed together; the status bar's selection text and the kept copy of
 // the last report.
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -344,6 +346,32 @@ private slots:
             QCOMPARE(topLevel.GetToolbarManager()->IsToolbarShownInQMainWindow(view), toolbarShown);
             view->close();
         }
+    }
+
+    // Top-level, the active view is the document window holding the focus;
+    // with the focus in a dialog that is no document window there is none,
+    // and the last active view stands in for it.
+    void topLevelActiveViewFollowsTheFocus() {
+        mainwintest::WriteSettings(DockedSettings(false));
+        CMOXDocWindow main;
+        auto* view = new TestWindow(nullptr, &main, kMOXDialogType_SourceView);
+        auto* field = new QLineEdit(view->centralWidget());
+        view->show();
+        QApplication::setActiveWindow(view);
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(main.GetActiveView(), view);
+
+        QDialog dialog;
+        auto* other = new QLineEdit(&dialog);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        other->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), other);
+        QVERIFY(!main.GetActiveView());
+        QCOMPARE(main.GetActiveQMainWindow(), view);
+        QCOMPARE(main.GetActiveSourceView(), view);
+        view->close();
     }
 
     // The selection label shows the text; closing a source view clears it.
