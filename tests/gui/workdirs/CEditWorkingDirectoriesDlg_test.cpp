@@ -14,14 +14,14 @@
 #include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
-#include "WorkdirsTest.h"
 
 namespace {
 
-using workdirstest::Driver;
-using workdirstest::On;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
 
 CMOXBranch* Branch(uint32_t id, const char* name, const char* mainline) {
     auto* branch = new CMOXBranch();
@@ -195,7 +195,7 @@ private slots:
                            QVERIFY(!d.m_pbuttonOK->isEnabled());
                            d.accept();
                        }),
-                       workdirstest::Answer("OK"),
+                       tmoxqtest::Answer("OK"),
                        On<CAddEditWorkingDirectoryDlg>([&](CAddEditWorkingDirectoryDlg& d) {
                            stayedOpen = d.isVisible();
                            d.m_peditWorkingDir->setText("/w/new");

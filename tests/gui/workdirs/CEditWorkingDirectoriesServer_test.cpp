@@ -27,15 +27,15 @@
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
-#include "WorkdirsTest.h"
 
 namespace {
 
-using workdirstest::Answer;
-using workdirstest::Driver;
-using workdirstest::On;
+using tmoxqtest::Answer;
+using tmoxqtest::Driver;
+using tmoxqtest::On;
 using Dlg = CEditWorkingDirectoriesDlg;
 using AddEdit = CAddEditWorkingDirectoryDlg;
 

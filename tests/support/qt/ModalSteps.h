@@ -1,11 +1,13 @@
-// What the working-directory dialogs' tests share: a driver that acts on the
-// modal widgets a dialog opens, in turn, and records every message box.
+// A driver for tests of dialogs: it acts on the modal widgets a run opens, in
+// turn, and records the text of every message box (the client's own boxes
+// included).
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -13,7 +15,10 @@
 #include <deque>
 #include <functional>
 
-namespace workdirstest {
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+
+namespace tmoxqtest {
 
 // One step: handles the active modal widget and returns true, or returns
 // false to wait for another one.
@@ -22,6 +27,14 @@ using Step = std::function<bool(QWidget* modal)>;
 // Clicks the message box button with this text (its mnemonic included).
 inline Step Answer(const QString& button) {
     return [button](QWidget* modal) {
+        if (auto* own = qobject_cast<CVRMessageBox*>(modal)) {
+            for (int slot = 1; slot <= CVRMessageBox::kSlots; ++slot)
+                if (own->ButtonAt(slot) && own->ButtonAt(slot)->text() == button) {
+                    own->ButtonAt(slot)->click();
+                    return true;
+                }
+            return false;
+        }
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return false;
         for (QAbstractButton* b : box->buttons())
@@ -73,7 +86,9 @@ private:
         }
         if (!modal || modal == m_last.data()) return;
         auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* own = qobject_cast<CVRMessageBox*>(modal);
         if (box) m_messages << box->text().trimmed();
+        if (own) m_messages << ToQString(own->text()).trimmed();
         m_last = modal;
         m_idleTicks = 0;
         if (!m_steps.empty() && m_steps.front()(modal)) {
@@ -81,6 +96,7 @@ private:
             return;
         }
         if (box) box->accept();
+        if (own) own->reject();
     }
 
     static constexpr int kGiveUpTicks = 4000;  // 20 seconds
@@ -92,4 +108,4 @@ private:
     QPointer<QWidget> m_last;
 };
 
-}  // namespace workdirstest
+}  // namespace tmoxqtest

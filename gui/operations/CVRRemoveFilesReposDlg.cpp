@@ -1,0 +1,313 @@
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTextEdit>
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+// Command statuses the engine tells apart.
+constexpr uint8_t kCmdStatusNoSecurityAccess = 5;
+constexpr uint8_t kCmdStatusRepositoryNotEmpty = 69;
+constexpr uint8_t kCmdStatusFileCheckedOut = 70;
+constexpr uint8_t kCmdStatusCancelled = 76;
+constexpr uint8_t kNothingSent = 255;
+constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
+
+QString Tr(const char* text) { return QCoreApplication::translate("RemoveFiles", text); }
+
+CZQString Formatted(const char* format, const CZQString& name, unsigned limit) {
+    CZQString text;
+    text.SafeFormat(format, name.GetSafeStringPtr());
+    text.TruncateAfterByte(limit);
+    return text;
+}
+
+// The report of a refused item; the user's answer as the item's outcome:
+// 0 to go on, 76 to cancel, or the status itself (one item: OK).
+uint8_t ReportItemFailure(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj& item, const CZQString& name,
+                          uint8_t status, bool several, bool cancelAllowed, bool& stopOnErrors) {
+    CZQString text;
+    if (status == kCmdStatusNoSecurityAccess) {
+        text = Formatted(item.IsRepository() ? "Error removing repository \"%s\": " : "Error removing file \"%s\": ",
+                         name, 255);
+        CZQString detail = doc->Comms()->GetLastErrorMessage();
+        if (detail.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, detail);
+        text += detail;
+    } else if (item.IsRepository()) {
+        text = Formatted("A repository that contains files and/or child repositories cannot be removed. Please "
+                         "remove all files and child repositories before attempting to remove the repository. \n"
+                         "To force the removal, select the \"Force recursive remove\" option.",
+                         name, 1048);
+    } else {
+        text = Formatted("The file \"%s\" is currently checked out and cannot be removed. \nPlease check in the file "
+                         "or undo the check out before attempting to remove the file again.",
+                         name, 1048);
+    }
+    using Box = CVRMessageBox;
+    std::unique_ptr<Box> box;
+    if (several)
+        box = std::make_unique<Box>(text, parent, g_ppixmapRemoveFiles, Box::MBSkip, Box::MBSkipAll,
+                                    cancelAllowed ? Box::MBCancel : Box::MBNone);
+    else
+        box = std::make_unique<Box>(text, parent, g_ppixmapRemoveFiles, Box::MBOK);
+    switch (box->exec()) {
+        case Box::MBSkip:
+            return 0;
+        case Box::MBSkipAll:
+            stopOnErrors = false;
+            return 0;
+        case Box::MBCancel:
+            return kCmdStatusCancelled;
+        default:
+            return several ? 0 : status;
+    }
+}
+
+}  // namespace
+
+void CVRRemoveFilesReposDlg::ItemTexts(const CMOXFileListObj& item, CZQString& repository, CZQString& name) {
+    if (!item.IsRepository()) {
+        repository = item.m_repositoryPath;
+        name = item.m_name;
+        return;
+    }
+    const std::string path = item.m_repositoryPath.GetSafeStringPtr();
+    const size_t last = path.find_last_of("/\\");
+    std::string parent = last == std::string::npos ? path : path.substr(0, last);
+    while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
+    repository = CZQString(parent.c_str());
+    name = path.find('/') != std::string::npos ? CZQString(path.substr(last + 1).c_str()) : CZQString("/");
+}
+
+uint8_t CVRRemoveFilesReposDlg::HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                                   CMOXRequestDeleteFileOrDirectory& request,
+                                                   CMOXProgressDlg* progress) {
+    if (!item) return kNothingSent;
+    ItemTexts(*item, request.m_event.m_repository, request.m_event.m_name);
+    if (!doc || !request.ValidateRequest()) return kNothingSent;
+    return doc->Comms()->RemoveFile(request, progress);
+}
+
+uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
+                                                  const CMOXFileList* items, const CMOXRemoveEventOptions& options,
+                                                  uint32_t changelistId, CMOXProgressDlg* progress,
+                                                  bool* stopOnErrors, bool cancelAllowed, CAdvDynamicArray* results) {
+    std::unique_ptr<CMOXChangelistEventList> events;
+    if (changelistId != kNoChangelist) events = std::make_unique<CMOXChangelistEventList>();
+    if (!doc || !items || items->GetCount() == 0) return kNothingSent;
+    CMOXRequestDeleteFileOrDirectory request;
+    CMOXChangelistRemoveEvent& event = request.m_event;
+    event.m_branch = branch;
+    event.m_computer = doc->Comms()->GetClientDescription();
+    CZQString comment = options.GetComment();
+    comment.TrimRight();
+    event.SetComment(comment);
+    event.m_destroy = options.m_destroy;
+    event.m_forceRecursive = options.m_forceRecursive;
+    event.m_isRepository = options.m_isRepository;
+    const int count = int(items->GetCount());
+    if (progress) progress->setRange(0, count);
+    bool reporting = stopOnErrors ? *stopOnErrors : true;
+    uint8_t result = 0;
+    for (int i = 1; i <= count && result == 0 && !(progress && progress->wasCanceled()); ++i) {
+        const CMOXFileListObj* item = items->FetchMOXFileListObjAt(uint32_t(i));
+        if (!item) continue;
+        if (progress) progress->SetLabelText(item->m_name);
+        QCoreApplication::processEvents();
+        uint8_t status = 0;
+        if (!events) {
+            status = HandleFileOnRemove(doc, item, request, progress);
+        } else {
+            ItemTexts(*item, event.m_repository, event.m_name);
+            events->AddEvent(event.Clone());
+        }
+        // What the item came to: its real status, also when the run goes on
+        // past it.
+        uint8_t recorded = status;
+        if (!reporting) {
+            result = 0;
+        } else if (status == kCmdStatusNoSecurityAccess || status == kCmdStatusRepositoryNotEmpty ||
+                   status == kCmdStatusFileCheckedOut) {
+            result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, doc, *item, event.m_name,
+                                       status, count > 1, cancelAllowed, reporting);
+            if (result == kCmdStatusCancelled) recorded = result;
+            if (!reporting && stopOnErrors) *stopOnErrors = false;
+        } else {
+            result = status;
+        }
+        if (results) results->AddUInt32(recorded);
+        if (progress) progress->setValue(i);
+    }
+    if (events && result == 0) result = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
+    return result;
+}
+
+CVRRemoveFilesReposDlg::CVRRemoveFilesReposDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                               const CZQString& branch, eRemoveType type, bool destroyAllowed,
+                                               bool recursiveDefault, bool recursiveEnabled)
+    : CMOXDialog(doc, kMOXDialogType_RemoveFilesAndRepos, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_mainline(mainline),
+      m_branch(branch),
+      m_removeType(type),
+      m_destroyAllowed(destroyAllowed),
+      m_recursiveDefault(recursiveDefault),
+      m_recursiveEnabled(recursiveEnabled) {
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Remove Files and Repositories"));
+}
+
+CVRRemoveFilesReposDlg::~CVRRemoveFilesReposDlg() = default;
+
+void CVRRemoveFilesReposDlg::BuildForm() {
+    setObjectName(QStringLiteral("RemoveFiles"));
+    setWindowTitle(Tr("Remove Files"));
+    setAccessibleName(Tr("Remove files dialog"));
+    setAccessibleDescription(Tr("Use this dialog to remove files"));
+    resize(544, 350);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    auto edit = [this](const char* whatsThis, const char* name) {
+        auto* field = new QLineEdit(this);
+        field->setWhatsThis(Tr(whatsThis));
+        field->setAccessibleName(Tr(name));
+        field->setReadOnly(true);
+        return field;
+    };
+    m_editBranch = edit("Branch text", "display branch");
+    m_editFiles = edit("Files text", "display files");
+    m_labelBranch = new QLabel(Tr("Branch:"), this);
+    m_labelBranch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_labelBranch->setBuddy(m_editBranch);
+    m_labelFiles = new QLabel(Tr("Files:"), this);
+    m_labelFiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1);
+    m_editComments = new QTextEdit(this);
+    m_editComments->setWhatsThis(Tr("Comments editable text"));
+    m_editComments->setAccessibleName(Tr("Enter comments"));
+    m_editComments->setTabChangesFocus(true);
+    m_labelComments = new QLabel(Tr("&Comments:"), this);
+    m_labelComments->setBuddy(m_editComments);
+    grid->addWidget(m_labelComments, 2, 0, 1, 2);
+    grid->addWidget(m_editComments, 3, 0, 1, 2);
+    auto* checks = new QHBoxLayout();
+    m_checkRecursive = new QCheckBox(Tr("&Force recursive remove"), this);
+    m_checkRecursive->setAccessibleName(Tr("force recursive remove check box"));
+    m_checkRecursive->setAccessibleDescription(Tr("force recursive remove"));
+    m_checkDestroy = new QCheckBox(Tr("&Permanently destroy items"), this);
+    m_checkDestroy->setShortcut(QKeySequence(Tr("Alt+S")));
+    m_checkDestroy->setAccessibleName(Tr("permanently destroy items check box"));
+    m_checkDestroy->setAccessibleDescription(Tr("Permanently destroy items"));
+    checks->addWidget(m_checkRecursive);
+    checks->addWidget(m_checkDestroy);
+    grid->addLayout(checks, 4, 0, 1, 2);
+    auto* buttons = new QHBoxLayout();
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAccessibleName(Tr("ok push button"));
+    m_buttonOK->setAccessibleDescription(Tr("save changes to remove files"));
+    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
+    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to remove files"));
+    buttons->addWidget(m_buttonOK);
+    buttons->addWidget(m_buttonCancel);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+}
+
+void CVRRemoveFilesReposDlg::InitializeCtrls() {
+    static const struct {
+        const char* title;
+        const char* label;
+        MOXDialogType type;
+    } kTypes[] = {
+        {"Remove Files", "Files:", kMOXDialogType_RemoveFiles},
+        {"Remove Repository", "Repository:", kMOXDialogType_RemoveRepos},
+        {"Remove Files and Repositories", "Items:", kMOXDialogType_RemoveFilesAndRepos},
+    };
+    const auto& kind = kTypes[m_removeType >= kRemoveFiles && m_removeType <= kRemoveFilesAndRepos ? m_removeType : 0];
+    setWindowTitle(Tr(kind.title));
+    QPixmap* icon = m_removeType == kRemoveFiles ? g_ppixmapRemoveFiles : g_ppixmapRemoveRepo;
+    if (icon) setWindowIcon(*icon);
+    SetDialogType(kind.type);
+    m_labelFiles->setText(Tr(kind.label));
+    m_checkRecursive->setVisible(m_removeType != kRemoveFiles);
+    if (m_removeType != kRemoveFiles) {
+        m_checkRecursive->setChecked(m_recursiveDefault);
+        m_checkRecursive->setEnabled(m_recursiveEnabled);
+    }
+    slotRecursiveToggle(m_checkRecursive->isChecked());
+    m_checkDestroy->setEnabled(m_destroyAllowed);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editFiles, background, true);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    m_editBranch->setText(ToQString(m_branch));
+    m_editComments->setAcceptRichText(false);
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_checkRecursive, &QCheckBox::toggled, this, &CVRRemoveFilesReposDlg::slotRecursiveToggle);
+}
+
+void CVRRemoveFilesReposDlg::slotRecursiveToggle(bool checked) {
+    const char* caption = "Permanently destroy files";
+    if (m_removeType == kRemoveRepository)
+        caption = checked ? "Permanently destroy repository and contents" : "Permanently destroy repository";
+    else if (m_removeType == kRemoveFilesAndRepos)
+        caption = checked ? "Permanently destroy files, repositories, and contents"
+                          : "Permanently destroy files and repositories";
+    m_checkDestroy->setText(Tr(caption));
+}
+
+int CVRRemoveFilesReposDlg::Confirm(bool destroy) {
+    static const char* const kQuestions[2][3] = {
+        {"Are you sure you want to remove the selected files?",
+         "Are you sure you want to remove the selected repository?",
+         "Are you sure you want to remove the selected items?"},
+        {"Are you sure you want to destroy the selected files?",
+         "Are you sure you want to destroy the selected repository?",
+         "Are you sure you want to destroy the selected items?"},
+    };
+    static const char* const kTitles[2][2] = {{"Remove Files", "Remove Repository"},
+                                              {"Destroy Files", "Destroy Repository"}};
+    const int type = m_removeType >= kRemoveFiles && m_removeType <= kRemoveFilesAndRepos ? m_removeType : 0;
+    const CZQString title = type == kRemoveFilesAndRepos ? CZQStringFromQString(windowTitle())
+                                                         : CZQString(kTitles[destroy ? 1 : 0][type]);
+    // A repository's destruction on a branch with a template asks whether
+    // to exclude it from the template too; until that question exists the
+    // plain one is asked.
+    const int answer = VRAskBox(CZQString(kQuestions[destroy ? 1 : 0][type]), this, QMessageBox::Warning,
+                                destroy ? "&Destroy" : "&Remove", "&Cancel", nullptr, title, 0, 1);
+    return answer == 0 ? kConfirmYes : kConfirmCancel;
+}
+
+CZQString CVRRemoveFilesReposDlg::GetF1HelpAlias() {
+    return GetDialogType() == kMOXDialogType_RemoveFilesAndRepos ? CZQString("Remove Files")
+                                                                 : CMOXDialog::GetF1HelpAlias();
+}

@@ -1,0 +1,199 @@
+// Removing files and repositories through the devserver: the per-item
+// refusals (a checked-out file, 70; a repository with contents, 69) with
+// Skip, Skip All, Cancel and the one-item OK, the status recorded for every
+// item (a skipped one keeps its refusal, also after Skip All silenced the
+// reports), and the working files, edited or not, writable or not, left
+// as they were.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+#include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "records/CMOXEventOptions.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+CMOXFileListObj* Item(const char* repository, const char* name, bool isRepository) {
+    auto* item = new CMOXFileListObj();
+    item->m_repositoryPath = CZQString(repository);
+    item->m_name = CZQString(name);
+    if (isRepository) item->m_flags |= CMOXFileListObj::kFlagRepository;
+    return item;
+}
+
+mode_t Mode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+}  // namespace
+
+class CVRRemoveFilesReposDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void itemTexts() {
+        const struct {
+            const char* path;
+            bool isRepository;
+            const char* repository;
+            const char* name;
+        } rows[] = {
+            {"Main", true, "Main", "/"},
+            {"Main/sub", true, "Main", "sub"},
+            {"Main/a/b", true, "Main/a", "b"},
+            {"Main/a", false, "Main/a", "f.txt"},
+        };
+        for (const auto& row : rows) {
+            std::unique_ptr<CMOXFileListObj> item(Item(row.path, "f.txt", row.isRepository));
+            CZQString repository, name;
+            CVRRemoveFilesReposDlg::ItemTexts(*item, repository, name);
+            QCOMPARE(QString(repository.GetSafeStringPtr()), QString(row.repository));
+            QCOMPARE(QString(name.GetSafeStringPtr()), QString(row.name));
+        }
+    }
+
+    // The form by remove type, and the destroy caption following the
+    // recursive box.
+    void formByType() {
+        using D = CVRRemoveFilesReposDlg;
+        const struct {
+            D::eRemoveType type;
+            bool recursive;
+            const char* title;
+            const char* label;
+            const char* destroy;
+            const char* destroyRecursive;
+            MOXDialogType dialogType;
+        } rows[] = {
+            {D::kRemoveFiles, true, "Remove Files", "Files:", "Permanently destroy files", "Permanently destroy files",
+             kMOXDialogType_RemoveFiles},
+            {D::kRemoveRepository, false, "Remove Repository", "Repository:", "Permanently destroy repository",
+             "Permanently destroy repository and contents", kMOXDialogType_RemoveRepos},
+            {D::kRemoveFilesAndRepos, true, "Remove Files and Repositories", "Items:",
+             "Permanently destroy files and repositories", "Permanently destroy files, repositories, and contents",
+             kMOXDialogType_RemoveFilesAndRepos},
+        };
+        for (const auto& row : rows) {
+            D dialog(nullptr, nullptr, "Main", "Dev", row.type, false, row.recursive, true);
+            dialog.InitializeCtrls();
+            QCOMPARE(dialog.windowTitle(), QString(row.title));
+            QCOMPARE(dialog.m_labelFiles->text(), QString(row.label));
+            QCOMPARE(dialog.m_editBranch->text(), QString("Dev"));
+            QCOMPARE(int(dialog.GetDialogType()), int(row.dialogType));
+            QCOMPARE(dialog.m_checkRecursive->isVisibleTo(&dialog), row.type != D::kRemoveFiles);
+            QVERIFY(!dialog.m_checkDestroy->isEnabled());
+            QCOMPARE(dialog.m_checkDestroy->text(), QString(row.recursive && row.type != D::kRemoveFiles
+                                                                ? row.destroyRecursive
+                                                                : row.destroy));
+            dialog.m_checkRecursive->setChecked(!dialog.m_checkRecursive->isChecked());
+            QCOMPARE(dialog.m_checkDestroy->text(), QString(row.recursive || row.type == D::kRemoveFiles
+                                                                ? row.destroy
+                                                                : row.destroyRecursive));
+        }
+    }
+
+    void refusalsAndTheirAnswers() {
+        // Files a to d of Main, b and d checked out by bob; repositories
+        // Main/full (one file) and Main/empty.
+        struct Row {
+            const char* name;
+            std::vector<const char*> items;  // "f:NAME" a file of Main, "r:PATH" a repository
+            bool stopOnErrors;
+            bool cancelAllowed;
+            QStringList answers;
+            uint8_t result;
+            std::vector<uint32_t> recorded;
+            int boxes;
+            bool stopAfter;
+        };
+        const Row rows[] = {
+            {"Skip All at the first refusal", {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"}, true, true,
+             {"S&kip All"}, 0, {0, 70, 0, 70}, 1, false},
+            {"Skip each", {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"}, true, true, {"&Skip", "&Skip"}, 0,
+             {0, 70, 0, 70}, 2, true},
+            {"Cancel", {"f:a.txt", "f:b.txt", "f:c.txt"}, true, true, {"&Cancel"}, 76, {0, 76}, 1, true},
+            {"one item", {"f:b.txt"}, true, true, {"&OK"}, 70, {70}, 1, true},
+            {"reports off from the start", {"f:b.txt", "f:c.txt", "f:d.txt"}, false, true, {}, 0, {70, 0, 70}, 0,
+             false},
+            {"a repository with contents", {"r:Main/full", "r:Main/empty"}, true, false, {"S&kip All"}, 0, {69, 0},
+             1, false},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::TempDir work;
+            tmoxtest::DevServer server;
+            QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                                   "file Main/a.txt text 1 0 a\\n", "--line", "file Main/b.txt text 1 0 b\\n", "--line",
+                                   "file Main/c.txt text 1 0 c\\n", "--line", "file Main/d.txt text 1 0 d\\n", "--line",
+                                   "file Main/full/x.txt text 1 0 x\\n", "--line", "repo Main/empty", "--line",
+                                   "checkout bob Main Main/b.txt exclusive /elsewhere", "--line",
+                                   "checkout bob Main Main/d.txt exclusive /elsewhere", "--line",
+                                   "workdir ann Main Main " + work.path()}),
+                     server.error().c_str());
+            CMOXClientDoc doc;
+            QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+            // The working files: a and c edited and writable, b and d as got and read-only.
+            struct Local {
+                const char* name;
+                const char* text;
+                mode_t mode;
+            } locals[] = {{"a.txt", "a edited\n", 0644}, {"b.txt", "b\n", 0444}, {"c.txt", "c edited\n", 0644},
+                          {"d.txt", "d\n", 0444}, {"full/x.txt", "x\n", 0444}};
+            for (const Local& local : locals) ::chmod(work.write(local.name, local.text).c_str(), local.mode);
+            CMOXFileList items;
+            for (const char* spec : row.items) {
+                const std::string text(spec + 2);
+                items.AddMOXFileListObjToList(spec[0] == 'f' ? Item("Main", text.c_str(), false)
+                                                             : Item(text.c_str(), "", true),
+                                              false, false);
+            }
+            CMOXRemoveEventOptions options;
+            options.SetComment(CZQString("gone  "));
+            options.m_isRepository = row.items[0][0] == 'r';
+            std::deque<tmoxqtest::Step> steps;
+            for (const QString& answer : row.answers) steps.push_back(tmoxqtest::Answer(answer));
+            tmoxqtest::Driver driver(steps);
+            bool stop = row.stopOnErrors;
+            CAdvDynamicArray recorded(4);
+            uint8_t result = 0xEE;
+            const QStringList boxes = driver.Run([&]() {
+                result = CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &doc, "Main", &items, options, 0xFFFFFFFFu,
+                                                                   nullptr, &stop, row.cancelAllowed, &recorded);
+            });
+            QVERIFY2(driver.Done(), row.name);
+            QVERIFY2(result == row.result, qPrintable(QString(row.name) + ": " + QString::number(result)));
+            std::vector<uint32_t> statuses;
+            for (uint32_t i = 1; i <= recorded.GetCount(); ++i) statuses.push_back(recorded.GetUInt32At(i));
+            QVERIFY2(statuses == row.recorded, row.name);
+            QVERIFY2(boxes.size() == row.boxes, qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(stop == row.stopAfter, row.name);
+            // The box wraps its text; its opening is the report's.
+            if (!boxes.isEmpty())
+                QVERIFY2(boxes[0].startsWith(row.items[0][0] == 'r'
+                                                 ? "A repository that contains files and/or child repositories"
+                                                 : "The file \"b.txt\" is currently checked out and cannot be removed."),
+                         qPrintable(boxes[0]));
+            for (const Local& local : locals) {
+                QVERIFY2(tmoxtest::TempDir::read(work.file(local.name)) == local.text, local.name);
+                QVERIFY2(Mode(work.file(local.name)) == local.mode, local.name);
+            }
+        }
+    }
+};
+
+TMOX_QTEST_CLASS(CVRRemoveFilesReposDlgTest)
+#include "CVRRemoveFilesReposDlg_test.moc"
