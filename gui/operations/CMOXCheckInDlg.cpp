@@ -43,6 +43,7 @@ struct CheckinRun {
     size_t refusedAt = SIZE_MAX;              // the file whose refusal follows
     CZQString refusedPath;
     bool refusedUndo = false;
+    bool refusedMember = false;  // the next refusal is a bundle member's
     bool cancelled = false;
     bool reportedFailure = false;
     CZQString errorText;
@@ -91,6 +92,7 @@ struct CheckinRun {
             refusedAt = at;
             refusedPath = event.path;
             refusedUndo = false;
+            refusedMember = true;
             return;
         }
         Set(at, event.status);
@@ -105,6 +107,7 @@ struct CheckinRun {
             refusedAt = Position(event.path);
             refusedPath = event.path;
             refusedUndo = true;
+            refusedMember = true;
             return;
         }
         Set(Position(event.path), kCmdStatusOK);
@@ -112,10 +115,18 @@ struct CheckinRun {
     }
     // A refused member: reported by its status unless the run was cancelled.
     void Refused(const CMOXTransferEvent& event) {
+        const bool member = refusedMember;
+        refusedMember = false;
         Set(refusedAt, event.status);
         refusedAt = SIZE_MAX;
         CZQString why = event.text;
         while (!why.IsEmpty() && why.Right(1) == "\n") why = why.Left(static_cast<int>(why.GetLength()) - 1);
+        if (!member) {
+            // A refusal of the run itself (a listing): the caller's message.
+            if (!errorText.IsEmpty()) errorText += "\n";
+            errorText += why;
+            return;
+        }
         if (cancelled) return;
         if (event.status == kCmdStatusTriggerScriptFailed || event.status == kCmdStatusUnresolvedMergeConflicts) {
             std::string text;
@@ -157,7 +168,7 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     versions.assign(items.size(), CZQString());
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
-    CheckinRun run{parent, doc, progress, statuses, versions, {}, {}, SIZE_MAX, {}, false, false, false, {}};
+    CheckinRun run{parent, doc, progress, statuses, versions, {}, {}, SIZE_MAX, {}, false, false, false, false, {}};
     std::string repository = Std(options.repository);
     while (!repository.empty() && repository.back() == '/') repository.pop_back();
     for (size_t i = 0; i < items.size(); ++i) run.positions.emplace(repository + "/" + Std(items[i]), i);

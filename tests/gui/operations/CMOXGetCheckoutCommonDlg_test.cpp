@@ -600,6 +600,28 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(path), std::string("edited\n"));
     }
 
+    // The listing itself refused: the run's failure with the server's text
+    // for the caller, no question, nothing checked in.
+    void aRefusedListingFailsTheRun() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                              "workdir ann Main Main " + work.path(), "--line", "file Main/a.txt text 1 1000 one\\n",
+                              "--fault", "error-type=1557"}));
+        CMOXClientDoc doc;
+        QCOMPARE(int(tmoxqtest::PointAtDevServer(doc, server)), 0);
+        std::vector<uint8_t> statuses;
+        std::vector<CZQString> versions;
+        CZQString errorText;
+        Script script;
+        const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")}, Options(),
+                                                            0xFFFFFFFFu, statuses, versions, errorText);
+        QCOMPARE(int(status), 16);
+        QVERIFY(S(errorText).find("Fault switch") != std::string::npos);
+        QVERIFY(script.asked.empty());
+        QCOMPARE(statuses, std::vector<uint8_t>{231});
+    }
+
     // A check-in into a pending changelist: every file becomes an event, all
     // sent in one call; nothing is checked in.
     void aChangelistCheckinIsOneEventCall() {
