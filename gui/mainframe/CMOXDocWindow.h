@@ -295,6 +295,9 @@ public:
     QList<QWidget*> GetWindowList(QMdiArea::WindowOrder order = QMdiArea::StackingOrder) const;
     // Every new document window comes here from its constructor.
     void newMDIChild(QMainWindow* window) override;
+    // Top-level, dialogs of the main window are centred on the active
+    // document window; docked, on the main window.
+    QWidget* GetDialogReferenceWindow() override;
     // Sets the commands, the Information window and the status bars up for
     // the current UI mode (initial: when the saved windows are reopened),
     // then rebuilds the Window menu.

@@ -187,6 +187,8 @@ CVRMDIWindow* CMOXDocWindow::GetActiveView() {
     return active;
 }
 
+QWidget* CMOXDocWindow::GetDialogReferenceWindow() { return m_dockedUIMode ? nullptr : GetActiveQMainWindow(); }
+
 QMainWindow* CMOXDocWindow::GetActiveQMainWindow() {
     if (CVRMDIWindow* active = GetActiveView()) return active;
     return m_lastActiveView.data();

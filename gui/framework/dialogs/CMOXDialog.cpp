@@ -121,7 +121,11 @@ bool CMOXDialog::ResizeBeforeShow(ResizeMode across, ResizeMode down, int width,
     if (auto* dialog = qobject_cast<QDialog*>(parentObject)) {
         reference = dialog;
     } else if (auto* mainWindow = qobject_cast<QMainWindow*>(parentObject)) {
-        reference = mainWindow;
+        // The main window of a document may name another window (top-level
+        // mode: the active document window).
+        auto* doc = dynamic_cast<CMOXClientDoc*>(mainWindow);
+        QWidget* named = doc ? doc->GetDialogReferenceWindow() : nullptr;
+        reference = named ? named : mainWindow;
     } else if (auto* widget = qobject_cast<QWidget*>(parentObject)) {
         reference = widget;
     }

@@ -165,6 +165,9 @@ public:
     // Every new document window is handed here by its constructor; a
     // document without a window area keeps it as it is.
     virtual void newMDIChild(QMainWindow* /*window*/) {}
+    // The window a dialog whose parent is this document's main window is
+    // centred on: null keeps the main window itself.
+    virtual QWidget* GetDialogReferenceWindow() { return nullptr; }
 
     // ---- issue tracker (CMOXClientDocTracker.cpp) ----
     // The renamable term codes of a text replaced, in place, by the display

@@ -18,6 +18,7 @@
 #include "MainWindowTest.h"
 #include "gui/app/CMOXGUIPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXReport.h"
 #include "support/qt/QtTestMain.h"
@@ -234,6 +235,32 @@ private slots:
             mainwintest::DeleteClosedWindows();
             main.slotUpdateWindowMenuActionEnables();
             QVERIFY(!main.GetActionManager().actionWindowCloseAll->isEnabled());
+        }
+    }
+
+    // A dialog of the main window is centred on the main window when docked;
+    // top-level, on the active document window.
+    void dialogsCentreOnTheActiveWindowInTopLevelMode() {
+        for (bool docked : {true, false}) {
+            mainwintest::WriteSettings(DockedSettings(docked));
+            CMOXDocWindow main;
+            main.setGeometry(10, 10, 320, 260);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            auto* window = new TestWindow(docked ? main.GetMDIArea()->viewport() : nullptr, &main,
+                                          kMOXDialogType_PreviewView);
+            if (!docked) window->setGeometry(400, 300, 300, 200);
+            window->show();
+            window->activateWindow();
+            if (!docked) QVERIFY(QTest::qWaitForWindowActive(window));
+            CMOXDialog dialog(&main, &main);
+            dialog.resize(100, 80);
+            dialog.ResizeBeforeShow(CMOXDialog::kResizeRequested, CMOXDialog::kResizeRequested, 100, 80);
+            const QWidget* reference = docked ? static_cast<QWidget*>(&main) : window;
+            QVERIFY2((dialog.geometry().center() - reference->frameGeometry().center()).manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("docked %1: dialog at %2,%3").arg(docked).arg(dialog.x()).arg(dialog.y())));
+            window->close();
+            mainwintest::DeleteClosedWindows();
         }
     }
 
