@@ -81,6 +81,7 @@ public:
     CMOXFileListContainerModelItem* GetCurrentContainer() const { return m_container; }
     bool IsRecursive() const { return m_recursive; }
     void SetKeyboardSearchActive(bool active) { m_keyboardSearch = active; }
+    bool IsKeyboardSearchActive() const { return m_keyboardSearch; }
     CMOXCommonBranchRepoFileViewController* GetViewController() const { return m_controller; }
 
     // Unsets the current list's time so that it is fetched again (with the

@@ -31,21 +31,23 @@ inline CMOXFileListObj* MakeRepository(const char* path, const char* name, uint3
     return repository;
 }
 
+inline CMOXFileListObj* MakeFileRecord(const char* repositoryPath, const FileRow& row) {
+    auto* file = new CMOXFileListObj;
+    file->m_recordID = row.id;
+    file->m_name = row.name;
+    file->m_version = row.version;
+    file->m_fileType = row.type;
+    file->m_repositoryPath = repositoryPath;
+    return file;
+}
+
 // A server file list of the rows in the repository, with one repository
 // record among them (which containers pass over).
 inline CMOXFileList* MakeFileList(const char* repositoryPath, std::initializer_list<FileRow> rows,
                                   bool caseSensitive = false) {
     auto* list = new CMOXFileList(caseSensitive);
     list->AddMOXFileListObjToList(MakeRepository(repositoryPath, "sub", 900, 0), false, false);
-    for (const FileRow& row : rows) {
-        auto* file = new CMOXFileListObj;
-        file->m_recordID = row.id;
-        file->m_name = row.name;
-        file->m_version = row.version;
-        file->m_fileType = row.type;
-        file->m_repositoryPath = repositoryPath;
-        list->AddMOXFileListObjToList(file, false, false);
-    }
+    for (const FileRow& row : rows) list->AddMOXFileListObjToList(MakeFileRecord(repositoryPath, row), false, false);
     return list;
 }
 
