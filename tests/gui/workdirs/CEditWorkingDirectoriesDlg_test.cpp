@@ -112,6 +112,11 @@ private slots:
             QVERIFY(d.DoesWorkingDirectoryExist("main/A", 0));
             QVERIFY(!d.DoesWorkingDirectoryExist("Main/c", 0));
             checked = true;
+            // TMOX_SCREENSHOT_DIR set: the dialog's picture is kept there.
+            if (!qEnvironmentVariableIsEmpty("TMOX_SCREENSHOT_DIR")) {
+                d.slotSearchTextEntered(QString());
+                d.grab().save(qEnvironmentVariable("TMOX_SCREENSHOT_DIR") + "/working-directories.png");
+            }
             d.accept();
         })});
         QCOMPARE(driver.Run([&]() { dialog.exec(); }), QStringList());
