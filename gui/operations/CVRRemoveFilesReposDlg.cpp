@@ -45,24 +45,28 @@ CZQString Formatted(const char* format, const CZQString& name, unsigned limit) {
 
 // The report of a refused item; the user's answer as the item's outcome:
 // 0 to go on, 76 to cancel, or the status itself (one item: OK).
-uint8_t ReportItemFailure(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj& item, const CZQString& name,
-                          uint8_t status, bool several, bool cancelAllowed, bool& stopOnErrors) {
+uint8_t ReportItemFailure(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj& item,
+                          const CZQString& name, uint8_t status, bool several, bool cancelAllowed,
+                          bool& stopOnErrors) {
     CZQString text;
     if (status == kCmdStatusNoSecurityAccess) {
-        text = Formatted(item.IsRepository() ? "Error removing repository \"%s\": " : "Error removing file \"%s\": ",
-                         name, 255);
+        text = Formatted(
+            item.IsRepository() ? "Error removing repository \"%s\": " : "Error removing file \"%s\": ", name,
+            255);
         CZQString detail = doc->Comms()->GetLastErrorMessage();
         if (detail.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, detail);
         text += detail;
     } else if (item.IsRepository()) {
-        text = Formatted("A repository that contains files and/or child repositories cannot be removed. Please "
-                         "remove all files and child repositories before attempting to remove the repository. \n"
-                         "To force the removal, select the \"Force recursive remove\" option.",
-                         name, 1048);
+        text = Formatted(
+            "A repository that contains files and/or child repositories cannot be removed. Please "
+            "remove all files and child repositories before attempting to remove the repository. \n"
+            "To force the removal, select the \"Force recursive remove\" option.",
+            name, 1048);
     } else {
-        text = Formatted("The file \"%s\" is currently checked out and cannot be removed. \nPlease check in the file "
-                         "or undo the check out before attempting to remove the file again.",
-                         name, 1048);
+        text = Formatted(
+            "The file \"%s\" is currently checked out and cannot be removed. \nPlease check in the file "
+            "or undo the check out before attempting to remove the file again.",
+            name, 1048);
     }
     using Box = CVRMessageBox;
     std::unique_ptr<Box> box;
@@ -109,10 +113,12 @@ uint8_t CVRRemoveFilesReposDlg::HandleFileOnRemove(CMOXClientDoc* doc, const CMO
     return doc->Comms()->RemoveFile(request, progress);
 }
 
-uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                                                  const CMOXFileList* items, const CMOXRemoveEventOptions& options,
+uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc,
+                                                  const CZQString& branch, const CMOXFileList* items,
+                                                  const CMOXRemoveEventOptions& options,
                                                   uint32_t changelistId, CMOXProgressDlg* progress,
-                                                  bool* stopOnErrors, bool cancelAllowed, CAdvDynamicArray* results) {
+                                                  bool* stopOnErrors, bool cancelAllowed,
+                                                  CAdvDynamicArray* results) {
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != kNoChangelist) events = std::make_unique<CMOXChangelistEventList>();
     if (!doc || !items || items->GetCount() == 0) return kNothingSent;
@@ -149,8 +155,8 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
             result = 0;
         } else if (status == kCmdStatusNoSecurityAccess || status == kCmdStatusRepositoryNotEmpty ||
                    status == kCmdStatusFileCheckedOut) {
-            result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, doc, *item, event.m_name,
-                                       status, count > 1, cancelAllowed, reporting);
+            result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, doc, *item,
+                                       event.m_name, status, count > 1, cancelAllowed, reporting);
             if (result == kCmdStatusCancelled) recorded = result;
             if (!reporting && stopOnErrors) *stopOnErrors = false;
         } else {
@@ -250,7 +256,8 @@ void CVRRemoveFilesReposDlg::InitializeCtrls() {
         {"Remove Repository", "Repository:", kMOXDialogType_RemoveRepos},
         {"Remove Files and Repositories", "Items:", kMOXDialogType_RemoveFilesAndRepos},
     };
-    const auto& kind = kTypes[m_removeType >= kRemoveFiles && m_removeType <= kRemoveFilesAndRepos ? m_removeType : 0];
+    const auto& kind =
+        kTypes[m_removeType >= kRemoveFiles && m_removeType <= kRemoveFilesAndRepos ? m_removeType : 0];
     setWindowTitle(Tr(kind.title));
     QPixmap* icon = m_removeType == kRemoveFiles ? g_ppixmapRemoveFiles : g_ppixmapRemoveRepo;
     if (icon) setWindowIcon(*icon);

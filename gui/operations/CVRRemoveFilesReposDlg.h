@@ -35,8 +35,9 @@ public:
     // Confirm's answers.
     enum : int { kConfirmYes = 0x4000, kConfirmYesToAll = 0x8000, kConfirmCancel = 0x400000 };
 
-    CVRRemoveFilesReposDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
-                           eRemoveType type, bool destroyAllowed, bool recursiveDefault, bool recursiveEnabled);
+    CVRRemoveFilesReposDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                           const CZQString& branch, eRemoveType type, bool destroyAllowed,
+                           bool recursiveDefault, bool recursiveEnabled);
     ~CVRRemoveFilesReposDlg() override;
 
     // progress: the caller's, shown; stopOnErrors: in-out, null for on;

@@ -118,8 +118,10 @@ void CAddEditWorkingDirectoryDlg::BuildForm() {
     bottom->setContentsMargins(0, 0, 0, 0);
     m_checkRecursive = new QCheckBox(Tr("&Allow child repositories to inherit this working directory"), this);
     m_checkRecursive->setFocusPolicy(Qt::StrongFocus);
-    m_checkRecursive->setAccessibleName(Tr("allow child repositories to inherit this working directory check box"));
-    m_checkRecursive->setAccessibleDescription(Tr("allow child repositories to inherit this working directory"));
+    m_checkRecursive->setAccessibleName(
+        Tr("allow child repositories to inherit this working directory check box"));
+    m_checkRecursive->setAccessibleDescription(
+        Tr("allow child repositories to inherit this working directory"));
     bottom->addWidget(m_checkRecursive);
     bottom->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_pbuttonOK = Button(this, "OK", "ok push button", "Save changes to working directory");
@@ -149,7 +151,8 @@ void CAddEditWorkingDirectoryDlg::InitializeCtrls() {
     SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
     for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel, m_pbuttonBrowse}) SetQtMacSizeFix(button);
     connect(m_pbuttonBrowse, &QPushButton::clicked, this, &CAddEditWorkingDirectoryDlg::slotBrowse);
-    connect(m_peditWorkingDir, &QLineEdit::textChanged, this, &CAddEditWorkingDirectoryDlg::slotUpdateButtonEnables);
+    connect(m_peditWorkingDir, &QLineEdit::textChanged, this,
+            &CAddEditWorkingDirectoryDlg::slotUpdateButtonEnables);
     m_peditWorkingDir->setValidator(m_folderValidator);
     const CMOXBranch* branch = GetBranchForWorkingDirListObj(&m_branches, &m_mapping);
     m_peditBranch->setText(branch ? ToQString(branch->m_name) : Tr("unknown"));
@@ -186,8 +189,8 @@ void CAddEditWorkingDirectoryDlg::slotUpdateButtonEnables(const QString& text) {
 uint8_t CAddEditWorkingDirectoryDlg::Send(uint32_t conflictChoice) {
     CMOXClientDoc* doc = GetClientDoc();
     return doc->ClientCache()->SetWorkingDirectory(this, CZQStringFromQString(m_peditBranch->text()),
-                                                   m_mapping.m_repositoryPath, m_mapping.m_localDirectory, false,
-                                                   m_mapping.m_recursive != 0, true, conflictChoice,
+                                                   m_mapping.m_repositoryPath, m_mapping.m_localDirectory,
+                                                   false, m_mapping.m_recursive != 0, true, conflictChoice,
                                                    doc->GetUserOptions().GetAlwaysCreateLocalDir());
 }
 
@@ -199,13 +202,13 @@ void CAddEditWorkingDirectoryDlg::accept() {
         m_peditWorkingDir->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (m_mode == kAdd &&
-        const_cast<CMOXWorkingDirList&>(m_mappings)
-            .FindMOXWorkingDirListObj(CZQStringFromQString(m_peditRepo->text()), true, m_mapping.m_branchId,
-                                      m_mapping.m_machineName)) {
-        VRMessageBox(CZQString("A working directory already exists for this branch and repository.\nEither edit the "
-                               "existing working directory entry or delete it and then add it again."),
-                     this, QMessageBox::Warning);
+    if (m_mode == kAdd && const_cast<CMOXWorkingDirList&>(m_mappings)
+                              .FindMOXWorkingDirListObj(CZQStringFromQString(m_peditRepo->text()), true,
+                                                        m_mapping.m_branchId, m_mapping.m_machineName)) {
+        VRMessageBox(
+            CZQString("A working directory already exists for this branch and repository.\nEither edit the "
+                      "existing working directory entry or delete it and then add it again."),
+            this, QMessageBox::Warning);
         return reject();
     }
     CZQReqBuffer backup;
@@ -218,25 +221,28 @@ void CAddEditWorkingDirectoryDlg::accept() {
         status = Send(0);
     }
     const CZQString title(m_mode == kEdit ? "Edit Working Directory" : "Add Working Directory");
-    const CZQString lead(m_mode == kEdit ? "Error updating working directory: " : "Error adding working directory: ");
+    const CZQString lead(m_mode == kEdit ? "Error updating working directory: "
+                                         : "Error adding working directory: ");
     CMOXComms* comms = doc->Comms();
     if (status == kCmdStatusDataValidationError) {
         CZQString question(comms->GetLastErrorMessage());
-        question += " A working directory can only be used by one branch and repository at a time. Do you want to "
-                    "remove the existing setting when assigning the working directory?";
-        const int answer = VRAskBox(question, this, QMessageBox::Warning, "&Remove", "&Don't Remove", "&Cancel",
-                                    title, 0, 2);
+        question +=
+            " A working directory can only be used by one branch and repository at a time. Do you want to "
+            "remove the existing setting when assigning the working directory?";
+        const int answer = VRAskBox(question, this, QMessageBox::Warning, "&Remove", "&Don't Remove",
+                                    "&Cancel", title, 0, 2);
         if (answer == 0 || answer == 1) {
             status = Send(answer == 0 ? 1 : 2);
             const CZQString error = comms->GetLastErrorMessage();
             VRMessageIfErrorBox(status, lead, this, nullptr, &error);
         }
     } else if (status == kCmdStatusCannotEditHiddenFile) {
-        VRMessageBox(CZQString("An error occurred when trying to create the necessary Tavrin MOX files for the new "
-                               "working directory.  Make sure that you have permission to access the specified "
-                               "directory, and that the drive is not full.  This may affect your ability to use "
-                               "this repository."),
-                     this, QMessageBox::Warning);
+        VRMessageBox(
+            CZQString("An error occurred when trying to create the necessary Tavrin MOX files for the new "
+                      "working directory.  Make sure that you have permission to access the specified "
+                      "directory, and that the drive is not full.  This may affect your ability to use "
+                      "this repository."),
+            this, QMessageBox::Warning);
     } else if (status != 0) {
         const CZQString error = comms->GetLastErrorMessage();
         VRMessageIfErrorBox(status, lead, this, nullptr, &error);

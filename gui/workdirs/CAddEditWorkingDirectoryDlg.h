@@ -25,8 +25,9 @@ class CAddEditWorkingDirectoryDlg : public CMOXDialog {
 public:
     enum eMode : int32_t { kAdd = 0, kEdit = 1 };
 
-    CAddEditWorkingDirectoryDlg(QWidget* parent, CMOXClientDoc* doc, eMode mode, CMOXWorkingDirListObj& mapping,
-                                const CMOXWorkingDirList& mappings, const CMOXBranchList& branches);
+    CAddEditWorkingDirectoryDlg(QWidget* parent, CMOXClientDoc* doc, eMode mode,
+                                CMOXWorkingDirListObj& mapping, const CMOXWorkingDirList& mappings,
+                                const CMOXBranchList& branches);
     ~CAddEditWorkingDirectoryDlg() override;
 
     QLabel* m_labelBranch = nullptr;

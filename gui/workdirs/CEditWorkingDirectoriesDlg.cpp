@@ -47,7 +47,9 @@ const char* const kAll = "<All>";
 
 }  // namespace
 
-void CEditWorkingDirectoriesDlg::SetBranchRepoPicker(BranchRepoPicker picker) { g_picker = std::move(picker); }
+void CEditWorkingDirectoriesDlg::SetBranchRepoPicker(BranchRepoPicker picker) {
+    g_picker = std::move(picker);
+}
 
 CEditWorkingDirectoriesDlg::CEditWorkingDirectoriesDlg(QWidget* parent, CMOXClientDoc* doc,
                                                        CMOXWorkingDirList* mappings, CMOXBranchList* branches)
@@ -122,7 +124,8 @@ void CEditWorkingDirectoriesDlg::BuildForm() {
     m_treewidgetWorkDirs->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     grid->addWidget(m_treewidgetWorkDirs, 1, 0, 1, 11);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0, 1, 10);
-    m_buttonClose = Button(this, "Close", nullptr, "close  push button", "close Edit working directories dialog");
+    m_buttonClose =
+        Button(this, "Close", nullptr, "close  push button", "close Edit working directories dialog");
     m_buttonClose->setDefault(true);
     grid->addWidget(m_buttonClose, 2, 10);
     QWidget::setTabOrder(m_buttonAdd, m_buttonEdit);
@@ -131,7 +134,8 @@ void CEditWorkingDirectoriesDlg::BuildForm() {
     QWidget::setTabOrder(m_comboMachine, m_editFind);
     QWidget::setTabOrder(m_editFind, m_treewidgetWorkDirs);
     QWidget::setTabOrder(m_treewidgetWorkDirs, m_buttonClose);
-    for (QPushButton* button : {m_buttonAdd, m_buttonEdit, m_buttonDelete, m_buttonClose}) SetQtMacSizeFix(button);
+    for (QPushButton* button : {m_buttonAdd, m_buttonEdit, m_buttonDelete, m_buttonClose})
+        SetQtMacSizeFix(button);
 }
 
 CZQString CEditWorkingDirectoriesDlg::ThisComputer() const {
@@ -153,7 +157,8 @@ int CEditWorkingDirectoriesDlg::exec() {
             &CEditWorkingDirectoriesDlg::slotactionClickedEdit);
     connect(m_buttonAdd, &QPushButton::clicked, this, &CEditWorkingDirectoriesDlg::slotactionClickedAdd);
     connect(m_buttonEdit, &QPushButton::clicked, this, &CEditWorkingDirectoriesDlg::slotactionClickedEdit);
-    connect(m_buttonDelete, &QPushButton::clicked, this, &CEditWorkingDirectoriesDlg::slotactionClickedDelete);
+    connect(m_buttonDelete, &QPushButton::clicked, this,
+            &CEditWorkingDirectoriesDlg::slotactionClickedDelete);
     FillComputerCombo();
     const QString computer = ToQString(ThisComputer());
     int index = 0;
@@ -179,7 +184,8 @@ void CEditWorkingDirectoriesDlg::FillComputerCombo() {
     names.SortAscending();
     m_comboMachine->clear();
     m_comboMachine->addItem(QString::fromUtf8(kAll));
-    for (uint32_t i = 1; i <= names.GetCount(); ++i) m_comboMachine->addItem(ToQString(*names.GetStringAt(i)));
+    for (uint32_t i = 1; i <= names.GetCount(); ++i)
+        m_comboMachine->addItem(ToQString(*names.GetStringAt(i)));
 }
 
 void CEditWorkingDirectoriesDlg::GetBranchDisplayNameForWorkingDir(const CMOXWorkingDirListObj* mapping,
@@ -215,7 +221,8 @@ void CEditWorkingDirectoriesDlg::BuildRows(int index) {
 }
 
 void CEditWorkingDirectoriesDlg::slotSearchTextEntered(const QString& text) {
-    if (m_treewidgetWorkDirs) m_treewidgetWorkDirs->FilterTopLevelItemsByTextWithColumns(text, {0, 1, 2, 3, 4});
+    if (m_treewidgetWorkDirs)
+        m_treewidgetWorkDirs->FilterTopLevelItemsByTextWithColumns(text, {0, 1, 2, 3, 4});
 }
 
 QTreeWidgetItem* CEditWorkingDirectoriesDlg::GetSingleSelectedItem() const {
@@ -230,11 +237,12 @@ void CEditWorkingDirectoriesDlg::slotListViewSelectionChanged() {
         if (m_treewidgetWorkDirs->topLevelItem(i)->isSelected()) ++selected;
     m_buttonDelete->setEnabled(selected > 0);
     const CMOXWorkingDirListObj* mapping = selected == 1 ? MappingOf(GetSingleSelectedItem()) : nullptr;
-    m_buttonEdit->setEnabled(mapping && mapping->m_machineName.Compare(ThisComputer(), true) == 0 && m_branches &&
-                             GetBranchForWorkingDirListObj(m_branches, mapping));
+    m_buttonEdit->setEnabled(mapping && mapping->m_machineName.Compare(ThisComputer(), true) == 0 &&
+                             m_branches && GetBranchForWorkingDirListObj(m_branches, mapping));
 }
 
-bool CEditWorkingDirectoriesDlg::DoesWorkingDirectoryExist(const CZQString& repository, uint32_t branchId) const {
+bool CEditWorkingDirectoriesDlg::DoesWorkingDirectoryExist(const CZQString& repository,
+                                                           uint32_t branchId) const {
     const CZQString self = ThisComputer();
     for (uint32_t i = 1; m_mappings && i <= m_mappings->GetCount(); ++i) {
         const CMOXWorkingDirListObj* mapping = m_mappings->FetchMOXWorkingDirListObjAt(i);
@@ -249,17 +257,19 @@ void CEditWorkingDirectoriesDlg::slotactionClickedAdd() {
     const CZQString self = ThisComputer();
     if (self.IsEmpty() || !g_picker) return;
     Pick pick;
-    if (!g_picker(this, GetClientDoc(), pick) || pick.repository.IsEmpty() || pick.branchName.IsEmpty()) return;
+    if (!g_picker(this, GetClientDoc(), pick) || pick.repository.IsEmpty() || pick.branchName.IsEmpty())
+        return;
     if (DoesWorkingDirectoryExist(pick.repository, pick.branchId)) {
-        VRMessageBox(CZQString("A working directory is set for this branch and repository.\nEdit the existing working "
-                               "directory or delete it and add a new working directory."),
-                     this, QMessageBox::Warning);
+        VRMessageBox(
+            CZQString("A working directory is set for this branch and repository.\nEdit the existing working "
+                      "directory or delete it and add a new working directory."),
+            this, QMessageBox::Warning);
         return;
     }
     if (!m_mappings || !m_branches) return;
     CMOXWorkingDirListObj mapping(pick.repository, pick.branchId, self, CZQString(), true);
-    CAddEditWorkingDirectoryDlg dialog(this, GetClientDoc(), CAddEditWorkingDirectoryDlg::kAdd, mapping, *m_mappings,
-                                       *m_branches);
+    CAddEditWorkingDirectoryDlg dialog(this, GetClientDoc(), CAddEditWorkingDirectoryDlg::kAdd, mapping,
+                                       *m_mappings, *m_branches);
     if (dialog.exec() != QDialog::Accepted) return;
     m_changed = true;
     RefreshListView(m_comboMachine->currentText());
@@ -282,8 +292,9 @@ void CEditWorkingDirectoriesDlg::slotactionClickedEdit() {
 }
 
 void CEditWorkingDirectoriesDlg::slotactionClickedDelete() {
-    if (!VRMessageBoxYesNo(CZQString("Are you sure you want to delete the selected items?\nThere is no undo available."),
-                           this, false, CZQString(kMOXProductName), QMessageBox::Warning))
+    if (!VRMessageBoxYesNo(
+            CZQString("Are you sure you want to delete the selected items?\nThere is no undo available."),
+            this, false, CZQString(kMOXProductName), QMessageBox::Warning))
         return;
     CMOXClientDoc* doc = GetClientDoc();
     if (doc && m_treewidgetWorkDirs->topLevelItemCount() > 0) {
@@ -293,8 +304,8 @@ void CEditWorkingDirectoriesDlg::slotactionClickedDelete() {
             uint8_t status = 0;
             {
                 CVRChangeCursor wait(Qt::WaitCursor);
-                status = doc->ClientCache()->RemoveWorkingDirectory(mapping->m_repositoryPath, mapping->m_branchId,
-                                                                    &mapping->m_machineName);
+                status = doc->ClientCache()->RemoveWorkingDirectory(
+                    mapping->m_repositoryPath, mapping->m_branchId, &mapping->m_machineName);
             }
             if (status == 0) {
                 m_changed = true;
@@ -338,7 +349,8 @@ void CEditWorkingDirectoriesDlg::RefreshListView(const QString& computer) {
     m_branches = ownedBranches.release();
     FillComputerCombo();
     int index = 0;
-    if (!ThisComputer().IsEmpty()) index = std::max(0, m_comboMachine->findText(computer, Qt::MatchFixedString));
+    if (!ThisComputer().IsEmpty())
+        index = std::max(0, m_comboMachine->findText(computer, Qt::MatchFixedString));
     m_comboMachine->setCurrentIndex(index);
     BuildRows(index);
 }
@@ -359,7 +371,8 @@ void CEditWorkingDirectoriesDlg::SetListItemSelected(const CZQString& computer, 
     }
 }
 
-CMOXDialogConfiguration_EditWorkingDirectories::CMOXDialogConfiguration_EditWorkingDirectories(CMOXDialog* dialog)
+CMOXDialogConfiguration_EditWorkingDirectories::CMOXDialogConfiguration_EditWorkingDirectories(
+    CMOXDialog* dialog)
     : CMOXDialogConfiguration(dialog) {}
 
 CEditWorkingDirectoriesDlg* CMOXDialogConfiguration_EditWorkingDirectories::Dialog() const {
@@ -377,7 +390,8 @@ CZQString CMOXDialogConfiguration_EditWorkingDirectories::BuildCurrentConfigurat
     return text;
 }
 
-bool CMOXDialogConfiguration_EditWorkingDirectories::RestoreConfigurationFromRegistryString(const CZQString& text) {
+bool CMOXDialogConfiguration_EditWorkingDirectories::RestoreConfigurationFromRegistryString(
+    const CZQString& text) {
     int version = 0;
     CZQString rest;
     if (!SplitVersion(text, version, rest)) return false;

@@ -4,19 +4,19 @@
 // item (a skipped one keeps its refusal, also after Skip All silenced the
 // reports), and the working files, edited or not, writable or not, left
 // as they were.
+#include "gui/operations/CVRRemoveFilesReposDlg.h"
+
 #include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
-
 #include <string>
 #include <vector>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
@@ -80,13 +80,14 @@ private slots:
             const char* destroyRecursive;
             MOXDialogType dialogType;
         } rows[] = {
-            {D::kRemoveFiles, true, "Remove Files", "Files:", "Permanently destroy files", "Permanently destroy files",
-             kMOXDialogType_RemoveFiles},
-            {D::kRemoveRepository, false, "Remove Repository", "Repository:", "Permanently destroy repository",
-             "Permanently destroy repository and contents", kMOXDialogType_RemoveRepos},
-            {D::kRemoveFilesAndRepos, true, "Remove Files and Repositories", "Items:",
-             "Permanently destroy files and repositories", "Permanently destroy files, repositories, and contents",
-             kMOXDialogType_RemoveFilesAndRepos},
+            {D::kRemoveFiles, true, "Remove Files", "Files:", "Permanently destroy files",
+             "Permanently destroy files", kMOXDialogType_RemoveFiles},
+            {D::kRemoveRepository, false, "Remove Repository",
+             "Repository:", "Permanently destroy repository", "Permanently destroy repository and contents",
+             kMOXDialogType_RemoveRepos},
+            {D::kRemoveFilesAndRepos, true, "Remove Files and Repositories",
+             "Items:", "Permanently destroy files and repositories",
+             "Permanently destroy files, repositories, and contents", kMOXDialogType_RemoveFilesAndRepos},
         };
         for (const auto& row : rows) {
             D dialog(nullptr, nullptr, "Main", "Dev", row.type, false, row.recursive, true);
@@ -97,13 +98,13 @@ private slots:
             QCOMPARE(int(dialog.GetDialogType()), int(row.dialogType));
             QCOMPARE(dialog.m_checkRecursive->isVisibleTo(&dialog), row.type != D::kRemoveFiles);
             QVERIFY(!dialog.m_checkDestroy->isEnabled());
-            QCOMPARE(dialog.m_checkDestroy->text(), QString(row.recursive && row.type != D::kRemoveFiles
-                                                                ? row.destroyRecursive
-                                                                : row.destroy));
+            QCOMPARE(
+                dialog.m_checkDestroy->text(),
+                QString(row.recursive && row.type != D::kRemoveFiles ? row.destroyRecursive : row.destroy));
             dialog.m_checkRecursive->setChecked(!dialog.m_checkRecursive->isChecked());
-            QCOMPARE(dialog.m_checkDestroy->text(), QString(row.recursive || row.type == D::kRemoveFiles
-                                                                ? row.destroy
-                                                                : row.destroyRecursive));
+            QCOMPARE(
+                dialog.m_checkDestroy->text(),
+                QString(row.recursive || row.type == D::kRemoveFiles ? row.destroy : row.destroyRecursive));
         }
     }
 
@@ -122,27 +123,59 @@ private slots:
             bool stopAfter;
         };
         const Row rows[] = {
-            {"Skip All at the first refusal", {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"}, true, true,
-             {"S&kip All"}, 0, {0, 70, 0, 70}, 1, false},
-            {"Skip each", {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"}, true, true, {"&Skip", "&Skip"}, 0,
-             {0, 70, 0, 70}, 2, true},
+            {"Skip All at the first refusal",
+             {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"},
+             true,
+             true,
+             {"S&kip All"},
+             0,
+             {0, 70, 0, 70},
+             1,
+             false},
+            {"Skip each",
+             {"f:a.txt", "f:b.txt", "f:c.txt", "f:d.txt"},
+             true,
+             true,
+             {"&Skip", "&Skip"},
+             0,
+             {0, 70, 0, 70},
+             2,
+             true},
             {"Cancel", {"f:a.txt", "f:b.txt", "f:c.txt"}, true, true, {"&Cancel"}, 76, {0, 76}, 1, true},
             {"one item", {"f:b.txt"}, true, true, {"&OK"}, 70, {70}, 1, true},
-            {"reports off from the start", {"f:b.txt", "f:c.txt", "f:d.txt"}, false, true, {}, 0, {70, 0, 70}, 0,
+            {"reports off from the start",
+             {"f:b.txt", "f:c.txt", "f:d.txt"},
+             false,
+             true,
+             {},
+             0,
+             {70, 0, 70},
+             0,
              false},
-            {"a repository with contents", {"r:Main/full", "r:Main/empty"}, true, false, {"S&kip All"}, 0, {69, 0},
-             1, false},
+            {"a repository with contents",
+             {"r:Main/full", "r:Main/empty"},
+             true,
+             false,
+             {"S&kip All"},
+             0,
+             {69, 0},
+             1,
+             false},
         };
         for (const Row& row : rows) {
             tmoxtest::TempDir work;
             tmoxtest::DevServer server;
-            QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                   "file Main/a.txt text 1 0 a\\n", "--line", "file Main/b.txt text 1 0 b\\n", "--line",
-                                   "file Main/c.txt text 1 0 c\\n", "--line", "file Main/d.txt text 1 0 d\\n", "--line",
-                                   "file Main/full/x.txt text 1 0 x\\n", "--line", "repo Main/empty", "--line",
-                                   "checkout bob Main Main/b.txt exclusive /elsewhere", "--line",
-                                   "checkout bob Main Main/d.txt exclusive /elsewhere", "--line",
-                                   "workdir ann Main Main " + work.path()}),
+            QVERIFY2(server.Start({"--user", "ann:pw",
+                                   "--line", "mainline Main MID-1",
+                                   "--line", "file Main/a.txt text 1 0 a\\n",
+                                   "--line", "file Main/b.txt text 1 0 b\\n",
+                                   "--line", "file Main/c.txt text 1 0 c\\n",
+                                   "--line", "file Main/d.txt text 1 0 d\\n",
+                                   "--line", "file Main/full/x.txt text 1 0 x\\n",
+                                   "--line", "repo Main/empty",
+                                   "--line", "checkout bob Main Main/b.txt exclusive /elsewhere",
+                                   "--line", "checkout bob Main Main/d.txt exclusive /elsewhere",
+                                   "--line", "workdir ann Main Main " + work.path()}),
                      server.error().c_str());
             CMOXClientDoc doc;
             QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
@@ -151,15 +184,18 @@ private slots:
                 const char* name;
                 const char* text;
                 mode_t mode;
-            } locals[] = {{"a.txt", "a edited\n", 0644}, {"b.txt", "b\n", 0444}, {"c.txt", "c edited\n", 0644},
-                          {"d.txt", "d\n", 0444}, {"full/x.txt", "x\n", 0444}};
+            } locals[] = {{"a.txt", "a edited\n", 0644},
+                          {"b.txt", "b\n", 0444},
+                          {"c.txt", "c edited\n", 0644},
+                          {"d.txt", "d\n", 0444},
+                          {"full/x.txt", "x\n", 0444}};
             for (const Local& local : locals) ::chmod(work.write(local.name, local.text).c_str(), local.mode);
             CMOXFileList items;
             for (const char* spec : row.items) {
                 const std::string text(spec + 2);
-                items.AddMOXFileListObjToList(spec[0] == 'f' ? Item("Main", text.c_str(), false)
-                                                             : Item(text.c_str(), "", true),
-                                              false, false);
+                items.AddMOXFileListObjToList(
+                    spec[0] == 'f' ? Item("Main", text.c_str(), false) : Item(text.c_str(), "", true), false,
+                    false);
             }
             CMOXRemoveEventOptions options;
             options.SetComment(CZQString("gone  "));
@@ -171,8 +207,9 @@ private slots:
             CAdvDynamicArray recorded(4);
             uint8_t result = 0xEE;
             const QStringList boxes = driver.Run([&]() {
-                result = CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &doc, "Main", &items, options, 0xFFFFFFFFu,
-                                                                   nullptr, &stop, row.cancelAllowed, &recorded);
+                result = CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &doc, "Main", &items, options,
+                                                                   0xFFFFFFFFu, nullptr, &stop,
+                                                                   row.cancelAllowed, &recorded);
             });
             QVERIFY2(driver.Done(), row.name);
             QVERIFY2(result == row.result, qPrintable(QString(row.name) + ": " + QString::number(result)));
@@ -183,9 +220,10 @@ private slots:
             QVERIFY2(stop == row.stopAfter, row.name);
             // The box wraps its text; its opening is the report's.
             if (!boxes.isEmpty())
-                QVERIFY2(boxes[0].startsWith(row.items[0][0] == 'r'
-                                                 ? "A repository that contains files and/or child repositories"
-                                                 : "The file \"b.txt\" is currently checked out and cannot be removed."),
+                QVERIFY2(boxes[0].startsWith(
+                             row.items[0][0] == 'r'
+                                 ? "A repository that contains files and/or child repositories"
+                                 : "The file \"b.txt\" is currently checked out and cannot be removed."),
                          qPrintable(boxes[0]));
             for (const Local& local : locals) {
                 QVERIFY2(tmoxtest::TempDir::read(work.file(local.name)) == local.text, local.name);

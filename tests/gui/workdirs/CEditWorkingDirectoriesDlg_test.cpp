@@ -1,6 +1,8 @@
 // The working directories dialog and the add-or-edit dialog without a
 // server: the computer combo and the rows per computer,
 // the buttons' states, and the refusals made before any request.
+#include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,12 +13,10 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/workdirs/CAddEditWorkingDirectoryDlg.h"
-#include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-
 
 namespace {
 
@@ -42,7 +42,8 @@ CMOXBranchList* Branches() {
 
 CMOXWorkingDirList* Mappings(std::initializer_list<CMOXWorkingDirListObj> rows) {
     auto* list = new CMOXWorkingDirList();
-    for (const CMOXWorkingDirListObj& row : rows) list->AddMOXWorkingDirListObjToList(row.Clone(), true, false);
+    for (const CMOXWorkingDirListObj& row : rows)
+        list->AddMOXWorkingDirListObjToList(row.Clone(), true, false);
     return list;
 }
 
@@ -107,7 +108,8 @@ private slots:
             QCOMPARE(tree->topLevelItemCount(), 4);
             d.slotSearchTextEntered("/w/c");
             int shown = 0;
-            for (int i = 0; i < tree->topLevelItemCount(); ++i) shown += tree->topLevelItem(i)->isHidden() ? 0 : 1;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                shown += tree->topLevelItem(i)->isHidden() ? 0 : 1;
             QCOMPARE(shown, 1);
             QVERIFY(d.DoesWorkingDirectoryExist("main/A", 0));
             QVERIFY(!d.DoesWorkingDirectoryExist("Main/c", 0));
@@ -129,8 +131,10 @@ private slots:
         CMOXClientDoc doc;
         doc.Comms()->SetClientDescription("");
         bool picked = false;
-        CEditWorkingDirectoriesDlg::SetBranchRepoPicker([&](QWidget*, CMOXClientDoc*, auto&) { return picked = true; });
-        CEditWorkingDirectoriesDlg dialog(nullptr, &doc, Mappings({{"Main/a", 0, "box", "/w/a", true}}), Branches());
+        CEditWorkingDirectoriesDlg::SetBranchRepoPicker(
+            [&](QWidget*, CMOXClientDoc*, auto&) { return picked = true; });
+        CEditWorkingDirectoriesDlg dialog(nullptr, &doc, Mappings({{"Main/a", 0, "box", "/w/a", true}}),
+                                          Branches());
         Driver driver({On<CEditWorkingDirectoriesDlg>([&](CEditWorkingDirectoriesDlg& d) {
             QCOMPARE(d.m_comboMachine->count(), 2);
             QCOMPARE(d.m_comboMachine->currentIndex(), 0);
@@ -163,8 +167,9 @@ private slots:
         };
         for (const auto& row : rows) {
             CMOXWorkingDirListObj mapping(row.mapping);
-            CAddEditWorkingDirectoryDlg dialog(nullptr, row.withDoc ? &doc : nullptr, CAddEditWorkingDirectoryDlg::kAdd,
-                                               mapping, *mappings, *branches);
+            CAddEditWorkingDirectoryDlg dialog(nullptr, row.withDoc ? &doc : nullptr,
+                                               CAddEditWorkingDirectoryDlg::kAdd, mapping, *mappings,
+                                               *branches);
             bool shown = false;
             Driver driver({On<CAddEditWorkingDirectoryDlg>([&](CAddEditWorkingDirectoryDlg& d) {
                 shown = true;
@@ -185,8 +190,8 @@ private slots:
         std::unique_ptr<CMOXBranchList> branches(Branches());
         std::unique_ptr<CMOXWorkingDirList> mappings(Mappings({{"Main/a", 7, "WS1", "/w/a", true}}));
         CMOXWorkingDirListObj mapping("Main/a", 7, "ws1", "", true);
-        CAddEditWorkingDirectoryDlg dialog(nullptr, &doc, CAddEditWorkingDirectoryDlg::kAdd, mapping, *mappings,
-                                           *branches);
+        CAddEditWorkingDirectoryDlg dialog(nullptr, &doc, CAddEditWorkingDirectoryDlg::kAdd, mapping,
+                                           *mappings, *branches);
         QCOMPARE(dialog.windowTitle(), QString("Add Working Directory"));
         QCOMPARE(dialog.m_peditBranch->text(), QString("Dev"));
         QVERIFY(dialog.m_peditBranch->isReadOnly() && dialog.m_peditRepo->isReadOnly());
@@ -210,10 +215,11 @@ private slots:
         const QStringList messages = driver.Run([&]() { result = dialog.exec(); });
         QVERIFY(stayedOpen);
         QCOMPARE(result, int(QDialog::Rejected));
-        QCOMPARE(messages, (QStringList{"Please specify a working directory.",
-                                        "A working directory already exists for this branch and repository.\nEither "
-                                        "edit the existing working directory entry or delete it and then add it "
-                                        "again."}));
+        QCOMPARE(messages,
+                 (QStringList{"Please specify a working directory.",
+                              "A working directory already exists for this branch and repository.\nEither "
+                              "edit the existing working directory entry or delete it and then add it "
+                              "again."}));
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <memory>
 #include <string>
 
@@ -29,7 +28,6 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-
 
 namespace {
 
@@ -211,13 +209,16 @@ private slots:
         Dlg::SetBranchRepoPicker(nullptr);
         QVERIFY2(steps == 10, qPrintable(QString::number(steps) + ": " + messages.join(" / ")));
         QCOMPARE(messages.size(), 4);
-        QVERIFY2(messages[0].startsWith("The following local directory does not exist:"), qPrintable(messages[0]));
+        QVERIFY2(messages[0].startsWith("The following local directory does not exist:"),
+                 qPrintable(messages[0]));
         for (int i : {1, 2})
-            QVERIFY2(messages[i].endsWith("A working directory can only be used by one branch and repository at a "
-                                          "time. Do you want to remove the existing setting when assigning the "
-                                          "working directory?"),
-                     qPrintable(messages[i]));
-        QCOMPARE(messages[3], QString("Are you sure you want to delete the selected items?\nThere is no undo available."));
+            QVERIFY2(
+                messages[i].endsWith("A working directory can only be used by one branch and repository at a "
+                                     "time. Do you want to remove the existing setting when assigning the "
+                                     "working directory?"),
+                qPrintable(messages[i]));
+        QCOMPARE(messages[3],
+                 QString("Are you sure you want to delete the selected items?\nThere is no undo available."));
         // Deleting touched nothing local; the server holds no mapping.
         QVERIFY(HasMetadata(one) && HasMetadata(two));
         std::unique_ptr<Dlg> again = Open(doc);
@@ -234,8 +235,8 @@ private slots:
         tmoxtest::DevServer server;
         CMOXClientDoc doc;
         QVERIFY2(Connect(doc, server,
-                         {"mainline Main MID-1", "repo Main/src", "workdiron " + HostName() + " ann Main Main/src " +
-                                                                      work.path()}),
+                         {"mainline Main MID-1", "repo Main/src",
+                          "workdiron " + HostName() + " ann Main Main/src " + work.path()}),
                  server.error().c_str());
         doc.GetUserOptions().SetAlwaysCreateLocalDir(true);
         std::unique_ptr<Dlg> dialog = Open(doc);
@@ -260,11 +261,13 @@ private slots:
             On<Dlg>([&](Dlg& d) {
                 QVERIFY(!d.WasChanged());
                 QCOMPARE(Rows(d.m_treewidgetWorkDirs), QStringList{kept});
-                const CMOXWorkingDirListObj* mapping = Dlg::MappingOf(d.m_treewidgetWorkDirs->topLevelItem(0));
+                const CMOXWorkingDirListObj* mapping =
+                    Dlg::MappingOf(d.m_treewidgetWorkDirs->topLevelItem(0));
                 QCOMPARE(QString::fromUtf8(mapping->m_localDirectory.GetSafeStringPtr()),
                          QString::fromStdString(work.path()));
                 QCOMPARE(int(mapping->m_recursive), 1);
-                QCOMPARE(doc.ClientCache()->RemoveWorkingDirectory("Main/src", 0, &mapping->m_machineName), uint8_t(0));
+                QCOMPARE(doc.ClientCache()->RemoveWorkingDirectory("Main/src", 0, &mapping->m_machineName),
+                         uint8_t(0));
                 d.m_treewidgetWorkDirs->selectAll();
                 ++steps;
                 d.slotactionClickedDelete();
@@ -282,7 +285,8 @@ private slots:
         ::rmdir("relative-folder");
         QVERIFY2(steps == 4, qPrintable(QString::number(steps) + ": " + messages.join(" / ")));
         QCOMPARE(messages.size(), 3);
-        QVERIFY2(messages[0].startsWith("Error updating working directory: The working directory must be a full path"),
+        QVERIFY2(messages[0].startsWith(
+                     "Error updating working directory: The working directory must be a full path"),
                  qPrintable(messages[0]));
         QVERIFY2(messages[2].startsWith("Working directory not found."), qPrintable(messages[2]));
     }

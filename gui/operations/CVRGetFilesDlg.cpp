@@ -1,0 +1,401 @@
+#include "gui/operations/CVRGetFilesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEnhancedLabel.h"
+#include "records/CMOXState.h"
+
+const char* const CVRGetFilesDlg::kGetByTypeTexts[4] = {"Latest version", "Timestamp", "Label",
+                                                        "Latest version in state"};
+const char* const CVRGetFilesDlg::kWritableFileTexts[3] = {"Prompt", "Replace", "Skip"};
+const char* const CVRGetFilesDlg::kFileDateTexts[3] = {"Current", "Modified", "Check In"};
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("Get", text); }
+
+template <typename W>
+W* Named(W* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+    return widget;
+}
+
+QCheckBox* Check(QWidget* parent, const char* text, const char* name, const char* description) {
+    return Named(new QCheckBox(Tr(text), parent), name, description);
+}
+
+QLabel* RightLabel(QWidget* parent, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void Fill(QComboBox* combo, const char* const* texts, int count) {
+    combo->clear();
+    for (int i = 0; i < count; ++i) combo->addItem(Tr(texts[i]));
+}
+
+// Selects the row of the fixed text a default names; another value changes nothing.
+void Preset(QComboBox* combo, const char* const* texts, int count, int32_t value) {
+    if (value < 0 || value >= count) return;
+    const int row = combo->findText(Tr(texts[value]), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0) combo->setCurrentIndex(row);
+}
+
+bool Expanded(const CMOXProgressiveDisclosureControl* section) {
+    return section && section->GetContentsBox() && !section->GetContentsBox()->isHidden();
+}
+
+}  // namespace
+
+CVRGetFilesDlg::CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc)
+    : CMOXDialog(doc, kMOXDialogType_Get, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_Get,
+                                                        [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+                                                            return new CMOXDialogConfiguration_Get(dialog);
+                                                        });
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Get Files"));
+}
+
+CVRGetFilesDlg::~CVRGetFilesDlg() {
+    if (m_labels) m_labels->EmptyListAndDeleteContents();
+    delete m_labels;
+    delete m_labelEntries;
+}
+
+void CVRGetFilesDlg::BuildForm() {
+    if (objectName().isEmpty()) setObjectName(QStringLiteral("Get"));
+    setWindowTitle(Tr("Get"));
+    setAccessibleName(Tr("Get dialog"));
+    setAccessibleDescription(Tr("Use this dialog to perform a get"));
+    resize(542, 407);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    m_editBranch = Named(new QLineEdit(this), "Branch text", "display branch");
+    m_editBranch->setReadOnly(true);
+    m_editFiles = Named(new QLineEdit(this), "Files  text", "Display files");
+    m_editFiles->setReadOnly(true);
+    m_editLocation = Named(new QLineEdit(this), "Location editable text", "Enter location");
+    m_buttonBrowse = Named(new QPushButton(Tr("Br&owse..."), this), "Browse push button", "Browse");
+    m_labelBranch = RightLabel(this, "Branch:", m_editBranch);
+    m_labelFiles = RightLabel(this, "Files:", m_editFiles);
+    m_labelLocation = RightLabel(this, "&Location:", m_editLocation);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1, 1, 2);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1, 1, 2);
+    grid->addWidget(m_labelLocation, 2, 0);
+    grid->addWidget(m_editLocation, 2, 1);
+    grid->addWidget(m_buttonBrowse, 2, 2);
+
+    m_frameGetBasedOn = new CMOXProgressiveDisclosureControl(this, "m_frameGetBasedOn", Tr("Get based on"));
+    m_frameGetBasedOn->setFocusPolicy(Qt::TabFocus);
+    QGroupBox* basedOn = m_frameGetBasedOn->GetContentsBox();
+    auto* basedOnGrid = new QGridLayout(basedOn);
+    basedOnGrid->setObjectName(QStringLiteral("gridLayout1"));
+    basedOnGrid->setSpacing(6);
+    basedOnGrid->setContentsMargins(11, 11, 11, 11);
+    auto* typeFrame = new QFrame(basedOn);
+    typeFrame->setFrameShape(QFrame::NoFrame);
+    auto* typeBox = new QVBoxLayout(typeFrame);
+    typeBox->setObjectName(QStringLiteral("vboxLayout"));
+    m_comboGetByType = Named(new QComboBox(typeFrame), "get based on combo box", "select get based on");
+    typeBox->addWidget(m_comboGetByType);
+    basedOnGrid->addWidget(typeFrame, 0, 0);
+    m_stackGetByType = new QStackedWidget(basedOn);
+    m_stackGetByType->addWidget(new QWidget(m_stackGetByType));
+    auto* byTime = new QWidget(m_stackGetByType);
+    auto* timeRow = new QHBoxLayout(byTime);
+    m_dtTimestamp = Named(new QDateTimeEdit(byTime), "Timestamp date time edit", "Timestamp");
+    m_dtTimestamp->setMinimumWidth(125);
+    timeRow->addWidget(m_dtTimestamp);
+    timeRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_stackGetByType->addWidget(byTime);
+    auto* byLabel = new QWidget(m_stackGetByType);
+    auto* labelRow = new QHBoxLayout(byLabel);
+    m_comboLabel = Named(new QComboBox(byLabel), "label combo box", "Label");
+    m_comboLabel->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_buttonSelectLabel =
+        Named(new QPushButton(Tr("Select..."), byLabel), "select label push button", "select label");
+    labelRow->addWidget(m_comboLabel);
+    labelRow->addWidget(m_buttonSelectLabel);
+    m_stackGetByType->addWidget(byLabel);
+    auto* byState = new QWidget(m_stackGetByType);
+    auto* stateRow = new QHBoxLayout(byState);
+    m_comboState =
+        Named(new QComboBox(byState), "latest version in state combo box", "Select Latest version in state");
+    m_comboState->setMinimumWidth(140);
+    m_comboState->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    stateRow->addWidget(m_comboState);
+    stateRow->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_stackGetByType->addWidget(byState);
+    basedOnGrid->addWidget(m_stackGetByType, 0, 1);
+    auto checkPage = [&](QStackedWidget*& stack, QCheckBox*& check, const char* text, const char* name,
+                         const char* description, int row) {
+        stack = new QStackedWidget(basedOn);
+        stack->addWidget(new QWidget(stack));
+        auto* page = new QWidget(stack);
+        auto* column = new QVBoxLayout(page);
+        check = Check(page, text, name, description);
+        column->addWidget(check);
+        stack->addWidget(page);
+        basedOnGrid->addWidget(stack, row, 1);
+    };
+    checkPage(m_stackIncludeRemoved, m_checkIncludeRemoved, "Include r&emoved files",
+              "include removed files check box", "include removed files", 1);
+    checkPage(m_stackGetWithHistoricName, m_checkGetWithHistoricName, "Get w&ith historical filename",
+              "get files with historical filename check box", "get with historical filename", 2);
+    grid->addWidget(m_frameGetBasedOn, 3, 0, 1, 3);
+
+    m_frameAdvanced = new CMOXProgressiveDisclosureControl(this, "m_frameAdvanced", Tr("Advanced options"));
+    m_frameAdvanced->setFocusPolicy(Qt::TabFocus);
+    QGroupBox* advanced = m_frameAdvanced->GetContentsBox();
+    auto* advancedGrid = new QGridLayout(advanced);
+    advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
+    advancedGrid->setSpacing(6);
+    advancedGrid->setContentsMargins(11, 11, 11, 11);
+    m_checkMakeWritable =
+        Check(advanced, "Make files &writable", "make files writable check box", "make files writable");
+    m_checkForce = Check(advanced, "&Force file retrieval from server",
+                         "force file retrieval from server check box", "force file retrieval from server");
+    m_checkAutoMergeFirst =
+        Check(advanced, "Merge should first attempt a&uto-merge",
+              "merge should first attempt auto merge check box", "merge should first attempt auto merge");
+    advancedGrid->addWidget(m_checkMakeWritable, 0, 0, 1, 3);
+    advancedGrid->addWidget(m_checkForce, 1, 0, 1, 3);
+    advancedGrid->addWidget(m_checkAutoMergeFirst, 2, 0, 1, 3);
+    m_comboWritableFiles =
+        Named(new QComboBox(advanced), "Overwrite option combo box", "Select overwrite option");
+    m_comboWritableFiles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_comboFileTimestamp =
+        Named(new QComboBox(advanced), "File timestamp combo box", "Select file timestamp");
+    m_comboFileTimestamp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_labelWritableFiles = RightLabel(advanced, "Overwr&ite option:", m_comboWritableFiles);
+    m_labelFileTimestamp = RightLabel(advanced, "File ti&mestamp:", m_comboFileTimestamp);
+    advancedGrid->addWidget(m_labelWritableFiles, 3, 0);
+    advancedGrid->addWidget(m_comboWritableFiles, 3, 1);
+    advancedGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 2, 2, 1);
+    advancedGrid->addWidget(m_labelFileTimestamp, 4, 0);
+    advancedGrid->addWidget(m_comboFileTimestamp, 4, 1);
+    grid->addWidget(m_frameAdvanced, 4, 0, 1, 3);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->setObjectName(QStringLiteral("hboxLayout3"));
+    m_checkRecursive = Check(this, "&Recursive", "recursive check box", "recursive");
+    bottom->addWidget(m_checkRecursive);
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = Named(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to get ");
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAutoDefault(true);
+    m_buttonCancel =
+        Named(new QPushButton(Tr("Cancel"), this), "cancel push button", "cancel changes to get");
+    bottom->addWidget(m_buttonOK);
+    bottom->addWidget(m_buttonCancel);
+    grid->addLayout(bottom, 5, 0, 1, 3);
+
+    const QList<QWidget*> order = {
+        m_editBranch,         m_editFiles,          m_editLocation,        m_buttonBrowse,
+        m_frameGetBasedOn,    m_comboGetByType,     m_dtTimestamp,         m_comboLabel,
+        m_buttonSelectLabel,  m_comboState,         m_checkIncludeRemoved, m_checkGetWithHistoricName,
+        m_frameAdvanced,      m_checkMakeWritable,  m_checkForce,          m_checkAutoMergeFirst,
+        m_comboWritableFiles, m_comboFileTimestamp, m_checkRecursive,      m_buttonOK,
+        m_buttonCancel};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CVRGetFilesDlg::InitializeCtrls() {
+    setWindowTitle(Tr("Get Files"));
+    if (g_ppixmapGet) setWindowIcon(*g_ppixmapGet);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    SetQtWidgetReadOnly(m_editFiles, background, true);
+    m_editLocation->setValidator(new CVRDirValidator(this, "location validator"));
+    m_frameGetBasedOn->Init(Tr("Get based on"), this);
+    m_frameAdvanced->Init(Tr("Advanced options"), this);
+    Fill(m_comboGetByType, kGetByTypeTexts, 4);
+    Fill(m_comboWritableFiles, kWritableFileTexts, 3);
+    Fill(m_comboFileTimestamp, kFileDateTexts, 3);
+    m_checkAutoMergeFirst->setChecked(false);
+    m_checkAutoMergeFirst->setEnabled(true);
+    if (CMOXClientDoc* doc = GetClientDoc()) {
+        const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
+        if (m_checkRecursive->isEnabled())
+            m_checkRecursive->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetRecursive));
+        m_checkMakeWritable->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable));
+        m_checkForce->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch));
+        m_checkAutoMergeFirst->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst));
+        Preset(m_comboWritableFiles, kWritableFileTexts, 3,
+               defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
+        Preset(m_comboFileTimestamp, kFileDateTexts, 3,
+               defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
+    }
+    m_dtTimestamp->setDateTime(QDateTime::currentDateTime());
+    for (QPushButton* button : {m_buttonBrowse, m_buttonSelectLabel, m_buttonOK, m_buttonCancel})
+        SetQtMacSizeFix(button);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    connect(m_buttonBrowse, &QPushButton::clicked, this, &CVRGetFilesDlg::slotBrowse);
+    connect(m_comboGetByType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CVRGetFilesDlg::slotGetBasedOnTypeChanged);
+    connect(m_buttonSelectLabel, &QPushButton::clicked, this, &CVRGetFilesDlg::slotSelectLabel);
+    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_comboGetByType->setCurrentIndex(0);
+    m_fixedHeight = true;
+}
+
+bool CVRGetFilesDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
+
+void CVRGetFilesDlg::SetGetToLocation(const CZQString& folder) { m_editLocation->setText(ToQString(folder)); }
+
+void CVRGetFilesDlg::SetMakeWritable(bool on) { m_checkMakeWritable->setChecked(on); }
+
+void CVRGetFilesDlg::SetForce(bool on) { m_checkForce->setChecked(on); }
+
+void CVRGetFilesDlg::slotExternalProcessComplete() {
+    if (GetClientDoc()) GetClientDoc()->KillExternalProcess();
+}
+
+void CVRGetFilesDlg::slotBrowse() { OnBrowse(*m_editLocation); }
+
+void CVRGetFilesDlg::slotGetBasedOnTypeChanged(int kind) {
+    bool enable = true;
+    if (kind == 2) {
+        enable = PopulateLabelCombo(false);
+        m_checkGetWithHistoricName->setEnabled(enable);
+    } else if (kind == 3 && !m_stateListLoaded) {
+        FillStateCombo();
+    }
+    m_buttonOK->setEnabled(enable);
+    m_checkIncludeRemoved->setEnabled(enable);
+    if (kind < 0 || kind > 3) return;
+    static const int kPages[4][3] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 1, 0}};
+    m_stackGetByType->setCurrentIndex(kPages[kind][0]);
+    m_stackIncludeRemoved->setCurrentIndex(kPages[kind][1]);
+    m_stackGetWithHistoricName->setCurrentIndex(kPages[kind][2]);
+}
+
+void CVRGetFilesDlg::FillStateCombo() {
+    CMOXClientDoc* doc = GetClientDoc();
+    const std::shared_ptr<CMOXStateList> states = doc ? doc->ClientCache()->GetStateList(this) : nullptr;
+    if (!states) return;
+    m_stateListLoaded = true;
+    for (uint32_t i = 1; i <= states->GetCount(); ++i) {
+        CMOXState* state = states->FetchStateAt(i);
+        if (!state || state->IsMarkedForDeletion()) continue;
+        m_comboState->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+    }
+}
+
+bool CVRGetFilesDlg::PopulateLabelCombo(bool includeHidden) {
+    m_comboLabel->clear();
+    if (m_labels) m_labels->EmptyListAndDeleteContents();
+    delete m_labels;
+    m_labels = nullptr;
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return false;
+    bool pending = false;
+    if (doc->Comms()->GetEnhancedLabelList(m_labels, pending, m_mainline, m_branch, m_filePath) != 0)
+        return false;
+    if (!m_labels) return true;
+    if (m_labels->GetCount() == 0) {
+        m_comboLabel->addItem(m_filePath.IsEmpty() ? Tr("<This branch does not contain any labeled files>")
+                                                   : Tr("<This file has not been labeled>"));
+        m_comboLabel->setCurrentIndex(0);
+        m_comboLabel->setEnabled(false);
+        m_buttonSelectLabel->setEnabled(false);
+        return false;
+    }
+    m_comboLabel->setEnabled(true);
+    m_buttonSelectLabel->setEnabled(true);
+    if (!m_labelEntries) m_labelEntries = new CZQDropdownData();
+    m_labelEntries->ClearEntries();
+    for (uint32_t i = 1; i <= m_labels->GetCount(); ++i) {
+        const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i);
+        if (label && (includeHidden || !label->m_hidden))
+            m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
+    }
+    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_labelEntries);
+    return true;
+}
+
+uint32_t CVRGetFilesDlg::AddHiddenLabelToCombo(const CZQString& name) {
+    if (name.IsEmpty() || !m_labels) return 0;
+    const CMOXEnhancedLabel* label = m_labels->FindMOXLabelByName(name, true);
+    if (!label || !label->m_hidden) return 0;
+    if (!m_labelEntries) m_labelEntries = new CZQDropdownData();
+    m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
+    m_comboLabel->addItem(ToQString(label->m_name));
+    return m_labelEntries->FindIndexOfData(label->GetDBRecordID());
+}
+
+void CVRGetFilesDlg::slotSelectLabel() {
+    // The labels dialog that picks a label is not part of the client yet.
+    const int slash = m_mainline.Find(CZQString("/"));
+    if (slash >= 0) m_mainline = m_mainline.Left(slash);
+}
+
+CMOXDialogConfiguration_Get::CMOXDialogConfiguration_Get(CMOXDialog* dialog)
+    : CMOXDialogConfiguration(dialog) {}
+
+CZQString CMOXDialogConfiguration_Get::BuildCurrentConfiguration() {
+    auto* dialog = qobject_cast<CVRGetFilesDlg*>(GetDialog());
+    CZQGrowString text;
+    if (!dialog) return text;
+    text += "0";
+    text += g_pszSaveFormatSeperatorPipe;
+    AppendDialogSize(text);
+    text += Expanded(dialog->m_frameGetBasedOn) ? "1|" : "0|";
+    text += Expanded(dialog->m_frameAdvanced) ? "1|" : "0|";
+    return text;
+}
+
+bool CMOXDialogConfiguration_Get::RestoreConfigurationFromRegistryString(const CZQString& text) {
+    int version = 0;
+    CZQString rest;
+    if (!SplitVersion(text, version, rest)) return false;
+    auto* dialog = qobject_cast<CVRGetFilesDlg*>(GetDialog());
+    if (version != 0 || !dialog) return true;
+    CZQStringList segments;
+    SegmentRegistryString(rest, segments);
+    if (segments.GetCount() != 3) return true;
+    dialog->m_frameGetBasedOn->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
+    dialog->m_frameAdvanced->SetExpanded(segments.GetStringAt(3)->Compare("1") == 0);
+    RestoreDialogSize(*segments.GetStringAt(1));
+    return true;
+}
