@@ -167,6 +167,7 @@ void ShowMessage(CMOXProgressState& state, CZQRequestStatusResponse& message) {
         if (files && files->GetCount() > 0) state.advancedFilter->AddToListOfAsyncResults(filter->ReleaseFileList());
         if (!state.advancedFilter->WasCancelled())
             state.advancedFilter->UpdateProgressText(filter->m_filesSearched, message.GetErrorTextRef());
+        state.advancedFilter->ProcessEvents();
         return;
     }
     const std::string text = MessageText(message);

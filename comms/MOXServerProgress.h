@@ -61,6 +61,8 @@ public:
     virtual void AddToListOfAsyncResults(CMOXFileList* files) = 0;
     virtual void UpdateProgressText(int32_t count, const CZQString& text) = 0;
     virtual bool WasCancelled() const = 0;
+    // Lets the interface run after each status message (the Stop button).
+    virtual void ProcessEvents() {}
 };
 
 // The callback state of one connection. The operations set a target for the

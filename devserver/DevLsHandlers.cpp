@@ -100,12 +100,33 @@ bool Passes(const CMOXRule& rule, const DevFile& file, const std::string& branch
     }
 }
 
-// One filtered file list, alone or in a bundle.
-std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQRequest& request) {
+// One row of a search: a repository, or a file searched (a null row when
+// it did not pass), with the key a search in parts resumes at.
+struct SearchItem {
+    std::string key;
+    std::unique_ptr<CMOXFileListObj> row;
+    bool file = false;
+};
+
+// What a lone search in parts sends first: the rows found so far and the
+// count of files searched, with its "done of total" text.
+struct Interim {
+    std::unique_ptr<CMOXFileList> found;
+    int32_t searched = 0;
+    std::string text;
+};
+
+// One filtered file list, alone or in a bundle. A lone request in parts with
+// the filter-chunk switch searches that many files from its resume point
+// (the request's repository field; the repository itself at the start) and
+// hands the first half of the rows found to the interim status.
+std::unique_ptr<CZQRequestResponse> FilteredReply(DevConnection& c, CZQRequest& request, Interim* interim) {
     auto* ask = dynamic_cast<CMOXRequestGetFilteredFileList*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed filtered file list request.");
     DevRepository& model = DevRepository::Instance();
-    std::string repoPath = DevText(ask->m_repository);
+    const size_t chunk = interim && ask->m_inParts ? c.Server().Faults().filterChunk : 0;
+    std::string repoPath = DevText(chunk && !ask->m_filterRepository.IsEmpty() ? ask->m_filterRepository
+                                                                              : ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
     std::string branch = DevText(ask->m_branch);
@@ -121,7 +142,7 @@ std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQR
     std::map<std::string, FileEvents> history;
     if (NeedsHistory(filter)) history = DevFileEvents(mainline, branch);
     DevSelect latest;
-    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    std::vector<SearchItem> items;
     for (const DevRepo* repo : repos) {
         auto* row = new CMOXFileListObj();
         row->m_flags = CMOXFileListObj::kFlagRepository;
@@ -131,7 +152,7 @@ std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQR
         row->m_recordID = repo->id;
         const std::string folder = model.WorkingDir(c.m_user, branch, repo->path);
         if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
-        list->AddMOXFileListObjToList(row, false, false);
+        items.push_back({repo->path, std::unique_ptr<CMOXFileListObj>(row), false});
         for (const DevFile& file : repo->files) {
             if (file.removed) continue;
             const DevFileVersion* v = DevRepository::Pick(file, latest);
@@ -143,6 +164,7 @@ std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQR
             bool pass = true;
             for (uint32_t i = 1; pass && filter && i <= filter->Rules().GetCount(); ++i)
                 pass = Passes(*filter->Rules().FetchRuleAt(i), file, branch, fullPath, checkouts, events);
+            items.push_back({fullPath, nullptr, true});
             if (!pass) continue;
             auto* f = new CMOXFileListObj();
             f->m_repositoryPath = DevStr(repo->path);
@@ -158,23 +180,61 @@ std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQR
             f->m_parentID = repo->id;
             // The user rule has chosen the files; this only shows the state.
             model.DescribeCheckouts(branch, fullPath, c.m_user, folder, DevRepository::CheckoutFilter(), *f);
-            list->AddMOXFileListObjToList(f, false, false);
+            items.back().row.reset(f);
         }
     }
+
+    size_t begin = 0;
+    size_t end = items.size();
+    size_t half = 0;
+    int32_t searchedBefore = 0;
+    int32_t total = 0;
+    for (const SearchItem& item : items) total += item.file ? 1 : 0;
+    if (chunk) {
+        const std::string resume = DevText(ask->m_repository);
+        while (begin < items.size() && items[begin].key != resume) searchedBefore += items[begin++].file ? 1 : 0;
+        if (begin == items.size()) return DevErrorFor(request, kCmdStatusInvalidParameter, "Unknown resume point: " + resume);
+        // A chunk ends after its last file; the next repository's row goes with the next chunk.
+        size_t searched = 0;
+        for (end = begin; end < items.size() && searched < chunk; ++end) {
+            searched += items[end].file ? 1 : 0;
+            if (searched <= chunk / 2) half = end + 1;
+        }
+        interim->searched = searchedBefore + int32_t(searched);
+        interim->text = std::to_string(interim->searched) + " of " + std::to_string(total);
+        interim->found.reset(new CMOXFileList());
+        for (size_t i = begin; i < half; ++i)
+            if (items[i].row) interim->found->AddMOXFileListObjToList(items[i].row.release(), false, false);
+    }
+    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    for (size_t i = begin; i < end; ++i)
+        if (items[i].row) list->AddMOXFileListObjToList(items[i].row.release(), false, false);
     std::unique_ptr<CMOXRequestGetFilteredFileListResp> response(new CMOXRequestGetFilteredFileListResp());
     response->PrepareFor(request);
     response->SetFileList(list.release());
     response->m_resultText = DevStr(model.MainlineId(mainline));
+    if (chunk) {
+        response->m_progressCount = uint32_t(interim->searched);
+        response->m_hasResumePoint = end < items.size();
+        if (response->m_hasResumePoint) response->m_resumePoint = DevStr(items[end].key);
+    }
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
+std::unique_ptr<CZQRequestResponse> FilteredFileListReply(DevConnection& c, CZQRequest& request) {
+    return FilteredReply(c, request, nullptr);
+}
+
 void HandleFilteredFileList(DevConnection& c, CZQRequest& request) {
-    std::unique_ptr<CZQRequestResponse> response = FilteredFileListReply(c, request);
+    Interim interim;
+    std::unique_ptr<CZQRequestResponse> response = FilteredReply(c, request, &interim);
     if (response->GetCommandStatus() == kCmdStatusOK) {
-        // One interim status before the answer, as a searching server sends.
+        // An interim status before the answer, as a searching server sends.
         CZQRequestAdvancedFilterStatusResponse progress(request);
         progress.SetSessionId(c.m_session);
-        progress.m_filesSearched = 0;
+        progress.m_filesSearched = interim.searched;
+        if (!interim.text.empty()) progress.SetErrorText(DevStr(interim.text));
+        if (interim.found && interim.found->GetCount() > 0) progress.SetFileList(interim.found.release());
         c.Socket().SendRequest(&progress, nullptr);
     }
     response->SetRequestId(request.GetRequestId());

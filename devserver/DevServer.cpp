@@ -71,6 +71,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         garbageBeforeFrames = true;
     } else if (name == "bad-crc" && value.empty()) {
         badCRC = true;
+    } else if (name == "filter-chunk" && ParseNumber(value, n) && n > 0 && n <= 1000000) {
+        filterChunk = static_cast<size_t>(n);
     } else if (name == "delay" && ParseNumber(value, n) && n <= 600000) {
         delayMs = static_cast<uint32_t>(n);
     } else if (name == "encryption-off" && value.empty()) {

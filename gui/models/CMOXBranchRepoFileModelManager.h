@@ -38,6 +38,8 @@ class CMOXAbstractAsyncCommsQuery;
 class CMOXBranch;
 class CMOXBranchList;
 class CMOXClientDoc;
+class CMOXComms;
+class CMOXFileList;
 class CMOXCommonBranchRepoFileViewController;
 class CMOXQueuedQueriesAsyncCommsWorker;
 class CMOXRepoTreeModel;
@@ -269,6 +271,10 @@ private:
     // The end of one controller's file view update: the view restored, or
     // its failure announced.
     void FinishFileViewUpdate(CMOXCommonBranchRepoFileViewController* controller);
+    // The list of a named filter, searched in parts under the progress
+    // dialog; list is null unless the status is 0.
+    CmdStatus FetchFilteredFileList(CMOXComms& comms, const CMOXBranch& branch, const CMOXFileListObj& repository,
+                                    CMOXNamedFilter& filter, bool recursive, CMOXFileList*& list, CVRDateTime& when);
 
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileObjHash*>*> FileObjStore;
     typedef QMap<QString, QHash<uint32_t, CMOXBranchFileStatusHash*>*> FileStatusStore;

@@ -2,9 +2,12 @@
 // the lists of the open views during a rebuild and fetching them again in
 // one combined exchange, where every queued entry takes the status of its
 // own reply, or the exchange's status when the exchange failed.
+#include <QWidget>
+
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CMOXAdvancedFilterProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -42,29 +45,7 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
         status = comms->GetFileList(repository->m_repositoryPath, branch->m_name, recursive, list, nullptr, &when,
                                     false, CZQString(), true, true, true, CZQString(), true, 0, false, 0, nullptr);
     } else {
-        filter->m_recursive = recursive;
-        CZQString continuation = repository->m_repositoryPath;
-        uint32_t counter = 0;
-        status = comms->GetFilteredFileList(list, &when, branch->m_name, repository->m_repositoryPath, *filter, true,
-                                            &continuation, &counter);
-        std::unique_ptr<CMOXFileList> gathered(list);
-        while (status == 0 && !continuation.IsEmpty()) {
-            CMOXFileList* part = nullptr;
-            status = comms->GetFilteredFileList(part, &when, branch->m_name, repository->m_repositoryPath, *filter,
-                                                true, &continuation, &counter);
-            std::unique_ptr<CMOXFileList> ownedPart(part);
-            if (status != 0 || !part) continue;
-            if (!gathered) {
-                gathered = std::move(ownedPart);
-                continue;
-            }
-            while (part->GetCount() > 0) {
-                CMOXFileListObj* row = part->FetchMOXFileListObjAt(1);
-                part->RemoveItemsAt(1, 1);
-                gathered->AddMOXFileListObjToList(row, false, false);
-            }
-        }
-        list = gathered.release();
+        status = FetchFilteredFileList(*comms, *branch, *repository, *filter, recursive, list, when);
     }
     std::unique_ptr<CMOXFileList> owned(list);
     if (status != 0) {
@@ -74,6 +55,49 @@ CmdStatus CMOXBranchRepoFileModelManager::FetchFileListForRepo(CMOXRepoTreeModel
     ReportServerReachable();
     if (owned) m_branchTreeModel->BuildFileListModelForRepoTreeModelItem(item, filter, owned.release(), when, recursive);
     return 0;
+}
+
+// A filter the server applies is searched in parts: each request hands back
+// where the search goes on (empty at the end). The progress dialog gathers
+// the files the server reports while it searches; they come before the
+// files of the request's reply. A cancelled search keeps what was found, a
+// failed one nothing.
+CmdStatus CMOXBranchRepoFileModelManager::FetchFilteredFileList(CMOXComms& comms, const CMOXBranch& branch,
+                                                                 const CMOXFileListObj& repository,
+                                                                 CMOXNamedFilter& filter, bool recursive,
+                                                                 CMOXFileList*& list, CVRDateTime& when) {
+    delete g_pprogressAdvancedFilter;
+    g_pprogressAdvancedFilter = nullptr;
+    if (auto* window = dynamic_cast<QWidget*>(m_document))
+        g_pprogressAdvancedFilter = new CMOXAdvancedFilterProgressDlg(CZQString(g_cpszWorking), window);
+    CMOXAdvancedFilterProgressDlg* dialog = g_pprogressAdvancedFilter;
+    comms.Progress().advancedFilter = dialog;
+    filter.m_recursive = recursive;
+    CZQString continuation = repository.m_repositoryPath;
+    uint32_t counter = 0;
+    CMOXFileList* gathered = nullptr;
+    bool cancelled = false;
+    CmdStatus status = 0;
+    do {
+        CMOXFileList* part = nullptr;
+        status = comms.GetFilteredFileList(part, &when, branch.m_name, repository.m_repositoryPath, filter, true,
+                                           &continuation, &counter);
+        // A filter applied on the client gives the whole plain list at once.
+        if (!filter.IsFilterUsingServerSideFiltering()) continuation = CZQString();
+        if (dialog) {
+            cancelled = dialog->wasCanceled();
+            MOXJoinFileLists(gathered, dialog->TakeAsyncResults());
+        }
+        MOXJoinFileLists(gathered, part);
+        if (dialog && status == 0 && !continuation.IsEmpty() && !dialog->isVisible() && !cancelled) dialog->show();
+    } while (status == 0 && !cancelled && !continuation.IsEmpty());
+    comms.Progress().advancedFilter = nullptr;
+    if (dialog) dialog->hide();
+    delete dialog;
+    g_pprogressAdvancedFilter = nullptr;
+    std::unique_ptr<CMOXFileList> owned(gathered);
+    list = status == 0 ? owned.release() : nullptr;
+    return status;
 }
 
 CMOXRepoTreeModelItem* CMOXBranchRepoFileModelManager::AddReplaceRepo(CMOXRepoTreeModelItem* start,

@@ -3,6 +3,8 @@
 // and both views get the list; a stopped server fails every queued entry
 // with the exchange's status (never 0), each view told of it and the
 // disconnect raised once; a single fetch builds the repository's list.
+#include <QApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CMOXAdvancedFilterProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -33,13 +36,18 @@
 
 namespace {
 
-struct Session {
-    bool Start() {
+// A document that is a window, as the main window is.
+struct WindowDoc : QWidget, CMOXClientDoc {};
+
+template <class Doc = CMOXClientDoc>
+struct SessionOf {
+    bool Start(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = record.ServerArgs();
         for (const char* line : {"mainline Main MID-1", "file Main/src/a.c text 1 1000 one\\n",
                                  "file Main/src/b.c text 2 1000 two\\n", "file Main/src/lib/c.c text 1 1000 x\\n"})
             args.insert(args.end(), {"--line", line});
         args.insert(args.end(), {"--user", "ann:pw"});
+        args.insert(args.end(), extra.begin(), extra.end());
         if (!server.Start(args) || tmoxqtest::PointAtDevServer(doc, server) != 0) return false;
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
         if (doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()) != 0) return false;
@@ -50,8 +58,9 @@ struct Session {
 
     tmoxtest::RequestRecord record;
     tmoxtest::DevServer server;
-    CMOXClientDoc doc;
+    Doc doc;
 };
+using Session = SessionOf<>;
 
 // A window's panes on Main/src of branch Main, its file view wanting the list.
 struct Panes {
@@ -87,6 +96,19 @@ struct TwoViews {
     Panes first{session.Manager()};
     Panes second{session.Manager()};
     CMOXRepoTreeModelItem* src = nullptr;
+};
+
+// Clicks Stop of the filtered search dialog when it first shows.
+struct StopWhenShown : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = dynamic_cast<CMOXAdvancedFilterProgressDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show && !dialog->wasCanceled()) {
+            ++stops;
+            QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(), "click");
+        }
+        return false;
+    }
+    int stops = 0;
 };
 
 QString Names(const CMOXFileListContainerModelItem* list) {
@@ -165,6 +187,44 @@ private slots:
         QVERIFY(src);
         QCOMPARE(Names(src->GetCurrentFileList()), QStringLiteral("a.c b.c"));
         QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), QStringLiteral("a.c"));
+    }
+
+    // A search in parts under the progress dialog: every part joined in
+    // order, or, stopped while the first part runs, the first part's files.
+    void aChunkedSearchJoinsItsPartsOrStopsAfterTheFirst_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("searched to the end") << false << "a.c b.c d.c" << 4;
+        QTest::newRow("stopped in the first part") << true << "a.c" << 2;
+    }
+    void aChunkedSearchJoinsItsPartsOrStopsAfterTheFirst() {
+        QFETCH(bool, stop);
+        QFETCH(QString, names);
+        QFETCH(int, requests);
+        SessionOf<WindowDoc> session;
+        QVERIFY2(session.Start({"--fault", "filter-chunk=1", "--line", "file Main/src/d.c text 1 1000 d\\n"}),
+                 session.server.error().c_str());
+        CMOXNamedFilter filter;
+        auto* rule = new CMOXTextRule(CMOXRule::kFieldFileName);
+        rule->m_pattern = "*.c";
+        filter.Rules().AddRule(rule);
+        Panes panes(session.Manager());
+        QVERIFY(panes.Show("Main/src", false, &filter));
+        CMOXRepoTreeModelItem* src = panes.controller.GetSelectedRepoModelItem();
+        QVERIFY(src);
+        StopWhenShown stopper;
+        if (stop) qApp->installEventFilter(&stopper);
+        Refetch(session.Manager(), src, false);
+        qApp->removeEventFilter(&stopper);
+        QCOMPARE(stopper.stops, stop ? 1 : 0);
+        QCOMPARE(int(panes.controller.GetUpdateFailedStatus()), 0);
+        QCOMPARE(Names(src->GetExistingFileListContainerModelItemForFilter(&filter, false)), names);
+        // One whole request in the combined exchange, then one per part.
+        QCOMPARE(session.record.Count(CMOXRequestGetFilteredFileList::kFilteredType), size_t(requests));
+        QVERIFY(!g_pprogressAdvancedFilter);
+        QVERIFY(!session.doc.Comms()->Progress().advancedFilter);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A filter the client applies asks for the plain list, then keeps a
