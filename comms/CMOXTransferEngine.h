@@ -90,7 +90,8 @@ struct CMOXTransferEvent {
         kNotFound,     // an item that matches no file (path: folder, text: file name)
         kVersion,      // the version of an item that yielded one file
         kProgress,     // bytes and files placed so far (bytes, files)
-        kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch)
+        kCheckedOut,   // the server checked a file out (path: local file, text: server path, branch,
+                       // version: the reply's)
         kNoWorkingDirectory,  // a repository without a working directory (path: the repository)
         // check-in and undo check-out
         kCheckedIn,    // a check-in's result (path: local file, version: the new one, empty when none;

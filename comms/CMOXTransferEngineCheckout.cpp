@@ -310,13 +310,14 @@ bool CMOXTransferEngine::SendCheckoutBundle() {
                 ok = false;
             continue;
         }
+        auto* got = dynamic_cast<CMOXRequestCheckoutFileResp*>(member);
         CMOXTransferEvent event;
         event.kind = CMOXTransferEvent::kCheckedOut;
         event.path = p.localPath;
         event.text = request->m_filePath;
         event.branch = request->m_branch;
+        if (got) event.version = got->m_fileText;
         Notify(event);
-        auto* got = dynamic_cast<CMOXRequestCheckoutFileResp*>(member);
         if (!got) {
             Error("The server's reply is not a check out reply.");
             ok = false;

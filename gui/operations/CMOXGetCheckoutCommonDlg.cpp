@@ -9,6 +9,9 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -282,6 +285,61 @@ void CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(QWidget* parent, const CZQS
     }
 }
 
+namespace {
+
+// The check-in event of a file checked out into a changelist, as the check-in
+// dialog's defaults would check it in.
+CMOXChangelistCheckInEvent* CheckInEventFromDefaults(CMOXClientDoc& doc, const CMOXCheckoutOptions& options,
+                                                     const CMOXTransferEvent& checkedOut) {
+    const CMOXDialogDefaults& defaults = doc.GetUserOptions().GetDialogDefaults();
+    auto* event = new CMOXChangelistCheckInEvent();
+    event->m_skipServerAutoMerge = defaults.GetFlag(CMOXDialogDefaults::kCheckInSkipAutoMerge);
+    event->m_updateVersionEvenIfUnchanged = defaults.GetFlag(CMOXDialogDefaults::kCheckInAllowNull);
+    event->m_makeWritable = defaults.GetFlag(CMOXDialogDefaults::kCheckInMakeWritable);
+    const CZQString& local = defaults.GetCheckInHandleLocal();
+    event->m_keepCheckedOut = local == "Keep checked out";
+    event->m_doNotGet = !(local == "Get file after check in") && !event->m_keepCheckedOut;
+    event->m_removeLocalCopy = local == "Remove local copy";
+    event->SetComment(options.comment);
+    event->m_eolFormat = doc.GetEOLFormat();
+    event->m_computer = doc.GetLocalHostName();
+    event->m_branch = checkedOut.branch;
+    const int slash = checkedOut.text.ReverseFind('/');
+    event->m_repository = slash < 0 ? CZQString() : checkedOut.text.Left(slash);
+    event->m_name = checkedOut.text.Mid(slash + 1, static_cast<int>(checkedOut.text.GetLength()) - slash - 1);
+    event->m_localFilePath = checkedOut.path;
+    event->m_version = checkedOut.version;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(checkedOut.path, event->m_dateTime, kMOXFileTypeText);
+    return event;
+}
+
+}  // namespace
+
+uint8_t CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(QWidget* parent, CMOXClientDoc* doc,
+                                                             CMOXProgressDlg* progress,
+                                                             const CZQString& repositoryFilePath,
+                                                             CMOXCheckoutOptions options,
+                                                             CMOXLocalFilePolicies& policies, uint32_t changelistId,
+                                                             CZQString* version, CZQString& errorText) {
+    const int slash = repositoryFilePath.ReverseFind('/');
+    if (slash <= 0 || !doc || !doc->Comms()) return kCmdStatusInvalidParameter;
+    options.repository = repositoryFilePath.Left(slash);
+    const CZQString name =
+        repositoryFilePath.Mid(slash + 1, static_cast<int>(repositoryFilePath.GetLength()) - slash - 1);
+    CMOXCheckoutReports reports;
+    std::vector<CMOXTransferEvent> checkedOut;
+    const uint8_t status =
+        CheckoutFiles(parent, doc, progress, {name}, options, policies, reports, nullptr, errorText, &checkedOut);
+    if (checkedOut.empty()) return status;
+    if (version) *version = checkedOut.front().version;
+    if (status != kCmdStatusOK || changelistId == 0xFFFFFFFFu) return status;
+    CMOXChangelistEventList events;
+    events.AddEvent(CheckInEventFromDefaults(*doc, options, checkedOut.front()));
+    const uint8_t added = doc->Comms()->AddEventsToChangelist(changelistId, &events);
+    if (added != kCmdStatusOK) errorText = doc->Comms()->GetLastErrorMessage();
+    return added;
+}
+
 uint8_t CMOXGetCheckoutCommonDlg::CreateDirHistorical(CMOXClientDoc* doc, QWidget* parent,
                                                       const CZQString& directory) {
     if (directory.IsEmpty()) return kCmdStatusInvalidParameter;
@@ -334,7 +392,8 @@ uint8_t CMOXGetCheckoutCommonDlg::GetFiles(QWidget* parent, CMOXClientDoc* doc, 
 uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                                 const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                                 CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
-                                                std::vector<uint8_t>* statuses, CZQString& errorText) {
+                                                std::vector<uint8_t>* statuses, CZQString& errorText,
+                                                std::vector<CMOXTransferEvent>* checkedOut) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, {}, {}};
@@ -349,6 +408,7 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 break;
             case CMOXTransferEvent::kCheckedOut:
                 if (statuses) statuses->push_back(kCmdStatusOK);
+                if (checkedOut) checkedOut->push_back(event);
                 run.Log("Checked out file ", event.path);
                 break;
             case CMOXTransferEvent::kError:

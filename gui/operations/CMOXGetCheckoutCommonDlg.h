@@ -97,11 +97,24 @@ public:
     // Checks every item out the same way; each refused file is reported by
     // its status (93, 52, 54 or another) while the reports and the writable
     // policy allow, and statuses, when given, receives the status of every
-    // check-out reply in order (0 for a file checked out).
+    // check-out reply in order (0 for a file checked out); checkedOut, when
+    // given, the engine's report of every file checked out.
     static uint8_t CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                  const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                  CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
-                                 std::vector<uint8_t>* statuses, CZQString& errorText);
+                                 std::vector<uint8_t>* statuses, CZQString& errorText,
+                                 std::vector<CMOXTransferEvent>* checkedOut = nullptr);
+
+    // Checks one file out (repositoryFilePath: repository and name) as
+    // CheckoutFiles; version, when given, receives the checked-out version.
+    // With a changelist id other than 0xFFFFFFFF the file then joins that
+    // pending changelist as one check-in event made from the check-in dialog
+    // defaults, and a failure to add it is the result (the file stays
+    // checked out).
+    static uint8_t HandleCheckoutOnSingleFile(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
+                                              const CZQString& repositoryFilePath, CMOXCheckoutOptions options,
+                                              CMOXLocalFilePolicies& policies, uint32_t changelistId,
+                                              CZQString* version, CZQString& errorText);
 
     // The target folder of a history-mode get: 11 when empty, 0 when it
     // exists or was created (at once with the user option to create local

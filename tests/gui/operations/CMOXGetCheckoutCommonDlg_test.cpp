@@ -449,6 +449,33 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string("one\n"));
     }
 
+    // A single check-out into a pending changelist adds one check-in event;
+    // a changelist that does not exist fails the call, the file staying
+    // checked out.
+    void aSingleCheckOutIntoAChangelist() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        uint32_t changelist = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", changelist, "Main")), 0);
+        CMOXCheckoutOptions options;
+        options.branch = "Main";
+        options.comment = "mine";
+        CMOXLocalFilePolicies policies;
+        CZQString version;
+        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+                                                                          options, policies, changelist, &version,
+                                                                          s.errorText)),
+                 0);
+        QCOMPARE(S(version), std::string("1"));
+        QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
+        QVERIFY(Mode(s.work.file("a.txt")) & 0200);
+        QVERIFY(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/b.txt", options,
+                                                                     policies, changelist + 100, nullptr,
+                                                                     s.errorText) != 0);
+        QVERIFY(!s.errorText.IsEmpty());
+        QVERIFY(Mode(s.work.file("b.txt")) & 0200);
+    }
+
     // Files the user has checked out already (52), answered Skip All: one
     // question, the writable policy is Skip for the rest of the run, and the
     // writable local copies (edited or not) keep the user's work.
