@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include <QSortFilterProxyModel>
 #include <QWidget>
 #include <QThreadPool>
 
@@ -18,6 +17,7 @@
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
@@ -308,7 +308,7 @@ void CMOXBranchRepoFileModelManager::RegisterViewController(CMOXCommonBranchRepo
     }
     if (controller->GetRepoTreeView()) {
         auto* model = new CMOXRepoTreeModel(controller);
-        auto* proxy = new QSortFilterProxyModel;
+        auto* proxy = new CMOXRepoTreeSortFilterModel;
         proxy->setSourceModel(model);
         controller->SetRepoData(model, proxy, QModelIndex());
     }

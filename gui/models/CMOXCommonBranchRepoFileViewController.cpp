@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QSortFilterProxyModel>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -13,6 +12,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
@@ -115,7 +115,7 @@ void CMOXCommonBranchRepoFileViewController::ConnectRepoView(bool on) {
     }
 }
 
-bool CMOXCommonBranchRepoFileViewController::SetRepoData(CMOXRepoTreeModel* model, QSortFilterProxyModel* proxy,
+bool CMOXCommonBranchRepoFileViewController::SetRepoData(CMOXRepoTreeModel* model, CMOXRepoTreeSortFilterModel* proxy,
                                                          const QModelIndex& root) {
     ConnectRepoView(false);
     if (!m_repoTreeView) {
@@ -123,7 +123,7 @@ bool CMOXCommonBranchRepoFileViewController::SetRepoData(CMOXRepoTreeModel* mode
         delete model;
         return false;
     }
-    QSortFilterProxyModel* oldProxy = m_repoProxy;
+    CMOXRepoTreeSortFilterModel* oldProxy = m_repoProxy;
     CMOXRepoTreeModel* oldModel = m_repoTreeModel;
     m_repoTreeModel = model;
     m_repoProxy = proxy;
@@ -633,6 +633,18 @@ void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterOnlyIfContai
 
 void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name) {
     if (m_branchProxy) m_branchProxy->m_unselectableBranchName = name;
+}
+
+void CMOXCommonBranchRepoFileViewController::SetHideCloakedRepos(bool hide) {
+    if (m_repoProxy) m_repoProxy->SetHideCloakedRepos(hide);
+}
+
+void CMOXCommonBranchRepoFileViewController::SetUnselectableRepoPath(const CZQString& path) {
+    if (m_repoProxy) m_repoProxy->SetUnselectableRepoPath(path);
+}
+
+void CMOXCommonBranchRepoFileViewController::SetHiddenRepoPath(const CZQString& path) {
+    if (m_repoProxy) m_repoProxy->SetHiddenRepoPath(path);
 }
 
 void CMOXCommonBranchRepoFileViewController::SetBranchTreeViewFilterSortOrder(Qt::SortOrder order) {

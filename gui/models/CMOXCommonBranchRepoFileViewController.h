@@ -38,7 +38,7 @@ class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
 class CZQStringList;
 class QItemSelection;
-class QSortFilterProxyModel;
+class CMOXRepoTreeSortFilterModel;
 
 typedef uint8_t CmdStatus;
 
@@ -56,7 +56,7 @@ public:
     CMOXTreeView* GetRepoTreeView() const { return m_repoTreeView; }
     CMOXBranchTreeSortFilterModel* GetBranchProxy() const { return m_branchProxy; }
     CMOXRepoTreeModel* GetRepoTreeModel() const { return m_repoTreeModel; }
-    QSortFilterProxyModel* GetRepoProxy() const { return m_repoProxy; }
+    CMOXRepoTreeSortFilterModel* GetRepoProxy() const { return m_repoProxy; }
 
     // ---- the manager's side ----
     bool IsUpdating() const { return m_updating; }
@@ -113,6 +113,12 @@ public:
     void SetBranchTreeViewFilterUnselectableBranchName(const CZQString& name);
     void SetBranchTreeViewFilterSortOrder(Qt::SortOrder order);
     Qt::SortOrder GetBranchTreeViewFilterSortOrder() const;
+
+    // ---- repository filter options (nothing without a repository proxy) ----
+    // Re-filters when the value changes.
+    void SetHideCloakedRepos(bool hide);
+    void SetUnselectableRepoPath(const CZQString& path);
+    void SetHiddenRepoPath(const CZQString& path);
 
     // ---- repository queries ----
     // A copy of the selected row's repository, or null.
@@ -195,7 +201,7 @@ signals:
 public slots:
     // Take the models and proxies; the previous proxies are deleted.
     bool SetBranchData(CMOXBranchTreeSortFilterModel* proxy, const QModelIndex& root);
-    bool SetRepoData(CMOXRepoTreeModel* model, QSortFilterProxyModel* proxy, const QModelIndex& root);
+    bool SetRepoData(CMOXRepoTreeModel* model, CMOXRepoTreeSortFilterModel* proxy, const QModelIndex& root);
     void slotClearBranchSavedModelItems();
     void slotClearRepoSavedModelItems();
     void slotClearFileListSavedModelItems() {}
@@ -218,7 +224,7 @@ private:
     QPointer<CMOXTreeView> m_repoTreeView;
     CMOXRepoTreeModel* m_repoTreeModel = nullptr;
     CMOXBranchTreeSortFilterModel* m_branchProxy = nullptr;
-    QSortFilterProxyModel* m_repoProxy = nullptr;
+    CMOXRepoTreeSortFilterModel* m_repoProxy = nullptr;
     std::vector<std::unique_ptr<CMOXBranch>> m_savedExpandedBranches;
     std::unique_ptr<CMOXBranch> m_cachedSelectedBranch;
     std::unique_ptr<CMOXBranch> m_savedSelectedBranch;

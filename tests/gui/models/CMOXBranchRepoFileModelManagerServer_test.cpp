@@ -22,6 +22,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "records/CMOXBranch.h"

@@ -18,6 +18,7 @@
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "comms/CMOXAsyncQueries.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBundledRequests.h"

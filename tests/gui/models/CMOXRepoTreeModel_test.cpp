@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
@@ -13,6 +14,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
+#include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
@@ -28,14 +30,18 @@ using tmoxtest::MakeRepoNode;
 // Main (1) with src (2) holding lib (3) and doc (4); a branch item whose
 // record says whether the mainline's names are case-sensitive.
 struct TreeFixture {
-    explicit TreeFixture(bool caseSensitive, CMOXBranchRepoFileModelManager* manager = nullptr) {
+    // tree: another server tree to show (taken over), else the one above.
+    explicit TreeFixture(bool caseSensitive, CMOXBranchRepoFileModelManager* manager = nullptr,
+                         CMOXRepositoryTreeObj* other = nullptr) {
         branch.m_name = "Main";
         branch.m_rootRepositoryPath = "Main";
         branch.m_parentBranchID = CMOXBranch::kNoBranchID;
         if (caseSensitive) branch.m_flags = CMOXBranch::kFlagCaseSensitive;
         item = std::make_unique<CMOXBranchTreeModelItem>(nullptr, &branch);
         std::unique_ptr<CMOXRepositoryTreeObj> tree(
-            MakeRepoNode("Main", 1, {MakeRepoNode("Main/src", 2, {MakeRepoNode("Main/src/lib", 3, {})}), MakeRepoNode("Main/doc", 4, {})}));
+            other ? other
+                  : MakeRepoNode("Main", 1, {MakeRepoNode("Main/src", 2, {MakeRepoNode("Main/src/lib", 3, {})}),
+                                             MakeRepoNode("Main/doc", 4, {})}));
         stamp.SetDateTime(2024, 3, 1, 9, 0, 0);
         auto* topmost = new CMOXRepoTreeTopmostModelItem(tree->TakeData(), item.get(), manager);
         topmost->BuildRecursiveRepoTree(tree.get(), stamp, true);
@@ -265,6 +271,84 @@ private slots:
             QCOMPARE(tree.model.dropMimeData(row.data, row.action, 0, 0, QModelIndex()), row.taken);
             QCOMPARE(dropped.count(), row.signals_);
         }
+    }
+
+    // The proxy: names ignoring case, then by bytes.
+    void proxySortsByName() {
+        TreeFixture tree(false, nullptr,
+                         MakeRepoNode("Main", 1,
+                                      {MakeRepoNode("Main/Src", 2, {}), MakeRepoNode("Main/Lib2", 3, {}),
+                                       MakeRepoNode("Main/lib", 4, {}), MakeRepoNode("Main/LIB", 5, {})}));
+        CMOXRepoTreeSortFilterModel proxy;
+        proxy.setSourceModel(&tree.model);
+        proxy.sort(0, Qt::AscendingOrder);
+        const QModelIndex top = proxy.index(0, 0);
+        QStringList names;
+        for (int row = 0; row < proxy.rowCount(top); ++row) names << tree.Path(proxy.index(row, 0, top));
+        QCOMPARE(names, QStringList({"Main/LIB", "Main/lib", "Main/Lib2", "Main/Src"}));
+        proxy.sort(0, Qt::DescendingOrder);
+        QCOMPARE(proxy.GetSortOrder(), int(Qt::DescendingOrder));
+        QCOMPARE(tree.Path(proxy.index(0, 0, proxy.index(0, 0))), QStringLiteral("Main/Src"));
+    }
+
+    // Shown paths after the hidden path and the cloaked option (Main/doc is
+    // cloaked), under both case rules; a hidden repository takes its
+    // sub-tree with it.
+    void proxyHidesRepositories() {
+        const struct {
+            bool caseSensitive;
+            const char* hidden;
+            bool hideCloaked;
+            QStringList shown;
+        } rows[] = {
+            {false, "", false, {"Main", "Main/doc", "Main/src", "Main/src/lib"}},
+            {false, "Main/src", false, {"Main", "Main/doc"}},
+            {false, "main/SRC", false, {"Main", "Main/doc"}},
+            {true, "main/SRC", false, {"Main", "Main/doc", "Main/src", "Main/src/lib"}},
+            {false, "Main/src/lib", false, {"Main", "Main/doc", "Main/src"}},
+            {false, "", true, {"Main", "Main/src", "Main/src/lib"}},
+            {false, "Main/src", true, {"Main"}},
+        };
+        for (const auto& row : rows) {
+            CMOXClientDoc doc;
+            QVERIFY(doc.AddCloakedRepo("Main", "Main/doc"));
+            CMOXBranchRepoFileModelManager manager(&doc);
+            TreeFixture tree(row.caseSensitive, &manager);
+            CMOXRepoTreeSortFilterModel proxy;
+            proxy.setSourceModel(&tree.model);
+            proxy.SetHiddenRepoPath(row.hidden);
+            proxy.invalidate();
+            proxy.SetHideCloakedRepos(row.hideCloaked);
+            QStringList shown;
+            std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int r = 0; r < proxy.rowCount(parent); ++r) {
+                    const QModelIndex index = proxy.index(r, 0, parent);
+                    shown << tree.Path(index);
+                    walk(index);
+                }
+            };
+            walk(QModelIndex());
+            shown.sort();
+            QVERIFY2(shown == row.shown, qPrintable(QString(row.hidden) + ": " + shown.join(",")));
+        }
+    }
+
+    void proxyFlags() {
+        TreeFixture tree(false);
+        CMOXRepoTreeSortFilterModel proxy;
+        proxy.setSourceModel(&tree.model);
+        const QModelIndex top = proxy.index(0, 0);
+        const QModelIndex src = proxy.index(tree.Path(proxy.index(0, 0, top)) == "Main/src" ? 0 : 1, 0, top);
+        QCOMPARE(tree.Path(src), QStringLiteral("Main/src"));
+        QCOMPARE(int(proxy.flags(QModelIndex())), 44);
+        QCOMPARE(int(proxy.flags(src)), 61);
+        proxy.SetUnselectableRepoPath("main/src");
+        QCOMPARE(int(proxy.flags(src)), 44);
+        QCOMPARE(int(proxy.flags(top)), 45);
+        QCOMPARE(proxy.mimeTypes(), tree.model.mimeTypes());
+        QVERIFY(proxy.hasChildren(top));
+        CMOXRepoTreeSortFilterModel alone;
+        QVERIFY(!alone.hasChildren());
     }
 };
 TMOX_QTEST_CLASS(CMOXRepoTreeModelTest)

@@ -1,0 +1,41 @@
+// CMOXRepoTreeSortFilterModel: a view's sort and filter proxy over its
+// repository tree model. Repositories sort by name ignoring case, then byte
+// for byte; a hidden path and, on request, cloaked repositories are left out
+// with their sub-trees; one repository can be shown but not selectable (and
+// while one is set no row is user-checkable).
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include "foundation/text/CZQString.h"
+
+class CMOXRepoTreeSortFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit CMOXRepoTreeSortFilterModel(QObject* parent = nullptr);
+
+    // Re-runs the filter when the value changes.
+    void SetHideCloakedRepos(bool hide);
+    bool GetHideCloakedRepos() const { return m_hideCloaked; }
+    // Take effect at the next flags query and the next filtering.
+    void SetUnselectableRepoPath(const CZQString& path) { m_unselectablePath = path; }
+    void SetHiddenRepoPath(const CZQString& path) { m_hiddenPath = path; }
+    int GetSortOrder() const { return m_sortOrder; }
+
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    int m_sortOrder = 0;
+    bool m_hideCloaked = false;
+    CZQString m_unselectablePath;
+    CZQString m_hiddenPath;
+};
