@@ -17,9 +17,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
-#include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDropdownData.h"
-#include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -35,8 +33,6 @@
 
 const char* const CVRGetFilesDlg::kGetByTypeTexts[4] = {"Latest version", "Timestamp", "Label",
                                                         "Latest version in state"};
-const char* const CVRGetFilesDlg::kWritableFileTexts[3] = {"Prompt", "Replace", "Skip"};
-const char* const CVRGetFilesDlg::kFileDateTexts[3] = {"Current", "Modified", "Check In"};
 
 namespace {
 
@@ -58,22 +54,6 @@ QLabel* RightLabel(QWidget* parent, const char* text, QWidget* buddy) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(buddy);
     return label;
-}
-
-void Fill(QComboBox* combo, const char* const* texts, int count) {
-    combo->clear();
-    for (int i = 0; i < count; ++i) combo->addItem(Tr(texts[i]));
-}
-
-// Selects the row of the fixed text a default names; another value changes nothing.
-void Preset(QComboBox* combo, const char* const* texts, int count, int32_t value) {
-    if (value < 0 || value >= count) return;
-    const int row = combo->findText(Tr(texts[value]), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row >= 0) combo->setCurrentIndex(row);
-}
-
-bool Expanded(const CMOXProgressiveDisclosureControl* section) {
-    return section && section->GetContentsBox() && !section->GetContentsBox()->isHidden();
 }
 
 }  // namespace
@@ -248,9 +228,9 @@ void CVRGetFilesDlg::InitializeCtrls() {
     m_editLocation->setValidator(new CVRDirValidator(this, "location validator"));
     m_frameGetBasedOn->Init(Tr("Get based on"), this);
     m_frameAdvanced->Init(Tr("Advanced options"), this);
-    Fill(m_comboGetByType, kGetByTypeTexts, 4);
-    Fill(m_comboWritableFiles, kWritableFileTexts, 3);
-    Fill(m_comboFileTimestamp, kFileDateTexts, 3);
+    FillOptionCombo(m_comboGetByType, kGetByTypeTexts, 4);
+    FillOptionCombo(m_comboWritableFiles, kMOXWritableFileTexts, 3);
+    FillOptionCombo(m_comboFileTimestamp, kMOXFileDateTexts, 3);
     m_checkAutoMergeFirst->setChecked(false);
     m_checkAutoMergeFirst->setEnabled(true);
     if (CMOXClientDoc* doc = GetClientDoc()) {
@@ -260,10 +240,10 @@ void CVRGetFilesDlg::InitializeCtrls() {
         m_checkMakeWritable->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable));
         m_checkForce->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch));
         m_checkAutoMergeFirst->setChecked(defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst));
-        Preset(m_comboWritableFiles, kWritableFileTexts, 3,
-               defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
-        Preset(m_comboFileTimestamp, kFileDateTexts, 3,
-               defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
+        PresetOptionCombo(m_comboWritableFiles, kMOXWritableFileTexts, 3,
+                          defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
+        PresetOptionCombo(m_comboFileTimestamp, kMOXFileDateTexts, 3,
+                          defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
     }
     m_dtTimestamp->setDateTime(QDateTime::currentDateTime());
     for (QPushButton* button : {m_buttonBrowse, m_buttonSelectLabel, m_buttonOK, m_buttonCancel})
@@ -370,32 +350,11 @@ void CVRGetFilesDlg::slotSelectLabel() {
     if (slash >= 0) m_mainline = m_mainline.Left(slash);
 }
 
-CMOXDialogConfiguration_Get::CMOXDialogConfiguration_Get(CMOXDialog* dialog)
-    : CMOXDialogConfiguration(dialog) {}
-
-CZQString CMOXDialogConfiguration_Get::BuildCurrentConfiguration() {
+bool CMOXDialogConfiguration_Get::Sections(CMOXProgressiveDisclosureControl*& first,
+                                           CMOXProgressiveDisclosureControl*& second) {
     auto* dialog = qobject_cast<CVRGetFilesDlg*>(GetDialog());
-    CZQGrowString text;
-    if (!dialog) return text;
-    text += "0";
-    text += g_pszSaveFormatSeperatorPipe;
-    AppendDialogSize(text);
-    text += Expanded(dialog->m_frameGetBasedOn) ? "1|" : "0|";
-    text += Expanded(dialog->m_frameAdvanced) ? "1|" : "0|";
-    return text;
-}
-
-bool CMOXDialogConfiguration_Get::RestoreConfigurationFromRegistryString(const CZQString& text) {
-    int version = 0;
-    CZQString rest;
-    if (!SplitVersion(text, version, rest)) return false;
-    auto* dialog = qobject_cast<CVRGetFilesDlg*>(GetDialog());
-    if (version != 0 || !dialog) return true;
-    CZQStringList segments;
-    SegmentRegistryString(rest, segments);
-    if (segments.GetCount() != 3) return true;
-    dialog->m_frameGetBasedOn->SetExpanded(segments.GetStringAt(2)->Compare("1") == 0);
-    dialog->m_frameAdvanced->SetExpanded(segments.GetStringAt(3)->Compare("1") == 0);
-    RestoreDialogSize(*segments.GetStringAt(1));
+    if (!dialog) return false;
+    first = dialog->m_frameGetBasedOn;
+    second = dialog->m_frameAdvanced;
     return true;
 }

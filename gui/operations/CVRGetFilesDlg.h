@@ -10,7 +10,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/MOXFileOptionForms.h"
 
 class CMOXEnhancedLabelList;
 class CMOXProgressiveDisclosureControl;
@@ -29,8 +29,6 @@ class CVRGetFilesDlg : public CMOXDialog {
 public:
     // The fixed texts of the option combo boxes, in row order.
     static const char* const kGetByTypeTexts[4];
-    static const char* const kWritableFileTexts[3];
-    static const char* const kFileDateTexts[3];
 
     CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc);
     ~CVRGetFilesDlg() override;
@@ -97,12 +95,12 @@ private:
     void BuildForm();
 };
 
-// "0|W,H|" then "1|" or "0|" for the "Get based on" section and for the
-// advanced section; only version 0 with exactly three segments is applied.
-class CMOXDialogConfiguration_Get : public CMOXDialogConfiguration {
+// The layout of the two sections "Get based on" and advanced.
+class CMOXDialogConfiguration_Get : public CMOXDialogConfiguration_SizeAndSections {
 public:
-    explicit CMOXDialogConfiguration_Get(CMOXDialog* dialog);
+    using CMOXDialogConfiguration_SizeAndSections::CMOXDialogConfiguration_SizeAndSections;
 
-    bool RestoreConfigurationFromRegistryString(const CZQString& text) override;
-    CZQString BuildCurrentConfiguration() override;
+protected:
+    bool Sections(CMOXProgressiveDisclosureControl*& first,
+                  CMOXProgressiveDisclosureControl*& second) override;
 };

@@ -1,0 +1,239 @@
+#include "gui/operations/CVRCheckoutFilesDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTextEdit>
+
+#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXMainlineOptions.h"
+
+namespace {
+
+constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
+
+QString Tr(const char* text) { return QCoreApplication::translate("Checkout", text); }
+
+template <typename W>
+W* Named(W* widget, const char* name, const char* description) {
+    widget->setAccessibleName(Tr(name));
+    widget->setAccessibleDescription(Tr(description));
+    return widget;
+}
+
+QCheckBox* Check(QWidget* parent, const char* text, const char* name, const char* description) {
+    return Named(new QCheckBox(Tr(text), parent), name, description);
+}
+
+QLabel* Label(QWidget* parent, const char* text, QWidget* buddy, Qt::Alignment alignment) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+CVRCheckoutFilesDlg::CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc)
+    : CMOXDialog(doc, kMOXDialogType_CheckOut, parent,
+                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    CMOXDialogConfigurationManager::RegisterDialogMaker(
+        kMOXDialogType_CheckOut, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
+            return new CMOXDialogConfiguration_CheckOut(dialog);
+        });
+    setModal(true);
+    BuildForm();
+    setWindowTitle(Tr("Check Out Files"));
+}
+
+CVRCheckoutFilesDlg::~CVRCheckoutFilesDlg() {
+    if (m_changelists) m_changelists->EmptyListAndDeleteContents();
+    delete m_changelists;
+}
+
+void CVRCheckoutFilesDlg::BuildForm() {
+    if (objectName().isEmpty()) setObjectName(QStringLiteral("Checkout"));
+    setWindowTitle(Tr("Check Out"));
+    setAccessibleName(Tr("Check out dialog"));
+    setAccessibleDescription(Tr("Use this dialog to check out files"));
+    resize(485, 454);
+    setSizeGripEnabled(true);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    m_editBranch = Named(new QLineEdit(this), "Branch text", "display the branch");
+    m_editBranch->setReadOnly(true);
+    m_editFiles = Named(new QLineEdit(this), "Files text", "display files");
+    m_editFiles->setReadOnly(true);
+    m_labelBranch = Label(this, "Branch:", m_editBranch, Qt::AlignRight);
+    m_labelFiles = Label(this, "Files:", m_editFiles, Qt::AlignRight);
+    grid->addWidget(m_labelBranch, 0, 0);
+    grid->addWidget(m_editBranch, 0, 1);
+    grid->addWidget(m_labelFiles, 1, 0);
+    grid->addWidget(m_editFiles, 1, 1);
+    m_texteditComments = Named(new QTextEdit(this), "Comments editable text", "Enter comments");
+    m_texteditComments->setTabChangesFocus(true);
+    m_labelComments = Label(this, "&Comments:", m_texteditComments, Qt::AlignLeft);
+    grid->addWidget(m_labelComments, 2, 0, 1, 2);
+    grid->addWidget(m_texteditComments, 3, 0, 1, 2);
+    m_checkExclusiveCheckout =
+        Check(this, "E&xclusive check out", "exclusive check out check box", "exclusive check out");
+    grid->addWidget(m_checkExclusiveCheckout, 4, 0, 1, 2);
+
+    m_frameChangelist =
+        new CMOXProgressiveDisclosureControl(this, "m_frameChangelist", Tr("Changelist options"));
+    m_frameChangelist->setFocusPolicy(Qt::TabFocus);
+    QGroupBox* changelist = m_frameChangelist->GetContentsBox();
+    auto* changelistGrid = new QGridLayout(changelist);
+    changelistGrid->setObjectName(QStringLiteral("gridLayout1"));
+    changelistGrid->setSpacing(6);
+    changelistGrid->setContentsMargins(11, 11, 11, 11);
+    changelistGrid->setColumnStretch(1, 1);
+    m_checkCheckInChangelist = Check(changelist, "Chec&k in as part of the following changelist:",
+                                     "check in as part of the following changelist check box",
+                                     "Check in as part of the following changelist");
+    m_comboChangelistName =
+        Named(new QComboBox(changelist), "check in as part of the following changelist combo box",
+              "Select changelist ");
+    m_checkShowPendingChangelistsAfter = Check(changelist, "View &pending changelists after check out",
+                                               "view pengind changelists after check out check box",
+                                               "View pending changelists after check out");
+    changelistGrid->addWidget(m_checkCheckInChangelist, 0, 0);
+    changelistGrid->addWidget(m_comboChangelistName, 0, 1);
+    changelistGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    changelistGrid->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
+    grid->addWidget(m_frameChangelist, 5, 0, 1, 2);
+
+    m_frameAdvanced = new CMOXProgressiveDisclosureControl(this, "m_frameAdvanced", Tr("Advanced options"));
+    m_frameAdvanced->setFocusPolicy(Qt::TabFocus);
+    QGroupBox* advanced = m_frameAdvanced->GetContentsBox();
+    auto* advancedGrid = new QGridLayout(advanced);
+    advancedGrid->setObjectName(QStringLiteral("gridLayout2"));
+    advancedGrid->setSpacing(6);
+    advancedGrid->setContentsMargins(11, 11, 11, 11);
+    m_checkForce = Check(advanced, "&Force file retrieval from server",
+                         "force file retrieval from server check box", "force file retrieval from server");
+    advancedGrid->addWidget(m_checkForce, 0, 0, 1, 3);
+    m_comboWritableFiles =
+        Named(new QComboBox(advanced), "Overwrite option combo box", "Select overwrite option");
+    m_comboFileTimestamp =
+        Named(new QComboBox(advanced), "File timestamp combo box", "Select file timestamp");
+    m_labelWritableFiles = Label(advanced, "Overwr&ite option:", m_comboWritableFiles, Qt::AlignLeft);
+    m_labelFileTimestamp = Label(advanced, "File ti&mestamp:", m_comboFileTimestamp, Qt::AlignLeft);
+    advancedGrid->addWidget(m_labelWritableFiles, 1, 0);
+    advancedGrid->addWidget(m_comboWritableFiles, 1, 1);
+    advancedGrid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2, 2, 1);
+    advancedGrid->addWidget(m_labelFileTimestamp, 2, 0);
+    advancedGrid->addWidget(m_comboFileTimestamp, 2, 1);
+    grid->addWidget(m_frameAdvanced, 6, 0, 1, 2);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->setObjectName(QStringLiteral("hboxLayout"));
+    m_checkRecursive = Check(this, "&Recursive", "recursive check box", "recursive");
+    bottom->addWidget(m_checkRecursive);
+    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonOK = Named(new QPushButton(Tr("OK"), this), "ok push button", "Check out files");
+    m_buttonOK->setDefault(true);
+    m_buttonOK->setAutoDefault(true);
+    m_buttonCancel =
+        Named(new QPushButton(Tr("Cancel"), this), "cancel push button", "Cancel changes to check out");
+    bottom->addWidget(m_buttonOK);
+    bottom->addWidget(m_buttonCancel);
+    grid->addLayout(bottom, 7, 0, 1, 2);
+
+    const QList<QWidget*> order = {m_editBranch,          m_editFiles,
+                                   m_texteditComments,    m_checkExclusiveCheckout,
+                                   m_frameChangelist,     m_checkCheckInChangelist,
+                                   m_comboChangelistName, m_checkShowPendingChangelistsAfter,
+                                   m_frameAdvanced,       m_checkForce,
+                                   m_comboWritableFiles,  m_comboFileTimestamp,
+                                   m_checkRecursive,      m_buttonOK,
+                                   m_buttonCancel};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CVRCheckoutFilesDlg::InitializeCtrls(const CZQString& mainline) {
+    setWindowTitle(Tr("Check Out Files"));
+    if (g_ppixmapCheckOut) setWindowIcon(*g_ppixmapCheckOut);
+    const QColor background = palette().color(QPalette::Window);
+    SetQtWidgetReadOnly(m_editFiles, background, true);
+    m_frameChangelist->Init(Tr("Changelist options"), this);
+    m_frameAdvanced->Init(Tr("Advanced options"), this);
+    m_checkRecursive->setEnabled(true);
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
+    SetQtWidgetReadOnly(m_editBranch, background, true);
+    FillOptionCombo(m_comboWritableFiles, kMOXWritableFileTexts, 3);
+    FillOptionCombo(m_comboFileTimestamp, kMOXFileDateTexts, 3);
+    if (CMOXClientDoc* doc = GetClientDoc()) {
+        const std::shared_ptr<CMOXMainlineOptions> options =
+            doc->ClientCache()->GetMainlineOptions(mainline, true, this);
+        const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
+        const int16_t use = options ? options->GetChangelistUseOption() : 0;
+        if (defaults.GetFlag(CMOXDialogDefaults::kChangelistUse) || use == 1) {
+            m_checkCheckInChangelist->setChecked(true);
+            m_checkShowPendingChangelistsAfter->setChecked(
+                defaults.GetFlag(CMOXDialogDefaults::kChangelistViewPending));
+        } else if (use == 2) {
+            m_frameChangelist->GetContentsBox()->setEnabled(false);
+        }
+        m_comboChangelistName->addItem(Tr("<New changelist>"));
+        m_comboChangelistName->setItemData(0, QVariant(uint(kNoChangelist)), Qt::UserRole);
+        m_rememberLastChangelist = defaults.GetFlag(CMOXDialogDefaults::kChangelistRememberLast);
+        m_checkExclusiveCheckout->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckOutExclusive));
+        if (options && !options->GetAllowMultiUserCheckout()) {
+            m_checkExclusiveCheckout->setChecked(true);
+            m_checkExclusiveCheckout->setEnabled(false);
+        }
+        if (m_checkRecursive->isEnabled())
+            m_checkRecursive->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckOutRecursive));
+        m_checkForce->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckOutForceFetch));
+        PresetOptionCombo(m_comboWritableFiles, kMOXWritableFileTexts, 3,
+                          defaults.GetValue(CMOXDialogDefaults::kCheckOutReplaceWritable));
+        PresetOptionCombo(m_comboFileTimestamp, kMOXFileDateTexts, 3,
+                          defaults.GetValue(CMOXDialogDefaults::kCheckOutFileTimestamp));
+    }
+    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool CVRCheckoutFilesDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
+
+void CVRCheckoutFilesDlg::slotExternalProcessComplete() {
+    if (GetClientDoc()) GetClientDoc()->KillExternalProcess();
+}
+
+bool CVRCheckoutFilesDlg::event(QEvent* event) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (doc && GetConfiguration() && event->type() == QEvent::Hide && m_comboChangelistName) {
+        uint32_t id = m_chosenChangelistId;
+        if (id == kNoChangelist) id = m_comboChangelistName->currentData(Qt::UserRole).toUInt();
+        doc->GetSettings().rememberLastChangelistID = id;
+    }
+    return CMOXDialog::event(event);
+}
+
+bool CMOXDialogConfiguration_CheckOut::Sections(CMOXProgressiveDisclosureControl*& first,
+                                                CMOXProgressiveDisclosureControl*& second) {
+    auto* dialog = qobject_cast<CVRCheckoutFilesDlg*>(GetDialog());
+    if (!dialog) return false;
+    first = dialog->m_frameChangelist;
+    second = dialog->m_frameAdvanced;
+    return true;
+}

@@ -1,0 +1,78 @@
+// CVRCheckoutFilesDlg: the check-out form: branch and files (read-only), a
+// comment, exclusive check-out, an optional pending changelist to join, and
+// the local-file policies, preset from the user's dialog defaults and the
+// mainline's options. A derived dialog fills the context and the changelist
+// rows, and reads the controls on OK. The last changelist chosen is
+// remembered at every hide after the first show.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text/CZQString.h"
+#include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/operations/MOXFileOptionForms.h"
+
+class CMOXChangelistList;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+class CVRCheckoutFilesDlg : public CMOXDialog {
+    Q_OBJECT
+
+public:
+    CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc);
+    ~CVRCheckoutFilesDlg() override;
+
+    void InitializeCtrls(const CZQString& mainline);
+    virtual bool WasDoneRecursively() const;
+    bool event(QEvent* event) override;
+    bool RemembersLastChangelist() const { return m_rememberLastChangelist; }
+
+    QLabel* m_labelBranch = nullptr;
+    QLineEdit* m_editBranch = nullptr;
+    QLabel* m_labelFiles = nullptr;
+    QLineEdit* m_editFiles = nullptr;
+    QLabel* m_labelComments = nullptr;
+    QTextEdit* m_texteditComments = nullptr;
+    QCheckBox* m_checkExclusiveCheckout = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameChangelist = nullptr;
+    QCheckBox* m_checkCheckInChangelist = nullptr;
+    QComboBox* m_comboChangelistName = nullptr;
+    QCheckBox* m_checkShowPendingChangelistsAfter = nullptr;
+    CMOXProgressiveDisclosureControl* m_frameAdvanced = nullptr;
+    QCheckBox* m_checkForce = nullptr;
+    QLabel* m_labelWritableFiles = nullptr;
+    QComboBox* m_comboWritableFiles = nullptr;
+    QLabel* m_labelFileTimestamp = nullptr;
+    QComboBox* m_comboFileTimestamp = nullptr;
+    QCheckBox* m_checkRecursive = nullptr;
+    QPushButton* m_buttonOK = nullptr;
+    QPushButton* m_buttonCancel = nullptr;
+
+    CZQString m_workingFolder;
+    uint32_t m_chosenChangelistId = 0xFFFFFFFFu;
+
+public slots:
+    void slotExternalProcessComplete();
+
+protected:
+    bool m_rememberLastChangelist = false;
+    CMOXChangelistList* m_changelists = nullptr;
+
+private:
+    void BuildForm();
+};
+
+// The layout of the two sections "Changelist options" and advanced.
+class CMOXDialogConfiguration_CheckOut : public CMOXDialogConfiguration_SizeAndSections {
+public:
+    using CMOXDialogConfiguration_SizeAndSections::CMOXDialogConfiguration_SizeAndSections;
+
+protected:
+    bool Sections(CMOXProgressiveDisclosureControl*& first,
+                  CMOXProgressiveDisclosureControl*& second) override;
+};
